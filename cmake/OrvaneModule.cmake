@@ -1,0 +1,44 @@
+# Every module is one folder of sources; its files are found by globbing so that
+# adding a type means adding its two files and nothing else.
+
+# orvane_add_library(<target> DIRS <dir>... [EXCLUDE <regex>] [LINK <lib>...])
+function(orvane_add_library target)
+    cmake_parse_arguments(ARG "" "EXCLUDE" "DIRS;LINK" ${ARGN})
+    set(sources "")
+    foreach(dir IN LISTS ARG_DIRS)
+        cmake_path(ABSOLUTE_PATH dir BASE_DIRECTORY "${CMAKE_CURRENT_SOURCE_DIR}" NORMALIZE OUTPUT_VARIABLE folder)
+        file(GLOB_RECURSE found CONFIGURE_DEPENDS "${folder}/*.cpp" "${folder}/*.h")
+        list(APPEND sources ${found})
+    endforeach()
+    if(ARG_EXCLUDE)
+        list(FILTER sources EXCLUDE REGEX "${ARG_EXCLUDE}")
+    endif()
+    add_library(${target} STATIC ${sources})
+    target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
+    target_link_libraries(${target} PUBLIC ${ARG_LINK})
+endfunction()
+
+# orvane_add_tests(<target> DIR <dir> [LINK <lib>...] [GUI] [ENVIRONMENT <k=v>...])
+# One GoogleTest executable per module, its cases discovered by CTest.
+function(orvane_add_tests target)
+    cmake_parse_arguments(ARG "GUI" "DIR" "LINK;ENVIRONMENT" ${ARGN})
+    cmake_path(ABSOLUTE_PATH ARG_DIR BASE_DIRECTORY "${CMAKE_CURRENT_SOURCE_DIR}" NORMALIZE OUTPUT_VARIABLE folder)
+    file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${folder}/*.cpp" "${folder}/*.h")
+    add_executable(${target} ${sources})
+    if(ARG_GUI)
+        target_link_libraries(${target} PRIVATE orvane_test_main_gui)
+    else()
+        target_link_libraries(${target} PRIVATE orvane_test_main)
+    endif()
+    target_link_libraries(${target} PRIVATE ${ARG_LINK} GTest::gtest GTest::gmock)
+    set(env
+        "QT_QPA_PLATFORM=offscreen"
+        "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0"
+        "ASAN_OPTIONS=detect_leaks=1:abort_on_error=0"
+        "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1"
+        ${ARG_ENVIRONMENT})
+    gtest_discover_tests(${target}
+        DISCOVERY_TIMEOUT 60
+        DISCOVERY_MODE PRE_TEST
+        PROPERTIES ENVIRONMENT "${env}" TIMEOUT 120)
+endfunction()

@@ -1,0 +1,70 @@
+#pragma once
+// Typed per-program settings (the user defaults). Values keep the type they were written
+// with, so a read of another type gives the caller's default. Safe from any thread.
+// The program's store is `standard()`; JsonUserDefaults keeps it on disk, a plain
+// UserDefaults is an in-memory store for tests.
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QMap>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <memory>
+#include <mutex>
+#include <optional>
+
+namespace orvane::platform {
+
+class UserDefaults {
+public:
+    enum class Type { Boolean, Integer, Double, String, Data, Date, Array, Dictionary };
+
+    UserDefaults() = default;
+    virtual ~UserDefaults() = default;
+    UserDefaults(const UserDefaults&) = delete;
+    UserDefaults& operator=(const UserDefaults&) = delete;
+
+    static UserDefaults& standard();
+    static std::unique_ptr<UserDefaults> makeShared();
+    // The domain (bundle identifier) whose file backs standard(); set before first use.
+    static void setStandardDomain(const QString& domain);
+
+    // The stored value as written (normalised: integers are qlonglong, lists QVariantList,
+    // maps QVariantMap), or an invalid QVariant when absent.
+    QVariant object(const QString& key) const;
+    std::optional<Type> typeOf(const QString& key) const;
+    bool contains(const QString& key) const;
+    QStringList keys() const;
+
+    bool boolValue(const QString& key, bool fallback = false) const;
+    qint64 integer(const QString& key, qint64 fallback = 0) const;
+    double doubleValue(const QString& key, double fallback = 0) const;
+    QString string(const QString& key, const QString& fallback = {}) const;
+    QByteArray data(const QString& key, const QByteArray& fallback = {}) const;
+    QDateTime date(const QString& key, const QDateTime& fallback = {}) const;
+    QVariantList array(const QString& key, const QVariantList& fallback = {}) const;
+    QVariantMap dictionary(const QString& key, const QVariantMap& fallback = {}) const;
+
+    // Writes at once. A value of an unsupported type is refused (returns false, nothing stored);
+    // an invalid QVariant removes the key.
+    bool set(const QString& key, const QVariant& value);
+    void remove(const QString& key);
+
+    // The type of a value as stored, or none for unsupported values.
+    static std::optional<Type> typeOfValue(const QVariant& value);
+    // A copy in stored form, or an invalid QVariant when some part is unsupported.
+    static QVariant normalized(const QVariant& value);
+
+protected:
+    // Called under the store's lock after every change, with the whole content.
+    virtual void persist(const QVariantMap& values) { (void)values; }
+    // Replaces the content without persisting (loading).
+    void load(const QVariantMap& values);
+
+private:
+    mutable std::mutex mutex_;
+    QVariantMap values_;
+};
+
+} // namespace orvane::platform

@@ -1,0 +1,34 @@
+#include "platform/fakes/ScriptedPrompter.h"
+
+namespace orvane::platform {
+
+namespace {
+
+template <typename T, typename Fallback> T takeFront(std::deque<T>& queue, Fallback fallback) {
+    if (queue.empty())
+        return fallback;
+    T answer = std::move(queue.front());
+    queue.pop_front();
+    return answer;
+}
+
+} // namespace
+
+AlertResponse ScriptedPrompter::alert(const AlertRequest& request) {
+    alerts.push_back(request);
+    if (onAlert)
+        return onAlert(request);
+    return takeFront(alertAnswers, AlertResponse{});
+}
+
+std::optional<QString> ScriptedPrompter::savePanel(const SavePanelRequest& request) {
+    savePanels.push_back(request);
+    return takeFront(saveAnswers, std::optional<QString>());
+}
+
+std::optional<QStringList> ScriptedPrompter::openPanel(const OpenPanelRequest& request) {
+    openPanels.push_back(request);
+    return takeFront(openAnswers, std::optional<QStringList>());
+}
+
+} // namespace orvane::platform

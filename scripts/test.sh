@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds everything with AddressSanitizer and
+# UndefinedBehaviorSanitizer, and runs the whole test suite.
+set -euo pipefail
+
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+"$root/scripts/setup.sh"
+"$root/scripts/build.sh" "$root/build/test" -DORVANE_SANITIZE=ON -DORVANE_TESTS=ON
+
+cd "$root/build/test"
+export QT_QPA_PLATFORM=offscreen
+# The D-Bus tests need a session bus of their own.
+exec dbus-run-session -- ctest --output-on-failure --parallel "$(nproc)" --timeout 300

@@ -1,0 +1,136 @@
+#include "platform/AtomicFile.h"
+#include "platform/JsonUserDefaults.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSize>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace orvane::platform;
+
+namespace {
+
+QByteArray readAll(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeAll(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+class UserDefaultsTest : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+    QString path() const { return dir.filePath("Orvane/org.orvane.Test.json"); }
+};
+
+TEST_F(UserDefaultsTest, EveryTypeSurvivesAReloadWithItsType) {
+    const QDateTime date(QDate(2025, 3, 14), QTime(9, 5, 27, 125), Qt::UTC);
+    const QVariantMap dictionary{{"a", 1}, {"b", QVariantList{"x", true}}};
+    {
+        JsonUserDefaults defaults(path());
+        defaults.set("bool", true);
+        defaults.set("int", qint64(9007199254740993)); // not representable as a double
+        defaults.set("double", 0.1);
+        defaults.set("whole double", 3.0);
+        defaults.set("string", QString::fromUtf8("Égaliseur 🎛"));
+        defaults.set("data", QByteArray("\x00\xff\x10", 3));
+        defaults.set("date", date);
+        defaults.set("array", QStringList{"A", "a", "b"});
+        defaults.set("dictionary", dictionary);
+    }
+    JsonUserDefaults reloaded(path());
+    EXPECT_EQ(reloaded.boolValue("bool"), true);
+    EXPECT_EQ(reloaded.integer("int"), 9007199254740993);
+    EXPECT_EQ(reloaded.doubleValue("double"), 0.1);
+    EXPECT_EQ(reloaded.typeOf("whole double"), UserDefaults::Type::Double);
+    EXPECT_EQ(reloaded.string("string"), QString::fromUtf8("Égaliseur 🎛"));
+    EXPECT_EQ(reloaded.data("data"), QByteArray("\x00\xff\x10", 3));
+    EXPECT_EQ(reloaded.date("date"), date);
+    EXPECT_EQ(reloaded.array("array"), (QVariantList{"A", "a", "b"}));
+    EXPECT_EQ(reloaded.dictionary("dictionary"), UserDefaults::normalized(dictionary).toMap());
+}
+
+TEST_F(UserDefaultsTest, AValueOfAnotherTypeReadsAsTheDefault) {
+    UserDefaults defaults;
+    defaults.set("k", QString("5"));
+    EXPECT_EQ(defaults.integer("k", 7), 7);
+    EXPECT_EQ(defaults.boolValue("k", true), true);
+    EXPECT_EQ(defaults.array("k", {QVariant(1)}), QVariantList{1});
+    EXPECT_EQ(defaults.string("k"), "5");
+    defaults.set("n", 5);
+    EXPECT_EQ(defaults.doubleValue("n", -1), -1);
+    EXPECT_EQ(defaults.string("n", "none"), "none");
+    EXPECT_EQ(defaults.string("absent", "none"), "none");
+}
+
+TEST_F(UserDefaultsTest, RemoveAndUnsupportedValues) {
+    JsonUserDefaults defaults(path());
+    defaults.set("k", 1);
+    EXPECT_FALSE(defaults.set("k", QVariant::fromValue(QSize(1, 2))));
+    EXPECT_FALSE(defaults.set("list", QVariantList{QVariant(1), QVariant::fromValue(QSize(1, 2))}));
+    EXPECT_EQ(defaults.integer("k"), 1);
+    EXPECT_FALSE(defaults.contains("list"));
+    defaults.remove("k");
+    EXPECT_FALSE(JsonUserDefaults(path()).contains("k"));
+}
+
+TEST_F(UserDefaultsTest, AFileThatDoesNotParseIsSetAsideAndKept) {
+    const QByteArray broken = "{\"k\": {\"type\": \"integer\", \"value\": 1}"; // truncated
+    QDir().mkpath(QFileInfo(path()).absolutePath());
+    writeAll(path(), broken);
+
+    JsonUserDefaults defaults(path());
+    EXPECT_FALSE(defaults.contains("k"));
+    ASSERT_FALSE(defaults.setAsidePath().isEmpty());
+    EXPECT_EQ(readAll(defaults.setAsidePath()), broken);
+
+    defaults.set("k", 2);
+    EXPECT_EQ(readAll(defaults.setAsidePath()), broken);
+    EXPECT_EQ(JsonUserDefaults(path()).integer("k"), 2);
+}
+
+TEST_F(UserDefaultsTest, UnknownTaggedValuesMakeTheFileUnreadable) {
+    for (const char* text : {"[1, 2]", "{\"k\": 1}", "{\"k\": {\"type\": \"integer\", \"value\": 1.5}}",
+                             "{\"k\": {\"type\": \"date\", \"value\": \"yesterday\"}}",
+                             "{\"k\": {\"type\": \"data\", \"value\": \"***\"}}"}) {
+        SCOPED_TRACE(text);
+        EXPECT_FALSE(JsonUserDefaults::decode(text).has_value());
+    }
+}
+
+TEST_F(UserDefaultsTest, AWriteInterruptedBeforeTheRenameLeavesTheOldFileWhole) {
+    JsonUserDefaults defaults(path());
+    defaults.set("k", 1);
+    const QByteArray before = readAll(path());
+
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        AtomicFile::write(path(), "garbage", [] { _exit(3); });
+        _exit(0);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    ASSERT_EQ(WEXITSTATUS(status), 3);
+
+    EXPECT_EQ(readAll(path()), before);
+    EXPECT_EQ(JsonUserDefaults(path()).integer("k"), 1);
+}
+
+TEST_F(UserDefaultsTest, DomainFilesLiveUnderTheConfigFolder) {
+    qputenv("XDG_CONFIG_HOME", dir.path().toUtf8());
+    EXPECT_EQ(JsonUserDefaults::pathForDomain("org.orvane.LogicOrvane"),
+              dir.path() + "/Orvane/org.orvane.LogicOrvane.json");
+    qunsetenv("XDG_CONFIG_HOME");
+}
+
+} // namespace
