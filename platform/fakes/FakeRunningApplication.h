@@ -1,0 +1,52 @@
+#pragma once
+// A running application for tests: every answer settable, requests counted. activate() makes it
+// active unless `activeOnActivate` is cleared (an application that never comes to the front).
+
+#include "platform/RunningApplication.h"
+
+#include <atomic>
+
+namespace orvane::platform {
+
+class FakeRunningApplication : public RunningApplication {
+public:
+    FakeRunningApplication(qint64 pid = 4242, QString bundleId = QStringLiteral("com.example.daw"),
+                           QString path = {}, QString name = QStringLiteral("DAW"))
+        : pid_(pid), bundleId_(std::move(bundleId)), path_(std::move(path)), name_(std::move(name)) {}
+
+    qint64 processIdentifier() const override { return pid_; }
+    QString bundleIdentifier() const override { return bundleId_; }
+    QString bundlePath() const override { return path_; }
+    QString localizedName() const override { return name_; }
+    bool isActive() const override { return active.load(); }
+    bool isTerminated() const override { return terminated.load(); }
+
+    bool activate() override {
+        ++activations;
+        if (activeOnActivate)
+            active = true;
+        return activationAccepted;
+    }
+    bool terminate() override {
+        ++terminations;
+        if (terminateAccepted)
+            terminated = true;
+        return terminateAccepted;
+    }
+
+    std::atomic<bool> active{false};
+    std::atomic<bool> terminated{false};
+    std::atomic<bool> activeOnActivate{true};
+    bool activationAccepted = true;
+    bool terminateAccepted = true;
+    std::atomic<int> activations{0};
+    std::atomic<int> terminations{0};
+
+private:
+    qint64 pid_;
+    QString bundleId_;
+    QString path_;
+    QString name_;
+};
+
+} // namespace orvane::platform
