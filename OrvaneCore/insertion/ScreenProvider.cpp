@@ -1,0 +1,16 @@
+#include "OrvaneCore/insertion/ScreenProvider.h"
+
+#include "OrvaneCore/insertion/QtScreenProvider.h"
+#include "platform/SharedInstance.h"
+
+namespace orvane {
+
+ScreenProvider& ScreenProvider::shared() {
+    return platform::SharedInstance<ScreenProvider>::get();
+}
+
+std::unique_ptr<ScreenProvider> ScreenProvider::makeShared() {
+    return std::make_unique<QtScreenProvider>();
+}
+
+} // namespace orvane

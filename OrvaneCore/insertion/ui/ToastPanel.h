@@ -1,0 +1,35 @@
+#pragma once
+// The floating window of the toast: frameless, above every window, never activated nor
+// focused, transparent to clicks. ToastController drives it; windowed programs hand
+// ToastPanel::make to the controller they install.
+
+#include "OrvaneCore/insertion/ToastModel.h"
+#include "OrvaneCore/insertion/ToastPresenter.h"
+
+#include <QWidget>
+#include <memory>
+
+namespace orvane {
+
+class ToastView;
+
+class ToastPanel : public QWidget, public ToastPresenter {
+    Q_OBJECT
+public:
+    ToastPanel(ToastModel& model, QSize size);
+
+    // A ToastController::PanelFactory.
+    static std::unique_ptr<ToastPresenter> make(ToastModel& model, QSize size);
+
+    ToastView& view() const { return *view_; }
+
+    void moveTo(QPoint topLeft) override;
+    void orderFront() override;
+    void setAlpha(double alpha) override;
+    void orderOut() override;
+
+private:
+    ToastView* view_;
+};
+
+} // namespace orvane
