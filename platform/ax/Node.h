@@ -2,7 +2,8 @@
 // One element of an in-process application's accessibility tree: the attributes, actions and
 // children that requests read and drive. The simulated applications build their interface from
 // nodes, and tests script them directly (errors on demand, computed attributes, actions that
-// change the tree). Safe from any thread: the whole tree is guarded by one lock.
+// change the tree). A node lives while its parent or its owner holds it; an element in an
+// attribute's value does not keep it. Safe from any thread: all trees share one lock.
 
 #include "platform/ax/Element.h"
 #include "platform/ax/Error.h"
