@@ -1,0 +1,42 @@
+#pragma once
+// An accessibility element handle (an AXUIElement): what AXNode wraps and what attribute values
+// carry. Copies of a handle, and handles made at different times for one element, compare equal.
+// A handle does not keep its element alive: once the tree drops a node, requests on it fail.
+
+#include <QtGlobal>
+
+#include <memory>
+#include <optional>
+
+namespace orvane::platform::ax {
+
+class Node;
+
+class Element {
+public:
+    // The null element, which every request refuses as an illegal argument.
+    Element() = default;
+
+    bool isNull() const;
+    // The in-process node behind the handle; null when it is gone or there never was one.
+    std::shared_ptr<Node> node() const;
+
+    bool operator==(const Element& other) const;
+
+private:
+    friend class Node;
+    friend class Accessibility;
+    friend size_t qHash(const Element& element, size_t seed);
+
+    explicit Element(const std::shared_ptr<const Node>& node);
+    // The element of an application that is not running: it answers no request.
+    explicit Element(qint32 pid);
+
+    std::weak_ptr<const Node> node_;
+    const void* key_ = nullptr;
+    std::optional<qint32> pid_;
+};
+
+size_t qHash(const Element& element, size_t seed = 0);
+
+} // namespace orvane::platform::ax

@@ -1,0 +1,77 @@
+#pragma once
+// A raw accessibility value as a request hands it over: text, integer or real number, Boolean,
+// an AXValue (point, size, rect, range or error code), an element, a list or a URL.
+// Nodes store them, requests copy them out, AXNode converts them to what its callers read.
+
+#include "platform/ax/Element.h"
+#include "platform/ax/Error.h"
+
+#include <QPointF>
+#include <QRectF>
+#include <QSizeF>
+#include <QString>
+#include <QUrl>
+
+#include <optional>
+#include <variant>
+#include <vector>
+
+namespace orvane::platform::ax {
+
+class Value {
+public:
+    // The type of an AXValue, with the platform's numbers; Illegal for any other value.
+    enum class AXType { Illegal = 0, Point = 1, Size = 2, Rect = 3, Range = 4, Error = 5 };
+    struct Range {
+        qint64 location = 0;
+        qint64 length = 0;
+        bool operator==(const Range&) const = default;
+    };
+    using List = std::vector<Value>;
+
+    // Texts, elements and lists convert; other kinds are made by name, so that no number or
+    // Boolean is taken for another.
+    Value(const QString& text);
+    Value(const char* utf8);
+    Value(const Element& element);
+    Value(List list);
+
+    static Value integer(qint64 number);
+    static Value real(double number);
+    static Value boolean(bool flag);
+    static Value point(QPointF point);
+    static Value size(QSizeF size);
+    static Value rect(QRectF rect);
+    static Value range(Range range);
+    static Value error(Error error);
+    static Value url(const QUrl& url);
+
+    AXType axType() const;
+
+    // Each gives the value only when it is of that kind (no conversion between kinds).
+    std::optional<QString> asString() const;
+    std::optional<qint64> asInteger() const;
+    std::optional<double> asReal() const;
+    std::optional<bool> asBoolean() const;
+    std::optional<QPointF> asPoint() const;
+    std::optional<QSizeF> asSize() const;
+    std::optional<QRectF> asRect() const;
+    std::optional<Range> asRange() const;
+    std::optional<Error> asError() const;
+    std::optional<Element> asElement() const;
+    const List* asList() const;
+    std::optional<QUrl> asUrl() const;
+
+    bool operator==(const Value& other) const;
+
+private:
+    using Data =
+        std::variant<QString, qint64, double, bool, QPointF, QSizeF, QRectF, Range, Error, Element, List, QUrl>;
+    explicit Value(Data data);
+
+    template <typename T> std::optional<T> get() const;
+
+    Data data_;
+};
+
+} // namespace orvane::platform::ax
