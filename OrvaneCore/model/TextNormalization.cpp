@@ -1,0 +1,48 @@
+#include "OrvaneCore/model/TextNormalization.h"
+
+#include "platform/text/TextFolding.h"
+#include "platform/text/UnicodeScalars.h"
+
+#include <QChar>
+
+namespace orvane {
+
+namespace {
+
+bool isAlphanumeric(char32_t scalar) {
+    switch (QChar::category(scalar)) {
+    case QChar::Letter_Uppercase:
+    case QChar::Letter_Lowercase:
+    case QChar::Letter_Titlecase:
+    case QChar::Letter_Modifier:
+    case QChar::Letter_Other:
+    case QChar::Mark_NonSpacing:
+    case QChar::Mark_SpacingCombining:
+    case QChar::Mark_Enclosing:
+    case QChar::Number_DecimalDigit:
+    case QChar::Number_Letter:
+    case QChar::Number_Other:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+QString foldedText(QStringView text) {
+    return platform::TextFolding::fold(text).toLower();
+}
+
+QString alphanumericKey(QStringView text) {
+    const QString folded = foldedText(text);
+    QString key;
+    key.reserve(folded.size());
+    for (const char32_t scalar : platform::UnicodeScalars(folded)) {
+        if (isAlphanumeric(scalar))
+            platform::UnicodeScalars::append(key, scalar);
+    }
+    return key;
+}
+
+} // namespace orvane

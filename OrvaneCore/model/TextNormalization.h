@@ -1,0 +1,17 @@
+#pragma once
+// The two normal forms in which texts read from a DAW's interface, menu items and plug-in
+// names are compared whatever their case, accents, spacing and punctuation.
+
+#include <QString>
+#include <QStringView>
+
+namespace orvane {
+
+// Case and diacritics folded, without a locale, then lower-cased: "Égaliseur" gives "egaliseur".
+QString foldedText(QStringView text);
+
+// foldedText() keeping only letters, marks and digits (Unicode categories L, M, N):
+// "Écho Tape-2 (Stéréo)" gives "echotape2stereo".
+QString alphanumericKey(QStringView text);
+
+} // namespace orvane

@@ -1,0 +1,30 @@
+#include "family/French.h"
+
+#include "platform/text/TextFolding.h"
+
+#include <QTextBoundaryFinder>
+
+namespace orvane::family {
+
+namespace {
+
+bool startsWithVowel(const QString& phrase) {
+    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, phrase);
+    const qsizetype end = graphemes.toNextBoundary();
+    const QString first = platform::TextFolding::fold(QStringView(phrase).first(end > 0 ? end : phrase.size()));
+    return first.size() == 1 && QStringLiteral("aeiou").contains(first[0]);
+}
+
+} // namespace
+
+QString French::de(const QString& phrase) {
+    if (phrase.startsWith(QLatin1StringView("les ")))
+        return QStringLiteral("des ") + phrase.sliced(4);
+    if (phrase.startsWith(QLatin1StringView("le ")))
+        return QStringLiteral("du ") + phrase.sliced(3);
+    if (!phrase.isEmpty() && startsWithVowel(phrase))
+        return QStringLiteral("d'") + phrase;
+    return QStringLiteral("de ") + phrase;
+}
+
+} // namespace orvane::family

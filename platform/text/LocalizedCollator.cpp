@@ -1,0 +1,65 @@
+#include "platform/text/LocalizedCollator.h"
+
+#include "platform/text/TextFolding.h"
+
+#include <optional>
+
+namespace orvane::platform {
+
+namespace {
+
+QCollator makeCollator(const QLocale& locale, Qt::CaseSensitivity caseSensitivity) {
+    QCollator collator(locale);
+    collator.setNumericMode(true);
+    collator.setCaseSensitivity(caseSensitivity);
+    collator.setIgnorePunctuation(false);
+    return collator;
+}
+
+int sign(int value) {
+    return (value > 0) - (value < 0);
+}
+
+} // namespace
+
+LocalizedCollator::SortKey::SortKey(QCollatorSortKey primary, QCollatorSortKey tieBreak, QString text)
+    : primary_(std::move(primary)), tieBreak_(std::move(tieBreak)), text_(std::move(text)) {}
+
+int LocalizedCollator::SortKey::compare(const SortKey& other) const {
+    if (const int order = primary_.compare(other.primary_))
+        return sign(order);
+    if (const int order = tieBreak_.compare(other.tieBreak_))
+        return sign(order);
+    return sign(text_.compare(other.text_));
+}
+
+LocalizedCollator::LocalizedCollator(const QLocale& locale)
+    : primary_(makeCollator(locale, Qt::CaseInsensitive)), tieBreak_(makeCollator(locale, Qt::CaseSensitive)) {}
+
+const LocalizedCollator& LocalizedCollator::current() {
+    thread_local std::optional<LocalizedCollator> collator;
+    const QLocale locale;
+    if (!collator || collator->locale() != locale)
+        collator.emplace(locale);
+    return *collator;
+}
+
+int LocalizedCollator::compare(QStringView a, QStringView b) const {
+    if (const int order = primary_.compare(a, b))
+        return sign(order);
+    if (const int order = tieBreak_.compare(a, b))
+        return sign(order);
+    return sign(a.compare(b));
+}
+
+LocalizedCollator::SortKey LocalizedCollator::sortKey(const QString& text) const {
+    return SortKey(primary_.sortKey(text), tieBreak_.sortKey(text), text);
+}
+
+bool LocalizedCollator::contains(QStringView text, QStringView term) {
+    if (term.isEmpty())
+        return false;
+    return TextFolding::fold(text).contains(TextFolding::fold(term));
+}
+
+} // namespace orvane::platform

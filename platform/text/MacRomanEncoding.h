@@ -1,0 +1,23 @@
+#pragma once
+// Mac OS Roman, the 8-bit encoding in which Audio Unit four-character codes are written.
+// Qt has no codec for it, so the table is our own (Apple's mapping, with the euro sign at 0xDB).
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+#include <QStringView>
+#include <optional>
+
+namespace orvane::platform {
+
+class MacRomanEncoding {
+public:
+    MacRomanEncoding() = delete;
+
+    // The bytes of `text`, one per character, or none when a character has no byte in the encoding.
+    static std::optional<QByteArray> encode(QStringView text);
+    // Every byte stands for a character, so any bytes decode.
+    static QString decode(QByteArrayView bytes);
+};
+
+} // namespace orvane::platform

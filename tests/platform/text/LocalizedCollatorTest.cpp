@@ -1,0 +1,66 @@
+#include "platform/text/LocalizedCollator.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <thread>
+
+using namespace orvane::platform;
+
+namespace {
+
+QStringList sortedByCompare(QStringList names) {
+    std::stable_sort(names.begin(), names.end(), LocalizedCollator::current());
+    return names;
+}
+
+QStringList sortedByKeys(const QStringList& names) {
+    std::vector<LocalizedCollator::SortKey> keys;
+    for (const QString& name : names)
+        keys.push_back(LocalizedCollator::current().sortKey(name));
+    std::stable_sort(keys.begin(), keys.end());
+    QStringList out;
+    for (const auto& key : keys)
+        out << key.text();
+    return out;
+}
+
+TEST(LocalizedCollatorTest, OrdersNumericallyIgnoringCase) {
+    const QStringList names = {"Plug 10", "plug 2", "eq 10", "EQ 9", "Zeta", "écho", "Delta", "alpha"};
+    const QStringList expected = {"alpha", "Delta", "écho", "EQ 9", "eq 10", "plug 2", "Plug 10", "Zeta"};
+    EXPECT_EQ(sortedByCompare(names), expected);
+    EXPECT_EQ(sortedByKeys(names), expected);
+}
+
+TEST(LocalizedCollatorTest, DifferentTextsNeverCompareEqualAndTiesBreakTheSameWayEveryTime) {
+    const QStringList variants = {"eq", "EQ", "Eq", "eQ", "éq", "e\u0301q"};
+    const LocalizedCollator& collator = LocalizedCollator::current();
+    for (const QString& a : variants) {
+        for (const QString& b : variants) {
+            const int order = collator.compare(a, b);
+            EXPECT_EQ(order == 0, a == b) << a.toStdString() << " " << b.toStdString();
+            EXPECT_EQ(order, -collator.compare(b, a));
+            EXPECT_EQ(order, collator.sortKey(a).compare(collator.sortKey(b)));
+        }
+    }
+
+    // The same order whatever the input order, and on another thread's collator.
+    QStringList reversed = variants;
+    std::reverse(reversed.begin(), reversed.end());
+    const QStringList sorted = sortedByCompare(variants);
+    EXPECT_EQ(sortedByCompare(reversed), sorted);
+    QStringList fromOtherThread;
+    std::thread([&] { fromOtherThread = sortedByCompare(reversed); }).join();
+    EXPECT_EQ(fromOtherThread, sorted);
+}
+
+TEST(LocalizedCollatorTest, ContainsIgnoresCaseAndDiacritics) {
+    const QString text = QString::fromUtf8("Délai Stéréo VST3");
+    EXPECT_TRUE(LocalizedCollator::contains(text, QString::fromUtf8("stereo")));
+    EXPECT_TRUE(LocalizedCollator::contains(text, QString::fromUtf8("DELAI")));
+    EXPECT_TRUE(LocalizedCollator::contains(text, QString::fromUtf8("éréo v")));
+    EXPECT_FALSE(LocalizedCollator::contains(text, QString::fromUtf8("mono")));
+    EXPECT_FALSE(LocalizedCollator::contains(text, QString()));
+}
+
+} // namespace
