@@ -1,0 +1,128 @@
+#include "OrvaneCore/model/AudioPlugin.h"
+
+#include "OrvaneCore/model/DAWDriver.h"
+#include "OrvaneCore/model/FourCharCode.h"
+#include "OrvaneCore/model/NativePluginCatalog.h"
+#include "OrvaneCore/model/Orvane.h"
+#include "platform/text/UnicodeScalars.h"
+
+#include <QHashFunctions>
+
+namespace orvane {
+
+namespace {
+
+// The bundle's file name without its extension ("My Plug.component" gives "My Plug").
+QString bundleBaseName(const QUrl& url) {
+    QString path = url.path();
+    while (path.size() > 1 && path.endsWith(u'/'))
+        path.chop(1);
+    QString name = path.section(u'/', -1);
+    const qsizetype dot = name.lastIndexOf(u'.');
+    if (dot > 0)
+        name.truncate(dot);
+    return name;
+}
+
+template <typename T> size_t hashOptional(const std::optional<T>& value, size_t seed) {
+    return value ? qHashMulti(seed, true, *value) : ::qHash(false, seed);
+}
+
+} // namespace
+
+QString sanitizedKeyComponent(QStringView text) {
+    QString out;
+    out.reserve(text.size());
+    for (const char32_t scalar : platform::UnicodeScalars(text)) {
+        const bool asciiAlphanumeric = (scalar >= U'A' && scalar <= U'Z') || (scalar >= U'a' && scalar <= U'z') ||
+                                       (scalar >= U'0' && scalar <= U'9');
+        if (asciiAlphanumeric) {
+            out.append(QChar(char16_t(scalar)));
+        } else {
+            out.append(u'_');
+            out.append(QString::number(scalar, 16).rightJustified(2, u'0'));
+        }
+    }
+    return out;
+}
+
+QString AudioPlugin::componentKey() const {
+    if (keyOverride)
+        return *keyOverride;
+    if (isNativeDAWPlugin) {
+        const std::shared_ptr<NativePluginCatalog> catalog = Orvane::driver()->nativeCatalog();
+        return (catalog ? catalog->keyPrefix() : QStringLiteral("native-")) + sanitizedKeyComponent(name);
+    }
+    if (!typeCode.isEmpty()) {
+        return sanitizedKeyComponent(typeCode) + u'-' + sanitizedKeyComponent(subtypeCode) + u'-' +
+               sanitizedKeyComponent(manufacturerCode);
+    }
+    return QStringLiteral("bundle-") + sanitizedKeyComponent(bundleBaseName(bundleURL));
+}
+
+QString AudioPlugin::visualKey() const {
+    return visualKeyOverride ? *visualKeyOverride : componentKey();
+}
+
+bool AudioPlugin::isVSTWithoutSharedVisual() const {
+    return format != PluginFormat::au && !visualKeyOverride;
+}
+
+bool AudioPlugin::isVSTOfUnknownType() const {
+    return format != PluginFormat::au && effectiveType() == PluginType::unknown;
+}
+
+std::optional<ComponentCodes> AudioPlugin::componentCodes() const {
+    if (typeCode.isEmpty() && registryCodes)
+        return registryCodes;
+    const std::optional<quint32> type = auTypeCode(typeCode);
+    const std::optional<quint32> subtype = fourCharCode(subtypeCode);
+    const std::optional<quint32> maker = fourCharCode(manufacturerCode);
+    if (!type || !subtype || !maker)
+        return std::nullopt;
+    return ComponentCodes{*type, *subtype, *maker};
+}
+
+bool AudioPlugin::isWavesShell() const {
+    if (!isLegacy || isNativeDAWPlugin || componentCodes())
+        return false;
+    if (bundleBaseName(bundleURL).toLower().startsWith(QLatin1StringView("waveshell")))
+        return true;
+    return bundleIdentifier && bundleIdentifier->toLower().startsWith(QLatin1StringView("com.wavesaudio.")) &&
+           name.toLower().startsWith(QLatin1StringView("waveshell"));
+}
+
+QString AudioPlugin::registryMismatchText() const {
+    if (!typeCode.isEmpty()) {
+        QString text = QString::fromUtf8("type « ") + typeCode + QString::fromUtf8(" », sous-type « ") + subtypeCode +
+                       QString::fromUtf8(" », fabricant « ") + manufacturerCode + QString::fromUtf8(" »");
+        const std::optional<quint32> code = auTypeCode(typeCode);
+        if (code && !fourCharCode(typeCode))
+            text += QString::fromUtf8(" (type interprété comme « ") + fourCharString(*code) + QString::fromUtf8(" »)");
+        return text;
+    }
+    if (!registryCodes)
+        return QStringLiteral("bundle sans AudioComponents, absent du registre Audio Unit de macOS");
+    return QStringLiteral("bundle sans AudioComponents, codes du registre macOS ") + registryCodes->displayText();
+}
+
+size_t qHash(const AudioPlugin& p, size_t seed) {
+    seed = qHashMulti(seed, p.id, p.name, p.manufacturer, p.detectedType);
+    seed = hashOptional(p.typeOverride, seed);
+    seed = qHashMulti(seed, p.typeCode, p.subtypeCode, p.manufacturerCode);
+    seed = hashOptional(p.version, seed);
+    seed = qHashMulti(seed, p.bundleURL);
+    seed = hashOptional(p.bundleIdentifier, seed);
+    seed = qHashMulti(seed, p.location, p.isLegacy, p.isNativeDAWPlugin);
+    seed = hashOptional(p.nativeCategory, seed);
+    seed = qHashMulti(seed, p.tags);
+    seed = hashOptional(p.registryCodes, seed);
+    seed = qHashMulti(seed, p.format);
+    seed = hashOptional(p.browserPath, seed);
+    for (const auto* text : {&p.keyOverride, &p.visualKeyOverride, &p.familyKeyOverride, &p.variantCodeOverride,
+                             &p.baseNameOverride, &p.sourceManufacturer})
+        seed = hashOptional(*text, seed);
+    return seed;
+}
+
+} // namespace orvane
