@@ -1,0 +1,36 @@
+#pragma once
+// An application bundle laid out as on macOS (`Name.app/Contents/Info.plist`,
+// `Contents/MacOS/<executable>`), read from disk with limits. The workspace and the family
+// scanner read bundles through it; anything malformed gives no bundle, never a crash.
+
+#include <QString>
+#include <QVariantMap>
+#include <optional>
+
+namespace orvane::platform {
+
+struct Bundle {
+    QString path;     // the bundle folder, as given
+    QVariantMap info; // Contents/Info.plist: strings, booleans, integers, reals, dates, data, arrays, dictionaries
+
+    // None when Contents/Info.plist is missing, not a regular file, too large, malformed or not a dictionary.
+    static std::optional<Bundle> read(const QString& bundlePath);
+    // The dictionary of a property list held in memory (XML or binary), with the same limits.
+    static std::optional<QVariantMap> parsePropertyList(const QByteArray& bytes);
+    // The bundle whose Contents/MacOS holds `executablePath` directly; empty when there is none.
+    static QString bundlePathOfExecutable(const QString& executablePath);
+
+    // A string value of the info dictionary; none when missing or not a string.
+    std::optional<QString> string(const QString& key) const;
+    QString bundleIdentifier() const;
+    // CFBundleName, else the bundle's file name without its extension.
+    QString name() const;
+    // Contents/MacOS/<CFBundleExecutable>; empty when the key is missing or is not a plain name.
+    QString executablePath() const;
+
+    static constexpr qint64 maxInfoPlistBytes = 512 * 1024;
+
+    bool operator==(const Bundle&) const = default;
+};
+
+} // namespace orvane::platform

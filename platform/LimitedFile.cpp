@@ -1,0 +1,46 @@
+#include "platform/LimitedFile.h"
+
+#include <QFile>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace orvane::platform {
+
+std::optional<QByteArray> LimitedFile::read(const QString& path, qint64 maxBytes) {
+    if (path.isEmpty() || maxBytes < 0)
+        return std::nullopt;
+    // O_NONBLOCK: a FIFO put in the file's place must not hang the open.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return std::nullopt;
+    std::optional<QByteArray> result;
+    struct stat info {};
+    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size <= maxBytes) {
+        // The size seen is only a hint: the file may grow meanwhile, and /proc files report none.
+        QByteArray bytes;
+        bytes.reserve(static_cast<qsizetype>(info.st_size));
+        char buffer[16384];
+        bool failed = false;
+        for (;;) {
+            const ssize_t n = ::read(fd, buffer, sizeof buffer);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n == 0)
+                break;
+            if (n < 0 || bytes.size() + n > maxBytes) {
+                failed = true;
+                break;
+            }
+            bytes.append(buffer, n);
+        }
+        if (!failed)
+            result = std::move(bytes);
+    }
+    ::close(fd);
+    return result;
+}
+
+} // namespace orvane::platform

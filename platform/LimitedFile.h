@@ -1,0 +1,18 @@
+#pragma once
+// Reads a file that comes from outside (Info.plist, records of other programs, caches) with limits:
+// a regular file only, never more than a size cap, never blocking on a pipe or device.
+
+#include <QByteArray>
+#include <QString>
+#include <optional>
+
+namespace orvane::platform {
+
+class LimitedFile {
+public:
+    // The whole content, or none when the path is missing, not a regular file, unreadable or
+    // larger than `maxBytes`.
+    static std::optional<QByteArray> read(const QString& path, qint64 maxBytes);
+};
+
+} // namespace orvane::platform

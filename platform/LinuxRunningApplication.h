@@ -1,0 +1,48 @@
+#pragma once
+// A running application on Linux: a process whose executable (/proc/<pid>/exe) is
+// `Name.app/Contents/MacOS/<exe>`. Its identity is the pid together with the process's start
+// time, so a reused pid is never taken for it. Made by LinuxWorkspace.
+
+#include "platform/RunningApplication.h"
+
+#include <atomic>
+#include <memory>
+
+namespace orvane::platform {
+
+class LinuxRunningApplication : public RunningApplication {
+public:
+    // None when the process does not exist or is not an application bundle's executable.
+    static std::shared_ptr<LinuxRunningApplication> inspect(qint64 pid);
+    // The kernel's start time of the process (clock ticks since boot); none when it is gone or a zombie.
+    static std::optional<quint64> startTimeOf(qint64 pid);
+    // Where our own single-instance programs listen for "activate" (a QLocalServer named after
+    // the bundle identifier).
+    static QString instanceSocketPath(const QString& bundleIdentifier);
+
+    LinuxRunningApplication(qint64 pid, quint64 startTime, QString bundleIdentifier, QString bundlePath, QString name);
+
+    qint64 processIdentifier() const override { return pid_; }
+    QString bundleIdentifier() const override { return bundleIdentifier_; }
+    QString bundlePath() const override { return bundlePath_; }
+    QString localizedName() const override { return name_; }
+    // Linux gives no portable way to learn which process owns the frontmost window.
+    bool isActive() const override { return false; }
+    bool isTerminated() const override;
+    // Best effort: sends "activate" to the program's single-instance socket; false when it has none.
+    bool activate() override;
+    // SIGTERM, which our programs treat as an orderly quit request.
+    bool terminate() override;
+
+    quint64 startTime() const { return startTime_; }
+
+private:
+    qint64 pid_;
+    quint64 startTime_;
+    QString bundleIdentifier_;
+    QString bundlePath_;
+    QString name_;
+    mutable std::atomic<bool> terminated_{false};
+};
+
+} // namespace orvane::platform

@@ -1,0 +1,41 @@
+#pragma once
+// A workspace for tests: the running applications and the registry are plain lists a test fills;
+// launch() and quit() change them and emit the notifications; every request is recorded.
+
+#include "platform/Workspace.h"
+
+#include <QHash>
+#include <QList>
+
+namespace orvane::platform {
+
+class FakeWorkspace : public Workspace {
+public:
+    struct OpenedApplication {
+        QString bundlePath;
+        bool activates;
+        bool operator==(const OpenedApplication&) const = default;
+    };
+
+    using Workspace::runningApplications;
+    Applications runningApplications() const override { return running; }
+    QStringList applicationPaths(const QString& bundleIdentifier) const override;
+    std::optional<WorkspaceError> openApplication(const QString& bundlePath, bool activates) override;
+    bool open(const QUrl& url) override;
+
+    // Appends the application to `running` and emits applicationLaunched.
+    void launch(std::shared_ptr<RunningApplication> application);
+    // Removes the application from `running` and emits applicationTerminated.
+    void quit(const std::shared_ptr<RunningApplication>& application);
+
+    Applications running;
+    QHash<QString, QStringList> registered; // bundle identifier -> bundle paths
+    std::optional<WorkspaceError> openApplicationError;
+    bool openAccepted = true;
+
+    mutable QStringList registryQueries;
+    QList<OpenedApplication> openedApplications;
+    QList<QUrl> openedUrls;
+};
+
+} // namespace orvane::platform

@@ -1,0 +1,20 @@
+// A second program for the distributed-notification test: posts the (name, object) pairs given on
+// its command line, in order, on the session bus, then exits as a program does, through the
+// shared instance.
+
+#include "platform/DistributedNotifications.h"
+
+#include <QCoreApplication>
+#include <QDBusConnectionInterface>
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    const QStringList arguments = app.arguments().mid(1);
+    if (arguments.size() % 2 != 0)
+        return 2;
+    for (qsizetype i = 0; i < arguments.size(); i += 2)
+        orvane::platform::DistributedNotifications::shared().post(arguments[i], arguments[i + 1]);
+    // A round trip to the bus: its answer comes after everything sent before it has left.
+    auto* bus = QDBusConnection::sessionBus().interface();
+    return bus && bus->isServiceRegistered(QStringLiteral("org.freedesktop.DBus")) ? 0 : 1;
+}
