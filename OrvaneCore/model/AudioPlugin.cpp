@@ -4,6 +4,7 @@
 #include "OrvaneCore/model/FourCharCode.h"
 #include "OrvaneCore/model/NativePluginCatalog.h"
 #include "OrvaneCore/model/Orvane.h"
+#include "OrvaneCore/model/PluginVariant.h"
 #include "platform/text/UnicodeScalars.h"
 
 #include <QHashFunctions>
@@ -104,6 +105,30 @@ QString AudioPlugin::registryMismatchText() const {
     if (!registryCodes)
         return QStringLiteral("bundle sans AudioComponents, absent du registre Audio Unit de macOS");
     return QStringLiteral("bundle sans AudioComponents, codes du registre macOS ") + registryCodes->displayText();
+}
+
+std::optional<QString> AudioPlugin::variantCode() const {
+    if (variantCodeOverride)
+        return variantCodeOverride->isEmpty() ? std::nullopt : variantCodeOverride;
+    return PluginVariant::parse(name).code;
+}
+
+QString AudioPlugin::baseName() const {
+    return baseNameOverride ? *baseNameOverride : PluginVariant::parse(name).baseName;
+}
+
+std::optional<QString> AudioPlugin::variantLabel() const {
+    const std::optional<QString> code = variantCode();
+    return code ? std::optional<QString>(PluginVariant::label(*code)) : std::nullopt;
+}
+
+QString AudioPlugin::familyKey() const {
+    if (familyKeyOverride)
+        return *familyKeyOverride;
+    const PluginVariant::Parsed parsed = PluginVariant::parse(name);
+    if (parsed.code)
+        return QStringLiteral("family:") + manufacturer + u'|' + parsed.baseName;
+    return QStringLiteral("plugin:") + id;
 }
 
 size_t qHash(const AudioPlugin& p, size_t seed) {

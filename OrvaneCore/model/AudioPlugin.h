@@ -65,6 +65,17 @@ struct AudioPlugin {
     bool isWavesShell() const;
     // The codes the plug-in declares, in French, for messages about the registry.
     QString registryMismatchText() const;
+
+    // Derived from the name at each call, unless an override says otherwise. An empty code
+    // override means the plug-in has no variant, whatever its name ends with.
+    std::optional<QString> variantCode() const;
+    QString baseName() const;
+    // "Mono", "Stéréo"...; none without a code.
+    std::optional<QString> variantLabel() const;
+    // Joins the members of a family and files per-family choices: the override, else
+    // "family:<manufacturer>|<base name of the name>" for a name with a variant suffix, else
+    // "plugin:<id>". The base-name override plays no part.
+    QString familyKey() const;
 };
 
 size_t qHash(const AudioPlugin& plugin, size_t seed = 0);

@@ -1,0 +1,46 @@
+#pragma once
+// The user's favourite plug-ins, by component key, kept in the user defaults
+// ("favoriteComponentKeys", in the user's manual order). One app-wide instance, on the main
+// thread; families, counts and filters read keys(), views listen to keysChanged().
+
+#include "platform/UserDefaults.h"
+
+#include <QObject>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+namespace orvane {
+
+class FavoritesStore : public QObject {
+    Q_OBJECT
+
+public:
+    static inline const QString keysDefaultsKey = QStringLiteral("favoriteComponentKeys");
+
+    // Reads the stored keys once, each at its first occurrence; a missing value or anything but
+    // an array of strings gives no favourites. Writes nothing.
+    explicit FavoritesStore(platform::UserDefaults& defaults, QObject* parent = nullptr);
+
+    static FavoritesStore& shared();
+    static std::unique_ptr<FavoritesStore> makeShared();
+
+    // The favourites in manual order, each once; keys() holds the same keys.
+    const QStringList& orderedKeys() const { return orderedKeys_; }
+    const QSet<QString>& keys() const { return keys_; }
+
+    // A new favourite comes last in the manual order. Writes the whole list, only on a change.
+    void setFavorite(bool favorite, const QString& componentKey);
+
+signals:
+    void orderedKeysChanged();
+    void keysChanged();
+
+private:
+    platform::UserDefaults& defaults_;
+    QStringList orderedKeys_;
+    QSet<QString> keys_;
+};
+
+} // namespace orvane

@@ -1,0 +1,27 @@
+#pragma once
+// The orders in which families are listed, a family keeps its members, a family's picture is
+// looked for, and a stereo member is picked. Every sort is stable; codes are derived from the
+// records at each comparison.
+
+#include "OrvaneCore/model/AudioPlugin.h"
+#include "OrvaneCore/model/PluginFamily.h"
+
+#include <QList>
+
+namespace orvane {
+
+class PluginOrdering {
+public:
+    PluginOrdering() = delete;
+
+    // By display name in the localized standard order; equal names keep their order.
+    static QList<PluginFamily> familyOrder(QList<PluginFamily> families);
+    // By the sort rank of the variant code, then by format (au, vst3, vst2), then as given.
+    static QList<AudioPlugin> variantOrder(QList<AudioPlugin> members);
+    // By the visual rank of the variant code; equal ranks keep their order.
+    static QList<AudioPlugin> visualOrder(QList<AudioPlugin> members);
+    // The first member with the lowest stereo rank. `members` is not empty.
+    static const AudioPlugin& stereoPreferred(const QList<AudioPlugin>& members);
+};
+
+} // namespace orvane
