@@ -156,6 +156,24 @@ QVariantMap UserDefaults::dictionary(const QString& key, const QVariantMap& fall
     return typeOf(key) == Type::Dictionary ? object(key).toMap() : fallback;
 }
 
+QVariantList UserDefaults::arrayOf(const QString& key, Type elementType) const {
+    const QVariantList elements = array(key);
+    for (const QVariant& element : elements) {
+        if (typeOfValue(element) != elementType)
+            return {};
+    }
+    return elements;
+}
+
+QVariantMap UserDefaults::dictionaryOf(const QString& key, Type valueType) const {
+    const QVariantMap values = dictionary(key);
+    for (const QVariant& value : values) {
+        if (typeOfValue(value) != valueType)
+            return {};
+    }
+    return values;
+}
+
 bool UserDefaults::set(const QString& key, const QVariant& value) {
     if (!value.isValid()) {
         remove(key);

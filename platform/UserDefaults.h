@@ -45,6 +45,10 @@ public:
     QDateTime date(const QString& key, const QDateTime& fallback = {}) const;
     QVariantList array(const QString& key, const QVariantList& fallback = {}) const;
     QVariantMap dictionary(const QString& key, const QVariantMap& fallback = {}) const;
+    // The whole collection when every element is of `elementType`; empty otherwise (absent, of
+    // another type, or holding one element of another type).
+    QVariantList arrayOf(const QString& key, Type elementType) const;
+    QVariantMap dictionaryOf(const QString& key, Type valueType) const;
 
     // Writes at once. A value of an unsupported type is refused (returns false, nothing stored);
     // an invalid QVariant removes the key.

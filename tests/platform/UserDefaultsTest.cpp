@@ -71,6 +71,22 @@ TEST_F(UserDefaultsTest, AValueOfAnotherTypeReadsAsTheDefault) {
     EXPECT_EQ(defaults.string("absent", "none"), "none");
 }
 
+TEST_F(UserDefaultsTest, TypedCollectionsAreAllOrNothing) {
+    using T = UserDefaults::Type;
+    UserDefaults defaults;
+    defaults.set("names", QVariantList{"a", "b"});
+    defaults.set("mixed", QVariantList{"a", 1});
+    defaults.set("flags", QVariantMap{{"a", true}, {"b", false}});
+    defaults.set("mixedFlags", QVariantMap{{"a", true}, {"b", "false"}});
+    EXPECT_EQ(defaults.arrayOf("names", T::String), (QVariantList{"a", "b"}));
+    EXPECT_EQ(defaults.arrayOf("mixed", T::String), QVariantList());
+    EXPECT_EQ(defaults.arrayOf("flags", T::Boolean), QVariantList());
+    EXPECT_EQ(defaults.dictionaryOf("flags", T::Boolean), (QVariantMap{{"a", true}, {"b", false}}));
+    EXPECT_EQ(defaults.dictionaryOf("mixedFlags", T::Boolean), QVariantMap());
+    EXPECT_EQ(defaults.dictionaryOf("names", T::String), QVariantMap());
+    EXPECT_EQ(defaults.dictionaryOf("absent", T::String), QVariantMap());
+}
+
 TEST_F(UserDefaultsTest, RemoveAndUnsupportedValues) {
     JsonUserDefaults defaults(path());
     defaults.set("k", 1);
