@@ -8,12 +8,15 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 using namespace orvane::platform;
 using namespace std::chrono_literals;
 
 namespace {
 
-const QString sleeperIdentifier = QStringLiteral("org.orvane.test.Sleeper");
+// CTest runs several of these tests at once: each process has its own sleeper identifier.
+const QString sleeperIdentifier = QStringLiteral("org.orvane.test.Sleeper%1").arg(getpid());
 
 class LinuxWorkspaceTest : public ::testing::Test {
 protected:

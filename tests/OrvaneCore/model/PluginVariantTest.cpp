@@ -107,8 +107,9 @@ TEST(PluginVariantTest, LabelsAndRanks) {
     };
     for (const Case& c : cases) {
         const std::string what = c.code ? c.code->toStdString() : "no code";
-        if (c.label)
+        if (c.label) {
             EXPECT_EQ(PluginVariant::label(*c.code), QString::fromUtf8(c.label)) << what;
+        }
         EXPECT_EQ(PluginVariant::sortRank(c.code), c.sort) << what;
         EXPECT_EQ(PluginVariant::visualRank(c.code), c.visual) << what;
         EXPECT_EQ(PluginVariant::stereoRank(c.code), c.stereo) << what;
