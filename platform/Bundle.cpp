@@ -116,6 +116,12 @@ std::optional<QVariant> toVariant(plist_t node, int depth) {
     }
 }
 
+// A name taken from a bundle's own files, to be joined to one of its folders.
+bool isPlainName(const QString& name) {
+    return !name.isEmpty() && !name.contains(QLatin1Char('/')) && name != QLatin1String(".") &&
+           name != QLatin1String("..");
+}
+
 } // namespace
 
 std::optional<QVariantMap> Bundle::parsePropertyList(const QByteArray& bytes) {
@@ -172,10 +178,25 @@ QString Bundle::name() const {
 
 QString Bundle::executablePath() const {
     const QString executable = string(QStringLiteral("CFBundleExecutable")).value_or(QString());
-    if (executable.isEmpty() || executable.contains(QLatin1Char('/')) || executable == QLatin1String(".") ||
-        executable == QLatin1String(".."))
+    if (!isPlainName(executable))
         return {};
     return QDir::cleanPath(path) + QStringLiteral("/Contents/MacOS/") + executable;
+}
+
+std::optional<QString> Bundle::resourcePath(const QString& name, const QString& extension,
+                                            const QString& localization) const {
+    const QString fileName = extension.isEmpty() ? name : name + QLatin1Char('.') + extension;
+    const QString folder = localization.isEmpty() ? QString() : localization + QStringLiteral(".lproj");
+    if (!isPlainName(name) || !isPlainName(fileName) || (!folder.isEmpty() && !isPlainName(folder)))
+        return std::nullopt;
+    QString resource = QDir::cleanPath(path) + QStringLiteral("/Contents/Resources/");
+    if (!folder.isEmpty())
+        resource += folder + QLatin1Char('/');
+    resource += fileName;
+    const QFileInfo info(resource);
+    if (!info.isFile())
+        return std::nullopt;
+    return resource;
 }
 
 } // namespace orvane::platform

@@ -27,6 +27,11 @@ struct Bundle {
     QString name() const;
     // Contents/MacOS/<CFBundleExecutable>; empty when the key is missing or is not a plain name.
     QString executablePath() const;
+    // Contents/Resources/<localization>.lproj/<name>.<extension>, or Contents/Resources/<name>.<extension>
+    // when no localization is named; none when that is not a regular file or `name` is not a plain
+    // file name.
+    std::optional<QString> resourcePath(const QString& name, const QString& extension,
+                                        const QString& localization = {}) const;
 
     static constexpr qint64 maxInfoPlistBytes = 512 * 1024;
 

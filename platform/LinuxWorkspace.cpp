@@ -17,6 +17,8 @@ namespace {
 
 // Folders below an Applications folder that the registry still looks into.
 constexpr int maxRegistryDepth = 6;
+// The query reads a few configuration files; a desktop that takes longer has no answer for us.
+constexpr int handlerQueryTimeout = 3000;
 
 void collectBundles(const QString& folder, const QString& bundleIdentifier, int depth, QStringList& found) {
     const QFileInfoList entries =
@@ -99,7 +101,28 @@ std::optional<WorkspaceError> LinuxWorkspace::openApplication(const QString& bun
 }
 
 bool LinuxWorkspace::open(const QUrl& url) {
-    return QDesktopServices::openUrl(url);
+    // The desktop's opener reports success once it has started, even for a scheme it cannot handle.
+    return hasHandler(url) && QDesktopServices::openUrl(url);
+}
+
+bool LinuxWorkspace::hasHandler(const QUrl& url, const QString& xdgMime) {
+    if (!url.isValid())
+        return false;
+    const QString scheme = url.scheme().toLower();
+    if (url.isLocalFile() || scheme == QLatin1String("http") || scheme == QLatin1String("https"))
+        return true;
+    if (scheme.isEmpty())
+        return false;
+    QProcess query;
+    query.start(xdgMime,
+                {QStringLiteral("query"), QStringLiteral("default"), QStringLiteral("x-scheme-handler/") + scheme});
+    if (!query.waitForFinished(handlerQueryTimeout)) {
+        query.kill();
+        query.waitForFinished();
+        return false;
+    }
+    return query.exitStatus() == QProcess::NormalExit && query.exitCode() == 0 &&
+           !query.readAllStandardOutput().trimmed().isEmpty();
 }
 
 void LinuxWorkspace::connectNotify(const QMetaMethod& signal) {

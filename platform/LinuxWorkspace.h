@@ -27,7 +27,12 @@ public:
     Applications runningApplications() const override;
     QStringList applicationPaths(const QString& bundleIdentifier) const override;
     std::optional<WorkspaceError> openApplication(const QString& bundlePath, bool activates) override;
+    // Refuses, without trying, what hasHandler() finds nobody to take.
     bool open(const QUrl& url) override;
+
+    // Files and web addresses are always taken; any other scheme needs an application registered
+    // for it, as `xdgMime` (xdg-utils' query of the desktop's defaults) reports.
+    static bool hasHandler(const QUrl& url, const QString& xdgMime = QStringLiteral("xdg-mime"));
 
 protected:
     void connectNotify(const QMetaMethod& signal) override;

@@ -16,7 +16,7 @@ std::optional<WorkspaceError> FakeWorkspace::openApplication(const QString& bund
 
 bool FakeWorkspace::open(const QUrl& url) {
     openedUrls.append(url);
-    return openAccepted;
+    return acceptsUrl ? acceptsUrl(url) : openAccepted;
 }
 
 void FakeWorkspace::launch(std::shared_ptr<RunningApplication> application) {

@@ -6,6 +6,7 @@
 
 #include <QHash>
 #include <QList>
+#include <functional>
 
 namespace orvane::platform {
 
@@ -32,6 +33,8 @@ public:
     QHash<QString, QStringList> registered; // bundle identifier -> bundle paths
     std::optional<WorkspaceError> openApplicationError;
     bool openAccepted = true;
+    // When set, answers open() in place of openAccepted.
+    std::function<bool(const QUrl&)> acceptsUrl;
 
     mutable QStringList registryQueries;
     QList<OpenedApplication> openedApplications;

@@ -145,4 +145,22 @@ TEST(BundleReadTest, ExecutableAndNamesFollowTheLayout) {
     EXPECT_EQ(Bundle::bundlePathOfExecutable("/usr/bin/sleep"), QString());
 }
 
+TEST(BundleReadTest, ResourcesAreFoundInTheirLocalizationOrAtTheTop) {
+    QTemporaryDir dir;
+    const QString root = dir.filePath("Settings.appex");
+    const QString resources = root + "/Contents/Resources";
+    writeFile(resources + "/en.lproj/Terms.searchTerms", "en");
+    writeFile(resources + "/Terms.searchTerms", "top");
+    QDir().mkpath(resources + "/fr.lproj/Terms.searchTerms"); // a folder, not a file
+    const Bundle bundle{root, {}};
+
+    EXPECT_EQ(bundle.resourcePath("Terms", "searchTerms", "en"), resources + "/en.lproj/Terms.searchTerms");
+    EXPECT_EQ(bundle.resourcePath("Terms", "searchTerms"), resources + "/Terms.searchTerms");
+    EXPECT_EQ(bundle.resourcePath("Terms", "searchTerms", "fr"), std::nullopt);
+    EXPECT_EQ(bundle.resourcePath("Other", "searchTerms"), std::nullopt);
+    for (const char* unsafe : {"../Terms", "..", "", "en.lproj/Terms"})
+        EXPECT_EQ(bundle.resourcePath(QString::fromLatin1(unsafe), "searchTerms"), std::nullopt) << unsafe;
+    EXPECT_EQ(bundle.resourcePath("Terms", "searchTerms", "../Resources/en"), std::nullopt);
+}
+
 } // namespace

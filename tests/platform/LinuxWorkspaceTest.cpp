@@ -8,15 +8,10 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 using namespace orvane::platform;
 using namespace std::chrono_literals;
 
 namespace {
-
-// CTest runs several of these tests at once: each process has its own sleeper identifier.
-const QString sleeperIdentifier = QStringLiteral("org.orvane.test.Sleeper%1").arg(getpid());
 
 class LinuxWorkspaceTest : public ::testing::Test {
 protected:
@@ -52,6 +47,9 @@ protected:
     QTemporaryDir dir;
     AppPaths paths;
     QProcess child;
+    // One of its own for each test, since tests run side by side and each watches for its sleeper.
+    const QString sleeperIdentifier =
+        QStringLiteral("org.orvane.test.Sleeper.") + ::testing::UnitTest::GetInstance()->current_test_info()->name();
 };
 
 TEST_F(LinuxWorkspaceTest, RegisteredApplicationsAreTheBundlesOfTheApplicationsFolders) {
@@ -104,7 +102,7 @@ TEST_F(LinuxWorkspaceTest, ListenersHearOfLaunchesAndTerminations) {
     LinuxWorkspace workspace(paths, 50ms);
     QStringList events;
     const auto record = [&](const char* what) {
-        return [&events, what](const std::shared_ptr<RunningApplication>& application) {
+        return [this, &events, what](const std::shared_ptr<RunningApplication>& application) {
             if (application->bundleIdentifier() == sleeperIdentifier)
                 events.append(QString::fromLatin1(what));
         };
@@ -135,6 +133,41 @@ TEST_F(LinuxWorkspaceTest, OpeningAnApplicationNeedsABundleWithAnExecutable) {
 
     const QString runnable = makeBundle(dir.filePath("True.app"), "com.example.true", "/bin/true");
     EXPECT_EQ(workspace.openApplication(runnable, false), std::nullopt);
+}
+
+TEST_F(LinuxWorkspaceTest, AddressesOfASchemeNobodyHandlesAreRefused) {
+    // A stand-in for xdg-utils' query: only "known" has a default application.
+    const QString query = dir.filePath("xdg-mime");
+    QFile script(query);
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write("#!/bin/sh\n"
+                 "[ \"$1 $2\" = \"query default\" ] || exit 2\n"
+                 "[ \"$3\" = \"x-scheme-handler/known\" ] && echo known.desktop\n"
+                 "[ \"$3\" = \"x-scheme-handler/broken\" ] && { echo broken.desktop; exit 1; }\n"
+                 "exit 0\n");
+    script.close();
+    script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QString missing = dir.filePath("no-such-program");
+
+    struct Case {
+        const char* url;
+        bool handled;
+        bool handledWithoutQuery;
+    };
+    const Case cases[] = {
+        {"file:///tmp/report.txt", true, true},
+        {"https://example.org/guide", true, true},
+        {"x-apple.systempreferences:com.apple.preference.security?Privacy_Accessibility", false, false},
+        {"KNOWN:thing", true, false},
+        {"broken:thing", false, false},
+        {"relative/path", false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.url);
+        const QUrl url(QString::fromLatin1(c.url));
+        EXPECT_EQ(LinuxWorkspace::hasHandler(url, query), c.handled);
+        EXPECT_EQ(LinuxWorkspace::hasHandler(url, missing), c.handledWithoutQuery);
+    }
 }
 
 } // namespace

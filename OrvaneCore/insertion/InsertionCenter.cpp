@@ -1,0 +1,79 @@
+#include "OrvaneCore/insertion/InsertionCenter.h"
+
+#include "OrvaneCore/model/FrenchDate.h"
+#include "platform/SharedInstance.h"
+
+#include <QStringList>
+
+namespace orvane {
+
+namespace {
+
+// The journal overshoots its bound by this much before a trim, so entries move once per 1001 appends.
+constexpr qsizetype trimSlack = 1000;
+
+} // namespace
+
+InsertionCenter::InsertionCenter(platform::MainQueue& queue, platform::Clock& clock, QObject* parent)
+    : QObject(parent), queue_(queue), clock_(clock) {}
+
+void InsertionCenter::setStatus(const Status& status) {
+    Q_ASSERT(queue_.isMainThread());
+    if (status_ == status)
+        return;
+    status_ = status;
+    emit statusChanged();
+}
+
+void InsertionCenter::log(LogLevel level, const QString& message) {
+    Q_ASSERT(queue_.isMainThread());
+    entries_.push_back(InsertionLogEntry{QUuid::createUuid(), clock_.date(), level, message});
+    emit entriesChanged();
+    const auto count = qsizetype(entries_.size());
+    if (count > maxEntries + trimSlack) {
+        entries_.erase(entries_.begin(), entries_.begin() + (count - maxEntries));
+        emit entriesChanged();
+    }
+}
+
+std::span<const InsertionLogEntry> InsertionCenter::visibleEntries() const {
+    const std::span<const InsertionLogEntry> all(entries_);
+    return all.size() < std::size_t(visibleEntryLimit) ? all : all.last(std::size_t(visibleEntryLimit));
+}
+
+void InsertionCenter::clearLog() {
+    Q_ASSERT(queue_.isMainThread());
+    if (!entries_.empty()) {
+        entries_.clear();
+        emit entriesChanged();
+    }
+    if (!status_.isRunning())
+        setStatus(Status::idle());
+}
+
+QString InsertionCenter::logText() const {
+    QStringList lines;
+    lines.reserve(qsizetype(entries_.size()));
+    for (const InsertionLogEntry& entry : entries_)
+        lines.append(QLatin1Char('[') + FrenchDate::time(entry.date) + QStringLiteral("] ") +
+                     entry.level.rawValue().toUpper() + QLatin1Char(' ') + entry.message);
+    return lines.join(QLatin1Char('\n'));
+}
+
+void InsertionCenter::setLastExport(const std::optional<QUrl>& url) {
+    Q_ASSERT(queue_.isMainThread());
+    if (lastExport_ == url)
+        return;
+    lastExport_ = url;
+    emit lastExportChanged();
+}
+
+InsertionCenter& InsertionCenter::shared() {
+    return platform::SharedInstance<InsertionCenter>::get();
+}
+
+std::unique_ptr<InsertionCenter> InsertionCenter::makeShared() {
+    return std::make_unique<InsertionCenter>(platform::MainQueue::shared(), platform::Clock::shared());
+}
+
+} // namespace orvane
