@@ -117,6 +117,8 @@ public:
             length = number(data_ + at + 1, size);
             at += 1 + size;
         }
+        if (kind == 0xD && length > (table_ - at) / 2)
+            return false;
         const quint64 refs = kind == 0xD ? length * 2 : length;
         if (refs > (table_ - at) / refSize_)
             return false;
