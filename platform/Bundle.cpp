@@ -1,6 +1,7 @@
 #include "platform/Bundle.h"
 
 #include "platform/LimitedFile.h"
+#include "platform/PropertyListGuard.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -17,26 +18,11 @@ namespace {
 
 // Info dictionaries are shallow; anything deeper is not one.
 constexpr int maxDepth = 32;
-// libplist parses binary property lists recursively, one level per object: bounding the
-// object count bounds the stack it uses.
-constexpr quint64 maxBinaryObjects = 32768;
 
 struct PlistFree {
     void operator()(plist_t node) const { plist_free(node); }
 };
 using PlistPtr = std::unique_ptr<std::remove_pointer_t<plist_t>, PlistFree>;
-
-bool binaryObjectCountAllowed(const QByteArray& bytes) {
-    constexpr qsizetype headerSize = 8;
-    constexpr qsizetype trailerSize = 32;
-    if (bytes.size() < headerSize + trailerSize)
-        return false;
-    const auto* trailer = reinterpret_cast<const unsigned char*>(bytes.constData() + bytes.size() - trailerSize);
-    quint64 objects = 0;
-    for (int i = 8; i < 16; ++i)
-        objects = (objects << 8) | trailer[i];
-    return objects <= maxBinaryObjects;
-}
 
 std::optional<QVariant> toVariant(plist_t node, int depth) {
     if (depth > maxDepth)
@@ -124,12 +110,15 @@ bool isPlainName(const QString& name) {
 
 } // namespace
 
-std::optional<QVariantMap> Bundle::parsePropertyList(const QByteArray& bytes) {
-    if (bytes.isEmpty() || bytes.size() > maxInfoPlistBytes)
+std::optional<QVariantMap> Bundle::parsePropertyList(const QByteArray& bytes, qint64 maxBytes) {
+    if (bytes.isEmpty() || bytes.size() > maxBytes)
+        return std::nullopt;
+    // What a genuine list of that size holds once shared objects are copied: binary lists share
+    // keys and codes, a few bytes per value.
+    const quint64 maxNodes = quint64(maxBytes) / 4;
+    if (!PropertyListGuard::allows(bytes, maxDepth, maxNodes))
         return std::nullopt;
     const auto length = static_cast<uint32_t>(bytes.size());
-    if (plist_is_binary(bytes.constData(), length) && !binaryObjectCountAllowed(bytes))
-        return std::nullopt;
     plist_t raw = nullptr;
     plist_from_memory(bytes.constData(), length, &raw);
     PlistPtr root(raw);
@@ -141,13 +130,13 @@ std::optional<QVariantMap> Bundle::parsePropertyList(const QByteArray& bytes) {
     return value->toMap();
 }
 
-std::optional<Bundle> Bundle::read(const QString& bundlePath) {
+std::optional<Bundle> Bundle::read(const QString& bundlePath, qint64 maxBytes) {
     if (bundlePath.isEmpty())
         return std::nullopt;
-    auto bytes = LimitedFile::read(bundlePath + QStringLiteral("/Contents/Info.plist"), maxInfoPlistBytes);
+    auto bytes = LimitedFile::read(bundlePath + QStringLiteral("/Contents/Info.plist"), maxBytes);
     if (!bytes)
         return std::nullopt;
-    auto info = parsePropertyList(*bytes);
+    auto info = parsePropertyList(*bytes, maxBytes);
     if (!info)
         return std::nullopt;
     return Bundle{bundlePath, std::move(*info)};

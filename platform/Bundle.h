@@ -13,10 +13,13 @@ struct Bundle {
     QString path;     // the bundle folder, as given
     QVariantMap info; // Contents/Info.plist: strings, booleans, integers, reals, dates, data, arrays, dictionaries
 
-    // None when Contents/Info.plist is missing, not a regular file, too large, malformed or not a dictionary.
-    static std::optional<Bundle> read(const QString& bundlePath);
+    static constexpr qint64 maxInfoPlistBytes = 512 * 1024;
+
+    // None when Contents/Info.plist is missing, not a regular file, larger than `maxBytes`,
+    // malformed, nested too deep or not a dictionary.
+    static std::optional<Bundle> read(const QString& bundlePath, qint64 maxBytes = maxInfoPlistBytes);
     // The dictionary of a property list held in memory (XML or binary), with the same limits.
-    static std::optional<QVariantMap> parsePropertyList(const QByteArray& bytes);
+    static std::optional<QVariantMap> parsePropertyList(const QByteArray& bytes, qint64 maxBytes = maxInfoPlistBytes);
     // The bundle whose Contents/MacOS holds `executablePath` directly; empty when there is none.
     static QString bundlePathOfExecutable(const QString& executablePath);
 
@@ -32,8 +35,6 @@ struct Bundle {
     // file name.
     std::optional<QString> resourcePath(const QString& name, const QString& extension,
                                         const QString& localization = {}) const;
-
-    static constexpr qint64 maxInfoPlistBytes = 512 * 1024;
 
     bool operator==(const Bundle&) const = default;
 };

@@ -25,13 +25,7 @@ const QHash<QString, QString>& typeConstantCodes() {
 } // namespace
 
 std::optional<quint32> fourCharCode(QStringView text) {
-    const std::optional<QByteArray> bytes = platform::MacRomanEncoding::encode(text);
-    if (!bytes || bytes->size() != 4)
-        return std::nullopt;
-    quint32 code = 0;
-    for (const char byte : *bytes)
-        code = (code << 8) | static_cast<unsigned char>(byte);
-    return code;
+    return platform::MacRomanEncoding::fourCharCode(text);
 }
 
 std::optional<quint32> auTypeCode(QStringView text) {
@@ -44,8 +38,7 @@ std::optional<quint32> auTypeCode(QStringView text) {
 }
 
 QString fourCharString(quint32 code) {
-    const char bytes[4] = {char(code >> 24), char(code >> 16), char(code >> 8), char(code)};
-    return platform::MacRomanEncoding::decode(QByteArrayView(bytes, 4));
+    return platform::MacRomanEncoding::fourCharString(code);
 }
 
 } // namespace orvane

@@ -19,6 +19,9 @@ plist_t toPlist(const QVariant& value) {
     case QMetaType::Int:
     case QMetaType::LongLong:
         return plist_new_uint(static_cast<uint64_t>(value.toLongLong()));
+    case QMetaType::UInt:
+    case QMetaType::ULongLong:
+        return plist_new_uint(value.toULongLong());
     case QMetaType::Double:
         return plist_new_real(value.toDouble());
     case QMetaType::QByteArray: {

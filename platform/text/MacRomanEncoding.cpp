@@ -56,4 +56,19 @@ QString MacRomanEncoding::decode(QByteArrayView bytes) {
     return text;
 }
 
+std::optional<quint32> MacRomanEncoding::fourCharCode(QStringView text) {
+    const std::optional<QByteArray> bytes = encode(text);
+    if (!bytes || bytes->size() != 4)
+        return std::nullopt;
+    quint32 code = 0;
+    for (const char byte : *bytes)
+        code = (code << 8) | static_cast<unsigned char>(byte);
+    return code;
+}
+
+QString MacRomanEncoding::fourCharString(quint32 code) {
+    const char bytes[4] = {char(code >> 24), char(code >> 16), char(code >> 8), char(code)};
+    return decode(QByteArrayView(bytes, 4));
+}
+
 } // namespace orvane::platform

@@ -6,6 +6,7 @@
 #include <QByteArrayView>
 #include <QString>
 #include <QStringView>
+#include <QtGlobal>
 #include <optional>
 
 namespace orvane::platform {
@@ -18,6 +19,12 @@ public:
     static std::optional<QByteArray> encode(QStringView text);
     // Every byte stands for a character, so any bytes decode.
     static QString decode(QByteArrayView bytes);
+
+    // A four-character code: the four bytes of `text`, the first in the most significant byte;
+    // none unless the text encodes to exactly four bytes.
+    static std::optional<quint32> fourCharCode(QStringView text);
+    // The code's four bytes as text.
+    static QString fourCharString(quint32 code);
 };
 
 } // namespace orvane::platform

@@ -21,8 +21,9 @@ void writeFile(const QString& path, const QByteArray& bytes) {
 }
 
 // A binary property list {"k": [[[...]]]} with `depth` nested arrays, written by hand so that it
-// can go deeper than any writer would.
-QByteArray nestedBinary(int depth) {
+// can go deeper than any writer would. Each array refers `width` times to the next one, so the
+// list expands to width^depth values once parsed.
+QByteArray nestedBinary(int depth, int width = 1) {
     QByteArray out("bplist00");
     const auto append32 = [&out](quint64 value) {
         for (int shift = 24; shift >= 0; shift -= 8)
@@ -38,8 +39,9 @@ QByteArray nestedBinary(int depth) {
     for (int i = 0; i < depth; ++i) {
         offsets.append(quint32(out.size()));
         if (i + 1 < depth) {
-            out.append(char(0xA1));
-            append32(quint64(i) + 3);
+            out.append(char(0xA0 + width));
+            for (int j = 0; j < width; ++j)
+                append32(quint64(i) + 3);
         } else {
             out.append(char(0xA0));
         }
@@ -107,6 +109,7 @@ TEST(BundleReadTest, AnythingButARegularDictionaryFileGivesNoBundle) {
         {"deep xml", "<plist version=\"1.0\">" + QByteArray("<dict><key>k</key>").repeated(200) +
                          QByteArray("</dict>").repeated(200) + "</plist>"},
         {"deep binary", nestedBinary(50000)},
+        {"shared binary", nestedBinary(30, 2)}, // a billion values from 300 bytes
     };
     for (const auto& c : cases) {
         const QString path = dir.filePath(QString::fromLatin1(c.name) + ".app");
@@ -127,6 +130,42 @@ TEST(BundleReadTest, NestingIsReadUpToAFixedDepth) {
     ASSERT_TRUE(shallow);
     EXPECT_EQ(shallow->value("k").toList().size(), 1);
     EXPECT_FALSE(Bundle::parsePropertyList(nestedBinary(40)));
+}
+
+TEST(BundleReadTest, SharedBinaryObjectsAreReadWhileTheirCopiesStayFew) {
+    const auto shared = Bundle::parsePropertyList(nestedBinary(12, 2));
+    ASSERT_TRUE(shared);
+    EXPECT_EQ(shared->value("k").toList().size(), 2);
+}
+
+TEST(BundleReadTest, XmlMarkupOutsideValuesIsNotNesting) {
+    const QByteArray deepText = QByteArray("<array>").repeated(100);
+    const QByteArray xml = "<?xml version=\"1.0\"?>\n<!DOCTYPE plist [ <!ENTITY x \"<dict>\"> ]>\n"
+                           "<plist version=\"1.0\"><!-- " +
+                           deepText + " --><dict><key>k</key><string><![CDATA[" + deepText +
+                           "]]></string><key>e</key><dict/><key>a</key><array /></dict></plist>";
+    const auto info = Bundle::parsePropertyList(xml);
+    ASSERT_TRUE(info);
+    EXPECT_EQ(info->value("k").toString(), QString::fromLatin1(deepText));
+    EXPECT_EQ(info->value("e").toMap(), QVariantMap());
+}
+
+TEST(BundleReadTest, TheSizeCapIsTheCallersChoice) {
+    QTemporaryDir dir;
+    QVariantMap info = BundleFixture::info("com.example.Big");
+    info.insert("Padding", QString(int(Bundle::maxInfoPlistBytes), u'x'));
+    const QString path = dir.filePath("Big.app");
+    ASSERT_TRUE(BundleFixture::write(path, info));
+    EXPECT_FALSE(Bundle::read(path));
+    const auto bundle = Bundle::read(path, 2 * Bundle::maxInfoPlistBytes);
+    ASSERT_TRUE(bundle);
+    EXPECT_EQ(bundle->bundleIdentifier(), "com.example.Big");
+
+    // Deep enough, at a larger cap, to overflow the parser's stack.
+    constexpr qint64 eightMiB = 8 * 1024 * 1024;
+    const QByteArray unclosed = "<plist version=\"1.0\">" + QByteArray("<array>").repeated(1'150'000);
+    ASSERT_LE(unclosed.size(), eightMiB);
+    EXPECT_FALSE(Bundle::parsePropertyList(unclosed, eightMiB));
 }
 
 TEST(BundleReadTest, ExecutableAndNamesFollowTheLayout) {

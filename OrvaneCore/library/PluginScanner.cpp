@@ -1,0 +1,293 @@
+#include "OrvaneCore/library/PluginScanner.h"
+
+#include "OrvaneCore/model/FourCharCode.h"
+#include "platform/ComponentBundles.h"
+#include "platform/text/LocalizedCollator.h"
+#include "platform/text/TextTrimming.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QVariantList>
+#include <QVariantMap>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace orvane {
+
+namespace {
+
+using platform::TextTrimming;
+
+const QString& unknownManufacturer() {
+    static const QString text = QStringLiteral("Inconnu");
+    return text;
+}
+
+std::optional<QString> stringValue(const QVariantMap& map, const QString& key) {
+    const auto found = map.constFind(key);
+    if (found == map.constEnd() || found->typeId() != QMetaType::QString)
+        return std::nullopt;
+    return found->toString();
+}
+
+int digitValue(QChar c, int base) {
+    int digit = -1;
+    if (c >= u'0' && c <= u'9')
+        digit = c.unicode() - u'0';
+    else if (c >= u'a' && c <= u'z')
+        digit = c.unicode() - u'a' + 10;
+    else if (c >= u'A' && c <= u'Z')
+        digit = c.unicode() - u'A' + 10;
+    return digit < base ? digit : -1;
+}
+
+// Digits of `base` with an optional sign, nothing else; none on overflow of 64 bits.
+std::optional<qint64> parseInteger(QStringView text, int base) {
+    qsizetype at = 0;
+    bool negative = false;
+    if (at < text.size() && (text[at] == u'+' || text[at] == u'-')) {
+        negative = text[at] == u'-';
+        ++at;
+    }
+    if (at == text.size())
+        return std::nullopt;
+    const quint64 limit = quint64(std::numeric_limits<qint64>::max()) + (negative ? 1 : 0);
+    quint64 magnitude = 0;
+    for (; at < text.size(); ++at) {
+        const int digit = digitValue(text[at], base);
+        if (digit < 0 || magnitude > (limit - quint64(digit)) / quint64(base))
+            return std::nullopt;
+        magnitude = magnitude * quint64(base) + quint64(digit);
+    }
+    return negative ? qint64(0 - magnitude) : qint64(magnitude);
+}
+
+std::optional<qint64> integerValue(const QVariant& value) {
+    switch (value.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+        return value.toLongLong();
+    case QMetaType::QString: {
+        const QString text = value.toString();
+        if (const auto decimal = parseInteger(text, 10))
+            return decimal;
+        return parseInteger(QString(text).remove(QStringLiteral("0x")), 16);
+    }
+    default:
+        return std::nullopt;
+    }
+}
+
+// A list made only of strings, trimmed, empty ones dropped; empty when anything else.
+QStringList cleanedTags(const QVariant& value) {
+    if (value.typeId() != QMetaType::QVariantList)
+        return {};
+    QStringList tags;
+    for (const QVariant& item : value.toList()) {
+        if (item.typeId() != QMetaType::QString)
+            return {};
+        const QString tag = TextTrimming::trimWhitespaceAndNewlines(item.toString());
+        if (!tag.isEmpty())
+            tags.append(tag);
+    }
+    return tags;
+}
+
+// The "AudioComponents" elements, when the value is a non-empty list of dictionaries only.
+std::optional<QVariantList> componentList(const QVariant& value) {
+    if (value.typeId() != QMetaType::QVariantList)
+        return std::nullopt;
+    QVariantList list = value.toList();
+    if (list.isEmpty())
+        return std::nullopt;
+    for (const QVariant& item : list) {
+        if (item.typeId() != QMetaType::QVariantMap)
+            return std::nullopt;
+    }
+    return list;
+}
+
+struct BundleFacts {
+    QString path;
+    QUrl url;
+    QString fileBaseName;
+    QString name;
+    std::optional<QString> identifier;
+    std::optional<QString> version;
+    PluginLocation location;
+};
+
+AudioPlugin componentRecord(const BundleFacts& bundle, const QVariantMap& component) {
+    const QString type = PluginScanner::codeText(component.value(QStringLiteral("type")));
+    const QString subtype = PluginScanner::codeText(component.value(QStringLiteral("subtype")));
+    const QString manufacturer = PluginScanner::codeText(component.value(QStringLiteral("manufacturer")));
+    const PluginScanner::SplitName split =
+        PluginScanner::splitName(stringValue(component, QStringLiteral("name")).value_or(bundle.name), manufacturer);
+    const QStringList tags = cleanedTags(component.value(QStringLiteral("tags")));
+    PluginType detected = PluginType::fromAUTypeName(type);
+    if (detected == PluginType::unknown)
+        detected = PluginType::fromTags(tags).value_or(PluginType::unknown);
+    std::optional<QString> version = PluginScanner::versionText(component.value(QStringLiteral("version")));
+    if (!version)
+        version = bundle.version;
+    return AudioPlugin{
+        .id = bundle.path + u'#' + type + u'-' + subtype + u'-' + manufacturer,
+        .name = split.name,
+        .manufacturer = split.manufacturer,
+        .detectedType = detected,
+        .typeCode = type,
+        .subtypeCode = subtype,
+        .manufacturerCode = manufacturer,
+        .version = version,
+        .bundleURL = bundle.url,
+        .bundleIdentifier = bundle.identifier,
+        .location = bundle.location,
+        .isLegacy = false,
+        .tags = tags,
+        .format = PluginFormat::au,
+    };
+}
+
+AudioPlugin legacyRecord(const BundleFacts& bundle, const RegisteredComponents& registered) {
+    AudioPlugin plugin{
+        .id = bundle.path,
+        .version = bundle.version,
+        .bundleURL = bundle.url,
+        .bundleIdentifier = bundle.identifier,
+        .location = bundle.location,
+        .isLegacy = true,
+        .format = PluginFormat::au,
+    };
+    if (const auto entry = registered.entry(bundle.name, bundle.fileBaseName)) {
+        const PluginScanner::SplitName split = PluginScanner::splitName(entry->fullName, {});
+        plugin.name = split.name;
+        plugin.manufacturer = split.manufacturer;
+        plugin.detectedType = entry->type;
+        plugin.registryCodes = entry->codes;
+    } else {
+        plugin.name = bundle.name;
+        plugin.manufacturer =
+            PluginScanner::vendorFromBundleIdentifier(bundle.identifier).value_or(unknownManufacturer());
+        plugin.detectedType = registered.type(bundle.name, bundle.fileBaseName);
+    }
+    return plugin;
+}
+
+} // namespace
+
+PluginScanner::PluginScanner(std::optional<std::vector<Directory>> directories)
+    : directories(directories ? std::move(*directories) : defaultDirectories(platform::AppPaths::shared())) {}
+
+std::vector<PluginScanner::Directory> PluginScanner::defaultDirectories(const platform::AppPaths& paths) {
+    return {
+        Directory{QUrl::fromLocalFile(platform::ComponentBundles::systemFolder(paths)), PluginLocation::system},
+        Directory{QUrl::fromLocalFile(platform::ComponentBundles::userFolder(paths)), PluginLocation::user},
+    };
+}
+
+std::vector<AudioPlugin> PluginScanner::scan() const {
+    return scan(RegisteredComponents());
+}
+
+std::vector<AudioPlugin> PluginScanner::scan(const RegisteredComponents& registered) const {
+    std::vector<AudioPlugin> found;
+    for (const Directory& directory : directories) {
+        for (const QString& path : platform::ComponentBundles::list(directory.url.toLocalFile())) {
+            std::vector<AudioPlugin> plugins =
+                PluginScanner::plugins(QUrl::fromLocalFile(path), directory.location, registered);
+            std::move(plugins.begin(), plugins.end(), std::back_inserter(found));
+        }
+    }
+
+    const platform::LocalizedCollator& collator = platform::LocalizedCollator::current();
+    std::vector<std::pair<platform::LocalizedCollator::SortKey, std::size_t>> keys;
+    keys.reserve(found.size());
+    for (std::size_t i = 0; i < found.size(); ++i)
+        keys.emplace_back(collator.sortKey(found[i].name), i);
+    std::stable_sort(keys.begin(), keys.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<AudioPlugin> sorted;
+    sorted.reserve(found.size());
+    for (const auto& key : keys)
+        sorted.push_back(std::move(found[key.second]));
+    return sorted;
+}
+
+std::vector<AudioPlugin> PluginScanner::plugins(const QUrl& bundleURL, PluginLocation location,
+                                                const RegisteredComponents& registered) {
+    const QString path = QDir::cleanPath(bundleURL.toLocalFile());
+    const std::optional<platform::Bundle> bundle = platform::ComponentBundles::read(path);
+    if (!bundle)
+        return {};
+    const QString fileBaseName = QFileInfo(path).completeBaseName();
+    BundleFacts facts{
+        .path = path,
+        .url = bundleURL,
+        .fileBaseName = fileBaseName,
+        .name = bundle->string(QStringLiteral("CFBundleName")).value_or(fileBaseName),
+        .identifier = bundle->string(QStringLiteral("CFBundleIdentifier")),
+        .version = bundle->string(QStringLiteral("CFBundleShortVersionString")),
+        .location = location,
+    };
+    if (!facts.version)
+        facts.version = bundle->string(QStringLiteral("CFBundleVersion"));
+
+    const std::optional<QVariantList> components = componentList(bundle->info.value(QStringLiteral("AudioComponents")));
+    if (!components)
+        return {legacyRecord(facts, registered)};
+    std::vector<AudioPlugin> plugins;
+    plugins.reserve(std::size_t(components->size()));
+    for (const QVariant& component : *components)
+        plugins.push_back(componentRecord(facts, component.toMap()));
+    return plugins;
+}
+
+QString PluginScanner::codeText(const QVariant& value) {
+    switch (value.typeId()) {
+    case QMetaType::QString:
+        return value.toString();
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+        // Taken as unsigned 32 bits, as the registry reads a code.
+        return fourCharString(quint32(value.toLongLong()));
+    case QMetaType::Double: {
+        const double number = value.toDouble();
+        if (!std::isfinite(number) || std::abs(number) >= 0x1p63)
+            return {};
+        return fourCharString(quint32(qint64(number)));
+    }
+    default:
+        return {};
+    }
+}
+
+PluginScanner::SplitName PluginScanner::splitName(QStringView text, QStringView fallbackManufacturer) {
+    const qsizetype colon = text.indexOf(u':');
+    if (colon >= 0) {
+        QString before = TextTrimming::trimSpacesAndTabs(text.first(colon));
+        QString after = TextTrimming::trimSpacesAndTabs(text.sliced(colon + 1));
+        if (!before.isEmpty() && !after.isEmpty())
+            return {std::move(before), std::move(after)};
+    }
+    return {fallbackManufacturer.isEmpty() ? unknownManufacturer() : fallbackManufacturer.toString(),
+            TextTrimming::trimSpacesAndTabs(text)};
+}
+
+std::optional<QString> PluginScanner::versionText(const QVariant& value) {
+    const std::optional<qint64> packed = integerValue(value);
+    if (!packed || *packed <= 0)
+        return std::nullopt;
+    return QStringLiteral("%1.%2.%3").arg(*packed >> 16).arg((*packed >> 8) & 0xFF).arg(*packed & 0xFF);
+}
+
+std::optional<QString> PluginScanner::vendorFromBundleIdentifier(const std::optional<QString>& identifier) {
+    if (!identifier)
+        return std::nullopt;
+    const QStringList pieces = identifier->split(u'.', Qt::SkipEmptyParts);
+    if (pieces.size() < 2)
+        return std::nullopt;
+    return pieces[1];
+}
+
+} // namespace orvane

@@ -1,0 +1,67 @@
+// The Audio Unit scan of a large installation: 2,000 bundles, a fifth of them legacy bundles
+// looked up in a registry of 5,000 components; and the same folder with the registry this
+// platform reads from the bundles themselves.
+
+#include "OrvaneCore/library/PluginScanner.h"
+#include "bench/support/PeakMemory.h"
+#include "bench/support/SyntheticPluginFolder.h"
+#include "platform/ComponentBundles.h"
+#include "platform/LinuxComponentRegistry.h"
+#include "platform/fakes/FakeComponentRegistry.h"
+
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+using namespace orvane;
+using orvane::bench::PeakMemory;
+using orvane::bench::SyntheticPluginFolder;
+
+namespace {
+
+struct Installation {
+    Installation() {
+        paths.systemRoot = dir.filePath("root");
+        paths.home = dir.filePath("home");
+        folder = SyntheticPluginFolder::write(platform::ComponentBundles::systemFolder(paths),
+                                              {.bundles = 2000, .legacyPercent = 20, .registryEntries = 5000});
+        registry.entries = folder.registry;
+    }
+
+    QTemporaryDir dir;
+    platform::AppPaths paths;
+    SyntheticPluginFolder::Result folder;
+    platform::FakeComponentRegistry registry;
+};
+
+void scanWith(benchmark::State& state, const platform::ComponentRegistry& registry, const Installation& installation) {
+    const PluginScanner scanner(PluginScanner::defaultDirectories(installation.paths));
+    const double peakBefore = PeakMemory::residentMiB();
+    std::size_t found = 0;
+    for (auto _ : state) {
+        const std::vector<AudioPlugin> plugins = scanner.scan(RegisteredComponents(registry));
+        found = plugins.size();
+        benchmark::DoNotOptimize(plugins.data());
+    }
+    if (found != std::size_t(installation.folder.plugins))
+        state.SkipWithError("the scan found another number of plug-ins than the folder holds");
+    state.counters["bundles"] = double(installation.folder.bundlePaths.size());
+    state.counters["plugins"] = double(found);
+    state.counters["peakRSS_MiB"] = PeakMemory::residentMiB();
+    state.counters["peakRSSGrowth_MiB"] = PeakMemory::residentMiB() - peakBefore;
+}
+
+void BM_ScanWithRegistryOf5000(benchmark::State& state) {
+    const Installation installation;
+    state.counters["registry"] = double(installation.registry.entries.size());
+    scanWith(state, installation.registry, installation);
+}
+BENCHMARK(BM_ScanWithRegistryOf5000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_ScanWithLinuxRegistry(benchmark::State& state) {
+    const Installation installation;
+    const platform::LinuxComponentRegistry registry({platform::ComponentBundles::systemFolder(installation.paths)});
+    scanWith(state, registry, installation);
+}
+BENCHMARK(BM_ScanWithLinuxRegistry)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace
