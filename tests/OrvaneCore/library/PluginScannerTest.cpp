@@ -287,7 +287,9 @@ INSTANTIATE_TEST_SUITE_P(Formats, PluginScannerTest,
 
 TEST(PluginScannerDefaultsTest, TheDefaultScanUsesTheSharedFoldersAndOneSnapshotPerScan) {
     QTemporaryDir dir;
-    AppPaths paths{.systemRoot = dir.filePath("root"), .home = dir.filePath("home")};
+    AppPaths paths;
+    paths.systemRoot = dir.filePath("root");
+    paths.home = dir.filePath("home");
     FakeComponentRegistry registry;
     registry.add(u"aumu", u"old1", u"Mkr1", "Maker: Old");
     for (const char* name : {"Old", "Old Two", "Old Three"})
