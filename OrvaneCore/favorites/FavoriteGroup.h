@@ -1,0 +1,22 @@
+#pragma once
+// One of the user's named folders of favourites. Groups nest through `parentID` only; the store
+// keeps them in one flat list. A value, copied between the sidebar, the library and the panels.
+
+#include <QString>
+#include <QStringList>
+#include <QUuid>
+#include <optional>
+
+namespace orvane {
+
+struct FavoriteGroup {
+    QUuid id{};
+    QString name{};
+    std::optional<QUuid> parentID{}; // none at the top level
+    QStringList keys{};              // component keys filed directly here, in filing order
+    std::optional<QStringList> customOrder{};
+
+    bool operator==(const FavoriteGroup&) const = default;
+};
+
+} // namespace orvane

@@ -1,0 +1,240 @@
+#pragma once
+// The one model of the installed plug-ins that every window, menu and panel of an edition reads:
+// the merged plug-in list and the DAW's own, the library window's filters, three display
+// settings, and the lists and counts derived from them at each read. One per process, on the
+// main thread; changed() tells readers that a field, or a store the derived values read, changed.
+
+#include "OrvaneCore/favorites/FavoriteGroup.h"
+#include "OrvaneCore/model/AudioPlugin.h"
+#include "OrvaneCore/model/PluginType.h"
+#include "OrvaneCore/shell/NativeOptionalCategory.h"
+#include "platform/UserDefaults.h"
+
+#include <QDateTime>
+#include <QHash>
+#include <QList>
+#include <QMap>
+#include <QObject>
+#include <QString>
+#include <QThread>
+#include <QUuid>
+#include <functional>
+#include <optional>
+#include <utility>
+
+namespace orvane {
+
+class FavoriteGroupsStore;
+class FavoritesStore;
+class HiddenItemsStore;
+class PluginFormatPreference;
+class PluginTypeOverrideStore;
+class PluginVariantStore;
+
+class PluginLibrary : public QObject {
+    Q_OBJECT
+
+public:
+    // A list split for an action on many plug-ins: what it may touch, and what it leaves out
+    // because the plug-in's family is hidden.
+    struct VisualScope {
+        QList<AudioPlugin> visible{};
+        QList<AudioPlugin> hidden{};
+
+        bool operator==(const VisualScope&) const = default;
+
+        // Both sides narrowed to the members that pass, in order.
+        VisualScope filtered(const std::function<bool(const AudioPlugin&)>& predicate) const;
+    };
+
+    // Rows of the sidebar: a type or a manufacturer name, with its number of families.
+    using TypeEntry = std::pair<PluginType, int>;
+    using ManufacturerEntry = std::pair<QString, int>;
+
+    // Both editions keep their native devices' switch under this key.
+    static inline const QString showNativePluginsKey = QStringLiteral("showNativeLogicPlugins");
+    static inline const QString optionalCategoryChoicesKey = QStringLiteral("shownOptionalNativeCategories");
+    static inline const QString showHiddenKey = QStringLiteral("libraryShowHidden");
+
+    // A null member stands for the shared instance.
+    struct Collaborators {
+        platform::UserDefaults* defaults = nullptr;
+        HiddenItemsStore* hiddenItems = nullptr;
+        PluginTypeOverrideStore* typeOverrides = nullptr;
+        PluginVariantStore* variants = nullptr;
+        PluginFormatPreference* formats = nullptr;
+        FavoritesStore* favorites = nullptr;
+        FavoriteGroupsStore* groups = nullptr;
+    };
+
+    // Reads the three settings; a missing or malformed one gives its default. Writes nothing.
+    explicit PluginLibrary(QObject* parent = nullptr);
+    explicit PluginLibrary(const Collaborators& collaborators, QObject* parent = nullptr);
+
+    // State. An assignment notifies only when the value changes; the follow-up effects named
+    // below run on every assignment.
+
+    // Every plug-in known to this edition, in name order.
+    const QList<AudioPlugin>& scannedPlugins() const { return scannedPlugins_; }
+    void setScannedPlugins(const QList<AudioPlugin>& plugins);
+    // The last scan: the Audio Units on disk, then the DAW's native devices.
+    const QList<AudioPlugin>& auPlugins() const { return auPlugins_; }
+    void setAuPlugins(const QList<AudioPlugin>& plugins);
+    // The DAW's own VST3 and VST2 list, as last read.
+    const QList<AudioPlugin>& externalPlugins() const { return externalPlugins_; }
+    void setExternalPlugins(const QList<AudioPlugin>& plugins);
+    bool isRefreshingExternal() const { return isRefreshingExternal_; }
+    void setRefreshingExternal(bool refreshing);
+    // Whether the native devices outside the optional categories are shown.
+    bool showNativePlugins() const { return showNativePlugins_; }
+    // Writes the setting, then revalidateNativeSelection().
+    void setShowNativePlugins(bool shown);
+    // Optional category id -> shown.
+    const QMap<QString, bool>& optionalCategoryChoices() const { return optionalCategoryChoices_; }
+    // Writes the whole map.
+    void setOptionalCategoryChoices(const QMap<QString, bool>& choices);
+    bool isScanning() const { return isScanning_; }
+    void setScanning(bool scanning);
+    const std::optional<QDateTime>& lastScan() const { return lastScan_; }
+    void setLastScan(const std::optional<QDateTime>& date);
+    const QString& searchText() const { return searchText_; }
+    void setSearchText(const QString& text);
+    std::optional<PluginType> selectedType() const { return selectedType_; }
+    // Leaves the chains view.
+    void setSelectedType(std::optional<PluginType> type);
+    // Compared exactly with AudioPlugin::manufacturer.
+    const std::optional<QString>& selectedManufacturer() const { return selectedManufacturer_; }
+    // Leaves the chains view.
+    void setSelectedManufacturer(const std::optional<QString>& manufacturer);
+    bool favoritesOnly() const { return favoritesOnly_; }
+    // True clears the selected group; then leaves the chains view.
+    void setFavoritesOnly(bool favoritesOnly);
+    // May name a group that no longer exists: it then filters nothing.
+    const std::optional<QUuid>& selectedGroupID() const { return selectedGroupID_; }
+    // A group turns favourites-only off; then leaves the chains view.
+    void setSelectedGroupID(const std::optional<QUuid>& id);
+    // The library window shows the effect chains instead of the plug-ins.
+    bool showChains() const { return showChains_; }
+    void setShowChains(bool shown);
+    bool showHidden() const { return showHidden_; }
+    // Writes the setting.
+    void setShowHidden(bool shown);
+
+    // The current driver's optional native categories, in its catalogue's order.
+    QList<NativeOptionalCategory> optionalCategories() const;
+    // The group selectedGroupID() names, when it exists.
+    std::optional<FavoriteGroup> selectedGroup() const;
+    // Whether the native-device settings let the plug-in appear; true for any other plug-in.
+    bool isShown(const AudioPlugin& plugin) const;
+    // Sets one entry (always notifies), writes the whole map, then revalidateNativeSelection().
+    void setOptionalCategory(const QString& id, bool shown);
+    // Drops the DAW's own manufacturer as a filter once none of its devices is shown.
+    void revalidateNativeSelection();
+    // Drops a type or manufacturer filter that the hidden items hide, unless hidden plug-ins are listed.
+    void clearHiddenSelection();
+    // Clears type, manufacturer, favourites, group and search; the settings stay.
+    void resetFilters();
+
+    // Lists, each made anew at every read, in the order of scannedPlugins().
+
+    // What the library offers, hidden plug-ins included: the shown ones, type corrections
+    // applied, that the driver can insert.
+    QList<AudioPlugin> plugins() const;
+    // plugins() without the hidden ones.
+    QList<AudioPlugin> visiblePlugins() const;
+    // plugins() when hidden plug-ins are listed, else visiblePlugins(); counts and the displayed
+    // families start from it.
+    QList<AudioPlugin> listedPlugins() const;
+    // Every plug-in that is not a native device, hidden ones included, corrected, insertable.
+    QList<AudioPlugin> thirdPartyPlugins() const;
+    // The native devices the settings show (all of them when the catalogue has no optional
+    // category), corrected; the driver is not asked.
+    QList<AudioPlugin> shownNativePlugins() const;
+    // Once any correction is stored, each member's typeOverride is its own correction or none.
+    QList<AudioPlugin> applyingTypeOverrides(QList<AudioPlugin> plugins) const;
+    QList<AudioPlugin> supportedByDriver(const QList<AudioPlugin>& plugins) const;
+    // The first plug-in with that component key, corrected, whatever the settings, the hidden
+    // items and the driver say.
+    std::optional<AudioPlugin> plugin(const QString& componentKey) const;
+
+    // Counts (of families, except those of native devices) and the visible/hidden split.
+
+    // Distinct family keys.
+    static int familyCount(const QList<AudioPlugin>& plugins);
+    // Families that exist only among hidden plug-ins.
+    int hiddenFamilyCount() const;
+    // Native devices outside the optional categories, counted on scannedPlugins().
+    int nativePluginCount() const;
+    int nativePluginCount(const QString& categoryID) const;
+    int favoriteFamilyCount() const;
+    // Families of listedPlugins() filed in the group or its descendants.
+    int familyCountInGroup(const FavoriteGroup& group) const;
+    // Types in declaration order, each with members; limited to the selected manufacturer.
+    QList<TypeEntry> typeEntries() const;
+    // By name in the localized standard order; limited to the selected type.
+    QList<ManufacturerEntry> manufacturerEntries() const;
+    // Exact manufacturer name -> its members, in list order.
+    static QHash<QString, QList<AudioPlugin>> groupedByManufacturer(const QList<AudioPlugin>& plugins);
+    // A hidden member whose family still has a visible one stays visible.
+    VisualScope visualScope(const QList<AudioPlugin>& plugins) const;
+    // "3 plugins masqués non concernés", counting families; none for an empty list.
+    static std::optional<QString> hiddenExcludedText(const QList<AudioPlugin>& hidden);
+
+signals:
+    // Once per operation that changed a field, and once per change of a store the lists read.
+    void changed();
+
+private:
+    // Gathers the notifications of one operation into a single changed() at its end.
+    class ChangeScope {
+    public:
+        explicit ChangeScope(PluginLibrary& library) : library_(library) { ++library_.changeDepth_; }
+        ~ChangeScope();
+        ChangeScope(const ChangeScope&) = delete;
+        ChangeScope& operator=(const ChangeScope&) = delete;
+
+    private:
+        PluginLibrary& library_;
+    };
+
+    template <typename T> void assign(T& field, const T& value) {
+        Q_ASSERT(QThread::currentThread() == thread());
+        if (field == value)
+            return;
+        field = value;
+        noteChange();
+    }
+    void noteChange();
+    void writeOptionalCategoryChoices();
+
+    bool isShown(const AudioPlugin& plugin, const QList<NativeOptionalCategory>& categories) const;
+    // The members of `offered` that no hidden item hides.
+    QList<AudioPlugin> visibleAmong(const QList<AudioPlugin>& offered) const;
+
+    platform::UserDefaults& defaults_;
+    HiddenItemsStore& hiddenItems_;
+    PluginTypeOverrideStore& typeOverrides_;
+    FavoritesStore& favorites_;
+    FavoriteGroupsStore& groups_;
+
+    QList<AudioPlugin> scannedPlugins_;
+    QList<AudioPlugin> auPlugins_;
+    QList<AudioPlugin> externalPlugins_;
+    bool isRefreshingExternal_ = false;
+    bool showNativePlugins_;
+    QMap<QString, bool> optionalCategoryChoices_;
+    bool isScanning_ = false;
+    std::optional<QDateTime> lastScan_;
+    QString searchText_;
+    std::optional<PluginType> selectedType_;
+    std::optional<QString> selectedManufacturer_;
+    bool favoritesOnly_ = false;
+    std::optional<QUuid> selectedGroupID_;
+    bool showChains_ = false;
+    bool showHidden_;
+
+    int changeDepth_ = 0;
+    bool changePending_ = false;
+};
+
+} // namespace orvane
