@@ -102,12 +102,6 @@ std::optional<QVariant> toVariant(plist_t node, int depth) {
     }
 }
 
-// A name taken from a bundle's own files, to be joined to one of its folders.
-bool isPlainName(const QString& name) {
-    return !name.isEmpty() && !name.contains(QLatin1Char('/')) && name != QLatin1String(".") &&
-           name != QLatin1String("..");
-}
-
 } // namespace
 
 std::optional<QVariantMap> Bundle::parsePropertyList(const QByteArray& bytes, qint64 maxBytes) {
@@ -140,6 +134,11 @@ std::optional<Bundle> Bundle::read(const QString& bundlePath, qint64 maxBytes) {
     if (!info)
         return std::nullopt;
     return Bundle{bundlePath, std::move(*info)};
+}
+
+bool Bundle::isPlainName(const QString& name) {
+    return !name.isEmpty() && !name.contains(QLatin1Char('/')) && name != QLatin1String(".") &&
+           name != QLatin1String("..");
 }
 
 QString Bundle::bundlePathOfExecutable(const QString& executablePath) {

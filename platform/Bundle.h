@@ -22,6 +22,8 @@ struct Bundle {
     static std::optional<QVariantMap> parsePropertyList(const QByteArray& bytes, qint64 maxBytes = maxInfoPlistBytes);
     // The bundle whose Contents/MacOS holds `executablePath` directly; empty when there is none.
     static QString bundlePathOfExecutable(const QString& executablePath);
+    // A file name that stays in its folder: not empty, ".", ".." nor holding "/".
+    static bool isPlainName(const QString& name);
 
     // A string value of the info dictionary; none when missing or not a string.
     std::optional<QString> string(const QString& key) const;

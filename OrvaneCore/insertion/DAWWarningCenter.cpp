@@ -1,5 +1,6 @@
 #include "OrvaneCore/insertion/DAWWarningCenter.h"
 
+#include "OrvaneCore/model/HelpDocument.h"
 #include "platform/SharedInstance.h"
 
 namespace orvane {
@@ -50,9 +51,8 @@ DAWWarningCenter& DAWWarningCenter::shared() {
 }
 
 std::unique_ptr<DAWWarningCenter> DAWWarningCenter::makeShared() {
-    // No opener of the help guides exists yet: the second button then only closes the alert.
     return std::make_unique<DAWWarningCenter>(platform::MainQueue::shared(), platform::Prompter::shared(),
-                                              std::function<void()>());
+                                              [] { HelpDocument(HelpDocument::installGuide).open(); });
 }
 
 } // namespace orvane

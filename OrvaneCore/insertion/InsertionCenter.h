@@ -12,6 +12,7 @@
 #include <QObject>
 #include <QString>
 #include <QUrl>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -54,6 +55,22 @@ public:
     // The file written by the last successful export.
     const std::optional<QUrl>& lastExport() const { return lastExport_; }
     void setLastExport(const std::optional<QUrl>& url);
+
+    // Report export
+    // Writes one report on the Desktop, or where the user chooses when the Desktop is refused,
+    // and reports the outcome in the journal and a toast; a failure also goes to the status
+    // unless an operation is running, since an export must never end one.
+    void exportText(const QString& text, const QString& fileBase, const QString& label);
+    // Exports the whole journal as it stands now; returns at once.
+    void exportLog();
+    // The same export of a journal text, its number of entries and the program's name.
+    void exportJournal(const QString& text, qsizetype count, const QString& appName);
+    // The driver's language summary of the running DAW, computed on a worker; `done` runs on
+    // the main thread.
+    void dawLanguageSummary(std::function<void(const QString&)> done);
+    // Exports the driver's diagnostic of the running DAW under the common header; returns at once.
+    void exportDiagnostic();
+    void clearLastExport();
 
     static InsertionCenter& shared();
     static std::unique_ptr<InsertionCenter> makeShared();

@@ -23,6 +23,8 @@ AlertResponse ScriptedPrompter::alert(const AlertRequest& request) {
 
 std::optional<QString> ScriptedPrompter::savePanel(const SavePanelRequest& request) {
     savePanels.push_back(request);
+    if (onSavePanel)
+        return onSavePanel(request);
     return takeFront(saveAnswers, std::optional<QString>());
 }
 

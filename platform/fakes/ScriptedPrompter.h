@@ -24,6 +24,8 @@ public:
     std::deque<std::optional<QStringList>> openAnswers;
     // When set, answers alerts in place of the queue.
     std::function<AlertResponse(const AlertRequest&)> onAlert;
+    // When set, answers save panels in place of the queue.
+    std::function<std::optional<QString>(const SavePanelRequest&)> onSavePanel;
 
     std::vector<AlertRequest> alerts;
     std::vector<SavePanelRequest> savePanels;

@@ -1,0 +1,146 @@
+#include "OrvaneCore/insertion/InsertionCenter.h"
+
+#include "OrvaneCore/insertion/AccessibilityPermission.h"
+#include "OrvaneCore/insertion/DesktopExport.h"
+#include "OrvaneCore/insertion/DesktopSavePanel.h"
+#include "OrvaneCore/insertion/ToastController.h"
+#include "OrvaneCore/model/DAWDriver.h"
+#include "OrvaneCore/model/French.h"
+#include "OrvaneCore/model/Orvane.h"
+#include "OrvaneCore/model/Plural.h"
+#include "platform/FileWriteError.h"
+#include "platform/Worker.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QPointer>
+#include <utility>
+
+namespace orvane {
+
+namespace {
+
+void reportFailure(InsertionCenter& center, const QString& message) {
+    center.log(LogLevel::error, message);
+    if (!center.isBusy())
+        center.setStatus(InsertionCenter::Status::failure(message));
+    ToastController::shared().show(ToastController::Style::error, message);
+}
+
+// Where the report went; none when the user cancelled the save panel. Throws
+// platform::FileWriteError.
+std::optional<QUrl> writeReport(InsertionCenter& center, const QString& text, const QString& name) {
+    try {
+        return DesktopExport::write(text, name);
+    } catch (const platform::FileWriteError& error) {
+        if (!DesktopExport::isPermissionDenied(error))
+            throw;
+    }
+    center.log(LogLevel::warning, QString::fromUtf8("Accès au Bureau refusé par macOS : choix de l'emplacement…"));
+    const QString proposed =
+        QFileInfo(DesktopExport::uniqueURL(name, DesktopExport::desktopDirectory()).toLocalFile()).fileName();
+    auto chosen = DesktopSavePanel::save(text, proposed);
+    if (!chosen)
+        center.log(LogLevel::info, QStringLiteral("Export annulé."));
+    return chosen;
+}
+
+QString placeOf(const QUrl& file) {
+    const QString folder = QDir::cleanPath(QFileInfo(file.toLocalFile()).path());
+    if (folder == QDir::cleanPath(DesktopExport::desktopDirectory().toLocalFile()))
+        return QStringLiteral("sur le Bureau");
+    return QString::fromUtf8("dans « ") + QFileInfo(folder).fileName() + QString::fromUtf8(" »");
+}
+
+} // namespace
+
+void InsertionCenter::exportText(const QString& text, const QString& fileBase, const QString& label) {
+    Q_ASSERT(queue_.isMainThread());
+    std::optional<QUrl> written;
+    try {
+        written = writeReport(*this, text, DesktopExport::fileName(fileBase, clock_.date()));
+    } catch (const platform::FileWriteError& error) {
+        reportFailure(*this, QString::fromUtf8("Échec de l'export : ") + error.description());
+        return;
+    }
+    if (!written)
+        return;
+    setLastExport(*written);
+    const QString message = label + QString::fromUtf8(" exporté ") + placeOf(*written) + QStringLiteral(" : ") +
+                            QFileInfo(written->toLocalFile()).fileName();
+    log(LogLevel::success, message);
+    ToastController::shared().show(ToastController::Style::success, message);
+}
+
+void InsertionCenter::exportLog() {
+    Q_ASSERT(queue_.isMainThread());
+    exportJournal(logText(), qsizetype(entries_.size()), Orvane::appName());
+}
+
+void InsertionCenter::exportJournal(const QString& text, qsizetype count, const QString& appName) {
+    Q_ASSERT(queue_.isMainThread());
+    dawLanguageSummary([self = QPointer(this), text, count, appName](const QString& language) {
+        if (!self)
+            return;
+        const QString title = appName + QString::fromUtf8(" — journal d'insertion (") + QString::number(count) +
+                              QLatin1Char(' ') + Plural::word(count, QString::fromUtf8("entrée")) + QLatin1Char(')');
+        const QString body = text.isEmpty() ? QStringLiteral("(journal vide)") : text;
+        self->exportText(DesktopExport::header(title, language, self->clock_.date()) + body + QLatin1Char('\n'),
+                         appName + QStringLiteral("-journal"), QStringLiteral("Journal"));
+    });
+}
+
+void InsertionCenter::dawLanguageSummary(std::function<void(const QString&)> done) {
+    Q_ASSERT(queue_.isMainThread());
+    const std::shared_ptr<DAWDriver> driver = Orvane::driver();
+    const auto application = driver->runningApplication();
+    const std::optional<qint64> pid =
+        application ? std::optional<qint64>(application->processIdentifier()) : std::nullopt;
+    const bool granted = AccessibilityPermission::shared().isTrusted();
+    platform::Worker::run([driver, pid, granted] { return driver->languageSummary(pid, granted); }, std::move(done),
+                          queue_);
+}
+
+void InsertionCenter::exportDiagnostic() {
+    Q_ASSERT(queue_.isMainThread());
+    const std::shared_ptr<DAWDriver> driver = Orvane::driver();
+    const bool needsAccessibility = driver->requiresAccessibility();
+    AccessibilityPermission& permission = AccessibilityPermission::shared();
+    if (needsAccessibility && !permission.isTrusted()) {
+        reportFailure(*this, QString::fromUtf8("Autorisation « ") + permission.settingName() +
+                                 QString::fromUtf8(" » requise pour le diagnostic."));
+        permission.openSettings();
+        return;
+    }
+    const auto application = driver->runningApplication();
+    if (!application) {
+        reportFailure(*this, driver->notRunningMessage());
+        return;
+    }
+    const qint64 pid = application->processIdentifier();
+    const bool trusted = permission.isTrusted();
+    ToastController::shared().show(ToastController::Style::running,
+                                   (needsAccessibility ? QString::fromUtf8("Export de l'arbre d'accessibilité ")
+                                                       : QStringLiteral("Export du diagnostic ")) +
+                                       French::de(driver->shortName()) + QString::fromUtf8("…"));
+    platform::Worker::run(
+        [driver, pid, trusted] {
+            QString language = driver->languageSummary(pid, trusted);
+            return std::pair(std::move(language), driver->diagnosticReport(pid));
+        },
+        [self = QPointer(this), driver, needsAccessibility](std::pair<QString, QString> texts) {
+            if (!self)
+                return;
+            const QString text = DesktopExport::header(driver->diagnosticTitle(), texts.first, self->clock_.date()) +
+                                 texts.second + QLatin1Char('\n');
+            self->exportText(text, driver->diagnosticFileBaseName(),
+                             needsAccessibility ? QStringLiteral("Diagnostic AX") : QStringLiteral("Diagnostic"));
+        },
+        queue_);
+}
+
+void InsertionCenter::clearLastExport() {
+    setLastExport(std::nullopt);
+}
+
+} // namespace orvane
