@@ -1,5 +1,9 @@
 #include "OrvaneCore/insertion/InsertionCenter.h"
 
+#include "OrvaneCore/insertion/AccessibilityPermission.h"
+#include "OrvaneCore/insertion/DAWWarningCenter.h"
+#include "OrvaneCore/library/PluginTypeOverrideStore.h"
+#include "OrvaneCore/library/PluginVariantStore.h"
 #include "OrvaneCore/model/FrenchDate.h"
 #include "platform/SharedInstance.h"
 
@@ -14,8 +18,11 @@ constexpr qsizetype trimSlack = 1000;
 
 } // namespace
 
-InsertionCenter::InsertionCenter(platform::MainQueue& queue, platform::Clock& clock, QObject* parent)
-    : QObject(parent), queue_(queue), clock_(clock) {}
+InsertionCenter::InsertionCenter(platform::MainQueue& queue, platform::Clock& clock, PluginVariantStore& variants,
+                                 PluginTypeOverrideStore& typeOverrides, AccessibilityPermission& permission,
+                                 DAWWarningCenter& warnings, QObject* parent)
+    : QObject(parent), queue_(queue), clock_(clock), variants_(variants), typeOverrides_(typeOverrides),
+      permission_(permission), warnings_(warnings) {}
 
 void InsertionCenter::setStatus(const Status& status) {
     Q_ASSERT(queue_.isMainThread());
@@ -73,7 +80,9 @@ InsertionCenter& InsertionCenter::shared() {
 }
 
 std::unique_ptr<InsertionCenter> InsertionCenter::makeShared() {
-    return std::make_unique<InsertionCenter>(platform::MainQueue::shared(), platform::Clock::shared());
+    return std::make_unique<InsertionCenter>(platform::MainQueue::shared(), platform::Clock::shared(),
+                                             PluginVariantStore::shared(), PluginTypeOverrideStore::shared(),
+                                             AccessibilityPermission::shared(), DAWWarningCenter::shared());
 }
 
 } // namespace orvane

@@ -5,9 +5,16 @@
 
 #include "OrvaneCore/insertion/InsertionLogEntry.h"
 #include "OrvaneCore/insertion/InsertionStatus.h"
+#include "OrvaneCore/insertion/SessionOutcome.h"
+#include "OrvaneCore/insertion/ToastStyle.h"
+#include "OrvaneCore/model/AudioPlugin.h"
+#include "OrvaneCore/model/DAWSession.h"
+#include "OrvaneCore/model/InsertionRequest.h"
+#include "OrvaneCore/model/InsertionSlot.h"
 #include "OrvaneCore/model/LogLevel.h"
 #include "platform/Clock.h"
 #include "platform/MainQueue.h"
+#include "platform/RunningApplication.h"
 
 #include <QObject>
 #include <QString>
@@ -16,9 +23,16 @@
 #include <memory>
 #include <optional>
 #include <span>
+#include <type_traits>
+#include <variant>
 #include <vector>
 
 namespace orvane {
+
+class AccessibilityPermission;
+class DAWWarningCenter;
+class PluginTypeOverrideStore;
+class PluginVariantStore;
 
 class InsertionCenter : public QObject {
     Q_OBJECT
@@ -31,8 +45,11 @@ public:
     // The journal window's rows.
     static constexpr qsizetype visibleEntryLimit = 2000;
 
-    // Main thread only, like every member.
-    InsertionCenter(platform::MainQueue& queue, platform::Clock& clock, QObject* parent = nullptr);
+    // Main thread only, like every member. `clock` also times the wait for the DAW on the
+    // session's thread.
+    InsertionCenter(platform::MainQueue& queue, platform::Clock& clock, PluginVariantStore& variants,
+                    PluginTypeOverrideStore& typeOverrides, AccessibilityPermission& permission,
+                    DAWWarningCenter& warnings, QObject* parent = nullptr);
 
     const Status& status() const { return status_; }
     // Notifies only when the status changes.
@@ -72,6 +89,26 @@ public:
     void exportDiagnostic();
     void clearLastExport();
 
+    // Insertion of one plug-in
+    static inline const QString busyMessage = QString::fromUtf8("Une insertion est déjà en cours…");
+    // Refused with a toast alone while the centre is busy. Otherwise settles the plug-in's type
+    // (asking the user for an Audio Unit of unknown type) and starts the insertion; the outcome
+    // reaches the journal, the status and a toast later.
+    void insert(const AudioPlugin& plugin, std::optional<InsertionSlot> forcedSlot = std::nullopt);
+    // Asks the plug-in's type, whatever it is now, then inserts it.
+    void defineTypeAndInsert(const AudioPlugin& plugin);
+    // On the program's one toast.
+    void showToast(ToastStyle style, const QString& message);
+    // Lends a session of the current driver to `body` (any callable taking DAWSession&, which
+    // must not throw), on a worker thread, without activating the DAW; then calls `done` on the
+    // main thread with the body's value, or std::monostate for a body without one. `done` gets
+    // no value, at once, when the DAW does not run. Writes nothing of its own; the session's lines
+    // reach the journal first.
+    template <typename Body, typename Done> void withDAWSession(Body body, Done done);
+    // Activates the DAW and inserts `request` as it stands, reporting nothing: `done` gets the
+    // outcome on the main thread, or no value, at once, when the DAW does not run.
+    void insertForCapture(const InsertionRequest& request, std::function<void(std::optional<SessionOutcome>)> done);
+
     static InsertionCenter& shared();
     static std::unique_ptr<InsertionCenter> makeShared();
 
@@ -81,12 +118,64 @@ signals:
     void lastExportChanged();
 
 private:
+    // Insertion of one plug-in
+    using SessionBody = std::function<QString(DAWSession&)>;
+    static constexpr platform::Clock::Duration activationWait = std::chrono::seconds(1);
+    static constexpr platform::Clock::Duration activationPoll = std::chrono::milliseconds(50);
+
+    void askTypeAndInsert(const AudioPlugin& plugin);
+    void perform(const AudioPlugin& plugin, bool loadStereoPlaceholder, std::optional<InsertionSlot> forcedSlot);
+    // The running DAW, or null after reporting why none can be driven: the permission, then the
+    // DAW's running state, then the DAW warning.
+    std::shared_ptr<platform::RunningApplication> prepareDAW();
+    // Gives the DAW the front; the session waits for it to become active.
+    static void handActivation(platform::RunningApplication& app);
+    // Runs `body` on a worker thread with a new session of the current driver, once `app` is
+    // active or a second has passed; `done` gets the outcome on the main thread after every line
+    // the session logged.
+    void runSession(std::shared_ptr<platform::RunningApplication> app, SessionBody body,
+                    std::function<void(SessionOutcome)> done);
+    // The journal callback of every session: posts each line to the main thread, in order.
+    DAWSession::Log sessionLog();
+    void finishInsertion(const SessionOutcome& outcome, const AudioPlugin& plugin, bool loadStereoPlaceholder,
+                         std::optional<InsertionSlot> forcedSlot);
+    // Journal line, status, toast, with one text.
+    void reportSuccess(const QString& message);
+    void reportFailure(const QString& message);
+    // Journal line at info, idle, a warning toast.
+    void reportCancellation(const QString& message);
+    // "Éléments du menu : …" at info, when the error saw any.
+    void logMenuItems(const DAWInsertionError& error);
+    // withDAWSession without its value; `done` runs at once when the DAW does not run.
+    void lendSession(std::function<void(DAWSession&)> body, std::function<void()> done);
+
     platform::MainQueue& queue_;
     platform::Clock& clock_;
+    PluginVariantStore& variants_;
+    PluginTypeOverrideStore& typeOverrides_;
+    AccessibilityPermission& permission_;
+    DAWWarningCenter& warnings_;
 
     Status status_;
     std::vector<InsertionLogEntry> entries_;
     std::optional<QUrl> lastExport_;
 };
+
+template <typename Body, typename Done> void InsertionCenter::withDAWSession(Body body, Done done) {
+    using Result = std::invoke_result_t<Body&, DAWSession&>;
+    using Value = std::conditional_t<std::is_void_v<Result>, std::monostate, Result>;
+    // Written on the session's thread, read on the main thread after the session ended.
+    auto value = std::make_shared<std::optional<Value>>();
+    lendSession(
+        [body = std::move(body), value](DAWSession& session) mutable {
+            if constexpr (std::is_void_v<Result>) {
+                body(session);
+                value->emplace();
+            } else {
+                value->emplace(body(session));
+            }
+        },
+        [done = std::move(done), value]() mutable { done(std::move(*value)); });
+}
 
 } // namespace orvane

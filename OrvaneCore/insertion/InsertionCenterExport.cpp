@@ -20,7 +20,7 @@ namespace orvane {
 
 namespace {
 
-void reportFailure(InsertionCenter& center, const QString& message) {
+void reportExportFailure(InsertionCenter& center, const QString& message) {
     center.log(LogLevel::error, message);
     if (!center.isBusy())
         center.setStatus(InsertionCenter::Status::failure(message));
@@ -60,7 +60,7 @@ void InsertionCenter::exportText(const QString& text, const QString& fileBase, c
     try {
         written = writeReport(*this, text, DesktopExport::fileName(fileBase, clock_.date()));
     } catch (const platform::FileWriteError& error) {
-        reportFailure(*this, QString::fromUtf8("Échec de l'export : ") + error.description());
+        reportExportFailure(*this, QString::fromUtf8("Échec de l'export : ") + error.description());
         return;
     }
     if (!written)
@@ -107,14 +107,14 @@ void InsertionCenter::exportDiagnostic() {
     const bool needsAccessibility = driver->requiresAccessibility();
     AccessibilityPermission& permission = AccessibilityPermission::shared();
     if (needsAccessibility && !permission.isTrusted()) {
-        reportFailure(*this, QString::fromUtf8("Autorisation « ") + permission.settingName() +
-                                 QString::fromUtf8(" » requise pour le diagnostic."));
+        reportExportFailure(*this, QString::fromUtf8("Autorisation « ") + permission.settingName() +
+                                       QString::fromUtf8(" » requise pour le diagnostic."));
         permission.openSettings();
         return;
     }
     const auto application = driver->runningApplication();
     if (!application) {
-        reportFailure(*this, driver->notRunningMessage());
+        reportExportFailure(*this, driver->notRunningMessage());
         return;
     }
     const qint64 pid = application->processIdentifier();

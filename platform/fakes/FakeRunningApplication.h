@@ -1,24 +1,26 @@
 #pragma once
 // A running application for tests: every answer settable, requests counted. activate() makes it
-// active unless `activeOnActivate` is cleared (an application that never comes to the front).
+// active unless `activeOnActivate` is cleared (an application that never comes to the front);
+// `activeWhen` scripts isActive() over time instead (set it before any other thread asks).
 
 #include "platform/RunningApplication.h"
 
 #include <atomic>
+#include <functional>
 
 namespace orvane::platform {
 
 class FakeRunningApplication : public RunningApplication {
 public:
-    FakeRunningApplication(qint64 pid = 4242, QString bundleId = QStringLiteral("com.example.daw"),
-                           QString path = {}, QString name = QStringLiteral("DAW"))
+    FakeRunningApplication(qint64 pid = 4242, QString bundleId = QStringLiteral("com.example.daw"), QString path = {},
+                           QString name = QStringLiteral("DAW"))
         : pid_(pid), bundleId_(std::move(bundleId)), path_(std::move(path)), name_(std::move(name)) {}
 
     qint64 processIdentifier() const override { return pid_; }
     QString bundleIdentifier() const override { return bundleId_; }
     QString bundlePath() const override { return path_; }
     QString localizedName() const override { return name_; }
-    bool isActive() const override { return active.load(); }
+    bool isActive() const override { return activeWhen ? activeWhen() : active.load(); }
     bool isTerminated() const override { return terminated.load(); }
 
     bool activate() override {
@@ -37,6 +39,7 @@ public:
     std::atomic<bool> active{false};
     std::atomic<bool> terminated{false};
     std::atomic<bool> activeOnActivate{true};
+    std::function<bool()> activeWhen;
     bool activationAccepted = true;
     bool terminateAccepted = true;
     std::atomic<int> activations{0};

@@ -1,14 +1,19 @@
 #include "OrvaneCore/insertion/AccessibilityPermission.h"
+#include "OrvaneCore/insertion/DAWWarningCenter.h"
 #include "OrvaneCore/insertion/DesktopExport.h"
 #include "OrvaneCore/insertion/InsertionCenter.h"
 #include "OrvaneCore/insertion/ToastController.h"
+#include "OrvaneCore/library/PluginTypeOverrideStore.h"
+#include "OrvaneCore/library/PluginVariantStore.h"
 #include "OrvaneCore/model/Orvane.h"
+#include "OrvaneCore/model/PluginFormatPreference.h"
 #include "platform/AppPaths.h"
 #include "platform/MainBundle.h"
 #include "platform/SharedInstance.h"
 #include "platform/Worker.h"
 #include "platform/fakes/FakeRunningApplication.h"
 #include "platform/fakes/FakeSystemInfo.h"
+#include "platform/fakes/FakeUserDefaults.h"
 #include "platform/fakes/FakeWorkspace.h"
 #include "platform/fakes/ManualMainQueue.h"
 #include "platform/fakes/RefusedFolder.h"
@@ -113,7 +118,12 @@ protected:
     SharedInstance<AccessibilityPermission>::Scope permissionScope{permission};
     std::shared_ptr<orvane::testing::FakeDAWDriver> driver = std::make_shared<orvane::testing::FakeDAWDriver>();
     Orvane::ConfigurationScope configuration{"LogicOrvane", driver};
-    InsertionCenter center{queue, clock};
+    FakeUserDefaults defaults;
+    PluginFormatPreference formats{defaults};
+    PluginVariantStore variants{defaults, formats};
+    PluginTypeOverrideStore typeOverrides{defaults, prompter};
+    DAWWarningCenter warnings{queue, prompter, {}};
+    InsertionCenter center{queue, clock, variants, typeOverrides, permission, warnings};
     std::vector<Toast> shownToasts;
     int lastExportChanges = 0;
 };

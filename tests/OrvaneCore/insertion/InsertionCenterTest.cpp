@@ -1,5 +1,5 @@
 #include "OrvaneCore/insertion/InsertionCenter.h"
-#include "platform/fakes/ManualMainQueue.h"
+#include "tests/support/core/InsertionCenterHarness.h"
 
 #include <QTimeZone>
 #include <gtest/gtest.h>
@@ -23,9 +23,9 @@ protected:
             center.log(LogLevel::info, QString::number(i));
     }
 
-    VirtualClock clock;
-    ManualMainQueue queue{clock};
-    InsertionCenter center{queue, clock};
+    orvane::testing::InsertionCenterHarness harness;
+    VirtualClock& clock = harness.clock;
+    InsertionCenter& center = harness.center;
     int entriesNotifications = 0;
     int statusNotifications = 0;
 };

@@ -35,7 +35,7 @@ std::shared_ptr<const DAWInsertionError> FakeDAWDriver::insertionError(std::exce
 
 bool FakeDAWDriver::confirmStereoPlaceholder() {
     ++stereoPlaceholderQuestions;
-    return answers.confirmStereoPlaceholder;
+    return answers.onConfirmStereoPlaceholder ? answers.onConfirmStereoPlaceholder() : answers.confirmStereoPlaceholder;
 }
 
 QString FakeDAWDriver::diagnosticFileBaseName() const {

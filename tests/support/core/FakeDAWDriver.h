@@ -27,6 +27,9 @@ public:
         // Unset: a FakeDAWInsertionError whose message quotes what() of a std::exception.
         std::function<std::shared_ptr<const DAWInsertionError>(std::exception_ptr)> insertionError;
         bool confirmStereoPlaceholder = false;
+        // When set, answers the stereo-placeholder question in place of confirmStereoPlaceholder
+        // (on the main thread, like the modal question it stands for).
+        std::function<bool()> onConfirmStereoPlaceholder;
         QList<StripCleanup> stripCleanups = {StripCleanup::audioFX, StripCleanup::instrument, StripCleanup::all};
         QString diagnosticMenuTitle = QStringLiteral("Exporter le diagnostic");
         QString diagnosticTitle = QStringLiteral("Diagnostic FakeDAW");

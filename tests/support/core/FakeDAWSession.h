@@ -6,6 +6,7 @@
 #include "OrvaneCore/model/DAWSession.h"
 
 #include <QList>
+#include <condition_variable>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -27,9 +28,21 @@ public:
         QList<StripCleanup> clears() const;
         int environmentLogs() const;
 
+        // From hold() to release(), every session call waits after its handler, before it
+        // returns: a session a test keeps open (a handler that throws does not wait).
+        void hold();
+        void release();
+        // Calls waiting at the hold now.
+        int waiting() const;
+
     private:
         friend class FakeDAWSession;
+        void waitWhileHeld();
+
         mutable std::mutex mutex_;
+        std::condition_variable released_;
+        bool held_ = false;
+        int waiting_ = 0;
         QList<InsertionRequest> inserted_;
         QList<StripCleanup> clears_;
         int environmentLogs_ = 0;
