@@ -51,7 +51,7 @@ QList<AudioPlugin> externals(int count) {
         plugins << AudioPlugin{
             .id = QStringLiteral("/Plug-ins/%1/Plug %2.%3").arg(maker(i)).arg(i).arg(format.rawValue()),
             .name = QStringLiteral("Plug %1").arg(i),
-            .manufacturer = maker(i) + QStringLiteral(" Inc."),
+            .manufacturer = maker(i) + QStringLiteral(" Audio"),
             .format = format,
             .browserPath = QStringList{maker(i), QStringLiteral("Plug %1").arg(i)}};
     }
@@ -64,7 +64,7 @@ FormatMatcher::Output withAliases(const QList<AudioPlugin>& au, const QList<Audi
                                   const QHash<QString, QString>& aliases) {
     FormatMatcher::Output output = FormatMatcher::match(au, external, links, splits, aliases);
     for (int i = 0; i < makers / 2; ++i) {
-        const QString from = maker(i) + QStringLiteral(" Inc.");
+        const QString from = maker(i) + QStringLiteral(" Audio");
         output.report.aliases << ManufacturerAlias{
             .from = from, .fromKey = FormatMatcher::manufacturerKey(from), .to = maker(i), .evidence = {"a", "b", "c"}};
     }
