@@ -174,6 +174,21 @@ QVariantMap UserDefaults::dictionaryOf(const QString& key, Type valueType) const
     return values;
 }
 
+QStringList UserDefaults::stringArray(const QString& key) const {
+    QStringList strings;
+    for (const QVariant& element : arrayOf(key, Type::String))
+        strings.append(element.toString());
+    return strings;
+}
+
+QHash<QString, QString> UserDefaults::stringDictionary(const QString& key) const {
+    QHash<QString, QString> strings;
+    const QVariantMap values = dictionaryOf(key, Type::String);
+    for (auto it = values.cbegin(); it != values.cend(); ++it)
+        strings.insert(it.key(), it.value().toString());
+    return strings;
+}
+
 bool UserDefaults::set(const QString& key, const QVariant& value) {
     if (!value.isValid()) {
         remove(key);

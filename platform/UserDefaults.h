@@ -6,6 +6,7 @@
 
 #include <QByteArray>
 #include <QDateTime>
+#include <QHash>
 #include <QMap>
 #include <QString>
 #include <QStringList>
@@ -49,6 +50,9 @@ public:
     // another type, or holding one element of another type).
     QVariantList arrayOf(const QString& key, Type elementType) const;
     QVariantMap dictionaryOf(const QString& key, Type valueType) const;
+    // arrayOf() and dictionaryOf() of texts, as texts.
+    QStringList stringArray(const QString& key) const;
+    QHash<QString, QString> stringDictionary(const QString& key) const;
 
     // Writes at once. A value of an unsupported type is refused (returns false, nothing stored);
     // an invalid QVariant removes the key.

@@ -13,29 +13,14 @@ namespace {
 
 using platform::UserDefaults;
 
-QHash<QString, QString> readTextMap(const UserDefaults& defaults, const QString& key) {
-    QHash<QString, QString> map;
-    const QVariantMap stored = defaults.dictionaryOf(key, UserDefaults::Type::String);
-    for (auto it = stored.begin(); it != stored.end(); ++it)
-        map.insert(it.key(), it.value().toString());
-    return map;
-}
-
-QStringList readStrings(const UserDefaults& defaults, const QString& key) {
-    QStringList strings;
-    for (const QVariant& element : defaults.arrayOf(key, UserDefaults::Type::String))
-        strings.append(element.toString());
-    return strings;
-}
-
 QSet<QString> readManufacturers(const UserDefaults& defaults) {
-    const QStringList names = readStrings(defaults, HiddenItemsStore::manufacturersKey);
+    const QStringList names = defaults.stringArray(HiddenItemsStore::manufacturersKey);
     return QSet<QString>(names.begin(), names.end());
 }
 
 QSet<PluginType> readTypes(const UserDefaults& defaults) {
     QSet<PluginType> types;
-    for (const QString& raw : readStrings(defaults, HiddenItemsStore::typesKey)) {
+    for (const QString& raw : defaults.stringArray(HiddenItemsStore::typesKey)) {
         if (const std::optional<PluginType> type = PluginType::fromRaw(raw))
             types.insert(*type);
     }
@@ -64,9 +49,9 @@ bool insertEntry(QHash<QString, QString>& map, const QString& key, const QString
 } // namespace
 
 HiddenItemsStore::HiddenItemsStore(UserDefaults& defaults, QObject* parent)
-    : QObject(parent), defaults_(defaults), plugins_(readTextMap(defaults, pluginsKey)),
+    : QObject(parent), defaults_(defaults), plugins_(defaults.stringDictionary(pluginsKey)),
       manufacturers_(readManufacturers(defaults)), types_(readTypes(defaults)),
-      uadProfilePlugins_(readTextMap(defaults, uadProfilePluginsKey)) {}
+      uadProfilePlugins_(defaults.stringDictionary(uadProfilePluginsKey)) {}
 
 HiddenItemsStore& HiddenItemsStore::shared() {
     return platform::SharedInstance<HiddenItemsStore>::get();

@@ -3,12 +3,15 @@
 #include "OrvaneCore/favorites/FavoriteGroupsStore.h"
 #include "OrvaneCore/favorites/FavoritesStore.h"
 #include "OrvaneCore/library/HiddenItemsStore.h"
+#include "OrvaneCore/library/PluginScanner.h"
 #include "OrvaneCore/library/PluginTypeOverrideStore.h"
 #include "OrvaneCore/library/PluginVariantStore.h"
 #include "OrvaneCore/model/DAWDriver.h"
 #include "OrvaneCore/model/NativePluginCatalog.h"
 #include "OrvaneCore/model/Orvane.h"
 #include "OrvaneCore/model/PluginFormatPreference.h"
+#include "platform/Clock.h"
+#include "platform/MainQueue.h"
 
 #include <algorithm>
 
@@ -40,7 +43,13 @@ PluginLibrary::PluginLibrary(const Collaborators& collaborators, QObject* parent
       hiddenItems_(givenOrShared(collaborators.hiddenItems)),
       typeOverrides_(givenOrShared(collaborators.typeOverrides)), favorites_(givenOrShared(collaborators.favorites)),
       groups_(givenOrShared(collaborators.groups)), showNativePlugins_(defaults_.boolValue(showNativePluginsKey, true)),
-      optionalCategoryChoices_(storedChoices(defaults_)), showHidden_(defaults_.boolValue(showHiddenKey, false)) {
+      optionalCategoryChoices_(storedChoices(defaults_)), showHidden_(defaults_.boolValue(showHiddenKey, false)),
+      queue_(givenOrShared(collaborators.queue)), clock_(givenOrShared(collaborators.clock)),
+      scanAudioUnits_(collaborators.scanAudioUnits ? collaborators.scanAudioUnits
+                                                   : [] { return PluginScanner().scan(); }),
+      formatMatch_(collaborators.formatMatch ? collaborators.formatMatch : FormatMatcher::match),
+      formatLinks_(collaborators.formatLinks), uadAuthorizations_(collaborators.uadAuthorizations),
+      journal_(collaborators.journal), toasts_(collaborators.toasts) {
     const auto note = [this] { noteChange(); };
     connect(&hiddenItems_, &HiddenItemsStore::changed, this, note);
     connect(&typeOverrides_, &PluginTypeOverrideStore::overridesChanged, this, note);

@@ -5,6 +5,9 @@
 // main thread; changed() tells readers that a field, or a store the derived values read, changed.
 
 #include "OrvaneCore/favorites/FavoriteGroup.h"
+#include "OrvaneCore/matching/FormatMatchReport.h"
+#include "OrvaneCore/matching/FormatMatcher.h"
+#include "OrvaneCore/matching/ManufacturerGroups.h"
 #include "OrvaneCore/model/AudioPlugin.h"
 #include "OrvaneCore/model/PluginType.h"
 #include "OrvaneCore/shell/NativeOptionalCategory.h"
@@ -15,21 +18,32 @@
 #include <QList>
 #include <QMap>
 #include <QObject>
+#include <QSet>
 #include <QString>
 #include <QThread>
 #include <QUuid>
 #include <functional>
 #include <optional>
 #include <utility>
+#include <vector>
 
 namespace orvane {
 
 class FavoriteGroupsStore;
 class FavoritesStore;
+class FormatLinkStore;
+class InsertionCenter;
+class ToastController;
+class UADAuthorizationStore;
 class HiddenItemsStore;
 class PluginFormatPreference;
 class PluginTypeOverrideStore;
 class PluginVariantStore;
+
+namespace platform {
+class Clock;
+class MainQueue;
+} // namespace platform
 
 class PluginLibrary : public QObject {
     Q_OBJECT
@@ -65,6 +79,20 @@ public:
         PluginFormatPreference* formats = nullptr;
         FavoritesStore* favorites = nullptr;
         FavoriteGroupsStore* groups = nullptr;
+        platform::MainQueue* queue = nullptr;
+        platform::Clock* clock = nullptr;
+        // Finds the Audio Units on disk; runs on a worker thread. Unset: PluginScanner with its
+        // default folders.
+        std::function<std::vector<AudioPlugin>()> scanAudioUnits{};
+        FormatLinkStore* formatLinks = nullptr;
+        // Unset: FormatMatcher::match.
+        std::function<FormatMatcher::Output(const QList<AudioPlugin>&, const QList<AudioPlugin>&,
+                                            const QHash<QString, QString>&, const QSet<QString>&,
+                                            const QHash<QString, QString>&)>
+            formatMatch{};
+        UADAuthorizationStore* uadAuthorizations = nullptr;
+        InsertionCenter* journal = nullptr;
+        ToastController* toasts = nullptr;
     };
 
     // Reads the three settings; a missing or malformed one gives its default. Writes nothing.
@@ -83,6 +111,13 @@ public:
     // The DAW's own VST3 and VST2 list, as last read.
     const QList<AudioPlugin>& externalPlugins() const { return externalPlugins_; }
     void setExternalPlugins(const QList<AudioPlugin>& plugins);
+    // The last matching run's report: none before the DAW's list was first read, and again
+    // after a rebuild without one in an edition whose DAW provides a list.
+    const std::optional<FormatMatchReport>& formatReport() const { return formatReport_; }
+    void setFormatReport(const std::optional<FormatMatchReport>& report);
+    // The manufacturer spellings the last matching run joined, and the names they are shown under.
+    const ManufacturerGroups& manufacturerGroups() const { return manufacturerGroups_; }
+    void setManufacturerGroups(const ManufacturerGroups& groups);
     bool isRefreshingExternal() const { return isRefreshingExternal_; }
     void setRefreshingExternal(bool refreshing);
     // Whether the native devices outside the optional categories are shown.
@@ -119,6 +154,26 @@ public:
     bool showHidden() const { return showHidden_; }
     // Writes the setting.
     void setShowHidden(bool shown);
+
+    // Scan and rebuild. The three asynchronous operations return at once and run `done` on the
+    // main thread once finished, or at once when they have nothing to do; their slow parts run
+    // on worker threads and the library stays usable meanwhile.
+
+    // Reads the Audio Units on disk, the DAW's own devices and its cached list, then rebuilds;
+    // afterwards, while the DAW runs, refreshes the DAW's list. A scan asked while one runs is
+    // dropped.
+    void scan(std::function<void()> done = {});
+    // Asks the running DAW for its list and rebuilds. `announce`: the user asked, so progress
+    // and outcome are shown as toasts and a closed DAW is reported. One refresh at a time.
+    void refreshExternalPlugins(bool announce, std::function<void()> done = {});
+    // Reads the DAW's cached list again, then rebuilds without journal lines.
+    void loadCachedExternalPlugins(std::function<void()> done = {});
+    // Merges the Audio Units and the DAW's list into scannedPlugins(), through the format
+    // matching and the manufacturer groups; `logLines` writes the groups, the report's summary
+    // and the aliases to the journal.
+    void rebuild(bool logLines);
+    // Writes the last matching report to the Desktop; without one, says how to get one.
+    void exportFormatReport();
 
     // The current driver's optional native categories, in its catalogue's order.
     QList<NativeOptionalCategory> optionalCategories() const;
@@ -232,6 +287,31 @@ private:
     std::optional<QUuid> selectedGroupID_;
     bool showChains_ = false;
     bool showHidden_;
+
+    struct Refreshed;
+    // The steps of a scan after the disk scan, on the main thread.
+    void applyScannedAudioUnits(std::vector<AudioPlugin> found, std::function<void()> done);
+    void finishScan(std::function<void()> done);
+    void applyRefresh(bool announce, Refreshed refreshed, std::function<void()> done);
+    // Runs `work` on a worker thread, then `done` with its result here, unless the library is gone.
+    template <typename Work, typename Done> void offMainThread(Work work, Done done);
+    void writeFormatReport(const QString& title, const FormatMatchReport& report);
+    // The shared instances are reached only when first needed.
+    FormatLinkStore& formatLinks() const;
+    UADAuthorizationStore& uadAuthorizations() const;
+    InsertionCenter& journal() const;
+    ToastController& toasts() const;
+
+    platform::MainQueue& queue_;
+    platform::Clock& clock_;
+    std::function<std::vector<AudioPlugin>()> scanAudioUnits_;
+    decltype(Collaborators::formatMatch) formatMatch_;
+    FormatLinkStore* formatLinks_;
+    UADAuthorizationStore* uadAuthorizations_;
+    InsertionCenter* journal_;
+    ToastController* toasts_;
+    std::optional<FormatMatchReport> formatReport_;
+    ManufacturerGroups manufacturerGroups_;
 
     int changeDepth_ = 0;
     bool changePending_ = false;

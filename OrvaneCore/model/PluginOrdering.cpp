@@ -8,19 +8,31 @@
 
 namespace orvane {
 
-QList<PluginFamily> PluginOrdering::familyOrder(QList<PluginFamily> families) {
-    // One sort key per family: it orders exactly as comparing the names would.
+namespace {
+
+// One sort key per element: it orders exactly as comparing the names would.
+template <typename T, typename Name> QList<T> sortedByName(QList<T> items, Name name) {
     const platform::LocalizedCollator& collator = platform::LocalizedCollator::current();
     std::vector<std::pair<platform::LocalizedCollator::SortKey, qsizetype>> keys;
-    keys.reserve(families.size());
-    for (qsizetype i = 0; i < families.size(); ++i)
-        keys.emplace_back(collator.sortKey(families[i].displayName()), i);
+    keys.reserve(items.size());
+    for (qsizetype i = 0; i < items.size(); ++i)
+        keys.emplace_back(collator.sortKey(name(items[i])), i);
     std::stable_sort(keys.begin(), keys.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    QList<PluginFamily> sorted;
-    sorted.reserve(families.size());
+    QList<T> sorted;
+    sorted.reserve(items.size());
     for (const auto& key : keys)
-        sorted.append(std::move(families[key.second]));
+        sorted.append(std::move(items[key.second]));
     return sorted;
+}
+
+} // namespace
+
+QList<PluginFamily> PluginOrdering::familyOrder(QList<PluginFamily> families) {
+    return sortedByName(std::move(families), [](const PluginFamily& family) { return family.displayName(); });
+}
+
+QList<AudioPlugin> PluginOrdering::nameOrder(QList<AudioPlugin> plugins) {
+    return sortedByName(std::move(plugins), [](const AudioPlugin& plugin) { return plugin.name; });
 }
 
 QList<AudioPlugin> PluginOrdering::variantOrder(QList<AudioPlugin> members) {

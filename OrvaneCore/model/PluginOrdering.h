@@ -16,6 +16,8 @@ public:
 
     // By display name in the localized standard order; equal names keep their order.
     static QList<PluginFamily> familyOrder(QList<PluginFamily> families);
+    // By name in the localized standard order; equal names keep their order.
+    static QList<AudioPlugin> nameOrder(QList<AudioPlugin> plugins);
     // By the sort rank of the variant code, then by format (au, vst3, vst2), then as given.
     static QList<AudioPlugin> variantOrder(QList<AudioPlugin> members);
     // By the visual rank of the variant code; equal ranks keep their order.

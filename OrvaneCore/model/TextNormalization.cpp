@@ -45,4 +45,21 @@ QString alphanumericKey(QStringView text) {
     return key;
 }
 
+QStringList alphanumericWords(QStringView text) {
+    const QString folded = foldedText(text);
+    QStringList words;
+    QString word;
+    for (const char32_t scalar : platform::UnicodeScalars(folded)) {
+        if (isAlphanumeric(scalar)) {
+            platform::UnicodeScalars::append(word, scalar);
+        } else if (!word.isEmpty()) {
+            words << word;
+            word.clear();
+        }
+    }
+    if (!word.isEmpty())
+        words << word;
+    return words;
+}
+
 } // namespace orvane

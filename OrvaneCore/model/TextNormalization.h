@@ -3,6 +3,7 @@
 // names are compared whatever their case, accents, spacing and punctuation.
 
 #include <QString>
+#include <QStringList>
 #include <QStringView>
 
 namespace orvane {
@@ -13,5 +14,9 @@ QString foldedText(QStringView text);
 // foldedText() keeping only letters, marks and digits (Unicode categories L, M, N):
 // "Écho Tape-2 (Stéréo)" gives "echotape2stereo".
 QString alphanumericKey(QStringView text);
+
+// foldedText() cut at every character outside those categories, empty pieces dropped:
+// "Acme-Audio  Co." gives ("acme", "audio", "co").
+QStringList alphanumericWords(QStringView text);
 
 } // namespace orvane

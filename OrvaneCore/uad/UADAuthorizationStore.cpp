@@ -49,4 +49,9 @@ void UADAuthorizationStore::save() {
     defaults_.set(correctionsKey, corrections);
 }
 
+void UADAuthorizationStore::reapplyToNewPlugins(const QList<AudioPlugin>& plugins) {
+    Q_ASSERT(QThread::currentThread() == thread());
+    Q_UNUSED(plugins);
+}
+
 } // namespace orvane

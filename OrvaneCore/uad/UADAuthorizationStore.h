@@ -3,9 +3,11 @@
 // ("uadCorrections": component key -> shown). One app-wide instance on the main thread; the
 // hidden-items store records a correction here when the user shows a plug-in the profile hid.
 
+#include "OrvaneCore/model/AudioPlugin.h"
 #include "platform/UserDefaults.h"
 
 #include <QHash>
+#include <QList>
 #include <QObject>
 #include <QString>
 #include <memory>
@@ -30,6 +32,11 @@ public:
     // Replaces any earlier correction of the key, then saves.
     void setCorrection(const QString& componentKey, bool visible);
     void save();
+
+    // Called after every scan with the library's third-party plug-ins: classifies the Universal
+    // Audio plug-ins not classified yet against the saved profile and hides the unauthorised ones.
+    // Nothing happens without a saved profile, and none can be saved yet.
+    void reapplyToNewPlugins(const QList<AudioPlugin>& plugins);
 
 signals:
     void correctionsChanged();
