@@ -13,11 +13,14 @@ ScreenGeometry geometryOf(const QScreen& screen) {
     return {screen.geometry(), screen.availableGeometry()};
 }
 
+// qGuiApp is a plain cast of the application object, wrong in a program without a GUI.
+bool hasGuiApplication() { return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr; }
+
 } // namespace
 
 QList<ScreenGeometry> QtScreenProvider::screens() const {
     QList<ScreenGeometry> result;
-    if (!qGuiApp)
+    if (!hasGuiApplication())
         return result;
     for (const QScreen* screen : QGuiApplication::screens())
         result.append(geometryOf(*screen));
@@ -25,7 +28,7 @@ QList<ScreenGeometry> QtScreenProvider::screens() const {
 }
 
 std::optional<ScreenGeometry> QtScreenProvider::mainScreen() const {
-    if (!qGuiApp)
+    if (!hasGuiApplication())
         return std::nullopt;
     const QWindow* focused = QGuiApplication::focusWindow();
     const QScreen* screen = focused && focused->screen() ? focused->screen() : QGuiApplication::primaryScreen();
@@ -35,7 +38,7 @@ std::optional<ScreenGeometry> QtScreenProvider::mainScreen() const {
 }
 
 QPoint QtScreenProvider::mouseLocation() const {
-    if (!qGuiApp)
+    if (!hasGuiApplication())
         return {};
     return QCursor::pos();
 }

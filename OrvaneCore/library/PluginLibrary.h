@@ -295,7 +295,6 @@ private:
     void applyRefresh(bool announce, Refreshed refreshed, std::function<void()> done);
     // Runs `work` on a worker thread, then `done` with its result here, unless the library is gone.
     template <typename Work, typename Done> void offMainThread(Work work, Done done);
-    void writeFormatReport(const QString& title, const FormatMatchReport& report);
     // The shared instances are reached only when first needed.
     FormatLinkStore& formatLinks() const;
     UADAuthorizationStore& uadAuthorizations() const;

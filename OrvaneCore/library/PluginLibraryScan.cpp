@@ -1,5 +1,7 @@
 #include "OrvaneCore/library/PluginLibrary.h"
 
+#include "OrvaneCore/insertion/DesktopExport.h"
+
 #include "OrvaneCore/insertion/InsertionCenter.h"
 #include "OrvaneCore/insertion/ToastController.h"
 #include "OrvaneCore/matching/FormatLinkStore.h"
@@ -255,14 +257,9 @@ void PluginLibrary::exportFormatReport() {
                           Orvane::driver()->shortName() + u'.');
         return;
     }
-    writeFormatReport(Orvane::appName() + QString::fromUtf8(" — rapprochement des formats AU / VST3 / VST2"),
-                      *formatReport_);
-}
-
-void PluginLibrary::writeFormatReport(const QString& title, const FormatMatchReport& report) {
-    // Goes out through the journal's Desktop export, under the common report header.
-    Q_UNUSED(title);
-    Q_UNUSED(report);
+    const QString title = Orvane::appName() + QString::fromUtf8(" — rapprochement des formats AU / VST3 / VST2");
+    journal().exportText(DesktopExport::header(title, QString::fromUtf8("—"), clock_.date()) + formatReport_->text(),
+                         QStringLiteral("Formats-rapprochement"), QStringLiteral("Rapport du rapprochement"));
 }
 
 FormatLinkStore& PluginLibrary::formatLinks() const {

@@ -1,5 +1,7 @@
 #include "OrvaneCore/favorites/FavoriteGroupsStore.h"
 #include "OrvaneCore/favorites/FavoritesStore.h"
+#include "OrvaneCore/insertion/AccessibilityPermission.h"
+#include "OrvaneCore/insertion/DAWWarningCenter.h"
 #include "OrvaneCore/insertion/InsertionCenter.h"
 #include "OrvaneCore/insertion/ToastController.h"
 #include "OrvaneCore/library/HiddenItemsStore.h"
@@ -10,8 +12,13 @@
 #include "OrvaneCore/model/Orvane.h"
 #include "OrvaneCore/model/PluginFormatPreference.h"
 #include "OrvaneCore/uad/UADAuthorizationStore.h"
+#include "platform/AppPaths.h"
+#include "platform/SharedInstance.h"
+#include "platform/ax/Accessibility.h"
 #include "platform/fakes/FakeRunningApplication.h"
+#include "platform/fakes/FakeSystemInfo.h"
 #include "platform/fakes/FakeUserDefaults.h"
+#include "platform/fakes/FakeWorkspace.h"
 #include "platform/fakes/ManualMainQueue.h"
 #include "platform/fakes/ScriptedPrompter.h"
 #include "platform/fakes/VirtualClock.h"
@@ -19,6 +26,9 @@
 #include "tests/support/core/FakeDAWPluginSource.h"
 #include "tests/support/core/FakeNativeCatalog.h"
 
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -147,7 +157,12 @@ protected:
     UADAuthorizationStore uad{storeDefaults};
     platform::VirtualClock clock;
     platform::ManualMainQueue queue{clock};
-    InsertionCenter journal{queue, clock};
+    platform::ax::Accessibility accessibility;
+    platform::FakeWorkspace workspace;
+    platform::FakeSystemInfo system;
+    AccessibilityPermission permission{accessibility, workspace, prompter, system, queue};
+    DAWWarningCenter warnings{queue, prompter, {}};
+    InsertionCenter journal{queue, clock, variants, types, permission, warnings};
     NoScreens screens;
     ToastController toasts{queue, clock, screens};
     QList<std::pair<Style, QString>> shownToasts;
@@ -464,6 +479,31 @@ TEST_F(PluginLibraryScanTest, ExportingBeforeAnyDAWListWasReadShowsTheWarningToa
     EXPECT_EQ(shownToasts.first(),
               std::make_pair(Style::warning,
                              QString::fromUtf8("Aucune liste de plugins VST3/VST2 : actualisez-la depuis Live.")));
+}
+
+TEST_F(PluginLibraryScanTest, TheLastReportGoesToTheDesktopUnderItsHeader) {
+    QTemporaryDir home;
+    platform::AppPaths paths{home.filePath("data"), home.filePath("Desktop"), "/", home.path()};
+    platform::SharedInstance<platform::AppPaths>::Scope pathsScope(paths);
+    platform::SharedInstance<ToastController>::Scope toastsScope(toasts); // the export's outcome toast
+    FormatMatchReport report;
+    report.auCount = 3;
+    library().setFormatReport(report);
+
+    library().exportFormatReport();
+
+    const QStringList files = QDir(paths.desktop).entryList(QDir::Files);
+    ASSERT_EQ(files.size(), 1);
+    EXPECT_TRUE(files.first().startsWith("Formats-rapprochement-")) << files.first().toStdString();
+    QFile file(QDir(paths.desktop).filePath(files.first()));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(file.readAll());
+    EXPECT_TRUE(text.startsWith(QString::fromUtf8("AbletonOrvane — rapprochement des formats AU / VST3 / VST2")))
+        << text.left(200).toStdString();
+    EXPECT_TRUE(text.endsWith(report.text()));
+    ASSERT_FALSE(journal.entries().empty());
+    EXPECT_EQ(journal.entries().back().level, LogLevel::success);
+    EXPECT_TRUE(journal.entries().back().message.startsWith(QString::fromUtf8("Rapport du rapprochement exporté")));
 }
 
 } // namespace
