@@ -3,6 +3,7 @@
 // operation under way or of the last one, and the bounded, in-memory list of what the program
 // did. One shared instance on the main thread; every window, menu, panel and hot key reaches it.
 
+#include "OrvaneCore/insertion/ChainProgress.h"
 #include "OrvaneCore/insertion/InsertionLogEntry.h"
 #include "OrvaneCore/insertion/InsertionStatus.h"
 #include "OrvaneCore/insertion/SessionOutcome.h"
@@ -12,6 +13,7 @@
 #include "OrvaneCore/model/InsertionRequest.h"
 #include "OrvaneCore/model/InsertionSlot.h"
 #include "OrvaneCore/model/LogLevel.h"
+#include "OrvaneCore/model/StripCleanup.h"
 #include "platform/Clock.h"
 #include "platform/MainQueue.h"
 #include "platform/RunningApplication.h"
@@ -31,6 +33,8 @@ namespace orvane {
 
 class AccessibilityPermission;
 class DAWWarningCenter;
+struct PluginChain;
+class PluginLibrary;
 class PluginTypeOverrideStore;
 class PluginVariantStore;
 
@@ -109,11 +113,30 @@ public:
     // outcome on the main thread, or no value, at once, when the DAW does not run.
     void insertForCapture(const InsertionRequest& request, std::function<void(std::optional<SessionOutcome>)> done);
 
+    // Chain insertion and strip clean-up
+    using ChainProgress = orvane::ChainProgress;
+    static inline const QString actionBusyMessage = QString::fromUtf8("Une action est déjà en cours…");
+    // Inserts the chain's items in order, each in its own session and 900 ms apart, as effects,
+    // and sums up at the end; refused with a toast alone while busy or for an empty chain. Each
+    // item's key is looked up in `library`, which must outlive the chain; an item the library
+    // lacks is sent as an Audio Unit by its own name and manufacturer.
+    void insertChain(const PluginChain& chain, const PluginLibrary& library);
+    // Ends the running chain once its current item, and the pause after it, are over; nothing
+    // while no item is under way.
+    void stopChain();
+    // Empties the selected track as asked, in one session.
+    void cleanStrip(StripCleanup cleanup);
+    // The chain item under way, through its session and the pause after it.
+    const std::optional<ChainProgress>& chainProgress() const { return chainProgress_; }
+    // A stop was asked since the last chain started.
+    bool chainCancelled() const { return chainCancelled_; }
+
     static InsertionCenter& shared();
     static std::unique_ptr<InsertionCenter> makeShared();
 
 signals:
     void statusChanged();
+    void chainProgressChanged();
     void entriesChanged();
     void lastExportChanged();
 
@@ -148,6 +171,24 @@ private:
     void logMenuItems(const DAWInsertionError& error);
     // withDAWSession without its value; `done` runs at once when the DAW does not run.
     void lendSession(std::function<void(DAWSession&)> body, std::function<void()> done);
+
+    // Chain insertion and strip clean-up
+    struct ChainRun;
+    static constexpr platform::Clock::Duration chainPause = std::chrono::milliseconds(900);
+
+    void runChain(std::shared_ptr<ChainRun> run);
+    // From the current item on: skips what the driver refuses, starts the next session or ends
+    // the chain.
+    void insertChainItems(std::shared_ptr<ChainRun> run);
+    void insertChainItem(std::shared_ptr<ChainRun> run, const InsertionRequest& request, bool placeholderAttempt);
+    void finishChainItem(std::shared_ptr<ChainRun> run, const SessionOutcome& outcome, bool placeholderAttempt);
+    void endChain(const ChainRun& run);
+    void cleanStripOutcome(const SessionOutcome& outcome);
+    // Notifies only when the progress changes.
+    void setChainProgress(const std::optional<ChainProgress>& progress);
+
+    std::optional<ChainProgress> chainProgress_;
+    bool chainCancelled_ = false;
 
     platform::MainQueue& queue_;
     platform::Clock& clock_;

@@ -18,10 +18,6 @@ namespace orvane {
 
 namespace {
 
-QString quoted(const QString& text) {
-    return QString::fromUtf8("« ") + text + QString::fromUtf8(" »");
-}
-
 // The types that go on a channel strip.
 bool isInsertable(PluginType type) {
     switch (type) {
@@ -84,8 +80,8 @@ void InsertionCenter::askTypeAndInsert(const AudioPlugin& plugin) {
     const std::optional<PluginType> answer = typeOverrides_.askType(plugin);
     if (!answer)
         return;
-    log(LogLevel::info, QStringLiteral("Type de ") + quoted(plugin.name) + QStringLiteral(" défini sur ") +
-                            quoted(answer->label()) + QString::fromUtf8(" (mémorisé)."));
+    log(LogLevel::info, QStringLiteral("Type de ") + French::quoted(plugin.name) + QStringLiteral(" défini sur ") +
+                            French::quoted(answer->label()) + QString::fromUtf8(" (mémorisé)."));
     AudioPlugin answered = plugin;
     answered.typeOverride = answer;
     insert(answered);
@@ -101,12 +97,12 @@ void InsertionCenter::perform(const AudioPlugin& plugin, bool loadStereoPlacehol
     const PluginType type = plugin.effectiveType();
     const QString label = type.label();
 
-    log(LogLevel::info, QString::fromUtf8("──── Insertion de ") + quoted(plugin.name) + QStringLiteral(" (") +
+    log(LogLevel::info, QString::fromUtf8("──── Insertion de ") + French::quoted(plugin.name) + QStringLiteral(" (") +
                             plugin.manufacturer + QStringLiteral(", ") + label + startLineOrigin(plugin, *driver) +
                             u')');
 
     if (!isInsertable(type) && !plugin.isVSTOfUnknownType()) {
-        reportFailure(QStringLiteral("Le type ") + quoted(label) +
+        reportFailure(QStringLiteral("Le type ") + French::quoted(label) +
                       QString::fromUtf8(" ne peut pas être inséré sur une tranche."));
         return;
     }
@@ -118,7 +114,7 @@ void InsertionCenter::perform(const AudioPlugin& plugin, bool loadStereoPlacehol
     if (!app)
         return;
 
-    const QString text = QStringLiteral("Insertion de ") + quoted(plugin.name) + QString::fromUtf8("…");
+    const QString text = QStringLiteral("Insertion de ") + French::quoted(plugin.name) + QString::fromUtf8("…");
     setStatus(Status::running(text));
     showToast(ToastStyle::running, text);
     handActivation(*app);
@@ -142,7 +138,7 @@ std::shared_ptr<platform::RunningApplication> InsertionCenter::prepareDAW() {
     const std::shared_ptr<DAWDriver> driver = Orvane::driver();
     permission_.refresh();
     if (!permission_.isTrusted() && driver->requiresAccessibility()) {
-        reportFailure(QStringLiteral("Autorisation ") + quoted(permission_.settingName()) +
+        reportFailure(QStringLiteral("Autorisation ") + French::quoted(permission_.settingName()) +
                       QString::fromUtf8(" requise. Ouverture des Réglages Système…"));
         permission_.openSettings();
         return nullptr;
@@ -207,7 +203,7 @@ void InsertionCenter::finishInsertion(const SessionOutcome& outcome, const Audio
 
     if (const std::optional<QString> monoPlugin = error.monoTrackPluginName(); monoPlugin && !loadStereoPlaceholder) {
         log(LogLevel::warning, QString::fromUtf8("Aucun instrument chargé : piste en Mono, ") +
-                                   quoted(monoPlugin->isEmpty() ? plugin.name : *monoPlugin) +
+                                   French::quoted(monoPlugin->isEmpty() ? plugin.name : *monoPlugin) +
                                    QString::fromUtf8(" masqué par ") + driver->shortName() + u'.');
         // The centre stays busy through the question and the second attempt, so that nothing
         // else reaches the DAW in between.
@@ -226,7 +222,8 @@ void InsertionCenter::finishInsertion(const SessionOutcome& outcome, const Audio
     logMenuItems(error);
     reportFailure(error.message());
     if (error.suggestsInterfaceAnalysis())
-        log(LogLevel::info, QString::fromUtf8("Astuce : menu 🧩 › ") + quoted(driver->diagnosticMenuTitle()) +
+        log(LogLevel::info, QString::fromUtf8("Astuce : menu 🧩 › ") +
+                                French::quoted(driver->diagnosticMenuTitle()) +
                                 QString::fromUtf8(" pour analyser l'interface."));
 }
 

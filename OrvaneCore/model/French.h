@@ -1,6 +1,6 @@
 #pragma once
 // The core's French wording: the preposition "de" before a run-time name, exactly as the
-// family module builds it for all three programs.
+// family module builds it for all three programs, and a name between guillemets.
 
 #include <QString>
 
@@ -11,6 +11,8 @@ public:
     French() = delete;
 
     static QString de(const QString& phrase);
+    // "« text »", with the spaces inside the guillemets.
+    static QString quoted(const QString& text);
 };
 
 } // namespace orvane
