@@ -18,10 +18,12 @@
 #include <QList>
 #include <QMap>
 #include <QObject>
+#include <QSet>
 #include <QString>
 #include <QThread>
 #include <QUuid>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <utility>
 
@@ -210,6 +212,15 @@ public:
     bool hasAnyActiveFilter() const;
     // The selected group when it exists, else the favourites when they are the filter.
     std::optional<FavoriteOrderScope> favoriteOrderScope() const;
+
+private:
+    // What the search reads of each record of scannedPlugins() that depends on the record alone,
+    // made again at the first search after the list changed, so a keystroke folds only its terms.
+    struct SearchIndex;
+    const SearchIndex& searchIndex() const;
+    // The listed plug-ins of the families with a member that the filters keep, in list order.
+    QList<AudioPlugin> displayCandidates(const std::optional<QSet<QString>>& groupKeys, const QStringList& terms) const;
+    mutable std::shared_ptr<const SearchIndex> searchIndex_;
 
 signals:
     // Once per operation that changed a field, and once per change of a store the lists read.

@@ -1,4 +1,5 @@
 #include "OrvaneCore/favorites/FavoriteGroupsStore.h"
+#include "OrvaneCore/favorites/FavoritesOrder.h"
 #include "OrvaneCore/favorites/FavoritesStore.h"
 #include "OrvaneCore/library/HiddenItemsStore.h"
 #include "OrvaneCore/library/PluginLibrary.h"
@@ -10,6 +11,7 @@
 #include "platform/fakes/ScriptedPrompter.h"
 #include "tests/support/core/FakeDAWDriver.h"
 #include "tests/support/core/FakeDAWPluginSource.h"
+#include "tests/support/core/FakeNativeCatalog.h"
 
 #include <gtest/gtest.h>
 
@@ -243,6 +245,80 @@ TEST_F(PluginLibrarySearchTest, EachFilterNarrowsTheListedFamilies) {
         library.setShowHidden(false);
         c.set();
         EXPECT_EQ(namesOf(library.displayedFamilies()), c.families);
+    }
+}
+
+// The displayed families come from one walk over the library with its texts derived once per
+// list; they must equal grouping the listed plug-ins with the filters' member test.
+TEST_F(PluginLibrarySearchTest, DisplayedFamiliesEqualGroupingTheListedPluginsWithTheFilters) {
+    liveEdition();
+    auto catalog = std::make_shared<orvane::testing::FakeNativeCatalog>();
+    driver->answers.nativeCatalog = catalog;
+    driver->answers.canInsert = [](const AudioPlugin& plugin) { return plugin.effectiveType() != T::midiProcessor; };
+    QList<AudioPlugin> plugins = {
+        plug("Amp (m)", "am"),
+        plug("Amp (s)", "as"),
+        plug("Amp (m)", "vst3-am", "Acme", T::effect, PluginFormat::vst3),
+        plug(QString::fromUtf8("Écho (0->2)"), "e02", QString::fromUtf8("Zéphyr")),
+        plug(QString::fromUtf8("Écho (s)"), "es", QString::fromUtf8("Zéphyr")),
+        plug("Arp", "arp", "Bolt", T::midiProcessor),
+        plug("Bass", "bass", "Bolt", T::instrument),
+        plug("Keys", "keys", "Bolt", T::unknown, PluginFormat::vst2),
+        catalog->device("Operator", T::instrument),
+        catalog->device("Chord", T::midiProcessor),
+    };
+    plugins[1].sourceManufacturer = "acme inc";
+    plugins[7].visualKeyOverride = "keys-picture";
+    library.setScannedPlugins(plugins);
+    favorites.setFavorite(true, "as");
+    favorites.setFavorite(true, "es");
+    favorites.setFavorite(true, catalog->device("Operator", T::instrument).componentKey());
+    groups.setGroups({{.id = groupID, .name = "G", .keys = {"bass"}},
+                      {.id = childID, .name = "C", .parentID = groupID, .keys = {"e02", "keys"}}});
+
+    const std::function<void()> stores[] = {
+        [] {},
+        [&] { types.setOverride(T::instrument, plugins[7]); },
+        [&] { types.setOverride(T::midiProcessor, plugins[6]); },
+        [&] { hidden.setManufacturer(true, QString::fromUtf8("Zéphyr")); },
+        [&] {
+            hidden.assignPlugins({{"keys-picture", "Keys"}, {"as", "Amp"}});
+        },
+        [&] { hidden.setType(true, T::effect); },
+        [&] { favorites.setSortMode(FavoriteSortMode::custom); },
+        [&] { library.setScannedPlugins(plugins.mid(2)); },
+    };
+    const std::function<void()> filters[] = {
+        [] {},
+        [&] { library.setSearchText("amp"); },
+        [&] { library.setSearchText(QString::fromUtf8("ZEPHYR stéréo")); },
+        [&] { library.setSearchText("acme mono vst3"); },
+        [&] { library.setSearchText("instrument"); },
+        [&] { library.setSearchText("vst2"); },
+        [&] { library.setSearchText("inc"); },
+        [&] { library.setFavoritesOnly(true); },
+        [&] { library.setSelectedGroupID(groupID); },
+        [&] { library.setSelectedType(T::instrument); },
+        [&] { library.setSelectedManufacturer("Bolt"); },
+    };
+    int step = 0;
+    for (const auto& store : stores) {
+        store();
+        for (const bool showHidden : {false, true}) {
+            for (const auto& filter : filters) {
+                SCOPED_TRACE(++step);
+                library.resetFilters();
+                library.setShowHidden(showHidden);
+                filter();
+                const std::optional<CaptureFilter> caption = library.filterCaption();
+                QList<PluginFamily> expected =
+                    PluginFamily::group(library.listedPlugins(), caption ? caption->matches : PluginFamily::Predicate(),
+                                        PluginLibrary::searchFilters(PluginLibrary::searchTerms(library.searchText())));
+                if (const std::optional<FavoriteOrderScope> scope = library.favoriteOrderScope())
+                    expected = FavoritesOrder::sorted(expected, *scope, favorites, groups);
+                EXPECT_EQ(library.displayedFamilies(), expected);
+            }
+        }
     }
 }
 
