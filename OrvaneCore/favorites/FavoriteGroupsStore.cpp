@@ -33,6 +33,36 @@ std::optional<FavoriteGroup> FavoriteGroupsStore::group(const QUuid& id) const {
     return *found;
 }
 
+QList<FavoriteGroup> FavoriteGroupsStore::children(const std::optional<QUuid>& parentID) const {
+    QList<FavoriteGroup> found;
+    std::copy_if(groups_.cbegin(), groups_.cend(), std::back_inserter(found),
+                 [&](const FavoriteGroup& group) { return group.parentID == parentID; });
+    return found;
+}
+
+QList<FavoriteGroup> FavoriteGroupsStore::path(const QUuid& id) const {
+    QList<FavoriteGroup> ancestors;
+    QSet<QUuid> seen;
+    std::optional<FavoriteGroup> current = group(id);
+    while (current && !seen.contains(current->id)) {
+        seen.insert(current->id);
+        ancestors.prepend(*current);
+        current = current->parentID ? group(*current->parentID) : std::nullopt;
+    }
+    return ancestors;
+}
+
+void FavoriteGroupsStore::appendFlattened(const std::optional<QUuid>& parentID, int depth,
+                                          QList<FlatEntry>& list) const {
+    for (const FavoriteGroup& child : children(parentID)) {
+        // Two stored groups with one id could otherwise lead the walk round for ever.
+        if (std::any_of(list.cbegin(), list.cend(), [&](const FlatEntry& entry) { return entry.first.id == child.id; }))
+            continue;
+        list.append({child, depth});
+        appendFlattened(child.id, depth + 1, list);
+    }
+}
+
 QSet<QUuid> FavoriteGroupsStore::subtreeIDs(const QUuid& id) const {
     QSet<QUuid> subtree{id};
     QList<QUuid> pending{id};

@@ -23,7 +23,9 @@ QStringList storedKeys(const platform::UserDefaults& defaults, const QString& ke
 
 FavoritesStore::FavoritesStore(platform::UserDefaults& defaults, QObject* parent)
     : QObject(parent), defaults_(defaults), orderedKeys_(storedKeys(defaults, keysDefaultsKey)),
-      keys_(orderedKeys_.cbegin(), orderedKeys_.cend()) {}
+      keys_(orderedKeys_.cbegin(), orderedKeys_.cend()),
+      sortMode_(
+          FavoriteSortMode::fromRaw(defaults.string(sortModeDefaultsKey)).value_or(FavoriteSortMode::alphabetical)) {}
 
 FavoritesStore& FavoritesStore::shared() {
     return platform::SharedInstance<FavoritesStore>::get();
@@ -47,6 +49,15 @@ void FavoritesStore::setFavorite(bool favorite, const QString& componentKey) {
     defaults_.set(keysDefaultsKey, orderedKeys_);
     emit keysChanged();
     emit orderedKeysChanged();
+}
+
+void FavoritesStore::setSortMode(FavoriteSortMode mode) {
+    Q_ASSERT(QThread::currentThread() == thread());
+    if (mode == sortMode_)
+        return;
+    sortMode_ = mode;
+    defaults_.set(sortModeDefaultsKey, mode.rawValue());
+    emit sortModeChanged();
 }
 
 } // namespace orvane

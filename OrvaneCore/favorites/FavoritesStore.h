@@ -1,8 +1,10 @@
 #pragma once
 // The user's favourite plug-ins, by component key, kept in the user defaults
-// ("favoriteComponentKeys", in the user's manual order). One app-wide instance, on the main
-// thread; families, counts and filters read keys(), views listen to keysChanged().
+// ("favoriteComponentKeys", in the user's manual order), and the sort mode of the favourites and
+// their groups ("favoritesSortMode"). One app-wide instance, on the main thread; families,
+// counts and filters read keys(), views listen to keysChanged().
 
+#include "OrvaneCore/favorites/FavoriteSortMode.h"
 #include "platform/UserDefaults.h"
 
 #include <QObject>
@@ -18,9 +20,11 @@ class FavoritesStore : public QObject {
 
 public:
     static inline const QString keysDefaultsKey = QStringLiteral("favoriteComponentKeys");
+    static inline const QString sortModeDefaultsKey = QStringLiteral("favoritesSortMode");
 
     // Reads the stored keys once, each at its first occurrence; a missing value or anything but
-    // an array of strings gives no favourites. Writes nothing.
+    // an array of strings gives no favourites. The mode is custom only for the text "custom".
+    // Writes nothing.
     explicit FavoritesStore(platform::UserDefaults& defaults, QObject* parent = nullptr);
 
     static FavoritesStore& shared();
@@ -33,14 +37,20 @@ public:
     // A new favourite comes last in the manual order. Writes the whole list, only on a change.
     void setFavorite(bool favorite, const QString& componentKey);
 
+    FavoriteSortMode sortMode() const { return sortMode_; }
+    // Writes the raw value, only on a change.
+    void setSortMode(FavoriteSortMode mode);
+
 signals:
     void orderedKeysChanged();
     void keysChanged();
+    void sortModeChanged();
 
 private:
     platform::UserDefaults& defaults_;
     QStringList orderedKeys_;
     QSet<QString> keys_;
+    FavoriteSortMode sortMode_;
 };
 
 } // namespace orvane

@@ -100,6 +100,13 @@ bool HiddenItemsStore::isEmpty() const {
 }
 
 std::optional<HiddenItemsStore::Reason> HiddenItemsStore::hiddenReason(const AudioPlugin& plugin) const {
+    if (plugins_.isEmpty() && uadProfilePlugins_.isEmpty())
+        return hiddenReason(plugin, QString());
+    return hiddenReason(plugin, plugin.componentKey());
+}
+
+std::optional<HiddenItemsStore::Reason> HiddenItemsStore::hiddenReason(const AudioPlugin& plugin,
+                                                                       const QString& key) const {
     const PluginType type = plugin.effectiveType();
     if (types_.contains(type))
         return Reason::type(type);
@@ -107,7 +114,6 @@ std::optional<HiddenItemsStore::Reason> HiddenItemsStore::hiddenReason(const Aud
         return Reason::manufacturer(plugin.manufacturer);
     if (plugins_.isEmpty() && uadProfilePlugins_.isEmpty())
         return std::nullopt;
-    const QString key = plugin.componentKey();
     if (plugins_.contains(key))
         return Reason::plugin();
     if (uadProfilePlugins_.contains(key))

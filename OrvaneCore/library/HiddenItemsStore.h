@@ -57,6 +57,8 @@ public:
     bool isEmpty() const;
     // Type, then manufacturer, then the component key (by hand, then UAD), then the visual key.
     std::optional<Reason> hiddenReason(const AudioPlugin& plugin) const;
+    // The same, with the plug-in's component key already at hand.
+    std::optional<Reason> hiddenReason(const AudioPlugin& plugin, const QString& componentKey) const;
     // Hidden by hand, under its component key or its visual-key override.
     bool isHidden(const AudioPlugin& plugin) const;
     bool isHiddenForAnyReason(const AudioPlugin& plugin) const { return hiddenReason(plugin).has_value(); }

@@ -59,6 +59,7 @@ PluginLibrary::PluginLibrary(const Collaborators& collaborators, QObject* parent
     connect(&givenOrShared(collaborators.formats), &PluginFormatPreference::preferredChanged, this, note);
     // The ordered keys change with every change of the key set, and also when only the order does.
     connect(&favorites_, &FavoritesStore::orderedKeysChanged, this, note);
+    connect(&favorites_, &FavoritesStore::sortModeChanged, this, note);
     connect(&groups_, &FavoriteGroupsStore::groupsChanged, this, note);
 }
 

@@ -4,11 +4,14 @@
 // settings, and the lists and counts derived from them at each read. One per process, on the
 // main thread; changed() tells readers that a field, or a store the derived values read, changed.
 
+#include "OrvaneCore/capture/CaptureFilter.h"
 #include "OrvaneCore/favorites/FavoriteGroup.h"
+#include "OrvaneCore/favorites/FavoriteOrderScope.h"
 #include "OrvaneCore/matching/FormatMatchReport.h"
 #include "OrvaneCore/matching/FormatMatcher.h"
 #include "OrvaneCore/matching/ManufacturerGroups.h"
 #include "OrvaneCore/model/AudioPlugin.h"
+#include "OrvaneCore/model/PluginFamily.h"
 #include "OrvaneCore/model/PluginType.h"
 #include "OrvaneCore/shell/NativeOptionalCategory.h"
 #include "platform/UserDefaults.h"
@@ -23,6 +26,7 @@
 #include <QThread>
 #include <QUuid>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -234,6 +238,43 @@ public:
     VisualScope visualScope(const QList<AudioPlugin>& plugins) const;
     // "3 plugins masqués non concernés", counting families; none for an empty list.
     static std::optional<QString> hiddenExcludedText(const QList<AudioPlugin>& hidden);
+
+    // Filters and search of the library window; the quick-search panel reuses the search.
+
+    // The text split at every space " ", empty pieces dropped; tabs and line breaks stay inside.
+    static QStringList searchTerms(const QString& text);
+    // Which member a family prefers for the format words (only where the DAW lists plug-ins of
+    // its own) and channel words among the terms; empty when there is no term. It chooses a
+    // family's preferred member and never removes a family.
+    static PluginFamily::Predicate searchFilters(const QStringList& terms);
+    // Name, manufacturer, type label, source manufacturer, channel label and "VST3"/"VST2",
+    // joined by single spaces.
+    static QString searchableText(const AudioPlugin& plugin);
+    // Every term is contained in the searchable text (followed by `extra`), ignoring case and
+    // diacritics; true without terms.
+    static bool matchesSearchTerms(const AudioPlugin& plugin, const QStringList& terms, const QString& extra = {});
+    // The families of listedPlugins() with at least one member passing the favourites, group,
+    // type, manufacturer and search filters, in family order or in the favourites order of
+    // favoriteOrderScope().
+    QList<PluginFamily> displayedFamilies() const;
+    // "Effet · Acme · recherche « delay »", and the filters as they are now (the favourites read
+    // at each test); none without any filter or search.
+    std::optional<CaptureFilter> filterCaption() const;
+    // Type, manufacturer or search text set (a text of spaces counts).
+    bool hasActiveFilters() const;
+    // Any filter set, favourites and group included, even a group that no longer exists.
+    bool hasAnyActiveFilter() const;
+    // The selected group when it exists, else the favourites when they are the filter.
+    std::optional<FavoriteOrderScope> favoriteOrderScope() const;
+
+private:
+    // What the search reads of each record of scannedPlugins() that depends on the record alone,
+    // made again at the first search after the list changed, so a keystroke folds only its terms.
+    struct SearchIndex;
+    const SearchIndex& searchIndex() const;
+    // The listed plug-ins of the families with a member that the filters keep, in list order.
+    QList<AudioPlugin> displayCandidates(const std::optional<QSet<QString>>& groupKeys, const QStringList& terms) const;
+    mutable std::shared_ptr<const SearchIndex> searchIndex_;
 
 signals:
     // Once per operation that changed a field, and once per change of a store the lists read.

@@ -18,6 +18,13 @@ QSet<QString> keySet(const QStringList& keys) {
     return QSet<QString>(keys.cbegin(), keys.cend());
 }
 
+QStringList namesOf(const QList<FavoriteGroup>& groups) {
+    QStringList names;
+    for (const FavoriteGroup& group : groups)
+        names << group.name;
+    return names;
+}
+
 // Reverbs > (Plates, Halls > Small halls); Delays alone; an orphan whose parent is gone.
 QList<FavoriteGroup> tree() {
     return {
@@ -46,6 +53,22 @@ TEST(FavoriteGroupsStoreTest, FindsAGroupByIdAndItsSubtreeKeys) {
     EXPECT_TRUE(store.keysInSubtree(missing).isEmpty());
 }
 
+TEST(FavoriteGroupsStoreTest, PathsAndTheFlattenedTreeRunFromTheTopLevel) {
+    FavoriteGroupsStore store;
+    store.setGroups(tree());
+    EXPECT_EQ(namesOf(store.path(smallHalls)), QStringList({"Reverbs", "Halls", "Small halls"}));
+    EXPECT_EQ(namesOf(store.path(orphan)), QStringList{"Orphan"});
+    EXPECT_TRUE(store.path(missing).isEmpty());
+
+    QList<FavoriteGroupsStore::FlatEntry> flat;
+    store.appendFlattened(std::nullopt, 0, flat);
+    QStringList walk;
+    for (const auto& [group, depth] : flat)
+        walk << QString(depth, u'-') + group.name;
+    // The orphan is not reached.
+    EXPECT_EQ(walk, QStringList({"Reverbs", "-Plates", "-Halls", "--Small halls", "Delays"}));
+}
+
 TEST(FavoriteGroupsStoreTest, ALoopOfParentsInStoredDataEndsTheWalk) {
     FavoriteGroupsStore store;
     store.setGroups({
@@ -54,6 +77,21 @@ TEST(FavoriteGroupsStoreTest, ALoopOfParentsInStoredDataEndsTheWalk) {
     });
     EXPECT_EQ(store.subtreeIDs(reverbs), QSet<QUuid>({reverbs, plates}));
     EXPECT_EQ(store.keysInSubtree(plates), keySet({"a", "b"}));
+    EXPECT_EQ(namesOf(store.path(reverbs)), QStringList({"B", "A"}));
+}
+
+TEST(FavoriteGroupsStoreTest, TheFlattenedTreeSkipsAGroupMetAgain) {
+    // Two stored groups share one id; the second is a child of a child of the first.
+    FavoriteGroupsStore store;
+    store.setGroups({
+        {.id = reverbs, .name = "A"},
+        {.id = plates, .name = "B", .parentID = reverbs},
+        {.id = reverbs, .name = "A again", .parentID = plates},
+    });
+    QList<FavoriteGroupsStore::FlatEntry> flat;
+    store.appendFlattened(std::nullopt, 0, flat);
+    ASSERT_EQ(flat.size(), 2);
+    EXPECT_EQ(flat[1].first.name, "B");
 }
 
 TEST(FavoriteGroupsStoreTest, AssigningNotifiesOnlyAChange) {

@@ -55,3 +55,35 @@ TEST(FavoritesStoreTest, MarkingWritesTheWholeListOnlyOnAChange) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(FavoritesStoreTest, TheSortModeIsCustomOnlyForItsRawValueAndIsWrittenOnAChange) {
+    const struct {
+        QVariant stored;
+        FavoriteSortMode mode;
+    } cases[] = {
+        {QString("custom"), FavoriteSortMode::custom},
+        {QString("Custom"), FavoriteSortMode::alphabetical},
+        {QVariant(), FavoriteSortMode::alphabetical},
+        {true, FavoriteSortMode::alphabetical},
+    };
+    for (const auto& c : cases) {
+        FakeUserDefaults defaults;
+        defaults.set(FavoritesStore::sortModeDefaultsKey, c.stored);
+        EXPECT_EQ(FavoritesStore(defaults).sortMode(), c.mode) << c.stored.toString().toStdString();
+    }
+
+    FakeUserDefaults defaults;
+    FavoritesStore store(defaults);
+    int notifications = 0;
+    QObject::connect(&store, &FavoritesStore::sortModeChanged, [&] { ++notifications; });
+    store.setSortMode(FavoriteSortMode::alphabetical);
+    EXPECT_EQ(defaults.writes(), 0);
+    store.setSortMode(FavoriteSortMode::custom);
+    EXPECT_EQ(defaults.string(FavoritesStore::sortModeDefaultsKey), "custom");
+    EXPECT_EQ(defaults.writes(), 1);
+    EXPECT_EQ(notifications, 1);
+}
+
+} // namespace

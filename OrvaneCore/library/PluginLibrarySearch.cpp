@@ -1,0 +1,331 @@
+#include "OrvaneCore/library/PluginLibrary.h"
+
+#include "OrvaneCore/favorites/FavoriteGroupsStore.h"
+#include "OrvaneCore/favorites/FavoritesOrder.h"
+#include "OrvaneCore/favorites/FavoritesStore.h"
+#include "OrvaneCore/library/HiddenItemsStore.h"
+#include "OrvaneCore/library/PluginTypeOverrideStore.h"
+#include "OrvaneCore/model/DAWDriver.h"
+#include "OrvaneCore/model/Orvane.h"
+#include "OrvaneCore/model/PluginVariant.h"
+#include "platform/text/TextFolding.h"
+#include "platform/text/TextTrimming.h"
+
+#include <QSet>
+#include <algorithm>
+#include <array>
+#include <vector>
+
+namespace orvane {
+
+namespace {
+
+using platform::TextFolding;
+
+// Without terms everything matches; an empty term is contained nowhere.
+bool containsAll(const QString& text, const QStringList& terms) {
+    if (terms.isEmpty())
+        return true;
+    if (std::any_of(terms.cbegin(), terms.cend(), [](const QString& term) { return term.isEmpty(); }))
+        return false;
+    const QString folded = TextFolding::fold(text);
+    return std::all_of(terms.cbegin(), terms.cend(),
+                       [&](const QString& term) { return folded.contains(TextFolding::fold(term)); });
+}
+
+bool passesChannelTest(const AudioPlugin& plugin, const QSet<QString>& words) {
+    const std::optional<QString> code = plugin.variantCode();
+    if (!code)
+        return false;
+    return words.contains(TextFolding::fold(PluginVariant::label(*code))) || words.contains(*code);
+}
+
+// The member test of the displayed families and of the capture filter, with the filters as
+// they were when it was made; only the favourites are read at each test.
+PluginFamily::Predicate memberFilter(const FavoritesStore& favorites, bool favoritesOnly,
+                                     std::optional<QSet<QString>> groupKeys, std::optional<PluginType> type,
+                                     std::optional<QString> manufacturer, QStringList terms) {
+    return [&favorites, favoritesOnly, groupKeys = std::move(groupKeys), type, manufacturer = std::move(manufacturer),
+            terms = std::move(terms)](const AudioPlugin& plugin) {
+        if (favoritesOnly && !favorites.keys().contains(plugin.componentKey()))
+            return false;
+        if (groupKeys && !groupKeys->contains(plugin.componentKey()))
+            return false;
+        if (type && plugin.effectiveType() != *type)
+            return false;
+        if (manufacturer && plugin.manufacturer != *manufacturer)
+            return false;
+        return PluginLibrary::matchesSearchTerms(plugin, terms);
+    };
+}
+
+} // namespace
+
+struct PluginLibrary::SearchIndex {
+    struct Entry {
+        std::optional<QString> componentKey; // none for a native device: its key follows the driver
+        std::size_t family;                  // one number per family key
+        // The searchable text without the type label, which follows the driver and the type
+        // corrections: folded name, manufacturer, source manufacturer, channel label and format.
+        QString foldedText;
+        std::size_t maker; // position of the manufacturer in `makers`
+    };
+
+    // Shares the data of the list it was made from, which therefore cannot change in place:
+    // the same data is the same records.
+    QList<AudioPlugin> source;
+    std::vector<Entry> entries;
+    std::size_t familyCount = 0;
+    QStringList makers;
+    // Records by component key and by visual-key override, for the hidden items (native devices,
+    // whose keys follow the driver, excepted).
+    QHash<QString, QList<qsizetype>> recordsByKey;
+};
+
+const PluginLibrary::SearchIndex& PluginLibrary::searchIndex() const {
+    if (searchIndex_ && searchIndex_->source.constData() == scannedPlugins_.constData() &&
+        searchIndex_->source.size() == scannedPlugins_.size())
+        return *searchIndex_;
+    auto index = std::make_shared<SearchIndex>();
+    index->source = scannedPlugins_;
+    index->entries.reserve(scannedPlugins_.size());
+    QHash<QString, std::size_t> families;
+    QHash<QString, std::size_t> makers;
+    QHash<QString, QString> foldedMakers; // few makers for many records
+    const auto foldedMaker = [&](const QString& name) {
+        auto found = foldedMakers.constFind(name);
+        if (found == foldedMakers.cend())
+            found = foldedMakers.insert(name, TextFolding::fold(name));
+        return *found;
+    };
+    for (qsizetype i = 0; i < scannedPlugins_.size(); ++i) {
+        const AudioPlugin& plugin = scannedPlugins_.at(i);
+        const QString familyKey = plugin.familyKey();
+        auto family = families.constFind(familyKey);
+        if (family == families.cend())
+            family = families.insert(familyKey, std::size_t(families.size()));
+        QString text = TextFolding::fold(plugin.name) + u' ' + foldedMaker(plugin.manufacturer);
+        if (plugin.sourceManufacturer)
+            text += u' ' + foldedMaker(*plugin.sourceManufacturer);
+        if (const std::optional<QString> label = plugin.variantLabel())
+            text += u' ' + TextFolding::fold(*label);
+        if (plugin.format != PluginFormat::au)
+            text += u' ' + TextFolding::fold(plugin.format.label());
+        auto maker = makers.constFind(plugin.manufacturer);
+        if (maker == makers.cend()) {
+            maker = makers.insert(plugin.manufacturer, std::size_t(makers.size()));
+            index->makers << plugin.manufacturer;
+        }
+        std::optional<QString> key;
+        if (!plugin.isNativeDAWPlugin) {
+            key = plugin.componentKey();
+            index->recordsByKey[*key] << i;
+            if (plugin.visualKeyOverride)
+                index->recordsByKey[*plugin.visualKeyOverride] << i;
+        }
+        index->entries.push_back(SearchIndex::Entry{
+            .componentKey = std::move(key),
+            .family = *family,
+            .foldedText = std::move(text),
+            .maker = *maker,
+        });
+    }
+    index->familyCount = std::size_t(families.size());
+    searchIndex_ = std::move(index);
+    return *searchIndex_;
+}
+
+QStringList PluginLibrary::searchTerms(const QString& text) {
+    return text.split(u' ', Qt::SkipEmptyParts);
+}
+
+PluginFamily::Predicate PluginLibrary::searchFilters(const QStringList& terms) {
+    QSet<QString> words;
+    for (const QString& term : terms)
+        words.insert(TextFolding::fold(term));
+    if (words.isEmpty())
+        return {};
+    QList<PluginFormat> formats;
+    if (Orvane::driver()->pluginSource()) {
+        for (const PluginFormat format : PluginFormat::allCases) {
+            if (words.contains(TextFolding::fold(format.label())))
+                formats.append(format);
+        }
+    }
+    if (formats.isEmpty())
+        return [words](const AudioPlugin& plugin) { return passesChannelTest(plugin, words); };
+    const bool channel = std::any_of(words.cbegin(), words.cend(), [](const QString& word) {
+        return word == u"mono" || word == u"stereo" || word == u"m" || word == u"s" || word == u"m->s";
+    });
+    return [words, formats, channel](const AudioPlugin& plugin) {
+        return formats.contains(plugin.format) && (!channel || passesChannelTest(plugin, words));
+    };
+}
+
+QString PluginLibrary::searchableText(const AudioPlugin& plugin) {
+    QString text = plugin.name + u' ' + plugin.manufacturer + u' ' + plugin.effectiveType().label();
+    if (plugin.sourceManufacturer)
+        text += u' ' + *plugin.sourceManufacturer;
+    if (const std::optional<QString> label = plugin.variantLabel())
+        text += u' ' + *label;
+    if (plugin.format != PluginFormat::au)
+        text += u' ' + plugin.format.label();
+    return text;
+}
+
+bool PluginLibrary::matchesSearchTerms(const AudioPlugin& plugin, const QStringList& terms, const QString& extra) {
+    if (terms.isEmpty())
+        return true;
+    QString text = searchableText(plugin);
+    if (!extra.isEmpty())
+        text += u' ' + extra;
+    return containsAll(text, terms);
+}
+
+QList<PluginFamily> PluginLibrary::displayedFamilies() const {
+    const std::optional<FavoriteGroup> group = selectedGroup();
+    std::optional<QSet<QString>> groupKeys;
+    if (group)
+        groupKeys = groups_.keysInSubtree(group->id);
+    const QStringList terms = searchTerms(searchText_);
+    const PluginFamily::Predicate matches =
+        memberFilter(favorites_, favoritesOnly_, groupKeys, selectedType_, selectedManufacturer_, terms);
+    QList<PluginFamily> families =
+        PluginFamily::group(displayCandidates(groupKeys, terms), matches, searchFilters(terms));
+    if (const std::optional<FavoriteOrderScope> scope = favoriteOrderScope())
+        return FavoritesOrder::sorted(std::move(families), *scope, favorites_, groups_);
+    return families;
+}
+
+QList<AudioPlugin> PluginLibrary::displayCandidates(const std::optional<QSet<QString>>& groupKeys,
+                                                    const QStringList& terms) const {
+    // listedPlugins() and the member test in one walk, with the record's own texts taken from
+    // the index. Folding keeps spaces and joins nothing across them, and a term holds no space:
+    // it is contained in the folded searchable text exactly when the index's text or the folded
+    // type label contains it.
+    const SearchIndex& index = searchIndex();
+    const QList<NativeOptionalCategory> categories = optionalCategories();
+    const QHash<QString, PluginType>& overrides = typeOverrides_.overrides();
+    const std::shared_ptr<DAWDriver> driver = Orvane::driver();
+    const bool hiding = !showHidden_ && !hiddenItems_.isEmpty();
+    std::array<QString, PluginType::allCases.size()> typeLabels;
+    for (const PluginType::Value type : PluginType::allCases)
+        typeLabels[type] = TextFolding::fold(PluginType(type).label());
+    QStringList foldedTerms;
+    for (const QString& term : terms)
+        foldedTerms << TextFolding::fold(term);
+    const auto correction = [&](const QString& key) {
+        const auto found = overrides.constFind(key);
+        return found != overrides.cend() ? std::optional<PluginType>(*found) : std::nullopt;
+    };
+    const auto corrected = [&](const AudioPlugin& scanned, const QString& key) {
+        AudioPlugin plugin = scanned;
+        plugin.typeOverride = correction(key);
+        return plugin;
+    };
+
+    // Hidden by manufacturer, and by key or visual key, looked up once per name and per hidden
+    // key rather than once per record.
+    std::vector<bool> makerHidden(std::size_t(index.makers.size()), false);
+    std::vector<bool> keyHidden(index.entries.size(), false);
+    if (hiding) {
+        for (qsizetype m = 0; m < index.makers.size(); ++m)
+            makerHidden[std::size_t(m)] = hiddenItems_.isManufacturerHidden(index.makers[m]);
+        for (const QHash<QString, QString>* keys : {&hiddenItems_.plugins(), &hiddenItems_.uadProfilePlugins()}) {
+            for (auto it = keys->cbegin(); it != keys->cend(); ++it) {
+                for (const qsizetype i : index.recordsByKey.value(it.key()))
+                    keyHidden[std::size_t(i)] = true;
+            }
+        }
+    }
+    const auto isHidden = [&](const AudioPlugin& plugin, std::size_t i, const QString& key) {
+        if (!index.entries[i].componentKey)
+            return hiddenItems_.hiddenReason(plugin, key).has_value();
+        return hiddenItems_.isTypeHidden(plugin.effectiveType()) || makerHidden[index.entries[i].maker] || keyHidden[i];
+    };
+
+    std::vector<qsizetype> listed;
+    std::vector<bool> matchedFamilies(index.familyCount, false);
+    QString nativeKey;
+    for (qsizetype i = 0; i < scannedPlugins_.size(); ++i) {
+        const AudioPlugin& scanned = scannedPlugins_.at(i);
+        if (!isShown(scanned, categories))
+            continue;
+        const SearchIndex::Entry& entry = index.entries[std::size_t(i)];
+        if (!entry.componentKey)
+            nativeKey = scanned.componentKey();
+        const QString& key = entry.componentKey ? *entry.componentKey : nativeKey;
+        // A copy only where a correction changes the record.
+        std::optional<AudioPlugin> copy;
+        if (!overrides.isEmpty() && correction(key) != scanned.typeOverride)
+            copy = corrected(scanned, key);
+        const AudioPlugin& plugin = copy ? *copy : scanned;
+        if (!driver->canInsert(plugin) || (hiding && isHidden(plugin, std::size_t(i), key)))
+            continue;
+        listed.push_back(i);
+
+        if (matchedFamilies[entry.family] || (favoritesOnly_ && !favorites_.keys().contains(key)) ||
+            (groupKeys && !groupKeys->contains(key)) || (selectedType_ && plugin.effectiveType() != *selectedType_) ||
+            (selectedManufacturer_ && plugin.manufacturer != *selectedManufacturer_))
+            continue;
+        const auto found = [&](const QString& term) {
+            return entry.foldedText.contains(term) || typeLabels[plugin.effectiveType()].contains(term);
+        };
+        if (std::all_of(foldedTerms.cbegin(), foldedTerms.cend(), found))
+            matchedFamilies[entry.family] = true;
+    }
+
+    QList<AudioPlugin> candidates;
+    for (const qsizetype i : listed) {
+        const SearchIndex::Entry& entry = index.entries[std::size_t(i)];
+        if (!matchedFamilies[entry.family])
+            continue;
+        const AudioPlugin& scanned = scannedPlugins_.at(i);
+        candidates.append(overrides.isEmpty()
+                              ? scanned
+                              : corrected(scanned, entry.componentKey ? *entry.componentKey : scanned.componentKey()));
+    }
+    return candidates;
+}
+
+std::optional<CaptureFilter> PluginLibrary::filterCaption() const {
+    QStringList parts;
+    if (selectedType_)
+        parts << selectedType_->label();
+    if (selectedManufacturer_)
+        parts << *selectedManufacturer_;
+    if (favoritesOnly_)
+        parts << QStringLiteral("Favoris");
+    const std::optional<FavoriteGroup> group = selectedGroup();
+    if (group)
+        parts << QString::fromUtf8("groupe « ") + group->name + QString::fromUtf8(" »");
+    const QString search = platform::TextTrimming::trimSpacesAndTabs(searchText_);
+    if (!search.isEmpty())
+        parts << QString::fromUtf8("recherche « ") + search + QString::fromUtf8(" »");
+    if (parts.isEmpty())
+        return std::nullopt;
+    std::optional<QSet<QString>> groupKeys;
+    if (group)
+        groupKeys = groups_.keysInSubtree(group->id);
+    return CaptureFilter{.label = parts.join(QStringLiteral(" · ")),
+                         .matches = memberFilter(favorites_, favoritesOnly_, std::move(groupKeys), selectedType_,
+                                                 selectedManufacturer_, searchTerms(searchText_))};
+}
+
+bool PluginLibrary::hasActiveFilters() const {
+    return selectedType_ || selectedManufacturer_ || !searchText_.isEmpty();
+}
+
+bool PluginLibrary::hasAnyActiveFilter() const {
+    return hasActiveFilters() || favoritesOnly_ || selectedGroupID_;
+}
+
+std::optional<FavoriteOrderScope> PluginLibrary::favoriteOrderScope() const {
+    if (const std::optional<FavoriteGroup> group = selectedGroup())
+        return FavoriteOrderScope::group(group->id);
+    if (favoritesOnly_)
+        return FavoriteOrderScope::favorites();
+    return std::nullopt;
+}
+
+} // namespace orvane
