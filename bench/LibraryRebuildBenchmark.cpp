@@ -4,6 +4,8 @@
 
 #include "OrvaneCore/favorites/FavoriteGroupsStore.h"
 #include "OrvaneCore/favorites/FavoritesStore.h"
+#include "OrvaneCore/insertion/AccessibilityPermission.h"
+#include "OrvaneCore/insertion/DAWWarningCenter.h"
 #include "OrvaneCore/insertion/InsertionCenter.h"
 #include "OrvaneCore/library/HiddenItemsStore.h"
 #include "OrvaneCore/library/PluginLibrary.h"
@@ -13,6 +15,9 @@
 #include "OrvaneCore/matching/FormatMatcher.h"
 #include "OrvaneCore/model/PluginFormatPreference.h"
 #include "OrvaneCore/uad/UADAuthorizationStore.h"
+#include "platform/ax/Accessibility.h"
+#include "platform/fakes/FakeSystemInfo.h"
+#include "platform/fakes/FakeWorkspace.h"
 #include "platform/fakes/ManualMainQueue.h"
 #include "platform/fakes/ScriptedPrompter.h"
 #include "platform/fakes/VirtualClock.h"
@@ -104,7 +109,12 @@ struct Library {
     UADAuthorizationStore uad{defaults};
     platform::VirtualClock clock;
     platform::ManualMainQueue queue{clock};
-    InsertionCenter journal{queue, clock};
+    platform::ax::Accessibility accessibility;
+    platform::FakeWorkspace workspace;
+    platform::FakeSystemInfo system;
+    AccessibilityPermission permission{accessibility, workspace, prompter, system, queue};
+    DAWWarningCenter warnings{queue, prompter, {}};
+    InsertionCenter journal{queue, clock, variants, types, permission, warnings};
     std::unique_ptr<PluginLibrary> library;
 };
 
