@@ -2,25 +2,19 @@
 // from the DAW: matching, manufacturer groups and the sort by name; once as the matching now
 // runs, once with aliases that rename the plug-ins of 50 makers.
 
-#include "OrvaneCore/favorites/FavoriteGroupsStore.h"
-#include "OrvaneCore/favorites/FavoritesStore.h"
 #include "OrvaneCore/insertion/AccessibilityPermission.h"
 #include "OrvaneCore/insertion/DAWWarningCenter.h"
 #include "OrvaneCore/insertion/InsertionCenter.h"
-#include "OrvaneCore/library/HiddenItemsStore.h"
 #include "OrvaneCore/library/PluginLibrary.h"
-#include "OrvaneCore/library/PluginTypeOverrideStore.h"
-#include "OrvaneCore/library/PluginVariantStore.h"
 #include "OrvaneCore/matching/FormatLinkStore.h"
 #include "OrvaneCore/matching/FormatMatcher.h"
-#include "OrvaneCore/model/PluginFormatPreference.h"
 #include "OrvaneCore/uad/UADAuthorizationStore.h"
 #include "platform/ax/Accessibility.h"
 #include "platform/fakes/FakeSystemInfo.h"
 #include "platform/fakes/FakeWorkspace.h"
 #include "platform/fakes/ManualMainQueue.h"
-#include "platform/fakes/ScriptedPrompter.h"
 #include "platform/fakes/VirtualClock.h"
+#include "tests/support/core/LibraryStores.h"
 
 #include <benchmark/benchmark.h>
 
@@ -76,37 +70,22 @@ FormatMatcher::Output withAliases(const QList<AudioPlugin>& au, const QList<Audi
     return output;
 }
 
-struct Library {
+struct Library : orvane::testing::LibraryStores {
     explicit Library(decltype(PluginLibrary::Collaborators::formatMatch) match = {}) {
-        library = std::make_unique<PluginLibrary>(PluginLibrary::Collaborators{
-            .defaults = &defaults,
-            .hiddenItems = &hidden,
-            .typeOverrides = &types,
-            .variants = &variants,
-            .formats = &formats,
-            .favorites = &favorites,
-            .groups = &groups,
-            .queue = &queue,
-            .clock = &clock,
-            .formatLinks = &links,
-            .formatMatch = std::move(match),
-            .uadAuthorizations = &uad,
-            .journal = &journal,
-        });
+        PluginLibrary::Collaborators with = collaborators();
+        with.queue = &queue;
+        with.clock = &clock;
+        with.formatLinks = &links;
+        with.formatMatch = std::move(match);
+        with.uadAuthorizations = &uad;
+        with.journal = &journal;
+        library = std::make_unique<PluginLibrary>(std::move(with));
         library->setAuPlugins(audioUnits(5000));
         library->setExternalPlugins(externals(5000));
     }
 
-    platform::UserDefaults defaults;
-    platform::ScriptedPrompter prompter;
-    HiddenItemsStore hidden{defaults};
-    PluginTypeOverrideStore types{defaults, prompter};
-    PluginFormatPreference formats{defaults};
-    PluginVariantStore variants{defaults, formats};
-    FavoritesStore favorites{defaults};
-    FavoriteGroupsStore groups;
-    FormatLinkStore links{defaults};
-    UADAuthorizationStore uad{defaults};
+    FormatLinkStore links{storeDefaults};
+    UADAuthorizationStore uad{storeDefaults};
     platform::VirtualClock clock;
     platform::ManualMainQueue queue{clock};
     platform::ax::Accessibility accessibility;

@@ -2,16 +2,9 @@
 // libraries of 1,000, 5,000 and 20,000 plug-ins: no filter, a two-term search, favourites only,
 // and one group with its sub-group. The fitted growth is reported after each series.
 
-#include "OrvaneCore/favorites/FavoriteGroupsStore.h"
-#include "OrvaneCore/favorites/FavoritesStore.h"
-#include "OrvaneCore/library/HiddenItemsStore.h"
 #include "OrvaneCore/library/PluginLibrary.h"
-#include "OrvaneCore/library/PluginTypeOverrideStore.h"
-#include "OrvaneCore/library/PluginVariantStore.h"
-#include "OrvaneCore/model/PluginFormatPreference.h"
 #include "bench/support/SyntheticLibrary.h"
-#include "platform/fakes/FakeUserDefaults.h"
-#include "platform/fakes/ScriptedPrompter.h"
+#include "tests/support/core/LibraryStores.h"
 
 #include <benchmark/benchmark.h>
 
@@ -23,7 +16,7 @@ using orvane::bench::SyntheticLibrary;
 
 namespace {
 
-struct Fixture {
+struct Fixture : orvane::testing::LibraryStores {
     explicit Fixture(int count) {
         const SyntheticLibrary::Result made = SyntheticLibrary::make(count);
         const QSet<QString> hiddenKeys(made.hiddenKeys.cbegin(), made.hiddenKeys.cend());
@@ -40,21 +33,7 @@ struct Fixture {
         library.setScannedPlugins(made.plugins);
     }
 
-    platform::FakeUserDefaults defaults;
-    platform::ScriptedPrompter prompter;
-    HiddenItemsStore hidden{defaults};
-    PluginTypeOverrideStore types{defaults, prompter};
-    PluginFormatPreference formats{defaults};
-    PluginVariantStore variants{defaults, formats};
-    FavoritesStore favorites{defaults};
-    FavoriteGroupsStore groups;
-    PluginLibrary library{{.defaults = &defaults,
-                           .hiddenItems = &hidden,
-                           .typeOverrides = &types,
-                           .variants = &variants,
-                           .formats = &formats,
-                           .favorites = &favorites,
-                           .groups = &groups}};
+    PluginLibrary library{collaborators()};
     QUuid groupID;
 };
 

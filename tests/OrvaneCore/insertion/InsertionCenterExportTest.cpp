@@ -19,6 +19,7 @@
 #include "platform/fakes/RefusedFolder.h"
 #include "platform/fakes/ScriptedPrompter.h"
 #include "tests/support/core/FakeDAWDriver.h"
+#include "tests/support/core/NoScreens.h"
 
 #include <QDir>
 #include <QFile>
@@ -36,13 +37,6 @@ using Style = ToastController::Style;
 namespace {
 
 const QString stamp = "2025-03-14-09h05";
-
-class NoScreens : public ScreenProvider {
-public:
-    QList<ScreenGeometry> screens() const override { return {}; }
-    std::optional<ScreenGeometry> mainScreen() const override { return std::nullopt; }
-    QPoint mouseLocation() const override { return {}; }
-};
 
 struct Toast {
     Style style;
@@ -109,7 +103,7 @@ protected:
     SharedInstance<Prompter>::Scope prompterScope{prompter};
     VirtualClock clock;
     ManualMainQueue queue{clock};
-    NoScreens screens;
+    orvane::testing::NoScreens screens;
     ToastController toasts{queue, clock, screens};
     SharedInstance<ToastController>::Scope toastScope{toasts};
     FakeWorkspace workspace;

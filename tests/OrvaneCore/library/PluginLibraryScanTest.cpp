@@ -25,6 +25,8 @@
 #include "tests/support/core/FakeDAWDriver.h"
 #include "tests/support/core/FakeDAWPluginSource.h"
 #include "tests/support/core/FakeNativeCatalog.h"
+#include "tests/support/core/LibraryStores.h"
+#include "tests/support/core/NoScreens.h"
 
 #include <QDir>
 #include <QFile>
@@ -62,13 +64,6 @@ QStringList namesOf(const QList<AudioPlugin>& plugins) {
     return names;
 }
 
-class NoScreens : public ScreenProvider {
-public:
-    QList<ScreenGeometry> screens() const override { return {}; }
-    std::optional<ScreenGeometry> mainScreen() const override { return std::nullopt; }
-    QPoint mouseLocation() const override { return {}; }
-};
-
 // Work a test holds on a worker thread until it lets it go.
 class Gate {
 public:
@@ -84,7 +79,7 @@ private:
     std::promise<void> opened;
 };
 
-class PluginLibraryScanTest : public ::testing::Test {
+class PluginLibraryScanTest : public ::testing::Test, protected orvane::testing::LibraryStores {
 protected:
     PluginLibraryScanTest() {
         driver->answers.shortName = "Live";
@@ -95,29 +90,21 @@ protected:
 
     PluginLibrary& library() {
         if (!made) {
-            made = std::make_unique<PluginLibrary>(PluginLibrary::Collaborators{
-                .defaults = &settings,
-                .hiddenItems = &hidden,
-                .typeOverrides = &types,
-                .variants = &variants,
-                .formats = &formats,
-                .favorites = &favorites,
-                .groups = &groups,
-                .queue = &queue,
-                .clock = &clock,
-                .scanAudioUnits =
-                    [this] {
-                        ++diskScans;
-                        if (scanGate)
-                            scanGate->wait();
-                        return diskAudioUnits;
-                    },
-                .formatLinks = &links,
-                .formatMatch = formatMatch,
-                .uadAuthorizations = &uad,
-                .journal = &journal,
-                .toasts = &toasts,
-            });
+            PluginLibrary::Collaborators with = collaborators();
+            with.queue = &queue;
+            with.clock = &clock;
+            with.scanAudioUnits = [this] {
+                ++diskScans;
+                if (scanGate)
+                    scanGate->wait();
+                return diskAudioUnits;
+            };
+            with.formatLinks = &links;
+            with.formatMatch = formatMatch;
+            with.uadAuthorizations = &uad;
+            with.journal = &journal;
+            with.toasts = &toasts;
+            made = std::make_unique<PluginLibrary>(std::move(with));
         }
         return *made;
     }
@@ -144,15 +131,6 @@ protected:
         return lines;
     }
 
-    FakeUserDefaults settings;
-    FakeUserDefaults storeDefaults;
-    platform::ScriptedPrompter prompter;
-    HiddenItemsStore hidden{storeDefaults};
-    PluginTypeOverrideStore types{storeDefaults, prompter};
-    PluginFormatPreference formats{storeDefaults};
-    PluginVariantStore variants{storeDefaults, formats};
-    FavoritesStore favorites{storeDefaults};
-    FavoriteGroupsStore groups;
     FormatLinkStore links{storeDefaults};
     UADAuthorizationStore uad{storeDefaults};
     platform::VirtualClock clock;
@@ -163,7 +141,7 @@ protected:
     AccessibilityPermission permission{accessibility, workspace, prompter, system, queue};
     DAWWarningCenter warnings{queue, prompter, {}};
     InsertionCenter journal{queue, clock, variants, types, permission, warnings};
-    NoScreens screens;
+    orvane::testing::NoScreens screens;
     ToastController toasts{queue, clock, screens};
     QList<std::pair<Style, QString>> shownToasts;
 

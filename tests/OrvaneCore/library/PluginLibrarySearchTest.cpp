@@ -12,6 +12,7 @@
 #include "tests/support/core/FakeDAWDriver.h"
 #include "tests/support/core/FakeDAWPluginSource.h"
 #include "tests/support/core/FakeNativeCatalog.h"
+#include "tests/support/core/LibraryStores.h"
 
 #include <gtest/gtest.h>
 
@@ -46,7 +47,7 @@ QStringList keysOf(const QList<AudioPlugin>& plugins) {
 const QUuid groupID = QUuid::fromString(QStringLiteral("{00000000-0000-0000-0000-0000000000a1}"));
 const QUuid childID = QUuid::fromString(QStringLiteral("{00000000-0000-0000-0000-0000000000a2}"));
 
-class PluginLibrarySearchTest : public ::testing::Test {
+class PluginLibrarySearchTest : public ::testing::Test, protected orvane::testing::LibraryStores {
 protected:
     // The Live edition: the DAW lists VST3 and VST2 plug-ins of its own and names types its way.
     void liveEdition() {
@@ -56,24 +57,9 @@ protected:
         };
     }
 
-    FakeUserDefaults settings;
-    FakeUserDefaults storeDefaults;
-    platform::ScriptedPrompter prompter;
-    HiddenItemsStore hidden{storeDefaults};
-    PluginTypeOverrideStore types{storeDefaults, prompter};
-    PluginFormatPreference formats{storeDefaults};
-    PluginVariantStore variants{storeDefaults, formats};
-    FavoritesStore favorites{storeDefaults};
-    FavoriteGroupsStore groups;
     std::shared_ptr<orvane::testing::FakeDAWDriver> driver = std::make_shared<orvane::testing::FakeDAWDriver>();
     Orvane::ConfigurationScope configuration{"LogicOrvane", driver};
-    PluginLibrary library{{.defaults = &settings,
-                           .hiddenItems = &hidden,
-                           .typeOverrides = &types,
-                           .variants = &variants,
-                           .formats = &formats,
-                           .favorites = &favorites,
-                           .groups = &groups}};
+    PluginLibrary library{collaborators()};
 };
 
 // Terms, searchable text and matching

@@ -10,6 +10,7 @@
 #include "platform/fakes/ScriptedPrompter.h"
 #include "tests/support/core/FakeDAWDriver.h"
 #include "tests/support/core/FakeNativeCatalog.h"
+#include "tests/support/core/LibraryStores.h"
 
 #include <gtest/gtest.h>
 
@@ -37,7 +38,7 @@ const NativeOptionalCategory maxForLive{.id = "max_for_live", .title = "Max for 
 const NativeOptionalCategory packs{.id = "packs", .title = "Packs", .shownByDefault = true};
 const QUuid groupID = QUuid::fromString(QStringLiteral("{00000000-0000-0000-0000-0000000000a1}"));
 
-class PluginLibraryTest : public ::testing::Test {
+class PluginLibraryTest : public ::testing::Test, protected orvane::testing::LibraryStores {
 protected:
     PluginLibraryTest() {
         driver->answers.nativeCatalog = catalog;
@@ -47,20 +48,10 @@ protected:
         };
     }
 
-    PluginLibrary::Collaborators collaborators(platform::UserDefaults& defaults) {
-        return {.defaults = &defaults,
-                .hiddenItems = &hidden,
-                .typeOverrides = &types,
-                .variants = &variants,
-                .formats = &formats,
-                .favorites = &favorites,
-                .groups = &groups};
-    }
-
     // Made on first use, so a test can store settings before.
     PluginLibrary& library() {
         if (!made) {
-            made = std::make_unique<PluginLibrary>(collaborators(settings));
+            made = std::make_unique<PluginLibrary>(collaborators());
             QObject::connect(made.get(), &PluginLibrary::changed, [this] { ++notifications; });
         }
         return *made;
@@ -71,15 +62,6 @@ protected:
         return catalog->device(name, type, std::move(category));
     }
 
-    FakeUserDefaults settings;
-    FakeUserDefaults storeDefaults;
-    platform::ScriptedPrompter prompter;
-    HiddenItemsStore hidden{storeDefaults};
-    PluginTypeOverrideStore types{storeDefaults, prompter};
-    PluginFormatPreference formats{storeDefaults};
-    PluginVariantStore variants{storeDefaults, formats};
-    FavoritesStore favorites{storeDefaults};
-    FavoriteGroupsStore groups;
     std::shared_ptr<orvane::testing::FakeNativeCatalog> catalog =
         std::make_shared<orvane::testing::FakeNativeCatalog>();
     std::shared_ptr<orvane::testing::FakeDAWDriver> driver = std::make_shared<orvane::testing::FakeDAWDriver>();
@@ -118,7 +100,7 @@ TEST_F(PluginLibraryTest, ReadsTheSettingsOnceAndGivesTheDefaultForAMalformedOne
         FakeUserDefaults defaults;
         defaults.set(c.key, c.stored);
         const int writes = defaults.writes();
-        const PluginLibrary fresh(collaborators(defaults));
+        const PluginLibrary fresh(collaborators(&defaults));
         EXPECT_EQ(fresh.showNativePlugins(), c.showNative);
         EXPECT_EQ(fresh.optionalCategoryChoices(), c.choices);
         EXPECT_EQ(fresh.showHidden(), c.showHidden);
@@ -159,7 +141,7 @@ TEST_F(PluginLibraryTest, WritesEachSettingOnEveryAssignmentAndNotifiesOnlyAChan
     EXPECT_EQ(settings.object(PluginLibrary::optionalCategoryChoicesKey),
               QVariant(QVariantMap{{"packs", true}, {"max_for_live", false}}));
 
-    const PluginLibrary reread(collaborators(settings));
+    const PluginLibrary reread(collaborators());
     EXPECT_TRUE(reread.showHidden());
     EXPECT_FALSE(reread.showNativePlugins());
     EXPECT_EQ(reread.optionalCategoryChoices(), (QMap<QString, bool>{{"packs", true}, {"max_for_live", false}}));

@@ -24,13 +24,6 @@ private:
 
 } // namespace
 
-class InsertionCenterHarness::NoScreens : public ScreenProvider {
-public:
-    QList<ScreenGeometry> screens() const override { return {}; }
-    std::optional<ScreenGeometry> mainScreen() const override { return std::nullopt; }
-    QPoint mouseLocation() const override { return {}; }
-};
-
 InsertionCenterHarness::InsertionCenterHarness() : screens_(std::make_unique<NoScreens>()) {
     driver->answers.runningApplication = daw;
     toast_ = std::make_unique<ToastController>(queue, clock, *screens_, [this](ToastModel& model, QSize) {

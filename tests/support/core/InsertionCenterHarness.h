@@ -24,6 +24,7 @@
 #include "platform/fakes/ManualMainQueue.h"
 #include "platform/fakes/ScriptedPrompter.h"
 #include "tests/support/core/FakeDAWDriver.h"
+#include "tests/support/core/NoScreens.h"
 
 #include <QList>
 #include <QStringList>
@@ -72,7 +73,6 @@ public:
     InsertionCenter center{queue, clock, variants, typeOverrides, permission, warnings};
 
 private:
-    class NoScreens;
     std::unique_ptr<NoScreens> screens_;
     std::unique_ptr<ToastController> toast_;
     std::unique_ptr<platform::SharedInstance<ToastController>::Scope> toastScope_;
