@@ -2,19 +2,10 @@
 // from the DAW: matching, manufacturer groups and the sort by name; once as the matching now
 // runs, once with aliases that rename the plug-ins of 50 makers.
 
-#include "OrvaneCore/insertion/AccessibilityPermission.h"
-#include "OrvaneCore/insertion/DAWWarningCenter.h"
 #include "OrvaneCore/insertion/InsertionCenter.h"
 #include "OrvaneCore/library/PluginLibrary.h"
-#include "OrvaneCore/matching/FormatLinkStore.h"
 #include "OrvaneCore/matching/FormatMatcher.h"
-#include "OrvaneCore/uad/UADAuthorizationStore.h"
-#include "platform/ax/Accessibility.h"
-#include "platform/fakes/FakeSystemInfo.h"
-#include "platform/fakes/FakeWorkspace.h"
-#include "platform/fakes/ManualMainQueue.h"
-#include "platform/fakes/VirtualClock.h"
-#include "tests/support/core/LibraryStores.h"
+#include "tests/support/core/LibraryServices.h"
 
 #include <benchmark/benchmark.h>
 
@@ -70,30 +61,15 @@ FormatMatcher::Output withAliases(const QList<AudioPlugin>& au, const QList<Audi
     return output;
 }
 
-struct Library : orvane::testing::LibraryStores {
+struct Library : orvane::testing::LibraryServices {
     explicit Library(decltype(PluginLibrary::Collaborators::formatMatch) match = {}) {
         PluginLibrary::Collaborators with = collaborators();
-        with.queue = &queue;
-        with.clock = &clock;
-        with.formatLinks = &links;
         with.formatMatch = std::move(match);
-        with.uadAuthorizations = &uad;
-        with.journal = &journal;
         library = std::make_unique<PluginLibrary>(std::move(with));
         library->setAuPlugins(audioUnits(5000));
         library->setExternalPlugins(externals(5000));
     }
 
-    FormatLinkStore links{storeDefaults};
-    UADAuthorizationStore uad{storeDefaults};
-    platform::VirtualClock clock;
-    platform::ManualMainQueue queue{clock};
-    platform::ax::Accessibility accessibility;
-    platform::FakeWorkspace workspace;
-    platform::FakeSystemInfo system;
-    AccessibilityPermission permission{accessibility, workspace, prompter, system, queue};
-    DAWWarningCenter warnings{queue, prompter, {}};
-    InsertionCenter journal{queue, clock, variants, types, permission, warnings};
     std::unique_ptr<PluginLibrary> library;
 };
 

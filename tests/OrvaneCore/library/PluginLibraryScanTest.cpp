@@ -1,7 +1,5 @@
 #include "OrvaneCore/favorites/FavoriteGroupsStore.h"
 #include "OrvaneCore/favorites/FavoritesStore.h"
-#include "OrvaneCore/insertion/AccessibilityPermission.h"
-#include "OrvaneCore/insertion/DAWWarningCenter.h"
 #include "OrvaneCore/insertion/InsertionCenter.h"
 #include "OrvaneCore/insertion/ToastController.h"
 #include "OrvaneCore/library/HiddenItemsStore.h"
@@ -14,18 +12,15 @@
 #include "OrvaneCore/uad/UADAuthorizationStore.h"
 #include "platform/AppPaths.h"
 #include "platform/SharedInstance.h"
-#include "platform/ax/Accessibility.h"
 #include "platform/fakes/FakeRunningApplication.h"
-#include "platform/fakes/FakeSystemInfo.h"
 #include "platform/fakes/FakeUserDefaults.h"
-#include "platform/fakes/FakeWorkspace.h"
 #include "platform/fakes/ManualMainQueue.h"
 #include "platform/fakes/ScriptedPrompter.h"
 #include "platform/fakes/VirtualClock.h"
 #include "tests/support/core/FakeDAWDriver.h"
 #include "tests/support/core/FakeDAWPluginSource.h"
 #include "tests/support/core/FakeNativeCatalog.h"
-#include "tests/support/core/LibraryStores.h"
+#include "tests/support/core/LibraryServices.h"
 #include "tests/support/core/NoScreens.h"
 
 #include <QDir>
@@ -79,7 +74,7 @@ private:
     std::promise<void> opened;
 };
 
-class PluginLibraryScanTest : public ::testing::Test, protected orvane::testing::LibraryStores {
+class PluginLibraryScanTest : public ::testing::Test, protected orvane::testing::LibraryServices {
 protected:
     PluginLibraryScanTest() {
         driver->answers.shortName = "Live";
@@ -91,18 +86,13 @@ protected:
     PluginLibrary& library() {
         if (!made) {
             PluginLibrary::Collaborators with = collaborators();
-            with.queue = &queue;
-            with.clock = &clock;
             with.scanAudioUnits = [this] {
                 ++diskScans;
                 if (scanGate)
                     scanGate->wait();
                 return diskAudioUnits;
             };
-            with.formatLinks = &links;
             with.formatMatch = formatMatch;
-            with.uadAuthorizations = &uad;
-            with.journal = &journal;
             with.toasts = &toasts;
             made = std::make_unique<PluginLibrary>(std::move(with));
         }
@@ -131,16 +121,6 @@ protected:
         return lines;
     }
 
-    FormatLinkStore links{storeDefaults};
-    UADAuthorizationStore uad{storeDefaults};
-    platform::VirtualClock clock;
-    platform::ManualMainQueue queue{clock};
-    platform::ax::Accessibility accessibility;
-    platform::FakeWorkspace workspace;
-    platform::FakeSystemInfo system;
-    AccessibilityPermission permission{accessibility, workspace, prompter, system, queue};
-    DAWWarningCenter warnings{queue, prompter, {}};
-    InsertionCenter journal{queue, clock, variants, types, permission, warnings};
     orvane::testing::NoScreens screens;
     ToastController toasts{queue, clock, screens};
     QList<std::pair<Style, QString>> shownToasts;
