@@ -189,6 +189,33 @@ QHash<QString, QString> UserDefaults::stringDictionary(const QString& key) const
     return strings;
 }
 
+QVariantList UserDefaults::arrayElements(const QString& key, Type elementType) const {
+    QVariantList kept;
+    for (const QVariant& element : array(key)) {
+        if (typeOfValue(element) == elementType)
+            kept.append(element);
+    }
+    return kept;
+}
+
+QVariantMap UserDefaults::dictionaryEntries(const QString& key, Type valueType) const {
+    QVariantMap kept;
+    const QVariantMap values = dictionary(key);
+    for (auto it = values.cbegin(); it != values.cend(); ++it) {
+        if (typeOfValue(it.value()) == valueType)
+            kept.insert(it.key(), it.value());
+    }
+    return kept;
+}
+
+QHash<QString, QString> UserDefaults::stringDictionaryEntries(const QString& key) const {
+    QHash<QString, QString> strings;
+    const QVariantMap values = dictionaryEntries(key, Type::String);
+    for (auto it = values.cbegin(); it != values.cend(); ++it)
+        strings.insert(it.key(), it.value().toString());
+    return strings;
+}
+
 bool UserDefaults::set(const QString& key, const QVariant& value) {
     if (!value.isValid()) {
         remove(key);

@@ -53,6 +53,11 @@ public:
     // arrayOf() and dictionaryOf() of texts, as texts.
     QStringList stringArray(const QString& key) const;
     QHash<QString, QString> stringDictionary(const QString& key) const;
+    // Element-tolerant reads: the elements (or entries) of `type`, the others dropped, so one bad
+    // element does not cost the rest.
+    QVariantList arrayElements(const QString& key, Type elementType) const;
+    QVariantMap dictionaryEntries(const QString& key, Type valueType) const;
+    QHash<QString, QString> stringDictionaryEntries(const QString& key) const;
 
     // Writes at once. A value of an unsupported type is refused (returns false, nothing stored);
     // an invalid QVariant removes the key.

@@ -85,6 +85,13 @@ TEST_F(UserDefaultsTest, TypedCollectionsAreAllOrNothing) {
     EXPECT_EQ(defaults.dictionaryOf("mixedFlags", T::Boolean), QVariantMap());
     EXPECT_EQ(defaults.dictionaryOf("names", T::String), QVariantMap());
     EXPECT_EQ(defaults.dictionaryOf("absent", T::String), QVariantMap());
+
+    // The tolerant reads keep the good elements.
+    EXPECT_EQ(defaults.arrayElements("mixed", T::String), (QVariantList{"a"}));
+    EXPECT_EQ(defaults.dictionaryEntries("mixedFlags", T::Boolean), (QVariantMap{{"a", true}}));
+    defaults.set("links", QVariantMap{{"x", "y"}, {"bad", 3}});
+    EXPECT_EQ(defaults.stringDictionaryEntries("links"), (QHash<QString, QString>{{"x", "y"}}));
+    EXPECT_EQ(defaults.arrayElements("flags", T::String), QVariantList());
 }
 
 TEST_F(UserDefaultsTest, RemoveAndUnsupportedValues) {
