@@ -130,6 +130,9 @@ def main():
     if arguments.system_root is not None:
         description.setdefault("browser", {})["plugins"] = world.plugin_section(arguments.system_root, home)
 
+    stopping = []
+    signal.signal(signal.SIGTERM, lambda *_: stopping.append(True))
+    signal.signal(signal.SIGINT, lambda *_: stopping.append(True))
     _world.take_ownership()
     application = world.build(description)
     surfaces = load_surfaces(application, home)
@@ -139,9 +142,6 @@ def main():
             print("surface %s port %d" % (name, port), flush=True)
     print("live ready", flush=True)
 
-    stopping = []
-    signal.signal(signal.SIGTERM, lambda *_: stopping.append(True))
-    signal.signal(signal.SIGINT, lambda *_: stopping.append(True))
     last = None
     while not stopping:
         _world.tick()

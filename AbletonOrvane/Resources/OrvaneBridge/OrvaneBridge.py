@@ -18,7 +18,7 @@ import unicodedata
 
 import Live
 
-SCRIPT_VERSION = "0.6.0"
+SCRIPT_VERSION = "0.7.0"
 
 HOST = "127.0.0.1"
 DEFAULT_PORT = 9871
@@ -32,6 +32,9 @@ JOURNAL_OLD_NAME = "OrvaneBridge_journal.1.txt"
 JOURNAL_MAX_BYTES = 512 * 1024
 UNDELIVERED_MEMORY = 120.0
 CAPTURE_TRACK_NAME = "Orvane (capture)"
+# Stored with each temporary capture track in the Set: the script recognises its own tracks by
+# this mark, never by their name, so a user's track of the same name is left alone.
+CAPTURE_MARK = "orvane_capture_track"
 
 # Seconds a command may take inside Live: a few seconds under the edition's time-out, so the
 # edition always hears what was done.
@@ -44,12 +47,18 @@ BUDGETS = {
     "plugin_list": 80.0,
     "native_list": 50.0,
     "browser_stats": 100.0,
+    "capture_prepare": 17.0,
+    "native_capture_prepare": 17.0,
+    "capture_cleanup": 7.0,
+    "remove_capture_tracks": 7.0,
 }
 # Commands that change the Set run one at a time.
-EXCLUSIVE = {"load_uri", "load_path", "load_au", "clear_devices"}
+EXCLUSIVE = {"load_uri", "load_path", "load_au", "clear_devices", "capture_prepare", "native_capture_prepare",
+             "capture_cleanup", "remove_capture_tracks"}
 
 STRING = "texte"
 STRINGS = "liste de textes"
+BOOLEAN = "booléen"
 # Fields of each command: name -> (kind, required). A kind may also be a tuple of allowed texts.
 COMMANDS = {
     "ping": {},
@@ -60,6 +69,11 @@ COMMANDS = {
     "load_path": {"path": (STRINGS, True)},
     "load_au": {"manufacturer": (STRING, True), "name": (STRING, True)},
     "clear_devices": {"what": (("audioFX", "instrument", "all"), True)},
+    "capture_prepare": {"manufacturer": (STRING, True), "name": (STRING, True), "path": (STRINGS, False)},
+    "native_capture_prepare": {"name": (STRING, True), "category": (STRING, True), "uri": (STRING, False),
+                               "load": (BOOLEAN, True), "reuse_track": (BOOLEAN, True)},
+    "capture_cleanup": {},
+    "remove_capture_tracks": {},
 }
 
 PLUGIN_FORMATS = {"VST3": "VST3", "VST": "VST", "VST2": "VST", "AUv2": "AU", "AU": "AU", "Audio Units": "AU"}
@@ -159,6 +173,9 @@ class OrvaneBridge(object):
         self._undelivered_lock = threading.Lock()
         self._undelivered = {}
         self._stopping = threading.Event()
+        # The capture under way: its track, the track selected before it, and whether the
+        # browser was visible then. Live's thread only.
+        self._capture = None
         self._socket = None
         self.port = None
         self._open_listener()
@@ -351,12 +368,14 @@ class OrvaneBridge(object):
             value = request[name]
             if kind == STRING:
                 valid = isinstance(value, str)
+            elif kind == BOOLEAN:
+                valid = isinstance(value, bool)
             elif kind == STRINGS:
                 valid = isinstance(value, list) and all(isinstance(element, str) for element in value)
             else:
                 valid = isinstance(value, str) and value in kind
             if not valid:
-                expected = kind if kind in (STRING, STRINGS) else "l'un de " + ", ".join(kind)
+                expected = kind if kind in (STRING, STRINGS, BOOLEAN) else "l'un de " + ", ".join(kind)
                 raise BadRequest("champ « %s » de %s : %s attendu" % (name, cmd, expected))
         return cmd
 
@@ -401,7 +420,7 @@ class OrvaneBridge(object):
         cmd = request["cmd"]
         if cmd == "load_path":
             return "load_path " + " › ".join(request["path"])
-        if cmd in ("load_au", "load_uri"):
+        if "name" in request:
             return "%s « %s »" % (cmd, request["name"])
         if cmd == "clear_devices":
             return "clear_devices " + request["what"]
@@ -467,8 +486,10 @@ class OrvaneBridge(object):
         return reply
         yield  # a step like every command, answered at once
 
-    def _cmd_load_path(self, job):
-        path = job.request["path"]
+    # Finding what to load. Each finder is a step generator that returns (item, path used, match,
+    # expected device type) or a failure reply (a dict) in the shape of a load's reply.
+
+    def _find_by_path(self, path):
         items = list(self._application().browser.plugins.children)
         match = "exacte"
         used = []
@@ -487,19 +508,15 @@ class OrvaneBridge(object):
         if item is None or not item.is_loadable:
             return {"ok": False, "error_code": "not_found", "path": path, "available": [i.name for i in items],
                     "error": "aucun plugin chargeable à ce chemin"}
-        result = yield from self._load(job, item, ("load_path",) + tuple(path), used, match)
-        return result
+        return item, used, match, None
 
-    def _cmd_load_au(self, job):
-        manufacturer = job.request["manufacturer"]
-        name = job.request["name"]
+    def _find_audio_unit(self, manufacturer, name):
         top = list(self._application().browser.plugins.children)
         folder, _ = _find_child(top, "AUv2")
         if folder is None:
             return {"ok": False, "error_code": "no_au_folder", "top_level": [item.name for item in top],
                     "error": "pas de dossier AUv2 dans Plug-ins"}
-        makers = list(folder.children)
-        maker, maker_match = _find_child(makers, manufacturer)
+        maker, maker_match = _find_child(list(folder.children), manufacturer)
         if maker is None:
             return {"ok": False, "error_code": "not_found", "manufacturer_found": False,
                     "manufacturer_plugins": [], "error": "aucun dossier « %s » dans AUv2" % manufacturer}
@@ -510,14 +527,9 @@ class OrvaneBridge(object):
                     "manufacturer_plugins": [plugin.name for plugin in plugins],
                     "error": "« %s » absent du dossier « %s »" % (name, maker.name)}
         yield
-        used = [folder.name, maker.name, item.name]
-        result = yield from self._load(job, item, ("load_au", manufacturer, name), used, _worse(maker_match, how))
-        return result
+        return item, [folder.name, maker.name, item.name], _worse(maker_match, how), None
 
-    def _cmd_load_uri(self, job):
-        name = job.request["name"]
-        category = job.request["category"]
-        uri = job.request.get("uri")
+    def _find_device(self, name, category, uri):
         browser = self._application().browser
         roots = [(key, getattr(browser, key)) for key in NATIVE_ROOTS]
         roots.sort(key=lambda pair: pair[0] != category)
@@ -549,10 +561,33 @@ class OrvaneBridge(object):
         expected = CATEGORY_TYPES.get(category)
         if category == "max_for_live" and len(path) > 2:
             expected = MAX_FOLDER_TYPES.get(path[1])
-        result = yield from self._load(job, item, ("load_uri", category, name, uri or ""), path, match, expected)
+        return item, path, match, expected
+
+    def _cmd_load_path(self, job):
+        path = job.request["path"]
+        found = yield from self._find_by_path(path)
+        if isinstance(found, dict):
+            return found
+        result = yield from self._load(job, ("load_path",) + tuple(path), *found)
         return result
 
-    def _load(self, job, item, request_key, used_path, match, expected=None):
+    def _cmd_load_au(self, job):
+        manufacturer, name = job.request["manufacturer"], job.request["name"]
+        found = yield from self._find_audio_unit(manufacturer, name)
+        if isinstance(found, dict):
+            return found
+        result = yield from self._load(job, ("load_au", manufacturer, name), *found)
+        return result
+
+    def _cmd_load_uri(self, job):
+        name, category, uri = job.request["name"], job.request["category"], job.request.get("uri")
+        found = yield from self._find_device(name, category, uri)
+        if isinstance(found, dict):
+            return found
+        result = yield from self._load(job, ("load_uri", category, name, uri or ""), *found)
+        return result
+
+    def _load(self, job, request_key, item, used_path, match, expected):
         """Loads `item` on the selected track and waits, tick by tick, until Live shows it.
         `expected` is the device type when the browser tells it (Live's own devices)."""
         song = self._song()
@@ -652,6 +687,186 @@ class OrvaneBridge(object):
             reply["errors"] = errors
             reply["error"] = "%d appareil%s non retiré%s" % (len(errors), "s" if len(errors) > 1 else "",
                                                              "s" if len(errors) > 1 else "")
+        return reply
+
+    # -- capture tracks ----------------------------------------------------------------------
+
+    def _is_capture_track(self, track):
+        return bool(track.get_data(CAPTURE_MARK, False))
+
+    def _current_capture_track(self):
+        if self._capture is None:
+            return None
+        track = self._capture["track"]
+        return track if any(other == track for other in self._song().tracks) else None
+
+    def _leftover_count(self):
+        current = self._current_capture_track()
+        return sum(1 for track in self._song().tracks if self._is_capture_track(track) and track != current)
+
+    def _open_capture_track(self):
+        """A new temporary MIDI track at the end of the Set, selected, with what to restore noted."""
+        song = self._song()
+        previous = song.view.selected_track
+        browser_was_visible = self._application().view.is_view_visible("Browser")
+        song.create_midi_track(-1)
+        track = song.tracks[len(song.tracks) - 1]
+        track.name = CAPTURE_TRACK_NAME
+        track.set_data(CAPTURE_MARK, True)
+        song.view.selected_track = track
+        self._capture = {"track": track, "previous": previous, "browser_was_visible": browser_was_visible}
+        return track
+
+    def _show_device_chain(self):
+        view = self._application().view
+        errors = []
+        for name, show in (("Detail", True), ("Detail/DeviceChain", True), ("Browser", False)):
+            try:
+                if show:
+                    view.show_view(name)
+                else:
+                    view.hide_view(name)
+            except Exception as error:
+                errors.append("%s : %s" % (name, error))
+        return errors
+
+    def _previous_track_info(self):
+        previous = self._capture["previous"] if self._capture else None
+        return {"name": previous.name} if previous is not None else None
+
+    def _track_exists(self, track):
+        song = self._song()
+        return any(track == other for other in list(song.tracks) + list(song.return_tracks) + [song.master_track])
+
+    def _close_capture_track(self):
+        """Deletes the temporary track, selects the track noted before it and restores the browser;
+        the reply of capture_cleanup. A track Live refuses to delete stays marked, for the next
+        removal of leftover capture tracks."""
+        song = self._song()
+        capture, self._capture = self._capture, None
+        reply = {"ok": True}
+        try:
+            index = [i for i, track in enumerate(song.tracks) if track == capture["track"]][0]
+            song.delete_track(index)
+            reply["deleted"] = True
+            reply["detail"] = "piste temporaire « %s » supprimée" % CAPTURE_TRACK_NAME
+        except Exception as error:
+            reply.update(ok=False, deleted=False, error=str(error),
+                         detail="Live a refusé de supprimer la piste temporaire (%s)" % error)
+        previous = capture["previous"]
+        if previous is not None and self._track_exists(previous):
+            song.view.selected_track = previous
+            reply["restored_track"] = previous.name
+        elif previous is not None:
+            reply["previous_track_missing"] = True
+        if capture["browser_was_visible"]:
+            self._application().view.show_view("Browser")
+            reply["browser"] = "navigateur réaffiché"
+        else:
+            reply["browser"] = "navigateur laissé masqué, comme avant la capture"
+        return reply
+
+    def _window_api(self, device):
+        """What the device exposes of its window: Live's API opens no plug-in window itself."""
+        view_names = sorted(name for name in dir(device.view) if not name.startswith("_"))
+        window_names = sorted(name for name in dir(device) if "window" in name.lower() and not name.startswith("_"))
+        return {"device_view": view_names, "window": window_names}
+
+    def _cmd_capture_prepare(self, job):
+        request = job.request
+        path = request.get("path")
+        if path:
+            found = yield from self._find_by_path(path)
+            key = ("capture_prepare",) + tuple(path)
+        else:
+            found = yield from self._find_audio_unit(request["manufacturer"], request["name"])
+            key = ("capture_prepare", request["manufacturer"], request["name"])
+        if isinstance(found, dict):
+            return found
+        track = self._open_capture_track()
+        reply = yield from self._load(job, key, *found)
+        if reply.get("ok") is not True:
+            self._close_capture_track()
+            return reply
+        errors = self._show_device_chain()
+        device = track.devices[reply["position"]]
+        reply.update(device_name=device.name, capture_track=track.name, window_api=self._window_api(device),
+                     leftover_capture_tracks=self._leftover_count())
+        if self._previous_track_info() is not None:
+            reply["previous_track"] = self._previous_track_info()
+        if errors:
+            reply["view_errors"] = errors
+        return reply
+
+    def _cmd_native_capture_prepare(self, job):
+        request = job.request
+        track = self._current_capture_track() if request["reuse_track"] else None
+        if track is None:
+            track = self._open_capture_track()
+        reply = {"ok": True, "capture_track": track.name, "device_name": request["name"]}
+        view = {}
+        if request["load"]:
+            found = yield from self._find_device(request["name"], request["category"], request.get("uri"))
+            if isinstance(found, dict):
+                self._close_capture_track()
+                return found
+            loaded = yield from self._load(
+                job, ("native_capture_prepare", request["category"], request["name"]), *found)
+            if loaded.get("ok") is not True:
+                self._close_capture_track()
+                return loaded
+            device = track.devices[loaded["position"]]
+            device.view.is_collapsed = False
+            view["collapsed_after"] = device.view.is_collapsed
+            reply.update(added=loaded["added"], path=loaded["path"], match=loaded["match"],
+                         device_name=device.name)
+        errors = self._show_device_chain()
+        application_view = self._application().view
+        view.update(detail_visible=application_view.is_view_visible("Detail"),
+                    device_chain_visible=application_view.is_view_visible("Detail/DeviceChain"),
+                    browser_was_visible=self._capture["browser_was_visible"], errors=errors)
+        reply["view"] = view
+        if self._previous_track_info() is not None:
+            reply["previous_track"] = self._previous_track_info()
+        return reply
+
+    def _cmd_capture_cleanup(self, job):
+        if self._current_capture_track() is None:
+            self._capture = None
+            return {"ok": True, "detail": "aucune piste temporaire à supprimer"}
+        return self._close_capture_track()
+        yield  # a step like every command, answered at once
+
+    def _cmd_remove_capture_tracks(self, job):
+        song = self._song()
+        selected = song.view.selected_track
+        fallback = self._capture["previous"] if self._capture else None
+        removed = []
+        errors = []
+        for index in reversed(range(len(song.tracks))):
+            track = song.tracks[index]
+            if not self._is_capture_track(track):
+                continue
+            devices = [device.name for device in track.devices]
+            try:
+                song.delete_track(index)
+                removed.insert(0, {"index": index, "devices": devices})
+            except Exception as error:
+                errors.append("piste %d : %s" % (index, error))
+            yield
+        if self._current_capture_track() is None:
+            self._capture = None
+        reply = {"ok": not errors, "removed": removed}
+        target = selected if selected is not None and self._track_exists(selected) else None
+        if target is None and fallback is not None and self._track_exists(fallback):
+            target = fallback
+        if target is None and song.tracks:
+            target = song.tracks[0]
+        if target is not None:
+            song.view.selected_track = target
+            reply["restored_track"] = target.name
+        if errors:
+            reply["error"] = "pistes de capture non supprimées : " + " ; ".join(errors)
         return reply
 
     def _cmd_plugin_list(self, job):
