@@ -1,10 +1,13 @@
 #include "platform/Workspace.h"
 
 #include "platform/AppPaths.h"
+#include "platform/Bundle.h"
 #include "platform/LinuxWorkspace.h"
 #include "platform/SharedInstance.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 
 namespace orvane::platform {
 
@@ -14,6 +17,37 @@ Workspace::Applications Workspace::runningApplications(const QString& bundleIden
         if (application->bundleIdentifier() == bundleIdentifier)
             matching.push_back(application);
     return matching;
+}
+
+void Workspace::openApplicationAsync(const QString& bundlePath, bool activates, MainQueue& queue,
+                                     OpenCompletion completion) {
+    const QString path = QFileInfo(bundlePath).canonicalFilePath();
+    for (const auto& application : runningApplications()) {
+        if (!path.isEmpty() && !application->isTerminated() &&
+            QFileInfo(application->bundlePath()).canonicalFilePath() == path) {
+            if (activates)
+                application->activate();
+            queue.post([completion = std::move(completion)] { completion(std::nullopt); });
+            return;
+        }
+    }
+    auto error = openApplication(bundlePath, activates);
+    queue.post([completion = std::move(completion), error = std::move(error)] { completion(error); });
+}
+
+QIcon Workspace::icon(const QString& bundlePath) const {
+    if (const auto bundle = Bundle::read(bundlePath)) {
+        if (const auto name = bundle->string(QStringLiteral("CFBundleIconFile")); name && Bundle::isPlainName(*name)) {
+            const QString resources = QDir(bundlePath).filePath(QStringLiteral("Contents/Resources/"));
+            const QStringList candidates =
+                QFileInfo(*name).suffix().isEmpty() ? QStringList{*name + ".png", *name + ".icns"} : QStringList{*name};
+            for (const QString& candidate : candidates) {
+                if (QFileInfo(resources + candidate).isFile())
+                    return QIcon(resources + candidate);
+            }
+        }
+    }
+    return QIcon::fromTheme(QStringLiteral("application-x-executable"));
 }
 
 Workspace& Workspace::shared() {

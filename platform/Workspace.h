@@ -4,12 +4,15 @@
 // and web addresses, and notifications when an application starts or quits. The family scanner,
 // the DAW drivers and the Hub use it; LinuxWorkspace is the real one, FakeWorkspace the tests'.
 
+#include "platform/MainQueue.h"
 #include "platform/RunningApplication.h"
 #include "platform/WorkspaceError.h"
 
+#include <QIcon>
 #include <QObject>
 #include <QStringList>
 #include <QUrl>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -32,6 +35,14 @@ public:
     virtual std::optional<WorkspaceError> openApplication(const QString& bundlePath, bool activates) = 0;
     // Opens a file or a web address with the desktop's default handler; false when nothing took it.
     virtual bool open(const QUrl& url) = 0;
+
+    using OpenCompletion = std::function<void(std::optional<WorkspaceError>)>;
+    // Opens the application without making the caller wait: the completion comes later on `queue`.
+    // A bundle that already runs is brought forward (when `activates`) instead of started again.
+    virtual void openApplicationAsync(const QString& bundlePath, bool activates, MainQueue& queue,
+                                      OpenCompletion completion);
+    // The bundle's own icon (CFBundleIconFile in Contents/Resources, PNG or ICNS), else the theme's.
+    QIcon icon(const QString& bundlePath) const;
 
     static Workspace& shared();
     static std::unique_ptr<Workspace> makeShared();

@@ -8,6 +8,7 @@ packages=(
     qt6-base-dev libplist-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     python3 dbus
+    qt6-image-formats-plugins
 )
 
 missing=()

@@ -14,6 +14,22 @@ std::optional<WorkspaceError> FakeWorkspace::openApplication(const QString& bund
     return openApplicationError;
 }
 
+void FakeWorkspace::openApplicationAsync(const QString& bundlePath, bool activates, MainQueue&,
+                                         OpenCompletion completion) {
+    openedApplications.append({bundlePath, activates});
+    heldOpenings.append({bundlePath, activates});
+    heldCompletions_.append(std::move(completion));
+}
+
+bool FakeWorkspace::finishOpening(std::optional<WorkspaceError> error) {
+    if (heldCompletions_.isEmpty())
+        return false;
+    heldOpenings.removeFirst();
+    const OpenCompletion completion = heldCompletions_.takeFirst();
+    completion(std::move(error));
+    return true;
+}
+
 bool FakeWorkspace::open(const QUrl& url) {
     openedUrls.append(url);
     return acceptsUrl ? acceptsUrl(url) : openAccepted;
@@ -25,8 +41,10 @@ void FakeWorkspace::launch(std::shared_ptr<RunningApplication> application) {
 }
 
 void FakeWorkspace::quit(const std::shared_ptr<RunningApplication>& application) {
-    running.erase(std::remove(running.begin(), running.end(), application), running.end());
-    emit applicationTerminated(application);
+    // A copy first: the caller may hand in an element of `running` itself.
+    const std::shared_ptr<RunningApplication> quitting = application;
+    running.erase(std::remove(running.begin(), running.end(), quitting), running.end());
+    emit applicationTerminated(quitting);
 }
 
 } // namespace orvane::platform

@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QList>
 #include <functional>
+#include <optional>
 
 namespace orvane::platform {
 
@@ -23,6 +24,11 @@ public:
     QStringList applicationPaths(const QString& bundleIdentifier) const override;
     std::optional<WorkspaceError> openApplication(const QString& bundlePath, bool activates) override;
     bool open(const QUrl& url) override;
+    // Recorded and held until the test answers it with finishOpening().
+    void openApplicationAsync(const QString& bundlePath, bool activates, MainQueue& queue,
+                              OpenCompletion completion) override;
+    // Answers the oldest held asynchronous open (none: success); false when none is held.
+    bool finishOpening(std::optional<WorkspaceError> error = std::nullopt);
 
     // Appends the application to `running` and emits applicationLaunched.
     void launch(std::shared_ptr<RunningApplication> application);
@@ -38,7 +44,11 @@ public:
 
     mutable QStringList registryQueries;
     QList<OpenedApplication> openedApplications;
+    QList<OpenedApplication> heldOpenings;
     QList<QUrl> openedUrls;
+
+private:
+    QList<OpenCompletion> heldCompletions_;
 };
 
 } // namespace orvane::platform

@@ -1,0 +1,118 @@
+#include "tests/OrvaneHub/HubFixture.h"
+
+#include "platform/LinuxWorkspace.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QThread>
+
+#include <csignal>
+
+using namespace orvane;
+using namespace orvane::hub;
+using namespace orvane::hub::testing;
+using namespace std::chrono_literals;
+
+namespace {
+
+// Real processes in real bundles: the Linux workspace sees the DAW start and quit, and the Hub
+// starts and then asks the edition to quit. The Hub's own waits run on virtual time.
+class HubProcessTest : public HubFixture {
+protected:
+    void SetUp() override {
+        daw = bundle("Ableton Live 12 Suite", "com.ableton.live", "Live");
+        edition = bundle("AbletonOrvane", "org.orvane.AbletonOrvane", "AbletonOrvane");
+    }
+    void TearDown() override {
+        for (const auto& application : linux.runningApplications("org.orvane.AbletonOrvane"))
+            ::kill(pid_t(application->processIdentifier()), SIGKILL);
+        if (live.state() != QProcess::NotRunning) {
+            live.kill();
+            live.waitForFinished();
+        }
+    }
+
+    QString bundle(const QString& name, const QString& identifier, const QString& executable) {
+        const QString path = applications() + "/" + name + ".app";
+        QVariantMap info = platform::BundleFixture::info(identifier, "1.0");
+        info.insert("CFBundleExecutable", executable);
+        EXPECT_TRUE(platform::BundleFixture::write(path, info));
+        EXPECT_TRUE(QFile::copy(ORVANE_STUBBORN_PROCESS, path + "/Contents/MacOS/" + executable));
+        return path + "/Contents/MacOS/" + executable;
+    }
+
+    HubModel& hub() {
+        if (!model_)
+            model_ = std::make_unique<HubModel>(HubModel::Collaborators{defaults, linux, notifications, clock, queue,
+                                                                        prompter, loginItems, loginRecords, paths});
+        return *model_;
+    }
+
+    // Runs both the Qt events (the workspace's polling) and the Hub's queue until `done` holds.
+    bool pump(const std::function<bool()>& done) {
+        QElapsedTimer elapsed;
+        elapsed.start();
+        while (!done()) {
+            if (elapsed.elapsed() > 15000)
+                return false;
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            queue.runPending();
+            QThread::msleep(10);
+        }
+        return true;
+    }
+    // The workspace starts watching on a later turn; what runs by then is no launch.
+    void startWatching() {
+        hub();
+        QElapsedTimer elapsed;
+        elapsed.start();
+        pump([&] { return elapsed.elapsed() > 300; });
+    }
+    bool editionRuns() { return !linux.runningApplications("org.orvane.AbletonOrvane").empty(); }
+
+    platform::LinuxWorkspace linux{paths, 100ms};
+    QProcess live;
+    QString daw;
+    QString edition;
+
+private:
+    std::unique_ptr<HubModel> model_;
+};
+
+TEST_F(HubProcessTest, TheEditionFollowsItsDAW) {
+    defaults.set("autoMode", true);
+    defaults.set("dawQuitAction", "quit");
+    startWatching();
+    live.start(daw, {});
+    ASSERT_TRUE(live.waitForStarted());
+    ASSERT_TRUE(pump([&] { return editionRuns(); }));
+    ASSERT_TRUE(pump([&] { return hub().message().has_value(); }));
+    EXPECT_EQ(hub().message()->text, "Mode automatique : Ableton Live s'est ouvert, AbletonOrvane 1.0 lancée.");
+
+    live.terminate();
+    ASSERT_TRUE(live.waitForFinished(5000));
+    ASSERT_TRUE(pump([&] { return !editionRuns(); }));
+    EXPECT_EQ(hub().message()->text, "Ableton Live s'est fermé : fermeture d'AbletonOrvane demandée.");
+}
+
+TEST_F(HubProcessTest, AnEditionThatIgnoresTheRequestIsWarnedAboutAndNeverForced) {
+    QFile(edition + ".ignore-term").open(QIODevice::WriteOnly);
+    defaults.set("autoMode", true);
+    defaults.set("dawQuitAction", "quit");
+    startWatching();
+    live.start(daw, {});
+    ASSERT_TRUE(live.waitForStarted());
+    ASSERT_TRUE(pump([&] { return editionRuns(); }));
+    live.terminate();
+    ASSERT_TRUE(live.waitForFinished(5000));
+    ASSERT_TRUE(
+        pump([&] { return hub().message() && hub().message()->text.contains("fermeture d'AbletonOrvane demandée"); }));
+    queue.advance(5s);
+    EXPECT_EQ(hub().message()->text, "AbletonOrvane ne s'est pas fermée : elle attend peut-être une réponse de votre "
+                                     "part. Le Hub ne force jamais la fermeture.");
+    EXPECT_TRUE(editionRuns());
+}
+
+} // namespace
