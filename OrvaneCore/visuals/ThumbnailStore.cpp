@@ -315,11 +315,14 @@ void ThumbnailStore::reload() {
 
 void ThumbnailStore::markChanged(const QString& key, bool present) {
     Q_ASSERT(queue_.isMainThread());
+    // A key that can have no file has no picture either.
+    const std::optional<QString> file = fileURL(key);
+    if (!file)
+        return;
     std::optional<Stamp> stamp;
     if (present) {
         existing_.insert(key);
-        if (const std::optional<QString> file = fileURL(key))
-            stamp = stampOf(*file);
+        stamp = stampOf(*file);
     } else {
         existing_.remove(key);
     }

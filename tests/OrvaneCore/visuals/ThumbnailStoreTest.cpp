@@ -137,6 +137,9 @@ TEST_F(ThumbnailStoreTest, FileNamesMarkCapitalsSoCaseNeverMeets) {
     for (const QString& key :
          {QString("../Escape"), QString("a/b"), QString(), QString(".hidden"), QString("x") + QChar(0)})
         EXPECT_EQ(store->fileURL(key), std::nullopt) << key.toStdString();
+    store->markChanged("../Escape", true);
+    EXPECT_TRUE(store->existing().isEmpty());
+    EXPECT_EQ(store->revision("../Escape"), std::nullopt);
 }
 
 TEST_F(ThumbnailStoreTest, StartRenamesLegacyNamesAndFindsEachPictureOnce) {
