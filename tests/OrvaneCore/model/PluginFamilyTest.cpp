@@ -46,7 +46,7 @@ protected:
     PluginFormatPreference formats{defaults};
     PluginVariantStore variantStore{defaults, formats};
     FavoritesStore favorites{defaults};
-    ThumbnailStore thumbnails;
+    ThumbnailStore thumbnails{defaults};
     SharedInstance<PluginFormatPreference>::Scope formatsScope{formats};
     SharedInstance<PluginVariantStore>::Scope variantScope{variantStore};
     SharedInstance<FavoritesStore>::Scope favoritesScope{favorites};
