@@ -34,6 +34,7 @@ HubModel::HubModel(Collaborators collaborators)
     : defaults_(collaborators.defaults), workspace_(collaborators.workspace),
       notifications_(collaborators.notifications), clock_(collaborators.clock), queue_(collaborators.queue),
       prompter_(collaborators.prompter), loginItems_(collaborators.loginItems), paths_(collaborators.paths),
+      system_(collaborators.system), mainBundle_(collaborators.mainBundle),
       scanner_(collaborators.workspace, collaborators.paths),
       captureActivity_(collaborators.notifications, collaborators.clock, collaborators.paths) {
     // An absent key or one of another type reads as its default.
@@ -62,7 +63,8 @@ std::unique_ptr<HubModel> HubModel::makeShared() {
     return std::make_unique<HubModel>(Collaborators{
         platform::UserDefaults::standard(), platform::Workspace::shared(), platform::DistributedNotifications::shared(),
         platform::Clock::shared(), platform::MainQueue::shared(), platform::Prompter::shared(),
-        platform::LoginItemService::shared(), platform::LoginRecords::shared(), platform::AppPaths::shared()});
+        platform::LoginItemService::shared(), platform::LoginRecords::shared(), platform::AppPaths::shared(),
+        platform::SystemInfo::shared(), platform::MainBundle::shared()});
 }
 
 void HubModel::clearMessage() {

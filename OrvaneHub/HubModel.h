@@ -14,8 +14,10 @@
 #include "platform/DistributedNotifications.h"
 #include "platform/LoginItemService.h"
 #include "platform/LoginRecords.h"
+#include "platform/MainBundle.h"
 #include "platform/MainQueue.h"
 #include "platform/Prompter.h"
+#include "platform/SystemInfo.h"
 #include "platform/UserDefaults.h"
 #include "platform/Workspace.h"
 
@@ -46,6 +48,8 @@ public:
         platform::LoginItemService& loginItems;
         const platform::LoginRecords& loginRecords;
         platform::AppPaths paths;
+        const platform::SystemInfo& system;
+        const platform::MainBundle& mainBundle;
     };
 
     // Reads the settings and the login item, decides whether this is a launch at login,
@@ -103,6 +107,16 @@ public:
     static QString captureStillRunningText(const family::FamilyMember& member,
                                            const family::CaptureActivityRecord& record);
 
+    // Opening at login: registers or unregisters the Hub's login item and says what came of it.
+    void setLoginItem(bool enabled);
+
+    // The diagnostic: the Hub and the family as last scanned, for support.
+    QString diagnosticText() const;
+    static QString runningCopiesSummary(const std::vector<family::RunningCopy>& copies);
+    // Saves it on the Desktop under a dated name that never replaces a file; a save panel when
+    // the Desktop cannot be written.
+    void exportDiagnostic();
+
     // The Hub itself became the active application.
     void applicationBecameActive();
 
@@ -135,6 +149,8 @@ private:
     void endLaunch(const std::shared_ptr<LaunchJob>& job);
     void scheduleQuitCheck(const family::FamilyMember& member, const QSet<qint64>& pids);
     QString standardPath(const family::AppCopy& copy) const;
+    // The Hub's own bundle, or its executable's folder outside one.
+    QString hubPath() const;
 
     platform::UserDefaults& defaults_;
     platform::Workspace& workspace_;
@@ -144,6 +160,8 @@ private:
     platform::Prompter& prompter_;
     platform::LoginItemService& loginItems_;
     platform::AppPaths paths_;
+    const platform::SystemInfo& system_;
+    const platform::MainBundle& mainBundle_;
     family::FamilyScanner scanner_;
     family::CaptureActivity captureActivity_;
     std::function<bool()> tilesWindowVisible_;

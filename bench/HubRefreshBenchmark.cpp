@@ -6,6 +6,7 @@
 #include "platform/fakes/FakeDistributedNotifications.h"
 #include "platform/fakes/FakeLoginItemService.h"
 #include "platform/fakes/FakeLoginRecords.h"
+#include "platform/fakes/FakeSystemInfo.h"
 #include "platform/fakes/FakeUserDefaults.h"
 #include "platform/fakes/FakeWorkspace.h"
 #include "platform/fakes/ManualMainQueue.h"
@@ -40,7 +41,10 @@ void hubRefresh(benchmark::State& state) {
     platform::ScriptedPrompter prompter;
     platform::FakeLoginItemService loginItems;
     platform::FakeLoginRecords loginRecords;
-    hub::HubModel model({defaults, workspace, notifications, clock, queue, prompter, loginItems, loginRecords, paths});
+    platform::FakeSystemInfo system;
+    platform::MainBundle mainBundle;
+    hub::HubModel model({defaults, workspace, notifications, clock, queue, prompter, loginItems, loginRecords, paths,
+                         system, mainBundle});
     for (auto _ : state) {
         model.refresh();
         benchmark::DoNotOptimize(model.statuses());

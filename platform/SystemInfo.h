@@ -22,6 +22,9 @@ public:
     // empty when unknown.
     virtual QString distributionName() const = 0;
     virtual QString distributionVersion() const = 0;
+    // The system as the exported reports name it: the pretty name, with the version when the
+    // name lacks it; "?" when nothing is known.
+    QString description() const;
 
     static SystemInfo& shared();
     static std::unique_ptr<SystemInfo> makeShared();

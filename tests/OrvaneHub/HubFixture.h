@@ -8,6 +8,7 @@
 #include "platform/fakes/FakeLoginItemService.h"
 #include "platform/fakes/FakeLoginRecords.h"
 #include "platform/fakes/FakeRunningApplication.h"
+#include "platform/fakes/FakeSystemInfo.h"
 #include "platform/fakes/FakeUserDefaults.h"
 #include "platform/fakes/FakeWorkspace.h"
 #include "platform/fakes/ManualMainQueue.h"
@@ -32,8 +33,9 @@ protected:
 
     HubModel& model() {
         if (!model_)
-            model_ = std::make_unique<HubModel>(HubModel::Collaborators{
-                defaults, workspace, notifications, clock, queue, prompter, loginItems, loginRecords, paths});
+            model_ = std::make_unique<HubModel>(HubModel::Collaborators{defaults, workspace, notifications, clock,
+                                                                        queue, prompter, loginItems, loginRecords,
+                                                                        paths, system, mainBundle});
         return *model_;
     }
 
@@ -73,6 +75,8 @@ protected:
     platform::ScriptedPrompter prompter;
     platform::FakeLoginItemService loginItems;
     platform::FakeLoginRecords loginRecords;
+    platform::FakeSystemInfo system;
+    platform::MainBundle mainBundle;
 
 private:
     std::unique_ptr<HubModel> model_;

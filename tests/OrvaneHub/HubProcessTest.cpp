@@ -46,7 +46,8 @@ protected:
     HubModel& hub() {
         if (!model_)
             model_ = std::make_unique<HubModel>(HubModel::Collaborators{defaults, linux, notifications, clock, queue,
-                                                                        prompter, loginItems, loginRecords, paths});
+                                                                        prompter, loginItems, loginRecords, paths,
+                                                                        system, mainBundle});
         return *model_;
     }
 
