@@ -2,8 +2,10 @@
 
 #include "platform/LinuxRunningApplication.h"
 
+#include <QDeadlineTimer>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QThread>
 #include <QTimer>
 
 #include <sys/socket.h>
@@ -45,10 +47,19 @@ bool SingleInstanceGuard::handOver() {
 }
 
 SingleInstanceGuard::Claim SingleInstanceGuard::claim() {
-    if (handOver())
-        return Claim::handedOver;
-    if (!lock_.tryLock(int(requestTimeout.count())))
-        return handOver() ? Claim::handedOver : Claim::failed;
+    // Another instance may hold the lock while it starts and listen only a moment later.
+    const QDeadlineTimer deadline(startupWait);
+    while (!handOver()) {
+        if (lock_.tryLock(0))
+            return listen();
+        if (deadline.hasExpired())
+            return Claim::failed;
+        QThread::msleep(50);
+    }
+    return Claim::handedOver;
+}
+
+SingleInstanceGuard::Claim SingleInstanceGuard::listen() {
     // The lock is ours, so whatever socket lies there was left by an instance that died.
     QLocalServer::removeServer(socketPath_);
     server_ = std::make_unique<QLocalServer>();

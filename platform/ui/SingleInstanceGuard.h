@@ -21,12 +21,14 @@ public:
     enum class Claim {
         first,      // this instance now listens
         handedOver, // a running instance took "activate"; this one should exit 0
-        failed,     // neither: the socket could not be taken (the program runs unguarded)
+        failed,     // neither within startupWait, or the socket could not be made: the program runs unguarded
     };
 
     // A request must arrive whole within this time, else the connection is dropped.
     static constexpr std::chrono::milliseconds requestTimeout{1000};
     static constexpr qsizetype maxRequestBytes = 64;
+    // How long a start waits for an instance that holds the lock to begin listening.
+    static constexpr std::chrono::milliseconds startupWait{5000};
 
     explicit SingleInstanceGuard(QString bundleIdentifier, QObject* parent = nullptr);
     ~SingleInstanceGuard() override;
@@ -43,6 +45,7 @@ signals:
 
 private:
     bool handOver();
+    Claim listen();
     void accept();
     void handle(QLocalSocket* socket);
 

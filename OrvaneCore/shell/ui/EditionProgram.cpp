@@ -60,6 +60,9 @@ int EditionProgram::run(int& argc, char** argv) {
     app.setApplicationDisplayName(edition_.appName);
     app.setOrganizationName(QStringLiteral("Orvane"));
     app.setQuitOnLastWindowClosed(false);
+    // From here on SIGTERM waits in the pipe until the loop runs, then quits in order.
+    platform::TerminationSignal termination;
+    connect(&termination, &platform::TerminationSignal::requested, &app, &QCoreApplication::quit);
 
     const platform::MainBundle& bundle = platform::MainBundle::shared();
     QString identifier = bundle.bundle.bundleIdentifier();
@@ -88,8 +91,6 @@ int EditionProgram::run(int& argc, char** argv) {
     ToastController toasts(platform::MainQueue::shared(), platform::Clock::shared(), screens, &ToastPanel::make);
     SharedInstance<ToastController>::Scope toastScope(toasts);
 
-    platform::TerminationSignal termination;
-    connect(&termination, &platform::TerminationSignal::requested, &app, &QCoreApplication::quit);
     connect(&guard, &platform::SingleInstanceGuard::quitRequested, &app, &QCoreApplication::quit);
 
     AppCoordinator coordinator;
