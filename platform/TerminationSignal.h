@@ -1,7 +1,7 @@
 #pragma once
-// SIGTERM as an orderly quit request: the handler only writes a byte to a pipe of its own, and
-// `requested()` is emitted from the event loop of the thread that made the object. One per
-// process, made by each program before its loop runs.
+// SIGTERM (and SIGINT, Ctrl+C in a terminal) as an orderly quit request: the handler only writes
+// a byte to a pipe of its own, and `requested()` is emitted from the event loop of the thread that
+// made the object. One per process, made by each program before its loop runs.
 
 #include <QObject>
 

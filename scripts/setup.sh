@@ -8,6 +8,7 @@ packages=(
     qt6-base-dev libplist-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     python3 dbus
+    xvfb xauth xfonts-base fonts-dejavu-core
 )
 
 missing=()
