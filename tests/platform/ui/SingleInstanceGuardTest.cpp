@@ -10,7 +10,9 @@
 
 #include <cstring>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace orvane::platform;
@@ -100,6 +102,51 @@ TEST_F(SingleInstanceGuardTest, AStaleSocketOfAKilledInstanceIsTakenOver) {
     QSignalSpy reopened(&guard, &SingleInstanceGuard::reopenRequested);
     send("activate\n");
     EXPECT_TRUE(waitFor([&] { return reopened.size() == 1; }));
+}
+
+} // namespace
+
+namespace {
+
+// A peer of another user is told apart. Only root can become another user for the test.
+TEST(SingleInstanceGuardPeers, APeerOfAnotherUserIsNotTheSameUser) {
+    if (::getuid() != 0)
+        GTEST_SKIP() << "needs root to connect as another user";
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QFile::setPermissions(dir.path(), QFile::Permissions(0x7777));
+    const QByteArray path = QFile::encodeName(dir.filePath("peer"));
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path, path.constData(), size_t(path.size()));
+    const int listener = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
+    ::chmod(path.constData(), 0777);
+    ASSERT_EQ(::listen(listener, 4), 0);
+
+    const auto connectAs = [&](uid_t uid) {
+        const pid_t child = ::fork();
+        if (child == 0) {
+            if (uid != 0 && ::setuid(uid) != 0)
+                ::_exit(1);
+            const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+            const bool connected = ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) == 0;
+            char byte;
+            // Stays connected until the test has looked at it.
+            [[maybe_unused]] const ssize_t got = ::read(fd, &byte, 1);
+            ::_exit(connected ? 0 : 2);
+        }
+        const int accepted = ::accept(listener, nullptr, nullptr);
+        const bool same = SingleInstanceGuard::isSameUser(accepted);
+        ::close(accepted);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        EXPECT_EQ(WEXITSTATUS(status), 0);
+        return same;
+    };
+    EXPECT_TRUE(connectAs(0));
+    EXPECT_FALSE(connectAs(65534));
+    ::close(listener);
 }
 
 } // namespace
