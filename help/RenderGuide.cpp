@@ -32,14 +32,15 @@ int renderPdf(const QString& source, const QString& target, const QString& appNa
 
     QPdfWriter writer(target);
     writer.setPageSize(QPageSize(QPageSize::A4));
-    writer.setPageMargins(QMarginsF(20, 20, 20, 20), QPageLayout::Millimeter);
+    // QTextDocument::print adds margins of 2 cm of its own.
+    writer.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
     writer.setResolution(300);
     writer.setTitle(appName);
     writer.setCreator(QStringLiteral("Orvane"));
 
     QTextDocument document;
     QFont font(QStringLiteral("DejaVu Sans"));
-    font.setPointSizeF(10.5);
+    font.setPointSizeF(10);
     document.setDefaultFont(font);
     document.setDefaultStyleSheet(
         QStringLiteral("h1 { color: #0a5cc2; } h2 { color: #0a5cc2; } code { color: #333; }"));
