@@ -3,8 +3,8 @@
 # system root (build/demo/root) with a home of its own (build/demo/home) full of generated
 # plug-ins, and runs an edition on them. Ctrl+C quits it in order.
 #   scripts/demo.sh [LogicOrvane|AbletonOrvane]
-# Without a display it runs under Xvfb, writes a picture of each window to build/demo/shots/
-# after the first scan, and quits.
+# Without a display it runs under Xvfb (with QT_QPA_PLATFORM=offscreen, offscreen), writes a
+# picture of each window to build/demo/shots/ after the first scan, and quits.
 set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -34,7 +34,12 @@ export XDG_CONFIG_HOME="$HOME/.config" XDG_DATA_HOME="$HOME/.local/share" XDG_RU
 export ORVANE_SYSTEM_ROOT="$demo/root"
 program="$demo/root/Applications/$edition.app/Contents/MacOS/$edition"
 
-if [[ -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" ]]; then
+if [[ "${QT_QPA_PLATFORM:-}" == offscreen ]]; then
+    export ORVANE_SHOTS_DIR="${ORVANE_SHOTS_DIR:-$demo/shots}"
+    echo "Offscreen: running $edition; its windows go to $ORVANE_SHOTS_DIR"
+    dbus-run-session -- "$program"
+    ls "$ORVANE_SHOTS_DIR"
+elif [[ -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" ]]; then
     export ORVANE_SHOTS_DIR="${ORVANE_SHOTS_DIR:-$demo/shots}"
     export QT_QPA_PLATFORM=xcb
     echo "No display: running $edition under Xvfb; its windows go to $ORVANE_SHOTS_DIR"
