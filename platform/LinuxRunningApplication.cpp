@@ -65,8 +65,10 @@ std::shared_ptr<LinuxRunningApplication> LinuxRunningApplication::inspect(qint64
 }
 
 QString LinuxRunningApplication::instanceSocketPath(const QString& bundleIdentifier) {
-    // QLocalServer puts a plain name's socket in the temporary folder.
-    return QDir::tempPath() + QLatin1Char('/') + bundleIdentifier;
+    // The user's runtime folder is private to the user; the temporary folder is shared.
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    const QString folder = !runtime.isEmpty() && QFileInfo(runtime).isDir() ? runtime : QDir::tempPath();
+    return folder + QLatin1Char('/') + bundleIdentifier;
 }
 
 LinuxRunningApplication::LinuxRunningApplication(qint64 pid, quint64 startTime, QString bundleIdentifier,

@@ -16,8 +16,8 @@ public:
     static std::shared_ptr<LinuxRunningApplication> inspect(qint64 pid);
     // The kernel's start time of the process (clock ticks since boot); none when it is gone or a zombie.
     static std::optional<quint64> startTimeOf(qint64 pid);
-    // Where our own single-instance programs listen for "activate" (a QLocalServer named after
-    // the bundle identifier).
+    // Where our own single-instance programs listen for "activate": a socket named after the
+    // bundle identifier in $XDG_RUNTIME_DIR when set, else in the temporary folder.
     static QString instanceSocketPath(const QString& bundleIdentifier);
 
     LinuxRunningApplication(qint64 pid, quint64 startTime, QString bundleIdentifier, QString bundlePath, QString name);

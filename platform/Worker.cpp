@@ -26,4 +26,8 @@ void Worker::waitForAll() {
     pool().waitForDone();
 }
 
+bool Worker::waitForAll(std::chrono::milliseconds timeout) {
+    return pool().waitForDone(int(timeout.count()));
+}
+
 } // namespace orvane::platform

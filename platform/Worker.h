@@ -4,6 +4,7 @@
 
 #include "platform/MainQueue.h"
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <type_traits>
@@ -32,6 +33,8 @@ public:
 
     // Waits until every started work has finished (shutdown and tests).
     static void waitForAll();
+    // The same with a limit; false when work was still running at its end.
+    static bool waitForAll(std::chrono::milliseconds timeout);
 };
 
 } // namespace orvane::platform

@@ -88,12 +88,13 @@ ComponentRegistry::Component filler(int number) {
 
 } // namespace
 
-SyntheticPluginFolder::Plugin SyntheticPluginFolder::plugin(int index) {
+SyntheticPluginFolder::Plugin SyntheticPluginFolder::plugin(int index, int makerCount) {
     const int kind = index % 10;
     const char* noun = kind < 3   ? instruments[(index / 10) % instruments.size()]
                        : kind < 9 ? effects[(index / 10) % effects.size()]
                                   : musicEffects[(index / 10) % musicEffects.size()];
-    const Maker& maker = makers[(index * 7) % makers.size()];
+    const int count = makerCount > 0 && makerCount < int(makers.size()) ? makerCount : int(makers.size());
+    const Maker& maker = makers[(index * 7) % count];
     return Plugin{
         .name = QStringLiteral("%1 %2 %3")
                     .arg(QLatin1String(adjectives[(index / 3) % adjectives.size()]), QLatin1String(noun),
@@ -115,7 +116,7 @@ SyntheticPluginFolder::Result SyntheticPluginFolder::write(const QString& folder
     int legacy = 0;
     int components = 0;
     for (int index = 0; index < options.bundles; ++index) {
-        const Plugin p = plugin(index);
+        const Plugin p = plugin(options.firstIndex + index, options.makers);
         const QString path = QDir(folder).filePath(p.name + QStringLiteral(".component"));
         QVariantMap info{
             {QStringLiteral("CFBundleName"), p.name},

@@ -22,6 +22,10 @@ public:
         int registryEntries = 0;
         // Every how many modern bundles one holds a Mono and a Stéréo variant; 0 for none.
         int variantPairEvery = 5;
+        // The first bundle is plugin(firstIndex), so that folders written in turn hold other products.
+        int firstIndex = 0;
+        // The makers are the first this many of the table (at most its size); 0 for all.
+        int makers = 0;
     };
 
     struct Result {
@@ -40,7 +44,7 @@ public:
         qint64 version; // packed major, minor, bugfix
     };
 
-    static Plugin plugin(int index);
+    static Plugin plugin(int index, int makers = 0);
 
     // Writes the bundles into `folder`, which is created when missing.
     static Result write(const QString& folder, const Options& options);

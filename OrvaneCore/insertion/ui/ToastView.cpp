@@ -1,7 +1,7 @@
 #include "OrvaneCore/insertion/ui/ToastView.h"
 
 #include "OrvaneCore/insertion/ToastController.h"
-#include "OrvaneCore/insertion/ui/SymbolIcons.h"
+#include "platform/ui/SymbolIcons.h"
 
 #include <QFontMetrics>
 #include <QGraphicsDropShadowEffect>
@@ -135,7 +135,7 @@ void ToastView::paintEvent(QPaintEvent*) {
         paintSpinner(painter, iconFrame);
     } else {
         const QPixmap symbol =
-            SymbolIcons::pixmap(ToastController::symbolName(style), symbolSize, accent, devicePixelRatioF());
+            platform::SymbolIcons::pixmap(ToastController::symbolName(style), symbolSize, accent, devicePixelRatioF());
         const QPointF origin = iconFrame.center() - QPointF(symbolSize / 2.0, symbolSize / 2.0);
         painter.drawPixmap(origin, symbol);
     }

@@ -1,4 +1,4 @@
-#include "OrvaneCore/insertion/ui/SymbolIcons.h"
+#include "platform/ui/SymbolIcons.h"
 
 #include <QIcon>
 #include <QPainter>
@@ -8,7 +8,7 @@
 
 #include <functional>
 
-namespace orvane {
+namespace orvane::platform {
 
 namespace {
 
@@ -113,4 +113,4 @@ QPixmap SymbolIcons::pixmap(const QString& symbolName, int size, const QColor& c
     return {};
 }
 
-} // namespace orvane
+} // namespace orvane::platform

@@ -6,7 +6,7 @@
 #include <QPixmap>
 #include <QString>
 
-namespace orvane {
+namespace orvane::platform {
 
 class SymbolIcons {
 public:
@@ -14,4 +14,4 @@ public:
     static QPixmap pixmap(const QString& symbolName, int size, const QColor& color, qreal devicePixelRatio = 1);
 };
 
-} // namespace orvane
+} // namespace orvane::platform

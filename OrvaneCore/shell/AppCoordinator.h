@@ -1,0 +1,69 @@
+#pragma once
+// The one coordinator of an edition's process: it owns the plug-in library that every window
+// shows, runs the launch sequence (`start`) and brings the library window to the front. Made by
+// the edition's program before its windows; the windows hand it their open-window action.
+
+#include "family/CaptureActivity.h"
+
+#include <QObject>
+#include <QString>
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace orvane {
+
+class AccessibilityPermission;
+class PluginLibrary;
+
+class AppCoordinator : public QObject {
+    Q_OBJECT
+
+public:
+    // Opens the window of an identifier, or brings it to the front when it is open.
+    using OpenWindowAction = std::function<void(const QString& windowID)>;
+
+    static inline const QString libraryWindowID = QStringLiteral("library");
+
+    // A null member or an unset value stands for the shared one: a new library owned by the
+    // coordinator, the main bundle's identifier, this process.
+    struct Collaborators {
+        PluginLibrary* library = nullptr;
+        AccessibilityPermission* permission = nullptr;
+        const family::CaptureActivity* captureActivity = nullptr;
+        std::optional<QString> bundleIdentifier{};
+        std::optional<qint32> processIdentifier{};
+    };
+
+    explicit AppCoordinator(QObject* parent = nullptr);
+    explicit AppCoordinator(const Collaborators& collaborators, QObject* parent = nullptr);
+    ~AppCoordinator() override;
+
+    PluginLibrary& library() const { return *library_; }
+
+    // The launch sequence: the capture-activity record saying this process is not capturing,
+    // the permission monitor, the permission prompt when the driver needs it, then the library
+    // scan. Returns at once; launchScanFinished() follows the scan.
+    void start();
+    // Opens the library window or brings it to the front.
+    void showLibrary();
+    void setOpenWindowAction(OpenWindowAction action) { openWindowAction_ = std::move(action); }
+
+    static AppCoordinator& shared();
+    static std::unique_ptr<AppCoordinator> makeShared();
+
+signals:
+    void launchScanFinished();
+
+private:
+    std::unique_ptr<PluginLibrary> ownedLibrary_;
+    PluginLibrary* library_;
+    AccessibilityPermission* permission_;
+    std::unique_ptr<family::CaptureActivity> ownedCaptureActivity_;
+    const family::CaptureActivity* captureActivity_;
+    QString bundleIdentifier_;
+    qint32 processIdentifier_;
+    OpenWindowAction openWindowAction_;
+};
+
+} // namespace orvane

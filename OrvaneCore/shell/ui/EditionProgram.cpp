@@ -1,0 +1,132 @@
+#include "OrvaneCore/shell/ui/EditionProgram.h"
+
+#include "OrvaneCore/insertion/InsertionCenter.h"
+#include "OrvaneCore/insertion/QtScreenProvider.h"
+#include "OrvaneCore/insertion/ToastController.h"
+#include "OrvaneCore/insertion/ui/ToastPanel.h"
+#include "OrvaneCore/model/DAWDriver.h"
+#include "OrvaneCore/model/Orvane.h"
+#include "OrvaneCore/shell/AppCoordinator.h"
+#include "OrvaneCore/shell/AppDelegate.h"
+#include "OrvaneCore/shell/ui/OrvaneScenes.h"
+#include "OrvaneCore/shell/ui/WindowShots.h"
+#include "platform/MainBundle.h"
+#include "platform/SharedInstance.h"
+#include "platform/TerminationSignal.h"
+#include "platform/Worker.h"
+#include "platform/ui/DarkPalette.h"
+#include "platform/ui/QtPrompter.h"
+#include "platform/ui/SingleInstanceGuard.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QIcon>
+#include <QTimer>
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace orvane {
+
+using platform::SharedInstance;
+
+namespace {
+
+QIcon bundleIcon(const platform::MainBundle& bundle) {
+    const QFileInfo file(bundle.bundle.string(QStringLiteral("CFBundleIconFile")).value_or(QString()));
+    const QString suffix = file.suffix().isEmpty() ? QStringLiteral("png") : file.suffix();
+    const auto path = bundle.resourcePath(file.completeBaseName(), suffix);
+    return path ? QIcon(*path) : QIcon();
+}
+
+// A reopen with a window on screen only brings the program forward.
+void activateFrontWindow(WindowRegistry& windows) {
+    for (const QString& id : windows.ids()) {
+        if (QWidget* window = windows.window(id); window && window->isVisible()) {
+            window->raise();
+            window->activateWindow();
+            return;
+        }
+    }
+}
+
+} // namespace
+
+EditionProgram::EditionProgram(Edition edition, QObject* parent) : QObject(parent), edition_(std::move(edition)) {}
+
+int EditionProgram::run(int& argc, char** argv) {
+    QApplication app(argc, argv);
+    app.setApplicationName(edition_.appName);
+    app.setApplicationDisplayName(edition_.appName);
+    app.setOrganizationName(QStringLiteral("Orvane"));
+    app.setQuitOnLastWindowClosed(false);
+    // From here on SIGTERM waits in the pipe until the loop runs, then quits in order.
+    platform::TerminationSignal termination;
+    connect(&termination, &platform::TerminationSignal::requested, &app, &QCoreApplication::quit);
+
+    const platform::MainBundle& bundle = platform::MainBundle::shared();
+    QString identifier = bundle.bundle.bundleIdentifier();
+    if (identifier.isEmpty())
+        identifier = QStringLiteral("org.orvane.") + edition_.appName;
+    platform::SingleInstanceGuard guard(identifier);
+    switch (guard.claim()) {
+    case platform::SingleInstanceGuard::Claim::handedOver:
+        return 0;
+    case platform::SingleInstanceGuard::Claim::failed:
+        std::fprintf(stderr, "%s: cannot listen on %s; running without the single-instance guard\n",
+                     qPrintable(edition_.appName), qPrintable(guard.socketPath()));
+        break;
+    case platform::SingleInstanceGuard::Claim::first:
+        break;
+    }
+
+    platform::DarkPalette::install(app);
+    app.setWindowIcon(bundleIcon(bundle));
+    Orvane::configure(edition_.appName, edition_.makeDriver());
+
+    // Installed before anything reaches the shared services that keep the prompter.
+    platform::QtPrompter prompter;
+    SharedInstance<platform::Prompter>::Scope prompterScope(prompter);
+    QtScreenProvider screens;
+    ToastController toasts(platform::MainQueue::shared(), platform::Clock::shared(), screens, &ToastPanel::make);
+    SharedInstance<ToastController>::Scope toastScope(toasts);
+
+    connect(&guard, &platform::SingleInstanceGuard::quitRequested, &app, &QCoreApplication::quit);
+
+    AppCoordinator coordinator;
+    SharedInstance<AppCoordinator>::Scope coordinatorScope(coordinator);
+    AppDelegate delegate(coordinator);
+    OrvaneScenes scenes(coordinator, InsertionCenter::shared(), [] { QCoreApplication::quit(); });
+    connect(&guard, &platform::SingleInstanceGuard::reopenRequested, &app, [&] {
+        const bool visible = WindowRegistry::hasVisibleWindows();
+        delegate.applicationShouldHandleReopen(visible);
+        if (visible)
+            activateFrontWindow(scenes.windows());
+    });
+
+    const QString shots = qEnvironmentVariable(shotsVariable);
+    if (!shots.isEmpty()) {
+        connect(&coordinator, &AppCoordinator::launchScanFinished, &app, [&scenes, shots] {
+            // The views refresh from the same change; give them a moment to paint.
+            QTimer::singleShot(500, &scenes, [&scenes, shots] {
+                for (const QString& file : WindowShots::write(scenes, shots))
+                    std::fprintf(stderr, "%s\n", qPrintable(file));
+                QCoreApplication::quit();
+            });
+        });
+    }
+
+    scenes.windows().open(AppCoordinator::libraryWindowID);
+    delegate.applicationDidFinishLaunching();
+    emit launchFinished();
+
+    const int status = app.exec();
+    // Work still running past the grace period would come back to destroyed objects: leave now.
+    if (!platform::Worker::waitForAll(quitGrace)) {
+        std::fflush(nullptr);
+        std::_Exit(status);
+    }
+    return status;
+}
+
+} // namespace orvane

@@ -1,0 +1,43 @@
+#pragma once
+// What both editions' main() run: the application object, the single-instance guard, the dark
+// palette, the Qt prompter, the drawn toasts, SIGTERM as quit, the coordinator, the delegate and
+// the scenes; then the event loop, and an orderly end that waits a little for running work.
+
+#include <QObject>
+#include <QString>
+#include <chrono>
+#include <functional>
+#include <memory>
+
+namespace orvane {
+
+class DAWDriver;
+
+class EditionProgram : public QObject {
+    Q_OBJECT
+
+public:
+    struct Edition {
+        QString appName; // "LogicOrvane"
+        std::function<std::shared_ptr<DAWDriver>()> makeDriver;
+    };
+
+    // How long the end waits for work still running on worker threads.
+    static constexpr std::chrono::milliseconds quitGrace{2000};
+    static inline const char* shotsVariable = "ORVANE_SHOTS_DIR";
+
+    explicit EditionProgram(Edition edition, QObject* parent = nullptr);
+
+    // The process's exit status: 0 after a quit and after handing a start over to a running
+    // instance. With ORVANE_SHOTS_DIR set, writes the window pictures after the first scan, then quits.
+    int run(int& argc, char** argv);
+
+signals:
+    // Once, after the launch sequence has started.
+    void launchFinished();
+
+private:
+    Edition edition_;
+};
+
+} // namespace orvane

@@ -1,0 +1,95 @@
+#include "OrvaneCore/shell/ui/OrvaneScenes.h"
+
+#include "OrvaneCore/insertion/InsertionCenter.h"
+#include "OrvaneCore/model/Orvane.h"
+#include "OrvaneCore/shell/AppCoordinator.h"
+#include "OrvaneCore/shell/ui/AboutPanel.h"
+#include "OrvaneCore/shell/ui/LibraryListView.h"
+#include "platform/ui/MenuAdapter.h"
+
+#include <QLabel>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QVBoxLayout>
+
+namespace orvane {
+
+namespace {
+
+// A window whose own content comes later: its title and a line saying so.
+QWidget* makePendingWindow(const QString& text) {
+    auto* window = new QWidget;
+    auto* layout = new QVBoxLayout(window);
+    auto* label = new QLabel(text);
+    label->setTextFormat(Qt::PlainText);
+    label->setAlignment(Qt::AlignCenter);
+    label->setWordWrap(true);
+    QPalette secondary = label->palette();
+    secondary.setColor(QPalette::WindowText, window->palette().color(QPalette::PlaceholderText));
+    label->setPalette(secondary);
+    layout->addWidget(label);
+    return window;
+}
+
+} // namespace
+
+OrvaneScenes::OrvaneScenes(AppCoordinator& coordinator, InsertionCenter& journal, std::function<void()> quit,
+                           QObject* parent)
+    : QObject(parent), coordinator_(coordinator), journal_(journal), quit_(std::move(quit)), commands_(journal) {
+    windows_.add({AppCoordinator::libraryWindowID, QStringLiteral("Bibliothèque de plugins"), QSize(1100, 720),
+                  [this] { return makeLibraryWindow(); }});
+    windows_.add({hiddenItemsWindowID, QString::fromUtf8("Éléments masqués"), QSize(520, 480), [] {
+                      return makePendingWindow(
+                          QString::fromUtf8("Les plugins et les fabricants masqués seront listés ici."));
+                  }});
+    windows_.add({uadAuthorizationsWindowID, QStringLiteral("Plugins UAD autorisés"), QSize(720, 680), [] {
+                      return makePendingWindow(
+                          QString::fromUtf8("Les plugins UAD autorisés sur cette machine seront listés ici."));
+                  }});
+    windows_.add(
+        {logWindowID, QStringLiteral("Journal d'insertion"), QSize(720, 420), [this] { return makeLogWindow(); }});
+    coordinator_.setOpenWindowAction(windows_.openWindowAction());
+}
+
+OrvaneScenes::~OrvaneScenes() {
+    coordinator_.setOpenWindowAction({});
+    delete about_.data();
+}
+
+QWidget* OrvaneScenes::makeLibraryWindow() {
+    auto* window = new QMainWindow;
+    window->setCentralWidget(new LibraryListView(coordinator_.library()));
+    QMenuBar* bar = window->menuBar();
+    platform::MenuAdapter::attach(*bar->addMenu(Orvane::appName()),
+                                  [this] { return commands_.applicationMenu([this] { showAboutPanel(); }, quit_); });
+    platform::MenuAdapter::attach(*bar->addMenu(QStringLiteral("Aide")), [this] { return commands_.helpMenu(); });
+    return window;
+}
+
+QWidget* OrvaneScenes::makeLogWindow() {
+    auto* view = new QPlainTextEdit;
+    view->setReadOnly(true);
+    view->setLineWrapMode(QPlainTextEdit::NoWrap);
+    view->setPlaceholderText(QStringLiteral("Le journal est vide."));
+    QFont mono(QStringLiteral("monospace"));
+    mono.setStyleHint(QFont::TypeWriter);
+    view->setFont(mono);
+    const auto refresh = [this, view] {
+        view->setPlainText(journal_.logText());
+        view->moveCursor(QTextCursor::End);
+    };
+    connect(&journal_, &InsertionCenter::entriesChanged, view, refresh);
+    refresh();
+    return view;
+}
+
+void OrvaneScenes::showAboutPanel() {
+    if (!about_) {
+        about_ = new AboutPanel;
+        about_->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    about_->present();
+}
+
+} // namespace orvane

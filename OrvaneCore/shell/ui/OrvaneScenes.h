@@ -1,0 +1,54 @@
+#pragma once
+// The whole interface of an edition: its four windows by identifier ("library" with the main
+// menu's commands, "hidden-items", "uad-authorizations", "log") and the About panel. Built by
+// the edition's program with the shared coordinator and journal; it hands the coordinator the
+// registry's open-window action.
+
+#include "OrvaneCore/shell/OrvaneCommands.h"
+#include "OrvaneCore/shell/ui/AboutPanel.h"
+#include "OrvaneCore/shell/ui/WindowRegistry.h"
+
+#include <QObject>
+#include <QPointer>
+#include <functional>
+
+class QMainWindow;
+
+namespace orvane {
+
+class AppCoordinator;
+class InsertionCenter;
+
+class OrvaneScenes : public QObject {
+    Q_OBJECT
+
+public:
+    static inline const QString hiddenItemsWindowID = QStringLiteral("hidden-items");
+    static inline const QString uadAuthorizationsWindowID = QStringLiteral("uad-authorizations");
+    static inline const QString logWindowID = QStringLiteral("log");
+
+    // `quit` is the application menu's Quit.
+    OrvaneScenes(AppCoordinator& coordinator, InsertionCenter& journal, std::function<void()> quit,
+                 QObject* parent = nullptr);
+    ~OrvaneScenes() override;
+
+    WindowRegistry& windows() { return windows_; }
+    const OrvaneCommands& commands() const { return commands_; }
+
+    void showAboutPanel();
+    // The open About panel, else null.
+    AboutPanel* aboutPanel() const { return about_.data(); }
+
+private:
+    QWidget* makeLibraryWindow();
+    QWidget* makeLogWindow();
+
+    AppCoordinator& coordinator_;
+    InsertionCenter& journal_;
+    std::function<void()> quit_;
+    OrvaneCommands commands_;
+    WindowRegistry windows_;
+    QPointer<AboutPanel> about_;
+};
+
+} // namespace orvane

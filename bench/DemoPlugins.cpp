@@ -1,0 +1,82 @@
+// Fills the demo's system root and home with plug-ins: 120 products of 10 makers, as Audio Units
+// (a few legacy, some with channel variants, a fifth of them in the home folder), most also as
+// VST3 and some as VST. The same arguments always give the same files.
+//   orvane_demo_plugins <system root> <home>
+
+#include "bench/support/SyntheticPluginFolder.h"
+#include "platform/fakes/BundleFixture.h"
+
+#include <QCoreApplication>
+#include <QDir>
+
+#include <cstdio>
+
+using orvane::bench::SyntheticPluginFolder;
+using orvane::platform::BundleFixture;
+
+namespace {
+
+constexpr int makers = 10;
+constexpr int systemProducts = 92;
+constexpr int homeProducts = 24;
+
+// Older bundles that describe no components. On Linux no registry names them, so their maker
+// comes from the bundle identifier: one written as the maker writes its name.
+int writeLegacyBundles(const QString& components) {
+    const QStringList names = {QStringLiteral("Tape Echo"), QStringLiteral("Spring Reverb"),
+                               QStringLiteral("Bucket Chorus"), QStringLiteral("Tube Leveler")};
+    int written = 0;
+    for (const QString& name : names) {
+        QString id = name.toLower();
+        id.remove(u' ');
+        written +=
+            BundleFixture::write(components + QStringLiteral("/%1.component").arg(name),
+                                 BundleFixture::info(QStringLiteral("com.Juniper.") + id, QStringLiteral("2.4")));
+    }
+    return written;
+}
+
+// The VST3 and VST copies of the products the Audio Unit folders hold.
+int writeOtherFormats(const QString& plugIns, int first, int count) {
+    int written = 0;
+    for (int index = first; index < first + count; ++index) {
+        const SyntheticPluginFolder::Plugin p = SyntheticPluginFolder::plugin(index, makers);
+        const QVariantMap info = BundleFixture::info(QStringLiteral("com.demo.%1").arg(index), QStringLiteral("1.0"));
+        if (index % 3 != 2)
+            written += BundleFixture::write(plugIns + QStringLiteral("/VST3/%1.vst3").arg(p.name), info);
+        if (index % 5 == 0)
+            written += BundleFixture::write(plugIns + QStringLiteral("/VST/%1.vst").arg(p.name), info);
+    }
+    return written;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    if (args.size() != 3) {
+        std::fprintf(stderr, "usage: orvane_demo_plugins <system root> <home>\n");
+        return 2;
+    }
+    const QString systemPlugIns = QDir(args[1]).filePath(QStringLiteral("Library/Audio/Plug-Ins"));
+    const QString homePlugIns = QDir(args[2]).filePath(QStringLiteral("Library/Audio/Plug-Ins"));
+
+    SyntheticPluginFolder::Options options;
+    options.makers = makers;
+    options.legacyPercent = 0;
+    options.variantPairEvery = 6;
+    options.bundles = systemProducts;
+    const auto system = SyntheticPluginFolder::write(systemPlugIns + QStringLiteral("/Components"), options);
+    options.firstIndex = systemProducts;
+    options.bundles = homeProducts;
+    const auto home = SyntheticPluginFolder::write(homePlugIns + QStringLiteral("/Components"), options);
+
+    const int legacy = writeLegacyBundles(systemPlugIns + QStringLiteral("/Components"));
+    const int others = writeOtherFormats(systemPlugIns, 0, systemProducts) +
+                       writeOtherFormats(homePlugIns, systemProducts, homeProducts);
+    std::printf("Demo plug-ins: %d products of %d makers (%d legacy), %d Audio Unit records, %d VST3 and VST bundles\n",
+                int(system.bundlePaths.size() + home.bundlePaths.size()) + legacy, makers, legacy,
+                system.plugins + home.plugins + legacy, others);
+    return 0;
+}

@@ -1,0 +1,44 @@
+# Application bundles laid out as on macOS, in <build>/Applications:
+#   Name.app/Contents/Info.plist, Contents/MacOS/Name, Contents/Resources/Name.png and, for the
+#   editions, Contents/Resources/Aide/ with both guides rendered from help/.
+# `cmake --install <build> --prefix <system root>` copies them into <system root>/Applications.
+
+set(ORVANE_BUILD_NUMBER "1" CACHE STRING "The build number written into the bundles' Info.plist")
+set(ORVANE_APPLICATIONS_DIR "${CMAKE_BINARY_DIR}/Applications")
+set(ORVANE_GUIDES "Guide d'utilisation" "Guide d'installation")
+
+# orvane_add_app_bundle(<name> SOURCES <file>... LINK <lib>... ICON_LETTER <letter> [GUIDES])
+function(orvane_add_app_bundle name)
+    cmake_parse_arguments(ARG "GUIDES" "ICON_LETTER" "SOURCES;LINK" ${ARGN})
+    set(contents "${ORVANE_APPLICATIONS_DIR}/${name}.app/Contents")
+
+    add_executable(${name} ${ARG_SOURCES})
+    target_link_libraries(${name} PRIVATE ${ARG_LINK})
+    set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${contents}/MacOS")
+
+    set(BUNDLE_NAME ${name})
+    configure_file("${PROJECT_SOURCE_DIR}/cmake/Info.plist.in" "${contents}/Info.plist" @ONLY)
+
+    set(resources "${contents}/Resources/${name}.png")
+    add_custom_command(OUTPUT "${resources}"
+        COMMAND orvane_render_guide icon "${contents}/Resources/${name}.png" "${ARG_ICON_LETTER}"
+        DEPENDS orvane_render_guide
+        COMMENT "Drawing the icon of ${name}" VERBATIM)
+    if(ARG_GUIDES)
+        foreach(guide IN LISTS ORVANE_GUIDES)
+            set(source "${PROJECT_SOURCE_DIR}/help/${guide}.md")
+            set(pdf "${contents}/Resources/Aide/${guide}.pdf")
+            # A guide missing from help/ stops the build here.
+            add_custom_command(OUTPUT "${pdf}"
+                COMMAND "${CMAKE_COMMAND}" -E make_directory "${contents}/Resources/Aide"
+                COMMAND orvane_render_guide pdf "${source}" "${pdf}" "${name}"
+                DEPENDS "${source}" orvane_render_guide
+                COMMENT "Rendering ${guide} of ${name}" VERBATIM)
+            list(APPEND resources "${pdf}")
+        endforeach()
+    endif()
+    add_custom_target(${name}_resources ALL DEPENDS ${resources})
+    add_dependencies(${name} ${name}_resources)
+
+    install(DIRECTORY "${ORVANE_APPLICATIONS_DIR}/${name}.app" DESTINATION Applications USE_SOURCE_PERMISSIONS)
+endfunction()

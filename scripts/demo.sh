@@ -1,0 +1,52 @@
+#!/usr/bin/env bash
+# The main job: builds the editions in Release (build/release), installs them into a fresh demo
+# system root (build/demo/root) with a home of its own (build/demo/home) full of generated
+# plug-ins, and runs an edition on them. Ctrl+C quits it in order.
+#   scripts/demo.sh [LogicOrvane|AbletonOrvane]
+# Without a display it runs under Xvfb (with QT_QPA_PLATFORM=offscreen, offscreen), writes a
+# picture of each window to build/demo/shots/ after the first scan, and quits.
+set -euo pipefail
+
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+case "${1:-LogicOrvane}" in
+LogicOrvane | logic) edition=LogicOrvane ;;
+AbletonOrvane | ableton | live) edition=AbletonOrvane ;;
+*)
+    echo "usage: $0 [LogicOrvane|AbletonOrvane]" >&2
+    exit 2
+    ;;
+esac
+
+"$root/scripts/setup.sh"
+build="$root/build/release"
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DORVANE_TESTS=OFF -DORVANE_BENCH=ON >/dev/null
+cmake --build "$build" --parallel "$(nproc)" --target LogicOrvane AbletonOrvane orvane_demo_plugins
+
+demo="$root/build/demo"
+rm -rf "$demo/root" "$demo/home" "$demo/run" "$demo/shots"
+mkdir -p "$demo/home/Desktop" "$demo/home/.config" "$demo/home/.local/share"
+mkdir -m 700 "$demo/run"
+cmake --install "$build" --prefix "$demo/root" >/dev/null
+"$build/bench/orvane_demo_plugins" "$demo/root" "$demo/home"
+
+export HOME="$demo/home"
+export XDG_CONFIG_HOME="$HOME/.config" XDG_DATA_HOME="$HOME/.local/share" XDG_RUNTIME_DIR="$demo/run"
+export ORVANE_SYSTEM_ROOT="$demo/root"
+program="$demo/root/Applications/$edition.app/Contents/MacOS/$edition"
+
+if [[ "${QT_QPA_PLATFORM:-}" == offscreen ]]; then
+    export ORVANE_SHOTS_DIR="${ORVANE_SHOTS_DIR:-$demo/shots}"
+    echo "Offscreen: running $edition; its windows go to $ORVANE_SHOTS_DIR"
+    dbus-run-session -- "$program"
+    ls "$ORVANE_SHOTS_DIR"
+elif [[ -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" ]]; then
+    export ORVANE_SHOTS_DIR="${ORVANE_SHOTS_DIR:-$demo/shots}"
+    export QT_QPA_PLATFORM=xcb
+    echo "No display: running $edition under Xvfb; its windows go to $ORVANE_SHOTS_DIR"
+    xvfb-run -a -s "-screen 0 1600x1000x24" dbus-run-session -- "$program"
+    ls "$ORVANE_SHOTS_DIR"
+elif [[ -z "${DBUS_SESSION_BUS_ADDRESS:-}" ]]; then
+    exec dbus-run-session -- "$program"
+else
+    exec "$program"
+fi

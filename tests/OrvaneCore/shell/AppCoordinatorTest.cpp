@@ -1,0 +1,152 @@
+#include "OrvaneCore/shell/AppCoordinator.h"
+#include "OrvaneCore/model/Orvane.h"
+#include "OrvaneCore/shell/AppDelegate.h"
+#include "platform/Worker.h"
+#include "platform/fakes/FakeDistributedNotifications.h"
+#include "tests/support/core/FakeDAWDriver.h"
+#include "tests/support/core/LibraryServices.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <future>
+#include <mutex>
+
+using namespace orvane;
+using namespace std::chrono_literals;
+
+namespace {
+
+AudioPlugin au(const QString& name) {
+    const QString key = "au:Acme:" + name;
+    return AudioPlugin{.id = key, .name = name, .manufacturer = "Acme", .keyOverride = key};
+}
+
+// What happened, in order, seen from the notifications and the disk scan.
+struct Events {
+    std::mutex mutex;
+    QStringList lines;
+    void add(const QString& line) {
+        std::lock_guard lock(mutex);
+        lines.append(line);
+    }
+};
+
+class RecordingNotifications : public platform::FakeDistributedNotifications {
+public:
+    RecordingNotifications(Events& events, platform::ax::Accessibility& accessibility)
+        : events_(events), accessibility_(accessibility) {}
+    void post(const QString& name, const QString& object) override {
+        events_.add(QString("record posted, prompts %1").arg(accessibility_.trustPromptCount()));
+        FakeDistributedNotifications::post(name, object);
+    }
+
+private:
+    Events& events_;
+    platform::ax::Accessibility& accessibility_;
+};
+
+class AppCoordinatorTest : public ::testing::Test, protected orvane::testing::LibraryServices {
+protected:
+    AppCoordinatorTest() {
+        auto with = LibraryServices::collaborators();
+        with.scanAudioUnits = [this] {
+            events.add(QString("scan, prompts %1").arg(accessibility.trustPromptCount()));
+            release.wait();
+            return std::vector<AudioPlugin>{au("Pro-Q 3"), au("Saturn 2")};
+        };
+        library = std::make_unique<PluginLibrary>(with);
+    }
+    ~AppCoordinatorTest() override {
+        releaseScan();
+        platform::Worker::waitForAll();
+    }
+
+    std::unique_ptr<AppCoordinator> coordinator(std::optional<QString> identifier = "org.orvane.LogicOrvane") {
+        return std::make_unique<AppCoordinator>(AppCoordinator::Collaborators{.library = library.get(),
+                                                                              .permission = &permission,
+                                                                              .captureActivity = &activity,
+                                                                              .bundleIdentifier = identifier,
+                                                                              .processIdentifier = 4242});
+    }
+    void releaseScan() {
+        if (!released) {
+            released = true;
+            gate.set_value();
+        }
+    }
+
+    QTemporaryDir dir;
+    platform::AppPaths paths{dir.filePath("support"), dir.filePath("Desktop"), "/", dir.path()};
+    Events events;
+    RecordingNotifications notifications{events, accessibility};
+    family::CaptureActivity activity{notifications, clock, paths};
+    std::shared_ptr<orvane::testing::FakeDAWDriver> driver = std::make_shared<orvane::testing::FakeDAWDriver>();
+    Orvane::ConfigurationScope configuration{"LogicOrvane", driver};
+    std::promise<void> gate;
+    std::shared_future<void> release = gate.get_future().share();
+    bool released = false;
+    std::unique_ptr<PluginLibrary> library;
+};
+
+TEST_F(AppCoordinatorTest, StartWritesTheRecordPromptsThenScansAndReturnsBeforeTheScanEnds) {
+    driver->answers.requiresAccessibility = true;
+    accessibility.setTrusted(false);
+    auto app = coordinator();
+    int scanned = 0;
+    QObject::connect(app.get(), &AppCoordinator::launchScanFinished, [&] { ++scanned; });
+
+    app->start();
+    EXPECT_TRUE(library->isScanning());
+    EXPECT_TRUE(library->scannedPlugins().isEmpty());
+    const auto record = activity.read("org.orvane.LogicOrvane");
+    ASSERT_TRUE(record);
+    EXPECT_FALSE(record->captureRunning);
+    EXPECT_EQ(record->pid, 4242);
+
+    releaseScan();
+    ASSERT_TRUE(queue.runUntil([&] { return scanned == 1; }));
+    EXPECT_EQ(library->scannedPlugins().size(), 2);
+    EXPECT_EQ(events.lines, (QStringList{"record posted, prompts 0", "scan, prompts 1"}));
+
+    // The monitor runs: the permission granted later is seen within its interval.
+    accessibility.setTrusted(true);
+    queue.advance(AccessibilityPermission::monitorInterval);
+    EXPECT_TRUE(permission.isTrusted());
+}
+
+TEST_F(AppCoordinatorTest, ThePromptOnlyWhenTheDriverNeedsAccessibilityAndABundleWithoutIdentifierWritesNothing) {
+    driver->answers.requiresAccessibility = false;
+    accessibility.setTrusted(false);
+    auto app = coordinator(QString());
+    int scanned = 0;
+    QObject::connect(app.get(), &AppCoordinator::launchScanFinished, [&] { ++scanned; });
+    app->start();
+    releaseScan();
+    ASSERT_TRUE(queue.runUntil([&] { return scanned == 1; }));
+    EXPECT_EQ(accessibility.trustPromptCount(), 0);
+    EXPECT_TRUE(notifications.posted().isEmpty());
+    EXPECT_TRUE(QDir(activity.folderURL().toLocalFile()).entryList(QDir::Files).isEmpty());
+    EXPECT_EQ(library->scannedPlugins().size(), 2);
+}
+
+TEST_F(AppCoordinatorTest, TheDelegateStartsOnceNeverQuitsOnLastWindowAndReopensOnlyWhenNothingIsVisible) {
+    auto app = coordinator();
+    QStringList opened;
+    app->setOpenWindowAction([&](const QString& id) { opened.append(id); });
+    AppDelegate delegate(*app);
+    delegate.applicationDidFinishLaunching();
+    delegate.applicationDidFinishLaunching();
+    releaseScan();
+    ASSERT_TRUE(queue.runUntil([&] { return !library->isScanning(); }));
+    EXPECT_EQ(events.lines.filter("scan").size(), 1);
+    EXPECT_EQ(notifications.posted().size(), 1);
+
+    EXPECT_FALSE(delegate.applicationShouldTerminateAfterLastWindowClosed());
+    EXPECT_TRUE(delegate.applicationShouldHandleReopen(true));
+    EXPECT_TRUE(opened.isEmpty());
+    EXPECT_TRUE(delegate.applicationShouldHandleReopen(false));
+    EXPECT_EQ(opened, QStringList{"library"});
+}
+
+} // namespace

@@ -1,0 +1,176 @@
+#include "OrvaneCore/shell/ui/OrvaneScenes.h"
+#include "OrvaneCore/model/Orvane.h"
+#include "OrvaneCore/shell/AppCoordinator.h"
+#include "OrvaneCore/shell/ui/AboutPanel.h"
+#include "OrvaneCore/shell/ui/LibraryListView.h"
+#include "OrvaneCore/shell/ui/WindowShots.h"
+#include "platform/Worker.h"
+#include "platform/fakes/FakeDistributedNotifications.h"
+#include "tests/support/core/FakeDAWDriver.h"
+#include "tests/support/core/LibraryServices.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QLabel>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QPointer>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace orvane;
+
+namespace {
+
+AudioPlugin au(const QString& name, const QString& maker) {
+    const QString key = "au:" + maker + ":" + name;
+    return AudioPlugin{.id = key, .name = name, .manufacturer = maker, .keyOverride = key};
+}
+
+class OrvaneScenesTest : public ::testing::Test, protected orvane::testing::LibraryServices {
+protected:
+    OrvaneScenesTest() {
+        auto with = LibraryServices::collaborators();
+        with.scanAudioUnits = [] {
+            return std::vector<AudioPlugin>{au("Pro-Q 3", "FabFilter"), au("Saturn 2", "FabFilter"),
+                                            au("Valhalla Room", "Valhalla DSP")};
+        };
+        library = std::make_unique<PluginLibrary>(with);
+        coordinator = std::make_unique<AppCoordinator>(AppCoordinator::Collaborators{.library = library.get(),
+                                                                                     .permission = &permission,
+                                                                                     .captureActivity = &activity,
+                                                                                     .bundleIdentifier = "",
+                                                                                     .processIdentifier = 1});
+        scenes = std::make_unique<OrvaneScenes>(*coordinator, journal, [this] { ++quits; });
+    }
+    ~OrvaneScenesTest() override {
+        scenes.reset();
+        platform::Worker::waitForAll();
+    }
+    void finishScan() {
+        coordinator->start();
+        ASSERT_TRUE(queue.runUntil([&] { return !library->isScanning(); }));
+    }
+    static void closeAndDelete(QWidget* window) {
+        window->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    QTemporaryDir dir;
+    platform::AppPaths paths{dir.filePath("support"), dir.filePath("Desktop"), "/", dir.path()};
+    platform::FakeDistributedNotifications notifications;
+    family::CaptureActivity activity{notifications, clock, paths};
+    Orvane::ConfigurationScope configuration{"AbletonOrvane", std::make_shared<orvane::testing::FakeDAWDriver>()};
+    std::unique_ptr<PluginLibrary> library;
+    std::unique_ptr<AppCoordinator> coordinator;
+    std::unique_ptr<OrvaneScenes> scenes;
+    int quits = 0;
+};
+
+TEST_F(OrvaneScenesTest, FourSingleWindowsWithTheirTitlesAndSizes) {
+    struct Case {
+        QString id, title;
+        QSize size;
+    };
+    const QList<Case> cases = {{"library", "Bibliothèque de plugins", {1100, 720}},
+                               {"hidden-items", "Éléments masqués", {520, 480}},
+                               {"uad-authorizations", "Plugins UAD autorisés", {720, 680}},
+                               {"log", "Journal d'insertion", {720, 420}}};
+    WindowRegistry& windows = scenes->windows();
+    ASSERT_EQ(windows.ids().size(), cases.size());
+    for (const Case& c : cases) {
+        QWidget* window = windows.open(c.id);
+        ASSERT_NE(window, nullptr) << c.id.toStdString();
+        EXPECT_EQ(window->windowTitle(), c.title);
+        EXPECT_EQ(window->size(), c.size);
+        EXPECT_TRUE(window->isVisible());
+        // Opening again raises the same window.
+        EXPECT_EQ(windows.open(c.id), window);
+        closeAndDelete(window);
+        EXPECT_EQ(windows.window(c.id), nullptr);
+    }
+    EXPECT_FALSE(WindowRegistry::hasVisibleWindows());
+    EXPECT_EQ(windows.open("nothing"), nullptr);
+}
+
+TEST_F(OrvaneScenesTest, AClosedWindowStartsAfreshAndTheCoordinatorOpensTheLibraryThroughTheRegistry) {
+    QPointer<QWidget> first = scenes->windows().open("log");
+    journal.log(LogLevel::info, "ligne un");
+    closeAndDelete(first);
+    EXPECT_TRUE(first.isNull());
+
+    coordinator->showLibrary();
+    QWidget* library = scenes->windows().window("library");
+    ASSERT_NE(library, nullptr);
+    EXPECT_TRUE(library->isVisible());
+    EXPECT_TRUE(WindowRegistry::hasVisibleWindows());
+    closeAndDelete(library);
+    EXPECT_FALSE(WindowRegistry::hasVisibleWindows());
+}
+
+TEST_F(OrvaneScenesTest, TheLibraryShowsTheScanThenTheFamiliesUnderTheMenusOfTheEdition) {
+    auto* window = qobject_cast<QMainWindow*>(scenes->windows().open("library"));
+    ASSERT_NE(window, nullptr);
+    auto* view = window->findChild<LibraryListView*>();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->message(), "Analyse des plugins…");
+
+    finishScan();
+    EXPECT_EQ(view->message(), "");
+    const QAbstractItemModel& model = *view->table().model();
+    ASSERT_EQ(model.rowCount(), 3);
+    EXPECT_EQ(model.index(0, 0).data().toString(), "Pro-Q 3");
+    EXPECT_EQ(model.index(0, 1).data().toString(), "FabFilter");
+
+    QStringList menus;
+    for (QAction* menu : window->menuBar()->actions())
+        menus.append(menu->text());
+    EXPECT_EQ(menus, (QStringList{"AbletonOrvane", "Aide"}));
+    QStringList help;
+    for (QAction* item : window->menuBar()->actions()[1]->menu()->actions())
+        help.append(item->isSeparator() ? "---" : item->text());
+    EXPECT_EQ(help, (QStringList{"Aide d'AbletonOrvane", "Guide d'installation", "---", "Exporter le journal…"}));
+    QAction* quit = window->menuBar()->actions()[0]->menu()->actions().last();
+    EXPECT_EQ(quit->text(), "Quitter AbletonOrvane");
+    quit->trigger();
+    EXPECT_EQ(quits, 1);
+
+    // A library that is empty after its scan says so.
+    library->setScannedPlugins({});
+    EXPECT_EQ(view->message(), "Aucun plugin trouvé.");
+}
+
+TEST_F(OrvaneScenesTest, OneAboutPanelWithTheVersionAndBuild) {
+    EXPECT_EQ(AboutPanel::versionLine("1.0.0", "42"), "Version 1.0.0 (42)");
+    EXPECT_EQ(AboutPanel::versionLine("1.0.0", ""), "Version 1.0.0");
+    EXPECT_EQ(AboutPanel::versionLine("", "42"), "");
+
+    scenes->showAboutPanel();
+    AboutPanel* panel = scenes->aboutPanel();
+    ASSERT_NE(panel, nullptr);
+    scenes->showAboutPanel();
+    EXPECT_EQ(scenes->aboutPanel(), panel);
+    EXPECT_TRUE(panel->isVisible());
+    EXPECT_EQ(panel->windowTitle(), "AbletonOrvane");
+    auto* credits = panel->findChild<QLabel*>("credits");
+    ASSERT_NE(credits, nullptr);
+    EXPECT_EQ(credits->alignment() & Qt::AlignHCenter, Qt::AlignHCenter);
+    EXPECT_LT(credits->font().pointSizeF(), panel->font().pointSizeF());
+}
+
+// Every window's picture; with ORVANE_SHOTS_DIR set they are kept there to be looked at.
+TEST_F(OrvaneScenesTest, EveryWindowAndAboutHaveAPicture) {
+    finishScan();
+    journal.log(LogLevel::success, "« Pro-Q 3 » inséré.");
+    const QString kept = qEnvironmentVariable("ORVANE_SHOTS_DIR");
+    const QString folder = kept.isEmpty() ? dir.filePath("shots") : kept;
+    const QStringList files = WindowShots::write(*scenes, folder);
+    ASSERT_EQ(files.size(), 5);
+    const QImage library(files[0]);
+    EXPECT_EQ(library.size() / library.devicePixelRatio(), QSize(1100, 720));
+    // The dark palette is the programs' own; here the picture is at least not empty.
+    EXPECT_FALSE(QImage(files[4]).isNull());
+}
+
+} // namespace

@@ -1,0 +1,119 @@
+#include "platform/ui/QtPrompter.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using namespace orvane::platform;
+
+namespace {
+
+// Runs `answer` on the alert once it waits modally, then returns the prompter's response.
+AlertResponse answerAlert(const AlertRequest& request, std::function<void(QDialog&)> answer) {
+    QTimer timer;
+    timer.setInterval(10);
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible())
+            return;
+        timer.stop();
+        answer(*dialog);
+    });
+    timer.start();
+    QtPrompter prompter;
+    return prompter.alert(request);
+}
+
+QStringList buttonTitles(QDialog& dialog) {
+    QStringList titles;
+    QList<QPushButton*> buttons = dialog.findChildren<QPushButton*>();
+    std::sort(buttons.begin(), buttons.end(), [](auto* a, auto* b) { return a->x() < b->x(); });
+    for (QPushButton* button : buttons)
+        titles.append(button->text());
+    return titles;
+}
+
+struct Answer {
+    const char* name;
+    QStringList buttons;
+    std::function<void(QDialog&)> act;
+    int expected;
+};
+
+TEST(QtPrompter, TheAnswerIsTheButtonPressedOrMinusOneWhenClosed) {
+    const auto key = [](Qt::Key k) { return [k](QDialog& d) { QTest::keyClick(&d, k); }; };
+    const QStringList replace = {"Remplacer", "Annuler"};
+    const std::vector<Answer> cases = {
+        {"Return presses the first", replace, key(Qt::Key_Return), 0},
+        {"Escape presses Annuler", {"Garder", "Annuler", "Supprimer"}, key(Qt::Key_Escape), 1},
+        {"closing", replace, [](QDialog& d) { d.close(); }, -1},
+        {"a click",
+         {"Un", "Deux", "Trois"},
+         [](QDialog& d) {
+             for (auto* b : d.findChildren<QPushButton*>())
+                 if (b->text() == "Trois")
+                     b->click();
+         },
+         2},
+        // Without Annuler, Escape does nothing: the close that follows answers.
+        {"Escape without Annuler",
+         {"OK"},
+         [](QDialog& d) {
+             QTest::keyClick(&d, Qt::Key_Escape);
+             if (d.isVisible())
+                 d.close();
+         },
+         -1},
+    };
+    for (const Answer& c : cases) {
+        AlertRequest request{.title = "Question", .buttons = c.buttons};
+        EXPECT_EQ(answerAlert(request, c.act).button, c.expected) << c.name;
+    }
+}
+
+TEST(QtPrompter, TheAlertShowsItsButtonsInOrderAsPlainTextInFront) {
+    AlertRequest request{.title = "<b>Pro-Q 3</b> manque",
+                         .text = "Texte <i>brut</i>",
+                         .buttons = {"Remplacer", "Garder", "Annuler"},
+                         .checkboxTitle = "Ne plus demander",
+                         .textField = "Mon groupe"};
+    const AlertResponse response = answerAlert(request, [](QDialog& dialog) {
+        EXPECT_EQ(buttonTitles(dialog), (QStringList{"Remplacer", "Garder", "Annuler"}));
+        for (auto* button : dialog.findChildren<QPushButton*>())
+            EXPECT_EQ(button->isDefault(), button->text() == "Remplacer");
+        EXPECT_TRUE(dialog.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+        for (auto* label : dialog.findChildren<QLabel*>())
+            if (!label->text().isEmpty())
+                EXPECT_EQ(label->textFormat(), Qt::PlainText) << label->text().toStdString();
+
+        auto* field = dialog.findChild<QLineEdit*>();
+        ASSERT_NE(field, nullptr);
+        EXPECT_EQ(field->size(), QSize(260, 24));
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&dialog));
+        EXPECT_TRUE(field->hasFocus());
+        field->selectAll();
+        QTest::keyClicks(field, "Basses");
+        dialog.findChild<QCheckBox*>()->setChecked(true);
+        QTest::keyClick(field, Qt::Key_Return);
+    });
+    EXPECT_EQ(response, (AlertResponse{.button = 0, .checkboxChecked = true, .text = "Basses"}));
+}
+
+TEST(QtPrompter, ABareNameGetsTheFirstAllowedSuffix) {
+    const QStringList txt = {"txt", "log"};
+    EXPECT_EQ(QtPrompter::withSuffix("/tmp/journal", txt), "/tmp/journal.txt");
+    EXPECT_EQ(QtPrompter::withSuffix("/tmp/journal.log", txt), "/tmp/journal.log");
+    EXPECT_EQ(QtPrompter::withSuffix("/tmp/journal.md", txt), "/tmp/journal.md");
+    EXPECT_EQ(QtPrompter::withSuffix("/tmp.d/journal", txt), "/tmp.d/journal.txt");
+    EXPECT_EQ(QtPrompter::withSuffix("/tmp/journal", {}), "/tmp/journal");
+}
+
+} // namespace
