@@ -1,10 +1,9 @@
 #include "OrvaneCore/favorites/FavoritesOrder.h"
-#include "platform/fakes/FakeUserDefaults.h"
+#include "tests/support/core/LibraryStores.h"
 
 #include <gtest/gtest.h>
 
 using namespace orvane;
-using orvane::platform::FakeUserDefaults;
 
 namespace {
 
@@ -32,16 +31,12 @@ const QUuid child = QUuid::fromString(QStringLiteral("{00000000-0000-0000-0000-0
 const QUuid grandchild = QUuid::fromString(QStringLiteral("{00000000-0000-0000-0000-0000000000b3}"));
 const QUuid other = QUuid::fromString(QStringLiteral("{00000000-0000-0000-0000-0000000000b4}"));
 
-class FavoritesOrderTest : public ::testing::Test {
+class FavoritesOrderTest : public ::testing::Test, protected orvane::testing::LibraryStores {
 protected:
     void favour(const QStringList& keys) {
         for (const QString& key : keys)
             favorites.setFavorite(true, key);
     }
-
-    FakeUserDefaults defaults;
-    FavoritesStore favorites{defaults};
-    FavoriteGroupsStore groups;
 };
 
 TEST_F(FavoritesOrderTest, AlphabeticalSortsByShownNameAndKeepsEqualNamesInOrder) {

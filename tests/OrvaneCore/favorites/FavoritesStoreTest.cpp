@@ -1,10 +1,12 @@
 #include "OrvaneCore/favorites/FavoritesStore.h"
+#include "OrvaneCore/model/AudioPlugin.h"
 #include "platform/fakes/FakeUserDefaults.h"
 
 #include <gtest/gtest.h>
 
 using namespace orvane;
 using orvane::platform::FakeUserDefaults;
+using orvane::platform::UserDefaults;
 
 namespace {
 
@@ -84,6 +86,88 @@ TEST(FavoritesStoreTest, TheSortModeIsCustomOnlyForItsRawValueAndIsWrittenOnACha
     EXPECT_EQ(defaults.string(FavoritesStore::sortModeDefaultsKey), "custom");
     EXPECT_EQ(defaults.writes(), 1);
     EXPECT_EQ(notifications, 1);
+}
+
+} // namespace
+
+namespace {
+
+AudioPlugin plugin(const QString& key) {
+    return AudioPlugin{.id = key, .name = key, .manufacturer = "Acme", .keyOverride = key};
+}
+
+TEST(FavoritesStoreTest, ReorderingKeepsTheSetOfFavourites) {
+    const struct {
+        QStringList given;
+        QStringList order;
+    } cases[] = {
+        {{"c", "x", "a"}, {"c", "a", "b"}},
+        {{"b", "b", "a"}, {"b", "a", "c"}},
+        {{}, {"a", "b", "c"}},
+        {{"a", "b", "c"}, {"a", "b", "c"}},
+    };
+    for (const auto& c : cases) {
+        FakeUserDefaults defaults;
+        defaults.set(FavoritesStore::keysDefaultsKey, QStringList{"a", "b", "c"});
+        FavoritesStore store(defaults);
+        int notifications = 0;
+        QObject::connect(&store, &FavoritesStore::orderedKeysChanged, [&] { ++notifications; });
+        const bool changes = c.order != QStringList({"a", "b", "c"});
+        store.setOrder(c.given);
+        EXPECT_EQ(store.orderedKeys(), c.order) << c.given.join(',').toStdString();
+        EXPECT_EQ(defaults.stringArray(FavoritesStore::keysDefaultsKey), c.order);
+        EXPECT_EQ(defaults.writes(), changes ? 2 : 1);
+        EXPECT_EQ(notifications, changes ? 1 : 0);
+        EXPECT_EQ(store.keys(), QSet<QString>({"a", "b", "c"}));
+    }
+}
+
+TEST(FavoritesStoreTest, TogglingMarksAndUnmarksThePluginsKey) {
+    FakeUserDefaults defaults;
+    FavoritesStore store(defaults);
+    store.toggle(plugin("a"));
+    EXPECT_TRUE(store.isFavorite(plugin("a")));
+    store.toggle(plugin("a"));
+    EXPECT_FALSE(store.isFavorite(plugin("a")));
+    EXPECT_TRUE(store.orderedKeys().isEmpty());
+    EXPECT_FALSE(store.isCustomOrder());
+    store.setSortMode(FavoriteSortMode::custom);
+    EXPECT_TRUE(store.isCustomOrder());
+}
+
+TEST(FavoritesStoreTest, AnUnreadableKeyListIsKeptAsideOnceBeforeTheFirstSave) {
+    const QString aside = QStringLiteral("favoriteComponentKeys.illisible");
+    const struct {
+        const char* what;
+        QVariant stored;
+        bool keptAside;
+    } cases[] = {
+        {"one element that is not a text", QVariantList{"a", qlonglong(2)}, true},
+        {"a text", QString("a"), true},
+        {"duplicates", QStringList{"a", "a"}, false},
+        {"missing", QVariant(), false},
+    };
+    for (const auto& c : cases) {
+        FakeUserDefaults defaults;
+        defaults.set(FavoritesStore::keysDefaultsKey, c.stored);
+        QStringList lines;
+        FavoritesStore store(defaults, [&](LogLevel level, const QString& message) {
+            EXPECT_EQ(level, LogLevel::warning);
+            lines << message;
+        });
+        store.setFavorite(true, "b");
+        EXPECT_EQ(defaults.object(aside), c.keptAside ? UserDefaults::normalized(c.stored) : QVariant()) << c.what;
+        EXPECT_EQ(lines.size(), c.keptAside ? 1 : 0) << c.what;
+
+        defaults.remove(aside);
+        store.setOrder({"b"});
+        store.setFavorite(true, "c");
+        EXPECT_FALSE(defaults.contains(aside)) << c.what;
+        if (c.keptAside) {
+            EXPECT_EQ(lines, QStringList{QString::fromUtf8("Favoris illisibles : l'ancienne valeur est gardée sous « "
+                                                           "favoriteComponentKeys.illisible ».")});
+        }
+    }
 }
 
 } // namespace

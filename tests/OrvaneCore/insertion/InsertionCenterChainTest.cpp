@@ -126,7 +126,7 @@ struct ChainHarness {
     Harness h;
     HiddenItemsStore hidden{h.defaults};
     FavoritesStore favorites{h.defaults};
-    FavoriteGroupsStore groups;
+    FavoriteGroupsStore groups{h.defaults, favorites, {}, h.prompter, h.queue};
     PluginLibrary library{{.defaults = &h.defaults,
                            .hiddenItems = &hidden,
                            .typeOverrides = &h.typeOverrides,

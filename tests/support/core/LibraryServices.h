@@ -1,6 +1,6 @@
 #pragma once
 // LibraryStores and what a library's scan and rebuild reach besides them: the format links, the
-// UAD store, and a journal on virtual time with a hand-pumped main queue.
+// UAD store, and a journal on the stores' virtual time and hand-pumped main queue.
 
 #include "OrvaneCore/insertion/AccessibilityPermission.h"
 #include "OrvaneCore/insertion/DAWWarningCenter.h"
@@ -10,8 +10,6 @@
 #include "platform/ax/Accessibility.h"
 #include "platform/fakes/FakeSystemInfo.h"
 #include "platform/fakes/FakeWorkspace.h"
-#include "platform/fakes/ManualMainQueue.h"
-#include "platform/fakes/VirtualClock.h"
 #include "tests/support/core/LibraryStores.h"
 
 namespace orvane::testing {
@@ -19,8 +17,6 @@ namespace orvane::testing {
 struct LibraryServices : LibraryStores {
     FormatLinkStore links{storeDefaults};
     UADAuthorizationStore uad{storeDefaults};
-    platform::VirtualClock clock;
-    platform::ManualMainQueue queue{clock};
     platform::ax::Accessibility accessibility;
     platform::FakeWorkspace workspace;
     platform::FakeSystemInfo system;
