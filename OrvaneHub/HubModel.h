@@ -88,6 +88,7 @@ public:
     void post(HubMessage::Level level, const QString& text, std::optional<bool> alert = std::nullopt);
     std::vector<family::MemberStatus> installedStatuses() const;
     std::vector<family::FamilyMember> notInstalledMembers() const;
+    void revealInFileManager(const QString& path) { workspace_.revealInFileManager(path); }
     // The bundle's icon, fetched once between two refreshes.
     QIcon icon(const QString& bundlePath);
 
@@ -109,6 +110,7 @@ public:
 
     // Opening at login: registers or unregisters the Hub's login item and says what came of it.
     void setLoginItem(bool enabled);
+    void openLoginItemSettings() { loginItems_.openSystemSettings(); }
 
     // The diagnostic: the Hub and the family as last scanned, for support.
     QString diagnosticText() const;

@@ -6,6 +6,9 @@
 #include "platform/SharedInstance.h"
 
 #include <QCoreApplication>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
 #include <QDir>
 #include <QFileInfo>
 
@@ -33,6 +36,21 @@ void Workspace::openApplicationAsync(const QString& bundlePath, bool activates, 
     }
     auto error = openApplication(bundlePath, activates);
     queue.post([completion = std::move(completion), error = std::move(error)] { completion(error); });
+}
+
+void Workspace::revealInFileManager(const QString& path) {
+    QDBusMessage call = QDBusMessage::createMethodCall(
+        QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("/org/freedesktop/FileManager1"),
+        QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("ShowItems"));
+    call << QStringList{QUrl::fromLocalFile(path).toString()} << QString();
+    // Asynchronous, so a file manager that is slow to answer never holds the caller.
+    auto* watcher = new QDBusPendingCallWatcher(QDBusConnection::sessionBus().asyncCall(call, 2000), this);
+    const QUrl folder = QUrl::fromLocalFile(QFileInfo(path).absolutePath());
+    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, watcher, folder] {
+        if (watcher->isError())
+            open(folder);
+        watcher->deleteLater();
+    });
 }
 
 QIcon Workspace::icon(const QString& bundlePath) const {

@@ -41,6 +41,9 @@ public:
     // A bundle that already runs is brought forward (when `activates`) instead of started again.
     virtual void openApplicationAsync(const QString& bundlePath, bool activates, MainQueue& queue,
                                       OpenCompletion completion);
+    // Shows the file selected in the desktop's file manager (its FileManager1 service), else opens
+    // the folder that holds it. Never through a shell.
+    virtual void revealInFileManager(const QString& path);
     // The bundle's own icon (CFBundleIconFile in Contents/Resources, PNG or ICNS), else the theme's.
     QIcon icon(const QString& bundlePath) const;
 

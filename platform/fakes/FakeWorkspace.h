@@ -27,6 +27,7 @@ public:
     // Recorded and held until the test answers it with finishOpening().
     void openApplicationAsync(const QString& bundlePath, bool activates, MainQueue& queue,
                               OpenCompletion completion) override;
+    void revealInFileManager(const QString& path) override { revealed.append(path); }
     // Answers the oldest held asynchronous open (none: success); false when none is held.
     bool finishOpening(std::optional<WorkspaceError> error = std::nullopt);
 
@@ -46,6 +47,7 @@ public:
     QList<OpenedApplication> openedApplications;
     QList<OpenedApplication> heldOpenings;
     QList<QUrl> openedUrls;
+    QStringList revealed;
 
 private:
     QList<OpenCompletion> heldCompletions_;
