@@ -1,12 +1,14 @@
 // The Audio Unit scan of a large installation: 2,000 bundles, a fifth of them legacy bundles
-// looked up in a registry of 5,000 components; and the same folder with the registry this
-// platform reads from the bundles themselves.
+// looked up in a registry of 5,000 components; the same folder with the registry this platform
+// reads from the bundles themselves (sharing the scan's parse of each Info.plist); and the
+// reading of one binary Info.plist holding a long array, which must grow linearly.
 
 #include "OrvaneCore/library/PluginScanner.h"
 #include "bench/support/PeakMemory.h"
 #include "bench/support/SyntheticPluginFolder.h"
 #include "platform/ComponentBundles.h"
 #include "platform/LinuxComponentRegistry.h"
+#include "platform/fakes/BundleFixture.h"
 #include "platform/fakes/FakeComponentRegistry.h"
 
 #include <QTemporaryDir>
@@ -38,7 +40,7 @@ void scanWith(benchmark::State& state, const platform::ComponentRegistry& regist
     const double peakBefore = PeakMemory::residentMiB();
     std::size_t found = 0;
     for (auto _ : state) {
-        const std::vector<AudioPlugin> plugins = scanner.scan(RegisteredComponents(registry));
+        const std::vector<AudioPlugin> plugins = scanner.scan(registry);
         found = plugins.size();
         benchmark::DoNotOptimize(plugins.data());
     }
@@ -63,5 +65,21 @@ void BM_ScanWithLinuxRegistry(benchmark::State& state) {
     scanWith(state, registry, installation);
 }
 BENCHMARK(BM_ScanWithLinuxRegistry)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_ReadBinaryArray(benchmark::State& state) {
+    QVariantList components;
+    for (qint64 i = 0; i < state.range(0); ++i)
+        components.append(QVariantMap{{"type", "aufx"}, {"subtype", QString::number(i)}, {"version", i}});
+    const QByteArray bytes = platform::BundleFixture::propertyList({{"AudioComponents", components}},
+                                                                   platform::BundleFixture::Format::binary);
+    for (auto _ : state) {
+        const auto info = platform::Bundle::parsePropertyList(bytes, platform::ComponentBundles::maxInfoPlistBytes);
+        if (!info || info->value("AudioComponents").toList().size() != components.size())
+            state.SkipWithError("the list was not read whole");
+    }
+    state.counters["fileKiB"] = double(bytes.size()) / 1024;
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_ReadBinaryArray)->Arg(5000)->Arg(20000)->Arg(80000)->Complexity()->Unit(benchmark::kMillisecond);
 
 } // namespace

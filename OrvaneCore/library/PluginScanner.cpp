@@ -188,7 +188,13 @@ std::vector<PluginScanner::Directory> PluginScanner::defaultDirectories(const pl
 }
 
 std::vector<AudioPlugin> PluginScanner::scan() const {
-    return scan(RegisteredComponents());
+    return scan(platform::ComponentRegistry::shared());
+}
+
+std::vector<AudioPlugin> PluginScanner::scan(const platform::ComponentRegistry& registry) const {
+    // The registry of this platform reads the same bundles: both share one parse of each.
+    const platform::ComponentBundles::ScanScope scope;
+    return scan(RegisteredComponents(registry));
 }
 
 std::vector<AudioPlugin> PluginScanner::scan(const RegisteredComponents& registered) const {

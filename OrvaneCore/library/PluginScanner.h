@@ -42,8 +42,12 @@ struct PluginScanner {
     static std::vector<Directory> defaultDirectories(const platform::AppPaths& paths);
 
     // Every plug-in of the folders, sorted by name (localized standard order, stable, so the
-    // system folder's come first among equal names). Takes a fresh registry snapshot each time.
+    // system folder's come first among equal names). Takes a fresh snapshot of the shared
+    // registry each time.
     std::vector<AudioPlugin> scan() const;
+    // The same with a snapshot of `registry`, taken in the scan: a registry that reads the
+    // bundles shares the scan's one parse of each Info.plist.
+    std::vector<AudioPlugin> scan(const platform::ComponentRegistry& registry) const;
     // The same against a snapshot the caller took.
     std::vector<AudioPlugin> scan(const RegisteredComponents& registered) const;
 
