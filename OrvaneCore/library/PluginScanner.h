@@ -8,6 +8,7 @@
 #include "OrvaneCore/model/AudioPlugin.h"
 #include "OrvaneCore/model/PluginLocation.h"
 #include "platform/AppPaths.h"
+#include "platform/Bundle.h"
 
 #include <QString>
 #include <QStringView>
@@ -54,6 +55,9 @@ struct PluginScanner {
     // The plug-ins one bundle provides: none, one, or one per component.
     static std::vector<AudioPlugin> plugins(const QUrl& bundleURL, PluginLocation location,
                                             const RegisteredComponents& registered);
+    // The same from a bundle already read, found at `bundleURL`.
+    static std::vector<AudioPlugin> plugins(const platform::Bundle& bundle, const QUrl& bundleURL,
+                                            PluginLocation location, const RegisteredComponents& registered);
 
     // A code value of the property list as text: a string unchanged, a number's four bytes as
     // Mac OS Roman, anything else (or no value, an invalid QVariant) empty.
