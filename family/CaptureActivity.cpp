@@ -65,8 +65,10 @@ void CaptureActivity::write(bool captureRunning, const std::optional<QString>& l
     const QDateTime now = QDateTime::fromSecsSinceEpoch(clock_.date().toSecsSinceEpoch(), Qt::UTC);
     const CaptureActivityRecord record{pid, captureRunning, label, now};
     const auto file = fileURL(bundleIdentifier);
-    if (file && QDir().mkpath(folderURL().toLocalFile()))
+    if (file && QDir().mkpath(folderURL().toLocalFile())) {
+        platform::AtomicFile::removeStaleTemporaries(folderURL().toLocalFile());
         platform::AtomicFile::write(file->toLocalFile(), encode(record));
+    }
     notifications_.post(notificationName(), bundleIdentifier);
 }
 
