@@ -1,7 +1,7 @@
 // The Audio Unit scan of a large installation: 2,000 bundles, a fifth of them legacy bundles
 // looked up in a registry of 5,000 components; the same folder with the registry this platform
 // reads from the bundles themselves (sharing the scan's parse of each Info.plist); and the
-// reading of one binary Info.plist holding a long array, which must grow linearly.
+// reading of one Info.plist holding a long list, which must grow linearly.
 
 #include "OrvaneCore/library/PluginScanner.h"
 #include "bench/support/PeakMemory.h"
@@ -66,12 +66,13 @@ void BM_ScanWithLinuxRegistry(benchmark::State& state) {
 }
 BENCHMARK(BM_ScanWithLinuxRegistry)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-void BM_ReadBinaryArray(benchmark::State& state) {
+// A shell's Info.plist: one long AudioComponents list, in either format; range(1) is 1 for binary.
+void BM_ReadLongComponentList(benchmark::State& state) {
     QVariantList components;
     for (qint64 i = 0; i < state.range(0); ++i)
         components.append(QVariantMap{{"type", "aufx"}, {"subtype", QString::number(i)}, {"version", i}});
-    const QByteArray bytes = platform::BundleFixture::propertyList({{"AudioComponents", components}},
-                                                                   platform::BundleFixture::Format::binary);
+    const auto format = state.range(1) ? platform::BundleFixture::Format::binary : platform::BundleFixture::Format::xml;
+    const QByteArray bytes = platform::BundleFixture::propertyList({{"AudioComponents", components}}, format);
     for (auto _ : state) {
         const auto info = platform::Bundle::parsePropertyList(bytes, platform::ComponentBundles::maxInfoPlistBytes);
         if (!info || info->value("AudioComponents").toList().size() != components.size())
@@ -80,6 +81,13 @@ void BM_ReadBinaryArray(benchmark::State& state) {
     state.counters["fileKiB"] = double(bytes.size()) / 1024;
     state.SetComplexityN(state.range(0));
 }
-BENCHMARK(BM_ReadBinaryArray)->Arg(5000)->Arg(20000)->Arg(80000)->Complexity()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadLongComponentList)
+    ->ArgsProduct({{5000, 20000, 80000}, {1}})
+    ->Complexity()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadLongComponentList)
+    ->ArgsProduct({{5000, 20000, 40000}, {0}})
+    ->Complexity()
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
