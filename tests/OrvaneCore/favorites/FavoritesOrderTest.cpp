@@ -1,8 +1,13 @@
 #include "OrvaneCore/favorites/FavoritesOrder.h"
 #include "OrvaneCore/library/PluginLibrary.h"
 #include "OrvaneCore/model/Orvane.h"
+#include "platform/text/LocalizedCollator.h"
 #include "tests/support/core/FakeDAWDriver.h"
 #include "tests/support/core/LibraryStores.h"
+
+#include <QRandomGenerator>
+#include <algorithm>
+#include <limits>
 
 #include <gtest/gtest.h>
 
@@ -89,6 +94,45 @@ TEST_F(FavoritesOrderTest, AMissingGroupRanksEveryFamilyAsUnlisted) {
               QStringList({"Alpha", "Beta"}));
     EXPECT_EQ(idsOf(FavoritesOrder::sorted(given, FavoriteOrderScope::favorites(), favorites, groups)),
               QStringList({"Beta", "Alpha"}));
+}
+
+TEST_F(FavoritesOrderTest, CustomSortingEqualsTheRuleAppliedAtEachComparison) {
+    // Many equal names and keys shared between families, so that ties and stability matter.
+    QRandomGenerator random(7);
+    const QStringList names = {"Eq", "eq", "Comp", "Verb 2", "Verb 10", "Éq"};
+    QList<PluginFamily> given;
+    for (int i = 0; i < 120; ++i) {
+        QStringList keys;
+        for (int k = 0, count = 1 + random.bounded(3); k < count; ++k)
+            keys << QString::number(random.bounded(150));
+        PluginFamily made = family(names[random.bounded(names.size())], keys);
+        made.id = QString::number(i);
+        given << made;
+    }
+    QStringList order;
+    for (int i = 0; i < 100; ++i)
+        order << QString::number(random.bounded(150));
+    favour(order);
+    favorites.setSortMode(FavoriteSortMode::custom);
+
+    const QStringList ordered = favorites.orderedKeys();
+    const auto rank = [&](const PluginFamily& f) {
+        qint64 best = std::numeric_limits<qint64>::max();
+        for (const AudioPlugin& member : f.variants) {
+            const qsizetype at = ordered.indexOf(member.componentKey());
+            if (at >= 0)
+                best = std::min<qint64>(best, at);
+        }
+        return best;
+    };
+    QList<PluginFamily> expected = given;
+    std::stable_sort(expected.begin(), expected.end(), [&](const PluginFamily& a, const PluginFamily& b) {
+        if (rank(a) != rank(b))
+            return rank(a) < rank(b);
+        return platform::LocalizedCollator::current().lessThan(a.displayName(), b.displayName());
+    });
+    EXPECT_EQ(idsOf(FavoritesOrder::sorted(given, FavoriteOrderScope::favorites(), favorites, groups)),
+              idsOf(expected));
 }
 
 // Moving
