@@ -34,15 +34,18 @@ QString foldedText(QStringView text) {
     return platform::TextFolding::fold(text).toLower();
 }
 
-QString alphanumericKey(QStringView text) {
-    const QString folded = foldedText(text);
-    QString key;
-    key.reserve(folded.size());
-    for (const char32_t scalar : platform::UnicodeScalars(folded)) {
+QString keptAlphanumerics(QStringView text) {
+    QString kept;
+    kept.reserve(text.size());
+    for (const char32_t scalar : platform::UnicodeScalars(text)) {
         if (isAlphanumeric(scalar))
-            platform::UnicodeScalars::append(key, scalar);
+            platform::UnicodeScalars::append(kept, scalar);
     }
-    return key;
+    return kept;
+}
+
+QString alphanumericKey(QStringView text) {
+    return keptAlphanumerics(foldedText(text));
 }
 
 QStringList alphanumericWords(QStringView text) {

@@ -2,7 +2,10 @@
 
 #include "platform/text/TextFolding.h"
 
+#include <algorithm>
 #include <optional>
+#include <utility>
+#include <vector>
 
 namespace orvane::platform {
 
@@ -54,6 +57,19 @@ int LocalizedCollator::compare(QStringView a, QStringView b) const {
 
 LocalizedCollator::SortKey LocalizedCollator::sortKey(const QString& text) const {
     return SortKey(primary_.sortKey(text), tieBreak_.sortKey(text), text);
+}
+
+QStringList LocalizedCollator::sorted(QStringList texts) const {
+    std::vector<std::pair<SortKey, qsizetype>> keys;
+    keys.reserve(texts.size());
+    for (qsizetype i = 0; i < texts.size(); ++i)
+        keys.emplace_back(sortKey(texts[i]), i);
+    std::stable_sort(keys.begin(), keys.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    QStringList out;
+    out.reserve(texts.size());
+    for (const auto& key : keys)
+        out.append(std::move(texts[key.second]));
+    return out;
 }
 
 bool LocalizedCollator::contains(QStringView text, QStringView term) {
