@@ -39,8 +39,8 @@ public:
 
     // `au`: the Audio Units to match (no native device, insertable, type corrections applied);
     // `externalList`: the DAW's VST3 and VST2 records; then the user's corrections. The clock
-    // only dates the report. No pairing rule runs yet: every DAW record stays on a card of its
-    // own, and the report counts the run and lists those records as alone.
+    // only dates the report. Never fails: what it cannot decide safely stays apart and is
+    // reported as doubtful. The passes: MatchRun.
     static Output match(const QList<AudioPlugin>& au, const QList<AudioPlugin>& externalList,
                         const QHash<QString, QString>& links, const QSet<QString>& splits,
                         const QHash<QString, QString>& manufacturerAliases,
