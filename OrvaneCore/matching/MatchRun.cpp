@@ -67,6 +67,10 @@ FormatMatcher::Output MatchRun::output() && {
     mergeIntoCards();
     markStereo();
     finishReport();
+    return std::move(*this).result();
+}
+
+FormatMatcher::Output MatchRun::result() && {
     return {
         .plugins = std::move(externals_), .report = std::move(report_), .auVariantCodes = std::move(auVariantCodes_)};
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The working state of one FormatMatcher::match run: the sorted externals with the keys each one
 // is compared under (computed once), the Audio Unit indexes, the pairings found so far and the
-// report being built. One method per pass, run in order by output().
+// report being built; the constructor prepares the run. One method per pass, run in order by
+// output().
 
 #include "OrvaneCore/matching/FormatMatcher.h"
 
@@ -19,7 +20,20 @@ public:
     MatchRun(const QList<AudioPlugin>& au, const QList<AudioPlugin>& externalList, const QHash<QString, QString>& links,
              const QSet<QString>& splits, const QHash<QString, QString>& manufacturerAliases, const QDateTime& date);
 
+    // Every pass, in order, then the result.
     FormatMatcher::Output output() &&;
+
+    // The passes output() runs, in this order; public for the benchmark that times each.
+    void pairAutomatically();
+    void joinVST2ToVST3();
+    void giveMonoSecondChance();
+    void keyUnattached();
+    void refreshExternalCards();
+    void applyManualLinks();
+    void mergeIntoCards();
+    void markStereo();
+    void finishReport();
+    FormatMatcher::Output result() &&;
 
 private:
     // What the passes compare of one external, computed once per run.
@@ -35,16 +49,7 @@ private:
     };
 
     void prepare(const QHash<QString, QString>& manufacturerAliases, const QDateTime& date);
-    void pairAutomatically();
     void pairAutomatically(qsizetype i);
-    void joinVST2ToVST3();
-    void giveMonoSecondChance();
-    void keyUnattached();
-    void refreshExternalCards();
-    void applyManualLinks();
-    void mergeIntoCards();
-    void markStereo();
-    void finishReport();
 
     bool claim(qsizetype i, const AudioPlugin& card);
     bool sameMaker(const AudioPlugin& candidate, qsizetype i);
