@@ -52,9 +52,12 @@ void BM_MatchPerPass(benchmark::State& state) {
         {"10 report", &MatchRun::finishReport},
     };
     std::map<std::string, double> seconds;
+    // The run keeps references to its arguments.
+    const QSet<QString> splits;
+    const QHash<QString, QString> aliases;
     for (auto _ : state) {
         Clock::time_point start = Clock::now();
-        MatchRun run(input.audioUnits, input.externals, input.links, {}, {}, QDateTime());
+        MatchRun run(input.audioUnits, input.externals, input.links, splits, aliases, QDateTime());
         seconds["1 preparation"] += std::chrono::duration<double>(Clock::now() - start).count();
         for (const auto& [name, pass] : passes) {
             start = Clock::now();

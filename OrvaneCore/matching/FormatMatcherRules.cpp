@@ -17,6 +17,12 @@ using Candidate = FormatMatcher::RuleIndexes::Candidate;
 // User-perceived characters.
 QList<QStringView> graphemes(QStringView text) {
     QList<QStringView> clusters;
+    // Printable ASCII: one character per unit ("\r\n" is one character).
+    if (std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() >= 0x20 && c.unicode() < 0x7F; })) {
+        for (qsizetype i = 0; i < text.size(); ++i)
+            clusters << text.mid(i, 1);
+        return clusters;
+    }
     QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text.data(), text.size());
     qsizetype start = 0;
     while (finder.toNextBoundary() != -1) {

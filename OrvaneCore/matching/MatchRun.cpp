@@ -106,9 +106,10 @@ void MatchRun::prepare(const QHash<QString, QString>& manufacturerAliases, const
                 external.sourceManufacturer = external.manufacturer;
             external.manufacturer = *alias;
         }
+        QStringList nameKeys = F::nameKeys(external);
         Keys keys{.componentKey = external.componentKey(),
-                  .nameKey = F::nameKey(external.name),
-                  .nameKeys = F::nameKeys(external),
+                  .nameKey = nameKeys.first(),
+                  .nameKeys = std::move(nameKeys),
                   .makerKey = resolvedMakerKey(external.manufacturer),
                   .variant = F::variantFromName(external),
                   .monoBase = F::monoBaseName(external)};
@@ -170,7 +171,7 @@ void MatchRun::pairAutomatically() {
 void MatchRun::pairAutomatically(qsizetype i) {
     const AudioPlugin& external = externals_[i];
     const Keys& keys = keys_[i];
-    const QString label = F::pluginLabel(external);
+    const auto label = [&] { return F::pluginLabel(external); };
 
     QList<AudioPlugin> candidates;
     bool byName = false;
@@ -203,7 +204,7 @@ void MatchRun::pairAutomatically(qsizetype i) {
             return;
         }
         if (typed.size() > 1) {
-            ambiguousMonos_[i] = label + QStringLiteral(" — ") + F::pathLabel(external) +
+            ambiguousMonos_[i] = label() + QStringLiteral(" — ") + F::pathLabel(external) +
                                  QStringLiteral(" : plusieurs Audio Units ") + French::quoted(*keys.monoBase) +
                                  QStringLiteral(" (") + labels(typed) + u')';
             return;
@@ -221,7 +222,7 @@ void MatchRun::pairAutomatically(qsizetype i) {
     if (!keepByName) {
         if (std::optional<RuleMatch> rule = F::automaticMatch(external, ruleIndexes_)) {
             if (rule->byAudioUnitFile && rule->audioUnits.size() >= 2) {
-                report_.doubtful << label + QStringLiteral(" : plusieurs Audio Units dans le fichier (règle : ") +
+                report_.doubtful << label() + QStringLiteral(" : plusieurs Audio Units dans le fichier (règle : ") +
                                         rule->evidence + QStringLiteral(" ; ") + labels(rule->audioUnits) +
                                         QStringLiteral(") — non fusionné");
                 return;
@@ -236,7 +237,7 @@ void MatchRun::pairAutomatically(qsizetype i) {
         return;
     if (ruleText) {
         if (typed.size() > 1) {
-            report_.doubtful << label + QStringLiteral(" : plusieurs Audio Units possibles (règle : ") + *ruleText +
+            report_.doubtful << label() + QStringLiteral(" : plusieurs Audio Units possibles (règle : ") + *ruleText +
                                     QStringLiteral(" ; ") + labels(typed) + QStringLiteral(") — non fusionné");
             return;
         }
@@ -248,12 +249,12 @@ void MatchRun::pairAutomatically(qsizetype i) {
         std::copy_if(typed.cbegin(), typed.cend(), std::back_inserter(same),
                      [&](const AudioPlugin& candidate) { return sameMaker(candidate, i); });
         if (same.isEmpty())
-            report_.doubtful << label + QStringLiteral(" : même nom qu'un Audio Unit d'un autre fabricant (") +
+            report_.doubtful << label() + QStringLiteral(" : même nom qu'un Audio Unit d'un autre fabricant (") +
                                     labels(typed) + QStringLiteral(") — non fusionné");
         else if (same.size() == 1)
             claim(i, same.first());
         else
-            report_.doubtful << label + QStringLiteral(" : plusieurs Audio Units possibles (") + labels(same) +
+            report_.doubtful << label() + QStringLiteral(" : plusieurs Audio Units possibles (") + labels(same) +
                                     QStringLiteral(") — non fusionné");
     } else if (external.format == PluginFormat::vst2) {
         if (typed.size() == 1) {
@@ -270,7 +271,7 @@ void MatchRun::pairAutomatically(qsizetype i) {
         if (inFolder.size() == 1)
             claim(i, inFolder.first());
         else
-            report_.doubtful << label + QStringLiteral(" : plusieurs Audio Units du même nom (") + labels(typed) +
+            report_.doubtful << label() + QStringLiteral(" : plusieurs Audio Units du même nom (") + labels(typed) +
                                     QStringLiteral(") — non fusionné");
     }
 }

@@ -17,6 +17,7 @@ namespace orvane {
 
 class MatchRun {
 public:
+    // Keeps references to the Audio Units, links and splits: they must outlive the run.
     MatchRun(const QList<AudioPlugin>& au, const QList<AudioPlugin>& externalList, const QHash<QString, QString>& links,
              const QSet<QString>& splits, const QHash<QString, QString>& manufacturerAliases, const QDateTime& date);
 

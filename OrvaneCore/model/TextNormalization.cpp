@@ -5,6 +5,8 @@
 
 #include <QChar>
 
+#include <algorithm>
+
 namespace orvane {
 
 namespace {
@@ -28,6 +30,10 @@ bool isAlphanumeric(char32_t scalar) {
     }
 }
 
+bool isAscii(QStringView text) {
+    return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; });
+}
+
 } // namespace
 
 QString foldedText(QStringView text) {
@@ -45,6 +51,16 @@ QString keptAlphanumerics(QStringView text) {
 }
 
 QString alphanumericKey(QStringView text) {
+    // Most names are ASCII: folding them is lower-casing, done while filtering.
+    if (isAscii(text)) {
+        QString key;
+        key.reserve(text.size());
+        for (const QChar c : text) {
+            if (c.isLetterOrNumber())
+                key.append(c.toLower());
+        }
+        return key;
+    }
     return keptAlphanumerics(foldedText(text));
 }
 

@@ -60,11 +60,16 @@ LocalizedCollator::SortKey LocalizedCollator::sortKey(const QString& text) const
 }
 
 QStringList LocalizedCollator::sorted(QStringList texts) const {
-    std::vector<std::pair<SortKey, qsizetype>> keys;
+    // The tie-break key is rarely needed: texts equal under the primary key are compared in full.
+    std::vector<std::pair<QCollatorSortKey, qsizetype>> keys;
     keys.reserve(texts.size());
     for (qsizetype i = 0; i < texts.size(); ++i)
-        keys.emplace_back(sortKey(texts[i]), i);
-    std::stable_sort(keys.begin(), keys.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        keys.emplace_back(primary_.sortKey(texts[i]), i);
+    std::stable_sort(keys.begin(), keys.end(), [&](const auto& a, const auto& b) {
+        if (const int order = a.first.compare(b.first))
+            return order < 0;
+        return compare(texts[a.second], texts[b.second]) < 0;
+    });
     QStringList out;
     out.reserve(texts.size());
     for (const auto& key : keys)
