@@ -65,12 +65,13 @@ QString alphanumericKey(QStringView text) {
 }
 
 QStringList alphanumericWords(QStringView text) {
-    const QString folded = foldedText(text);
+    const bool ascii = isAscii(text);
+    const QString folded = ascii ? text.toString() : foldedText(text);
     QStringList words;
     QString word;
     for (const char32_t scalar : platform::UnicodeScalars(folded)) {
-        if (isAlphanumeric(scalar)) {
-            platform::UnicodeScalars::append(word, scalar);
+        if (ascii ? QChar(char16_t(scalar)).isLetterOrNumber() : isAlphanumeric(scalar)) {
+            platform::UnicodeScalars::append(word, ascii ? QChar::toLower(scalar) : scalar);
         } else if (!word.isEmpty()) {
             words << word;
             word.clear();
