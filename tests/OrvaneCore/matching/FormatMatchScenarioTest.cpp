@@ -233,7 +233,8 @@ AU XQ Pultone EQ (Acme), VST3 Pultone EQ (Acme))");
     QStringList lines;
     for (const InsertionLogEntry& entry : journal.entries())
         lines << entry.message;
-    EXPECT_EQ(lines.join('\n').toStdString(), R"(Fabricant affiché : « Cobalt Audio Inc. » (Cobalt : 3, Cobalt Audio Inc. : 3, nom choisi à la main).
+    EXPECT_EQ(lines.join('\n').toStdString(),
+              R"(Fabricant affiché : « Cobalt Audio Inc. » (Cobalt : 3, Cobalt Audio Inc. : 3, nom choisi à la main).
 Formats : 12 VST3 et 6 VST2 ; 9 AU sur 15 ont un VST3, 4 un VST2 ; 4 plugins VST3/VST2 seuls, 1 cas douteux, 1 fusion manuelle, 1 séparé, 1 alias de fabricant, 1 variante Mono VST2 rattachée (1 seule).
 Alias de fabricant : « Cobalt Audio Inc. » = « Cobalt » — détecté : 3 plugins du même nom (Chorus, Flanger, Verb) ; plugins VST3/VST2 de « Cobalt Audio Inc. » rangés sous « Cobalt ».)");
 }
