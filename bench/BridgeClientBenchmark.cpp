@@ -1,5 +1,6 @@
 // One exchange with OrvaneBridge whose reply line is large, sent by the peer in 64 KiB pieces as a
 // script writing a long plug-in list would: 2 MiB and 20 MiB, so the growth shows it is linear.
+// The same sizes as one long text show what the transport costs without the parse of many objects.
 
 #include "AbletonOrvane/bridge/BridgeClient.h"
 #include "tests/support/live/ScriptedBridgePeer.h"
@@ -30,10 +31,14 @@ QByteArray pluginListReply(qsizetype bytes) {
     return QJsonDocument(reply).toJson(QJsonDocument::Compact) + '\n';
 }
 
-void exchange(benchmark::State& state) {
-    const qsizetype bytes = qsizetype(state.range(0)) * 1024 * 1024;
+// A reply of about `bytes` bytes holding one long text.
+QByteArray oneTextReply(qsizetype bytes) {
+    const QJsonObject reply{{"ok", true}, {"plugins", QJsonArray()}, {"note", QString(bytes, QLatin1Char('n'))}};
+    return QJsonDocument(reply).toJson(QJsonDocument::Compact) + '\n';
+}
+
+void exchange(benchmark::State& state, const QByteArray& reply) {
     Peer peer;
-    const QByteArray reply = pluginListReply(bytes);
     peer.script("plugin_list", Peer::Answer::inPieces(reply, 64 * 1024, Peer::Milliseconds(0)));
     BridgeClient::Environment environment;
     environment.port = peer.port();
@@ -51,6 +56,15 @@ void exchange(benchmark::State& state) {
     state.SetBytesProcessed(qint64(state.iterations()) * reply.size());
 }
 
+void pluginList(benchmark::State& state) {
+    exchange(state, pluginListReply(qsizetype(state.range(0)) * 1024 * 1024));
+}
+
+void oneText(benchmark::State& state) {
+    exchange(state, oneTextReply(qsizetype(state.range(0)) * 1024 * 1024));
+}
+
 } // namespace
 
-BENCHMARK(exchange)->Arg(2)->Arg(20)->Unit(benchmark::kMillisecond);
+BENCHMARK(pluginList)->Arg(2)->Arg(20)->Unit(benchmark::kMillisecond);
+BENCHMARK(oneText)->Arg(2)->Arg(20)->Unit(benchmark::kMillisecond);

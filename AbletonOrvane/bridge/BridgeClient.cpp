@@ -137,17 +137,19 @@ void writeAll(const Socket& socket, const QByteArray& bytes, Deadline deadline, 
     }
 }
 
-// The data up to the first line break, or all of it when the peer closed first. Only the bytes
-// just read are searched, so a long reply costs one pass.
+// The data up to the first line break, or all of it when the peer closed first. Reads go straight
+// into the buffer and only the bytes just read are searched, so a long reply costs one pass.
 QByteArray readReply(const Socket& socket, Deadline deadline, double timeout) {
+    constexpr qsizetype chunk = 65536;
     QByteArray received;
-    char buffer[65536];
     for (;;) {
         waitFor(socket, POLLIN, deadline, timeout);
-        const ssize_t count = ::read(socket.fd(), buffer, sizeof buffer);
+        const qsizetype before = received.size();
+        received.resize(before + chunk);
+        const ssize_t count = ::read(socket.fd(), received.data() + before, size_t(chunk));
+        received.resize(before + std::max<ssize_t>(count, 0));
         if (count > 0) {
-            received.append(buffer, count);
-            if (std::memchr(buffer, '\n', size_t(count)) != nullptr)
+            if (std::memchr(received.constData() + before, '\n', size_t(count)) != nullptr)
                 break;
             if (received.size() > BridgeClient::maxReplyBytes)
                 throw replyTooLong();
@@ -161,24 +163,28 @@ QByteArray readReply(const Socket& socket, Deadline deadline, double timeout) {
 }
 
 // The first non-empty line: leading line breaks are skipped, what follows the line is ignored.
-QByteArrayView replyLine(const QByteArray& received) {
+QByteArray replyLine(QByteArray received) {
     qsizetype start = 0;
     while (start < received.size() && received[start] == '\n')
         ++start;
     qsizetype end = received.indexOf('\n', start);
     if (end < 0)
         end = received.size();
-    return QByteArrayView(received).sliced(start, end - start);
+    if (start == 0) {
+        received.truncate(end); // the usual case: no copy
+        return received;
+    }
+    return received.sliced(start, end - start);
 }
 
-QJsonObject parseReply(const QByteArray& received) {
-    const QByteArrayView line = replyLine(received);
+QJsonObject parseReply(QByteArray received) {
+    const QByteArray line = replyLine(std::move(received));
     if (line.isEmpty())
         throw BridgeFailure::invalidResponse(QStringLiteral("(vide)"));
     if (line.size() > BridgeClient::maxReplyBytes)
         throw replyTooLong();
     QJsonParseError error{};
-    const QJsonDocument document = QJsonDocument::fromJson(line.toByteArray(), &error);
+    const QJsonDocument document = QJsonDocument::fromJson(line, &error);
     if (error.error != QJsonParseError::NoError || !document.isObject())
         throw BridgeFailure::invalidResponse(QString::fromUtf8(line));
     return document.object();
