@@ -1,0 +1,105 @@
+# The simulated Live as a process: it finds the surfaces the user chose through its preferences
+# and Library.cfg, builds its browser from the plug-in folders, and ends in order on SIGTERM.
+
+import json
+import os
+import plistlib
+import shutil
+import signal
+import socket
+import subprocess
+import sys
+import tempfile
+import unittest
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+LIVE = os.path.dirname(HERE)
+ROOT = os.path.dirname(os.path.dirname(LIVE))
+SCRIPT = os.path.join(ROOT, "AbletonOrvane", "Resources", "OrvaneBridge")
+TOKEN = "fedcba9876543210fedcba9876543210"
+
+
+class RunnerTest(unittest.TestCase):
+    def setUp(self):
+        self.folder = tempfile.mkdtemp()
+        self.addCleanup(shutil.rmtree, self.folder)
+        self.home = os.path.join(self.folder, "home")
+        self.system = os.path.join(self.folder, "root")
+        library = os.path.join(self.folder, "Music & Co", "User Library")
+        preferences = os.path.join(self.home, "Library", "Preferences", "Ableton", "Live 12.1.5")
+        os.makedirs(preferences)
+        with open(os.path.join(preferences, "Library.cfg"), "w") as handle:
+            handle.write('<Ableton><ContentLibrary><UserLibrary><LibraryProject><ProjectName Value="User Library" />'
+                         '<ProjectPath Value="%s" /></LibraryProject></UserLibrary></ContentLibrary></Ableton>'
+                         % os.path.dirname(library).replace("&", "&amp;"))
+        self.preferences = preferences
+        installed = os.path.join(library, "Remote Scripts", "OrvaneBridge")
+        shutil.copytree(SCRIPT, installed, ignore=shutil.ignore_patterns("__pycache__"))
+        with open(os.path.join(installed, "OrvaneBridge.token"), "w") as handle:
+            handle.write(TOKEN)
+        plugins = os.path.join(self.system, "Library", "Audio", "Plug-Ins")
+        component = os.path.join(plugins, "Components", "Verb.component", "Contents")
+        os.makedirs(component)
+        with open(os.path.join(component, "Info.plist"), "wb") as handle:
+            plistlib.dump({"AudioComponents": [{"name": "Acme: Verb", "type": "aufx"}]}, handle)
+        vst3 = os.path.join(plugins, "VST3", "Pad.vst3", "Contents", "Resources")
+        os.makedirs(vst3)
+        with open(os.path.join(vst3, "moduleinfo.json"), "w") as handle:
+            json.dump({"Factory Info": {"Vendor": "Acme"}, "Classes": [
+                {"Category": "Audio Module Class", "Name": "Pad", "Sub Categories": ["Instrument"]}]}, handle)
+
+    def choose(self, surfaces):
+        with open(os.path.join(self.preferences, "ControlSurfaces.json"), "w") as handle:
+            json.dump({"control_surfaces": surfaces}, handle)
+
+    def start(self):
+        environment = dict(os.environ, HOME=self.home, ORVANE_BRIDGE_PORT="0")
+        process = subprocess.Popen([sys.executable, os.path.join(LIVE, "runner.py"), "--system-root", self.system,
+                                    "--state-file", os.path.join(self.folder, "state.json")],
+                                   stdout=subprocess.PIPE, env=environment, universal_newlines=True)
+        self.addCleanup(process.stdout.close)
+        self.addCleanup(lambda: process.poll() is None and process.kill())
+        lines = []
+        for line in process.stdout:
+            lines.append(line.strip())
+            if line.startswith("live ready"):
+                break
+        return process, lines
+
+    def ask(self, port, request):
+        with socket.create_connection(("127.0.0.1", port), timeout=20) as connection:
+            connection.sendall(json.dumps(dict(request, token=TOKEN)).encode() + b"\n")
+            data = b""
+            while not data.endswith(b"\n"):
+                chunk = connection.recv(65536)
+                if not chunk:
+                    break
+                data += chunk
+        return json.loads(data.decode())
+
+    def test_the_chosen_surface_answers_and_live_quits_in_order(self):
+        self.choose(["OrvaneBridge"])
+        process, lines = self.start()
+        port = int([line for line in lines if line.startswith("surface OrvaneBridge port")][0].split()[-1])
+        self.assertEqual(self.ask(port, {"cmd": "ping"})["ok"], True)
+        plugins = self.ask(port, {"cmd": "plugin_list"})["plugins"]
+        self.assertIn({"format": "AU", "path": ["AUv2", "Acme", "Verb"], "name": "Verb"}, plugins)
+        self.assertIn({"format": "VST3", "path": ["VST3", "Acme", "Pad"], "name": "Pad"}, plugins)
+        loaded = self.ask(port, {"cmd": "load_path", "path": ["VST3", "Acme", "Pad"]})
+        self.assertEqual(loaded["added"], {"name": "Pad", "type": 1})
+        process.send_signal(signal.SIGTERM)
+        self.assertEqual(process.wait(10), 0)
+        with open(os.path.join(self.folder, "state.json")) as handle:
+            state = json.load(handle)
+        self.assertEqual(state["tracks"][0]["devices"], [{"name": "Pad", "type": 1}])
+
+    def test_a_surface_not_chosen_is_not_loaded(self):
+        self.choose([])
+        process, lines = self.start()
+        self.assertFalse(any(line.startswith("surface") for line in lines))
+        process.send_signal(signal.SIGTERM)
+        self.assertEqual(process.wait(10), 0)
+
+
+if __name__ == "__main__":
+    unittest.main()
