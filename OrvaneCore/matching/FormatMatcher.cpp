@@ -50,6 +50,10 @@ FormatMatcher::Output FormatMatcher::match(const QList<AudioPlugin>& au, const Q
     return output;
 }
 
+QString FormatMatcher::nameKey(QStringView name) {
+    return alphanumericKey(name);
+}
+
 QString FormatMatcher::manufacturerKey(QStringView manufacturer) {
     QStringList words = alphanumericWords(manufacturer);
     while (words.size() > 1 && companyWords().contains(words.last()))

@@ -36,6 +36,8 @@ public:
                         const QHash<QString, QString>& links, const QSet<QString>& splits,
                         const QHash<QString, QString>& manufacturerAliases);
 
+    // The name as its letters and digits, case and diacritics folded: "Écho-Tape 2" gives "echotape2".
+    static QString nameKey(QStringView name);
     // Case and diacritics folded, lower-cased, cut at every non-alphanumeric, trailing company
     // words dropped while more than one word remains, joined: "Acme Co. Ltd" gives "acme".
     static QString manufacturerKey(QStringView manufacturer);

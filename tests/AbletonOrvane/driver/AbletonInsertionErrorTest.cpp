@@ -139,12 +139,14 @@ TEST_F(AbletonInsertionErrorTest, MessagesOfTheReplyCases) {
          "Live n'a ajouté aucun appareil sur la piste « Basse » (MIDI) pour « Verb ». Vérifiez la piste sélectionnée "
          "(le master et les pistes de groupe n'acceptent pas d'instrument)."},
         {AbletonInsertionError::pathNotInBrowser("Verb", "VST2", {}, {}),
-         "« Verb » (VST2) est introuvable dans le navigateur de Live. Menu 🧩 › « Actualiser les plugins VST/VST3 "
+         "« Verb » (VST2) est introuvable dans le navigateur de Live. Menu 🧩 › « Actualiser les plugins "
+         "VST/VST3 "
          "et "
          "les appareils natifs depuis Live », ou vérifiez dans Live Réglages (Settings) › Plug-Ins (dossiers VST2 et "
          "VST3 activés, puis « Examen » (Rescan))."},
         {AbletonInsertionError::pathNotInBrowser("Verb", "VST3", {"VST3", "Acme"}, {}),
-         "« Verb » (VST3) est introuvable dans le navigateur de Live (VST3 › Acme). Menu 🧩 › « Actualiser les "
+         "« Verb » (VST3) est introuvable dans le navigateur de Live (VST3 › Acme). Menu 🧩 › « Actualiser "
+         "les "
          "plugins "
          "VST/VST3 et les appareils natifs depuis Live », ou vérifiez dans Live Réglages (Settings) › Plug-Ins "
          "(dossiers VST2 et VST3 activés, puis « Examen » (Rescan))."},
