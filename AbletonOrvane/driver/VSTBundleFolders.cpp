@@ -47,7 +47,7 @@ QStringList VSTBundleFolders::roots(const platform::AppPaths& paths, const QStri
 
 std::vector<VSTBundleFolders::Found> VSTBundleFolders::bundles(const QStringList& roots, const QString& extension) {
     std::vector<Found> found;
-    const std::string suffix = "." + QFile::encodeName(extension).toStdString();
+    const std::string suffix = QFile::encodeName(QLatin1Char('.') + extension).toStdString();
     for (const QString& root : roots) {
         QStringList inner;
         walk(fs::path(QFile::encodeName(root).toStdString()), inner, suffix, 0, found);

@@ -2,6 +2,7 @@
 #include "tests/support/live/PluginFolderTree.h"
 
 #include <QDir>
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <gtest/gtest.h>
@@ -50,12 +51,21 @@ TEST(VST3ModuleInfoTest, ReadsTheAudioClassesOfEveryBundle) {
     const QString mine =
         tree.writeVST3("Mine.vst3", PluginFolderTree::moduleInfo("Mine", "Me", {"Instrument"}), true, true);
 
+    // A link to a folder elsewhere is not followed.
+    const QString elsewhere = tree.paths().home + "/Elsewhere";
+    ASSERT_TRUE(QDir().mkpath(elsewhere + "/Far.vst3/Contents/Resources"));
+    QFile far(elsewhere + "/Far.vst3/Contents/Resources/moduleinfo.json");
+    ASSERT_TRUE(far.open(QIODevice::WriteOnly));
+    far.write(PluginFolderTree::moduleInfo("Far", "", {"Fx"}));
+    far.close();
+    ASSERT_TRUE(QFile::link(elsewhere, tree.folder("VST3") + "/Linked"));
+
     const VST3ModuleInfo index = VST3ModuleInfo::load(tree.paths());
     EXPECT_EQ(index.info("Verb", "ACME audio"), (VST3ModuleInfo::Info{PluginType::effect, "2.1", verb}));
     EXPECT_EQ(index.info("Synth", "Acme"), (VST3ModuleInfo::Info{PluginType::instrument, "2.0", verb}));
     EXPECT_EQ(index.info("Plain", "anyone"), (VST3ModuleInfo::Info{PluginType::effect, std::nullopt, plain}));
     EXPECT_EQ(index.info("Mine", "Me"), (VST3ModuleInfo::Info{PluginType::instrument, "1.0.0", mine}));
-    for (const char* absent : {"Echo", "Gate", "Bare", "Ghost", "Inner"})
+    for (const char* absent : {"Echo", "Gate", "Bare", "Ghost", "Inner", "Far"})
         EXPECT_FALSE(index.info(absent, "")) << absent;
     EXPECT_TRUE(index.byNameAndVendor.contains("plain|"));
 }
