@@ -9,15 +9,17 @@ namespace orvane::live {
 namespace {
 
 // The first `count` characters as the user sees them (a cut never splits an accent or an emoji).
+// Only the head is analysed: the finder works on all it is given, and a reply may be 64 MiB.
 QString firstCharacters(const QString& text, int count) {
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    const QString head = text.left(qsizetype(count) * 16);
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, head);
     qsizetype end = 0;
     for (int n = 0; n < count; ++n) {
         end = finder.toNextBoundary();
         if (end < 0)
-            return text;
+            return head;
     }
-    return text.left(end);
+    return head.left(end);
 }
 
 } // namespace
