@@ -1,6 +1,7 @@
 // One exchange with OrvaneBridge whose reply line is large, sent by the peer in 64 KiB pieces as a
 // script writing a long plug-in list would: 2 MiB and 20 MiB, so the growth shows it is linear.
-// The same sizes as one long text show what the transport costs without the parse of many objects.
+// The same sizes as one long text show what the transport costs without the parse of many objects,
+// and the parse of the plug-in list alone what Qt's JSON reader costs.
 
 #include "AbletonOrvane/bridge/BridgeClient.h"
 #include "tests/support/live/ScriptedBridgePeer.h"
@@ -64,7 +65,14 @@ void oneText(benchmark::State& state) {
     exchange(state, oneTextReply(qsizetype(state.range(0)) * 1024 * 1024));
 }
 
+void parseOnly(benchmark::State& state) {
+    const QByteArray reply = pluginListReply(qsizetype(state.range(0)) * 1024 * 1024);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(QJsonDocument::fromJson(reply).object().size());
+}
+
 } // namespace
 
 BENCHMARK(pluginList)->Arg(2)->Arg(20)->Unit(benchmark::kMillisecond);
 BENCHMARK(oneText)->Arg(2)->Arg(20)->Unit(benchmark::kMillisecond);
+BENCHMARK(parseOnly)->Arg(2)->Arg(20)->Unit(benchmark::kMillisecond);

@@ -143,10 +143,13 @@ QByteArray readReply(const Socket& socket, Deadline deadline, double timeout) {
     constexpr qsizetype chunk = 65536;
     QByteArray received;
     for (;;) {
-        waitFor(socket, POLLIN, deadline, timeout);
+        if (std::chrono::steady_clock::now() >= deadline)
+            throw BridgeFailure::timeout(timeout);
+        // Read first and wait only when nothing is there: a long reply costs no poll per piece.
         const qsizetype before = received.size();
         received.resize(before + chunk);
         const ssize_t count = ::read(socket.fd(), received.data() + before, size_t(chunk));
+        const int error = errno;
         received.resize(before + std::max<ssize_t>(count, 0));
         if (count > 0) {
             if (std::memchr(received.constData() + before, '\n', size_t(count)) != nullptr)
@@ -155,8 +158,10 @@ QByteArray readReply(const Socket& socket, Deadline deadline, double timeout) {
                 throw replyTooLong();
         } else if (count == 0) {
             break;
-        } else if (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) {
-            throw systemFailure("read", errno);
+        } else if (error == EAGAIN || error == EWOULDBLOCK) {
+            waitFor(socket, POLLIN, deadline, timeout);
+        } else if (error != EINTR) {
+            throw systemFailure("read", error);
         }
     }
     return received;
