@@ -1,12 +1,14 @@
 // The Audio Unit scan of a large installation: 2,000 bundles, a fifth of them legacy bundles
-// looked up in a registry of 5,000 components; and the same folder with the registry this
-// platform reads from the bundles themselves.
+// looked up in a registry of 5,000 components; the same folder with the registry this platform
+// reads from the bundles themselves (sharing the scan's parse of each Info.plist); and the
+// reading of one Info.plist holding a long list, which must grow linearly.
 
 #include "OrvaneCore/library/PluginScanner.h"
 #include "bench/support/PeakMemory.h"
 #include "bench/support/SyntheticPluginFolder.h"
 #include "platform/ComponentBundles.h"
 #include "platform/LinuxComponentRegistry.h"
+#include "platform/fakes/BundleFixture.h"
 #include "platform/fakes/FakeComponentRegistry.h"
 
 #include <QTemporaryDir>
@@ -38,7 +40,7 @@ void scanWith(benchmark::State& state, const platform::ComponentRegistry& regist
     const double peakBefore = PeakMemory::residentMiB();
     std::size_t found = 0;
     for (auto _ : state) {
-        const std::vector<AudioPlugin> plugins = scanner.scan(RegisteredComponents(registry));
+        const std::vector<AudioPlugin> plugins = scanner.scan(registry);
         found = plugins.size();
         benchmark::DoNotOptimize(plugins.data());
     }
@@ -63,5 +65,29 @@ void BM_ScanWithLinuxRegistry(benchmark::State& state) {
     scanWith(state, registry, installation);
 }
 BENCHMARK(BM_ScanWithLinuxRegistry)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A shell's Info.plist: one long AudioComponents list, in either format; range(1) is 1 for binary.
+void BM_ReadLongComponentList(benchmark::State& state) {
+    QVariantList components;
+    for (qint64 i = 0; i < state.range(0); ++i)
+        components.append(QVariantMap{{"type", "aufx"}, {"subtype", QString::number(i)}, {"version", i}});
+    const auto format = state.range(1) ? platform::BundleFixture::Format::binary : platform::BundleFixture::Format::xml;
+    const QByteArray bytes = platform::BundleFixture::propertyList({{"AudioComponents", components}}, format);
+    for (auto _ : state) {
+        const auto info = platform::Bundle::parsePropertyList(bytes, platform::ComponentBundles::maxInfoPlistBytes);
+        if (!info || info->value("AudioComponents").toList().size() != components.size())
+            state.SkipWithError("the list was not read whole");
+    }
+    state.counters["fileKiB"] = double(bytes.size()) / 1024;
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_ReadLongComponentList)
+    ->ArgsProduct({{5000, 20000, 80000}, {1}})
+    ->Complexity()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadLongComponentList)
+    ->ArgsProduct({{5000, 20000, 40000}, {0}})
+    ->Complexity()
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace

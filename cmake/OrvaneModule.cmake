@@ -47,10 +47,10 @@ function(orvane_add_library target)
 endfunction()
 
 # orvane_add_tests(<target> DIR <dir> [ONLY <regex>] [EXCLUDE <regex>] [LINK <lib>...] [GUI]
-#                  [ENVIRONMENT <k=v>...])
+#                  [ENVIRONMENT <k=v>...] [RESOURCE_LOCK <name>])
 # One GoogleTest executable per module, its cases discovered by CTest.
 function(orvane_add_tests target)
-    cmake_parse_arguments(ARG "GUI" "DIR;ONLY;EXCLUDE" "LINK;ENVIRONMENT" ${ARGN})
+    cmake_parse_arguments(ARG "GUI" "DIR;ONLY;EXCLUDE;RESOURCE_LOCK" "LINK;ENVIRONMENT" ${ARGN})
     _orvane_sources(sources "${ARG_ONLY}" "${ARG_EXCLUDE}" ${ARG_DIR})
     _orvane_has_cpp(compiled ${sources})
     if(NOT compiled)
@@ -69,8 +69,13 @@ function(orvane_add_tests target)
         "ASAN_OPTIONS=detect_leaks=1:abort_on_error=0"
         "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1"
         ${ARG_ENVIRONMENT})
+    set(properties ENVIRONMENT "${env}" TIMEOUT 120)
+    if(ARG_RESOURCE_LOCK)
+        # Tests that start processes other tests would see as theirs never run side by side.
+        list(APPEND properties RESOURCE_LOCK ${ARG_RESOURCE_LOCK})
+    endif()
     gtest_discover_tests(${target}
         DISCOVERY_TIMEOUT 60
         DISCOVERY_MODE PRE_TEST
-        PROPERTIES ENVIRONMENT "${env}" TIMEOUT 120)
+        PROPERTIES ${properties})
 endfunction()

@@ -34,10 +34,10 @@ std::strong_ordering compareNumbers(QStringView a, QStringView b) {
 
 } // namespace
 
-std::strong_ordering AppVersion::compare(const std::optional<QString>& a, const std::optional<QString>& b) {
-    const QString zero = QStringLiteral("0");
-    const QStringView x = a ? QStringView(*a) : QStringView(zero);
-    const QStringView y = b ? QStringView(*b) : QStringView(zero);
+std::strong_ordering AppVersion::compare(const std::optional<QString>& a, const std::optional<QString>& b,
+                                         QStringView absent) {
+    const QStringView x = a ? QStringView(*a) : absent;
+    const QStringView y = b ? QStringView(*b) : absent;
     qsizetype i = 0;
     qsizetype j = 0;
     while (i < x.size() && j < y.size()) {

@@ -24,10 +24,11 @@ std::optional<QDateTime> parseInternetDate(const QString& text) {
         QStringLiteral("^\\d{4}-\\d{2}-\\d{2}T\\d{2}:\\d{2}:\\d{2}(Z|[+-]\\d{2}:\\d{2})$"));
     if (!pattern.match(text).hasMatch())
         return std::nullopt;
-    const QDateTime date = QDateTime::fromString(text, Qt::ISODate);
-    if (!date.isValid())
+    const QDateTime date = QDateTime::fromString(text, Qt::ISODate).toUTC();
+    // Past the years 1 to 9999 once in UTC, the date could not be written back.
+    if (!date.isValid() || date.date().year() < 1 || date.date().year() > 9999)
         return std::nullopt;
-    return date.toUTC();
+    return date;
 }
 
 bool isPlainName(const QString& name) {
@@ -64,8 +65,10 @@ void CaptureActivity::write(bool captureRunning, const std::optional<QString>& l
     const QDateTime now = QDateTime::fromSecsSinceEpoch(clock_.date().toSecsSinceEpoch(), Qt::UTC);
     const CaptureActivityRecord record{pid, captureRunning, label, now};
     const auto file = fileURL(bundleIdentifier);
-    if (file && QDir().mkpath(folderURL().toLocalFile()))
+    if (file && QDir().mkpath(folderURL().toLocalFile())) {
+        platform::AtomicFile::removeStaleTemporaries(folderURL().toLocalFile());
         platform::AtomicFile::write(file->toLocalFile(), encode(record));
+    }
     notifications_.post(notificationName(), bundleIdentifier);
 }
 

@@ -1,17 +1,23 @@
 #include "platform/AtomicFile.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
-#include <QSaveFile>
 #include <cerrno>
 #include <cstdio>
+#include <ctime>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace orvane::platform {
 
 namespace {
+
+const QString temporaryPrefix = QStringLiteral(".orvane-");
+const QString temporarySuffix = QStringLiteral(".tmp");
+constexpr int randomLength = 16;
 
 FileWriteError systemError(int code, const QString& path) {
     return FileWriteError{code, path, qt_error_string(code)};
@@ -33,69 +39,124 @@ bool writeAll(int fd, const QByteArray& data) {
     return true;
 }
 
+// A temporary file beside `path`, opened for writing, with a name of fixed length whatever the
+// length of the target's (a name derived from it would pass the 255-byte limit).
+struct Temporary {
+    QByteArray name;
+    int fd = -1;
+    int error = 0;
+};
+
+Temporary openTemporary(const QString& path) {
+    static constexpr char digits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
+    const QString folder = QFileInfo(path).path();
+    Temporary temporary;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        QString random;
+        for (int i = 0; i < randomLength; ++i)
+            random += QLatin1Char(digits[QRandomGenerator::global()->bounded(36)]);
+        temporary.name = QFile::encodeName(folder + u'/' + temporaryPrefix + random + temporarySuffix);
+        // 0666 lets the user's umask give the file its usual permissions.
+        temporary.fd = ::open(temporary.name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (temporary.fd >= 0 || errno != EEXIST) {
+            temporary.error = temporary.fd < 0 ? errno : 0;
+            return temporary;
+        }
+    }
+    temporary.error = EEXIST;
+    return temporary;
+}
+
+// Writes and closes the temporary file; the errno of the first failure, else 0.
+int fill(Temporary& temporary, const QByteArray& data, const struct stat* keepMode) {
+    int error = 0;
+    if (keepMode && ::fchmod(temporary.fd, keepMode->st_mode & 07777) != 0)
+        error = errno;
+    if (!error && (!writeAll(temporary.fd, data) || ::fsync(temporary.fd) != 0))
+        error = errno;
+    if (::close(temporary.fd) != 0 && !error)
+        error = errno;
+    temporary.fd = -1;
+    return error;
+}
+
 } // namespace
 
 std::optional<QString> AtomicFile::write(const QString& path, const QByteArray& data,
                                          const std::function<void()>& beforeRename) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return file.errorString();
-    if (file.write(data) != data.size()) {
-        QString error = file.errorString();
-        file.cancelWriting();
-        return error;
-    }
-    if (!file.flush()) {
-        QString error = file.errorString();
-        file.cancelWriting();
-        return error;
+    QString target = path;
+    const QFileInfo info(path);
+    if (info.isSymLink() && info.exists())
+        target = info.canonicalFilePath();
+    const QByteArray targetName = QFile::encodeName(target);
+    struct stat existing {};
+    const bool exists = ::stat(targetName.constData(), &existing) == 0 && S_ISREG(existing.st_mode);
+
+    Temporary temporary = openTemporary(target);
+    if (temporary.fd < 0)
+        return qt_error_string(temporary.error);
+    if (const int error = fill(temporary, data, exists ? &existing : nullptr)) {
+        ::unlink(temporary.name.constData());
+        return qt_error_string(error);
     }
     if (beforeRename)
         beforeRename();
-    if (!file.commit())
-        return file.errorString();
+    if (::rename(temporary.name.constData(), targetName.constData()) != 0) {
+        const int error = errno;
+        ::unlink(temporary.name.constData());
+        return qt_error_string(error);
+    }
     return std::nullopt;
 }
 
 std::optional<FileWriteError> AtomicFile::create(const QString& path, const QByteArray& data) {
-    const QFileInfo target(path);
     const QByteArray targetName = QFile::encodeName(path);
-    QByteArray temporaryName;
-    int fd = -1;
-    for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
-        temporaryName = QFile::encodeName(target.path() + QStringLiteral("/.") + target.fileName() + QLatin1Char('.') +
-                                          QString::number(QRandomGenerator::global()->generate64(), 36));
-        // 0666 lets the user's umask give the file its usual permissions.
-        fd = ::open(temporaryName.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0 && errno != EEXIST)
-            return systemError(errno, path);
-    }
-    if (fd < 0)
-        return systemError(EEXIST, path);
-
+    Temporary temporary = openTemporary(path);
+    if (temporary.fd < 0)
+        return systemError(temporary.error, path);
     const auto fail = [&](int code) {
-        if (fd >= 0)
-            ::close(fd);
-        ::unlink(temporaryName.constData());
+        ::unlink(temporary.name.constData());
         return systemError(code, path);
     };
-    if (!writeAll(fd, data) || ::fsync(fd) != 0)
-        return fail(errno);
-    const int closed = ::close(fd);
-    fd = -1;
-    if (closed != 0)
-        return fail(errno);
+    if (const int error = fill(temporary, data, nullptr))
+        return fail(error);
 
-    if (::renameat2(AT_FDCWD, temporaryName.constData(), AT_FDCWD, targetName.constData(), RENAME_NOREPLACE) == 0)
+    if (::renameat2(AT_FDCWD, temporary.name.constData(), AT_FDCWD, targetName.constData(), RENAME_NOREPLACE) == 0)
         return std::nullopt;
     if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP)
         return fail(errno);
     // A file system that cannot rename without replacing: a hard link claims the name just as
     // exclusively.
-    if (::link(temporaryName.constData(), targetName.constData()) != 0)
+    if (::link(temporary.name.constData(), targetName.constData()) != 0)
         return fail(errno);
-    ::unlink(temporaryName.constData());
+    ::unlink(temporary.name.constData());
     return std::nullopt;
+}
+
+bool AtomicFile::isTemporaryName(QStringView name) {
+    if (name.size() != temporaryPrefix.size() + randomLength + temporarySuffix.size() ||
+        !name.startsWith(temporaryPrefix) || !name.endsWith(temporarySuffix))
+        return false;
+    for (const QChar c : name.sliced(temporaryPrefix.size(), randomLength)) {
+        if (!((c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'z')))
+            return false;
+    }
+    return true;
+}
+
+void AtomicFile::removeStaleTemporaries(const QString& folder, qint64 minimumAge) {
+    const QStringList names =
+        QDir(folder).entryList({temporaryPrefix + u'*'}, QDir::Files | QDir::Hidden | QDir::System);
+    const time_t now = ::time(nullptr);
+    for (const QString& name : names) {
+        if (!isTemporaryName(name))
+            continue;
+        const QByteArray file = QFile::encodeName(folder + u'/' + name);
+        struct stat info {};
+        if (::lstat(file.constData(), &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == ::geteuid() &&
+            now - info.st_mtime >= minimumAge)
+            ::unlink(file.constData());
+    }
 }
 
 } // namespace orvane::platform

@@ -6,6 +6,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringView>
 #include <functional>
 #include <optional>
 
@@ -14,7 +15,8 @@ namespace orvane::platform {
 class AtomicFile {
 public:
     // Returns the error text on failure. `beforeRename` runs once the data is written and
-    // flushed, just before the rename (tests use it to interrupt a write).
+    // flushed, just before the rename (tests use it to interrupt a write). A link is written
+    // through: the file it names is replaced.
     static std::optional<QString> write(const QString& path, const QByteArray& data,
                                         const std::function<void()>& beforeRename = {});
 
@@ -22,6 +24,13 @@ public:
     // file or link holds it, so the file appears whole or not at all. A taken name gives EEXIST
     // and leaves no trace.
     static std::optional<FileWriteError> create(const QString& path, const QByteArray& data);
+
+    // Whether a file name has the form of our temporary files (".orvane-<random>.tmp"), whatever
+    // the length of the file being written.
+    static bool isTemporaryName(QStringView name);
+    // Removes the temporary files that writes killed midway left in `folder`: regular files of
+    // our form and owner, untouched for `minimumAge` seconds, so a write in progress is spared.
+    static void removeStaleTemporaries(const QString& folder, qint64 minimumAge = 10 * 60);
 };
 
 } // namespace orvane::platform

@@ -6,9 +6,11 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <QStringDecoder>
 
 #include <plist/plist.h>
 
+#include <cmath>
 #include <cstring>
 #include <memory>
 
@@ -24,6 +26,33 @@ struct PlistFree {
 };
 using PlistPtr = std::unique_ptr<std::remove_pointer_t<plist_t>, PlistFree>;
 
+// A date as libplist holds it: seconds since 2001 in a double. Read through the binary writer,
+// because libplist's own getter converts to 32 bits, undefined past 1901 to 2069.
+std::optional<QDateTime> dateValue(plist_t node) {
+    char* bytes = nullptr;
+    uint32_t length = 0;
+    plist_to_bin(node, &bytes, &length);
+    const std::unique_ptr<char, decltype(&plist_to_bin_free)> owned(bytes, &plist_to_bin_free);
+    // "bplist00", then the one object: a date marker and a big-endian double.
+    constexpr uint32_t at = 8;
+    if (!bytes || length < at + 9 || uchar(bytes[at]) != 0x33)
+        return std::nullopt;
+    quint64 bits = 0;
+    for (uint32_t i = 1; i <= 8; ++i)
+        bits = (bits << 8) | uchar(bytes[at + i]);
+    double seconds = 0;
+    std::memcpy(&seconds, &bits, sizeof seconds);
+    static const QDateTime referenceDate(QDate(2001, 1, 1), QTime(0, 0), Qt::UTC);
+    static const double first = double(referenceDate.secsTo(QDateTime(QDate(1, 1, 1), QTime(0, 0), Qt::UTC)));
+    static const double last = double(referenceDate.secsTo(QDateTime(QDate(10000, 1, 1), QTime(0, 0), Qt::UTC)));
+    // Also false for NaN.
+    if (!(seconds >= first && seconds < last))
+        return std::nullopt;
+    return referenceDate.addMSecs(qint64(std::floor(seconds * 1000)));
+}
+
+// Arrays and dictionaries are walked with their iterators: reaching an element by its index
+// walks the list from its start (libplist builds binary arrays without an index).
 std::optional<QVariant> toVariant(plist_t node, int depth) {
     if (depth > maxDepth)
         return std::nullopt;
@@ -55,17 +84,23 @@ std::optional<QVariant> toVariant(plist_t node, int depth) {
         return QVariant(QByteArray(value, static_cast<qsizetype>(length)));
     }
     case PLIST_DATE: {
-        int32_t seconds = 0;
-        int32_t microseconds = 0;
-        plist_get_date_val(node, &seconds, &microseconds);
-        static const QDateTime referenceDate(QDate(2001, 1, 1), QTime(0, 0), Qt::UTC);
-        return QVariant(referenceDate.addMSecs(qint64(seconds) * 1000 + microseconds / 1000));
+        const std::optional<QDateTime> date = dateValue(node);
+        if (!date)
+            return std::nullopt;
+        return QVariant(*date);
     }
     case PLIST_ARRAY: {
         QVariantList list;
-        const uint32_t size = plist_array_get_size(node);
-        for (uint32_t i = 0; i < size; ++i) {
-            auto item = toVariant(plist_array_get_item(node, i), depth + 1);
+        list.reserve(plist_array_get_size(node));
+        plist_array_iter iter = nullptr;
+        plist_array_new_iter(node, &iter);
+        const std::unique_ptr<void, decltype(&std::free)> owned(iter, &std::free);
+        for (;;) {
+            plist_t element = nullptr;
+            plist_array_next_item(node, iter, &element);
+            if (!element)
+                break;
+            auto item = toVariant(element, depth + 1);
             if (!item)
                 return std::nullopt;
             list.append(std::move(*item));
@@ -76,8 +111,8 @@ std::optional<QVariant> toVariant(plist_t node, int depth) {
         QVariantMap map;
         plist_dict_iter iter = nullptr;
         plist_dict_new_iter(node, &iter);
-        bool failed = false;
-        while (iter) {
+        const std::unique_ptr<void, decltype(&std::free)> owned(iter, &std::free);
+        for (;;) {
             char* key = nullptr;
             plist_t value = nullptr;
             plist_dict_next_item(node, iter, &key, &value);
@@ -86,15 +121,10 @@ std::optional<QVariant> toVariant(plist_t node, int depth) {
             const QString name = QString::fromUtf8(key);
             std::free(key);
             auto item = value ? toVariant(value, depth + 1) : std::nullopt;
-            if (!item) {
-                failed = true;
-                break;
-            }
+            if (!item)
+                return std::nullopt;
             map.insert(name, std::move(*item));
         }
-        std::free(iter);
-        if (failed)
-            return std::nullopt;
         return QVariant(map);
     }
     default:
@@ -102,19 +132,60 @@ std::optional<QVariant> toVariant(plist_t node, int depth) {
     }
 }
 
+// The text of an XML list in UTF-8: a UTF-8 byte order mark skipped, UTF-16 and UTF-32 (known by
+// their mark) converted. None when the text does not decode or grows past `maxBytes`.
+std::optional<QByteArray> utf8Text(const QByteArray& bytes, qint64 maxBytes) {
+    struct Mark {
+        QByteArrayView bytes;
+        QStringConverter::Encoding encoding;
+    };
+    // UTF-32 first: its little-endian mark begins with UTF-16's.
+    static const Mark marks[] = {
+        {QByteArrayView("\xFF\xFE\x00\x00", 4), QStringConverter::Utf32LE},
+        {QByteArrayView("\x00\x00\xFE\xFF", 4), QStringConverter::Utf32BE},
+        {QByteArrayView("\xFF\xFE", 2), QStringConverter::Utf16LE},
+        {QByteArrayView("\xFE\xFF", 2), QStringConverter::Utf16BE},
+    };
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        return bytes.sliced(3);
+    for (const Mark& mark : marks) {
+        if (!bytes.startsWith(mark.bytes))
+            continue;
+        QStringDecoder decoder(mark.encoding, QStringConverter::Flag::Stateless);
+        const QString text = decoder.decode(QByteArrayView(bytes).sliced(mark.bytes.size()));
+        if (decoder.hasError())
+            return std::nullopt;
+        QByteArray utf8 = text.toUtf8();
+        if (utf8.size() > maxBytes)
+            return std::nullopt;
+        return utf8;
+    }
+    return bytes;
+}
+
 } // namespace
 
-std::optional<QVariantMap> Bundle::parsePropertyList(const QByteArray& bytes, qint64 maxBytes) {
-    if (bytes.isEmpty() || bytes.size() > maxBytes)
+std::optional<QVariantMap> Bundle::parsePropertyList(const QByteArray& original, qint64 maxBytes) {
+    if (original.isEmpty() || original.size() > maxBytes)
+        return std::nullopt;
+    const std::optional<QByteArray> bytes = plist_is_binary(original.constData(), uint32_t(original.size()))
+                                                ? std::optional(original)
+                                                : utf8Text(original, maxBytes);
+    if (!bytes || bytes->isEmpty())
         return std::nullopt;
     // What a genuine list of that size holds once shared objects are copied: binary lists share
-    // keys and codes, a few bytes per value.
-    const quint64 maxNodes = quint64(maxBytes) / 4;
-    if (!PropertyListGuard::allows(bytes, maxDepth, maxNodes))
+    // keys and codes, a few bytes per value. Texts are copied a few times on the way (libplist,
+    // then QString), so what they expand to stays a small multiple of the cap.
+    const PropertyListGuard::Limits limits{
+        .maxDepth = maxDepth,
+        .maxValues = quint64(maxBytes) / 4,
+        .maxExpandedBytes = quint64(maxBytes) * 4,
+    };
+    if (!PropertyListGuard::allows(*bytes, limits))
         return std::nullopt;
-    const auto length = static_cast<uint32_t>(bytes.size());
+    const auto length = static_cast<uint32_t>(bytes->size());
     plist_t raw = nullptr;
-    plist_from_memory(bytes.constData(), length, &raw);
+    plist_from_memory(bytes->constData(), length, &raw);
     PlistPtr root(raw);
     if (!root || plist_get_node_type(root.get()) != PLIST_DICT)
         return std::nullopt;

@@ -18,7 +18,9 @@ struct Bundle {
     // None when Contents/Info.plist is missing, not a regular file, larger than `maxBytes`,
     // malformed, nested too deep or not a dictionary.
     static std::optional<Bundle> read(const QString& bundlePath, qint64 maxBytes = maxInfoPlistBytes);
-    // The dictionary of a property list held in memory (XML or binary), with the same limits.
+    // The dictionary of a property list held in memory, with the same limits: binary, or XML in
+    // UTF-8 (a byte order mark allowed) or in UTF-16 or UTF-32 with their mark. Old-style text
+    // lists are not read.
     static std::optional<QVariantMap> parsePropertyList(const QByteArray& bytes, qint64 maxBytes = maxInfoPlistBytes);
     // The bundle whose Contents/MacOS holds `executablePath` directly; empty when there is none.
     static QString bundlePathOfExecutable(const QString& executablePath);

@@ -1,6 +1,8 @@
 #include "platform/ComponentBundles.h"
 
 #include <QDir>
+#include <QFileInfo>
+#include <QHash>
 
 namespace orvane::platform {
 
@@ -25,8 +27,43 @@ QStringList ComponentBundles::list(const QString& folder) {
     return paths;
 }
 
+namespace {
+
+struct ScanCache {
+    QHash<QString, std::optional<Bundle>> bundles; // by clean path
+    qint64 bytes = 0;
+};
+
+thread_local ScanCache* currentScan = nullptr;
+
+} // namespace
+
+ComponentBundles::ScanScope::ScanScope() : owns_(currentScan == nullptr) {
+    if (owns_)
+        currentScan = new ScanCache;
+}
+
+ComponentBundles::ScanScope::~ScanScope() {
+    if (owns_) {
+        delete currentScan;
+        currentScan = nullptr;
+    }
+}
+
 std::optional<Bundle> ComponentBundles::read(const QString& bundlePath) {
-    return Bundle::read(bundlePath, maxInfoPlistBytes);
+    if (!currentScan)
+        return Bundle::read(bundlePath, maxInfoPlistBytes);
+    const QString path = QDir::cleanPath(bundlePath);
+    const auto found = currentScan->bundles.constFind(path);
+    if (found != currentScan->bundles.constEnd())
+        return *found;
+    const std::optional<Bundle> bundle = Bundle::read(path, maxInfoPlistBytes);
+    const qint64 cost = bundle ? QFileInfo(path + QStringLiteral("/Contents/Info.plist")).size() : 0;
+    if (currentScan->bytes + cost <= maxScopeBytes) {
+        currentScan->bytes += cost;
+        currentScan->bundles.insert(path, bundle);
+    }
+    return bundle;
 }
 
 } // namespace orvane::platform

@@ -1,6 +1,7 @@
 #pragma once
 // The Audio Unit bundles ("Name.component") of the two Components folders, as the plug-in
-// scanner and the Linux component registry both find and read them.
+// scanner and the Linux component registry both find and read them; within one scan, each
+// Info.plist is read and parsed once for both.
 
 #include "platform/AppPaths.h"
 #include "platform/Bundle.h"
@@ -24,8 +25,24 @@ public:
     // hidden ones left out, in name order; empty when the folder cannot be listed.
     static QStringList list(const QString& folder);
 
-    // A bundle's Info.plist, read when it is a regular file of at most `maxInfoPlistBytes`.
+    // A bundle's Info.plist, read when it is a regular file of at most `maxInfoPlistBytes`; while
+    // a ScanScope is open on this thread, read once and then given again.
     static std::optional<Bundle> read(const QString& bundlePath);
+
+    // One scan's reads on this thread (the registry's snapshot, then the scanner's records) share
+    // their parses while it is open. Scopes nest: an inner one joins the outer. What is read is
+    // kept up to `maxScopeBytes` of files; past that, bundles are read again when asked again.
+    class ScanScope {
+    public:
+        ScanScope();
+        ~ScanScope();
+        ScanScope(const ScanScope&) = delete;
+        ScanScope& operator=(const ScanScope&) = delete;
+
+    private:
+        bool owns_;
+    };
+    static constexpr qint64 maxScopeBytes = 64 * 1024 * 1024;
 
     // Bundles that hold many components (Waves shells) carry large lists.
     static constexpr qint64 maxInfoPlistBytes = 8 * 1024 * 1024;

@@ -1,6 +1,7 @@
 #include "platform/JsonUserDefaults.h"
 
 #include "platform/AtomicFile.h"
+#include "platform/LimitedFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -42,8 +43,23 @@ QString typeName(UserDefaults::Type type) {
     return {};
 }
 
-QJsonValue encodeValue(const QVariant& value) {
+// Collections nested deeper than this are neither written nor read: Qt's JSON parser refuses a
+// whole document past 1024 levels, and each of ours takes two.
+constexpr int maxDepth = 64;
+
+// The instants an ISO 8601 text in UTC can hold.
+bool isWritableDate(const QDateTime& date) {
+    const int year = date.toUTC().date().year();
+    return date.isValid() && year >= 1 && year <= 9999;
+}
+
+// None for a value that would not read back (a date past the years 1 to 9999, too deep a
+// collection); elements and entries of that kind are left out of their collection, counted in
+// `dropped`.
+std::optional<QJsonValue> encodeValue(const QVariant& value, int depth, qsizetype& dropped) {
     auto type = UserDefaults::typeOfValue(value);
+    if (!type)
+        return std::nullopt;
     QJsonValue encoded;
     switch (*type) {
     case UserDefaults::Type::Boolean:
@@ -64,21 +80,37 @@ QJsonValue encodeValue(const QVariant& value) {
     case UserDefaults::Type::Data:
         encoded = QString::fromLatin1(value.toByteArray().toBase64());
         break;
-    case UserDefaults::Type::Date:
-        encoded = value.toDateTime().toUTC().toString(Qt::ISODateWithMs);
+    case UserDefaults::Type::Date: {
+        const QDateTime date = value.toDateTime();
+        if (!isWritableDate(date))
+            return std::nullopt;
+        encoded = date.toUTC().toString(Qt::ISODateWithMs);
         break;
+    }
     case UserDefaults::Type::Array: {
+        if (depth >= maxDepth)
+            return std::nullopt;
         QJsonArray array;
-        for (const QVariant& element : value.toList())
-            array.append(encodeValue(element));
+        for (const QVariant& element : value.toList()) {
+            if (auto item = encodeValue(element, depth + 1, dropped))
+                array.append(*item);
+            else
+                ++dropped;
+        }
         encoded = array;
         break;
     }
     case UserDefaults::Type::Dictionary: {
+        if (depth >= maxDepth)
+            return std::nullopt;
         QJsonObject object;
         const QVariantMap map = value.toMap();
-        for (auto it = map.begin(); it != map.end(); ++it)
-            object.insert(it.key(), encodeValue(it.value()));
+        for (auto it = map.begin(); it != map.end(); ++it) {
+            if (auto item = encodeValue(it.value(), depth + 1, dropped))
+                object.insert(it.key(), *item);
+            else
+                ++dropped;
+        }
         encoded = object;
         break;
     }
@@ -86,7 +118,9 @@ QJsonValue encodeValue(const QVariant& value) {
     return QJsonObject{{typeKey, typeName(*type)}, {valueKey, encoded}};
 }
 
-std::optional<QVariant> decodeValue(const QJsonValue& json) {
+// None for a value that cannot be read; within a collection such values are left out, counted
+// in `dropped`, and the rest is kept.
+std::optional<QVariant> decodeValue(const QJsonValue& json, int depth, qsizetype& dropped) {
     if (!json.isObject())
         return std::nullopt;
     const QJsonObject object = json.toObject();
@@ -120,28 +154,29 @@ std::optional<QVariant> decodeValue(const QJsonValue& json) {
     }
     if (type == QLatin1String("date") && value.isString()) {
         QDateTime date = QDateTime::fromString(value.toString(), Qt::ISODateWithMs);
-        if (!date.isValid())
+        // A valid date may still lie past 9999 once in UTC ("9999-12-31T23:30:00-01:00").
+        if (!isWritableDate(date))
             return std::nullopt;
         return QVariant(date.toUTC());
     }
-    if (type == QLatin1String("array") && value.isArray()) {
+    if (type == QLatin1String("array") && value.isArray() && depth < maxDepth) {
         QVariantList list;
         for (const QJsonValue& element : value.toArray()) {
-            auto decoded = decodeValue(element);
-            if (!decoded)
-                return std::nullopt;
-            list.append(*decoded);
+            if (auto decoded = decodeValue(element, depth + 1, dropped))
+                list.append(*decoded);
+            else
+                ++dropped;
         }
         return QVariant(list);
     }
-    if (type == QLatin1String("dictionary") && value.isObject()) {
+    if (type == QLatin1String("dictionary") && value.isObject() && depth < maxDepth) {
         QVariantMap map;
         const QJsonObject members = value.toObject();
         for (auto it = members.begin(); it != members.end(); ++it) {
-            auto decoded = decodeValue(it.value());
-            if (!decoded)
-                return std::nullopt;
-            map.insert(it.key(), *decoded);
+            if (auto decoded = decodeValue(it.value(), depth + 1, dropped))
+                map.insert(it.key(), *decoded);
+            else
+                ++dropped;
         }
         return QVariant(map);
     }
@@ -159,14 +194,17 @@ QString configHome() {
 
 JsonUserDefaults::JsonUserDefaults(const QString& path) : path_(path) {
     QFileInfo info(path);
+    AtomicFile::removeStaleTemporaries(info.absolutePath());
     if (!info.exists())
         return;
-    QFile file(path);
+    qsizetype dropped = 0;
     std::optional<QVariantMap> values;
-    if (info.isFile() && info.size() <= maxFileSize && file.open(QIODevice::ReadOnly))
-        values = decode(file.readAll());
-    file.close();
+    if (const auto bytes = LimitedFile::read(path, maxFileSize))
+        values = decode(*bytes, &dropped);
     if (values) {
+        if (dropped > 0)
+            qWarning("Orvane: %lld unreadable values left out of the settings file %s", qint64(dropped),
+                     qPrintable(path));
         load(*values);
         return;
     }
@@ -187,26 +225,36 @@ QString JsonUserDefaults::pathForDomain(const QString& domain) {
     return configHome() + QStringLiteral("/Orvane/") + domain + QStringLiteral(".json");
 }
 
-QByteArray JsonUserDefaults::encode(const QVariantMap& values) {
+QByteArray JsonUserDefaults::encode(const QVariantMap& values, qsizetype* dropped) {
+    qsizetype left = 0;
     QJsonObject root;
-    for (auto it = values.begin(); it != values.end(); ++it)
-        root.insert(it.key(), encodeValue(it.value()));
+    for (auto it = values.begin(); it != values.end(); ++it) {
+        if (auto encoded = encodeValue(it.value(), 0, left))
+            root.insert(it.key(), *encoded);
+        else
+            ++left;
+    }
+    if (dropped)
+        *dropped = left;
     return QJsonDocument(root).toJson(QJsonDocument::Indented);
 }
 
-std::optional<QVariantMap> JsonUserDefaults::decode(const QByteArray& bytes) {
+std::optional<QVariantMap> JsonUserDefaults::decode(const QByteArray& bytes, qsizetype* dropped) {
     QJsonParseError error;
     QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
     if (error.error != QJsonParseError::NoError || !document.isObject())
         return std::nullopt;
+    qsizetype left = 0;
     QVariantMap values;
     const QJsonObject root = document.object();
     for (auto it = root.begin(); it != root.end(); ++it) {
-        auto decoded = decodeValue(it.value());
-        if (!decoded)
-            return std::nullopt;
-        values.insert(it.key(), *decoded);
+        if (auto decoded = decodeValue(it.value(), 0, left))
+            values.insert(it.key(), *decoded);
+        else
+            ++left;
     }
+    if (dropped)
+        *dropped = left;
     return values;
 }
 
@@ -214,7 +262,14 @@ void JsonUserDefaults::persist(const QVariantMap& values) {
     if (keepsFile_)
         return;
     QDir().mkpath(QFileInfo(path_).absolutePath());
-    if (auto error = AtomicFile::write(path_, encode(values)))
+    qsizetype dropped = 0;
+    const QByteArray bytes = encode(values, &dropped);
+    if (dropped > 0 && !toldOfDroppedValues_) {
+        toldOfDroppedValues_ = true;
+        qWarning("Orvane: values that could not be read back are not written to the settings file %s",
+                 qPrintable(path_));
+    }
+    if (auto error = AtomicFile::write(path_, bytes))
         qWarning("Orvane: cannot write the settings file %s: %s", qPrintable(path_), qPrintable(*error));
 }
 

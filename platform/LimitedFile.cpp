@@ -12,8 +12,15 @@ namespace orvane::platform {
 std::optional<QByteArray> LimitedFile::read(const QString& path, qint64 maxBytes) {
     if (path.isEmpty() || maxBytes < 0)
         return std::nullopt;
-    // O_NONBLOCK: a FIFO put in the file's place must not hang the open.
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    const QByteArray name = QFile::encodeName(path);
+    // Opening a device has effects of its own (a terminal can become ours), so only what is a
+    // regular file before the open is opened.
+    struct stat before {};
+    if (::stat(name.constData(), &before) != 0 || !S_ISREG(before.st_mode) || before.st_size > maxBytes)
+        return std::nullopt;
+    // O_NONBLOCK and O_NOCTTY: should the name be swapped for a FIFO or a terminal meanwhile, the
+    // open neither hangs nor takes a controlling terminal.
+    const int fd = ::open(name.constData(), O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
         return std::nullopt;
     std::optional<QByteArray> result;

@@ -1,6 +1,7 @@
 #pragma once
 // Reads a file that comes from outside (Info.plist, records of other programs, caches) with limits:
-// a regular file only, never more than a size cap, never blocking on a pipe or device.
+// a regular file only (checked before the open and again on the open file), never more than a
+// size cap, never blocking on a pipe nor opening a device.
 
 #include <QByteArray>
 #include <QString>

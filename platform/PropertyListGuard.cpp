@@ -24,9 +24,29 @@ bool isNameEnd(char c) {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '<' || c == '>' || c == '/';
 }
 
+// Whether a character reference stands for U+0000 ("&#0;", "&#x00;"): libplist would put it in
+// the text, and a key holding one fails its assertions.
+bool hasNulReference(QByteArrayView bytes) {
+    for (qsizetype at = 0; (at = bytes.indexOf("&#", at)) >= 0;) {
+        at += 2;
+        const bool hex = at < bytes.size() && (bytes[at] == 'x' || bytes[at] == 'X');
+        if (hex)
+            ++at;
+        const qsizetype digits = at;
+        while (at < bytes.size() && bytes[at] == '0')
+            ++at;
+        const bool semicolon = at < bytes.size() && bytes[at] == ';';
+        if (at > digits && semicolon)
+            return true;
+    }
+    return false;
+}
+
 // Follows the tags as libplist reads them: processing instructions, comments, the DOCTYPE (with
 // its internal subset) and CDATA sections hold no values; every other tag but <plist> is one.
 bool xmlAllows(QByteArrayView bytes, int maxDepth) {
+    if (bytes.contains('\0') || hasNulReference(bytes))
+        return false;
     // The open containers; a closing tag counts only when it matches, so that stray ones cannot
     // hide levels that the parser keeps open.
     std::vector<QByteArrayView> open;
@@ -95,16 +115,24 @@ public:
     quint64 count() const { return count_; }
     quint64 top() const { return top_; }
 
-    // The objects that `object` refers to (keys and values of a dictionary); false when they
-    // cannot be read.
-    bool references(quint64 object, std::vector<quint64>& out) const {
-        out.clear();
+    struct Object {
+        std::vector<quint64> children; // a dictionary's keys, then its values
+        quint64 bytes = 0;             // what its text or data takes once read (UTF-8 for strings)
+        bool isString = false;
+    };
+
+    // The object's references and size; false when it cannot be read or holds a U+0000, which
+    // libplist takes for the end of a key, then fails an assertion on.
+    bool read(quint64 object, Object& out) const {
+        out.children.clear();
+        out.bytes = 0;
+        out.isString = false;
         const quint64 offset = number(data_ + table_ + object * offsetSize_, offsetSize_);
         if (offset < 8 || offset >= table_)
             return false;
         const uchar marker = data_[offset];
         const int kind = marker >> 4;
-        if (kind != 0xA && kind != 0xC && kind != 0xD)
+        if (kind != 0x4 && kind != 0x5 && kind != 0x6 && kind != 0xA && kind != 0xC && kind != 0xD)
             return true;
         quint64 length = marker & 0x0F;
         quint64 at = offset + 1;
@@ -117,19 +145,46 @@ public:
             length = number(data_ + at + 1, size);
             at += 1 + size;
         }
-        if (kind == 0xD && length > (table_ - at) / 2)
+        const quint64 left = table_ - at;
+        switch (kind) {
+        case 0x4:
+            out.bytes = length;
+            return length <= left;
+        case 0x5:
+            out.isString = true;
+            out.bytes = length;
+            return length <= left && std::memchr(data_ + at, 0, length) == nullptr;
+        case 0x6:
+            out.isString = true;
+            out.bytes = length * 3; // at most three UTF-8 bytes per UTF-16 unit
+            if (length > left / 2)
+                return false;
+            for (quint64 i = 0; i < length; ++i) {
+                if (data_[at + 2 * i] == 0 && data_[at + 2 * i + 1] == 0)
+                    return false;
+            }
+            return true;
+        default:
+            break;
+        }
+        if (kind == 0xD && length > left / 2)
             return false;
         const quint64 refs = kind == 0xD ? length * 2 : length;
-        if (refs > (table_ - at) / refSize_)
+        if (refs > left / refSize_)
             return false;
-        out.reserve(refs);
+        out.children.reserve(refs);
         for (quint64 i = 0; i < refs; ++i) {
             const quint64 target = number(data_ + at + i * refSize_, refSize_);
             if (target >= count_)
                 return false;
-            out.push_back(target);
+            out.children.push_back(target);
         }
         return true;
+    }
+
+    bool isDictionary(quint64 object) const {
+        const quint64 offset = number(data_ + table_ + object * offsetSize_, offsetSize_);
+        return (data_[offset] >> 4) == 0xD;
     }
 
 private:
@@ -150,72 +205,86 @@ private:
     bool valid_ = false;
 };
 
-// A depth-first walk from the top object that measures each object once: the values it expands
-// to and the levels below it.
-bool binaryAllows(QByteArrayView bytes, int maxDepth, quint64 maxNodes) {
+// A depth-first walk from the top object that measures each object once: the values and bytes it
+// expands to and the levels below it.
+bool binaryAllows(QByteArrayView bytes, const PropertyListGuard::Limits& limits) {
     const BinaryList list(bytes);
     // An object is at least one byte, so this also bounds the memory of the walk.
-    if (!list.valid() || list.count() > maxNodes)
+    if (!list.valid() || list.count() > limits.maxValues)
         return false;
     enum State : uchar { unseen, open, measured };
+    struct Measure {
+        quint64 values = 1;
+        quint64 bytes = 0;
+        int height = 0;
+    };
     std::vector<uchar> state(list.count(), unseen);
-    std::vector<quint64> nodes(list.count(), 0);
-    std::vector<int> height(list.count(), 0);
+    std::vector<uchar> isString(list.count(), 0);
+    std::vector<Measure> measures(list.count());
     struct Frame {
         quint64 object;
         std::vector<quint64> children;
+        bool isDictionary;
         std::size_t next = 0;
-        quint64 nodes = 1;
-        int height = 0;
+        Measure measure;
+    };
+    const auto exceeds = [&](const Measure& m, int depth) {
+        return m.values > limits.maxValues || m.bytes > limits.maxExpandedBytes || depth + m.height > limits.maxDepth;
     };
     std::vector<Frame> stack;
-    std::vector<quint64> children;
-    if (!list.references(list.top(), children))
+    BinaryList::Object object;
+    const auto enter = [&](quint64 id) {
+        if (!list.read(id, object))
+            return false;
+        state[id] = open;
+        isString[id] = object.isString;
+        stack.push_back(Frame{id, std::move(object.children), list.isDictionary(id), 0, Measure{1, object.bytes, 0}});
+        return !exceeds(stack.back().measure, int(stack.size()) - 1);
+    };
+    // Adds a measured child to the frame on top; false past a limit, or for a key that is no string.
+    const auto add = [&](quint64 child) {
+        Frame& frame = stack.back();
+        if (frame.isDictionary && frame.next <= frame.children.size() / 2 && !isString[child])
+            return false;
+        const Measure& m = measures[child];
+        frame.measure.values += m.values;
+        frame.measure.bytes += m.bytes;
+        frame.measure.height = std::max(frame.measure.height, m.height + 1);
+        return !exceeds(frame.measure, int(stack.size()) - 1);
+    };
+    if (!enter(list.top()))
         return false;
-    state[list.top()] = open;
-    stack.push_back(Frame{list.top(), children});
     while (!stack.empty()) {
         Frame& frame = stack.back();
-        const int depth = int(stack.size()) - 1;
         if (frame.next == frame.children.size()) {
-            state[frame.object] = measured;
-            nodes[frame.object] = frame.nodes;
-            height[frame.object] = frame.height;
-            const quint64 object = frame.object;
+            const quint64 id = frame.object;
+            state[id] = measured;
+            measures[id] = frame.measure;
             stack.pop_back();
-            if (!stack.empty()) {
-                Frame& parent = stack.back();
-                parent.nodes += nodes[object];
-                parent.height = std::max(parent.height, height[object] + 1);
-                if (parent.nodes > maxNodes)
-                    return false;
-            }
-            continue;
-        }
-        const quint64 child = frame.children[frame.next++];
-        if (depth + 1 > maxDepth || state[child] == open)
-            return false;
-        if (state[child] == measured) {
-            frame.nodes += nodes[child];
-            frame.height = std::max(frame.height, height[child] + 1);
-            if (frame.nodes > maxNodes || depth + frame.height > maxDepth)
+            if (!stack.empty() && !add(id))
                 return false;
             continue;
         }
-        if (!list.references(child, children))
+        const quint64 child = frame.children[frame.next++];
+        if (int(stack.size()) > limits.maxDepth || state[child] == open)
             return false;
-        state[child] = open;
-        stack.push_back(Frame{child, children});
+        if (state[child] == measured) {
+            if (!add(child))
+                return false;
+            continue;
+        }
+        if (!enter(child))
+            return false;
     }
-    return height[list.top()] <= maxDepth && nodes[list.top()] <= maxNodes;
+    return true;
 }
 
 } // namespace
 
-bool PropertyListGuard::allows(QByteArrayView bytes, int maxDepth, quint64 maxNodes) {
+bool PropertyListGuard::allows(QByteArrayView bytes, const Limits& limits) {
     if (plist_is_binary(bytes.data(), uint32_t(bytes.size())))
-        return binaryAllows(bytes, maxDepth, maxNodes);
-    return xmlAllows(bytes, maxDepth);
+        return binaryAllows(bytes, limits);
+    return xmlAllows(bytes, limits.maxDepth);
 }
 
 } // namespace orvane::platform

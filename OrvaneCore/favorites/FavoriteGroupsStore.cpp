@@ -1,14 +1,12 @@
 #include "OrvaneCore/favorites/FavoriteGroupsStore.h"
 
-#include "OrvaneCore/insertion/InsertionCenter.h"
+#include "OrvaneCore/favorites/JsonRecordList.h"
 #include "OrvaneCore/model/French.h"
 #include "OrvaneCore/model/TextNormalization.h"
 #include "platform/SharedInstance.h"
 #include "platform/text/TextTrimming.h"
 #include "platform/text/UUIDText.h"
 
-#include <QJsonArray>
-#include <QJsonDocument>
 #include <QPointer>
 #include <QThread>
 #include <algorithm>
@@ -19,22 +17,6 @@ namespace {
 
 const QString informativeText = QStringLiteral("Ex. : Compresseur, Égaliseur, Reverb, Delay, Synthés Pad, Bass…");
 const QString namePlaceholder = QStringLiteral("Nom du groupe");
-
-// The whole array or nothing.
-std::optional<QList<FavoriteGroup>> decodeGroups(const QByteArray& data) {
-    QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(data, &error);
-    if (error.error != QJsonParseError::NoError || !document.isArray())
-        return std::nullopt;
-    QList<FavoriteGroup> groups;
-    for (const QJsonValue& element : document.array()) {
-        std::optional<FavoriteGroup> group = FavoriteGroup::fromJson(element);
-        if (!group)
-            return std::nullopt;
-        groups.append(std::move(*group));
-    }
-    return groups;
-}
 
 QSet<QUuid> storedExpandedIDs(const platform::UserDefaults& defaults) {
     QSet<QUuid> ids;
@@ -61,7 +43,7 @@ FavoriteGroupsStore::FavoriteGroupsStore(platform::UserDefaults& defaults, Favor
         return;
     std::optional<QList<FavoriteGroup>> stored;
     if (defaults.typeOf(groupsDefaultsKey) == platform::UserDefaults::Type::Data)
-        stored = decodeGroups(defaults.data(groupsDefaultsKey));
+        stored = JsonRecordList::decode<FavoriteGroup>(defaults.data(groupsDefaultsKey));
     if (stored)
         groups_ = std::move(*stored);
     else
@@ -73,10 +55,9 @@ FavoriteGroupsStore& FavoriteGroupsStore::shared() {
 }
 
 std::unique_ptr<FavoriteGroupsStore> FavoriteGroupsStore::makeShared() {
-    return std::make_unique<FavoriteGroupsStore>(
-        platform::UserDefaults::standard(), FavoritesStore::shared(),
-        [](LogLevel level, const QString& message) { InsertionCenter::shared().log(level, message); },
-        platform::Prompter::shared(), platform::MainQueue::shared());
+    return std::make_unique<FavoriteGroupsStore>(platform::UserDefaults::standard(), FavoritesStore::shared(),
+                                                 UnreadableStoredValue::sharedJournal(), platform::Prompter::shared(),
+                                                 platform::MainQueue::shared());
 }
 
 void FavoriteGroupsStore::setGroups(const QList<FavoriteGroup>& groups) {
@@ -324,11 +305,8 @@ void FavoriteGroupsStore::writeExpanded() {
 
 void FavoriteGroupsStore::save() {
     Q_ASSERT(QThread::currentThread() == thread());
-    QJsonArray array;
-    for (const FavoriteGroup& group : groups_)
-        array.append(group.toJson());
     unreadableGroups_.keepBeforeSave();
-    defaults_.set(groupsDefaultsKey, QJsonDocument(array).toJson(QJsonDocument::Compact));
+    defaults_.set(groupsDefaultsKey, JsonRecordList::encode(groups_, QJsonDocument::Compact));
 }
 
 std::optional<QString> FavoriteGroupsStore::promptText(const QString& message, const QString& confirm,

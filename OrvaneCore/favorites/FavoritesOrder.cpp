@@ -1,14 +1,43 @@
 #include "OrvaneCore/favorites/FavoritesOrder.h"
 
+#include "OrvaneCore/library/PluginLibrary.h"
 #include "platform/text/LocalizedCollator.h"
 
 #include <QHash>
 #include <QSet>
 #include <algorithm>
 #include <limits>
+#include <numeric>
+#include <optional>
 #include <vector>
 
 namespace orvane {
+
+namespace {
+
+QSet<QString> memberKeys(const PluginFamily& family) {
+    QSet<QString> keys;
+    for (const AudioPlugin& member : family.variants)
+        keys.insert(member.componentKey());
+    return keys;
+}
+
+QStringList keysOf(const QStringList& keys, const QSet<QString>& members) {
+    QStringList found;
+    std::copy_if(keys.cbegin(), keys.cend(), std::back_inserter(found),
+                 [&](const QString& key) { return members.contains(key); });
+    return found;
+}
+
+void storeOrder(const QStringList& order, const FavoriteOrderScope& scope, FavoritesStore& favorites,
+                FavoriteGroupsStore& groups) {
+    if (scope.groupID)
+        groups.setCustomOrder(order, *scope.groupID);
+    else
+        favorites.setOrder(order);
+}
+
+} // namespace
 
 QStringList FavoritesOrder::keys(const FavoriteOrderScope& scope, const FavoritesStore& favorites,
                                  const FavoriteGroupsStore& groups) {
@@ -45,7 +74,7 @@ QStringList FavoritesOrder::keys(const FavoriteOrderScope& scope, const Favorite
 
 QList<PluginFamily> FavoritesOrder::sorted(QList<PluginFamily> families, const FavoriteOrderScope& scope,
                                            const FavoritesStore& favorites, const FavoriteGroupsStore& groups) {
-    // One rank and one sort key per family, so that each comparison costs no collation.
+    // One rank per family and at most one sort key, so that a comparison costs no collation.
     constexpr qint64 unlisted = std::numeric_limits<qint64>::max();
     QHash<QString, qint64> positions;
     if (favorites.sortMode() == FavoriteSortMode::custom) {
@@ -53,30 +82,103 @@ QList<PluginFamily> FavoritesOrder::sorted(QList<PluginFamily> families, const F
         for (qsizetype i = ordered.size() - 1; i >= 0; --i)
             positions.insert(ordered[i], i); // backwards, so that the first occurrence counts
     }
-    const platform::LocalizedCollator& collator = platform::LocalizedCollator::current();
-    struct Entry {
-        qint64 rank;
-        platform::LocalizedCollator::SortKey name;
-        qsizetype index;
-    };
-    std::vector<Entry> entries;
-    entries.reserve(families.size());
-    for (qsizetype i = 0; i < families.size(); ++i) {
-        qint64 rank = unlisted;
-        for (const AudioPlugin& member : families[i].variants)
-            rank = std::min(rank, positions.value(member.componentKey(), unlisted));
-        entries.push_back({rank, collator.sortKey(families[i].displayName()), i});
+    // Read only: the caller usually still shares the list, which must not be copied.
+    const QList<PluginFamily>& given = families;
+    std::vector<qint64> ranks(given.size(), unlisted);
+    if (!positions.isEmpty()) {
+        for (qsizetype i = 0; i < given.size(); ++i) {
+            for (const AudioPlugin& member : given[i].variants)
+                ranks[i] = std::min(ranks[i], positions.value(member.componentKey(), unlisted));
+        }
     }
-    std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
-        if (a.rank != b.rank)
-            return a.rank < b.rank;
-        return a.name < b.name;
+    // A name's sort key is made when a comparison first needs it: in the custom mode, mostly for
+    // the unlisted families only.
+    const platform::LocalizedCollator& collator = platform::LocalizedCollator::current();
+    std::vector<std::optional<platform::LocalizedCollator::SortKey>> names(given.size());
+    const auto nameOf = [&](qsizetype i) -> const platform::LocalizedCollator::SortKey& {
+        if (!names[i])
+            names[i] = collator.sortKey(given[i].displayName());
+        return *names[i];
+    };
+    std::vector<qsizetype> order(given.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&](qsizetype a, qsizetype b) {
+        if (ranks[a] != ranks[b])
+            return ranks[a] < ranks[b];
+        return nameOf(a) < nameOf(b);
     });
     QList<PluginFamily> result;
-    result.reserve(families.size());
-    for (const Entry& entry : entries)
-        result.append(std::move(families[entry.index]));
+    result.reserve(given.size());
+    for (qsizetype index : order)
+        result.append(given[index]);
     return result;
+}
+
+void FavoritesOrder::move(const PluginFamily& family, int offset, const QList<PluginFamily>& shown,
+                          const FavoriteOrderScope& scope, FavoritesStore& favorites, FavoriteGroupsStore& groups) {
+    const auto found =
+        std::find_if(shown.cbegin(), shown.cend(), [&](const PluginFamily& each) { return each.id == family.id; });
+    if (found == shown.cend())
+        return;
+    const qsizetype target = (found - shown.cbegin()) + offset;
+    if (target < 0 || target >= shown.size())
+        return;
+
+    const QStringList order = keys(scope, favorites, groups);
+    const QSet<QString> moved = memberKeys(family);
+    const QStringList moving = keysOf(order, moved);
+    if (moving.isEmpty())
+        return;
+    QStringList rest = order;
+    rest.removeIf([&](const QString& key) { return moved.contains(key); });
+    const QSet<QString> targetMembers = memberKeys(shown[target]);
+    const auto isTarget = [&](const QString& key) { return targetMembers.contains(key); };
+    const auto first = std::find_if(rest.cbegin(), rest.cend(), isTarget);
+    if (first == rest.cend())
+        return;
+    qsizetype at = first - rest.cbegin();
+    if (offset >= 0)
+        at = std::find_if(rest.crbegin(), rest.crend(), isTarget).base() - rest.cbegin();
+    for (qsizetype i = 0; i < moving.size(); ++i)
+        rest.insert(at + i, moving[i]);
+    storeOrder(rest, scope, favorites, groups);
+}
+
+void FavoritesOrder::setSortMode(FavoriteSortMode mode, const PluginLibrary& library, FavoritesStore& favorites,
+                                 FavoriteGroupsStore& groups) {
+    if (mode == FavoriteSortMode::custom && !favorites.isCustomOrderInitialized()) {
+        const QList<AudioPlugin> plugins = library.plugins();
+        favorites.setOrder(seededOrder(favorites.orderedKeys(), plugins));
+        const QList<FavoriteGroup> stored = groups.groups();
+        for (const FavoriteGroup& group : stored) {
+            if (!group.customOrder)
+                groups.setCustomOrder(
+                    seededOrder(keys(FavoriteOrderScope::group(group.id), favorites, groups), plugins), group.id);
+        }
+        favorites.markCustomOrderInitialized();
+    }
+    favorites.setSortMode(mode);
+}
+
+QStringList FavoritesOrder::seededOrder(const QStringList& keys, const QList<AudioPlugin>& plugins) {
+    const QSet<QString> wanted(keys.cbegin(), keys.cend());
+    QStringList seeded;
+    QSet<QString> taken;
+    const auto append = [&](const QString& key) {
+        if (wanted.contains(key) && !taken.contains(key)) {
+            taken.insert(key);
+            seeded.append(key);
+        }
+    };
+    const QList<PluginFamily> families =
+        PluginFamily::group(plugins, [&](const AudioPlugin& plugin) { return wanted.contains(plugin.componentKey()); });
+    for (const PluginFamily& family : families) {
+        for (const AudioPlugin& member : family.variants)
+            append(member.componentKey());
+    }
+    for (const QString& key : keys)
+        append(key);
+    return seeded;
 }
 
 } // namespace orvane

@@ -1,7 +1,8 @@
 #pragma once
 // The one order of favourites that the library window, the quick-search panel and the wheel
-// show: alphabetical, or the user's manual order of the favourites list or of a group. Holds no
-// state; reads the favourites and groups stores (the shared ones unless given).
+// show: alphabetical, or the user's manual order of the favourites list or of a group, which the
+// order arrows change. Holds no state; works on the favourites and groups stores (the shared
+// ones unless given).
 
 #include "OrvaneCore/favorites/FavoriteGroupsStore.h"
 #include "OrvaneCore/favorites/FavoriteOrderScope.h"
@@ -12,6 +13,8 @@
 #include <QStringList>
 
 namespace orvane {
+
+class PluginLibrary;
 
 class FavoritesOrder {
 public:
@@ -29,6 +32,23 @@ public:
     static QList<PluginFamily> sorted(QList<PluginFamily> families, const FavoriteOrderScope& scope,
                                       const FavoritesStore& favorites = FavoritesStore::shared(),
                                       const FavoriteGroupsStore& groups = FavoriteGroupsStore::shared());
+
+    // Moves the family's keys, as one block, before the first key (offset < 0) or after the last
+    // key (offset >= 0) of the family `offset` places away in `shown`, and stores the scope's new
+    // order. Nothing moves past either end, nor when either family has no key in the order.
+    static void move(const PluginFamily& family, int offset, const QList<PluginFamily>& shown,
+                     const FavoriteOrderScope& scope, FavoritesStore& favorites = FavoritesStore::shared(),
+                     FavoriteGroupsStore& groups = FavoriteGroupsStore::shared());
+
+    // Sets the mode. The first switch to custom seeds the favourites' order, and that of every
+    // group without one, from the library's plug-ins (seededOrder()), once for good.
+    static void setSortMode(FavoriteSortMode mode, const PluginLibrary& library,
+                            FavoritesStore& favorites = FavoritesStore::shared(),
+                            FavoriteGroupsStore& groups = FavoriteGroupsStore::shared());
+
+    // The keys in the alphabetical order of the plug-ins' families (each family's listed members in
+    // variant order), then the keys no plug-in has, in their given order.
+    static QStringList seededOrder(const QStringList& keys, const QList<AudioPlugin>& plugins);
 };
 
 } // namespace orvane

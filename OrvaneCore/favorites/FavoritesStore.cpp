@@ -1,6 +1,5 @@
 #include "OrvaneCore/favorites/FavoritesStore.h"
 
-#include "OrvaneCore/insertion/InsertionCenter.h"
 #include "OrvaneCore/model/AudioPlugin.h"
 #include "OrvaneCore/model/French.h"
 #include "platform/SharedInstance.h"
@@ -47,9 +46,7 @@ FavoritesStore& FavoritesStore::shared() {
 }
 
 std::unique_ptr<FavoritesStore> FavoritesStore::makeShared() {
-    return std::make_unique<FavoritesStore>(
-        platform::UserDefaults::standard(),
-        [](LogLevel level, const QString& message) { InsertionCenter::shared().log(level, message); });
+    return std::make_unique<FavoritesStore>(platform::UserDefaults::standard(), UnreadableStoredValue::sharedJournal());
 }
 
 bool FavoritesStore::isFavorite(const AudioPlugin& plugin) const {
@@ -91,6 +88,14 @@ void FavoritesStore::setOrder(const QStringList& componentKeys) {
     orderedKeys_ = std::move(ordered);
     saveKeys();
     emit orderedKeysChanged();
+}
+
+bool FavoritesStore::isCustomOrderInitialized() const {
+    return defaults_.boolValue(customOrderInitializedDefaultsKey);
+}
+
+void FavoritesStore::markCustomOrderInitialized() {
+    defaults_.set(customOrderInitializedDefaultsKey, true);
 }
 
 void FavoritesStore::saveKeys() {

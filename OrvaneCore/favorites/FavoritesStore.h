@@ -24,6 +24,7 @@ class FavoritesStore : public QObject {
 public:
     static inline const QString keysDefaultsKey = QStringLiteral("favoriteComponentKeys");
     static inline const QString sortModeDefaultsKey = QStringLiteral("favoritesSortMode");
+    static inline const QString customOrderInitializedDefaultsKey = QStringLiteral("favoritesCustomOrderInitialized");
 
     // Reads the stored keys once, each at its first occurrence; a missing value or anything but
     // an array of strings gives no favourites, and such a value is kept aside before the first
@@ -49,6 +50,11 @@ public:
 
     FavoriteSortMode sortMode() const { return sortMode_; }
     bool isCustomOrder() const { return sortMode_ == FavoriteSortMode::custom; }
+
+    // Whether the manual orders were seeded at a first switch to the custom mode; read at each
+    // call, false when missing. Once set it stays set.
+    bool isCustomOrderInitialized() const;
+    void markCustomOrderInitialized();
     // Writes the raw value, only on a change.
     void setSortMode(FavoriteSortMode mode);
 

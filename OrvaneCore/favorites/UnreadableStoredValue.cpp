@@ -1,5 +1,7 @@
 #include "OrvaneCore/favorites/UnreadableStoredValue.h"
 
+#include "OrvaneCore/insertion/InsertionCenter.h"
+
 #include <utility>
 
 namespace orvane {
@@ -7,6 +9,10 @@ namespace orvane {
 UnreadableStoredValue::UnreadableStoredValue(platform::UserDefaults& defaults, QString key, QString warning,
                                              Journal journal)
     : defaults_(defaults), key_(std::move(key)), warning_(std::move(warning)), journal_(std::move(journal)) {}
+
+UnreadableStoredValue::Journal UnreadableStoredValue::sharedJournal() {
+    return [](LogLevel level, const QString& message) { InsertionCenter::shared().log(level, message); };
+}
 
 QString UnreadableStoredValue::asideKey(const QString& key) {
     return key + QStringLiteral(".illisible");

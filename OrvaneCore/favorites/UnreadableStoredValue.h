@@ -18,6 +18,9 @@ public:
     // `warning` is the journal line written with the copy; an empty journal writes none.
     UnreadableStoredValue(platform::UserDefaults& defaults, QString key, QString warning, Journal journal);
 
+    // The shared insertion journal, reached at each line, so that no store needs it made first.
+    static Journal sharedJournal();
+
     // "favoriteGroups" gives "favoriteGroups.illisible".
     static QString asideKey(const QString& key);
 

@@ -84,6 +84,7 @@ QUrl DesktopExport::write(const QString& text, const QString& fileName) {
     const QUrl folder = desktopDirectory();
     // A Linux home may have no Desktop folder yet; a failure to make it shows in the write.
     QDir().mkpath(folder.toLocalFile());
+    platform::AtomicFile::removeStaleTemporaries(folder.toLocalFile());
     const QByteArray data = text.toUtf8();
     for (int attempt = 1;; ++attempt) {
         const QUrl url = uniqueURL(fileName, folder);

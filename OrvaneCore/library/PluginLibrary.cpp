@@ -47,7 +47,12 @@ PluginLibrary::PluginLibrary(const Collaborators& collaborators, QObject* parent
       queue_(givenOrShared(collaborators.queue)), clock_(givenOrShared(collaborators.clock)),
       scanAudioUnits_(collaborators.scanAudioUnits ? collaborators.scanAudioUnits
                                                    : [] { return PluginScanner().scan(); }),
-      formatMatch_(collaborators.formatMatch ? collaborators.formatMatch : FormatMatcher::match),
+      formatMatch_(
+          collaborators.formatMatch
+              ? collaborators.formatMatch
+              : [&clock = clock_](
+                    const auto& au, const auto& external, const auto& links, const auto& splits,
+                    const auto& aliases) { return FormatMatcher::match(au, external, links, splits, aliases, clock); }),
       formatLinks_(collaborators.formatLinks), uadAuthorizations_(collaborators.uadAuthorizations),
       journal_(collaborators.journal), toasts_(collaborators.toasts) {
     const auto note = [this] { noteChange(); };

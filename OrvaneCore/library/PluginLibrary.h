@@ -89,7 +89,7 @@ public:
         // default folders.
         std::function<std::vector<AudioPlugin>()> scanAudioUnits{};
         FormatLinkStore* formatLinks = nullptr;
-        // Unset: FormatMatcher::match.
+        // Unset: FormatMatcher::match on the library's clock.
         std::function<FormatMatcher::Output(const QList<AudioPlugin>&, const QList<AudioPlugin>&,
                                             const QHash<QString, QString>&, const QSet<QString>&,
                                             const QHash<QString, QString>&)>

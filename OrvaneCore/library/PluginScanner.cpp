@@ -188,7 +188,13 @@ std::vector<PluginScanner::Directory> PluginScanner::defaultDirectories(const pl
 }
 
 std::vector<AudioPlugin> PluginScanner::scan() const {
-    return scan(RegisteredComponents());
+    return scan(platform::ComponentRegistry::shared());
+}
+
+std::vector<AudioPlugin> PluginScanner::scan(const platform::ComponentRegistry& registry) const {
+    // The registry of this platform reads the same bundles: both share one parse of each.
+    const platform::ComponentBundles::ScanScope scope;
+    return scan(RegisteredComponents(registry));
 }
 
 std::vector<AudioPlugin> PluginScanner::scan(const RegisteredComponents& registered) const {
@@ -216,24 +222,30 @@ std::vector<AudioPlugin> PluginScanner::scan(const RegisteredComponents& registe
 
 std::vector<AudioPlugin> PluginScanner::plugins(const QUrl& bundleURL, PluginLocation location,
                                                 const RegisteredComponents& registered) {
-    const QString path = QDir::cleanPath(bundleURL.toLocalFile());
-    const std::optional<platform::Bundle> bundle = platform::ComponentBundles::read(path);
+    const std::optional<platform::Bundle> bundle =
+        platform::ComponentBundles::read(QDir::cleanPath(bundleURL.toLocalFile()));
     if (!bundle)
         return {};
+    return plugins(*bundle, bundleURL, location, registered);
+}
+
+std::vector<AudioPlugin> PluginScanner::plugins(const platform::Bundle& bundle, const QUrl& bundleURL,
+                                                PluginLocation location, const RegisteredComponents& registered) {
+    const QString path = QDir::cleanPath(bundleURL.toLocalFile());
     const QString fileBaseName = QFileInfo(path).completeBaseName();
     BundleFacts facts{
         .path = path,
         .url = bundleURL,
         .fileBaseName = fileBaseName,
-        .name = bundle->string(QStringLiteral("CFBundleName")).value_or(fileBaseName),
-        .identifier = bundle->string(QStringLiteral("CFBundleIdentifier")),
-        .version = bundle->string(QStringLiteral("CFBundleShortVersionString")),
+        .name = bundle.string(QStringLiteral("CFBundleName")).value_or(fileBaseName),
+        .identifier = bundle.string(QStringLiteral("CFBundleIdentifier")),
+        .version = bundle.string(QStringLiteral("CFBundleShortVersionString")),
         .location = location,
     };
     if (!facts.version)
-        facts.version = bundle->string(QStringLiteral("CFBundleVersion"));
+        facts.version = bundle.string(QStringLiteral("CFBundleVersion"));
 
-    const std::optional<QVariantList> components = componentList(bundle->info.value(QStringLiteral("AudioComponents")));
+    const std::optional<QVariantList> components = componentList(bundle.info.value(QStringLiteral("AudioComponents")));
     if (!components)
         return {legacyRecord(facts, registered)};
     std::vector<AudioPlugin> plugins;

@@ -8,6 +8,7 @@
 #include "OrvaneCore/model/AudioPlugin.h"
 #include "OrvaneCore/model/PluginLocation.h"
 #include "platform/AppPaths.h"
+#include "platform/Bundle.h"
 
 #include <QString>
 #include <QStringView>
@@ -42,14 +43,21 @@ struct PluginScanner {
     static std::vector<Directory> defaultDirectories(const platform::AppPaths& paths);
 
     // Every plug-in of the folders, sorted by name (localized standard order, stable, so the
-    // system folder's come first among equal names). Takes a fresh registry snapshot each time.
+    // system folder's come first among equal names). Takes a fresh snapshot of the shared
+    // registry each time.
     std::vector<AudioPlugin> scan() const;
+    // The same with a snapshot of `registry`, taken in the scan: a registry that reads the
+    // bundles shares the scan's one parse of each Info.plist.
+    std::vector<AudioPlugin> scan(const platform::ComponentRegistry& registry) const;
     // The same against a snapshot the caller took.
     std::vector<AudioPlugin> scan(const RegisteredComponents& registered) const;
 
     // The plug-ins one bundle provides: none, one, or one per component.
     static std::vector<AudioPlugin> plugins(const QUrl& bundleURL, PluginLocation location,
                                             const RegisteredComponents& registered);
+    // The same from a bundle already read, found at `bundleURL`.
+    static std::vector<AudioPlugin> plugins(const platform::Bundle& bundle, const QUrl& bundleURL,
+                                            PluginLocation location, const RegisteredComponents& registered);
 
     // A code value of the property list as text: a string unchanged, a number's four bytes as
     // Mac OS Roman, anything else (or no value, an invalid QVariant) empty.

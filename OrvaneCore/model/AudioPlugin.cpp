@@ -9,6 +9,8 @@
 
 #include <QHashFunctions>
 
+#include <algorithm>
+
 namespace orvane {
 
 namespace {
@@ -32,6 +34,9 @@ template <typename T> size_t hashOptional(const std::optional<T>& value, size_t 
 } // namespace
 
 QString sanitizedKeyComponent(QStringView text) {
+    // Four-character codes are mostly letters and digits already.
+    if (std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80 && c.isLetterOrNumber(); }))
+        return text.toString();
     QString out;
     out.reserve(text.size());
     for (const char32_t scalar : platform::UnicodeScalars(text)) {

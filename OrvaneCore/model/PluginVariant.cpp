@@ -9,14 +9,16 @@ namespace orvane {
 
 namespace {
 
-// White space as the regular expressions of the platform know it: [\t\n\f\r\p{Z}]. Every such
-// character is in the Basic Multilingual Plane, so a surrogate is never one.
+// White space as the regular expressions of the platform know it: [\t\n\v\f\r\x85\p{Z}]. Every
+// such character is in the Basic Multilingual Plane, so a surrogate is never one.
 bool isPatternSpace(QChar c) {
     switch (c.unicode()) {
     case u'\t':
     case u'\n':
+    case u'\v':
     case u'\f':
     case u'\r':
+    case u'\u0085':
         return true;
     default:
         return c.category() == QChar::Separator_Space || c.category() == QChar::Separator_Line ||

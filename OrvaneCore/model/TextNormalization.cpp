@@ -5,6 +5,8 @@
 
 #include <QChar>
 
+#include <algorithm>
+
 namespace orvane {
 
 namespace {
@@ -28,30 +30,48 @@ bool isAlphanumeric(char32_t scalar) {
     }
 }
 
+bool isAscii(QStringView text) {
+    return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; });
+}
+
 } // namespace
 
 QString foldedText(QStringView text) {
     return platform::TextFolding::fold(text).toLower();
 }
 
-QString alphanumericKey(QStringView text) {
-    const QString folded = foldedText(text);
-    QString key;
-    key.reserve(folded.size());
-    for (const char32_t scalar : platform::UnicodeScalars(folded)) {
+QString keptAlphanumerics(QStringView text) {
+    QString kept;
+    kept.reserve(text.size());
+    for (const char32_t scalar : platform::UnicodeScalars(text)) {
         if (isAlphanumeric(scalar))
-            platform::UnicodeScalars::append(key, scalar);
+            platform::UnicodeScalars::append(kept, scalar);
     }
-    return key;
+    return kept;
+}
+
+QString alphanumericKey(QStringView text) {
+    // Most names are ASCII: folding them is lower-casing, done while filtering.
+    if (isAscii(text)) {
+        QString key;
+        key.reserve(text.size());
+        for (const QChar c : text) {
+            if (c.isLetterOrNumber())
+                key.append(c.toLower());
+        }
+        return key;
+    }
+    return keptAlphanumerics(foldedText(text));
 }
 
 QStringList alphanumericWords(QStringView text) {
-    const QString folded = foldedText(text);
+    const bool ascii = isAscii(text);
+    const QString folded = ascii ? text.toString() : foldedText(text);
     QStringList words;
     QString word;
     for (const char32_t scalar : platform::UnicodeScalars(folded)) {
-        if (isAlphanumeric(scalar)) {
-            platform::UnicodeScalars::append(word, scalar);
+        if (ascii ? QChar(char16_t(scalar)).isLetterOrNumber() : isAlphanumeric(scalar)) {
+            platform::UnicodeScalars::append(word, ascii ? QChar::toLower(scalar) : scalar);
         } else if (!word.isEmpty()) {
             words << word;
             word.clear();

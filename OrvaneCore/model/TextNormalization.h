@@ -11,6 +11,9 @@ namespace orvane {
 // Case and diacritics folded, without a locale, then lower-cased: "Égaliseur" gives "egaliseur".
 QString foldedText(QStringView text);
 
+// The letters, marks and digits (Unicode categories L, M, N) of the text, in order, as written.
+QString keptAlphanumerics(QStringView text);
+
 // foldedText() keeping only letters, marks and digits (Unicode categories L, M, N):
 // "Écho Tape-2 (Stéréo)" gives "echotape2stereo".
 QString alphanumericKey(QStringView text);

@@ -1,8 +1,12 @@
 #include "OrvaneCore/shell/AppCoordinator.h"
 
+#include "OrvaneCore/favorites/NumpadSlotsStore.h"
 #include "OrvaneCore/insertion/AccessibilityPermission.h"
+#include "OrvaneCore/insertion/InsertionCenter.h"
+#include "OrvaneCore/insertion/ToastController.h"
 #include "OrvaneCore/library/PluginLibrary.h"
 #include "OrvaneCore/model/DAWDriver.h"
+#include "OrvaneCore/model/French.h"
 #include "OrvaneCore/model/Orvane.h"
 #include "platform/MainBundle.h"
 #include "platform/SharedInstance.h"
@@ -22,6 +26,7 @@ AppCoordinator::AppCoordinator(const Collaborators& collaborators, QObject* pare
       permission_(collaborators.permission ? collaborators.permission : &AccessibilityPermission::shared()),
       ownedCaptureActivity_(collaborators.captureActivity ? nullptr : std::make_unique<family::CaptureActivity>()),
       captureActivity_(collaborators.captureActivity ? collaborators.captureActivity : ownedCaptureActivity_.get()),
+      numpadSlots_(collaborators.numpadSlots), insertions_(collaborators.insertions), toasts_(collaborators.toasts),
       bundleIdentifier_(
           collaborators.bundleIdentifier.value_or(platform::MainBundle::shared().bundle.bundleIdentifier())),
       processIdentifier_(collaborators.processIdentifier.value_or(qint32(QCoreApplication::applicationPid()))) {}
@@ -29,6 +34,11 @@ AppCoordinator::AppCoordinator(const Collaborators& collaborators, QObject* pare
 AppCoordinator::~AppCoordinator() = default;
 
 void AppCoordinator::start() {
+    numpadSlots().setTrigger([self = QPointer<AppCoordinator>(this)](int digit) {
+        if (self)
+            self->insertNumpadSlot(digit);
+    });
+    numpadSlots().refreshGlobalHotKeys();
     // An empty identifier writes no record; the start-up goes on.
     captureActivity_->write(false, std::nullopt, bundleIdentifier_, processIdentifier_);
     permission_->startMonitoring();
@@ -38,6 +48,25 @@ void AppCoordinator::start() {
         if (self)
             emit self->launchScanFinished();
     });
+}
+
+bool AppCoordinator::insertNumpadSlot(int digit, const std::function<void(const AudioPlugin&)>& willInsert) {
+    const std::optional<NumpadSlotsStore::Slot> slot = numpadSlots().slot(digit);
+    if (!slot) {
+        toasts().show(ToastStyle::warning, QStringLiteral("Pavé numérique %1 : emplacement vide").arg(digit));
+        return false;
+    }
+    const std::optional<AudioPlugin> plugin = library_->plugin(slot->componentKey);
+    if (!plugin) {
+        toasts().show(ToastStyle::error, QStringLiteral("Pavé numérique %1 : %2 est introuvable (désinstallé ?)")
+                                             .arg(digit)
+                                             .arg(French::quoted(slot->name)));
+        return false;
+    }
+    if (willInsert)
+        willInsert(*plugin);
+    insertions().insert(*plugin);
+    return true;
 }
 
 void AppCoordinator::showLibrary() {
@@ -54,6 +83,18 @@ void AppCoordinator::showLibrary() {
             return;
         }
     }
+}
+
+NumpadSlotsStore& AppCoordinator::numpadSlots() const {
+    return numpadSlots_ ? *numpadSlots_ : NumpadSlotsStore::shared();
+}
+
+InsertionCenter& AppCoordinator::insertions() const {
+    return insertions_ ? *insertions_ : InsertionCenter::shared();
+}
+
+ToastController& AppCoordinator::toasts() const {
+    return toasts_ ? *toasts_ : ToastController::shared();
 }
 
 AppCoordinator& AppCoordinator::shared() {

@@ -1,7 +1,8 @@
 #pragma once
 // The one coordinator of an edition's process: it owns the plug-in library that every window
-// shows, runs the launch sequence (`start`) and brings the library window to the front. Made by
-// the edition's program before its windows; the windows hand it their open-window action.
+// shows, runs the launch sequence (`start`), inserts the plug-in of a number-pad digit and brings
+// the library window to the front. Made by the edition's program before its windows; the windows
+// hand it their open-window action.
 
 #include "family/CaptureActivity.h"
 
@@ -14,7 +15,11 @@
 namespace orvane {
 
 class AccessibilityPermission;
+class AudioPlugin;
+class InsertionCenter;
+class NumpadSlotsStore;
 class PluginLibrary;
+class ToastController;
 
 class AppCoordinator : public QObject {
     Q_OBJECT
@@ -31,6 +36,9 @@ public:
         PluginLibrary* library = nullptr;
         AccessibilityPermission* permission = nullptr;
         const family::CaptureActivity* captureActivity = nullptr;
+        NumpadSlotsStore* numpadSlots = nullptr;
+        InsertionCenter* insertions = nullptr;
+        ToastController* toasts = nullptr;
         std::optional<QString> bundleIdentifier{};
         std::optional<qint32> processIdentifier{};
     };
@@ -41,10 +49,13 @@ public:
 
     PluginLibrary& library() const { return *library_; }
 
-    // The launch sequence: the capture-activity record saying this process is not capturing,
-    // the permission monitor, the permission prompt when the driver needs it, then the library
-    // scan. Returns at once; launchScanFinished() follows the scan.
+    // The launch sequence: the number-pad digits' global keys, the capture-activity record saying
+    // this process is not capturing, the permission monitor, the permission prompt when the driver
+    // needs it, then the library scan. Returns at once; launchScanFinished() follows the scan.
     void start();
+    // Inserts the plug-in on the digit's slot, after handing it to `willInsert`; true when an
+    // insertion was asked for. An empty slot or a plug-in gone from the library gives a toast.
+    bool insertNumpadSlot(int digit, const std::function<void(const AudioPlugin&)>& willInsert = {});
     // Opens the library window or brings it to the front.
     void showLibrary();
     void setOpenWindowAction(OpenWindowAction action) { openWindowAction_ = std::move(action); }
@@ -56,11 +67,19 @@ signals:
     void launchScanFinished();
 
 private:
+    NumpadSlotsStore& numpadSlots() const;
+    InsertionCenter& insertions() const;
+    ToastController& toasts() const;
+
     std::unique_ptr<PluginLibrary> ownedLibrary_;
     PluginLibrary* library_;
     AccessibilityPermission* permission_;
     std::unique_ptr<family::CaptureActivity> ownedCaptureActivity_;
     const family::CaptureActivity* captureActivity_;
+    // Reached at first use: the shared ones register hot keys and read the program's settings.
+    NumpadSlotsStore* numpadSlots_;
+    InsertionCenter* insertions_;
+    ToastController* toasts_;
     QString bundleIdentifier_;
     qint32 processIdentifier_;
     OpenWindowAction openWindowAction_;

@@ -2,7 +2,10 @@
 
 #include "platform/text/TextFolding.h"
 
+#include <algorithm>
 #include <optional>
+#include <utility>
+#include <vector>
 
 namespace orvane::platform {
 
@@ -54,6 +57,24 @@ int LocalizedCollator::compare(QStringView a, QStringView b) const {
 
 LocalizedCollator::SortKey LocalizedCollator::sortKey(const QString& text) const {
     return SortKey(primary_.sortKey(text), tieBreak_.sortKey(text), text);
+}
+
+QStringList LocalizedCollator::sorted(QStringList texts) const {
+    // The tie-break key is rarely needed: texts equal under the primary key are compared in full.
+    std::vector<std::pair<QCollatorSortKey, qsizetype>> keys;
+    keys.reserve(texts.size());
+    for (qsizetype i = 0; i < texts.size(); ++i)
+        keys.emplace_back(primary_.sortKey(texts[i]), i);
+    std::stable_sort(keys.begin(), keys.end(), [&](const auto& a, const auto& b) {
+        if (const int order = a.first.compare(b.first))
+            return order < 0;
+        return compare(texts[a.second], texts[b.second]) < 0;
+    });
+    QStringList out;
+    out.reserve(texts.size());
+    for (const auto& key : keys)
+        out.append(std::move(texts[key.second]));
+    return out;
 }
 
 bool LocalizedCollator::contains(QStringView text, QStringView term) {

@@ -11,6 +11,7 @@
 #include <QCollatorSortKey>
 #include <QLocale>
 #include <QString>
+#include <QStringList>
 #include <QStringView>
 
 namespace orvane::platform {
@@ -51,6 +52,8 @@ public:
     bool operator()(QStringView a, QStringView b) const { return lessThan(a, b); }
 
     SortKey sortKey(const QString& text) const;
+    // Ascending, stable, one sort key per text.
+    QStringList sorted(QStringList texts) const;
 
     // Whether `text` contains `term`, ignoring case and diacritics. An empty term is contained
     // nowhere.

@@ -7,13 +7,9 @@
 
 namespace orvane::platform {
 
-namespace {
-
-QList<uint> sortKey(const QString& text) {
+QList<uint> StandardStringOrder::sortKey(const QString& text) {
     return text.normalized(QString::NormalizationForm_C).toUcs4();
 }
-
-} // namespace
 
 QStringList StandardStringOrder::sorted(QStringList texts) {
     std::vector<std::pair<QList<uint>, QString>> keyed;

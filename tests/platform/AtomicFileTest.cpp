@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
 
 using namespace orvane::platform;
 
@@ -90,6 +92,59 @@ TEST_F(AtomicFileCreateTest, AFolderThatCannotTakeTheFileGivesTheSystemsReason) 
     const auto missing = AtomicFile::create(dir.filePath("absent/rapport.txt"), "x");
     ASSERT_TRUE(missing.has_value());
     EXPECT_EQ(missing->code, ENOENT);
+}
+
+TEST(AtomicFileWriteTest, ReplacesFilesWhateverTheLengthOfTheirName) {
+    QTemporaryDir dir;
+    for (const int length : {1, 248, 249, 255}) {
+        const QString path = dir.filePath(QString(length, u'n'));
+        SCOPED_TRACE(length);
+        for (const QByteArray& data : {QByteArray("premier"), QByteArray("second")}) {
+            QStringList during;
+            EXPECT_EQ(AtomicFile::write(path, data, [&] { during = entries(dir.path()); }), std::nullopt);
+            EXPECT_EQ(contents(path), data);
+            during.removeAll(QFileInfo(path).fileName());
+            ASSERT_EQ(during.size(), 1) << during.join(' ').toStdString(); // one temporary beside the file
+            EXPECT_TRUE(AtomicFile::isTemporaryName(during.value(0))) << during.value(0).toStdString();
+        }
+        EXPECT_EQ(entries(dir.path()), QStringList{QFileInfo(path).fileName()});
+        QFile::remove(path);
+    }
+}
+
+TEST(AtomicFileWriteTest, KeepsTheModeOfTheFileItReplaces) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("réglages.json");
+    ASSERT_EQ(AtomicFile::write(path, "a"), std::nullopt);
+    ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0600), 0);
+    ASSERT_EQ(AtomicFile::write(path, "b"), std::nullopt);
+    struct stat info {};
+    ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+}
+
+TEST(AtomicFileWriteTest, OnlyOurStaleTemporariesAreRemoved) {
+    QTemporaryDir dir;
+    const auto make = [&](const QString& name, qint64 age) {
+        const QString path = dir.filePath(name);
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.close();
+        const timespec times[2] = {{time(nullptr) - age, 0}, {time(nullptr) - age, 0}};
+        EXPECT_EQ(utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0), 0);
+    };
+    make(".orvane-0123456789abcdef.tmp", 3600); // killed an hour ago
+    make(".orvane-fedcba9876543210.tmp", 10);   // a write in progress
+    make(".orvane-0123456789ABCDEF.tmp", 3600); // not of our form
+    make(".orvane-short.tmp", 3600);
+    make("réglages.json.AbC123", 3600); // someone else's
+    ASSERT_TRUE(QDir().mkdir(dir.filePath(".orvane-00000000000000000.tmp")));
+
+    AtomicFile::removeStaleTemporaries(dir.path());
+
+    EXPECT_EQ(entries(dir.path()),
+              QStringList({".orvane-00000000000000000.tmp", ".orvane-0123456789ABCDEF.tmp",
+                           ".orvane-fedcba9876543210.tmp", ".orvane-short.tmp", "réglages.json.AbC123"}));
 }
 
 } // namespace

@@ -7,6 +7,10 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <fcntl.h>
+#include <limits>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -120,13 +124,117 @@ TEST_F(UserDefaultsTest, AFileThatDoesNotParseIsSetAsideAndKept) {
     EXPECT_EQ(JsonUserDefaults(path()).integer("k"), 2);
 }
 
-TEST_F(UserDefaultsTest, UnknownTaggedValuesMakeTheFileUnreadable) {
-    for (const char* text : {"[1, 2]", "{\"k\": 1}", "{\"k\": {\"type\": \"integer\", \"value\": 1.5}}",
-                             "{\"k\": {\"type\": \"date\", \"value\": \"yesterday\"}}",
-                             "{\"k\": {\"type\": \"data\", \"value\": \"***\"}}"}) {
+TEST_F(UserDefaultsTest, OnlyADocumentThatIsNoObjectMakesTheFileUnreadable) {
+    for (const char* text : {"", "[1, 2]", "{\"k\": 1", "\"k\""}) {
         SCOPED_TRACE(text);
         EXPECT_FALSE(JsonUserDefaults::decode(text).has_value());
     }
+}
+
+// One value that cannot be read costs that value only, never the rest of the file.
+TEST_F(UserDefaultsTest, AnUnreadableValueIsLeftOutAndTheOthersKept) {
+    const QByteArray good = R"("good": {"type": "integer", "value": 7})";
+    const char* bad[] = {
+        R"({"k": 1})",
+        R"({"k": {"type": "integer", "value": 1.5}})",
+        R"({"k": {"type": "date", "value": "yesterday"}})",
+        R"({"k": {"type": "date", "value": "9999-12-31T23:30:00.000-01:00"}})",
+        R"({"k": {"type": "data", "value": "***"}})",
+        R"({"k": {"type": "colour", "value": "red"}})",
+    };
+    for (const char* text : bad) {
+        SCOPED_TRACE(text);
+        const QByteArray document = QByteArray(text).chopped(1) + ", " + good + "}";
+        qsizetype dropped = 0;
+        const auto values = JsonUserDefaults::decode(document, &dropped);
+        ASSERT_TRUE(values.has_value());
+        EXPECT_EQ(*values, (QVariantMap{{"good", qint64(7)}}));
+        EXPECT_EQ(dropped, 1);
+    }
+
+    // Within a collection, the bad element or entry alone is left out.
+    const QByteArray nested = R"({"list": {"type": "array", "value": [{"type": "integer", "value": 1},
+                                  {"type": "date", "value": "10000-01-01T00:00:00Z"},
+                                  {"type": "integer", "value": 3}]}})";
+    QDir().mkpath(QFileInfo(path()).absolutePath());
+    writeAll(path(), nested);
+    JsonUserDefaults defaults(path());
+    EXPECT_TRUE(defaults.setAsidePath().isEmpty());
+    EXPECT_EQ(defaults.array("list"), (QVariantList{qint64(1), qint64(3)}));
+}
+
+// Whatever loads is written back in a form that loads again, the extremes of every type included.
+TEST_F(UserDefaultsTest, WhatLoadsIsWrittenBackSoThatItLoadsAgain) {
+    const QVariantMap values{
+        {"true", true},
+        {"false", false},
+        {"min", std::numeric_limits<qint64>::min()},
+        {"max", std::numeric_limits<qint64>::max()},
+        {"zero", qint64(0)},
+        {"largest", std::numeric_limits<double>::max()},
+        {"tiniest", std::numeric_limits<double>::denorm_min()},
+        {"lowest", std::numeric_limits<double>::lowest()},
+        {"infinity", std::numeric_limits<double>::infinity()},
+        {"-infinity", -std::numeric_limits<double>::infinity()},
+        {"empty", QString()},
+        {"nul", QString(QChar(0)) + "\u00e9\U0001F39B"},
+        {"bytes", QByteArray("\x00\xff", 2)},
+        {"no bytes", QByteArray()},
+        {"first day", QDateTime(QDate(1, 1, 1), QTime(0, 0), Qt::UTC)},
+        {"last instant", QDateTime(QDate(9999, 12, 31), QTime(23, 59, 59, 999), Qt::UTC)},
+        {"list", QVariantList{QVariantList{}, QVariantMap{}}},
+        {"", QVariantMap{{"", QString("clé vide")}}},
+    };
+    qsizetype dropped = -1;
+    const auto once = JsonUserDefaults::decode(JsonUserDefaults::encode(values, &dropped));
+    EXPECT_EQ(dropped, 0);
+    ASSERT_TRUE(once.has_value());
+    EXPECT_EQ(*once, UserDefaults::normalized(values).toMap());
+    const auto twice = JsonUserDefaults::decode(JsonUserDefaults::encode(*once));
+    ASSERT_TRUE(twice.has_value());
+    EXPECT_EQ(*twice, *once);
+
+    const auto nan = JsonUserDefaults::decode(JsonUserDefaults::encode({{"nan", qQNaN()}}));
+    ASSERT_TRUE(nan.has_value());
+    EXPECT_TRUE(std::isnan(nan->value("nan").toDouble()));
+}
+
+QVariant nested(int levels) {
+    QVariant value = QString("fond");
+    for (int i = 0; i < levels; ++i)
+        value = i % 2 ? QVariant(QVariantList{value}) : QVariant(QVariantMap{{"k", value}});
+    return value;
+}
+
+// Too deep a value (or a date past 9999) is never written: it would make the whole file unreadable.
+TEST_F(UserDefaultsTest, ValuesThatWouldNotReadBackAreNotWritten) {
+    {
+        JsonUserDefaults defaults(path());
+        defaults.set("kept", 1);
+        defaults.set("shallow", nested(60));
+        defaults.set("deep", nested(600));
+        defaults.set("late", QDateTime(QDate(9999, 12, 31), QTime(23, 30), Qt::OffsetFromUTC, -3600));
+        defaults.set("after", 2);
+    }
+    JsonUserDefaults reloaded(path());
+    EXPECT_TRUE(reloaded.setAsidePath().isEmpty());
+    EXPECT_EQ(reloaded.integer("kept"), 1);
+    EXPECT_EQ(reloaded.integer("after"), 2);
+    EXPECT_EQ(reloaded.object("shallow"), UserDefaults::normalized(nested(60)));
+    EXPECT_FALSE(reloaded.contains("late"));
+    // The deep value keeps its outer levels; what lies past the cap is left out.
+    ASSERT_TRUE(reloaded.contains("deep"));
+    EXPECT_NE(reloaded.object("deep"), UserDefaults::normalized(nested(600)));
+}
+
+TEST_F(UserDefaultsTest, OpeningTheStoreRemovesTheTemporariesOfKilledWrites) {
+    QDir().mkpath(QFileInfo(path()).absolutePath());
+    const QString stale = dir.filePath("Orvane/.orvane-0123456789abcdef.tmp");
+    writeAll(stale, "{}");
+    const timespec old[2] = {{time(nullptr) - 3600, 0}, {time(nullptr) - 3600, 0}};
+    ASSERT_EQ(utimensat(AT_FDCWD, QFile::encodeName(stale).constData(), old, 0), 0);
+    JsonUserDefaults defaults(path());
+    EXPECT_FALSE(QFile::exists(stale));
 }
 
 TEST_F(UserDefaultsTest, AWriteInterruptedBeforeTheRenameLeavesTheOldFileWhole) {

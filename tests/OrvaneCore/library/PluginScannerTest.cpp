@@ -1,6 +1,7 @@
 #include "OrvaneCore/library/PluginScanner.h"
 #include "OrvaneCore/model/FourCharCode.h"
 #include "platform/ComponentBundles.h"
+#include "platform/LinuxComponentRegistry.h"
 #include "platform/SharedInstance.h"
 #include "platform/fakes/BundleFixture.h"
 #include "platform/fakes/FakeComponentRegistry.h"
@@ -10,7 +11,9 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <sys/inotify.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace orvane;
 using platform::AppPaths;
@@ -309,6 +312,38 @@ TEST(PluginScannerDefaultsTest, TheDefaultScanUsesTheSharedFoldersAndOneSnapshot
     EXPECT_EQ(registry.enumerations, 1);
     scanner.scan();
     EXPECT_EQ(registry.enumerations, 2);
+}
+
+// The registry of this platform reads the same bundles as the scanner: one scan opens each
+// Info.plist once, and the next scan reads them afresh.
+TEST(PluginScannerDefaultsTest, AScanReadsEachInfoPlistOnceWithTheRegistryOfThisPlatform) {
+    QTemporaryDir dir;
+    const QString folder = dir.filePath("Components");
+    const int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    for (const char* name : {"A", "B", "Old"}) {
+        const QString bundle = folder + "/" + name + ".component";
+        const QVariantList components{component("aufx", "abcd", "Mkr1", QString("Maker: ") + name)};
+        ASSERT_TRUE(BundleFixture::write(
+            bundle, name == QString("Old") ? QVariantMap{} : QVariantMap{{"AudioComponents", components}}));
+        ASSERT_GE(inotify_add_watch(watch, QFile::encodeName(bundle + "/Contents/Info.plist").constData(), IN_OPEN), 0);
+    }
+    const auto opens = [watch] {
+        int count = 0;
+        alignas(inotify_event) char buffer[4096];
+        for (ssize_t n; (n = read(watch, buffer, sizeof buffer)) > 0;)
+            count += int(n / sizeof(inotify_event));
+        return count;
+    };
+    const platform::LinuxComponentRegistry registry({folder});
+    const PluginScanner scanner(
+        std::vector<PluginScanner::Directory>{{QUrl::fromLocalFile(folder), PluginLocation::user}});
+
+    EXPECT_EQ(names(scanner.scan(registry)), (QStringList{"A", "B", "Old"}));
+    EXPECT_EQ(opens(), 3);
+    scanner.scan(registry);
+    EXPECT_EQ(opens(), 3);
+    ::close(watch);
 }
 
 TEST(PluginScannerTextTest, VersionsArePackedIntegersOrTheirText) {

@@ -33,6 +33,9 @@ TEST(PluginVariantTest, ParseSplitsTheFinalSuffixOnly) {
         {"Amp\t (s)\u00A0", "Amp", code("s")},
         {"Amp\n(s)", "Amp", code("s")},
         {"Amp (s)\n", "Amp", code("s")},
+        {"Delay (m)\v", "Delay", code("m")},
+        {"Delay\v(m)", "Delay", code("m")},
+        {"Delay\u0085(m)\u0085", "Delay", code("m")},
         {" Amp  (s)", "Amp", code("s")},
         {"Bus (m) x", "Bus (m) x", std::nullopt},
         {"(s)", "(s)", std::nullopt},
@@ -68,9 +71,10 @@ PluginVariant::Parsed parsedByExpression(const QString& name) {
 
 TEST(PluginVariantTest, ParseFindsWhatTheRegularExpressionFinds) {
     // Random names, most of them ending in something like a suffix.
-    const QStringList anything = {"a", " ", "\t", "\n", "(", ")", "m", "s", "M", "x", "2", "\u00A0", "\u2028"};
+    const QStringList anything = {"a", " ", "\t", "\n", "\v", "\u0085", "(",     ")",
+                                  "m", "s", "M",  "x",  "2",  "\u00A0", "\u2028"};
     const QStringList codeParts = {"m", "s", "->", "-", ">", "0", "2", "12", "S", "٢", "𝟐", " ", "(", ")"};
-    const QStringList blanks = {" ", "\t", "\n", "\u00A0", "\u2028", "\u3000", "x"};
+    const QStringList blanks = {" ", "\t", "\n", "\v", "\u0085", "\u00A0", "\u2028", "\u3000", "x"};
     std::mt19937 random(7);
     const auto pick = [&](const QStringList& from, int most) {
         QString text;

@@ -1,10 +1,15 @@
 #include "OrvaneCore/shell/AppCoordinator.h"
+#include "OrvaneCore/favorites/NumpadSlotsStore.h"
+#include "OrvaneCore/insertion/ToastController.h"
 #include "OrvaneCore/model/Orvane.h"
 #include "OrvaneCore/shell/AppDelegate.h"
+#include "platform/SharedInstance.h"
 #include "platform/Worker.h"
 #include "platform/fakes/FakeDistributedNotifications.h"
+#include "platform/fakes/FakeHotKeys.h"
 #include "tests/support/core/FakeDAWDriver.h"
 #include "tests/support/core/LibraryServices.h"
+#include "tests/support/core/NoScreens.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -19,7 +24,8 @@ namespace {
 
 AudioPlugin au(const QString& name) {
     const QString key = "au:Acme:" + name;
-    return AudioPlugin{.id = key, .name = name, .manufacturer = "Acme", .keyOverride = key};
+    return AudioPlugin{
+        .id = key, .name = name, .manufacturer = "Acme", .detectedType = PluginType::effect, .keyOverride = key};
 }
 
 // What happened, in order, seen from the notifications and the disk scan.
@@ -66,6 +72,9 @@ protected:
         return std::make_unique<AppCoordinator>(AppCoordinator::Collaborators{.library = library.get(),
                                                                               .permission = &permission,
                                                                               .captureActivity = &activity,
+                                                                              .numpadSlots = &numpad,
+                                                                              .insertions = &journal,
+                                                                              .toasts = &toasts,
                                                                               .bundleIdentifier = identifier,
                                                                               .processIdentifier = 4242});
     }
@@ -87,6 +96,12 @@ protected:
     std::shared_future<void> release = gate.get_future().share();
     bool released = false;
     std::unique_ptr<PluginLibrary> library;
+    platform::FakeHotKeys hotKeys;
+    HotKeyManager hotKeyManager{hotKeys};
+    NumpadSlotsStore numpad{storeDefaults, hotKeyManager, LibraryStores::journal};
+    orvane::testing::NoScreens screens;
+    ToastController toasts{queue, clock, screens};
+    platform::SharedInstance<ToastController>::Scope toastScope{toasts};
 };
 
 TEST_F(AppCoordinatorTest, StartWritesTheRecordPromptsThenScansAndReturnsBeforeTheScanEnds) {
@@ -147,6 +162,61 @@ TEST_F(AppCoordinatorTest, TheDelegateStartsOnceNeverQuitsOnLastWindowAndReopens
     EXPECT_TRUE(opened.isEmpty());
     EXPECT_TRUE(delegate.applicationShouldHandleReopen(false));
     EXPECT_EQ(opened, QStringList{"library"});
+}
+
+// The index of the journal's first line for the insertion of `name`, or -1.
+qsizetype insertionLine(const InsertionCenter& journal, const QString& name) {
+    const auto& entries = journal.entries();
+    const auto found = std::find_if(entries.cbegin(), entries.cend(), [&](const InsertionLogEntry& entry) {
+        return entry.message.startsWith(QString::fromUtf8("──── Insertion de « ") + name + QString::fromUtf8(" »"));
+    });
+    return found == entries.cend() ? -1 : found - entries.cbegin();
+}
+
+TEST_F(AppCoordinatorTest, StartGivesTheDigitsTheirGlobalKeysWhichInsertTheSlotsPlugIn) {
+    numpad.setGlobalHotKeysEnabled(true);
+    numpad.assign("au:Acme:Saturn 2", "Saturn 2", 4);
+    hotKeys.refusals.insert({0x5C, platform::HotKeys::controlKey}, platform::HotKeys::eventHotKeyExistsErr);
+    auto app = coordinator();
+    app->start();
+    EXPECT_EQ(numpad.unavailableGlobalDigits(), QList<int>{9});
+    ASSERT_EQ(numpad.hotKeyIDs().size(), 9);
+
+    // Digit 3, then digit 4 before and after the scan finds its plug-in.
+    hotKeys.press(numpad.hotKeyIDs()[2]);
+    EXPECT_EQ(toasts.model().style(), ToastStyle::warning);
+    EXPECT_EQ(toasts.model().message(), QString::fromUtf8("Pavé numérique 3 : emplacement vide"));
+    hotKeys.press(numpad.hotKeyIDs()[3]);
+    EXPECT_EQ(toasts.model().style(), ToastStyle::error);
+    EXPECT_EQ(toasts.model().message(),
+              QString::fromUtf8("Pavé numérique 4 : « Saturn 2 » est introuvable (désinstallé ?)"));
+    EXPECT_EQ(insertionLine(journal, "Saturn 2"), -1);
+
+    releaseScan();
+    ASSERT_TRUE(queue.runUntil([&] { return !library->isScanning(); }));
+    hotKeys.press(numpad.hotKeyIDs()[3]);
+    EXPECT_GE(insertionLine(journal, "Saturn 2"), 0);
+}
+
+TEST_F(AppCoordinatorTest, ANumpadSlotHandsItsPlugInToTheCallerBeforeTheInsertion) {
+    auto app = coordinator();
+    app->start();
+    releaseScan();
+    ASSERT_TRUE(queue.runUntil([&] { return !library->isScanning(); }));
+    numpad.assign("au:Acme:Pro-Q 3", "Pro-Q 3 (old name)", 0);
+
+    QStringList seen;
+    qsizetype linesAtCallback = -1;
+    const auto willInsert = [&](const AudioPlugin& plugin) {
+        seen.append(plugin.name);
+        linesAtCallback = qsizetype(journal.entries().size());
+    };
+    EXPECT_FALSE(app->insertNumpadSlot(1, willInsert));
+    EXPECT_TRUE(app->insertNumpadSlot(0, willInsert));
+    EXPECT_EQ(seen, QStringList{"Pro-Q 3"});
+    EXPECT_GE(insertionLine(journal, "Pro-Q 3"), linesAtCallback);
+    // Switched off, the start-up registered nothing.
+    EXPECT_TRUE(hotKeys.claims().isEmpty());
 }
 
 } // namespace

@@ -1,0 +1,176 @@
+#include "OrvaneCore/matching/FormatMatcher.h"
+
+#include "OrvaneCore/model/French.h"
+#include "platform/text/LocalizedCollator.h"
+#include "platform/text/StandardStringOrder.h"
+
+#include <algorithm>
+
+namespace orvane {
+
+namespace {
+
+// Few makers, many plug-ins: each maker text is folded once per call.
+class MakerKeys {
+public:
+    const QString& operator()(const QString& manufacturer) {
+        auto found = keys_.constFind(manufacturer);
+        if (found == keys_.cend())
+            found = keys_.insert(manufacturer, FormatMatcher::manufacturerKey(manufacturer));
+        return *found;
+    }
+
+private:
+    QHash<QString, QString> keys_;
+};
+
+QStringList plainOrderedKeys(const QList<QString>& keys) {
+    return platform::StandardStringOrder::sorted(QStringList(keys));
+}
+
+} // namespace
+
+FormatMatcher::AliasMap
+FormatMatcher::automaticManufacturerAliases(const QList<AudioPlugin>& audioUnits, const PluginsByKey& auByComparisonKey,
+                                            const QList<AudioPlugin>& externals, const QSet<QString>& splits,
+                                            const QHash<QString, QString>& manualAliases, FormatMatchReport& report) {
+    MakerKeys makerKey;
+    QHash<QString, QString> names;
+    for (const QList<AudioPlugin>* list : {&externals, &audioUnits}) {
+        for (const AudioPlugin& plugin : *list) {
+            const QString& key = makerKey(plugin.manufacturer);
+            if (!names.contains(key))
+                names.insert(key, plugin.manufacturer);
+        }
+    }
+    const auto nameOf = [&](const QString& key) { return names.value(key, key); };
+
+    // Format, maker key and name key of every external name, joined by "|" (keys hold no "|").
+    QList<QStringList> keysOfExternals;
+    keysOfExternals.reserve(externals.size());
+    QSet<QString> namesByFormatAndMaker;
+    for (const AudioPlugin& external : externals) {
+        keysOfExternals << nameKeys(external);
+        const QString prefix = external.format.rawValue() + u'|' + makerKey(external.manufacturer) + u'|';
+        for (const QString& key : keysOfExternals.last())
+            namesByFormatAndMaker.insert(prefix + key);
+    }
+
+    // External maker key -> Audio Unit maker -> Audio Unit names.
+    QHash<QString, QHash<QString, QSet<QString>>> votes;
+    for (qsizetype i = 0; i < externals.size(); ++i) {
+        const AudioPlugin& external = externals[i];
+        const QString& key = makerKey(external.manufacturer);
+        if (external.format == PluginFormat::au || key.isEmpty() || external.manufacturer == unknownVST2Manufacturer ||
+            splits.contains(external.componentKey()))
+            continue;
+        for (const QString& name : keysOfExternals[i]) {
+            const QList<AudioPlugin> found = auByComparisonKey.value(name);
+            if (std::any_of(found.cbegin(), found.cend(),
+                            [&](const AudioPlugin& audioUnit) { return makerKey(audioUnit.manufacturer) == key; }))
+                continue;
+            for (const AudioPlugin& audioUnit : found) {
+                const QString ownName =
+                    external.format.rawValue() + u'|' + makerKey(audioUnit.manufacturer) + u'|' + name;
+                if (!namesByFormatAndMaker.contains(ownName))
+                    votes[key][audioUnit.manufacturer].insert(audioUnit.name);
+            }
+        }
+    }
+
+    AliasMap aliases;
+    QList<ManufacturerAlias> records;
+    const platform::LocalizedCollator& collator = platform::LocalizedCollator::current();
+    for (const QString& key : plainOrderedKeys(votes.keys())) {
+        const QHash<QString, QSet<QString>>& byMaker = votes[key];
+        QStringList targets;
+        for (auto maker = byMaker.cbegin(); maker != byMaker.cend(); ++maker) {
+            if (maker->size() > 2)
+                targets << maker.key();
+        }
+        if (targets.size() == 1) {
+            if (manualAliases.contains(key))
+                continue;
+            aliases.insert(key, targets.first());
+            records << ManufacturerAlias{.from = nameOf(key),
+                                         .fromKey = key,
+                                         .to = targets.first(),
+                                         .evidence = collator.sorted(QStringList(byMaker[targets.first()].values()))};
+        } else if (targets.size() > 1) {
+            report.doubtful << QStringLiteral("Fabricant ") + French::quoted(nameOf(key)) +
+                                   QStringLiteral(" : alias possible de plusieurs fabricants (") +
+                                   platform::StandardStringOrder::sorted(targets).join(QStringLiteral(", ")) +
+                                   QStringLiteral(") — non regroupé");
+        }
+    }
+
+    QStringList refused;
+    for (auto manual = manualAliases.cbegin(); manual != manualAliases.cend(); ++manual) {
+        if (manual->isEmpty()) {
+            refused << nameOf(manual.key());
+        } else if (!manual.key().isEmpty()) {
+            // A key of no name would file every external without one under the target.
+            aliases.insert(manual.key(), *manual);
+            records << ManufacturerAlias{
+                .from = nameOf(manual.key()), .fromKey = manual.key(), .to = *manual, .isManual = true};
+        }
+    }
+
+    // Walked in plain order, so a cycle always loses the same alias.
+    for (const QString& start : plainOrderedKeys(aliases.keys())) {
+        const auto entry = aliases.constFind(start);
+        if (entry == aliases.cend())
+            continue;
+        QString target = *entry;
+        QSet<QString> visited{start};
+        for (QString next = makerKey(target); aliases.contains(next) && !visited.contains(next);
+             next = makerKey(target)) {
+            visited.insert(next);
+            target = aliases.value(next);
+        }
+        if (makerKey(target) == start)
+            aliases.remove(start);
+        else
+            aliases.insert(start, target);
+    }
+
+    QList<ManufacturerAlias> kept;
+    for (ManufacturerAlias& record : records) {
+        const auto target = aliases.constFind(record.fromKey);
+        if (target == aliases.cend())
+            continue;
+        record.to = *target;
+        kept << std::move(record);
+    }
+    std::stable_sort(kept.begin(), kept.end(), [&](const ManufacturerAlias& a, const ManufacturerAlias& b) {
+        return collator.lessThan(a.from, b.from);
+    });
+    report.aliases = kept;
+    report.refusedAliases = platform::StandardStringOrder::sorted(refused);
+    return aliases;
+}
+
+std::optional<QString> FormatMatcher::automaticMergeLine(qsizetype index, const AudioPlugin& audioUnit,
+                                                         const QSet<QString>& linkedKeys,
+                                                         const QList<AudioPlugin>& externals,
+                                                         const QHash<qsizetype, QString>& formerManufacturers,
+                                                         const QHash<qsizetype, QString>& ruleTexts) {
+    const AudioPlugin& external = externals[index];
+    if (linkedKeys.contains(external.componentKey()))
+        return std::nullopt;
+    QStringList reasons;
+    const auto former = formerManufacturers.constFind(index);
+    if (former != formerManufacturers.cend() && manufacturerKey(*former) != manufacturerKey(audioUnit.manufacturer))
+        reasons << QStringLiteral("alias de fabricant ") + French::quoted(*former) + QStringLiteral(" = ") +
+                       French::quoted(audioUnit.manufacturer);
+    const auto rule = ruleTexts.constFind(index);
+    if (rule != ruleTexts.cend())
+        reasons << *rule;
+    if (reasons.isEmpty() || (rule == ruleTexts.cend() && external.format != PluginFormat::vst3))
+        return std::nullopt;
+    return pluginLabel(audioUnit) + QStringLiteral(" ⇄ ") + external.format.label() + u' ' +
+           French::quoted(external.name) + QStringLiteral(" — ") + pathLabel(external) + QStringLiteral(" — ") +
+           reasons.join(QStringLiteral(" ; "));
+}
+
+} // namespace orvane

@@ -1,0 +1,175 @@
+#include "OrvaneCore/matching/FormatMatcher.h"
+
+#include "OrvaneCore/model/PluginVariant.h"
+#include "OrvaneCore/model/TextNormalization.h"
+#include "platform/text/StandardStringOrder.h"
+
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+namespace orvane {
+
+namespace {
+
+const QSet<QString>& companyWords() {
+    static const QSet<QString> words{"inc", "llc",  "ltd", "gmbh", "co", "corp", "corporation", "sa",
+                                     "sas", "sarl", "bv",  "ag",   "ab", "oy",   "limited"};
+    return words;
+}
+
+} // namespace
+
+QString FormatMatcher::nameKey(QStringView name) {
+    return alphanumericKey(name);
+}
+
+QString FormatMatcher::keepAlphanumerics(QStringView text) {
+    return keptAlphanumerics(text);
+}
+
+QString FormatMatcher::manufacturerKey(QStringView manufacturer) {
+    QStringList words = alphanumericWords(manufacturer);
+    while (words.size() > 1 && companyWords().contains(words.last()))
+        words.removeLast();
+    return words.join(QString());
+}
+
+std::optional<FormatMatcher::NameVariant> FormatMatcher::variantFromName(const AudioPlugin& plugin) {
+    PluginVariant::Parsed parsed = PluginVariant::parse(plugin.name);
+    if (parsed.code)
+        return NameVariant{std::move(parsed.baseName), *parsed.code};
+    static const std::pair<QString, QString> suffixes[] = {
+        {QStringLiteral(" Mono/Stereo"), QStringLiteral("m->s")},
+        {QStringLiteral(" Stereo"), QStringLiteral("s")},
+        {QStringLiteral(" Mono"), QStringLiteral("m")},
+    };
+    for (const auto& [suffix, code] : suffixes) {
+        if (plugin.name.size() > suffix.size() && plugin.name.endsWith(suffix))
+            return NameVariant{plugin.name.chopped(suffix.size()), code};
+    }
+    return std::nullopt;
+}
+
+std::optional<QString> FormatMatcher::monoBaseName(const AudioPlugin& plugin) {
+    PluginVariant::Parsed parsed = PluginVariant::parse(plugin.name);
+    if (parsed.code == QStringLiteral("m"))
+        return std::move(parsed.baseName);
+    return std::nullopt;
+}
+
+std::optional<QString> FormatMatcher::auComparisonKey(const AudioPlugin& audioUnit) {
+    const std::optional<QString> code = audioUnit.variantCode();
+    if (!code)
+        return nameKey(audioUnit.name);
+    const auto word = variantWords().constFind(*code);
+    if (word == variantWords().cend())
+        return std::nullopt;
+    if (*code == QStringLiteral("0->2") && audioUnit.effectiveType() != PluginType::instrument)
+        return std::nullopt;
+    return nameKey(audioUnit.baseName()) + *word;
+}
+
+QStringList FormatMatcher::nameKeys(const AudioPlugin& external) {
+    QStringList keys{nameKey(external.name)};
+    const PluginVariant::Parsed parsed = PluginVariant::parse(external.name);
+    if (parsed.code) {
+        const auto word = variantWords().constFind(*parsed.code);
+        if (word != variantWords().cend())
+            keys << nameKey(parsed.baseName) + *word;
+    }
+    return keys;
+}
+
+std::optional<QString> FormatMatcher::bundleNameHint(const AudioPlugin& plugin) {
+    const BundleFile file = bundleFile(plugin.bundleURL);
+    const QString extension = file.extension.toLower();
+    if (extension != QStringLiteral("vst") && extension != QStringLiteral("vst3"))
+        return std::nullopt;
+    if (file.stem.isEmpty() || nameKey(file.stem) == nameKey(plugin.name))
+        return std::nullopt;
+    return file.stem;
+}
+
+const QHash<QString, QString>& FormatMatcher::variantWords() {
+    static const QHash<QString, QString> words{
+        {"m", "mono"}, {"s", "stereo"}, {"m->s", "monostereo"}, {"0->2", "stereo"}, {"5->6", "5051"}, {"6->6", "51"},
+    };
+    return words;
+}
+
+const QHash<QString, QString>& FormatMatcher::variantEquivalences() {
+    static const QHash<QString, QString> texts{
+        {"0->2", QStringLiteral("« (0->2) » = « Stereo » (instrument)")},
+        {"5->6", QStringLiteral("« (5->6) » = « 5.0/5.1 »")},
+        {"6->6", QStringLiteral("« (6->6) » = « 5.1 »")},
+    };
+    return texts;
+}
+
+FormatMatcher::PluginsByKey FormatMatcher::groupByComparisonKey(const QList<AudioPlugin>& audioUnits) {
+    PluginsByKey index;
+    for (const AudioPlugin& audioUnit : audioUnits) {
+        if (const std::optional<QString> key = auComparisonKey(audioUnit))
+            index[*key] << audioUnit;
+    }
+    return index;
+}
+
+QList<AudioPlugin> FormatMatcher::withoutVariantCode(const QList<AudioPlugin>& plugins) {
+    QList<AudioPlugin> kept;
+    std::copy_if(plugins.cbegin(), plugins.cend(), std::back_inserter(kept),
+                 [](const AudioPlugin& plugin) { return !plugin.variantCode(); });
+    return kept;
+}
+
+QString FormatMatcher::resolvedManufacturerKey(QStringView manufacturer, const AliasMap& aliases) {
+    const QString key = manufacturerKey(manufacturer);
+    const auto alias = aliases.constFind(key);
+    return alias == aliases.cend() ? key : manufacturerKey(*alias);
+}
+
+QList<AudioPlugin> FormatMatcher::inExternalOrder(QList<AudioPlugin> plugins) {
+    struct Key {
+        int format;
+        QList<uint> path;
+        qsizetype position;
+    };
+    std::vector<Key> keys;
+    keys.reserve(plugins.size());
+    for (qsizetype i = 0; i < plugins.size(); ++i) {
+        const AudioPlugin& plugin = plugins[i];
+        const QString path = plugin.browserPath ? plugin.browserPath->join(u'/') : plugin.name;
+        keys.push_back({plugin.format.order(), platform::StandardStringOrder::sortKey(path), i});
+    }
+    std::stable_sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) {
+        return a.format != b.format ? a.format < b.format : a.path < b.path;
+    });
+    QList<AudioPlugin> sorted;
+    sorted.reserve(plugins.size());
+    for (const Key& key : keys)
+        sorted.append(std::move(plugins[key.position]));
+    return sorted;
+}
+
+FormatMatcher::BundleFile FormatMatcher::bundleFile(const QUrl& url) {
+    QString path = url.path();
+    while (path.endsWith(u'/'))
+        path.chop(1);
+    QString name = path.mid(path.lastIndexOf(u'/') + 1);
+    const qsizetype dot = name.lastIndexOf(u'.');
+    if (dot < 0)
+        return {name, name, QString()};
+    return {name, name.left(dot), name.mid(dot + 1)};
+}
+
+QString FormatMatcher::pluginLabel(const AudioPlugin& plugin) {
+    return QStringLiteral("« ") + plugin.name + QStringLiteral(" » (") + plugin.manufacturer + QStringLiteral(", ") +
+           plugin.format.label() + u')';
+}
+
+QString FormatMatcher::pathLabel(const AudioPlugin& plugin) {
+    return plugin.browserPath ? plugin.browserPath->join(QStringLiteral(" › ")) : plugin.name;
+}
+
+} // namespace orvane

@@ -1,0 +1,206 @@
+#include "OrvaneCore/matching/FormatMatcher.h"
+
+#include "OrvaneCore/model/French.h"
+#include "platform/text/StandardStringOrder.h"
+#include "platform/text/UnicodeScalars.h"
+
+#include <QTextBoundaryFinder>
+
+#include <algorithm>
+
+namespace orvane {
+
+namespace {
+
+using Candidate = FormatMatcher::RuleIndexes::Candidate;
+
+// User-perceived characters.
+QList<QStringView> graphemes(QStringView text) {
+    QList<QStringView> clusters;
+    // Printable ASCII: one character per unit ("\r\n" is one character).
+    if (std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() >= 0x20 && c.unicode() < 0x7F; })) {
+        for (qsizetype i = 0; i < text.size(); ++i)
+            clusters << text.mid(i, 1);
+        return clusters;
+    }
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text.data(), text.size());
+    qsizetype start = 0;
+    while (finder.toNextBoundary() != -1) {
+        clusters << text.mid(start, finder.position() - start);
+        start = finder.position();
+    }
+    return clusters;
+}
+
+// "XQ Pultone EQ" gives "XQ" and "Pultone EQ": the text before the first space and the rest,
+// only when neither is empty.
+std::optional<std::pair<QStringView, QStringView>> twoParts(QStringView name) {
+    const qsizetype space = name.indexOf(u' ');
+    if (space <= 0 || space == name.size() - 1)
+        return std::nullopt;
+    return std::pair{name.left(space), name.mid(space + 1)};
+}
+
+// 2 to 5 characters, one after the first upper-case or numeric: "XQ", "KB2", "Ab1".
+bool isRangeWord(QStringView word) {
+    const QList<QStringView> characters = graphemes(word);
+    if (characters.size() < 2 || characters.size() > 5)
+        return false;
+    return std::any_of(characters.cbegin() + 1, characters.cend(), [](QStringView character) {
+        const platform::UnicodeScalars scalars(character);
+        return std::any_of(scalars.begin(), scalars.end(),
+                           [](char32_t scalar) { return QChar::isUpper(scalar) || QChar::isNumber(scalar); });
+    });
+}
+
+QList<AudioPlugin> pluginsOf(const QList<AudioPlugin>& audioUnits, const QList<const Candidate*>& candidates) {
+    QList<AudioPlugin> plugins;
+    plugins.reserve(candidates.size());
+    for (const Candidate* candidate : candidates)
+        plugins << audioUnits[candidate->position];
+    return plugins;
+}
+
+template <typename Predicate>
+QList<const Candidate*> hitsAmong(const QList<Candidate>& candidates, Predicate predicate) {
+    QList<const Candidate*> hits;
+    for (const Candidate& candidate : candidates) {
+        if (predicate(candidate))
+            hits << &candidate;
+    }
+    return hits;
+}
+
+} // namespace
+
+FormatMatcher::RuleIndexes FormatMatcher::ruleIndexes(const QList<AudioPlugin>& audioUnits, const AliasMap& aliases) {
+    RuleIndexes indexes{.audioUnits = audioUnits, .aliases = aliases, .rangePrefixes = rangePrefixes(audioUnits)};
+    QHash<QString, QString> makerKeys;
+    for (qsizetype i = 0; i < audioUnits.size(); ++i) {
+        const AudioPlugin& audioUnit = audioUnits[i];
+        auto makerKey = makerKeys.constFind(audioUnit.manufacturer);
+        if (makerKey == makerKeys.cend())
+            makerKey =
+                makerKeys.insert(audioUnit.manufacturer, resolvedManufacturerKey(audioUnit.manufacturer, aliases));
+        Candidate candidate{.position = i,
+                            .nameKey = nameKey(audioUnit.name),
+                            .comparisonKey = auComparisonKey(audioUnit),
+                            .hasVariantCode = audioUnit.variantCode().has_value()};
+        const BundleFile file = bundleFile(audioUnit.bundleURL);
+        if (file.extension.toLower() == QStringLiteral("component") && !file.stem.isEmpty())
+            candidate.componentFileKey = nameKey(file.stem);
+        if (const auto parts = twoParts(audioUnit.name))
+            candidate.rangeWordAndRest = std::pair{parts->first.toString(), nameKey(parts->second)};
+        indexes.byMakerKey[*makerKey] << std::move(candidate);
+        indexes.byBundle[audioUnit.bundleURL] << i;
+    }
+    return indexes;
+}
+
+std::optional<RuleMatch> FormatMatcher::automaticMatch(const AudioPlugin& external, const RuleIndexes& indexes) {
+    if (external.manufacturer == unknownVST2Manufacturer)
+        return std::nullopt;
+    const QString makerKey = resolvedManufacturerKey(external.manufacturer, indexes.aliases);
+    const auto found = indexes.byMakerKey.constFind(makerKey);
+    if (found == indexes.byMakerKey.cend() || found->isEmpty())
+        return std::nullopt;
+    const QList<Candidate>& candidates = *found;
+    const QList<AudioPlugin>& audioUnits = indexes.audioUnits;
+    const QString key = nameKey(external.name);
+
+    if (const std::optional<QString> hint = bundleNameHint(external)) {
+        const QString hintKey = nameKey(*hint);
+        const auto hits = hitsAmong(candidates, [&](const Candidate& c) { return c.comparisonKey == hintKey; });
+        if (!hits.isEmpty())
+            return RuleMatch{pluginsOf(audioUnits, hits), QStringLiteral("nom du bundle ") + French::quoted(*hint)};
+    }
+
+    const auto fileHits =
+        hitsAmong(candidates, [&](const Candidate& c) { return c.componentFileKey == key && c.nameKey != key; });
+    if (!fileHits.isEmpty()) {
+        QList<qsizetype> positions;
+        QSet<QUrl> bundles;
+        for (const Candidate* hit : fileHits) {
+            const QUrl& bundle = audioUnits[hit->position].bundleURL;
+            if (!bundles.contains(bundle)) {
+                bundles.insert(bundle);
+                positions += indexes.byBundle.value(bundle);
+            }
+        }
+        std::sort(positions.begin(), positions.end());
+        QList<AudioPlugin> sameFile;
+        for (const qsizetype position : positions)
+            sameFile << audioUnits[position];
+        const QString file = bundleFile(audioUnits[fileHits.first()->position].bundleURL).name;
+        return RuleMatch{sameFile, QStringLiteral("nom du fichier AU ") + French::quoted(file), true};
+    }
+
+    const auto isPlain = [](const Candidate& c) { return !c.hasVariantCode; };
+    const auto ownPrefixes =
+        indexes.rangePrefixes.constFind(manufacturerKey(audioUnits[candidates.first().position].manufacturer));
+    const auto prefixes =
+        ownPrefixes != indexes.rangePrefixes.cend() ? ownPrefixes : indexes.rangePrefixes.constFind(makerKey);
+    if (prefixes != indexes.rangePrefixes.cend()) {
+        const auto hits = hitsAmong(candidates, [&](const Candidate& c) {
+            return isPlain(c) && c.rangeWordAndRest && prefixes->contains(c.rangeWordAndRest->first) &&
+                   c.rangeWordAndRest->second == key;
+        });
+        if (!hits.isEmpty()) {
+            QStringList words;
+            for (const Candidate* hit : hits) {
+                if (!words.contains(hit->rangeWordAndRest->first))
+                    words << hit->rangeWordAndRest->first;
+            }
+            QStringList quoted;
+            for (const QString& word : platform::StandardStringOrder::sorted(words))
+                quoted << French::quoted(word);
+            return RuleMatch{pluginsOf(audioUnits, hits), QStringLiteral("préfixe de gamme ") +
+                                                              quoted.join(QStringLiteral(", ")) +
+                                                              QStringLiteral(" ignoré")};
+        }
+    }
+
+    if (graphemes(key).size() < 6)
+        return std::nullopt;
+    const auto glued = hitsAmong(
+        candidates, [&](const Candidate& c) { return isPlain(c) && c.nameKey != key && c.nameKey.endsWith(key); });
+    if (!glued.isEmpty())
+        return RuleMatch{pluginsOf(audioUnits, glued), QStringLiteral("nom collé = fin du nom de l'Audio Unit")};
+    return std::nullopt;
+}
+
+FormatMatcher::RangePrefixes FormatMatcher::rangePrefixes(const QList<AudioPlugin>& audioUnits) {
+    QHash<QString, QHash<QString, int>> counts;
+    for (const AudioPlugin& audioUnit : audioUnits) {
+        if (audioUnit.variantCode())
+            continue;
+        const auto parts = twoParts(audioUnit.name);
+        if (!parts || !isRangeWord(parts->first))
+            continue;
+        ++counts[manufacturerKey(audioUnit.manufacturer)][parts->first.toString()];
+    }
+    RangePrefixes prefixes;
+    for (auto maker = counts.cbegin(); maker != counts.cend(); ++maker) {
+        QSet<QString> words;
+        for (auto word = maker->cbegin(); word != maker->cend(); ++word) {
+            if (word.value() > 2)
+                words.insert(word.key());
+        }
+        if (!words.isEmpty())
+            prefixes.insert(maker.key(), words);
+    }
+    return prefixes;
+}
+
+QList<AudioPlugin> FormatMatcher::stereoCandidates(const AudioPlugin& external, const VariantCounts& variantCounts,
+                                                   const PluginsByKey& auByComparisonKey) {
+    const std::optional<NameVariant> variant = variantFromName(external);
+    if (!variant || variant->code != QStringLiteral("s"))
+        return {};
+    const QString baseKey = nameKey(variant->baseName);
+    if (variantCounts.value(external.format.rawValue() + u'|' + baseKey) != 1)
+        return {};
+    return withoutVariantCode(auByComparisonKey.value(baseKey));
+}
+
+} // namespace orvane

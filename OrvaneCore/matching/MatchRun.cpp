@@ -1,0 +1,495 @@
+#include "OrvaneCore/matching/MatchRun.h"
+
+#include "OrvaneCore/model/French.h"
+#include "OrvaneCore/model/PluginVariant.h"
+#include "platform/text/LocalizedCollator.h"
+
+#include <algorithm>
+
+namespace orvane {
+
+namespace {
+
+using F = FormatMatcher;
+
+QString labels(const QList<AudioPlugin>& plugins) {
+    QStringList list;
+    for (const AudioPlugin& plugin : plugins)
+        list << F::pluginLabel(plugin);
+    return list.join(QStringLiteral(", "));
+}
+
+// Instruments and generators; effects; MIDI processors; the rest.
+int typeFamily(PluginType type) {
+    switch (type) {
+    case PluginType::instrument:
+    case PluginType::generator:
+        return 0;
+    case PluginType::effect:
+    case PluginType::musicEffect:
+        return 1;
+    case PluginType::midiProcessor:
+        return 2;
+    default:
+        return 3;
+    }
+}
+
+std::optional<QString> equivalenceCode(const QList<AudioPlugin>& candidates) {
+    for (const AudioPlugin& candidate : candidates) {
+        const std::optional<QString> code = candidate.variantCode();
+        if (code && F::variantEquivalences().contains(*code))
+            return code;
+    }
+    return std::nullopt;
+}
+
+QStringList sorted(const QStringList& lines) {
+    return platform::LocalizedCollator::current().sorted(lines);
+}
+
+} // namespace
+
+MatchRun::MatchRun(const QList<AudioPlugin>& au, const QList<AudioPlugin>& externalList,
+                   const QHash<QString, QString>& links, const QSet<QString>& splits,
+                   const QHash<QString, QString>& manufacturerAliases, const QDateTime& date)
+    : au_(au), links_(links), splits_(splits), externals_(F::inExternalOrder(externalList)) {
+    prepare(manufacturerAliases, date);
+}
+
+FormatMatcher::Output MatchRun::output() && {
+    pairAutomatically();
+    joinVST2ToVST3();
+    giveMonoSecondChance();
+    keyUnattached();
+    refreshExternalCards();
+    applyManualLinks();
+    mergeIntoCards();
+    markStereo();
+    finishReport();
+    return std::move(*this).result();
+}
+
+FormatMatcher::Output MatchRun::result() && {
+    return {
+        .plugins = std::move(externals_), .report = std::move(report_), .auVariantCodes = std::move(auVariantCodes_)};
+}
+
+void MatchRun::prepare(const QHash<QString, QString>& manufacturerAliases, const QDateTime& date) {
+    report_.date = date;
+    report_.auCount = int(au_.size());
+    for (const AudioPlugin& external : externals_)
+        ++report_.externalCounts[external.format];
+
+    auByComparisonKey_ = F::groupByComparisonKey(au_);
+    for (const AudioPlugin& audioUnit : au_) {
+        const QString key = audioUnit.componentKey();
+        if (!auByComponentKey_.contains(key))
+            auByComponentKey_.insert(key, audioUnit);
+    }
+    autoAliases_ =
+        F::automaticManufacturerAliases(au_, auByComparisonKey_, externals_, splits_, manufacturerAliases, report_);
+    ruleIndexes_ = F::ruleIndexes(au_, autoAliases_);
+    linkedKeys_ = QSet<QString>(links_.keyBegin(), links_.keyEnd());
+
+    keys_.reserve(externals_.size());
+    QHash<QString, QString> rawKeys;
+    for (qsizetype i = 0; i < externals_.size(); ++i) {
+        AudioPlugin& external = externals_[i];
+        auto raw = rawKeys.constFind(external.manufacturer);
+        if (raw == rawKeys.cend())
+            raw = rawKeys.insert(external.manufacturer, F::manufacturerKey(external.manufacturer));
+        const auto alias = autoAliases_.constFind(*raw);
+        if (alias != autoAliases_.cend()) {
+            formerManufacturers_.insert(i, external.manufacturer);
+            if (!external.sourceManufacturer)
+                external.sourceManufacturer = external.manufacturer;
+            external.manufacturer = *alias;
+        }
+        QStringList nameKeys = F::nameKeys(external);
+        Keys keys{.componentKey = external.componentKey(),
+                  .nameKey = nameKeys.first(),
+                  .nameKeys = std::move(nameKeys),
+                  .makerKey = resolvedMakerKey(external.manufacturer),
+                  .variant = F::variantFromName(external),
+                  .monoBase = F::monoBaseName(external)};
+        keys.byHand = splits_.contains(keys.componentKey) || linkedKeys_.contains(keys.componentKey);
+        if (keys.variant)
+            ++variantCounts_[external.format.rawValue() + u'|' + F::nameKey(keys.variant->baseName)];
+        if (!externalByComponentKey_.contains(keys.componentKey))
+            externalByComponentKey_.insert(keys.componentKey, i);
+        externalsByNameKey_[keys.nameKey] << i;
+        keys_ << std::move(keys);
+    }
+}
+
+const QString& MatchRun::resolvedMakerKey(const QString& manufacturer) {
+    auto found = makerKeys_.constFind(manufacturer);
+    if (found == makerKeys_.cend())
+        found = makerKeys_.insert(manufacturer, F::resolvedManufacturerKey(manufacturer, autoAliases_));
+    return *found;
+}
+
+bool MatchRun::sameMaker(const AudioPlugin& candidate, qsizetype i) {
+    return resolvedMakerKey(candidate.manufacturer) == keys_[i].makerKey;
+}
+
+QList<AudioPlugin> MatchRun::narrowByTypeFamily(qsizetype i, const QList<AudioPlugin>& candidates) const {
+    const PluginType type = externals_[i].detectedType;
+    if (candidates.size() < 2 || type == PluginType::unknown)
+        return candidates;
+    QList<AudioPlugin> kept;
+    std::copy_if(candidates.cbegin(), candidates.cend(), std::back_inserter(kept), [&](const AudioPlugin& candidate) {
+        return typeFamily(candidate.effectiveType()) == typeFamily(type);
+    });
+    return kept.isEmpty() ? candidates : kept;
+}
+
+bool MatchRun::claim(qsizetype i, const AudioPlugin& card) {
+    const AudioPlugin& external = externals_[i];
+    const QString key = external.format.rawValue() + u'|' + card.componentKey() +
+                        (monoAttached_.contains(i) ? QStringLiteral("|m") : QString());
+    const auto taken = claims_.constFind(key);
+    if (taken != claims_.cend()) {
+        report_.doubtful << F::pluginLabel(external) + QStringLiteral(" : ") + F::pluginLabel(card) +
+                                QStringLiteral(" a déjà une version ") + external.format.label() +
+                                QStringLiteral(" (") + French::quoted(*taken) + QStringLiteral(") — non fusionné");
+        return false;
+    }
+    claims_.insert(key, external.name);
+    matches_.insert(i, card);
+    return true;
+}
+
+void MatchRun::pairAutomatically() {
+    for (qsizetype i = 0; i < externals_.size(); ++i) {
+        if (!keys_[i].byHand)
+            pairAutomatically(i);
+    }
+}
+
+void MatchRun::pairAutomatically(qsizetype i) {
+    const AudioPlugin& external = externals_[i];
+    const Keys& keys = keys_[i];
+    const auto label = [&] { return F::pluginLabel(external); };
+
+    QList<AudioPlugin> candidates;
+    bool byName = false;
+    for (const QString& key : keys.nameKeys) {
+        const auto found = auByComparisonKey_.constFind(key);
+        if (found != auByComparisonKey_.cend()) {
+            candidates = *found;
+            byName = true;
+            break;
+        }
+    }
+    if (!byName) {
+        candidates = F::stereoCandidates(external, variantCounts_, auByComparisonKey_);
+        byName = !candidates.isEmpty();
+    }
+    if (!byName && keys.monoBase) {
+        QList<AudioPlugin> plain = F::withoutVariantCode(auByComparisonKey_.value(F::nameKey(*keys.monoBase)));
+        if (plain.size() >= 2) {
+            QList<AudioPlugin> same;
+            std::copy_if(plain.cbegin(), plain.cend(), std::back_inserter(same),
+                         [&](const AudioPlugin& candidate) { return sameMaker(candidate, i); });
+            if (!same.isEmpty())
+                plain = same;
+        }
+        const QList<AudioPlugin> typed = narrowByTypeFamily(i, plain);
+        if (typed.size() == 1) {
+            monoAttached_.insert(i);
+            if (!claim(i, typed.first()))
+                monoAttached_.remove(i);
+            return;
+        }
+        if (typed.size() > 1) {
+            ambiguousMonos_[i] = label() + QStringLiteral(" — ") + F::pathLabel(external) +
+                                 QStringLiteral(" : plusieurs Audio Units ") + French::quoted(*keys.monoBase) +
+                                 QStringLiteral(" (") + labels(typed) + u')';
+            return;
+        }
+    }
+
+    std::optional<QString> ruleText;
+    if (const std::optional<QString> code = equivalenceCode(candidates))
+        ruleText = QStringLiteral("équivalence Waves ") + F::variantEquivalences().value(*code);
+
+    const bool keepByName =
+        byName && (external.format != PluginFormat::vst3 ||
+                   std::any_of(candidates.cbegin(), candidates.cend(),
+                               [&](const AudioPlugin& candidate) { return sameMaker(candidate, i); }));
+    if (!keepByName) {
+        if (std::optional<RuleMatch> rule = F::automaticMatch(external, ruleIndexes_)) {
+            if (rule->byAudioUnitFile && rule->audioUnits.size() >= 2) {
+                report_.doubtful << label() + QStringLiteral(" : plusieurs Audio Units dans le fichier (règle : ") +
+                                        rule->evidence + QStringLiteral(" ; ") + labels(rule->audioUnits) +
+                                        QStringLiteral(") — non fusionné");
+                return;
+            }
+            candidates = std::move(rule->audioUnits);
+            ruleText = std::move(rule->evidence);
+        }
+    }
+
+    const QList<AudioPlugin> typed = narrowByTypeFamily(i, candidates);
+    if (typed.isEmpty())
+        return;
+    if (ruleText) {
+        if (typed.size() > 1) {
+            report_.doubtful << label() + QStringLiteral(" : plusieurs Audio Units possibles (règle : ") + *ruleText +
+                                    QStringLiteral(" ; ") + labels(typed) + QStringLiteral(") — non fusionné");
+            return;
+        }
+        ruleTexts_.insert(i, *ruleText);
+    }
+
+    if (external.format == PluginFormat::vst3) {
+        QList<AudioPlugin> same;
+        std::copy_if(typed.cbegin(), typed.cend(), std::back_inserter(same),
+                     [&](const AudioPlugin& candidate) { return sameMaker(candidate, i); });
+        if (same.isEmpty())
+            report_.doubtful << label() + QStringLiteral(" : même nom qu'un Audio Unit d'un autre fabricant (") +
+                                    labels(typed) + QStringLiteral(") — non fusionné");
+        else if (same.size() == 1)
+            claim(i, same.first());
+        else
+            report_.doubtful << label() + QStringLiteral(" : plusieurs Audio Units possibles (") + labels(same) +
+                                    QStringLiteral(") — non fusionné");
+    } else if (external.format == PluginFormat::vst2) {
+        if (typed.size() == 1) {
+            claim(i, typed.first());
+            return;
+        }
+        QSet<QString> folders;
+        for (const QString& folder : external.browserPath.value_or(QStringList()))
+            folders.insert(F::manufacturerKey(folder));
+        QList<AudioPlugin> inFolder;
+        std::copy_if(typed.cbegin(), typed.cend(), std::back_inserter(inFolder), [&](const AudioPlugin& candidate) {
+            return folders.contains(F::manufacturerKey(candidate.manufacturer));
+        });
+        if (inFolder.size() == 1)
+            claim(i, inFolder.first());
+        else
+            report_.doubtful << label() + QStringLiteral(" : plusieurs Audio Units du même nom (") + labels(typed) +
+                                    QStringLiteral(") — non fusionné");
+    }
+}
+
+void MatchRun::joinVST2ToVST3() {
+    const auto unpaired = [&](qsizetype i, PluginFormat format) {
+        return externals_[i].format == format && !matches_.contains(i) && !keys_[i].byHand;
+    };
+    QHash<QString, QList<qsizetype>> vst3ByNameKey;
+    for (qsizetype i = 0; i < externals_.size(); ++i) {
+        if (unpaired(i, PluginFormat::vst3))
+            vst3ByNameKey[keys_[i].nameKey] << i;
+    }
+    for (qsizetype j = 0; j < externals_.size(); ++j) {
+        if (!unpaired(j, PluginFormat::vst2))
+            continue;
+        const auto found = vst3ByNameKey.constFind(keys_[j].nameKey);
+        if (found == vst3ByNameKey.cend())
+            continue;
+        if (found->size() == 1)
+            claim(j, externals_[found->first()]);
+        else
+            report_.doubtful << F::pluginLabel(externals_[j]) +
+                                    QStringLiteral(" : plusieurs VST3 du même nom — non fusionné");
+    }
+}
+
+void MatchRun::giveMonoSecondChance() {
+    for (qsizetype i = 0; i < externals_.size(); ++i) {
+        const Keys& keys = keys_[i];
+        if (matches_.contains(i) || keys.byHand || !keys.monoBase)
+            continue;
+        const AudioPlugin& external = externals_[i];
+        QList<AudioPlugin> cards;
+        QSet<QString> cardKeys;
+        for (const qsizetype j : externalsByNameKey_.value(F::nameKey(*keys.monoBase))) {
+            if (j == i || keys_[j].monoBase || splits_.contains(keys_[j].componentKey) ||
+                resolvedMakerKey(externals_[j].manufacturer) != keys.makerKey)
+                continue;
+            const auto joined = matches_.constFind(j);
+            const AudioPlugin& card = joined != matches_.cend() ? *joined : externals_[j];
+            if (!cardKeys.contains(card.componentKey())) {
+                cardKeys.insert(card.componentKey());
+                cards << card;
+            }
+        }
+        if (cards.size() == 1) {
+            monoAttached_.insert(i);
+            if (claim(i, cards.first())) {
+                ambiguousMonos_.remove(i);
+                continue;
+            }
+            monoAttached_.remove(i);
+        }
+        // One line per Mono left alone: the Audio Units the first pass could not choose between
+        // explain it better than the siblings.
+        if (const auto ambiguous = ambiguousMonos_.constFind(i); ambiguous != ambiguousMonos_.cend()) {
+            report_.monoUnmatched << *ambiguous;
+            continue;
+        }
+        const QString line = F::pluginLabel(external) + QStringLiteral(" — ") + F::pathLabel(external);
+        if (cards.isEmpty())
+            report_.monoUnmatched << line + QStringLiteral(" : aucun plugin ") + French::quoted(*keys.monoBase) +
+                                         QStringLiteral(" (AU, VST3 ou VST2)");
+        else if (cards.size() > 1)
+            report_.monoUnmatched << line + QStringLiteral(" : plusieurs cartes ") + French::quoted(*keys.monoBase) +
+                                         QStringLiteral(" (") + labels(cards) + u')';
+    }
+}
+
+void MatchRun::keyUnattached() {
+    for (qsizetype i = 0; i < externals_.size(); ++i) {
+        const auto joined = matches_.constFind(i);
+        if (joined != matches_.cend() && joined->format == PluginFormat::au)
+            continue;
+        AudioPlugin& external = externals_[i];
+        if (const std::optional<FormatMatcher::NameVariant>& variant = keys_[i].variant) {
+            external.familyKeyOverride = QStringLiteral("ext:family:") + F::manufacturerKey(external.manufacturer) +
+                                         u'|' + F::nameKey(variant->baseName);
+            external.variantCodeOverride = variant->code;
+            external.baseNameOverride = variant->baseName;
+        } else {
+            external.familyKeyOverride = QStringLiteral("ext:plugin:") + keys_[i].componentKey;
+            external.variantCodeOverride = QString();
+        }
+    }
+}
+
+void MatchRun::refreshExternalCards() {
+    for (auto match = matches_.begin(); match != matches_.end(); ++match) {
+        if (match->format == PluginFormat::au)
+            continue;
+        const auto card = externalByComponentKey_.constFind(match->componentKey());
+        if (card != externalByComponentKey_.cend())
+            *match = externals_[*card];
+    }
+}
+
+AudioPlugin MatchRun::cardOf(qsizetype t) const {
+    QSet<qsizetype> visited{t};
+    for (auto joined = matches_.constFind(t); joined != matches_.cend(); joined = matches_.constFind(t)) {
+        if (joined->format == PluginFormat::au)
+            return *joined;
+        const auto next = externalByComponentKey_.constFind(joined->componentKey());
+        if (next == externalByComponentKey_.cend() || visited.contains(*next))
+            return *joined;
+        t = *next;
+        visited.insert(t);
+    }
+    return externals_[t];
+}
+
+void MatchRun::applyManualLinks() {
+    for (qsizetype i = 0; i < externals_.size(); ++i) {
+        const QString& key = keys_[i].componentKey;
+        if (!linkedKeys_.contains(key))
+            continue;
+        const QString targetKey = links_.value(key);
+        std::optional<AudioPlugin> target;
+        if (const auto audioUnit = auByComponentKey_.constFind(targetKey); audioUnit != auByComponentKey_.cend())
+            target = *audioUnit;
+        else if (const auto t = externalByComponentKey_.constFind(targetKey); t != externalByComponentKey_.cend())
+            target = cardOf(*t);
+        const AudioPlugin& external = externals_[i];
+        if (target && target->componentKey() != key) {
+            matches_.insert(i, *target);
+            report_.manual << F::pluginLabel(external) + QStringLiteral(" → ") + F::pluginLabel(*target) +
+                                  QStringLiteral(" (« Fusionner avec… »)");
+        } else {
+            report_.doubtful << F::pluginLabel(external) +
+                                    QStringLiteral(" : cible de « Fusionner avec… » introuvable (") + targetKey +
+                                    QStringLiteral(") — carte séparée");
+        }
+    }
+}
+
+void MatchRun::mergeIntoCards() {
+    for (auto match = matches_.cbegin(); match != matches_.cend(); ++match) {
+        const qsizetype e = match.key();
+        const AudioPlugin& card = *match;
+        AudioPlugin& external = externals_[e];
+        external.familyKeyOverride = card.familyKey();
+        if (monoAttached_.contains(e))
+            external.variantCodeOverride = QStringLiteral("m");
+        else if (linkedKeys_.contains(keys_[e].componentKey) && keys_[e].variant)
+            external.variantCodeOverride = keys_[e].variant->code;
+        else
+            external.variantCodeOverride = card.variantCode().value_or(QString());
+        external.baseNameOverride =
+            card.baseNameOverride ? *card.baseNameOverride : PluginVariant::parse(card.name).baseName;
+        external.visualKeyOverride = card.visualKeyOverride ? *card.visualKeyOverride : card.componentKey();
+        if (!external.sourceManufacturer && external.manufacturer != card.manufacturer)
+            external.sourceManufacturer = external.manufacturer;
+        external.manufacturer = card.manufacturer;
+        if (external.detectedType == PluginType::unknown)
+            external.detectedType = card.effectiveType();
+    }
+}
+
+void MatchRun::markStereo() {
+    QSet<QString> monoFamilyKeys;
+    for (const qsizetype i : monoAttached_)
+        monoFamilyKeys.insert(externals_[i].familyKeyOverride.value_or(QString()));
+    if (!monoFamilyKeys.isEmpty()) {
+        for (qsizetype i = 0; i < externals_.size(); ++i) {
+            AudioPlugin& external = externals_[i];
+            if (!monoAttached_.contains(i) && monoFamilyKeys.contains(external.familyKeyOverride.value_or(QString())) &&
+                !external.variantCode())
+                external.variantCodeOverride = QStringLiteral("s");
+        }
+        for (const AudioPlugin& audioUnit : au_) {
+            if (monoFamilyKeys.contains(audioUnit.familyKey()) && !audioUnit.variantCode())
+                auVariantCodes_.insert(audioUnit.componentKey(), QStringLiteral("s"));
+        }
+        QStringList lines;
+        for (const qsizetype i : monoAttached_) {
+            const auto card = matches_.constFind(i);
+            if (card != matches_.cend())
+                lines << F::pluginLabel(*card) + QStringLiteral(" ⇄ VST2 Mono ") + French::quoted(externals_[i].name) +
+                             QStringLiteral(" — ") + F::pathLabel(externals_[i]);
+        }
+        report_.monoFamilies = sorted(lines);
+    }
+    report_.monoUnmatched = sorted(report_.monoUnmatched);
+}
+
+void MatchRun::finishReport() {
+    QHash<QString, QSet<PluginFormat>> formatsByAudioUnit;
+    QStringList merges;
+    QStringList newRuleMerges;
+    for (auto match = matches_.cbegin(); match != matches_.cend(); ++match) {
+        const AudioPlugin& card = *match;
+        if (card.format != PluginFormat::au)
+            continue;
+        const AudioPlugin& external = externals_[match.key()];
+        formatsByAudioUnit[card.componentKey()].insert(external.format);
+        merges << F::pluginLabel(card) + QStringLiteral(" ⇄ ") + external.format.label() + u' ' +
+                      French::quoted(external.name) + QStringLiteral(" — ") + F::pathLabel(external);
+        if (const std::optional<QString> line =
+                F::automaticMergeLine(match.key(), card, linkedKeys_, externals_, formerManufacturers_, ruleTexts_))
+            newRuleMerges << *line;
+    }
+    for (const QSet<PluginFormat>& formats : formatsByAudioUnit) {
+        report_.auWithVST3 += formats.contains(PluginFormat::vst3);
+        report_.auWithVST2 += formats.contains(PluginFormat::vst2);
+    }
+    report_.merges = sorted(merges);
+    report_.newRuleMerges = sorted(newRuleMerges);
+    QStringList alone;
+    for (qsizetype i = 0; i < externals_.size(); ++i) {
+        const AudioPlugin& external = externals_[i];
+        if (!matches_.contains(i))
+            alone << F::pluginLabel(external) + QStringLiteral(" — ") + F::pathLabel(external);
+        report_.splitCount += splits_.contains(keys_[i].componentKey);
+        report_.unknownManufacturerCount += external.manufacturer == F::unknownVST2Manufacturer;
+    }
+    report_.externalOnly = sorted(alone);
+    report_.doubtful = sorted(report_.doubtful);
+}
+
+} // namespace orvane

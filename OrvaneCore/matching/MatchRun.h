@@ -1,0 +1,91 @@
+#pragma once
+// The working state of one FormatMatcher::match run: the sorted externals with the keys each one
+// is compared under (computed once), the Audio Unit indexes, the pairings found so far and the
+// report being built; the constructor prepares the run. One method per pass, run in order by
+// output().
+
+#include "OrvaneCore/matching/FormatMatcher.h"
+
+#include <QDateTime>
+#include <QHash>
+#include <QList>
+#include <QSet>
+#include <QString>
+#include <optional>
+
+namespace orvane {
+
+class MatchRun {
+public:
+    // Keeps references to the Audio Units, links and splits: they must outlive the run.
+    MatchRun(const QList<AudioPlugin>& au, const QList<AudioPlugin>& externalList, const QHash<QString, QString>& links,
+             const QSet<QString>& splits, const QHash<QString, QString>& manufacturerAliases, const QDateTime& date);
+
+    // Every pass, in order, then the result.
+    FormatMatcher::Output output() &&;
+
+    // The passes output() runs, in this order; public for the benchmark that times each.
+    void pairAutomatically();
+    void joinVST2ToVST3();
+    void giveMonoSecondChance();
+    void keyUnattached();
+    void refreshExternalCards();
+    void applyManualLinks();
+    void mergeIntoCards();
+    void markStereo();
+    void finishReport();
+    FormatMatcher::Output result() &&;
+
+private:
+    // What the passes compare of one external, computed once per run.
+    struct Keys {
+        QString componentKey;
+        QString nameKey;
+        QStringList nameKeys;
+        QString makerKey; // alias-resolved
+        std::optional<FormatMatcher::NameVariant> variant;
+        std::optional<QString> monoBase;
+        // Split or hand-linked: no automatic pass touches it.
+        bool byHand = false;
+    };
+
+    void prepare(const QHash<QString, QString>& manufacturerAliases, const QDateTime& date);
+    void pairAutomatically(qsizetype i);
+
+    bool claim(qsizetype i, const AudioPlugin& card);
+    bool sameMaker(const AudioPlugin& candidate, qsizetype i);
+    const QString& resolvedMakerKey(const QString& manufacturer);
+    QList<AudioPlugin> narrowByTypeFamily(qsizetype i, const QList<AudioPlugin>& candidates) const;
+    // The card the external at `t` stands for: the card it joined, followed through externals.
+    AudioPlugin cardOf(qsizetype t) const;
+
+    const QList<AudioPlugin>& au_;
+    const QHash<QString, QString>& links_;
+    const QSet<QString>& splits_;
+
+    QList<AudioPlugin> externals_;
+    QList<Keys> keys_;
+    FormatMatchReport report_;
+    FormatMatcher::PluginsByKey auByComparisonKey_;
+    QHash<QString, AudioPlugin> auByComponentKey_;
+    FormatMatcher::AliasMap autoAliases_;
+    QHash<qsizetype, QString> formerManufacturers_;
+    FormatMatcher::RuleIndexes ruleIndexes_;
+    FormatMatcher::VariantCounts variantCounts_;
+    QSet<QString> linkedKeys_;
+    // First index of each component key, and the indices under each name key.
+    QHash<QString, qsizetype> externalByComponentKey_;
+    QHash<QString, QList<qsizetype>> externalsByNameKey_;
+    QHash<QString, QString> makerKeys_;
+
+    QHash<qsizetype, AudioPlugin> matches_;
+    QHash<QString, QString> claims_;
+    QHash<qsizetype, QString> ruleTexts_;
+    QSet<qsizetype> monoAttached_;
+    // Mono externals beside several Audio Units of their base, with their line, until the
+    // second chance has tried them.
+    QHash<qsizetype, QString> ambiguousMonos_;
+    QHash<QString, QString> auVariantCodes_;
+};
+
+} // namespace orvane

@@ -1,0 +1,34 @@
+// An Info.plist from a hostile plug-in folder: the guard, libplist, the conversion to Qt values
+// and the scanner's records, as a scan takes them.
+
+#include "OrvaneCore/library/PluginScanner.h"
+#include "platform/Bundle.h"
+#include "platform/ComponentBundles.h"
+#include "platform/fakes/FakeComponentRegistry.h"
+
+#include <cstddef>
+#include <cstdint>
+
+using namespace orvane;
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size));
+    const auto info = platform::Bundle::parsePropertyList(bytes, platform::ComponentBundles::maxInfoPlistBytes);
+    if (!info)
+        return 0;
+    static const RegisteredComponents registered = [] {
+        platform::FakeComponentRegistry registry;
+        registry.add(u"aumu", u"old1", u"Mkr1", QStringLiteral("Maker: Fuzz"));
+        return RegisteredComponents(registry);
+    }();
+    const platform::Bundle bundle{QStringLiteral("/Fuzz/Fuzz.component"), *info};
+    const std::vector<AudioPlugin> plugins =
+        PluginScanner::plugins(bundle, QUrl::fromLocalFile(bundle.path), PluginLocation::user, registered);
+    for (const AudioPlugin& plugin : plugins) {
+        // What the library derives from every record.
+        (void)plugin.componentKey();
+        (void)plugin.familyKey();
+        (void)plugin.variantLabel();
+    }
+    return 0;
+}

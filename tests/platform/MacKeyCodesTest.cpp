@@ -1,0 +1,39 @@
+#include "platform/MacKeyCodes.h"
+
+#include <QKeyEvent>
+#include <gtest/gtest.h>
+
+using orvane::platform::MacKeyCodes;
+
+namespace {
+
+TEST(MacKeyCodesTest, KeypadDigitsWithNumLockOnOrOffAndTheSpaceBar) {
+    struct Case {
+        int key;
+        Qt::KeyboardModifiers modifiers;
+        std::optional<quint16> code;
+    };
+    const Case cases[] = {
+        {Qt::Key_5, Qt::KeypadModifier, 0x57},
+        {Qt::Key_0, Qt::KeypadModifier, 0x52},
+        {Qt::Key_8, Qt::KeypadModifier | Qt::ControlModifier, 0x5B},
+        {Qt::Key_9, Qt::KeypadModifier, 0x5C},
+        // NumLock off: the navigation keys of the keypad.
+        {Qt::Key_End, Qt::KeypadModifier, 0x53},
+        {Qt::Key_Down, Qt::KeypadModifier, 0x54},
+        {Qt::Key_Clear, Qt::KeypadModifier, 0x57},
+        {Qt::Key_Up, Qt::KeypadModifier, 0x5B},
+        {Qt::Key_Insert, Qt::KeypadModifier, 0x52},
+        {Qt::Key_Space, Qt::NoModifier, 49},
+        // The same keys outside the keypad.
+        {Qt::Key_5, Qt::NoModifier, std::nullopt},
+        {Qt::Key_End, Qt::NoModifier, std::nullopt},
+        {Qt::Key_Plus, Qt::KeypadModifier, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        const QKeyEvent event(QEvent::KeyPress, c.key, c.modifiers);
+        EXPECT_EQ(MacKeyCodes::of(event), c.code) << c.key;
+    }
+}
+
+} // namespace
