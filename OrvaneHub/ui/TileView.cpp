@@ -120,8 +120,23 @@ void TileView::paintEvent(QPaintEvent*) {
     // Icons: the DAW's at 96, the edition's (or the warning) as a badge at its bottom right.
     const QRect iconBox((width - 112) / 2, y, 112, 104);
     const QRect dawIcon(iconBox.left() + 8, iconBox.top() + 4, 96, 96);
-    if (tile.dawCopy)
-        model_.icon(tile.dawCopy->url.toLocalFile()).paint(&painter, dawIcon);
+    if (tile.dawCopy) {
+        const QIcon icon = model_.icon(tile.dawCopy->url.toLocalFile());
+        if (!icon.isNull()) {
+            icon.paint(&painter, dawIcon);
+        } else {
+            // A bundle without a picture of its own: a plain tile with the DAW's initial.
+            QPainterPath square;
+            square.addRoundedRect(QRectF(dawIcon).adjusted(8, 8, -8, -8), 18, 18);
+            painter.fillPath(square, QColor(72, 72, 86));
+            QFont initial = font();
+            initial.setPixelSize(40);
+            initial.setWeight(QFont::Bold);
+            painter.setFont(initial);
+            painter.setPen(Qt::white);
+            painter.drawText(dawIcon, Qt::AlignCenter, tile.dawName.left(1));
+        }
+    }
     const QPoint badgeCorner = tile.dawCopy ? dawIcon.bottomRight() + QPoint(10, 6) : iconBox.center() + QPoint(10, 6);
     if (tile.readyAppCopy) {
         const QRect badge(badgeCorner - QPoint(40, 40), QSize(40, 40));
@@ -170,7 +185,13 @@ void TileView::paintEvent(QPaintEvent*) {
         dotLine(tile.appLine, tile.appOpen);
         captureRect_ = QRect();
         if (!tile.captureLabel.isEmpty()) {
-            captureRect_ = QRect(margin, y, width - 2 * margin, QFontMetrics(captionFont(*this)).height());
+            const QFontMetrics metrics(captionFont(*this));
+            captureRect_ = QRect(margin, y, width - 2 * margin, metrics.height());
+            const int textWidth = std::min(metrics.horizontalAdvance(tile.captureLabel), width - 2 * margin - 16);
+            const int symbolLeft = (width - textWidth) / 2 - 16;
+            painter.drawPixmap(
+                QRect(symbolLeft, y + (metrics.height() - 12) / 2, 12, 12),
+                platform::SymbolIcons::pixmap(QStringLiteral("camera.viewfinder"), 12, orange, devicePixelRatioF()));
             line(tile.captureLabel, captionFont(*this), orange, Qt::ElideRight);
         }
         break;

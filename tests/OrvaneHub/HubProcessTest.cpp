@@ -44,10 +44,16 @@ protected:
     }
 
     HubModel& hub() {
-        if (!model_)
+        if (!model_) {
             model_ = std::make_unique<HubModel>(HubModel::Collaborators{defaults, linux, notifications, clock, queue,
                                                                         prompter, loginItems, loginRecords, paths,
                                                                         system, mainBundle});
+            // Every message, since other programs' processes on this machine may add their own.
+            QObject::connect(model_.get(), &HubModel::messageChanged, [this] {
+                if (model_->message())
+                    posted.append(model_->message()->text);
+            });
+        }
         return *model_;
     }
 
@@ -75,6 +81,7 @@ protected:
 
     platform::LinuxWorkspace linux{paths, 100ms};
     QProcess live;
+    QStringList posted;
     QString daw;
     QString edition;
 
@@ -89,13 +96,13 @@ TEST_F(HubProcessTest, TheEditionFollowsItsDAW) {
     live.start(daw, {});
     ASSERT_TRUE(live.waitForStarted());
     ASSERT_TRUE(pump([&] { return editionRuns(); }));
-    ASSERT_TRUE(pump([&] { return hub().message().has_value(); }));
-    EXPECT_EQ(hub().message()->text, "Mode automatique : Ableton Live s'est ouvert, AbletonOrvane 1.0 lancée.");
+    const QString launched = "Mode automatique : Ableton Live s'est ouvert, AbletonOrvane 1.0 lancée.";
+    ASSERT_TRUE(pump([&] { return posted.contains(launched); }));
 
     live.terminate();
     ASSERT_TRUE(live.waitForFinished(5000));
     ASSERT_TRUE(pump([&] { return !editionRuns(); }));
-    EXPECT_EQ(hub().message()->text, "Ableton Live s'est fermé : fermeture d'AbletonOrvane demandée.");
+    EXPECT_TRUE(posted.contains("Ableton Live s'est fermé : fermeture d'AbletonOrvane demandée."));
 }
 
 TEST_F(HubProcessTest, AnEditionThatIgnoresTheRequestIsWarnedAboutAndNeverForced) {
