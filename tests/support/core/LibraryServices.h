@@ -18,7 +18,6 @@ namespace orvane::testing {
 
 struct LibraryServices : LibraryStores {
     FormatLinkStore links{storeDefaults};
-    UADAuthorizationStore uad{storeDefaults};
     platform::VirtualClock clock;
     platform::ManualMainQueue queue{clock};
     platform::ax::Accessibility accessibility;
@@ -27,6 +26,7 @@ struct LibraryServices : LibraryStores {
     AccessibilityPermission permission{accessibility, workspace, prompter, system, queue};
     DAWWarningCenter warnings{queue, prompter, {}};
     InsertionCenter journal{queue, clock, variants, types, permission, warnings};
+    UADAuthorizationStore uad{storeDefaults, hidden, journal, clock};
 
     // The stores' collaborators, with these services.
     PluginLibrary::Collaborators collaborators() {
