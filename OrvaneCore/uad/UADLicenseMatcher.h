@@ -8,6 +8,7 @@
 #include "OrvaneCore/uad/UADSignature.h"
 
 #include <QHash>
+#include <QHashFunctions>
 #include <QList>
 #include <QSet>
 #include <QString>
@@ -99,5 +100,9 @@ public:
 private:
     static Signature signatureOfTokens(const QStringList& tokens);
 };
+
+inline size_t qHash(UADLicenseMatcher::Verdict verdict, size_t seed = 0) {
+    return ::qHash(int(verdict), seed);
+}
 
 } // namespace orvane
