@@ -57,6 +57,9 @@ public:
         QList<UADLicense> licenses;
         QList<Signature> signatures;
         QStringList keys;
+        // Per signature, the joined texts of its neighbours, so that matching many plug-ins does
+        // not join the licences' tokens again for each.
+        QList<QStringList> adjacentJoins;
 
         bool operator==(const Index&) const = default;
     };
@@ -99,6 +102,10 @@ public:
 
 private:
     static Signature signatureOfTokens(const QStringList& tokens);
+    // ordered[i] + ordered[i + 1] for each i.
+    static QStringList adjacentJoins(const Signature& signature);
+    static std::optional<double> score(const Signature& plugin, const QStringList& pluginJoins,
+                                       const Signature& license, const QStringList& licenseJoins);
 };
 
 inline size_t qHash(UADLicenseMatcher::Verdict verdict, size_t seed = 0) {

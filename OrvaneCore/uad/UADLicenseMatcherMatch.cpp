@@ -76,6 +76,7 @@ UADLicenseMatcher::Index UADLicenseMatcher::index(const QList<UADLicense>& licen
         const QStringList tokens = UADLicenseMatcher::tokens(license.name);
         index.signatures.append(signatureOfTokens(tokens));
         index.keys.append(tokens.join(u' '));
+        index.adjacentJoins.append(adjacentJoins(index.signatures.last()));
     }
     return index;
 }
@@ -102,8 +103,10 @@ UADLicenseMatcher::Result UADLicenseMatcher::match(QStringView name, const Index
     }
 
     QList<Match> matches;
+    const QStringList pluginJoins = adjacentJoins(plugin);
     for (qsizetype i = 0; i < index.licenses.size(); ++i) {
-        if (const std::optional<double> score = UADLicenseMatcher::score(plugin, index.signatures[i]))
+        if (const std::optional<double> score =
+                UADLicenseMatcher::score(plugin, pluginJoins, index.signatures[i], index.adjacentJoins[i]))
             matches.append({index.licenses[i], *score, false});
     }
     if (matches.isEmpty())

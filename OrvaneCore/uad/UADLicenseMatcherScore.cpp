@@ -11,21 +11,22 @@ namespace orvane {
 
 namespace {
 
+// The signature itself when no join is contained, so that the common case copies nothing.
 template <typename Contains>
-UADLicenseMatcher::Signature mergeAdjacentWhere(const UADLicenseMatcher::Signature& signature, Contains contains) {
-    UADLicenseMatcher::Signature merged = signature;
+const UADLicenseMatcher::Signature& mergeAdjacentWhere(const UADLicenseMatcher::Signature& signature,
+                                                       const QStringList& joins, Contains contains,
+                                                       std::optional<UADLicenseMatcher::Signature>& storage) {
     // The pairs are those of the name as it was: "a b c" can give both "ab" and "bc".
-    for (qsizetype i = 0; i + 1 < signature.ordered.size(); ++i) {
-        const QString& a = signature.ordered[i];
-        const QString& b = signature.ordered[i + 1];
-        const QString joined = a + b;
-        if (contains(joined)) {
-            merged.remove(a);
-            merged.remove(b);
-            merged.insert(joined);
-        }
+    for (qsizetype i = 0; i < joins.size(); ++i) {
+        if (!contains(joins[i]))
+            continue;
+        if (!storage)
+            storage = signature;
+        storage->remove(signature.ordered[i]);
+        storage->remove(signature.ordered[i + 1]);
+        storage->insert(joins[i]);
     }
-    return merged;
+    return storage ? *storage : signature;
 }
 
 qsizetype countCommon(const QSet<QString>& a, const QSet<QString>& b) {
@@ -48,7 +49,17 @@ UADLicenseMatcher::Signature UADLicenseMatcher::mergeAdjacent(const Signature& s
                                                               const QSet<QString>& vocabulary) {
     if (vocabulary.isEmpty())
         return signature;
-    return mergeAdjacentWhere(signature, [&vocabulary](const QString& token) { return vocabulary.contains(token); });
+    std::optional<Signature> merged;
+    return mergeAdjacentWhere(
+        signature, adjacentJoins(signature), [&vocabulary](const QString& token) { return vocabulary.contains(token); },
+        merged);
+}
+
+QStringList UADLicenseMatcher::adjacentJoins(const Signature& signature) {
+    QStringList joins;
+    for (qsizetype i = 0; i + 1 < signature.ordered.size(); ++i)
+        joins.append(signature.ordered[i] + signature.ordered[i + 1]);
+    return joins;
 }
 
 bool UADLicenseMatcher::modelsCompatible(QStringView a, QStringView b) {
@@ -92,10 +103,19 @@ bool UADLicenseMatcher::isVersionToken(QStringView token) {
 }
 
 std::optional<double> UADLicenseMatcher::score(const Signature& plugin, const Signature& license) {
+    return score(plugin, adjacentJoins(plugin), license, adjacentJoins(license));
+}
+
+std::optional<double> UADLicenseMatcher::score(const Signature& plugin, const QStringList& pluginJoins,
+                                               const Signature& license, const QStringList& licenseJoins) {
     if (plugin.markers != license.markers)
         return std::nullopt;
-    const Signature p = mergeAdjacentWhere(plugin, [&license](const QString& t) { return license.inVocabulary(t); });
-    const Signature l = mergeAdjacentWhere(license, [&p](const QString& t) { return p.inVocabulary(t); });
+    std::optional<Signature> mergedPlugin;
+    std::optional<Signature> mergedLicense;
+    const Signature& p = mergeAdjacentWhere(
+        plugin, pluginJoins, [&license](const QString& t) { return license.inVocabulary(t); }, mergedPlugin);
+    const Signature& l = mergeAdjacentWhere(
+        license, licenseJoins, [&p](const QString& t) { return p.inVocabulary(t); }, mergedLicense);
 
     // A token sits in the same set on both sides (its class depends on its text alone), so a
     // plug-in model absent from the licence's models is absent from all of the licence's tokens.

@@ -31,6 +31,22 @@ UADTokenCharacters::UADTokenCharacters(QStringView text) : text_(text), ascii_(i
     }
 }
 
+bool UADTokenCharacters::isLetter(qsizetype i) const {
+    if (ascii_) {
+        const char16_t unit = text_[i].unicode();
+        return (unit >= u'a' && unit <= u'z') || (unit >= u'A' && unit <= u'Z');
+    }
+    return isLetter(characters_.at(i));
+}
+
+bool UADTokenCharacters::isNumber(qsizetype i) const {
+    if (ascii_) {
+        const char16_t unit = text_[i].unicode();
+        return unit >= u'0' && unit <= u'9';
+    }
+    return isNumber(characters_.at(i));
+}
+
 bool UADTokenCharacters::allNumbers(qsizetype from, qsizetype to) const {
     for (qsizetype i = from; i < to; ++i) {
         if (!isNumber(i))

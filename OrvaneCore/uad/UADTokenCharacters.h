@@ -15,8 +15,8 @@ public:
     qsizetype size() const { return ascii_ ? text_.size() : characters_.size(); }
     QStringView at(qsizetype i) const { return ascii_ ? text_.sliced(i, 1) : characters_.at(i); }
 
-    bool isLetter(qsizetype i) const { return isLetter(at(i)); }
-    bool isNumber(qsizetype i) const { return isNumber(at(i)); }
+    bool isLetter(qsizetype i) const;
+    bool isNumber(qsizetype i) const;
     // Every character of [from, to) is a number (letter); true for an empty range.
     bool allNumbers(qsizetype from, qsizetype to) const;
     bool allLetters(qsizetype from, qsizetype to) const;
