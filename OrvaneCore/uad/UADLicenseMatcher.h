@@ -60,6 +60,13 @@ public:
         // Per signature, the joined texts of its neighbours, so that matching many plug-ins does
         // not join the licences' tokens again for each.
         QList<QStringList> adjacentJoins;
+        // Licence positions by their models, words and letters, and by their neighbours' joins. A
+        // licence that shares none of these with a plug-in, whose models the plug-in's joins do
+        // not meet and that has no model near one of the plug-in's cannot score against it.
+        QHash<QString, QList<qsizetype>> byDistinctive;
+        QHash<QString, QList<qsizetype>> byJoin;
+        // Every licence's models with the licence's position, for the search of near models.
+        QList<std::pair<QString, qsizetype>> models;
 
         bool operator==(const Index&) const = default;
     };
@@ -99,6 +106,9 @@ public:
     static QSet<QString> nearModels(const QSet<QString>& pluginModels, const Signature& license);
     // "mk2", "v3", "mkii"…
     static bool isVersionToken(QStringView token);
+    // Per licence of the index, whether it may score against the plug-in; the others certainly
+    // do not, so match() scores only these.
+    static QList<bool> candidates(const Signature& plugin, const Index& index);
 
 private:
     static Signature signatureOfTokens(const QStringList& tokens);

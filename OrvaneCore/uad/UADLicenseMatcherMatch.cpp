@@ -77,8 +77,42 @@ UADLicenseMatcher::Index UADLicenseMatcher::index(const QList<UADLicense>& licen
         index.signatures.append(signatureOfTokens(tokens));
         index.keys.append(tokens.join(u' '));
         index.adjacentJoins.append(adjacentJoins(index.signatures.last()));
+        const qsizetype position = index.signatures.size() - 1;
+        for (const QString& token : index.signatures.last().distinctive())
+            index.byDistinctive[token].append(position);
+        for (const QString& model : index.signatures.last().models)
+            index.models.append({model, position});
+        for (const QString& join : index.adjacentJoins.last()) {
+            QList<qsizetype>& positions = index.byJoin[join];
+            if (positions.isEmpty() || positions.last() != position)
+                positions.append(position);
+        }
     }
     return index;
+}
+
+QList<bool> UADLicenseMatcher::candidates(const Signature& plugin, const Index& index) {
+    const QStringList pluginJoins = adjacentJoins(plugin);
+    QList<bool> candidate(index.licenses.size(), false);
+    const auto mark = [&candidate](const QList<qsizetype>& positions) {
+        for (const qsizetype position : positions)
+            candidate[position] = true;
+    };
+    // After the merges a score needs a common model, word or letter, or a near model: the common
+    // token was on both sides already, or is a join of one side that the other holds.
+    for (const QString& token : plugin.distinctive()) {
+        mark(index.byDistinctive.value(token));
+        mark(index.byJoin.value(token));
+    }
+    for (const QString& join : pluginJoins)
+        mark(index.byDistinctive.value(join));
+    for (const QString& model : plugin.models) {
+        for (const auto& [other, position] : index.models) {
+            if (!candidate[position] && modelsCompatible(model, other))
+                candidate[position] = true;
+        }
+    }
+    return candidate;
 }
 
 UADLicenseMatcher::Result UADLicenseMatcher::match(QStringView name, const Index& index) {
@@ -104,7 +138,10 @@ UADLicenseMatcher::Result UADLicenseMatcher::match(QStringView name, const Index
 
     QList<Match> matches;
     const QStringList pluginJoins = adjacentJoins(plugin);
+    const QList<bool> candidate = candidates(plugin, index);
     for (qsizetype i = 0; i < index.licenses.size(); ++i) {
+        if (!candidate[i])
+            continue;
         if (const std::optional<double> score =
                 UADLicenseMatcher::score(plugin, pluginJoins, index.signatures[i], index.adjacentJoins[i]))
             matches.append({index.licenses[i], *score, false});

@@ -63,6 +63,9 @@ QStringList UADLicenseMatcher::adjacentJoins(const Signature& signature) {
 }
 
 bool UADLicenseMatcher::modelsCompatible(QStringView a, QStringView b) {
+    // Both rules need one token to begin or end the other; most pairs fail here, cheaply.
+    if (!a.startsWith(b) && !b.startsWith(a) && !a.endsWith(b) && !b.endsWith(a))
+        return false;
     const UADTokenCharacters first(a);
     const UADTokenCharacters second(b);
     const bool firstShorter = first.size() < second.size();

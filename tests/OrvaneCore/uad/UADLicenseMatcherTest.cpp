@@ -103,3 +103,53 @@ TEST_F(UADLicenseMatcherTest, ARowWhoseLicenceIsMissingFallsThroughToScoring) {
 }
 
 } // namespace
+
+namespace {
+
+// Names of brands, model numbers with and without hyphens, letters, generic words and markers,
+// so that merges, near models and every set meet.
+QString randomName(quint32& state) {
+    const auto next = [&state](int bound) {
+        state = state * 1664525u + 1013904223u;
+        return int((state >> 8) % quint32(bound));
+    };
+    static const QStringList words = {
+        "Neve",   "Pultec", "EQP",  "1A",         "EQP-1A",     "1176",   "1176LN",   "LA",   "2A",   "LA-2A",
+        "610",    "610-A",  "G670", "670",        "Mk2",        "MkII",   "E",        "G",    "Tape", "Echo",
+        "Ta",     "Pe",     "Bus",  "Compressor", "Collection", "Legacy", "Preamp",   "EQ",   "SSL",  "4000",
+        "Studer", "A800",   "A",    "2",          "Plate",      "140",    "Neve1073", "1073", "1084"};
+    QStringList parts;
+    const int count = 1 + next(5);
+    for (int i = 0; i < count; ++i)
+        parts << words[next(words.size())];
+    return parts.join(u' ');
+}
+
+TEST(UADLicenseMatcherCandidatesTest, ALicenceLeftOutOfTheCandidatesNeverScores) {
+    // Sharing only a join of the licence's neighbours, or of the plug-in's.
+    for (const auto& [plugin, licence] : {std::pair{"UAD Neve1073", "Neve 1073"}, {"Pultec EQP 1A", "Pultec EQP1A"}}) {
+        const auto index = UADLicenseMatcher::index({{licence, "Authorized"}});
+        EXPECT_TRUE(UADLicenseMatcher::candidates(UADLicenseMatcher::signature(QString(plugin)), index)[0]) << plugin;
+        EXPECT_TRUE(UADLicenseMatcher::match(QString(plugin), index).license) << plugin;
+    }
+    quint32 state = 7;
+    QList<UADLicense> licenses;
+    for (int i = 0; i < 150; ++i)
+        licenses << UADLicense{randomName(state), "Authorized"};
+    const UADLicenseMatcher::Index index = UADLicenseMatcher::index(licenses);
+    int scored = 0;
+    for (int n = 0; n < 400; ++n) {
+        const QString name = randomName(state);
+        const auto plugin = UADLicenseMatcher::signature(name);
+        const QList<bool> candidate = UADLicenseMatcher::candidates(plugin, index);
+        for (qsizetype i = 0; i < licenses.size(); ++i) {
+            const auto score = UADLicenseMatcher::score(plugin, index.signatures[i]);
+            scored += score ? 1 : 0;
+            EXPECT_TRUE(candidate[i] || !score) << name.toStdString() << " / " << licenses[i].name.toStdString();
+        }
+    }
+    // The corpus does reach scores, so the property is not empty.
+    EXPECT_GT(scored, 1000);
+}
+
+} // namespace
