@@ -155,13 +155,9 @@ std::optional<double> UADLicenseMatcher::score(const Signature& plugin, const QS
                                     [](const QString& model) { return UADTokenCharacters(model).size() >= 3; }) ||
                         (modelMatch && commonWords > 0);
     // Explained: every plug-in token the licence lacks is a model it nearly matches.
-    bool explained = false;
-    if (commonWords > 0 || modelMatch) {
-        explained = pluginOnlyWords == 0 && pluginOnlyLetters == 0 &&
-                    std::all_of(p.models.begin(), p.models.end(), [&](const QString& model) {
-                        return l.models.contains(model) || hasCompatibleModel(model, l);
-                    });
-    }
+    // Every plug-in model the licence lacks is among the near models, and no word or letter lacks.
+    const bool explained = (commonWords > 0 || modelMatch) && pluginOnlyWords == 0 && pluginOnlyLetters == 0 &&
+                           nearModels(p.models, l).size() == pluginOnlyModels;
     const auto withoutCollection = [](QSet<QString> generics) {
         generics.remove(QStringLiteral("collection"));
         return generics;

@@ -132,6 +132,7 @@ UADAuthorizationView::UADAuthorizationView(UADAuthorizationModel& model, QWidget
     fileRow->addLayout(fileTexts, 1);
     auto* choose = new QPushButton(UADAuthorizationModel::chooseFileTitle());
     choose->setAutoDefault(false);
+    choose->setToolTip(QStringLiteral("Choisir le profil système UAD enregistré par « UAD Meter & Control Panel »"));
     connect(choose, &QPushButton::clicked, &model_, &UADAuthorizationModel::chooseFile);
     fileRow->addWidget(choose);
     reload_ = new QToolButton;
@@ -205,10 +206,12 @@ UADAuthorizationView::UADAuthorizationView(UADAuthorizationModel& model, QWidget
     buttons->addWidget(footerCount_);
     auto* cancel = new QPushButton(QStringLiteral("Annuler"));
     cancel->setAutoDefault(false);
+    cancel->setToolTip(QStringLiteral("Fermer sans rien masquer ni mémoriser"));
     connect(cancel, &QPushButton::clicked, this, &QWidget::close);
     buttons->addWidget(cancel);
     apply_ = new QPushButton(QStringLiteral("Appliquer"));
     apply_->setDefault(true);
+    apply_->setToolTip(QStringLiteral("Masquer les plugins décochés et mémoriser vos corrections"));
     connect(apply_, &QPushButton::clicked, &model_, &UADAuthorizationModel::apply);
     buttons->addWidget(apply_);
     footer->addLayout(buttons);
@@ -317,6 +320,7 @@ void UADAuthorizationView::rebuildList() {
         QFont font = heading->font();
         font.setWeight(QFont::DemiBold);
         heading->setFont(font);
+        heading->setToolTip(QStringLiteral("Afficher ou replier ce groupe"));
         const auto verdict = group.verdict;
         connect(heading, &QToolButton::clicked, this,
                 [this, verdict] { model_.setExpanded(verdict, !model_.expanded().contains(verdict)); });
@@ -358,6 +362,7 @@ QWidget* UADAuthorizationView::makeRow(int index) {
     layout->setSpacing(6);
     auto* box = new QCheckBox;
     box->setChecked(entry.visible);
+    box->setToolTip(QStringLiteral("Cochée : plugin affiché ; décochée : plugin masqué"));
     connect(box, &QCheckBox::toggled, this, [this, index](bool checked) { model_.setVisible(checked, index); });
     layout->addWidget(box, 0, Qt::AlignTop);
     auto* texts = new QVBoxLayout;
