@@ -1,8 +1,7 @@
 #pragma once
-// The state and texts of the window "Plugins UAD autorisés": the profile file read, the
-// entries of the library's Universal Audio plug-ins with their check boxes, the open verdict
-// groups, and the operations of its buttons. Headless; the window's widget draws it and
-// refreshes on changed(). Main thread.
+// The state, texts and button operations of the window "Plugins UAD autorisés": the profile file
+// read, the entries of the Universal Audio plug-ins with their boxes, the open verdict groups.
+// Headless, on the main thread; the window's widget draws it and refreshes on changed().
 
 #include "OrvaneCore/uad/UADAuthorizationStore.h"
 #include "OrvaneCore/uad/UADProfile.h"

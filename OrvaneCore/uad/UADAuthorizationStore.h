@@ -1,10 +1,7 @@
 #pragma once
-// What a UAD system profile did to the library, and the user's corrections of its verdicts.
-// Classifies the library's Universal Audio plug-ins against a profile's licences, applies the
-// window's entries (hiding through the hidden-items store, a report in the journal) and
-// re-applies the saved profile to new plug-ins after every scan. One app-wide instance on the
-// main thread; the hidden-items store records a correction here when the user shows a plug-in
-// the profile hid.
+// What a UAD profile did to the library and the user's corrections: classifies the Universal Audio
+// plug-ins against a profile, applies the window's entries and re-applies the saved profile after
+// each scan. One app-wide instance on the main thread; the window, the scan and the hidden items use it.
 
 #include "OrvaneCore/model/AudioPlugin.h"
 #include "OrvaneCore/uad/UADAuthorizationEntry.h"

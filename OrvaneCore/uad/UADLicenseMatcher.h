@@ -1,8 +1,7 @@
 #pragma once
-// Finds the licence line of a UAD system profile that covers an installed Universal Audio
-// plug-in, and whether it is authorised: a table of known name pairs first, then a weighted
-// comparison of name signatures. No instances and no state; any thread. The UAD classification
-// builds one Index per profile and matches one plug-in after another.
+// Finds the licence of a UAD profile that covers a Universal Audio plug-in, and whether it is
+// authorised: known name pairs first, then weighted signatures. Pure, any thread; the UAD
+// classification builds one Index per profile and matches one plug-in after another.
 
 #include "OrvaneCore/uad/UADLicense.h"
 #include "OrvaneCore/uad/UADSignature.h"
