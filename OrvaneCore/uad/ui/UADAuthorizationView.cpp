@@ -270,11 +270,11 @@ void UADAuthorizationView::refresh() {
     for (int g = 0; g < groups.size() && g < groupHeadings_.size(); ++g) {
         const auto& group = groups[g];
         const bool open = model_.expanded().contains(group.verdict);
-        QString heading = group.title + QStringLiteral("   ") + group.countText;
-        if (!group.correctedText.isEmpty())
-            heading += QStringLiteral("   ") + group.correctedText;
-        groupHeadings_[g]->setText(heading);
-        groupHeadings_[g]->setArrowType(open ? Qt::DownArrow : Qt::RightArrow);
+        const GroupHeading& heading = groupHeadings_[g];
+        heading.arrow->setArrowType(open ? Qt::DownArrow : Qt::RightArrow);
+        heading.count->setText(group.countText);
+        heading.corrected->setText(group.correctedText);
+        heading.corrected->setVisible(!group.correctedText.isEmpty());
         groupContents_[g]->setVisible(open);
     }
     for (int i = 0; i < boxes_.size() && i < model_.entries().size(); ++i) {
@@ -313,19 +313,38 @@ void UADAuthorizationView::rebuildList() {
         badges_.append(nullptr);
     }
     for (const auto& group : model_.groups()) {
-        auto* heading = new QToolButton;
-        heading->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-        heading->setAutoRaise(true);
-        heading->setIcon(QIcon(SymbolIcons::pixmap(group.symbol, 16, colorOf(group.tint), devicePixelRatioF())));
-        QFont font = heading->font();
+        auto* heading = new QWidget;
+        auto* headingLayout = new QHBoxLayout(heading);
+        headingLayout->setContentsMargins(0, 4, 0, 0);
+        headingLayout->setSpacing(8);
+        auto* arrow = new QToolButton;
+        arrow->setAutoRaise(true);
+        auto* title = new QToolButton;
+        title->setAutoRaise(true);
+        title->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+        title->setIcon(QIcon(SymbolIcons::pixmap(group.symbol, 16, colorOf(group.tint), devicePixelRatioF())));
+        title->setText(group.title);
+        QFont font = title->font();
         font.setWeight(QFont::DemiBold);
-        heading->setFont(font);
-        heading->setToolTip(QStringLiteral("Afficher ou replier ce groupe"));
+        title->setFont(font);
         const auto verdict = group.verdict;
-        connect(heading, &QToolButton::clicked, this,
-                [this, verdict] { model_.setExpanded(verdict, !model_.expanded().contains(verdict)); });
+        for (QToolButton* button : {arrow, title}) {
+            button->setToolTip(QStringLiteral("Afficher ou replier ce groupe"));
+            connect(button, &QToolButton::clicked, this,
+                    [this, verdict] { model_.setExpanded(verdict, !model_.expanded().contains(verdict)); });
+        }
+        QLabel* count = captionLabel();
+        QFont digits = count->font();
+        digits.setFamily(QStringLiteral("monospace"));
+        count->setFont(digits);
+        QLabel* corrected = captionLabel({}, colorOf(Tint::yellow));
+        headingLayout->addWidget(arrow);
+        headingLayout->addWidget(title);
+        headingLayout->addWidget(count);
+        headingLayout->addWidget(corrected);
+        headingLayout->addStretch();
         list_->addWidget(heading);
-        groupHeadings_.append(heading);
+        groupHeadings_.append({arrow, count, corrected});
 
         auto* content = new QWidget;
         auto* rows = new QVBoxLayout(content);

@@ -56,7 +56,12 @@ private:
     QStringList listedRows_;
     QList<QCheckBox*> boxes_;
     QList<QLabel*> badges_;
-    QList<QToolButton*> groupHeadings_;
+    struct GroupHeading {
+        QToolButton* arrow;
+        QLabel* count;
+        QLabel* corrected;
+    };
+    QList<GroupHeading> groupHeadings_;
     QList<QWidget*> groupContents_;
 };
 
