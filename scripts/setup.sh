@@ -9,6 +9,7 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     python3 dbus
     qt6-image-formats-plugins
+    libxcb1-dev xvfb
 )
 
 missing=()
