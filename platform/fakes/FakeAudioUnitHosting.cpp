@@ -46,8 +46,31 @@ bool FakeAudioUnitHosting::FakeUnit::renderResourcesAllocated() {
 }
 
 void FakeAudioUnitHosting::FakeUnit::requestView(std::function<void(std::optional<View>)> completion) {
-    if (!holdsView)
+    if (holdsView)
+        return;
+    if (viewDelay)
+        hosting_.later(*viewDelay, [completion, view = view] { completion(view); });
+    else
         completion(view);
+}
+
+FakeAudioUnitHosting::~FakeAudioUnitHosting() {
+    std::vector<std::thread> threads;
+    {
+        std::lock_guard lock(mutex);
+        threads.swap(delayed_);
+    }
+    for (std::thread& thread : threads)
+        thread.join();
+}
+
+void FakeAudioUnitHosting::later(Clock::Duration duration, std::function<void()> work) {
+    Q_ASSERT(clock_);
+    std::lock_guard lock(mutex);
+    delayed_.emplace_back([clock = clock_, duration, work = std::move(work)] {
+        clock->sleep(duration);
+        work();
+    });
 }
 
 void FakeAudioUnitHosting::instantiate(const Description& description, Completion completion) {
@@ -59,7 +82,10 @@ void FakeAudioUnitHosting::instantiate(const Description& description, Completio
             return;
         }
     }
-    answer(completion);
+    if (delay)
+        later(*delay, [this, completion] { answer(completion); });
+    else
+        answer(completion);
 }
 
 bool FakeAudioUnitHosting::finishHeld() {

@@ -1,10 +1,11 @@
 #pragma once
 // Out-of-process hosting for tests, in process: instantiations answer at once with the scripted
-// unit or refusal, or are held until the test finishes them; units script their capabilities,
-// buses, refused formats, allocation and view; calls and the threads of deallocations and of the
-// units' ends are recorded. Safe from any thread.
+// unit or refusal, after a delay on the test's clock, or are held until the test finishes them;
+// units script their capabilities, buses, refused formats, allocation and view; calls and the
+// threads of deallocations and of the units' ends are recorded. Safe from any thread.
 
 #include "platform/AudioUnitHosting.h"
+#include "platform/Clock.h"
 
 #include <QList>
 #include <condition_variable>
@@ -24,7 +25,8 @@ public:
 
     class FakeUnit : public Unit {
     public:
-        explicit FakeUnit(std::shared_ptr<Record> record) : record_(std::move(record)) {}
+        FakeUnit(FakeAudioUnitHosting& hosting, std::shared_ptr<Record> record)
+            : hosting_(hosting), record_(std::move(record)) {}
         ~FakeUnit() override;
 
         std::optional<QList<int>> channelCapabilities() override { return capabilities; }
@@ -46,7 +48,8 @@ public:
         int allocationStatus = 0;
         bool holdsAllocation = false; // allocation waits for releaseAllocation()
         std::optional<View> view;
-        bool holdsView = false; // the view request never answers
+        bool holdsView = false;                   // the view request never answers
+        std::optional<Clock::Duration> viewDelay; // on the hosting's clock
 
         struct Format {
             Bus bus;
@@ -59,33 +62,44 @@ public:
         int allocations = 0;
 
     private:
+        FakeAudioUnitHosting& hosting_;
         std::shared_ptr<Record> record_;
         std::condition_variable released_;
         bool allocationReleased_ = false;
         bool allocated_ = false;
     };
 
+    // `clock` times the delayed answers.
+    explicit FakeAudioUnitHosting(Clock* clock = nullptr) : clock_(clock) {}
+    // Waits for the delayed answers still to come.
+    ~FakeAudioUnitHosting() override;
+
     void instantiate(const Description& description, Completion completion) override;
 
     // A unit that records into `record`.
-    std::shared_ptr<FakeUnit> makeUnit() { return std::make_shared<FakeUnit>(record); }
+    std::shared_ptr<FakeUnit> makeUnit() { return std::make_shared<FakeUnit>(*this, record); }
     // Answers the oldest held instantiation the way an unheld one answers; false when none is held.
     bool finishHeld();
     // A hosting connection breaks.
     void invalidate() { broadcastInvalidation(); }
 
     std::shared_ptr<Record> record = std::make_shared<Record>();
-    std::shared_ptr<FakeUnit> unit; // given by the next instantiations
-    std::optional<QString> refusal; // given instead when set; neither gives neither
-    bool holds = false;             // instantiations wait for finishHeld()
+    std::shared_ptr<FakeUnit> unit;       // given by the next instantiations
+    std::optional<QString> refusal;       // given instead when set; neither gives neither
+    bool holds = false;                   // instantiations wait for finishHeld()
+    std::optional<Clock::Duration> delay; // instantiations answer after it, on the clock
 
     std::mutex mutex;
     QList<Description> instantiations;
 
 private:
     void answer(const Completion& completion);
+    // Runs `work` on a thread of its own once `duration` has passed on the clock.
+    void later(Clock::Duration duration, std::function<void()> work);
 
+    Clock* clock_;
     QList<Completion> held_;
+    std::vector<std::thread> delayed_;
 };
 
 } // namespace orvane::platform

@@ -84,6 +84,34 @@ TEST_F(AUHostCallsTest, ALateUnitReachesNoOne) {
     hosting.invalidate();
 }
 
+TEST(AUHostDelayTest, AnswersWithinTheTimeOutWinOnVirtualTime) {
+    platform::VirtualClock clock;
+    clock.setManual(true);
+    platform::FakeAudioUnitHosting hosting(&clock);
+    AUHost host(hosting, clock);
+    const auto watcher = host.makeWatcher();
+    const auto step = [&](std::chrono::seconds by) {
+        return std::thread([&clock, by] {
+            eventually([&] { return clock.sleepers() == 2; });
+            clock.advance(by);
+        });
+    };
+
+    hosting.delay = std::chrono::seconds(2);
+    auto unit = hosting.unit = hosting.makeUnit();
+    std::thread timer = step(std::chrono::seconds(2));
+    EXPECT_EQ(host.instantiateOutOfProcess(component, *watcher, 10), unit);
+    timer.join();
+
+    unit->view = AUHost::View{QImage(4, 4, QImage::Format_ARGB32), {4, 4}, {4, 4}, {4, 4}};
+    unit->viewDelay = std::chrono::seconds(9);
+    timer = step(std::chrono::seconds(8));
+    EXPECT_EQ(failureOf([&] { host.requestView(unit, *watcher, 8); })->text(),
+              QStringLiteral("délai dépassé (interface, 8 s)"));
+    timer.join();
+    clock.advance(std::chrono::seconds(1)); // the late view reaches no one
+}
+
 TEST_F(AUHostCallsTest, ViewOutcomes) {
     auto unit = hosting.makeUnit();
     EXPECT_EQ(failureOf([&] { host.requestView(unit, *watcher, 8); })->text(),
