@@ -43,7 +43,11 @@ TEST_F(AUHostCallsTest, WatcherRunsAHandlerOnceEvenWhenTheInvalidationCameFirst)
     // A handler set before the break runs once; a stopped watcher hears nothing.
     auto second = host.makeWatcher();
     int secondRuns = 0;
-    second->setHandler([&] { ++secondRuns; });
+    // The handler runs outside the watcher's lock, so it may use the watcher.
+    second->setHandler([&] {
+        ++secondRuns;
+        EXPECT_TRUE(second->isInvalidated());
+    });
     hosting.invalidate();
     hosting.invalidate();
     EXPECT_EQ(secondRuns, 1);

@@ -126,7 +126,10 @@ TEST(LinuxMonitorTest, OwnChildIsOwnedAndKilledAnotherParentIsAnotherHost) {
     EXPECT_EQ(ours->ownedByApp, true);
     EXPECT_TRUE(ours->footprint && *ours->footprint > 0);
     EXPECT_EQ(grandchild->ownedByApp, false);
-    EXPECT_TRUE(monitor.statusText().contains(QStringLiteral("AUHostingService pid %1 : ").arg(own)));
+    const QString status = monitor.statusText();
+    EXPECT_TRUE(status.contains(QStringLiteral("AUHostingService pid %1 : ").arg(own))) << status.toStdString();
+    // Other test programs may run services of their own meanwhile: only the wording is certain.
+    EXPECT_TRUE(status.contains(QStringLiteral(" appartenant à d'autres hôtes · "))) << status.toStdString();
 
     const auto termination = monitor.terminateAppOwned({});
     EXPECT_TRUE(termination.killed.contains(own));
