@@ -1,7 +1,7 @@
 #include "OrvaneCore/uad/ui/UADAuthorizationView.h"
 
 #include "OrvaneCore/cards/Palette.h"
-#include "OrvaneCore/insertion/ui/SymbolIcons.h"
+#include "platform/ui/SymbolIcons.h"
 
 #include <QCheckBox>
 #include <QFrame>
@@ -15,6 +15,8 @@
 #include <QVBoxLayout>
 
 namespace orvane {
+
+using platform::SymbolIcons;
 
 namespace {
 
