@@ -11,9 +11,12 @@ namespace orvane::platform {
 
 class LimitedFile {
 public:
+    // Why a read gave nothing, for callers that tell the user.
+    enum class Failure { missing, notRegularFile, permissionDenied, tooLarge, unreadable };
+
     // The whole content, or none when the path is missing, not a regular file, unreadable or
-    // larger than `maxBytes`.
-    static std::optional<QByteArray> read(const QString& path, qint64 maxBytes);
+    // larger than `maxBytes`; `failure`, when given, then says which.
+    static std::optional<QByteArray> read(const QString& path, qint64 maxBytes, Failure* failure = nullptr);
 };
 
 } // namespace orvane::platform

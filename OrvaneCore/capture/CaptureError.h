@@ -10,18 +10,35 @@ namespace orvane {
 
 class CaptureError : public std::exception {
 public:
-    enum class Case { encodingFailed, unreadableImage };
+    enum class Case {
+        invalidComponent,    // detail text
+        outOfProcess,        // reason text
+        outOfProcessTimeout, // reason text
+        instantiationFailed,
+        noInterface,
+        windowNotFound,
+        permissionDenied,
+        encodingFailed,
+        unreadableImage,
+        blankCapture,
+        midiFXNoInterface,
+        midiFXInstantiationFailed,
+    };
 
-    explicit CaptureError(Case kind);
+    // `payload` is the detail or reason of the three cases that carry one; ignored by the others.
+    explicit CaptureError(Case kind, QString payload = {});
 
     Case kind() const { return kind_; }
+    QString payload() const { return payload_; }
+    // Built anew at every call: the MIDI texts name the current DAW.
     QString description() const;
     const char* what() const noexcept override { return what_.constData(); }
 
-    bool operator==(const CaptureError& other) const { return kind_ == other.kind_; }
+    bool operator==(const CaptureError& other) const { return kind_ == other.kind_ && payload_ == other.payload_; }
 
 private:
     Case kind_;
+    QString payload_;
     QByteArray what_;
 };
 

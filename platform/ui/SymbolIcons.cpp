@@ -70,6 +70,121 @@ void drawXmarkOctagon(QPainter& painter) {
     cutOut(painter, cross, 0.1);
 }
 
+// A sheet with a folded corner, its content left to the caller.
+QPainterPath documentOutline() {
+    QPainterPath sheet;
+    sheet.moveTo(0.18, 0.04);
+    sheet.lineTo(0.6, 0.04);
+    sheet.lineTo(0.82, 0.26);
+    sheet.lineTo(0.82, 0.96);
+    sheet.lineTo(0.18, 0.96);
+    sheet.closeSubpath();
+    return sheet;
+}
+
+void drawDocumentText(QPainter& painter) {
+    painter.drawPath(documentOutline());
+    QPainterPath lines;
+    for (const qreal y : {0.42, 0.58, 0.74}) {
+        lines.moveTo(0.3, y);
+        lines.lineTo(0.7, y);
+    }
+    cutOut(painter, lines, 0.07);
+}
+
+void drawDocumentEllipsis(QPainter& painter) {
+    painter.drawPath(documentOutline());
+    QPainterPath dots;
+    for (const qreal x : {0.34, 0.5, 0.66}) {
+        dots.moveTo(x, 0.62);
+        dots.lineTo(x, 0.62);
+    }
+    cutOut(painter, dots, 0.1);
+}
+
+void drawMagnifyingGlass(QPainter& painter, const QPointF& centre, qreal radius) {
+    painter.save();
+    painter.setPen(QPen(painter.brush().color(), radius * 0.45, Qt::SolidLine, Qt::RoundCap));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawEllipse(centre, radius, radius);
+    const qreal reach = radius * 0.72;
+    painter.drawLine(centre + QPointF(reach, reach), centre + QPointF(radius * 1.7, radius * 1.7));
+    painter.restore();
+}
+
+void drawDocumentMagnifyingGlass(QPainter& painter) {
+    painter.save();
+    painter.scale(0.8, 0.8);
+    painter.drawPath(documentOutline());
+    painter.restore();
+    QPainterPath ring;
+    ring.addEllipse(QPointF(0.6, 0.6), 0.22, 0.22);
+    cutOut(painter, ring, 0.16);
+    drawMagnifyingGlass(painter, {0.6, 0.6}, 0.16);
+}
+
+void drawExclamationMagnifyingGlass(QPainter& painter) {
+    drawMagnifyingGlass(painter, {0.42, 0.42}, 0.3);
+    painter.drawRect(QRectF(0.39, 0.24, 0.06, 0.22));
+    painter.drawEllipse(QPointF(0.42, 0.56), 0.04, 0.04);
+}
+
+void drawArrowClockwise(QPainter& painter) {
+    painter.save();
+    painter.setPen(QPen(painter.brush().color(), 0.1, Qt::SolidLine, Qt::RoundCap));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawArc(QRectF(0.14, 0.14, 0.72, 0.72), 100 * 16, -300 * 16);
+    painter.restore();
+    painter.drawPolygon(QPolygonF({{0.5, 0.0}, {0.72, 0.14}, {0.5, 0.28}}));
+}
+
+void drawCheckmarkSeal(QPainter& painter) {
+    QPolygonF seal;
+    for (int i = 0; i < 24; ++i) {
+        const qreal angle = i * M_PI / 12;
+        const qreal radius = i % 2 ? 0.42 : 0.49;
+        seal << QPointF(0.5 + radius * qCos(angle), 0.5 + radius * qSin(angle));
+    }
+    painter.drawPolygon(seal);
+    QPainterPath check;
+    check.moveTo(0.31, 0.52);
+    check.lineTo(0.45, 0.65);
+    check.lineTo(0.7, 0.37);
+    cutOut(painter, check, 0.1);
+}
+
+void drawEyeSlash(QPainter& painter) {
+    QPainterPath eye;
+    eye.moveTo(0.04, 0.5);
+    eye.quadTo(0.5, 0.05, 0.96, 0.5);
+    eye.quadTo(0.5, 0.95, 0.04, 0.5);
+    painter.drawPath(eye);
+    QPainterPath pupil;
+    pupil.addEllipse(QPointF(0.5, 0.5), 0.1, 0.1);
+    cutOut(painter, pupil, 0.08);
+    QPainterPath slash;
+    slash.moveTo(0.14, 0.1);
+    slash.lineTo(0.86, 0.9);
+    cutOut(painter, slash, 0.2);
+    painter.save();
+    painter.setPen(QPen(painter.brush().color(), 0.08, Qt::SolidLine, Qt::RoundCap));
+    painter.drawLine(QPointF(0.14, 0.1), QPointF(0.86, 0.9));
+    painter.restore();
+}
+
+void drawQuestionmarkCircle(QPainter& painter) {
+    painter.drawEllipse(QRectF(0.02, 0.02, 0.96, 0.96));
+    QPainterPath mark;
+    mark.moveTo(0.36, 0.38);
+    mark.cubicTo(0.36, 0.2, 0.64, 0.2, 0.64, 0.38);
+    mark.cubicTo(0.64, 0.5, 0.5, 0.5, 0.5, 0.6);
+    cutOut(painter, mark, 0.1);
+    QPainterPath dot;
+    dot.moveTo(0.5, 0.76);
+    dot.lineTo(0.5, 0.76);
+    cutOut(painter, dot, 0.12);
+}
+
 void drawXmarkCircle(QPainter& painter) {
     painter.drawEllipse(QRectF(0.02, 0.02, 0.96, 0.96));
     QPainterPath cross;
@@ -124,18 +239,6 @@ void drawGearshape(QPainter& painter) {
     cutOut(painter, hole, 0.12);
 }
 
-void drawArrowClockwise(QPainter& painter) {
-    QPainterPath arc;
-    arc.arcMoveTo(QRectF(0.14, 0.14, 0.72, 0.72), 80);
-    arc.arcTo(QRectF(0.14, 0.14, 0.72, 0.72), 80, -300);
-    painter.save();
-    painter.setBrush(Qt::NoBrush);
-    painter.setPen(QPen(painter.brush().color(), 0.1, Qt::SolidLine, Qt::RoundCap));
-    painter.drawPath(arc);
-    painter.restore();
-    painter.drawPolygon(QPolygonF({{0.48, 0.0}, {0.7, 0.15}, {0.48, 0.3}}));
-}
-
 void drawCameraViewfinder(QPainter& painter) {
     painter.save();
     painter.setBrush(Qt::NoBrush);
@@ -157,12 +260,19 @@ const QList<Symbol>& symbols() {
         {"checkmark.circle.fill", {"emblem-ok-symbolic", "object-select-symbolic"}, drawCheckmarkCircle},
         {"exclamationmark.triangle.fill", {"dialog-warning-symbolic"}, drawExclamationTriangle},
         {"xmark.octagon.fill", {"dialog-error-symbolic", "process-stop-symbolic"}, drawXmarkOctagon},
+        {"doc.text", {"text-x-generic-symbolic"}, drawDocumentText},
+        {"doc.badge.ellipsis", {"document-open-symbolic"}, drawDocumentEllipsis},
+        {"doc.text.magnifyingglass", {"edit-find-symbolic"}, drawDocumentMagnifyingGlass},
+        {"arrow.clockwise", {"view-refresh-symbolic"}, drawArrowClockwise},
+        {"checkmark.seal.fill", {"emblem-default-symbolic"}, drawCheckmarkSeal},
+        {"eye.slash.fill", {"view-conceal-symbolic"}, drawEyeSlash},
+        {"questionmark.circle.fill", {"dialog-question-symbolic", "help-about-symbolic"}, drawQuestionmarkCircle},
+        {"exclamationmark.magnifyingglass", {"system-search-symbolic"}, drawExclamationMagnifyingGlass},
         {"xmark.circle.fill", {"window-close-symbolic"}, drawXmarkCircle},
         {"square.grid.2x2", {}, [](QPainter& painter) { drawGrid(painter, false); }},
         {"square.grid.2x2.fill", {}, [](QPainter& painter) { drawGrid(painter, true); }},
         {"music.note.house", {}, drawMusicNoteHouse},
         {"gearshape", {"emblem-system-symbolic"}, drawGearshape},
-        {"arrow.clockwise", {"view-refresh-symbolic"}, drawArrowClockwise},
         {"camera.viewfinder", {"camera-photo-symbolic"}, drawCameraViewfinder},
     };
     return list;

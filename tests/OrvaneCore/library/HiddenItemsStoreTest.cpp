@@ -4,6 +4,7 @@
 #include "platform/SharedInstance.h"
 #include "platform/fakes/FakeUserDefaults.h"
 #include "tests/support/core/FakeDAWDriver.h"
+#include "tests/support/core/LibraryServices.h"
 
 #include <gtest/gtest.h>
 
@@ -43,8 +44,9 @@ protected:
     }
 
     FakeUserDefaults defaults;
-    FakeUserDefaults uadDefaults;
-    UADAuthorizationStore uad{uadDefaults};
+    orvane::testing::LibraryServices services;
+    FakeUserDefaults& uadDefaults = services.storeDefaults;
+    UADAuthorizationStore& uad = services.uad;
     platform::SharedInstance<UADAuthorizationStore>::Scope uadScope{uad};
     QStringList correctedKeys;
     QHash<QString, bool> seenCorrections;

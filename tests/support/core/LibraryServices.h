@@ -16,13 +16,13 @@ namespace orvane::testing {
 
 struct LibraryServices : LibraryStores {
     FormatLinkStore links{storeDefaults};
-    UADAuthorizationStore uad{storeDefaults};
     platform::ax::Accessibility accessibility;
     platform::FakeWorkspace workspace;
     platform::FakeSystemInfo system;
     AccessibilityPermission permission{accessibility, workspace, prompter, system, queue};
     DAWWarningCenter warnings{queue, prompter, {}};
     InsertionCenter journal{queue, clock, variants, types, permission, warnings};
+    UADAuthorizationStore uad{storeDefaults, hidden, journal, clock};
 
     // The stores' collaborators, with these services.
     PluginLibrary::Collaborators collaborators() {

@@ -1,0 +1,30 @@
+#include "OrvaneCore/cards/Palette.h"
+
+namespace orvane {
+
+const QColor& Palette::window() {
+    static const QColor color = QColor::fromRgbF(0.07f, 0.07f, 0.09f);
+    return color;
+}
+
+const QColor& Palette::card() {
+    static const QColor color = QColor::fromRgbF(0.11f, 0.11f, 0.14f);
+    return color;
+}
+
+const QColor& Palette::cardHover() {
+    static const QColor color = QColor::fromRgbF(0.15f, 0.15f, 0.19f);
+    return color;
+}
+
+const QColor& Palette::hairline() {
+    static const QColor color = QColor::fromRgbF(1, 1, 1, 0.07f);
+    return color;
+}
+
+const QColor& Palette::secondaryText() {
+    static const QColor color = QColor::fromRgbF(1, 1, 1, 0.55f);
+    return color;
+}
+
+} // namespace orvane

@@ -1,0 +1,154 @@
+#include "OrvaneCore/uad/ui/UADAuthorizationView.h"
+#include "OrvaneCore/cards/Palette.h"
+#include "OrvaneCore/insertion/ToastController.h"
+#include "OrvaneCore/model/Orvane.h"
+#include "platform/SharedInstance.h"
+#include "tests/support/core/FakeDAWDriver.h"
+#include "tests/support/core/LibraryServices.h"
+#include "tests/support/core/NoScreens.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QStyle>
+#include <QStyleFactory>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace orvane;
+
+namespace {
+
+AudioPlugin plugin(const QString& key, const QString& name) {
+    return AudioPlugin{.id = key, .name = name, .manufacturer = "Universal Audio", .keyOverride = key};
+}
+
+class UADAuthorizationViewTest : public ::testing::Test, protected orvane::testing::LibraryServices {
+protected:
+    UADAuthorizationViewTest() {
+        paths.desktop = desktop.path();
+        AudioPlugin mono = plugin("mono", "Pultec EQP-1A (m)");
+        mono.visualKeyOverride = "stereo";
+        library.setScannedPlugins({plugin("stereo", "Pultec EQP-1A"), mono, plugin("neve", "Neve 1073 Preamp"),
+                                   plugin("lexicon", "Lexicon 224"), plugin("uadx", "UADx Ampeg SVT-VR")});
+    }
+
+    void writeDesktopProfile() {
+        QFile file(QDir(desktop.path()).filePath("UADSystemProfile.txt"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("UAD-2 Plug-in Authorizations\n"
+                   "Neve 1073 Preamp: Not Authorized\n"
+                   "Pultec Passive EQ Collection: Authorized\n"
+                   "Fairchild 670: Trial\n");
+    }
+
+    // The look the windowed programs install, for the pictures.
+    void darken() {
+        QPalette dark;
+        dark.setColor(QPalette::Window, Palette::window());
+        dark.setColor(QPalette::Base, Palette::window());
+        dark.setColor(QPalette::Button, Palette::card());
+        for (const auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+            dark.setColor(role, Qt::white);
+        dark.setColor(QPalette::Highlight, QColor(10, 132, 255));
+        view.setStyle(fusion.get());
+        view.setPalette(dark);
+    }
+
+    void press(Qt::Key key) {
+        QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier);
+        QApplication::sendEvent(&view, &event);
+    }
+
+    QList<QCheckBox*> rowBoxes() {
+        QList<QCheckBox*> boxes = view.findChildren<QCheckBox*>();
+        boxes.removeIf([](QCheckBox* box) { return !box->text().isEmpty(); }); // the switch has a title
+        return boxes;
+    }
+
+    void shoot(const char* name) {
+        const QString shots = qEnvironmentVariable("ORVANE_SHOTS_DIR");
+        // Layouts settle on posted events.
+        QCoreApplication::processEvents();
+        if (!shots.isEmpty()) {
+            EXPECT_TRUE(view.grab().save(QDir(shots).filePath(QString(name) + ".png")));
+        }
+    }
+
+    std::shared_ptr<orvane::testing::FakeDAWDriver> driver = std::make_shared<orvane::testing::FakeDAWDriver>();
+    Orvane::ConfigurationScope configuration{"LogicOrvane", driver};
+    PluginLibrary library{collaborators()};
+    orvane::testing::NoScreens screens;
+    ToastController toasts{queue, clock, screens};
+    QTemporaryDir desktop;
+    platform::AppPaths paths;
+    platform::SharedInstance<UADAuthorizationStore>::Scope uadScope{uad};
+    UADAuthorizationModel model{library, UADAuthorizationModel::Collaborators{.store = &uad,
+                                                                              .journal = &journal,
+                                                                              .toasts = &toasts,
+                                                                              .prompter = &prompter,
+                                                                              .clock = &clock,
+                                                                              .paths = &paths}};
+    // A widget does not own its style: this one outlives the view.
+    std::unique_ptr<QStyle> fusion{QStyleFactory::create("Fusion")};
+    UADAuthorizationView view{model};
+};
+
+TEST_F(UADAuthorizationViewTest, ShowingReadsTheDesktopProfileAndReturnApplies) {
+    writeDesktopProfile();
+    darken();
+    model.setExpanded(UADLicenseMatcher::Verdict::authorized, true);
+    view.resize(720, 680);
+    view.show();
+    ASSERT_TRUE(model.profile());
+    EXPECT_EQ(rowBoxes().size(), 5);
+    shoot("uad-authorizations-loaded");
+
+    // Unticking the mono row unticks its stereo row too.
+    QCheckBox* monoBox = nullptr;
+    for (QCheckBox* box : rowBoxes()) {
+        if (box->parentWidget()->findChild<QLabel*>()->text() == "Pultec EQP-1A (m)")
+            monoBox = box;
+    }
+    ASSERT_TRUE(monoBox);
+    monoBox->click();
+    EXPECT_FALSE(model.entries()[3].visible);
+    EXPECT_EQ(rowBoxes().size(), 5);
+
+    press(Qt::Key_Return);
+    EXPECT_FALSE(view.isVisible());
+    EXPECT_EQ(uad.corrections(), (QHash<QString, bool>{{"stereo", false}}));
+    EXPECT_EQ(toasts.model().message(), QString::fromUtf8("Profil UAD appliqué : 3 plugins UAD masqués."));
+}
+
+TEST_F(UADAuthorizationViewTest, WithoutAProfileEscapeClosesAndReturnDoesNothing) {
+    darken();
+    view.resize(640, 560);
+    view.show();
+    EXPECT_FALSE(model.profile());
+    shoot("uad-authorizations-empty");
+    QPushButton* apply = nullptr;
+    for (QPushButton* button : view.findChildren<QPushButton*>()) {
+        if (button->text() == "Appliquer")
+            apply = button;
+    }
+    ASSERT_TRUE(apply);
+    EXPECT_FALSE(apply->isEnabled());
+    press(Qt::Key_Return);
+    EXPECT_TRUE(view.isVisible());
+    EXPECT_FALSE(uad.savedProfile());
+
+    QCheckBox* autoReapply = view.findChild<QCheckBox*>();
+    ASSERT_TRUE(autoReapply);
+    autoReapply->click();
+    EXPECT_FALSE(uad.autoReapply());
+    press(Qt::Key_Escape);
+    EXPECT_FALSE(view.isVisible());
+    EXPECT_TRUE(journal.entries().empty());
+}
+
+} // namespace

@@ -1,0 +1,108 @@
+#include "platform/LinuxScreenCapture.h"
+#include "tests/platform/WaitFor.h"
+
+#include <QPainter>
+#include <QProcess>
+#include <QRasterWindow>
+#include <gtest/gtest.h>
+
+namespace orvane::platform {
+namespace {
+
+class ColourWindow : public QRasterWindow {
+public:
+    explicit ColourWindow(QColor colour) : colour_(colour) {}
+
+protected:
+    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(QRect(QPoint(), size()), colour_); }
+
+private:
+    QColor colour_;
+};
+
+bool uniform(const QImage& image, QColor colour) {
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixelColor(x, y).rgb() != colour.rgb())
+                return false;
+    return true;
+}
+
+TEST(LinuxScreenCaptureTest, OwnWindowIsGrabbedAtItsPixelSize) {
+    ColourWindow window(QColor(200, 40, 90));
+    window.resize(120, 80);
+    window.show();
+    ASSERT_TRUE(waitFor([&] { return window.isExposed(); }));
+    LinuxScreenCapture capture{QString()};
+    ASSERT_TRUE(waitFor([&] {
+        const auto grabbed = capture.grab(quint32(window.winId()));
+        return grabbed && uniform(grabbed->image, QColor(200, 40, 90));
+    }));
+    const auto grabbed = capture.grab(quint32(window.winId()));
+    ASSERT_TRUE(grabbed);
+    EXPECT_EQ(grabbed->image.size(), QSize(120, 80) * window.devicePixelRatio());
+    EXPECT_EQ(grabbed->scale, window.devicePixelRatio());
+
+    // Without a display no other window is ever found, and a hidden own window is not on screen.
+    const quint32 number = quint32(window.winId());
+    window.hide();
+    EXPECT_FALSE(capture.grab(number));
+    EXPECT_FALSE(capture.grab(number + 1000));
+}
+
+// An X server of the test's own, ended with the test.
+class XvfbTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        server.start(QStringLiteral("Xvfb"),
+                     {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-nolisten"),
+                      QStringLiteral("tcp"), QStringLiteral("-screen"), QStringLiteral("0"),
+                      QStringLiteral("640x480x24")});
+        ASSERT_TRUE(server.waitForStarted()) << "Xvfb is missing (scripts/setup.sh installs it)";
+        ASSERT_TRUE(waitFor([&] { return server.canReadLine(); }));
+        display = QStringLiteral(":") + QString::fromLatin1(server.readLine()).trimmed();
+    }
+    void TearDown() override {
+        helper.closeWriteChannel();
+        helper.waitForFinished(5000);
+        server.terminate();
+        server.waitForFinished(5000);
+    }
+
+    // Maps a window of the colour and gives its number.
+    quint32 mapWindow(int width, int height, const char* colour) {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("DISPLAY"), display);
+        helper.setProcessEnvironment(environment);
+        helper.start(QStringLiteral(ORVANE_XCB_COLOUR_WINDOW),
+                     {QString::number(width), QString::number(height), QString::fromLatin1(colour)});
+        if (!waitFor([&] { return helper.canReadLine(); }))
+            return 0;
+        return helper.readLine().trimmed().toUInt();
+    }
+
+    QProcess server;
+    QProcess helper;
+    QString display;
+};
+
+TEST_F(XvfbTest, ForeignWindowGivesItsColourUntilUnmapped) {
+    const quint32 number = mapWindow(90, 60, "3366cc");
+    ASSERT_NE(number, 0u);
+    LinuxScreenCapture capture(display);
+    const auto grabbed = capture.grab(number);
+    ASSERT_TRUE(grabbed);
+    EXPECT_EQ(grabbed->image.size(), QSize(90, 60));
+    EXPECT_EQ(grabbed->scale, 1);
+    EXPECT_TRUE(uniform(grabbed->image, QColor(0x33, 0x66, 0xcc)));
+
+    helper.write("unmap\n");
+    ASSERT_TRUE(waitFor([&] { return helper.canReadLine(); }));
+    EXPECT_EQ(helper.readLine().trimmed(), "unmapped");
+    EXPECT_FALSE(capture.grab(number));
+    // A number no window has.
+    EXPECT_FALSE(capture.grab(number + 77));
+}
+
+} // namespace
+} // namespace orvane::platform
