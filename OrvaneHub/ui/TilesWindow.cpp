@@ -13,6 +13,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QSizePolicy>
 #include <QStackedWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -102,13 +103,18 @@ TilesWindow::TilesWindow(HubModel& model, std::function<QList<platform::MenuItem
     bannerLayout->setContentsMargins(16, 8, 16, 8);
     bannerLayout->setSpacing(8);
     bannerIcon_ = new QLabel(banner_);
+    bannerIcon_->setFixedSize(18, 18);
     bannerLayout->addWidget(bannerIcon_, 0, Qt::AlignTop);
     bannerText_ = new QLabel(banner_);
     bannerText_->setTextFormat(Qt::PlainText);
     bannerText_->setWordWrap(true);
     bannerText_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    // A long message wraps and the banner grows with it: the height follows the width it gets.
+    bannerText_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::MinimumExpanding);
+    bannerText_->installEventFilter(this);
     bannerLayout->addWidget(bannerText_, 1, Qt::AlignTop);
     bannerTime_ = caption(QString(), banner_);
+    bannerTime_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     bannerLayout->addWidget(bannerTime_, 0, Qt::AlignTop);
     auto* dismiss = new QToolButton(banner_);
     dismiss->setAutoRaise(true);
@@ -180,6 +186,8 @@ void TilesWindow::showEvent(QShowEvent* event) {
 bool TilesWindow::eventFilter(QObject* watched, QEvent* event) {
     if (watched == scroll_->viewport() && event->type() == QEvent::Resize)
         layoutTiles();
+    if (watched == bannerText_ && event->type() == QEvent::Resize)
+        bannerText_->setMinimumHeight(bannerText_->heightForWidth(bannerText_->width()));
     return QWidget::eventFilter(watched, event);
 }
 
@@ -228,6 +236,7 @@ void TilesWindow::refreshBanner() {
     bannerIcon_->setPixmap(platform::SymbolIcons::pixmap(levelLook.symbol, 18, levelLook.color, devicePixelRatioF()));
     bannerText_->setText(message->text);
     bannerTime_->setText(TilesWindowTexts::bannerTime(message->date));
+    bannerTime_->setFixedWidth(bannerTime_->sizeHint().width());
     QPalette colours = banner_->palette();
     QColor background = levelLook.color;
     background.setAlphaF(0.10);

@@ -24,6 +24,7 @@ protected:
     void shoot(QWidget& widget, const QString& name) {
         const QString folder = qEnvironmentVariable("ORVANE_SHOTS_DIR");
         if (!folder.isEmpty()) {
+            QCoreApplication::processEvents(); // let the layouts follow the last change
             QDir().mkpath(folder);
             widget.grab().save(QDir(folder).filePath(name));
         }
