@@ -103,11 +103,11 @@ public:
     void defineTypeAndInsert(const AudioPlugin& plugin);
     // On the program's one toast.
     void showToast(ToastStyle style, const QString& message);
-    // Lends a session of the current driver to `body` (any callable taking DAWSession&, which
-    // must not throw), on a worker thread, without activating the DAW; then calls `done` on the
-    // main thread with the body's value, or std::monostate for a body without one. `done` gets
-    // no value, at once, when the DAW does not run. Writes nothing of its own; the session's lines
-    // reach the journal first.
+    // Lends a session of the current driver to `body` (any callable taking DAWSession&), on a
+    // worker thread, without activating the DAW; then calls `done` on the main thread with the
+    // body's value, or std::monostate for a body without one. `done` gets no value, at once, when
+    // the DAW does not run, and after the error is written to the journal when the session or
+    // the body failed. The session's lines reach the journal first.
     template <typename Body, typename Done> void withDAWSession(Body body, Done done);
     // Activates the DAW and inserts `request` as it stands, reporting nothing: `done` gets the
     // outcome on the main thread, or no value, at once, when the DAW does not run.
@@ -169,7 +169,8 @@ private:
     void reportCancellation(const QString& message);
     // "Éléments du menu : …" at info, when the error saw any.
     void logMenuItems(const DAWInsertionError& error);
-    // withDAWSession without its value; `done` runs at once when the DAW does not run.
+    // withDAWSession without its value; `done` runs at once when the DAW does not run, and after
+    // the session's error is written to the journal when it failed.
     void lendSession(std::function<void(DAWSession&)> body, std::function<void()> done);
 
     // Chain insertion and strip clean-up

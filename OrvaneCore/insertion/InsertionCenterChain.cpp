@@ -154,8 +154,9 @@ void InsertionCenter::finishChainItem(std::shared_ptr<ChainRun> run, const Sessi
         return;
     }
     // A stop asked meanwhile lets the pause run out; the next item then sees it.
-    platform::Worker::run([&clock = clock_] { clock.sleep(chainPause); },
-                          [this, run = std::move(run)] { insertChainItems(run); }, queue_);
+    platform::Worker::runLong(
+        this, [&clock = clock_] { clock.sleep(chainPause); },
+        [this, run = std::move(run)](platform::WorkOutcome<void>) { insertChainItems(run); }, queue_);
 }
 
 void InsertionCenter::endChain(const ChainRun& run) {

@@ -97,8 +97,12 @@ void InsertionCenter::dawLanguageSummary(std::function<void(const QString&)> don
     const std::optional<qint64> pid =
         application ? std::optional<qint64>(application->processIdentifier()) : std::nullopt;
     const bool granted = AccessibilityPermission::shared().isTrusted();
-    platform::Worker::run([driver, pid, granted] { return driver->languageSummary(pid, granted); }, std::move(done),
-                          queue_);
+    platform::Worker::runLong(
+        this, [driver, pid, granted] { return driver->languageSummary(pid, granted); },
+        [done = std::move(done)](platform::WorkOutcome<QString> summary) {
+            done(summary.isSuccess() ? summary.value() : platform::Worker::describe(summary.error()));
+        },
+        queue_);
 }
 
 void InsertionCenter::exportDiagnostic() {
@@ -123,18 +127,21 @@ void InsertionCenter::exportDiagnostic() {
                                    (needsAccessibility ? QString::fromUtf8("Export de l'arbre d'accessibilité ")
                                                        : QStringLiteral("Export du diagnostic ")) +
                                        French::de(driver->shortName()) + QString::fromUtf8("…"));
-    platform::Worker::run(
+    platform::Worker::runLong(
+        this,
         [driver, pid, trusted] {
             QString language = driver->languageSummary(pid, trusted);
             return std::pair(std::move(language), driver->diagnosticReport(pid));
         },
-        [self = QPointer(this), driver, needsAccessibility](std::pair<QString, QString> texts) {
-            if (!self)
+        [this, driver, needsAccessibility](platform::WorkOutcome<std::pair<QString, QString>> texts) {
+            if (!texts.isSuccess()) {
+                reportExportFailure(*this, platform::Worker::describe(texts.error()));
                 return;
-            const QString text = DesktopExport::header(driver->diagnosticTitle(), texts.first, self->clock_.date()) +
-                                 texts.second + QLatin1Char('\n');
-            self->exportText(text, driver->diagnosticFileBaseName(),
-                             needsAccessibility ? QStringLiteral("Diagnostic AX") : QStringLiteral("Diagnostic"));
+            }
+            const QString text = DesktopExport::header(driver->diagnosticTitle(), texts.value().first, clock_.date()) +
+                                 texts.value().second + QLatin1Char('\n');
+            exportText(text, driver->diagnosticFileBaseName(),
+                       needsAccessibility ? QStringLiteral("Diagnostic AX") : QStringLiteral("Diagnostic"));
         },
         queue_);
 }

@@ -14,6 +14,8 @@
 #include "OrvaneCore/shell/InsertionFailure.h"
 #include "platform/Worker.h"
 
+#include <QPointer>
+
 namespace orvane {
 
 namespace {
@@ -164,9 +166,10 @@ void InsertionCenter::runSession(std::shared_ptr<platform::RunningApplication> a
     Q_ASSERT(queue_.isMainThread());
     const qint64 processIdentifier = app->processIdentifier();
     std::shared_ptr<DAWDriver> driver = Orvane::driver();
-    platform::Worker::run(
-        [app = std::move(app), driver = std::move(driver), processIdentifier, body = std::move(body),
-         log = sessionLog(), &clock = clock_]() {
+    platform::Worker::runLong(
+        this,
+        [app = std::move(app), driver, processIdentifier, body = std::move(body), log = sessionLog(),
+         &clock = clock_]() {
             // On the monotonic clock: a change of the wall clock must not stretch or skip the wait.
             const platform::Clock::TimePoint deadline = clock.now() + activationWait;
             if (!app->isActive()) {
@@ -176,19 +179,22 @@ void InsertionCenter::runSession(std::shared_ptr<platform::RunningApplication> a
                         break;
                 }
             }
-            try {
-                const std::unique_ptr<DAWSession> session = driver->makeSession(processIdentifier, log);
-                return SessionOutcome::success(body(*session));
-            } catch (...) {
-                return SessionOutcome::failure(InsertionFailure::from(std::current_exception(), *driver).error);
-            }
+            const std::unique_ptr<DAWSession> session = driver->makeSession(processIdentifier, log);
+            return SessionOutcome::success(body(*session));
         },
-        std::move(done), queue_);
+        [driver, done = std::move(done)](platform::WorkOutcome<SessionOutcome> outcome) {
+            done(outcome.isSuccess() ? std::move(outcome.value())
+                                     : SessionOutcome::failure(InsertionFailure::from(outcome.error(), *driver).error));
+        },
+        queue_);
 }
 
 DAWSession::Log InsertionCenter::sessionLog() {
-    return [this](LogLevel level, const QString& message) {
-        queue_.post([this, level, message] { log(level, message); });
+    return [self = QPointer(this), &queue = queue_](LogLevel level, const QString& message) {
+        queue.post([self, level, message] {
+            if (self)
+                self->log(level, message);
+        });
     };
 }
 
@@ -273,13 +279,18 @@ void InsertionCenter::lendSession(std::function<void(DAWSession&)> body, std::fu
         done();
         return;
     }
-    platform::Worker::run(
-        [driver = std::move(driver), processIdentifier = app->processIdentifier(), body = std::move(body),
-         log = sessionLog()] {
+    platform::Worker::runLong(
+        this,
+        [driver, processIdentifier = app->processIdentifier(), body = std::move(body), log = sessionLog()] {
             const std::unique_ptr<DAWSession> session = driver->makeSession(processIdentifier, log);
             body(*session);
         },
-        std::move(done), queue_);
+        [this, driver, done = std::move(done)](platform::WorkOutcome<void> outcome) {
+            if (!outcome.isSuccess())
+                log(LogLevel::error, InsertionFailure::from(outcome.error(), *driver).error->message());
+            done();
+        },
+        queue_);
 }
 
 } // namespace orvane

@@ -15,6 +15,7 @@
 #include "OrvaneCore/model/PluginType.h"
 #include "OrvaneCore/shell/NativeOptionalCategory.h"
 #include "platform/UserDefaults.h"
+#include "platform/WorkOutcome.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -333,9 +334,9 @@ private:
     // The steps of a scan after the disk scan, on the main thread.
     void applyScannedAudioUnits(std::vector<AudioPlugin> found, std::function<void()> done);
     void finishScan(std::function<void()> done);
-    void applyRefresh(bool announce, Refreshed refreshed, std::function<void()> done);
-    // Runs `work` on a worker thread, then `done` with its result here, unless the library is gone.
-    template <typename Work, typename Done> void offMainThread(Work work, Done done);
+    void applyRefresh(bool announce, platform::WorkOutcome<Refreshed> outcome, std::function<void()> done);
+    // Whether a read of the DAW's cached list succeeded; a failure is written to the journal.
+    bool keepCachedPlugins(const platform::WorkOutcome<QList<AudioPlugin>>& cached);
     // The shared instances are reached only when first needed.
     FormatLinkStore& formatLinks() const;
     UADAuthorizationStore& uadAuthorizations() const;

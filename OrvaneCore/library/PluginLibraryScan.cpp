@@ -16,7 +16,6 @@
 #include "platform/Clock.h"
 #include "platform/Worker.h"
 
-#include <QPointer>
 #include <algorithm>
 #include <exception>
 
@@ -47,22 +46,11 @@ QString aliasJournalLine(const ManufacturerAlias& alias) {
 
 } // namespace
 
-// The outcome of a refresh of the DAW's list: its summary and the list, or the error's text.
+// What a refresh of the DAW's list brings back: its summary and the list.
 struct PluginLibrary::Refreshed {
     QString summary{};
     QList<AudioPlugin> plugins{};
-    std::optional<QString> error{};
 };
-
-template <typename Work, typename Done> void PluginLibrary::offMainThread(Work work, Done done) {
-    platform::Worker::run(
-        std::move(work),
-        [library = QPointer<PluginLibrary>(this), done = std::move(done)](auto result) mutable {
-            if (library)
-                done(std::move(result));
-        },
-        queue_);
-}
 
 void PluginLibrary::setFormatReport(const std::optional<FormatMatchReport>& report) {
     assign(formatReport_, report);
@@ -79,9 +67,20 @@ void PluginLibrary::scan(std::function<void()> done) {
         return;
     }
     setScanning(true);
-    offMainThread(scanAudioUnits_, [this, done = std::move(done)](std::vector<AudioPlugin> found) mutable {
-        applyScannedAudioUnits(std::move(found), std::move(done));
-    });
+    platform::Worker::run(
+        this, scanAudioUnits_,
+        [this, done = std::move(done)](platform::WorkOutcome<std::vector<AudioPlugin>> found) mutable {
+            if (!found.isSuccess()) {
+                // The library keeps what it had; the next scan tries again.
+                journal().log(LogLevel::error, QStringLiteral("Analyse des Audio Units impossible : %1")
+                                                   .arg(platform::Worker::describe(found.error())));
+                setScanning(false);
+                finished(done);
+                return;
+            }
+            applyScannedAudioUnits(std::move(found.value()), std::move(done));
+        },
+        queue_);
 }
 
 void PluginLibrary::applyScannedAudioUnits(std::vector<AudioPlugin> found, std::function<void()> done) {
@@ -99,11 +98,14 @@ void PluginLibrary::applyScannedAudioUnits(std::vector<AudioPlugin> found, std::
         finishScan(std::move(done));
         return;
     }
-    offMainThread([source] { return source->loadCachedPlugins(); },
-                  [this, done = std::move(done)](QList<AudioPlugin> cached) mutable {
-                      setExternalPlugins(cached);
-                      finishScan(std::move(done));
-                  });
+    platform::Worker::run(
+        this, [source] { return source->loadCachedPlugins(); },
+        [this, done = std::move(done)](platform::WorkOutcome<QList<AudioPlugin>> cached) mutable {
+            if (keepCachedPlugins(cached))
+                setExternalPlugins(cached.value());
+            finishScan(std::move(done));
+        },
+        queue_);
 }
 
 void PluginLibrary::finishScan(std::function<void()> done) {
@@ -142,31 +144,31 @@ void PluginLibrary::refreshExternalPlugins(bool announce, std::function<void()> 
     if (announce)
         toasts().show(ToastController::Style::running,
                       QStringLiteral("Lecture des plugins dans ") + driver->shortName() + QString::fromUtf8("…"));
-    offMainThread(
-        [source]() -> Refreshed {
-            try {
-                QString summary = source->refresh();
-                return Refreshed{.summary = std::move(summary), .plugins = source->loadCachedPlugins()};
-            } catch (const std::exception& error) {
-                return Refreshed{.error = QString::fromUtf8(error.what())};
-            }
+    platform::Worker::runLong(
+        this,
+        [source]() {
+            QString summary = source->refresh();
+            return Refreshed{.summary = std::move(summary), .plugins = source->loadCachedPlugins()};
         },
-        [this, announce, done = std::move(done)](Refreshed refreshed) mutable {
+        [this, announce, done = std::move(done)](platform::WorkOutcome<Refreshed> refreshed) mutable {
             applyRefresh(announce, std::move(refreshed), std::move(done));
-        });
+        },
+        queue_);
 }
 
-void PluginLibrary::applyRefresh(bool announce, Refreshed refreshed, std::function<void()> done) {
+void PluginLibrary::applyRefresh(bool announce, platform::WorkOutcome<Refreshed> outcome, std::function<void()> done) {
     setRefreshingExternal(false);
-    if (refreshed.error) {
-        const QString text = QStringLiteral("Liste des plugins ") + French::de(Orvane::driver()->shortName()) +
-                             QString::fromUtf8(" non actualisée : ") + *refreshed.error;
+    if (!outcome.isSuccess()) {
+        const QString text =
+            QStringLiteral("Liste des plugins %1 non actualisée : %2")
+                .arg(French::de(Orvane::driver()->shortName()), platform::Worker::describe(outcome.error()));
         journal().log(announce ? LogLevel::error : LogLevel::warning, text);
         if (announce)
             toasts().show(ToastController::Style::error, text);
         finished(done);
         return;
     }
+    Refreshed& refreshed = outcome.value();
     {
         ChangeScope scope(*this);
         setExternalPlugins(refreshed.plugins);
@@ -185,15 +187,31 @@ void PluginLibrary::loadCachedExternalPlugins(std::function<void()> done) {
         finished(done);
         return;
     }
-    offMainThread([source] { return source->loadCachedPlugins(); },
-                  [this, done = std::move(done)](QList<AudioPlugin> cached) {
-                      {
-                          ChangeScope scope(*this);
-                          setExternalPlugins(cached);
-                          rebuild(false);
-                      }
-                      finished(done);
-                  });
+    platform::Worker::run(
+        this, [source] { return source->loadCachedPlugins(); },
+        [this, done = std::move(done)](platform::WorkOutcome<QList<AudioPlugin>> cached) {
+            if (!keepCachedPlugins(cached)) {
+                finished(done);
+                return;
+            }
+            {
+                ChangeScope scope(*this);
+                setExternalPlugins(cached.value());
+                rebuild(false);
+            }
+            finished(done);
+        },
+        queue_);
+}
+
+bool PluginLibrary::keepCachedPlugins(const platform::WorkOutcome<QList<AudioPlugin>>& cached) {
+    if (cached.isSuccess())
+        return true;
+    // The list read last stays; the DAW's list is read again at the next refresh.
+    journal().log(LogLevel::warning,
+                  QStringLiteral("Liste des plugins %1 en cache illisible : %2")
+                      .arg(French::de(Orvane::driver()->shortName()), platform::Worker::describe(cached.error())));
+    return false;
 }
 
 void PluginLibrary::rebuild(bool logLines) {

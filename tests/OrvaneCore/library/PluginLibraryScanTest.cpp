@@ -90,6 +90,8 @@ protected:
                 ++diskScans;
                 if (scanGate)
                     scanGate->wait();
+                if (diskFailure)
+                    throw std::runtime_error("dossier illisible");
                 return diskAudioUnits;
             };
             with.formatMatch = formatMatch;
@@ -135,6 +137,7 @@ protected:
     std::vector<AudioPlugin> diskAudioUnits;
     std::atomic<int> diskScans{0};
     std::shared_ptr<Gate> scanGate;
+    bool diskFailure = false;
     decltype(PluginLibrary::Collaborators::formatMatch) formatMatch;
     std::unique_ptr<PluginLibrary> made;
 };
@@ -204,6 +207,38 @@ TEST_F(PluginLibraryScanTest, WithPluginSourceMergesTheCachedListAndRefreshesOnl
         EXPECT_EQ(source->refreshes, running ? 1 : 0);
         EXPECT_TRUE(shownToasts.isEmpty());
     }
+}
+
+TEST_F(PluginLibraryScanTest, AFailingDiskScanOrCachedListKeepsWhatTheLibraryHadAndSaysWhy) {
+    diskAudioUnits = {au("Alpha")};
+    withSource({vst3("Bass")});
+    PluginLibrary& lib = library();
+    await([&](auto done) { lib.scan(done); });
+    const QStringList before = namesOf(lib.scannedPlugins());
+    ASSERT_EQ(before, QStringList({"Alpha (AU)", "Bass (VST3)"}));
+
+    journal.clearLog();
+    diskFailure = true;
+    await([&](auto done) { lib.scan(done); });
+    EXPECT_EQ(namesOf(lib.scannedPlugins()), before);
+    EXPECT_FALSE(lib.isScanning());
+    EXPECT_EQ(journalLines(), QStringList({"error: Analyse des Audio Units impossible : dossier illisible"}));
+
+    journal.clearLog();
+    diskFailure = false;
+    diskAudioUnits = {au("Alpha"), au("Comp")};
+    source->answers.cacheFailure = "fichier tronqué";
+    await([&](auto done) { lib.scan(done); });
+    EXPECT_EQ(namesOf(lib.scannedPlugins()), QStringList({"Alpha (AU)", "Bass (VST3)", "Comp (AU)"}));
+    ASSERT_FALSE(journalLines().isEmpty());
+    EXPECT_EQ(journalLines().first(),
+              QString::fromUtf8("warning: Liste des plugins de Live en cache illisible : fichier tronqué"));
+
+    journal.clearLog();
+    await([&](auto done) { lib.loadCachedExternalPlugins(done); });
+    EXPECT_EQ(
+        journalLines(),
+        QStringList({QString::fromUtf8("warning: Liste des plugins de Live en cache illisible : fichier tronqué")}));
 }
 
 // Refresh
