@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstring>
 #include <sys/socket.h>
@@ -16,6 +18,8 @@
 namespace orvane::platform {
 
 namespace {
+
+constexpr std::chrono::milliseconds activationConnectWait{200};
 
 QString procPath(qint64 pid, const char* entry) {
     return QStringLiteral("/proc/%1/%2").arg(pid).arg(QLatin1String(entry));
@@ -91,12 +95,25 @@ bool LinuxRunningApplication::activate() {
     if (path.size() >= qsizetype(sizeof(address.sun_path)))
         return false;
     std::memcpy(address.sun_path, path.constData(), size_t(path.size()));
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     if (fd < 0)
         return false;
+    // A frozen program stops accepting and its queue fills: then connect() would wait for good.
+    const auto deadline = std::chrono::steady_clock::now() + activationConnectWait;
+    bool connected = false;
+    while (!connected) {
+        if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) == 0) {
+            connected = true;
+        } else if ((errno == EAGAIN || errno == EINPROGRESS || errno == EINTR) &&
+                   std::chrono::steady_clock::now() < deadline) {
+            ::usleep(10'000);
+        } else {
+            break;
+        }
+    }
     static const char request[] = "activate\n";
-    const bool sent = ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) == 0 &&
-                      ::send(fd, request, sizeof(request) - 1, MSG_NOSIGNAL) == ssize_t(sizeof(request) - 1);
+    const bool sent =
+        connected && ::send(fd, request, sizeof(request) - 1, MSG_NOSIGNAL) == ssize_t(sizeof(request) - 1);
     ::close(fd);
     return sent;
 }

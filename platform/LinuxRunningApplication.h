@@ -29,7 +29,8 @@ public:
     // Linux gives no portable way to learn which process owns the frontmost window.
     bool isActive() const override { return false; }
     bool isTerminated() const override;
-    // Best effort: sends "activate" to the program's single-instance socket; false when it has none.
+    // Best effort: sends "activate" to the program's single-instance socket; false when it has none
+    // or does not take the request within a fraction of a second.
     bool activate() override;
     // SIGTERM, which our programs treat as an orderly quit request.
     bool terminate() override;
