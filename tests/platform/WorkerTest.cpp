@@ -93,6 +93,7 @@ TEST_F(WorkerTest, LongJobsNeverStarveShortWork) {
         &context, [] { return 1; }, [&](WorkOutcome<int>) { shortDone = true; }, queue);
     const bool ranMeanwhile = queue.runUntil([&] { return shortDone; });
     release.count_down();
+    Worker::waitForAll(); // the jobs read the latch until they end
     EXPECT_TRUE(ranMeanwhile);
 }
 
