@@ -1,6 +1,6 @@
-// The library's rebuild on the main thread with 5,000 Audio Units and 5,000 VST3/VST2 records
-// from the DAW: matching, manufacturer groups and the sort by name; once as the matching now
-// runs, once with aliases that rename the plug-ins of 50 makers.
+// The library's rebuild (computed on a worker, applied on the main thread) with 5,000 Audio Units and 5,000 VST3/VST2
+// records from the DAW: matching, manufacturer groups and the sort by name; once as the matching now runs, once with
+// aliases that rename the plug-ins of 50 makers.
 
 #include "OrvaneCore/insertion/InsertionCenter.h"
 #include "OrvaneCore/library/PluginLibrary.h"
@@ -75,7 +75,9 @@ struct Library : orvane::testing::LibraryServices {
 
 void rebuild(benchmark::State& state, Library& fixture) {
     for (auto _ : state) {
-        fixture.library->rebuild(true);
+        bool done = false;
+        fixture.library->rebuild(true, [&] { done = true; });
+        fixture.queue.runUntil([&] { return done; });
         benchmark::DoNotOptimize(fixture.library->scannedPlugins().constData());
     }
     if (fixture.library->scannedPlugins().size() != 10000)

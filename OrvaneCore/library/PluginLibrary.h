@@ -175,8 +175,10 @@ public:
     void loadCachedExternalPlugins(std::function<void()> done = {});
     // Merges the Audio Units and the DAW's list into scannedPlugins(), through the format
     // matching and the manufacturer groups; `logLines` writes the groups, the report's summary
-    // and the aliases to the journal.
-    void rebuild(bool logLines);
+    // and the aliases to the journal. The merge runs on a worker from the lists as they are now;
+    // its result is applied here unless a later rebuild started meanwhile, and `done` runs once
+    // the latest one is applied.
+    void rebuild(bool logLines, std::function<void()> done = {});
     // Writes the last matching report to the Desktop; without one, says how to get one.
     void exportFormatReport();
 
@@ -331,8 +333,13 @@ private:
     bool showHidden_;
 
     struct Refreshed;
+    struct Rebuilt;
+    void applyRebuilt(Rebuilt rebuilt, bool logLines);
+    quint64 rebuildGeneration_ = 0;
+    std::vector<std::function<void()>> rebuildWaiters_;
     // The steps of a scan after the disk scan, on the main thread.
-    void applyScannedAudioUnits(std::vector<AudioPlugin> found, std::function<void()> done);
+    struct ScannedAudioUnits;
+    void applyScannedAudioUnits(ScannedAudioUnits found, std::function<void()> done);
     void finishScan(std::function<void()> done);
     void applyRefresh(bool announce, platform::WorkOutcome<Refreshed> outcome, std::function<void()> done);
     // Whether a read of the DAW's cached list succeeded; a failure is written to the journal.

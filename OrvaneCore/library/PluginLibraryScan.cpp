@@ -46,6 +46,12 @@ QString aliasJournalLine(const ManufacturerAlias& alias) {
 
 } // namespace
 
+// What a scan reads off the main thread: the Audio Units on disk and the DAW's own devices.
+struct PluginLibrary::ScannedAudioUnits {
+    std::vector<AudioPlugin> onDisk{};
+    std::optional<NativePluginCatalog::Loaded> native{};
+};
+
 // What a refresh of the DAW's list brings back: its summary and the list.
 struct PluginLibrary::Refreshed {
     QString summary{};
@@ -68,8 +74,14 @@ void PluginLibrary::scan(std::function<void()> done) {
     }
     setScanning(true);
     platform::Worker::run(
-        this, scanAudioUnits_,
-        [this, done = std::move(done)](platform::WorkOutcome<std::vector<AudioPlugin>> found) mutable {
+        this,
+        [scanDisk = scanAudioUnits_, catalog = Orvane::driver()->nativeCatalog()] {
+            ScannedAudioUnits found{.onDisk = scanDisk()};
+            if (catalog)
+                found.native = catalog->loadPlugins();
+            return found;
+        },
+        [this, done = std::move(done)](platform::WorkOutcome<ScannedAudioUnits> found) mutable {
             if (!found.isSuccess()) {
                 // The library keeps what it had; the next scan tries again.
                 journal().log(LogLevel::error, QStringLiteral("Analyse des Audio Units impossible : %1")
@@ -83,13 +95,13 @@ void PluginLibrary::scan(std::function<void()> done) {
         queue_);
 }
 
-void PluginLibrary::applyScannedAudioUnits(std::vector<AudioPlugin> found, std::function<void()> done) {
-    QList<AudioPlugin> audioUnits(std::make_move_iterator(found.begin()), std::make_move_iterator(found.end()));
-    if (const std::shared_ptr<NativePluginCatalog> catalog = Orvane::driver()->nativeCatalog()) {
-        const NativePluginCatalog::Loaded loaded = catalog->loadPlugins();
-        for (const NativePluginCatalog::LogLine& line : loaded.lines)
+void PluginLibrary::applyScannedAudioUnits(ScannedAudioUnits found, std::function<void()> done) {
+    QList<AudioPlugin> audioUnits(std::make_move_iterator(found.onDisk.begin()),
+                                  std::make_move_iterator(found.onDisk.end()));
+    if (found.native) {
+        for (const NativePluginCatalog::LogLine& line : found.native->lines)
             journal().log(line.level, line.message);
-        audioUnits += loaded.plugins;
+        audioUnits += found.native->plugins;
     }
     setAuPlugins(audioUnits);
 
@@ -109,19 +121,19 @@ void PluginLibrary::applyScannedAudioUnits(std::vector<AudioPlugin> found, std::
 }
 
 void PluginLibrary::finishScan(std::function<void()> done) {
-    const std::shared_ptr<DAWDriver> driver = Orvane::driver();
-    const bool hasSource = driver->pluginSource() != nullptr;
-    {
-        ChangeScope scope(*this);
-        rebuild(hasSource);
-        setLastScan(clock_.date());
-        setScanning(false);
-    }
-    uadAuthorizations().reapplyToNewPlugins(thirdPartyPlugins());
-    if (hasSource && driver->isRunning())
-        refreshExternalPlugins(false, std::move(done));
-    else
-        finished(done);
+    const bool hasSource = Orvane::driver()->pluginSource() != nullptr;
+    rebuild(hasSource, [this, hasSource, done = std::move(done)]() mutable {
+        {
+            ChangeScope scope(*this);
+            setLastScan(clock_.date());
+            setScanning(false);
+        }
+        uadAuthorizations().reapplyToNewPlugins(thirdPartyPlugins());
+        if (hasSource && Orvane::driver()->isRunning())
+            refreshExternalPlugins(false, std::move(done));
+        else
+            finished(done);
+    });
 }
 
 void PluginLibrary::refreshExternalPlugins(bool announce, std::function<void()> done) {
@@ -169,15 +181,13 @@ void PluginLibrary::applyRefresh(bool announce, platform::WorkOutcome<Refreshed>
         return;
     }
     Refreshed& refreshed = outcome.value();
-    {
-        ChangeScope scope(*this);
-        setExternalPlugins(refreshed.plugins);
-        journal().log(LogLevel::success, refreshed.summary);
-        rebuild(true);
-    }
-    if (announce)
-        toasts().show(ToastController::Style::success, formatReport_ ? formatReport_->summary() : refreshed.summary);
-    finished(done);
+    setExternalPlugins(refreshed.plugins);
+    journal().log(LogLevel::success, refreshed.summary);
+    rebuild(true, [this, announce, summary = refreshed.summary, done = std::move(done)] {
+        if (announce)
+            toasts().show(ToastController::Style::success, formatReport_ ? formatReport_->summary() : summary);
+        finished(done);
+    });
 }
 
 void PluginLibrary::loadCachedExternalPlugins(std::function<void()> done) {
@@ -194,12 +204,8 @@ void PluginLibrary::loadCachedExternalPlugins(std::function<void()> done) {
                 finished(done);
                 return;
             }
-            {
-                ChangeScope scope(*this);
-                setExternalPlugins(cached.value());
-                rebuild(false);
-            }
-            finished(done);
+            setExternalPlugins(cached.value());
+            rebuild(false, std::move(done));
         },
         queue_);
 }
@@ -214,57 +220,92 @@ bool PluginLibrary::keepCachedPlugins(const platform::WorkOutcome<QList<AudioPlu
     return false;
 }
 
-void PluginLibrary::rebuild(bool logLines) {
+// What a rebuild computes off the main thread from the lists it was given.
+struct PluginLibrary::Rebuilt {
+    QList<AudioPlugin> plugins{};
+    // None: the report and groups are kept (the Logic edition without a DAW list).
+    std::optional<FormatMatchReport> report{};
+    ManufacturerGroups groups{};
+    bool resetsReport = false;
+};
+
+void PluginLibrary::rebuild(bool logLines, std::function<void()> done) {
     Q_ASSERT(QThread::currentThread() == thread());
-    ChangeScope scope(*this);
+    if (done)
+        rebuildWaiters_.push_back(std::move(done));
+    const quint64 generation = ++rebuildGeneration_;
     const QList<AudioPlugin> audioUnits = auPlugins_;
     const QList<AudioPlugin> external = externalPlugins_;
+    const bool hasSource = Orvane::driver()->pluginSource() != nullptr;
 
-    if (external.isEmpty()) {
-        // Without a DAW list the Logic edition keeps its initial report and groups.
-        if (Orvane::driver()->pluginSource()) {
-            setFormatReport(std::nullopt);
-            setManufacturerGroups(ManufacturerGroups());
-        }
-        setScannedPlugins(PluginOrdering::nameOrder(audioUnits));
-        return;
-    }
-
+    // The stores are read here, on the main thread; the worker only computes.
     QList<AudioPlugin> candidates;
     std::copy_if(audioUnits.cbegin(), audioUnits.cend(), std::back_inserter(candidates),
                  [](const AudioPlugin& plugin) { return !plugin.isNativeDAWPlugin; });
-    candidates = supportedByDriver(applyingTypeOverrides(std::move(candidates)));
-
-    const FormatLinkStore& links = formatLinks();
-    FormatMatcher::Output matched =
-        formatMatch_(candidates, external, links.links(), links.splits(), links.manufacturerAliases());
-
-    QList<AudioPlugin> merged = audioUnits;
-    if (!matched.auVariantCodes.isEmpty()) {
-        for (AudioPlugin& plugin : merged) {
-            const auto code = matched.auVariantCodes.constFind(plugin.componentKey());
-            if (code != matched.auVariantCodes.cend())
-                plugin.variantCodeOverride = *code;
+    if (!external.isEmpty())
+        candidates = supportedByDriver(applyingTypeOverrides(std::move(candidates)));
+    const FormatLinkStore& store = formatLinks();
+    auto compute = [audioUnits, external, hasSource, candidates = std::move(candidates), match = formatMatch_,
+                    links = store.links(), splits = store.splits(), aliases = store.manufacturerAliases(),
+                    displayNames = store.manufacturerDisplayNames()]() -> Rebuilt {
+        if (external.isEmpty())
+            return Rebuilt{.plugins = PluginOrdering::nameOrder(audioUnits), .resetsReport = hasSource};
+        FormatMatcher::Output matched = match(candidates, external, links, splits, aliases);
+        QList<AudioPlugin> merged = audioUnits;
+        if (!matched.auVariantCodes.isEmpty()) {
+            for (AudioPlugin& plugin : merged) {
+                const auto code = matched.auVariantCodes.constFind(plugin.componentKey());
+                if (code != matched.auVariantCodes.cend())
+                    plugin.variantCodeOverride = *code;
+            }
         }
-    }
-    merged += matched.plugins;
-    setFormatReport(matched.report);
+        merged += matched.plugins;
+        ManufacturerGroups groups(matched.report.aliases, merged, displayNames);
+        if (!groups.groups.isEmpty()) {
+            for (AudioPlugin& plugin : merged)
+                plugin = groups.applyingDisplayName(plugin);
+        }
+        return Rebuilt{.plugins = PluginOrdering::nameOrder(std::move(merged)),
+                       .report = std::move(matched.report),
+                       .groups = std::move(groups)};
+    };
+    platform::Worker::run(
+        this, std::move(compute),
+        [this, generation, logLines](platform::WorkOutcome<Rebuilt> rebuilt) {
+            // A later rebuild started from newer lists: only its result counts.
+            if (generation != rebuildGeneration_)
+                return;
+            if (rebuilt.isSuccess())
+                applyRebuilt(std::move(rebuilt.value()), logLines);
+            else
+                journal().log(LogLevel::error, QStringLiteral("Reconstruction de la bibliothèque impossible : %1")
+                                                   .arg(platform::Worker::describe(rebuilt.error())));
+            for (const std::function<void()>& waiter : std::exchange(rebuildWaiters_, {}))
+                waiter();
+        },
+        queue_);
+}
 
-    const ManufacturerGroups groups(matched.report.aliases, merged, links.manufacturerDisplayNames());
-    if (!groups.groups.isEmpty()) {
-        for (AudioPlugin& plugin : merged)
-            plugin = groups.applyingDisplayName(plugin);
+void PluginLibrary::applyRebuilt(Rebuilt rebuilt, bool logLines) {
+    ChangeScope scope(*this);
+    if (!rebuilt.report) {
+        if (rebuilt.resetsReport) {
+            setFormatReport(std::nullopt);
+            setManufacturerGroups(ManufacturerGroups());
+        }
+        setScannedPlugins(std::move(rebuilt.plugins));
+        return;
     }
-    setManufacturerGroups(groups);
-
+    setFormatReport(rebuilt.report);
+    setManufacturerGroups(rebuilt.groups);
     if (logLines) {
-        for (const ManufacturerGroup& group : groups.groups)
+        for (const ManufacturerGroup& group : rebuilt.groups.groups)
             journal().log(LogLevel::info, QStringLiteral("Fabricant affiché : ") + group.summary() + u'.');
-        journal().log(LogLevel::info, matched.report.summary());
-        for (const ManufacturerAlias& alias : matched.report.aliases)
+        journal().log(LogLevel::info, rebuilt.report->summary());
+        for (const ManufacturerAlias& alias : rebuilt.report->aliases)
             journal().log(LogLevel::info, aliasJournalLine(alias));
     }
-    setScannedPlugins(PluginOrdering::nameOrder(std::move(merged)));
+    setScannedPlugins(std::move(rebuilt.plugins));
 }
 
 void PluginLibrary::exportFormatReport() {

@@ -12,6 +12,7 @@
 #include "OrvaneCore/uad/UADAuthorizationStore.h"
 #include "platform/AppPaths.h"
 #include "platform/SharedInstance.h"
+#include "platform/Worker.h"
 #include "platform/fakes/FakeRunningApplication.h"
 #include "platform/fakes/FakeUserDefaults.h"
 #include "platform/fakes/ManualMainQueue.h"
@@ -32,6 +33,7 @@
 #include <future>
 #include <memory>
 #include <stdexcept>
+#include <thread>
 
 using namespace orvane;
 using orvane::platform::FakeUserDefaults;
@@ -341,6 +343,40 @@ TEST_F(PluginLibraryScanTest, LoadingTheCachedListAgainRebuildsWithoutLines) {
 
 // Rebuild
 
+TEST_F(PluginLibraryScanTest, TheMergeRunsOffTheMainThreadAndOnlyTheLatestRebuildIsApplied) {
+    const std::thread::id mainThread = std::this_thread::get_id();
+    std::atomic<int> onMain{0}, matches{0};
+    auto gate = std::make_shared<Gate>();
+    formatMatch = [&, gate](const QList<AudioPlugin>& au, const QList<AudioPlugin>& external, const auto& links,
+                            const auto& splits, const auto& aliases) {
+        if (std::this_thread::get_id() == mainThread)
+            ++onMain;
+        if (++matches == 1)
+            gate->wait();
+        return FormatMatcher::match(au, external, links, splits, aliases);
+    };
+    withSource({});
+    PluginLibrary& lib = library();
+    lib.setAuPlugins({au("Old")});
+    lib.setExternalPlugins({vst3("Bass")});
+
+    QStringList finished;
+    lib.rebuild(true, [&] { finished << "first"; });
+    ASSERT_TRUE(queue.runUntil([&] { return gate->waiting == 1; }));
+    EXPECT_TRUE(lib.scannedPlugins().isEmpty()); // the main thread is free meanwhile
+    lib.setAuPlugins({au("New")});
+    lib.rebuild(true, [&] { finished << "second"; });
+    ASSERT_TRUE(queue.runUntil([&] { return matches == 2 && !finished.isEmpty(); }));
+    gate->open();
+    platform::Worker::waitForAll();
+    queue.runPending();
+
+    EXPECT_EQ(onMain, 0);
+    EXPECT_EQ(finished, QStringList({"first", "second"}));
+    EXPECT_EQ(namesOf(lib.scannedPlugins()), QStringList({"Bass (VST3)", "New (AU)"}));
+    EXPECT_EQ(journalLines(), QStringList({"info: " + lib.formatReport()->summary()})); // the stale one wrote none
+}
+
 TEST_F(PluginLibraryScanTest, AnEmptyExternalListClearsTheReportOnlyInAnEditionWithAPluginSource) {
     for (const bool hasSource : {true, false}) {
         SCOPED_TRACE(hasSource);
@@ -351,7 +387,7 @@ TEST_F(PluginLibraryScanTest, AnEmptyExternalListClearsTheReportOnlyInAnEditionW
         lib.setFormatReport(earlier);
         lib.setAuPlugins({au("B"), au("A")});
 
-        lib.rebuild(true);
+        await([&](auto done) { lib.rebuild(true, done); });
 
         EXPECT_EQ(lib.formatReport(), hasSource ? std::nullopt : std::optional(earlier));
         EXPECT_EQ(namesOf(lib.scannedPlugins()), QStringList({"A (AU)", "B (AU)"}));
@@ -373,7 +409,7 @@ TEST_F(PluginLibraryScanTest, MatchesOnlyInsertableNonNativeAudioUnitsWithTheirT
     lib.setAuPlugins({au("Synth"), catalog->device("Delay"), au("Refused")});
     lib.setExternalPlugins({vst3("Bass")});
 
-    lib.rebuild(false);
+    await([&](auto done) { lib.rebuild(false, done); });
 
     ASSERT_EQ(namesOf(given), QStringList({"Synth (AU)"}));
     EXPECT_EQ(given.first().typeOverride, PluginType::instrument);
@@ -408,7 +444,7 @@ TEST_F(PluginLibraryScanTest, AppliesVariantCodesAndShowsEachManufacturerUnderIt
                       au("Plain 4", "Acme"), au("Anvil", "Bolt Labs"), au("Tongs", "Bolt Labs"), device});
     lib.setExternalPlugins({mono, vst3("Hammer", "Bolt")});
 
-    lib.rebuild(true);
+    await([&](auto done) { lib.rebuild(true, done); });
 
     QHash<QString, AudioPlugin> byName;
     for (const AudioPlugin& plugin : lib.scannedPlugins())
@@ -456,7 +492,7 @@ TEST_F(PluginLibraryScanTest, AnAliasWithExactlyFiveNamesListsThemAllWithoutElli
     PluginLibrary& lib = library();
     lib.setExternalPlugins({vst3("Zap", "Foo Inc")});
 
-    lib.rebuild(true);
+    await([&](auto done) { lib.rebuild(true, done); });
 
     EXPECT_TRUE(journalLines().contains(
         QString::fromUtf8("info: Alias de fabricant : « Foo Inc » = « Foo Audio » — détecté : 5 plugins du même nom "
