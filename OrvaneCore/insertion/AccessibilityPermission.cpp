@@ -3,6 +3,7 @@
 #include "OrvaneCore/model/Orvane.h"
 #include "platform/Bundle.h"
 #include "platform/LimitedFile.h"
+#include "platform/MainThread.h"
 #include "platform/SharedInstance.h"
 #include "platform/text/UnicodeScalars.h"
 
@@ -85,7 +86,7 @@ AccessibilityPermission::AccessibilityPermission(platform::ax::Accessibility& ac
 }
 
 void AccessibilityPermission::refresh() {
-    Q_ASSERT(queue_.isMainThread());
+    Q_ASSERT(platform::MainThread::isCurrent());
     setTrusted(accessibility_.isProcessTrusted());
 }
 
@@ -96,7 +97,7 @@ void AccessibilityPermission::requestPrompt() {
 }
 
 void AccessibilityPermission::startMonitoring() {
-    Q_ASSERT(queue_.isMainThread());
+    Q_ASSERT(platform::MainThread::isCurrent());
     if (monitoring_)
         return;
     monitoring_ = true;

@@ -9,6 +9,7 @@
 #include "OrvaneCore/model/French.h"
 #include "OrvaneCore/model/Orvane.h"
 #include "OrvaneCore/model/Plural.h"
+#include "platform/MainThread.h"
 #include "platform/Worker.h"
 
 #include <QStringList>
@@ -28,7 +29,7 @@ struct InsertionCenter::ChainRun {
 };
 
 void InsertionCenter::insertChain(const PluginChain& chain, const PluginLibrary& library) {
-    Q_ASSERT(queue_.isMainThread());
+    Q_ASSERT(platform::MainThread::isCurrent());
     if (isBusy()) {
         showToast(ToastStyle::warning, busyMessage);
         return;
@@ -183,7 +184,7 @@ void InsertionCenter::endChain(const ChainRun& run) {
 }
 
 void InsertionCenter::stopChain() {
-    Q_ASSERT(queue_.isMainThread());
+    Q_ASSERT(platform::MainThread::isCurrent());
     if (!chainProgress_)
         return;
     chainCancelled_ = true;
@@ -191,7 +192,7 @@ void InsertionCenter::stopChain() {
 }
 
 void InsertionCenter::cleanStrip(StripCleanup cleanup) {
-    Q_ASSERT(queue_.isMainThread());
+    Q_ASSERT(platform::MainThread::isCurrent());
     if (isBusy()) {
         showToast(ToastStyle::warning, actionBusyMessage);
         return;
@@ -230,7 +231,7 @@ void InsertionCenter::cleanStripOutcome(const SessionOutcome& outcome) {
 }
 
 void InsertionCenter::setChainProgress(const std::optional<ChainProgress>& progress) {
-    Q_ASSERT(queue_.isMainThread());
+    Q_ASSERT(platform::MainThread::isCurrent());
     if (chainProgress_ == progress)
         return;
     chainProgress_ = progress;

@@ -9,6 +9,7 @@
 #include "OrvaneCore/model/Orvane.h"
 #include "OrvaneCore/model/Plural.h"
 #include "platform/FileWriteError.h"
+#include "platform/MainThread.h"
 #include "platform/Worker.h"
 
 #include <QDir>
@@ -55,7 +56,7 @@ QString placeOf(const QUrl& file) {
 } // namespace
 
 void InsertionCenter::exportText(const QString& text, const QString& fileBase, const QString& label) {
-    Q_ASSERT(queue_.isMainThread());
+    Q_ASSERT(platform::MainThread::isCurrent());
     std::optional<QUrl> written;
     try {
         written = writeReport(*this, text, DesktopExport::fileName(fileBase, clock_.date()));
@@ -73,12 +74,12 @@ void InsertionCenter::exportText(const QString& text, const QString& fileBase, c
 }
 
 void InsertionCenter::exportLog() {
-    Q_ASSERT(queue_.isMainThread());
+    Q_ASSERT(platform::MainThread::isCurrent());
     exportJournal(logText(), qsizetype(entries_.size()), Orvane::appName());
 }
 
 void InsertionCenter::exportJournal(const QString& text, qsizetype count, const QString& appName) {
-    Q_ASSERT(queue_.isMainThread());
+    Q_ASSERT(platform::MainThread::isCurrent());
     dawLanguageSummary([self = QPointer(this), text, count, appName](const QString& language) {
         if (!self)
             return;
@@ -91,7 +92,7 @@ void InsertionCenter::exportJournal(const QString& text, qsizetype count, const 
 }
 
 void InsertionCenter::dawLanguageSummary(std::function<void(const QString&)> done) {
-    Q_ASSERT(queue_.isMainThread());
+    Q_ASSERT(platform::MainThread::isCurrent());
     const std::shared_ptr<DAWDriver> driver = Orvane::driver();
     const auto application = driver->runningApplication();
     const std::optional<qint64> pid =
@@ -106,7 +107,7 @@ void InsertionCenter::dawLanguageSummary(std::function<void(const QString&)> don
 }
 
 void InsertionCenter::exportDiagnostic() {
-    Q_ASSERT(queue_.isMainThread());
+    Q_ASSERT(platform::MainThread::isCurrent());
     const std::shared_ptr<DAWDriver> driver = Orvane::driver();
     const bool needsAccessibility = driver->requiresAccessibility();
     AccessibilityPermission& permission = AccessibilityPermission::shared();

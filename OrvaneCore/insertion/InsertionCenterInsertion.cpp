@@ -12,6 +12,7 @@
 #include "OrvaneCore/model/NativePluginCatalog.h"
 #include "OrvaneCore/model/Orvane.h"
 #include "OrvaneCore/shell/InsertionFailure.h"
+#include "platform/MainThread.h"
 #include "platform/Worker.h"
 
 #include <QPointer>
@@ -52,7 +53,7 @@ QString startLineOrigin(const AudioPlugin& plugin, const DAWDriver& driver) {
 } // namespace
 
 void InsertionCenter::insert(const AudioPlugin& plugin, std::optional<InsertionSlot> forcedSlot) {
-    Q_ASSERT(queue_.isMainThread());
+    Q_ASSERT(platform::MainThread::isCurrent());
     if (isBusy()) {
         showToast(ToastStyle::warning, busyMessage);
         return;
@@ -70,7 +71,7 @@ void InsertionCenter::insert(const AudioPlugin& plugin, std::optional<InsertionS
 }
 
 void InsertionCenter::defineTypeAndInsert(const AudioPlugin& plugin) {
-    Q_ASSERT(queue_.isMainThread());
+    Q_ASSERT(platform::MainThread::isCurrent());
     if (isBusy()) {
         showToast(ToastStyle::warning, busyMessage);
         return;
@@ -136,7 +137,7 @@ void InsertionCenter::perform(const AudioPlugin& plugin, bool loadStereoPlacehol
 }
 
 std::shared_ptr<platform::RunningApplication> InsertionCenter::prepareDAW() {
-    Q_ASSERT(queue_.isMainThread());
+    Q_ASSERT(platform::MainThread::isCurrent());
     const std::shared_ptr<DAWDriver> driver = Orvane::driver();
     permission_.refresh();
     if (!permission_.isTrusted() && driver->requiresAccessibility()) {
@@ -163,7 +164,7 @@ void InsertionCenter::handActivation(platform::RunningApplication& app) {
 
 void InsertionCenter::runSession(std::shared_ptr<platform::RunningApplication> app, SessionBody body,
                                  std::function<void(SessionOutcome)> done) {
-    Q_ASSERT(queue_.isMainThread());
+    Q_ASSERT(platform::MainThread::isCurrent());
     const qint64 processIdentifier = app->processIdentifier();
     std::shared_ptr<DAWDriver> driver = Orvane::driver();
     platform::Worker::runLong(
@@ -259,7 +260,7 @@ void InsertionCenter::logMenuItems(const DAWInsertionError& error) {
 
 void InsertionCenter::insertForCapture(const InsertionRequest& request,
                                        std::function<void(std::optional<SessionOutcome>)> done) {
-    Q_ASSERT(queue_.isMainThread());
+    Q_ASSERT(platform::MainThread::isCurrent());
     std::shared_ptr<platform::RunningApplication> app = Orvane::driver()->runningApplication();
     if (!app) {
         done(std::nullopt);
@@ -272,7 +273,7 @@ void InsertionCenter::insertForCapture(const InsertionRequest& request,
 }
 
 void InsertionCenter::lendSession(std::function<void(DAWSession&)> body, std::function<void()> done) {
-    Q_ASSERT(queue_.isMainThread());
+    Q_ASSERT(platform::MainThread::isCurrent());
     std::shared_ptr<DAWDriver> driver = Orvane::driver();
     const std::shared_ptr<platform::RunningApplication> app = driver->runningApplication();
     if (!app) {

@@ -14,6 +14,7 @@
 #include "OrvaneCore/model/PluginFamily.h"
 #include "OrvaneCore/model/PluginType.h"
 #include "OrvaneCore/shell/NativeOptionalCategory.h"
+#include "platform/MainThread.h"
 #include "platform/UserDefaults.h"
 #include "platform/WorkOutcome.h"
 
@@ -297,7 +298,7 @@ private:
     };
 
     template <typename T> void assign(T& field, const T& value) {
-        Q_ASSERT(QThread::currentThread() == thread());
+        Q_ASSERT(platform::MainThread::isCurrent());
         if (field == value)
             return;
         field = value;

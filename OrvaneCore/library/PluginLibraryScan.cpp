@@ -14,6 +14,7 @@
 #include "OrvaneCore/model/PluginOrdering.h"
 #include "OrvaneCore/uad/UADAuthorizationStore.h"
 #include "platform/Clock.h"
+#include "platform/MainThread.h"
 #include "platform/Worker.h"
 
 #include <algorithm>
@@ -67,7 +68,7 @@ void PluginLibrary::setManufacturerGroups(const ManufacturerGroups& groups) {
 }
 
 void PluginLibrary::scan(std::function<void()> done) {
-    Q_ASSERT(QThread::currentThread() == thread());
+    Q_ASSERT(platform::MainThread::isCurrent());
     if (isScanning_) {
         finished(done);
         return;
@@ -137,7 +138,7 @@ void PluginLibrary::finishScan(std::function<void()> done) {
 }
 
 void PluginLibrary::refreshExternalPlugins(bool announce, std::function<void()> done) {
-    Q_ASSERT(QThread::currentThread() == thread());
+    Q_ASSERT(platform::MainThread::isCurrent());
     const std::shared_ptr<DAWDriver> driver = Orvane::driver();
     const std::shared_ptr<DAWPluginSource> source = driver->pluginSource();
     if (!source || isRefreshingExternal_) {
@@ -191,7 +192,7 @@ void PluginLibrary::applyRefresh(bool announce, platform::WorkOutcome<Refreshed>
 }
 
 void PluginLibrary::loadCachedExternalPlugins(std::function<void()> done) {
-    Q_ASSERT(QThread::currentThread() == thread());
+    Q_ASSERT(platform::MainThread::isCurrent());
     const std::shared_ptr<DAWPluginSource> source = Orvane::driver()->pluginSource();
     if (!source) {
         finished(done);
@@ -230,7 +231,7 @@ struct PluginLibrary::Rebuilt {
 };
 
 void PluginLibrary::rebuild(bool logLines, std::function<void()> done) {
-    Q_ASSERT(QThread::currentThread() == thread());
+    Q_ASSERT(platform::MainThread::isCurrent());
     if (done)
         rebuildWaiters_.push_back(std::move(done));
     const quint64 generation = ++rebuildGeneration_;
@@ -309,7 +310,7 @@ void PluginLibrary::applyRebuilt(Rebuilt rebuilt, bool logLines) {
 }
 
 void PluginLibrary::exportFormatReport() {
-    Q_ASSERT(QThread::currentThread() == thread());
+    Q_ASSERT(platform::MainThread::isCurrent());
     if (!formatReport_) {
         toasts().show(ToastController::Style::warning,
                       QStringLiteral("Aucune liste de plugins VST3/VST2 : actualisez-la depuis ") +

@@ -1,5 +1,6 @@
 #include "OrvaneCore/library/PluginTypeOverrideStore.h"
 
+#include "platform/MainThread.h"
 #include "platform/SharedInstance.h"
 
 #include <QThread>
@@ -35,7 +36,7 @@ std::unique_ptr<PluginTypeOverrideStore> PluginTypeOverrideStore::makeShared() {
 }
 
 void PluginTypeOverrideStore::assignOverrides(const QHash<QString, PluginType>& overrides) {
-    Q_ASSERT(QThread::currentThread() == thread());
+    Q_ASSERT(platform::MainThread::isCurrent());
     if (overrides == overrides_)
         return;
     overrides_ = overrides;
@@ -52,7 +53,7 @@ PluginType PluginTypeOverrideStore::effectiveType(const AudioPlugin& plugin) con
 }
 
 void PluginTypeOverrideStore::setOverride(std::optional<PluginType> type, const AudioPlugin& plugin) {
-    Q_ASSERT(QThread::currentThread() == thread());
+    Q_ASSERT(platform::MainThread::isCurrent());
     const QString key = plugin.componentKey();
     bool didChange = false;
     if (type) {
@@ -71,7 +72,7 @@ void PluginTypeOverrideStore::setOverride(std::optional<PluginType> type, const 
 }
 
 std::optional<PluginType> PluginTypeOverrideStore::askType(const AudioPlugin& plugin) {
-    Q_ASSERT(QThread::currentThread() == thread());
+    Q_ASSERT(platform::MainThread::isCurrent());
     platform::AlertRequest request;
     request.style = platform::AlertRequest::Style::Informational;
     request.title = QString::fromUtf8("S'agit-il d'un Effet ou d'un Instrument ?");
