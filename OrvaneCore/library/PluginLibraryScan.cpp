@@ -1,9 +1,8 @@
 #include "OrvaneCore/library/PluginLibrary.h"
 
-#include "OrvaneCore/insertion/DesktopExport.h"
+#include "OrvaneCore/services/DesktopExport.h"
 
 #include "OrvaneCore/insertion/InsertionCenter.h"
-#include "OrvaneCore/insertion/ToastController.h"
 #include "OrvaneCore/matching/FormatLinkStore.h"
 #include "OrvaneCore/matching/FormatMatcher.h"
 #include "OrvaneCore/model/DAWDriver.h"
@@ -12,6 +11,7 @@
 #include "OrvaneCore/model/NativePluginCatalog.h"
 #include "OrvaneCore/model/Orvane.h"
 #include "OrvaneCore/model/PluginOrdering.h"
+#include "OrvaneCore/services/ToastController.h"
 #include "OrvaneCore/uad/UADAuthorizationStore.h"
 #include "platform/Clock.h"
 #include "platform/MainThread.h"

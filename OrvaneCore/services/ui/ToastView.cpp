@@ -1,7 +1,7 @@
-#include "OrvaneCore/insertion/ui/ToastView.h"
+#include "OrvaneCore/services/ui/ToastView.h"
 
-#include "OrvaneCore/insertion/ToastController.h"
 #include "OrvaneCore/insertion/ui/SymbolIcons.h"
+#include "OrvaneCore/services/ToastController.h"
 
 #include <QFontMetrics>
 #include <QGraphicsDropShadowEffect>

@@ -1,4 +1,4 @@
-#include "OrvaneCore/insertion/ToastController.h"
+#include "OrvaneCore/services/ToastController.h"
 
 #include "platform/MainThread.h"
 #include "platform/SharedInstance.h"
