@@ -21,9 +21,9 @@ constexpr qsizetype trimSlack = 1000;
 
 InsertionCenter::InsertionCenter(platform::MainQueue& queue, platform::Clock& clock, PluginVariantStore& variants,
                                  PluginTypeOverrideStore& typeOverrides, AccessibilityPermission& permission,
-                                 DAWWarningCenter& warnings, QObject* parent)
+                                 DAWWarningCenter& warnings, ToastController* toasts, QObject* parent)
     : QObject(parent), queue_(queue), clock_(clock), variants_(variants), typeOverrides_(typeOverrides),
-      permission_(permission), warnings_(warnings) {}
+      permission_(permission), warnings_(warnings), toasts_(toasts) {}
 
 void InsertionCenter::setStatus(const Status& status) {
     Q_ASSERT(platform::MainThread::isCurrent());

@@ -37,6 +37,7 @@ struct PluginChain;
 class PluginLibrary;
 class PluginTypeOverrideStore;
 class PluginVariantStore;
+class ToastController;
 
 class InsertionCenter : public QObject {
     Q_OBJECT
@@ -50,10 +51,10 @@ public:
     static constexpr qsizetype visibleEntryLimit = 2000;
 
     // Main thread only, like every member. `clock` also times the wait for the DAW on the
-    // session's thread.
+    // session's thread. Toasts go to `toasts`, or to the shared controller when none is given.
     InsertionCenter(platform::MainQueue& queue, platform::Clock& clock, PluginVariantStore& variants,
                     PluginTypeOverrideStore& typeOverrides, AccessibilityPermission& permission,
-                    DAWWarningCenter& warnings, QObject* parent = nullptr);
+                    DAWWarningCenter& warnings, ToastController* toasts = nullptr, QObject* parent = nullptr);
 
     const Status& status() const { return status_; }
     // Notifies only when the status changes.
@@ -197,6 +198,8 @@ private:
     PluginTypeOverrideStore& typeOverrides_;
     AccessibilityPermission& permission_;
     DAWWarningCenter& warnings_;
+    // Reached only when first needed: the program installs its controller after the centre is made.
+    ToastController* toasts_;
 
     Status status_;
     std::vector<InsertionLogEntry> entries_;

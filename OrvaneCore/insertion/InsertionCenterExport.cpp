@@ -25,7 +25,7 @@ void reportExportFailure(InsertionCenter& center, const QString& message) {
     center.log(LogLevel::error, message);
     if (!center.isBusy())
         center.setStatus(InsertionCenter::Status::failure(message));
-    ToastController::shared().show(ToastController::Style::error, message);
+    center.showToast(ToastStyle::error, message);
 }
 
 // Where the report went; none when the user cancelled the save panel. Throws
@@ -70,7 +70,7 @@ void InsertionCenter::exportText(const QString& text, const QString& fileBase, c
     const QString message = label + QString::fromUtf8(" exporté ") + placeOf(*written) + QStringLiteral(" : ") +
                             QFileInfo(written->toLocalFile()).fileName();
     log(LogLevel::success, message);
-    ToastController::shared().show(ToastController::Style::success, message);
+    showToast(ToastStyle::success, message);
 }
 
 void InsertionCenter::exportLog() {
@@ -97,7 +97,7 @@ void InsertionCenter::dawLanguageSummary(std::function<void(const QString&)> don
     const auto application = driver->runningApplication();
     const std::optional<qint64> pid =
         application ? std::optional<qint64>(application->processIdentifier()) : std::nullopt;
-    const bool granted = AccessibilityPermission::shared().isTrusted();
+    const bool granted = permission_.isTrusted();
     platform::Worker::runLong(
         this, [driver, pid, granted] { return driver->languageSummary(pid, granted); },
         [done = std::move(done)](platform::WorkOutcome<QString> summary) {
@@ -110,7 +110,7 @@ void InsertionCenter::exportDiagnostic() {
     Q_ASSERT(platform::MainThread::isCurrent());
     const std::shared_ptr<DAWDriver> driver = Orvane::driver();
     const bool needsAccessibility = driver->requiresAccessibility();
-    AccessibilityPermission& permission = AccessibilityPermission::shared();
+    AccessibilityPermission& permission = permission_;
     if (needsAccessibility && !permission.isTrusted()) {
         reportExportFailure(*this, QString::fromUtf8("Autorisation « ") + permission.settingName() +
                                        QString::fromUtf8(" » requise pour le diagnostic."));
@@ -124,8 +124,7 @@ void InsertionCenter::exportDiagnostic() {
     }
     const qint64 pid = application->processIdentifier();
     const bool trusted = permission.isTrusted();
-    ToastController::shared().show(ToastController::Style::running,
-                                   (needsAccessibility ? QString::fromUtf8("Export de l'arbre d'accessibilité ")
+    showToast(ToastStyle::running, (needsAccessibility ? QString::fromUtf8("Export de l'arbre d'accessibilité ")
                                                        : QStringLiteral("Export du diagnostic ")) +
                                        French::de(driver->shortName()) + QString::fromUtf8("…"));
     platform::Worker::runLong(

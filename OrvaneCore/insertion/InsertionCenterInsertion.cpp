@@ -91,7 +91,7 @@ void InsertionCenter::askTypeAndInsert(const AudioPlugin& plugin) {
 }
 
 void InsertionCenter::showToast(ToastStyle style, const QString& message) {
-    ToastController::shared().show(style, message);
+    (toasts_ ? *toasts_ : ToastController::shared()).show(style, message);
 }
 
 void InsertionCenter::perform(const AudioPlugin& plugin, bool loadStereoPlaceholder,

@@ -70,12 +70,12 @@ public:
     // Every toast, in order, as it was brought to the front.
     QList<Toast> toasts;
 
-    InsertionCenter center{queue, clock, variants, typeOverrides, permission, warnings};
-
 private:
     std::unique_ptr<NoScreens> screens_;
     std::unique_ptr<ToastController> toast_;
-    std::unique_ptr<platform::SharedInstance<ToastController>::Scope> toastScope_;
+
+public:
+    InsertionCenter center{queue, clock, variants, typeOverrides, permission, warnings, toast_.get()};
 };
 
 } // namespace orvane::testing
