@@ -277,7 +277,11 @@ private:
     struct SearchIndex;
     const SearchIndex& searchIndex() const;
     // The listed plug-ins of the families with a member that the filters keep, in list order.
-    QList<AudioPlugin> displayCandidates(const std::optional<QSet<QString>>& groupKeys, const QStringList& terms) const;
+    // The filters of the displayed families besides the search.
+    struct MemberRules;
+    QList<AudioPlugin> displayCandidates(const MemberRules& rules, const QStringList& terms) const;
+    // The member test of the displayed families and of the capture filter.
+    static PluginFamily::Predicate memberFilter(MemberRules rules, QStringList terms);
     mutable std::shared_ptr<const SearchIndex> searchIndex_;
 
 signals:
