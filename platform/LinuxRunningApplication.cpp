@@ -2,6 +2,7 @@
 
 #include "platform/Bundle.h"
 #include "platform/LimitedFile.h"
+#include "platform/X11ActiveWindow.h"
 
 #include <QDir>
 #include <QFile>
@@ -86,8 +87,18 @@ bool LinuxRunningApplication::isTerminated() const {
     return terminated_.load();
 }
 
+bool LinuxRunningApplication::isActive() const {
+    return X11ActiveWindow::activeProcess() == pid_;
+}
+
 bool LinuxRunningApplication::activate() {
-    if (bundleIdentifier_.isEmpty() || bundleIdentifier_.contains(QLatin1Char('/')) || isTerminated())
+    if (isTerminated())
+        return false;
+    return requestInstanceActivation() || X11ActiveWindow::requestActivation(pid_);
+}
+
+bool LinuxRunningApplication::requestInstanceActivation() const {
+    if (bundleIdentifier_.isEmpty() || bundleIdentifier_.contains(QLatin1Char('/')))
         return false;
     const QByteArray path = QFile::encodeName(instanceSocketPath(bundleIdentifier_));
     sockaddr_un address{};

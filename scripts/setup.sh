@@ -5,9 +5,9 @@ set -euo pipefail
 
 packages=(
     cmake ninja-build g++ pkg-config
-    qt6-base-dev libplist-dev
+    qt6-base-dev libplist-dev libxcb1-dev
     libgtest-dev libgmock-dev libbenchmark-dev
-    python3 dbus
+    python3 dbus xvfb
 )
 
 missing=()
