@@ -6,9 +6,9 @@
 #include "OrvaneCore/insertion/InsertionCenter.h"
 #include "OrvaneCore/library/PluginLibrary.h"
 #include "OrvaneCore/model/DAWDriver.h"
-#include "OrvaneCore/model/French.h"
 #include "OrvaneCore/model/Orvane.h"
 #include "OrvaneCore/model/Plural.h"
+#include "family/French.h"
 #include "platform/MainThread.h"
 #include "platform/Worker.h"
 

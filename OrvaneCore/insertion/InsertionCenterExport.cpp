@@ -3,11 +3,11 @@
 #include "OrvaneCore/insertion/AccessibilityPermission.h"
 #include "OrvaneCore/insertion/DesktopSavePanel.h"
 #include "OrvaneCore/model/DAWDriver.h"
-#include "OrvaneCore/model/French.h"
 #include "OrvaneCore/model/Orvane.h"
 #include "OrvaneCore/model/Plural.h"
 #include "OrvaneCore/services/DesktopExport.h"
 #include "OrvaneCore/services/ToastController.h"
+#include "family/French.h"
 #include "platform/FileWriteError.h"
 #include "platform/MainThread.h"
 #include "platform/Worker.h"
@@ -50,7 +50,7 @@ QString placeOf(const QUrl& file) {
     const QString folder = QDir::cleanPath(QFileInfo(file.toLocalFile()).path());
     if (folder == QDir::cleanPath(DesktopExport::desktopDirectory().toLocalFile()))
         return QStringLiteral("sur le Bureau");
-    return QString::fromUtf8("dans « ") + QFileInfo(folder).fileName() + QString::fromUtf8(" »");
+    return QStringLiteral("dans %1").arg(French::quoted(QFileInfo(folder).fileName()));
 }
 
 } // namespace
@@ -112,8 +112,8 @@ void InsertionCenter::exportDiagnostic() {
     const bool needsAccessibility = driver->requiresAccessibility();
     AccessibilityPermission& permission = permission_;
     if (needsAccessibility && !permission.isTrusted()) {
-        reportExportFailure(*this, QString::fromUtf8("Autorisation « ") + permission.settingName() +
-                                       QString::fromUtf8(" » requise pour le diagnostic."));
+        reportExportFailure(*this, QStringLiteral("Autorisation %1 requise pour le diagnostic.")
+                                       .arg(French::quoted(permission.settingName())));
         permission.openSettings();
         return;
     }

@@ -7,11 +7,11 @@
 #include "OrvaneCore/library/PluginTypeOverrideStore.h"
 #include "OrvaneCore/library/PluginVariantStore.h"
 #include "OrvaneCore/model/DAWDriver.h"
-#include "OrvaneCore/model/French.h"
 #include "OrvaneCore/model/NativePluginCatalog.h"
 #include "OrvaneCore/model/Orvane.h"
 #include "OrvaneCore/services/ToastController.h"
 #include "OrvaneCore/shell/InsertionFailure.h"
+#include "family/French.h"
 #include "platform/MainThread.h"
 #include "platform/Worker.h"
 

@@ -7,12 +7,12 @@
 #include "OrvaneCore/matching/FormatMatcher.h"
 #include "OrvaneCore/model/DAWDriver.h"
 #include "OrvaneCore/model/DAWPluginSource.h"
-#include "OrvaneCore/model/French.h"
 #include "OrvaneCore/model/NativePluginCatalog.h"
 #include "OrvaneCore/model/Orvane.h"
 #include "OrvaneCore/model/PluginOrdering.h"
 #include "OrvaneCore/services/ToastController.h"
 #include "OrvaneCore/uad/UADAuthorizationStore.h"
+#include "family/French.h"
 #include "platform/Clock.h"
 #include "platform/MainThread.h"
 #include "platform/Worker.h"
@@ -33,16 +33,15 @@ void finished(const std::function<void()>& done) {
 QString aliasJournalLine(const ManufacturerAlias& alias) {
     QString how;
     if (alias.isManual) {
-        how = QString::fromUtf8("« Même fabricant que… »");
+        how = QStringLiteral("« Même fabricant que… »");
     } else {
         constexpr qsizetype shown = 5;
-        how = QString::fromUtf8("détecté : ") + QString::number(alias.evidence.size()) +
-              QString::fromUtf8(" plugins du même nom (") + alias.evidence.mid(0, shown).join(QStringLiteral(", ")) +
-              (alias.evidence.size() > shown ? QString::fromUtf8("…") : QString()) + u')';
+        how = QStringLiteral("détecté : %1 plugins du même nom (%2%3)")
+                  .arg(QString::number(alias.evidence.size()), alias.evidence.mid(0, shown).join(QStringLiteral(", ")),
+                       alias.evidence.size() > shown ? QStringLiteral("…") : QString());
     }
-    return QString::fromUtf8("Alias de fabricant : « ") + alias.from + QString::fromUtf8(" » = « ") + alias.to +
-           QString::fromUtf8(" » — ") + how + QString::fromUtf8(" ; plugins VST3/VST2 de « ") + alias.from +
-           QString::fromUtf8(" » rangés sous « ") + alias.to + QString::fromUtf8(" ».");
+    return QStringLiteral("Alias de fabricant : %1 = %2 — %3 ; plugins VST3/VST2 de %1 rangés sous %2.")
+        .arg(French::quoted(alias.from), French::quoted(alias.to), how);
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "OrvaneCore/model/DAWDriver.h"
 #include "OrvaneCore/model/Orvane.h"
 #include "OrvaneCore/model/PluginVariant.h"
+#include "family/French.h"
 #include "platform/text/TextFolding.h"
 #include "platform/text/TextTrimming.h"
 
@@ -260,10 +261,10 @@ std::optional<CaptureFilter> PluginLibrary::filterCaption() const {
         parts << QStringLiteral("Favoris");
     const std::optional<FavoriteGroup> group = selectedGroup();
     if (group)
-        parts << QString::fromUtf8("groupe « ") + group->name + QString::fromUtf8(" »");
+        parts << QStringLiteral("groupe %1").arg(French::quoted(group->name));
     const QString search = platform::TextTrimming::trimSpacesAndTabs(searchText_);
     if (!search.isEmpty())
-        parts << QString::fromUtf8("recherche « ") + search + QString::fromUtf8(" »");
+        parts << QStringLiteral("recherche %1").arg(French::quoted(search));
     if (parts.isEmpty())
         return std::nullopt;
     std::optional<QSet<QString>> groupKeys;

@@ -1,5 +1,6 @@
 #include "OrvaneCore/library/PluginTypeOverrideStore.h"
 
+#include "family/French.h"
 #include "platform/MainThread.h"
 #include "platform/SharedInstance.h"
 
@@ -76,9 +77,9 @@ std::optional<PluginType> PluginTypeOverrideStore::askType(const AudioPlugin& pl
     platform::AlertRequest request;
     request.style = platform::AlertRequest::Style::Informational;
     request.title = QString::fromUtf8("S'agit-il d'un Effet ou d'un Instrument ?");
-    request.text = QString::fromUtf8("Le type de « ") + plugin.name + QString::fromUtf8(" » (") + plugin.manufacturer +
-                   QString::fromUtf8(") n'a pas pu être déterminé automatiquement. Votre choix sera mémorisé pour "
-                                     "ce plugin.");
+    request.text = QStringLiteral("Le type de %1 (%2) n'a pas pu être déterminé automatiquement. Votre choix sera "
+                                  "mémorisé pour ce plugin.")
+                       .arg(French::quoted(plugin.name), plugin.manufacturer);
     request.buttons = {QStringLiteral("Instrument"), QStringLiteral("Effet audio"), QStringLiteral("Annuler")};
 
     std::optional<PluginType> answer;
