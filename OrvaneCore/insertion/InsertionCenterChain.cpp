@@ -35,12 +35,12 @@ void InsertionCenter::insertChain(const PluginChain& chain, const PluginLibrary&
         return;
     }
     if (chain.items.isEmpty()) {
-        showToast(ToastStyle::warning,
-                  QString::fromUtf8("La chaîne ") + French::quoted(chain.name) + QString::fromUtf8(" est vide."));
+        showToast(ToastStyle::warning, QStringLiteral("La chaîne %1 est vide.").arg(French::quoted(chain.name)));
         return;
     }
-    log(LogLevel::info, QString::fromUtf8("════ Chaîne ") + French::quoted(chain.name) + QStringLiteral(" : ") +
-                            Plural::counted(chain.items.size(), QStringLiteral("effet")));
+    log(LogLevel::info,
+        QStringLiteral("════ Chaîne %1 : %2")
+            .arg(French::quoted(chain.name), Plural::counted(chain.items.size(), QStringLiteral("effet"))));
     std::shared_ptr<platform::RunningApplication> app = prepareDAW();
     if (!app)
         return;
@@ -55,7 +55,7 @@ void InsertionCenter::insertChain(const PluginChain& chain, const PluginLibrary&
             run->requests.append(InsertionRequest(item.name, item.manufacturer, PluginType::effect, item.componentKey));
     }
     chainCancelled_ = false;
-    setStatus(Status::running(QString::fromUtf8("Chaîne ") + French::quoted(chain.name) + QString::fromUtf8("…")));
+    setStatus(Status::running(QStringLiteral("Chaîne %1…").arg(French::quoted(chain.name))));
     runChain(std::move(run));
 }
 
@@ -82,8 +82,8 @@ void InsertionCenter::insertChainItems(std::shared_ptr<ChainRun> run) {
         const InsertionRequest& request = run->requests[run->next];
         const ChainProgress progress{run->name, int(run->next) + 1, total, request.pluginName};
         setChainProgress(progress);
-        showToast(ToastStyle::running, French::quoted(run->name) + QString::fromUtf8(" — ") + progress.text());
-        log(LogLevel::info, QString::fromUtf8("──── ") + progress.text());
+        showToast(ToastStyle::running, QStringLiteral("%1 — %2").arg(French::quoted(run->name), progress.text()));
+        log(LogLevel::info, QStringLiteral("──── %1").arg(progress.text()));
 
         // Looked up again: the library may have changed since the chain started.
         if (const std::optional<AudioPlugin> plugin = run->library->plugin(request.componentKey)) {
@@ -94,10 +94,9 @@ void InsertionCenter::insertChainItems(std::shared_ptr<ChainRun> run) {
                 continue;
             }
             if (!driver->acceptsInEffectChain(*plugin)) {
-                log(LogLevel::warning, French::quoted(plugin->name) + QStringLiteral(" (") +
-                                           plugin->effectiveType().label().toLower() +
-                                           QString::fromUtf8(") ignoré : ") + driver->shortName() +
-                                           QString::fromUtf8(" ne l'accepte pas dans une chaîne d'effets."));
+                log(LogLevel::warning, QStringLiteral("%1 (%2) ignoré : %3 ne l'accepte pas dans une chaîne d'effets.")
+                                           .arg(French::quoted(plugin->name), plugin->effectiveType().label().toLower(),
+                                                driver->shortName()));
                 run->skipped.append(request.pluginName);
                 ++run->next;
                 continue;
@@ -162,22 +161,24 @@ void InsertionCenter::finishChainItem(std::shared_ptr<ChainRun> run, const Sessi
 
 void InsertionCenter::endChain(const ChainRun& run) {
     setChainProgress(std::nullopt);
-    const QString chain = QString::fromUtf8("Chaîne ") + French::quoted(run.name);
-    const QString count = QStringLiteral("%1/%2 ").arg(run.inserted).arg(run.requests.size()) +
-                          Plural::word(run.inserted, QStringLiteral("effet"));
-    const QString participle = Plural::word(run.inserted, QString::fromUtf8("inséré"));
+    const QString chain = French::quoted(run.name);
+    const QString count = QStringLiteral("%1/%2 %3")
+                              .arg(QString::number(run.inserted), QString::number(run.requests.size()),
+                                   Plural::word(run.inserted, QStringLiteral("effet")));
+    const QString participle = Plural::word(run.inserted, QStringLiteral("inséré"));
 
     if (run.stopReason) {
-        reportFailure(chain + u' ' + *run.stopReason + QString::fromUtf8(" — ") + count + u' ' + participle + u'.');
+        reportFailure(QStringLiteral("Chaîne %1 %2 — %3 %4.").arg(chain, *run.stopReason, count, participle));
         return;
     }
     if (run.skipped.isEmpty()) {
-        reportSuccess(chain + QString::fromUtf8(" insérée : ") + count + u'.');
+        reportSuccess(QStringLiteral("Chaîne %1 insérée : %2.").arg(chain, count));
         return;
     }
-    const QString message = chain + QStringLiteral(" : ") + count + u' ' + participle + QStringLiteral(", ") +
-                            Plural::word(run.skipped.size(), QString::fromUtf8("ignoré")) + QStringLiteral(" : ") +
-                            run.skipped.join(QStringLiteral(", ")) + u'.';
+    const QString message =
+        QStringLiteral("Chaîne %1 : %2 %3, %4 : %5.")
+            .arg(chain, count, participle, Plural::word(run.skipped.size(), QStringLiteral("ignoré")),
+                 run.skipped.join(QStringLiteral(", ")));
     log(LogLevel::warning, message);
     setStatus(Status::success(message));
     showToast(ToastStyle::warning, message);
@@ -198,12 +199,12 @@ void InsertionCenter::cleanStrip(StripCleanup cleanup) {
         return;
     }
     const QString title = cleanup.title();
-    log(LogLevel::info, QString::fromUtf8("──── ") + title);
+    log(LogLevel::info, QStringLiteral("──── %1").arg(title));
     const std::shared_ptr<platform::RunningApplication> app = prepareDAW();
     if (!app)
         return;
 
-    const QString text = title + QString::fromUtf8("…");
+    const QString text = QStringLiteral("%1…").arg(title);
     setStatus(Status::running(text));
     showToast(ToastStyle::running, text);
     handActivation(*app);

@@ -61,14 +61,14 @@ void InsertionCenter::exportText(const QString& text, const QString& fileBase, c
     try {
         written = writeReport(*this, text, DesktopExport::fileName(fileBase, clock_.date()));
     } catch (const platform::FileWriteError& error) {
-        reportExportFailure(*this, QString::fromUtf8("Échec de l'export : ") + error.description());
+        reportExportFailure(*this, QStringLiteral("Échec de l'export : %1").arg(error.description()));
         return;
     }
     if (!written)
         return;
     setLastExport(*written);
-    const QString message = label + QString::fromUtf8(" exporté ") + placeOf(*written) + QStringLiteral(" : ") +
-                            QFileInfo(written->toLocalFile()).fileName();
+    const QString message = QStringLiteral("%1 exporté %2 : %3")
+                                .arg(label, placeOf(*written), QFileInfo(written->toLocalFile()).fileName());
     log(LogLevel::success, message);
     showToast(ToastStyle::success, message);
 }
@@ -83,8 +83,8 @@ void InsertionCenter::exportJournal(const QString& text, qsizetype count, const 
     dawLanguageSummary([self = QPointer(this), text, count, appName](const QString& language) {
         if (!self)
             return;
-        const QString title = appName + QString::fromUtf8(" — journal d'insertion (") + QString::number(count) +
-                              QLatin1Char(' ') + Plural::word(count, QString::fromUtf8("entrée")) + QLatin1Char(')');
+        const QString title = QStringLiteral("%1 — journal d'insertion (%2 %3)")
+                                  .arg(appName, QString::number(count), Plural::word(count, QStringLiteral("entrée")));
         const QString body = text.isEmpty() ? QStringLiteral("(journal vide)") : text;
         self->exportText(DesktopExport::header(title, language, self->clock_.date()) + body + QLatin1Char('\n'),
                          appName + QStringLiteral("-journal"), QStringLiteral("Journal"));
@@ -124,9 +124,9 @@ void InsertionCenter::exportDiagnostic() {
     }
     const qint64 pid = application->processIdentifier();
     const bool trusted = permission.isTrusted();
-    showToast(ToastStyle::running, (needsAccessibility ? QString::fromUtf8("Export de l'arbre d'accessibilité ")
-                                                       : QStringLiteral("Export du diagnostic ")) +
-                                       French::de(driver->shortName()) + QString::fromUtf8("…"));
+    showToast(ToastStyle::running, (needsAccessibility ? QStringLiteral("Export de l'arbre d'accessibilité %1…")
+                                                       : QStringLiteral("Export du diagnostic %1…"))
+                                       .arg(French::de(driver->shortName())));
     platform::Worker::runLong(
         this,
         [driver, pid, trusted] {

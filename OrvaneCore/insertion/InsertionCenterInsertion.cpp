@@ -83,8 +83,8 @@ void InsertionCenter::askTypeAndInsert(const AudioPlugin& plugin) {
     const std::optional<PluginType> answer = typeOverrides_.askType(plugin);
     if (!answer)
         return;
-    log(LogLevel::info, QStringLiteral("Type de ") + French::quoted(plugin.name) + QStringLiteral(" défini sur ") +
-                            French::quoted(answer->label()) + QString::fromUtf8(" (mémorisé)."));
+    log(LogLevel::info, QStringLiteral("Type de %1 défini sur %2 (mémorisé).")
+                            .arg(French::quoted(plugin.name), French::quoted(answer->label())));
     AudioPlugin answered = plugin;
     answered.typeOverride = answer;
     insert(answered);
@@ -100,13 +100,12 @@ void InsertionCenter::perform(const AudioPlugin& plugin, bool loadStereoPlacehol
     const PluginType type = plugin.effectiveType();
     const QString label = type.label();
 
-    log(LogLevel::info, QString::fromUtf8("──── Insertion de ") + French::quoted(plugin.name) + QStringLiteral(" (") +
-                            plugin.manufacturer + QStringLiteral(", ") + label + startLineOrigin(plugin, *driver) +
-                            u')');
+    log(LogLevel::info,
+        QStringLiteral("──── Insertion de %1 (%2, %3%4)")
+            .arg(French::quoted(plugin.name), plugin.manufacturer, label, startLineOrigin(plugin, *driver)));
 
     if (!isInsertable(type) && !plugin.isVSTOfUnknownType()) {
-        reportFailure(QStringLiteral("Le type ") + French::quoted(label) +
-                      QString::fromUtf8(" ne peut pas être inséré sur une tranche."));
+        reportFailure(QStringLiteral("Le type %1 ne peut pas être inséré sur une tranche.").arg(French::quoted(label)));
         return;
     }
     if (!driver->canInsert(plugin)) {
@@ -117,7 +116,7 @@ void InsertionCenter::perform(const AudioPlugin& plugin, bool loadStereoPlacehol
     if (!app)
         return;
 
-    const QString text = QStringLiteral("Insertion de ") + French::quoted(plugin.name) + QString::fromUtf8("…");
+    const QString text = QStringLiteral("Insertion de %1…").arg(French::quoted(plugin.name));
     setStatus(Status::running(text));
     showToast(ToastStyle::running, text);
     handActivation(*app);
@@ -209,16 +208,16 @@ void InsertionCenter::finishInsertion(const SessionOutcome& outcome, const Audio
     const std::shared_ptr<DAWDriver> driver = Orvane::driver();
 
     if (const std::optional<QString> monoPlugin = error.monoTrackPluginName(); monoPlugin && !loadStereoPlaceholder) {
-        log(LogLevel::warning, QString::fromUtf8("Aucun instrument chargé : piste en Mono, ") +
-                                   French::quoted(monoPlugin->isEmpty() ? plugin.name : *monoPlugin) +
-                                   QString::fromUtf8(" masqué par ") + driver->shortName() + u'.');
+        log(LogLevel::warning,
+            QStringLiteral("Aucun instrument chargé : piste en Mono, %1 masqué par %2.")
+                .arg(French::quoted(monoPlugin->isEmpty() ? plugin.name : *monoPlugin), driver->shortName()));
         // The centre stays busy through the question and the second attempt, so that nothing
         // else reaches the DAW in between.
         if (driver->confirmStereoPlaceholder()) {
             perform(plugin, true, forcedSlot);
             return;
         }
-        reportCancellation(QString::fromUtf8(
+        reportCancellation(QStringLiteral(
             "Insertion annulée à votre demande : chargez un instrument stéréo sur la piste puis réessayez."));
         return;
     }
@@ -229,9 +228,8 @@ void InsertionCenter::finishInsertion(const SessionOutcome& outcome, const Audio
     logMenuItems(error);
     reportFailure(error.message());
     if (error.suggestsInterfaceAnalysis())
-        log(LogLevel::info, QString::fromUtf8("Astuce : menu 🧩 › ") +
-                                French::quoted(driver->diagnosticMenuTitle()) +
-                                QString::fromUtf8(" pour analyser l'interface."));
+        log(LogLevel::info, QStringLiteral("Astuce : menu 🧩 › %1 pour analyser l'interface.")
+                                .arg(French::quoted(driver->diagnosticMenuTitle())));
 }
 
 void InsertionCenter::reportSuccess(const QString& message) {
@@ -255,7 +253,7 @@ void InsertionCenter::reportCancellation(const QString& message) {
 void InsertionCenter::logMenuItems(const DAWInsertionError& error) {
     const QStringList items = error.menuItems();
     if (!items.isEmpty())
-        log(LogLevel::info, QString::fromUtf8("Éléments du menu : ") + items.join(QString::fromUtf8(" · ")));
+        log(LogLevel::info, QStringLiteral("Éléments du menu : %1").arg(items.join(QStringLiteral(" · "))));
 }
 
 void InsertionCenter::insertForCapture(const InsertionRequest& request,

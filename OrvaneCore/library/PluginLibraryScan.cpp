@@ -155,7 +155,7 @@ void PluginLibrary::refreshExternalPlugins(bool announce, std::function<void()> 
     setRefreshingExternal(true);
     if (announce)
         toasts().show(ToastController::Style::running,
-                      QStringLiteral("Lecture des plugins dans ") + driver->shortName() + QString::fromUtf8("…"));
+                      QStringLiteral("Lecture des plugins dans %1…").arg(driver->shortName()));
     platform::Worker::runLong(
         this,
         [source]() {
@@ -316,7 +316,7 @@ void PluginLibrary::exportFormatReport() {
                           Orvane::driver()->shortName() + u'.');
         return;
     }
-    const QString title = Orvane::appName() + QString::fromUtf8(" — rapprochement des formats AU / VST3 / VST2");
+    const QString title = QStringLiteral("%1 — rapprochement des formats AU / VST3 / VST2").arg(Orvane::appName());
     journal().exportText(DesktopExport::header(title, QString::fromUtf8("—"), clock_.date()) + formatReport_->text(),
                          QStringLiteral("Formats-rapprochement"), QStringLiteral("Rapport du rapprochement"));
 }
