@@ -161,6 +161,7 @@ TEST_F(PluginLibraryScanTest, WithoutPluginSourceListsTheAudioUnitsAndDevicesByN
     EXPECT_FALSE(lib.isScanning());
     EXPECT_EQ(lib.lastScan(), clock.date());
     EXPECT_EQ(source->cacheLoads, 0);
+    EXPECT_NE(catalog->loadedOn.load(), std::this_thread::get_id()); // read with the disk, off the main thread
 }
 
 TEST_F(PluginLibraryScanTest, AScanAskedWhileOneRunsIsDroppedAndTheLibraryStaysUsable) {
