@@ -139,9 +139,9 @@ void InsertionCenter::finishChainItem(std::shared_ptr<ChainRun> run, const Sessi
             insertChainItem(std::move(run), withPlaceholder, true);
             return;
         }
-        log(LogLevel::error, French::quoted(request.pluginName) + QStringLiteral(" : ") + error.message());
+        log(LogLevel::error, QStringLiteral("%1 : %2").arg(French::quoted(request.pluginName), error.message()));
         if (!error.isPluginSpecific()) {
-            run->stopReason = QStringLiteral("arrêtée : ") + error.message();
+            run->stopReason = QStringLiteral("arrêtée : %1").arg(error.message());
             endChain(*run);
             return;
         }

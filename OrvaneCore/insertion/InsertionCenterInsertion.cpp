@@ -140,8 +140,8 @@ std::shared_ptr<platform::RunningApplication> InsertionCenter::prepareDAW() {
     const std::shared_ptr<DAWDriver> driver = Orvane::driver();
     permission_.refresh();
     if (!permission_.isTrusted() && driver->requiresAccessibility()) {
-        reportFailure(QStringLiteral("Autorisation ") + French::quoted(permission_.settingName()) +
-                      QString::fromUtf8(" requise. Ouverture des Réglages Système…"));
+        reportFailure(QStringLiteral("Autorisation %1 requise. Ouverture des Réglages Système…")
+                          .arg(French::quoted(permission_.settingName())));
         permission_.openSettings();
         return nullptr;
     }

@@ -36,7 +36,7 @@ QVariantMap storedMap(const QHash<QString, QString>& map) {
 }
 
 QString displayText(const AudioPlugin& plugin) {
-    return plugin.name + QString::fromUtf8(" — ") + plugin.manufacturer;
+    return QStringLiteral("%1 — %2").arg(plugin.name, plugin.manufacturer);
 }
 
 bool insertEntry(QHash<QString, QString>& map, const QString& key, const QString& text) {

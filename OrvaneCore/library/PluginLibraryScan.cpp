@@ -300,7 +300,7 @@ void PluginLibrary::applyRebuilt(Rebuilt rebuilt, bool logLines) {
     setManufacturerGroups(rebuilt.groups);
     if (logLines) {
         for (const ManufacturerGroup& group : rebuilt.groups.groups)
-            journal().log(LogLevel::info, QStringLiteral("Fabricant affiché : ") + group.summary() + u'.');
+            journal().log(LogLevel::info, QStringLiteral("Fabricant affiché : %1.").arg(group.summary()));
         journal().log(LogLevel::info, rebuilt.report->summary());
         for (const ManufacturerAlias& alias : rebuilt.report->aliases)
             journal().log(LogLevel::info, aliasJournalLine(alias));
@@ -312,8 +312,8 @@ void PluginLibrary::exportFormatReport() {
     Q_ASSERT(platform::MainThread::isCurrent());
     if (!formatReport_) {
         toasts().show(ToastController::Style::warning,
-                      QStringLiteral("Aucune liste de plugins VST3/VST2 : actualisez-la depuis ") +
-                          Orvane::driver()->shortName() + u'.');
+                      QStringLiteral("Aucune liste de plugins VST3/VST2 : actualisez-la depuis %1.")
+                          .arg(Orvane::driver()->shortName()));
         return;
     }
     const QString title = QStringLiteral("%1 — rapprochement des formats AU / VST3 / VST2").arg(Orvane::appName());

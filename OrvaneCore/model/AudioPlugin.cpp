@@ -106,7 +106,7 @@ QString AudioPlugin::registryMismatchText() const {
     }
     if (!registryCodes)
         return QStringLiteral("bundle sans AudioComponents, absent du registre Audio Unit de macOS");
-    return QStringLiteral("bundle sans AudioComponents, codes du registre macOS ") + registryCodes->displayText();
+    return QStringLiteral("bundle sans AudioComponents, codes du registre macOS %1").arg(registryCodes->displayText());
 }
 
 std::optional<QString> AudioPlugin::variantCode() const {
