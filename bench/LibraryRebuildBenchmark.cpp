@@ -1,4 +1,4 @@
-// The library's rebuild on the main thread with the DAW's VST3/VST2 list: the real matching
+// The library's rebuild (computed on a worker, applied on the main thread) with the DAW's VST3/VST2 list: the real matching
 // (5,000 Audio Units, 5,000 VST3 and 2,000 VST2 of 200 makers, 50 of them spelled apart, 1,000
 // manual links), the manufacturer groups its aliases make and the sort by name; and the same
 // at twice and four times the size, to see how it grows.
@@ -38,7 +38,9 @@ struct Library : orvane::testing::LibraryServices {
 void BM_Rebuild(benchmark::State& state) {
     Library fixture(int(state.range(0)));
     for (auto _ : state) {
-        fixture.library->rebuild(true);
+        bool done = false;
+        fixture.library->rebuild(true, [&] { done = true; });
+        fixture.queue.runUntil([&] { return done; });
         benchmark::DoNotOptimize(fixture.library->scannedPlugins().constData());
     }
     if (fixture.library->scannedPlugins().size() != fixture.expected)

@@ -17,41 +17,6 @@ QString resolved(const QString& path) {
 AppLocation::AppLocation(const QUrl& url, const platform::AppPaths& paths)
     : AppLocation(classify(resolved(url.toLocalFile()), resolved(paths.home), resolved(paths.systemRoot))) {}
 
-const std::array<AppLocation, 8>& AppLocation::allCases() {
-    static const std::array<AppLocation, 8> cases{applications, userApplications, desktop, downloads,
-                                                  derivedData,  translocated,     trash,   other};
-    return cases;
-}
-
-QString AppLocation::rawValue() const {
-    switch (value_) {
-    case applications:
-        return QStringLiteral("applications");
-    case userApplications:
-        return QStringLiteral("userApplications");
-    case desktop:
-        return QStringLiteral("desktop");
-    case downloads:
-        return QStringLiteral("downloads");
-    case derivedData:
-        return QStringLiteral("derivedData");
-    case translocated:
-        return QStringLiteral("translocated");
-    case trash:
-        return QStringLiteral("trash");
-    case other:
-        return QStringLiteral("other");
-    }
-    return {};
-}
-
-std::optional<AppLocation> AppLocation::fromRaw(const QString& raw) {
-    for (AppLocation location : allCases())
-        if (location.rawValue() == raw)
-            return location;
-    return std::nullopt;
-}
-
 int AppLocation::sortRank() const {
     switch (value_) {
     case applications:

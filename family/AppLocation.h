@@ -3,6 +3,7 @@
 // copies with it, labels them and refuses to start an edition from an improper place.
 
 #include "platform/AppPaths.h"
+#include "platform/CaseWithRawValue.h"
 
 #include <QString>
 #include <QUrl>
@@ -11,9 +12,14 @@
 
 namespace orvane::family {
 
-class AppLocation {
+class AppLocation : public platform::CaseWithRawValue<AppLocation> {
 public:
     enum Value { applications, userApplications, desktop, downloads, derivedData, translocated, trash, other };
+    static constexpr std::array<Value, 8> allCases = {applications, userApplications, desktop, downloads,
+                                                      derivedData,  translocated,     trash,   other};
+    // The case names; fromRaw() accepts exactly these texts.
+    static constexpr std::array<const char*, 8> rawValues = {"applications", "userApplications", "desktop", "downloads",
+                                                             "derivedData",  "translocated",     "trash",   "other"};
 
     constexpr AppLocation(Value value) : value_(value) {}
     // The place of a file URL: its path and the home folder with symbolic links resolved. The
@@ -21,10 +27,6 @@ public:
     explicit AppLocation(const QUrl& url, const platform::AppPaths& paths = platform::AppPaths::shared());
 
     constexpr operator Value() const { return value_; }
-
-    static const std::array<AppLocation, 8>& allCases();
-    QString rawValue() const;
-    static std::optional<AppLocation> fromRaw(const QString& raw);
 
     // A lower rank sorts first: the Applications folders, then any other folder, then the improper places.
     int sortRank() const;

@@ -27,4 +27,8 @@ QString French::de(const QString& phrase) {
     return QStringLiteral("de ") + phrase;
 }
 
+QString French::quoted(const QString& text) {
+    return QStringLiteral("« %1 »").arg(text);
+}
+
 } // namespace orvane::family

@@ -1,7 +1,7 @@
 #pragma once
-// The French preposition "de" before a name known only at run time, with its contractions and
-// elision: "Plugins natifs " + de("Ableton Live") reads "Plugins natifs d'Ableton Live".
-// Shared by all three programs; the core's French::de answers the same.
+// French wording around a name known only at run time: the preposition "de" with its contractions
+// and elision ("Plugins natifs " + de("Ableton Live") reads "Plugins natifs d'Ableton Live"), and
+// the name between guillemets. Shared by all three programs; the core calls it orvane::French.
 
 #include <QString>
 
@@ -15,6 +15,12 @@ public:
     // first character folds to a, e, i, o or u gives "d'" + phrase; anything else, the empty phrase
     // included, "de " + phrase. h and y are not vowels here.
     static QString de(const QString& phrase);
+    // "« text »", with the spaces inside the guillemets.
+    static QString quoted(const QString& text);
 };
 
 } // namespace orvane::family
+
+namespace orvane {
+using family::French;
+} // namespace orvane

@@ -2,11 +2,14 @@
 
 #include "platform/Bundle.h"
 #include "platform/LimitedFile.h"
+#include "platform/X11ActiveWindow.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
+#include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstring>
 #include <sys/socket.h>
@@ -16,6 +19,8 @@
 namespace orvane::platform {
 
 namespace {
+
+constexpr std::chrono::milliseconds activationConnectWait{200};
 
 QString procPath(qint64 pid, const char* entry) {
     return QStringLiteral("/proc/%1/%2").arg(pid).arg(QLatin1String(entry));
@@ -84,8 +89,18 @@ bool LinuxRunningApplication::isTerminated() const {
     return terminated_.load();
 }
 
+bool LinuxRunningApplication::isActive() const {
+    return X11ActiveWindow::activeProcess() == pid_;
+}
+
 bool LinuxRunningApplication::activate() {
-    if (bundleIdentifier_.isEmpty() || bundleIdentifier_.contains(QLatin1Char('/')) || isTerminated())
+    if (isTerminated())
+        return false;
+    return requestInstanceActivation() || X11ActiveWindow::requestActivation(pid_);
+}
+
+bool LinuxRunningApplication::requestInstanceActivation() const {
+    if (bundleIdentifier_.isEmpty() || bundleIdentifier_.contains(QLatin1Char('/')))
         return false;
     const QByteArray path = QFile::encodeName(instanceSocketPath(bundleIdentifier_));
     sockaddr_un address{};
@@ -93,12 +108,25 @@ bool LinuxRunningApplication::activate() {
     if (path.size() >= qsizetype(sizeof(address.sun_path)))
         return false;
     std::memcpy(address.sun_path, path.constData(), size_t(path.size()));
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     if (fd < 0)
         return false;
+    // A frozen program stops accepting and its queue fills: then connect() would wait for good.
+    const auto deadline = std::chrono::steady_clock::now() + activationConnectWait;
+    bool connected = false;
+    while (!connected) {
+        if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) == 0) {
+            connected = true;
+        } else if ((errno == EAGAIN || errno == EINPROGRESS || errno == EINTR) &&
+                   std::chrono::steady_clock::now() < deadline) {
+            ::usleep(10'000);
+        } else {
+            break;
+        }
+    }
     static const char request[] = "activate\n";
-    const bool sent = ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) == 0 &&
-                      ::send(fd, request, sizeof(request) - 1, MSG_NOSIGNAL) == ssize_t(sizeof(request) - 1);
+    const bool sent =
+        connected && ::send(fd, request, sizeof(request) - 1, MSG_NOSIGNAL) == ssize_t(sizeof(request) - 1);
     ::close(fd);
     return sent;
 }

@@ -26,10 +26,12 @@ public:
     QString bundleIdentifier() const override { return bundleIdentifier_; }
     QString bundlePath() const override { return bundlePath_; }
     QString localizedName() const override { return name_; }
-    // Linux gives no portable way to learn which process owns the frontmost window.
-    bool isActive() const override { return false; }
+    // Whether the window manager's active window is this process's; always false without X11.
+    bool isActive() const override;
     bool isTerminated() const override;
-    // Best effort: sends "activate" to the program's single-instance socket; false when it has none.
+    // Best effort: sends "activate" to the program's single-instance socket; failing that (no
+    // socket, or no answer within a fraction of a second), asks the window manager to activate
+    // the process's window. False when neither could be asked.
     bool activate() override;
     // SIGTERM, which our programs treat as an orderly quit request.
     bool terminate() override;
@@ -37,6 +39,9 @@ public:
     quint64 startTime() const { return startTime_; }
 
 private:
+    // "activate" through our own programs' single-instance socket.
+    bool requestInstanceActivation() const;
+
     qint64 pid_;
     quint64 startTime_;
     QString bundleIdentifier_;

@@ -17,8 +17,6 @@ namespace {
 
 // Folders below an Applications folder that the registry still looks into.
 constexpr int maxRegistryDepth = 6;
-// The query reads a few configuration files; a desktop that takes longer has no answer for us.
-constexpr int handlerQueryTimeout = 3000;
 
 void collectBundles(const QString& folder, const QString& bundleIdentifier, int depth, QStringList& found) {
     const QFileInfoList entries =
@@ -105,24 +103,13 @@ bool LinuxWorkspace::open(const QUrl& url) {
     return hasHandler(url) && QDesktopServices::openUrl(url);
 }
 
-bool LinuxWorkspace::hasHandler(const QUrl& url, const QString& xdgMime) {
+bool LinuxWorkspace::hasHandler(const QUrl& url, const SchemeHandlers& handlers) {
     if (!url.isValid())
         return false;
     const QString scheme = url.scheme().toLower();
     if (url.isLocalFile() || scheme == QLatin1String("http") || scheme == QLatin1String("https"))
         return true;
-    if (scheme.isEmpty())
-        return false;
-    QProcess query;
-    query.start(xdgMime,
-                {QStringLiteral("query"), QStringLiteral("default"), QStringLiteral("x-scheme-handler/") + scheme});
-    if (!query.waitForFinished(handlerQueryTimeout)) {
-        query.kill();
-        query.waitForFinished();
-        return false;
-    }
-    return query.exitStatus() == QProcess::NormalExit && query.exitCode() == 0 &&
-           !query.readAllStandardOutput().trimmed().isEmpty();
+    return !scheme.isEmpty() && handlers.handler(scheme).has_value();
 }
 
 void LinuxWorkspace::connectNotify(const QMetaMethod& signal) {

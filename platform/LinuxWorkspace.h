@@ -6,6 +6,7 @@
 
 #include "platform/AppPaths.h"
 #include "platform/LinuxRunningApplication.h"
+#include "platform/SchemeHandlers.h"
 #include "platform/Workspace.h"
 
 #include <QHash>
@@ -31,8 +32,8 @@ public:
     bool open(const QUrl& url) override;
 
     // Files and web addresses are always taken; any other scheme needs an application registered
-    // for it, as `xdgMime` (xdg-utils' query of the desktop's defaults) reports.
-    static bool hasHandler(const QUrl& url, const QString& xdgMime = QStringLiteral("xdg-mime"));
+    // and installed for it in the desktop's default application lists.
+    static bool hasHandler(const QUrl& url, const SchemeHandlers& handlers = SchemeHandlers::fromEnvironment());
 
 protected:
     void connectNotify(const QMetaMethod& signal) override;

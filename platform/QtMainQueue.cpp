@@ -1,5 +1,7 @@
 #include "platform/QtMainQueue.h"
 
+#include "platform/MainThread.h"
+
 #include <QCoreApplication>
 #include <QThread>
 #include <QTimer>
@@ -25,8 +27,7 @@ DelayedWork QtMainQueue::postDelayed(Clock::Duration delay, std::function<void()
 }
 
 bool QtMainQueue::isMainThread() const {
-    QCoreApplication* app = QCoreApplication::instance();
-    return app && QThread::currentThread() == app->thread();
+    return MainThread::isCurrent();
 }
 
 } // namespace orvane::platform

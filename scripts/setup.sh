@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
     cmake ninja-build g++ pkg-config
-    qt6-base-dev libplist-dev
+    qt6-base-dev libplist-dev libxcb1-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     python3 dbus
     qt6-image-formats-plugins

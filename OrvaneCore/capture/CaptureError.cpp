@@ -1,7 +1,7 @@
 #include "OrvaneCore/capture/CaptureError.h"
 
 #include "OrvaneCore/model/DAWDriver.h"
-#include "OrvaneCore/model/French.h"
+#include "family/French.h"
 #include "OrvaneCore/model/Orvane.h"
 
 namespace orvane {

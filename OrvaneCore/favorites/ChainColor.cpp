@@ -1,6 +1,6 @@
 #include "OrvaneCore/favorites/ChainColor.h"
 
-#include "OrvaneCore/model/CaseWithRawValue.h"
+#include "platform/CaseWithRawValue.h"
 
 namespace orvane {
 
@@ -33,7 +33,7 @@ QString ChainColor::rawValue() const {
 }
 
 std::optional<ChainColor> ChainColor::fromRaw(QStringView text) {
-    return caseWithRawValue<ChainColor>(text);
+    return platform::caseWithRawValue<ChainColor>(text);
 }
 
 QString ChainColor::title() const {

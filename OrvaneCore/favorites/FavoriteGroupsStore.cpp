@@ -1,7 +1,7 @@
 #include "OrvaneCore/favorites/FavoriteGroupsStore.h"
 
 #include "OrvaneCore/favorites/JsonRecordList.h"
-#include "OrvaneCore/model/French.h"
+#include "family/French.h"
 #include "OrvaneCore/model/TextNormalization.h"
 #include "platform/SharedInstance.h"
 #include "platform/text/TextTrimming.h"

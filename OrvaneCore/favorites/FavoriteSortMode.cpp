@@ -1,6 +1,6 @@
 #include "OrvaneCore/favorites/FavoriteSortMode.h"
 
-#include "OrvaneCore/model/CaseWithRawValue.h"
+#include "platform/CaseWithRawValue.h"
 
 namespace orvane {
 
@@ -9,7 +9,7 @@ QString FavoriteSortMode::rawValue() const {
 }
 
 std::optional<FavoriteSortMode> FavoriteSortMode::fromRaw(QStringView text) {
-    return caseWithRawValue<FavoriteSortMode>(text);
+    return platform::caseWithRawValue<FavoriteSortMode>(text);
 }
 
 QString FavoriteSortMode::title() const {

@@ -1,7 +1,7 @@
 #include "OrvaneCore/favorites/FavoritesStore.h"
 
 #include "OrvaneCore/model/AudioPlugin.h"
-#include "OrvaneCore/model/French.h"
+#include "family/French.h"
 #include "platform/SharedInstance.h"
 
 #include <QThread>

@@ -2,7 +2,7 @@
 
 #include "OrvaneCore/insertion/InsertionCenter.h"
 #include "OrvaneCore/model/AudioPlugin.h"
-#include "OrvaneCore/model/French.h"
+#include "family/French.h"
 #include "platform/MacKeyCodes.h"
 #include "platform/SharedInstance.h"
 

@@ -2,7 +2,7 @@
 
 #include "OrvaneCore/favorites/JsonRecordList.h"
 #include "OrvaneCore/model/DAWDriver.h"
-#include "OrvaneCore/model/French.h"
+#include "family/French.h"
 #include "OrvaneCore/model/Orvane.h"
 #include "platform/AtomicFile.h"
 #include "platform/LimitedFile.h"

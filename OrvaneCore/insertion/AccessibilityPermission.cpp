@@ -1,8 +1,10 @@
 #include "OrvaneCore/insertion/AccessibilityPermission.h"
 
 #include "OrvaneCore/model/Orvane.h"
+#include "family/French.h"
 #include "platform/Bundle.h"
 #include "platform/LimitedFile.h"
+#include "platform/MainThread.h"
 #include "platform/SharedInstance.h"
 #include "platform/text/UnicodeScalars.h"
 
@@ -85,7 +87,7 @@ AccessibilityPermission::AccessibilityPermission(platform::ax::Accessibility& ac
 }
 
 void AccessibilityPermission::refresh() {
-    Q_ASSERT(queue_.isMainThread());
+    Q_ASSERT(platform::MainThread::isCurrent());
     setTrusted(accessibility_.isProcessTrusted());
 }
 
@@ -96,7 +98,7 @@ void AccessibilityPermission::requestPrompt() {
 }
 
 void AccessibilityPermission::startMonitoring() {
-    Q_ASSERT(queue_.isMainThread());
+    Q_ASSERT(platform::MainThread::isCurrent());
     if (monitoring_)
         return;
     monitoring_ = true;
@@ -132,11 +134,10 @@ void AccessibilityPermission::showGuidance() {
     const QString setting = settingName();
     platform::AlertRequest request;
     request.style = platform::AlertRequest::Style::Warning;
-    request.title = QString::fromUtf8("Autorisation « ") + setting + QString::fromUtf8(" »");
-    request.text =
-        QString::fromUtf8("Réglages Système s'est ouvert sur « Confidentialité et sécurité ». Choisissez « ") +
-        setting + QString::fromUtf8(" » dans la liste, puis activez ") + Orvane::appName() +
-        QString::fromUtf8(" (ajoutez-la avec + si elle n'apparaît pas).");
+    request.title = QStringLiteral("Autorisation %1").arg(French::quoted(setting));
+    request.text = QStringLiteral("Réglages Système s'est ouvert sur « Confidentialité et sécurité ». Choisissez %1 "
+                                  "dans la liste, puis activez %2 (ajoutez-la avec + si elle n'apparaît pas).")
+                       .arg(French::quoted(setting), Orvane::appName());
     request.buttons = {QStringLiteral("OK")};
     prompter_.alert(request);
 }

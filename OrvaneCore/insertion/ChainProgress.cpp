@@ -3,7 +3,7 @@
 namespace orvane {
 
 QString ChainProgress::text() const {
-    return QStringLiteral("Insertion %1/%2 : ").arg(index).arg(total) + pluginName + QString::fromUtf8("…");
+    return QStringLiteral("Insertion %1/%2 : %3…").arg(QString::number(index), QString::number(total), pluginName);
 }
 
 } // namespace orvane

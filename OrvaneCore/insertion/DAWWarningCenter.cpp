@@ -1,6 +1,7 @@
 #include "OrvaneCore/insertion/DAWWarningCenter.h"
 
 #include "OrvaneCore/model/HelpDocument.h"
+#include "platform/MainThread.h"
 #include "platform/SharedInstance.h"
 
 namespace orvane {
@@ -10,7 +11,7 @@ DAWWarningCenter::DAWWarningCenter(platform::MainQueue& queue, platform::Prompte
     : QObject(parent), queue_(queue), prompter_(prompter), openInstallationGuide_(std::move(openInstallationGuide)) {}
 
 void DAWWarningCenter::setCurrent(const std::optional<DAWWarning>& warning) {
-    Q_ASSERT(queue_.isMainThread());
+    Q_ASSERT(platform::MainThread::isCurrent());
     if (current_ == warning)
         return;
     current_ = warning;
@@ -22,7 +23,7 @@ void DAWWarningCenter::update(const std::optional<DAWWarning>& warning) {
 }
 
 std::optional<DAWWarning> DAWWarningCenter::warningForInsertion() {
-    Q_ASSERT(queue_.isMainThread());
+    Q_ASSERT(platform::MainThread::isCurrent());
     if (!current_)
         return std::nullopt;
     if (recheck_) {
@@ -34,7 +35,7 @@ std::optional<DAWWarning> DAWWarningCenter::warningForInsertion() {
 }
 
 void DAWWarningCenter::showAlert() {
-    Q_ASSERT(queue_.isMainThread());
+    Q_ASSERT(platform::MainThread::isCurrent());
     if (!current_)
         return;
     platform::AlertRequest request;

@@ -1,6 +1,6 @@
 #include "OrvaneCore/insertion/DesktopSavePanel.h"
 
-#include "OrvaneCore/insertion/DesktopExport.h"
+#include "OrvaneCore/services/DesktopExport.h"
 #include "platform/AtomicFile.h"
 #include "platform/FileWriteError.h"
 #include "platform/Prompter.h"

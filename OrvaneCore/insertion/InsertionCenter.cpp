@@ -5,6 +5,7 @@
 #include "OrvaneCore/library/PluginTypeOverrideStore.h"
 #include "OrvaneCore/library/PluginVariantStore.h"
 #include "OrvaneCore/model/FrenchDate.h"
+#include "platform/MainThread.h"
 #include "platform/SharedInstance.h"
 
 #include <QStringList>
@@ -20,12 +21,12 @@ constexpr qsizetype trimSlack = 1000;
 
 InsertionCenter::InsertionCenter(platform::MainQueue& queue, platform::Clock& clock, PluginVariantStore& variants,
                                  PluginTypeOverrideStore& typeOverrides, AccessibilityPermission& permission,
-                                 DAWWarningCenter& warnings, QObject* parent)
+                                 DAWWarningCenter& warnings, ToastController* toasts, QObject* parent)
     : QObject(parent), queue_(queue), clock_(clock), variants_(variants), typeOverrides_(typeOverrides),
-      permission_(permission), warnings_(warnings) {}
+      permission_(permission), warnings_(warnings), toasts_(toasts) {}
 
 void InsertionCenter::setStatus(const Status& status) {
-    Q_ASSERT(queue_.isMainThread());
+    Q_ASSERT(platform::MainThread::isCurrent());
     if (status_ == status)
         return;
     status_ = status;
@@ -33,7 +34,7 @@ void InsertionCenter::setStatus(const Status& status) {
 }
 
 void InsertionCenter::log(LogLevel level, const QString& message) {
-    Q_ASSERT(queue_.isMainThread());
+    Q_ASSERT(platform::MainThread::isCurrent());
     entries_.push_back(InsertionLogEntry{QUuid::createUuid(), clock_.date(), level, message});
     emit entriesChanged();
     const auto count = qsizetype(entries_.size());
@@ -49,7 +50,7 @@ std::span<const InsertionLogEntry> InsertionCenter::visibleEntries() const {
 }
 
 void InsertionCenter::clearLog() {
-    Q_ASSERT(queue_.isMainThread());
+    Q_ASSERT(platform::MainThread::isCurrent());
     if (!entries_.empty()) {
         entries_.clear();
         emit entriesChanged();
@@ -68,7 +69,7 @@ QString InsertionCenter::logText() const {
 }
 
 void InsertionCenter::setLastExport(const std::optional<QUrl>& url) {
-    Q_ASSERT(queue_.isMainThread());
+    Q_ASSERT(platform::MainThread::isCurrent());
     if (lastExport_ == url)
         return;
     lastExport_ = url;

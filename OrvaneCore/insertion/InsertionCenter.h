@@ -7,13 +7,13 @@
 #include "OrvaneCore/insertion/InsertionLogEntry.h"
 #include "OrvaneCore/insertion/InsertionStatus.h"
 #include "OrvaneCore/insertion/SessionOutcome.h"
-#include "OrvaneCore/insertion/ToastStyle.h"
 #include "OrvaneCore/model/AudioPlugin.h"
 #include "OrvaneCore/model/DAWSession.h"
 #include "OrvaneCore/model/InsertionRequest.h"
 #include "OrvaneCore/model/InsertionSlot.h"
 #include "OrvaneCore/model/LogLevel.h"
 #include "OrvaneCore/model/StripCleanup.h"
+#include "OrvaneCore/services/ToastStyle.h"
 #include "platform/Clock.h"
 #include "platform/MainQueue.h"
 #include "platform/RunningApplication.h"
@@ -37,6 +37,7 @@ struct PluginChain;
 class PluginLibrary;
 class PluginTypeOverrideStore;
 class PluginVariantStore;
+class ToastController;
 
 class InsertionCenter : public QObject {
     Q_OBJECT
@@ -50,10 +51,10 @@ public:
     static constexpr qsizetype visibleEntryLimit = 2000;
 
     // Main thread only, like every member. `clock` also times the wait for the DAW on the
-    // session's thread.
+    // session's thread. Toasts go to `toasts`, or to the shared controller when none is given.
     InsertionCenter(platform::MainQueue& queue, platform::Clock& clock, PluginVariantStore& variants,
                     PluginTypeOverrideStore& typeOverrides, AccessibilityPermission& permission,
-                    DAWWarningCenter& warnings, QObject* parent = nullptr);
+                    DAWWarningCenter& warnings, ToastController* toasts = nullptr, QObject* parent = nullptr);
 
     const Status& status() const { return status_; }
     // Notifies only when the status changes.
@@ -103,11 +104,11 @@ public:
     void defineTypeAndInsert(const AudioPlugin& plugin);
     // On the program's one toast.
     void showToast(ToastStyle style, const QString& message);
-    // Lends a session of the current driver to `body` (any callable taking DAWSession&, which
-    // must not throw), on a worker thread, without activating the DAW; then calls `done` on the
-    // main thread with the body's value, or std::monostate for a body without one. `done` gets
-    // no value, at once, when the DAW does not run. Writes nothing of its own; the session's lines
-    // reach the journal first.
+    // Lends a session of the current driver to `body` (any callable taking DAWSession&), on a
+    // worker thread, without activating the DAW; then calls `done` on the main thread with the
+    // body's value, or std::monostate for a body without one. `done` gets no value, at once, when
+    // the DAW does not run, and after the error is written to the journal when the session or
+    // the body failed. The session's lines reach the journal first.
     template <typename Body, typename Done> void withDAWSession(Body body, Done done);
     // Activates the DAW and inserts `request` as it stands, reporting nothing: `done` gets the
     // outcome on the main thread, or no value, at once, when the DAW does not run.
@@ -169,7 +170,8 @@ private:
     void reportCancellation(const QString& message);
     // "Éléments du menu : …" at info, when the error saw any.
     void logMenuItems(const DAWInsertionError& error);
-    // withDAWSession without its value; `done` runs at once when the DAW does not run.
+    // withDAWSession without its value; `done` runs at once when the DAW does not run, and after
+    // the session's error is written to the journal when it failed.
     void lendSession(std::function<void(DAWSession&)> body, std::function<void()> done);
 
     // Chain insertion and strip clean-up
@@ -196,6 +198,8 @@ private:
     PluginTypeOverrideStore& typeOverrides_;
     AccessibilityPermission& permission_;
     DAWWarningCenter& warnings_;
+    // Reached only when first needed: the program installs its controller after the centre is made.
+    ToastController* toasts_;
 
     Status status_;
     std::vector<InsertionLogEntry> entries_;

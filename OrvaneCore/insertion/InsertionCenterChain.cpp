@@ -6,9 +6,10 @@
 #include "OrvaneCore/insertion/InsertionCenter.h"
 #include "OrvaneCore/library/PluginLibrary.h"
 #include "OrvaneCore/model/DAWDriver.h"
-#include "OrvaneCore/model/French.h"
 #include "OrvaneCore/model/Orvane.h"
 #include "OrvaneCore/model/Plural.h"
+#include "family/French.h"
+#include "platform/MainThread.h"
 #include "platform/Worker.h"
 
 #include <QStringList>
@@ -28,18 +29,18 @@ struct InsertionCenter::ChainRun {
 };
 
 void InsertionCenter::insertChain(const PluginChain& chain, const PluginLibrary& library) {
-    Q_ASSERT(queue_.isMainThread());
+    Q_ASSERT(platform::MainThread::isCurrent());
     if (isBusy()) {
         showToast(ToastStyle::warning, busyMessage);
         return;
     }
     if (chain.items.isEmpty()) {
-        showToast(ToastStyle::warning,
-                  QString::fromUtf8("La chaîne ") + French::quoted(chain.name) + QString::fromUtf8(" est vide."));
+        showToast(ToastStyle::warning, QStringLiteral("La chaîne %1 est vide.").arg(French::quoted(chain.name)));
         return;
     }
-    log(LogLevel::info, QString::fromUtf8("════ Chaîne ") + French::quoted(chain.name) + QStringLiteral(" : ") +
-                            Plural::counted(chain.items.size(), QStringLiteral("effet")));
+    log(LogLevel::info,
+        QStringLiteral("════ Chaîne %1 : %2")
+            .arg(French::quoted(chain.name), Plural::counted(chain.items.size(), QStringLiteral("effet"))));
     std::shared_ptr<platform::RunningApplication> app = prepareDAW();
     if (!app)
         return;
@@ -54,7 +55,7 @@ void InsertionCenter::insertChain(const PluginChain& chain, const PluginLibrary&
             run->requests.append(InsertionRequest(item.name, item.manufacturer, PluginType::effect, item.componentKey));
     }
     chainCancelled_ = false;
-    setStatus(Status::running(QString::fromUtf8("Chaîne ") + French::quoted(chain.name) + QString::fromUtf8("…")));
+    setStatus(Status::running(QStringLiteral("Chaîne %1…").arg(French::quoted(chain.name))));
     runChain(std::move(run));
 }
 
@@ -81,8 +82,8 @@ void InsertionCenter::insertChainItems(std::shared_ptr<ChainRun> run) {
         const InsertionRequest& request = run->requests[run->next];
         const ChainProgress progress{run->name, int(run->next) + 1, total, request.pluginName};
         setChainProgress(progress);
-        showToast(ToastStyle::running, French::quoted(run->name) + QString::fromUtf8(" — ") + progress.text());
-        log(LogLevel::info, QString::fromUtf8("──── ") + progress.text());
+        showToast(ToastStyle::running, QStringLiteral("%1 — %2").arg(French::quoted(run->name), progress.text()));
+        log(LogLevel::info, QStringLiteral("──── %1").arg(progress.text()));
 
         // Looked up again: the library may have changed since the chain started.
         if (const std::optional<AudioPlugin> plugin = run->library->plugin(request.componentKey)) {
@@ -93,10 +94,9 @@ void InsertionCenter::insertChainItems(std::shared_ptr<ChainRun> run) {
                 continue;
             }
             if (!driver->acceptsInEffectChain(*plugin)) {
-                log(LogLevel::warning, French::quoted(plugin->name) + QStringLiteral(" (") +
-                                           plugin->effectiveType().label().toLower() +
-                                           QString::fromUtf8(") ignoré : ") + driver->shortName() +
-                                           QString::fromUtf8(" ne l'accepte pas dans une chaîne d'effets."));
+                log(LogLevel::warning, QStringLiteral("%1 (%2) ignoré : %3 ne l'accepte pas dans une chaîne d'effets.")
+                                           .arg(French::quoted(plugin->name), plugin->effectiveType().label().toLower(),
+                                                driver->shortName()));
                 run->skipped.append(request.pluginName);
                 ++run->next;
                 continue;
@@ -139,9 +139,9 @@ void InsertionCenter::finishChainItem(std::shared_ptr<ChainRun> run, const Sessi
             insertChainItem(std::move(run), withPlaceholder, true);
             return;
         }
-        log(LogLevel::error, French::quoted(request.pluginName) + QStringLiteral(" : ") + error.message());
+        log(LogLevel::error, QStringLiteral("%1 : %2").arg(French::quoted(request.pluginName), error.message()));
         if (!error.isPluginSpecific()) {
-            run->stopReason = QStringLiteral("arrêtée : ") + error.message();
+            run->stopReason = QStringLiteral("arrêtée : %1").arg(error.message());
             endChain(*run);
             return;
         }
@@ -154,35 +154,38 @@ void InsertionCenter::finishChainItem(std::shared_ptr<ChainRun> run, const Sessi
         return;
     }
     // A stop asked meanwhile lets the pause run out; the next item then sees it.
-    platform::Worker::run([&clock = clock_] { clock.sleep(chainPause); },
-                          [this, run = std::move(run)] { insertChainItems(run); }, queue_);
+    platform::Worker::runLong(
+        this, [&clock = clock_] { clock.sleep(chainPause); },
+        [this, run = std::move(run)](platform::WorkOutcome<void>) { insertChainItems(run); }, queue_);
 }
 
 void InsertionCenter::endChain(const ChainRun& run) {
     setChainProgress(std::nullopt);
-    const QString chain = QString::fromUtf8("Chaîne ") + French::quoted(run.name);
-    const QString count = QStringLiteral("%1/%2 ").arg(run.inserted).arg(run.requests.size()) +
-                          Plural::word(run.inserted, QStringLiteral("effet"));
-    const QString participle = Plural::word(run.inserted, QString::fromUtf8("inséré"));
+    const QString chain = French::quoted(run.name);
+    const QString count = QStringLiteral("%1/%2 %3")
+                              .arg(QString::number(run.inserted), QString::number(run.requests.size()),
+                                   Plural::word(run.inserted, QStringLiteral("effet")));
+    const QString participle = Plural::word(run.inserted, QStringLiteral("inséré"));
 
     if (run.stopReason) {
-        reportFailure(chain + u' ' + *run.stopReason + QString::fromUtf8(" — ") + count + u' ' + participle + u'.');
+        reportFailure(QStringLiteral("Chaîne %1 %2 — %3 %4.").arg(chain, *run.stopReason, count, participle));
         return;
     }
     if (run.skipped.isEmpty()) {
-        reportSuccess(chain + QString::fromUtf8(" insérée : ") + count + u'.');
+        reportSuccess(QStringLiteral("Chaîne %1 insérée : %2.").arg(chain, count));
         return;
     }
-    const QString message = chain + QStringLiteral(" : ") + count + u' ' + participle + QStringLiteral(", ") +
-                            Plural::word(run.skipped.size(), QString::fromUtf8("ignoré")) + QStringLiteral(" : ") +
-                            run.skipped.join(QStringLiteral(", ")) + u'.';
+    const QString message =
+        QStringLiteral("Chaîne %1 : %2 %3, %4 : %5.")
+            .arg(chain, count, participle, Plural::word(run.skipped.size(), QStringLiteral("ignoré")),
+                 run.skipped.join(QStringLiteral(", ")));
     log(LogLevel::warning, message);
     setStatus(Status::success(message));
     showToast(ToastStyle::warning, message);
 }
 
 void InsertionCenter::stopChain() {
-    Q_ASSERT(queue_.isMainThread());
+    Q_ASSERT(platform::MainThread::isCurrent());
     if (!chainProgress_)
         return;
     chainCancelled_ = true;
@@ -190,18 +193,18 @@ void InsertionCenter::stopChain() {
 }
 
 void InsertionCenter::cleanStrip(StripCleanup cleanup) {
-    Q_ASSERT(queue_.isMainThread());
+    Q_ASSERT(platform::MainThread::isCurrent());
     if (isBusy()) {
         showToast(ToastStyle::warning, actionBusyMessage);
         return;
     }
     const QString title = cleanup.title();
-    log(LogLevel::info, QString::fromUtf8("──── ") + title);
+    log(LogLevel::info, QStringLiteral("──── %1").arg(title));
     const std::shared_ptr<platform::RunningApplication> app = prepareDAW();
     if (!app)
         return;
 
-    const QString text = title + QString::fromUtf8("…");
+    const QString text = QStringLiteral("%1…").arg(title);
     setStatus(Status::running(text));
     showToast(ToastStyle::running, text);
     handActivation(*app);
@@ -229,7 +232,7 @@ void InsertionCenter::cleanStripOutcome(const SessionOutcome& outcome) {
 }
 
 void InsertionCenter::setChainProgress(const std::optional<ChainProgress>& progress) {
-    Q_ASSERT(queue_.isMainThread());
+    Q_ASSERT(platform::MainThread::isCurrent());
     if (chainProgress_ == progress)
         return;
     chainProgress_ = progress;

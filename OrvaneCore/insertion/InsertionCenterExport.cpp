@@ -1,14 +1,15 @@
 #include "OrvaneCore/insertion/InsertionCenter.h"
 
 #include "OrvaneCore/insertion/AccessibilityPermission.h"
-#include "OrvaneCore/insertion/DesktopExport.h"
 #include "OrvaneCore/insertion/DesktopSavePanel.h"
-#include "OrvaneCore/insertion/ToastController.h"
 #include "OrvaneCore/model/DAWDriver.h"
-#include "OrvaneCore/model/French.h"
 #include "OrvaneCore/model/Orvane.h"
 #include "OrvaneCore/model/Plural.h"
+#include "OrvaneCore/services/DesktopExport.h"
+#include "OrvaneCore/services/ToastController.h"
+#include "family/French.h"
 #include "platform/FileWriteError.h"
+#include "platform/MainThread.h"
 #include "platform/Worker.h"
 
 #include <QDir>
@@ -24,7 +25,7 @@ void reportExportFailure(InsertionCenter& center, const QString& message) {
     center.log(LogLevel::error, message);
     if (!center.isBusy())
         center.setStatus(InsertionCenter::Status::failure(message));
-    ToastController::shared().show(ToastController::Style::error, message);
+    center.showToast(ToastStyle::error, message);
 }
 
 // Where the report went; none when the user cancelled the save panel. Throws
@@ -49,41 +50,41 @@ QString placeOf(const QUrl& file) {
     const QString folder = QDir::cleanPath(QFileInfo(file.toLocalFile()).path());
     if (folder == QDir::cleanPath(DesktopExport::desktopDirectory().toLocalFile()))
         return QStringLiteral("sur le Bureau");
-    return QString::fromUtf8("dans « ") + QFileInfo(folder).fileName() + QString::fromUtf8(" »");
+    return QStringLiteral("dans %1").arg(French::quoted(QFileInfo(folder).fileName()));
 }
 
 } // namespace
 
 void InsertionCenter::exportText(const QString& text, const QString& fileBase, const QString& label) {
-    Q_ASSERT(queue_.isMainThread());
+    Q_ASSERT(platform::MainThread::isCurrent());
     std::optional<QUrl> written;
     try {
         written = writeReport(*this, text, DesktopExport::fileName(fileBase, clock_.date()));
     } catch (const platform::FileWriteError& error) {
-        reportExportFailure(*this, QString::fromUtf8("Échec de l'export : ") + error.description());
+        reportExportFailure(*this, QStringLiteral("Échec de l'export : %1").arg(error.description()));
         return;
     }
     if (!written)
         return;
     setLastExport(*written);
-    const QString message = label + QString::fromUtf8(" exporté ") + placeOf(*written) + QStringLiteral(" : ") +
-                            QFileInfo(written->toLocalFile()).fileName();
+    const QString message = QStringLiteral("%1 exporté %2 : %3")
+                                .arg(label, placeOf(*written), QFileInfo(written->toLocalFile()).fileName());
     log(LogLevel::success, message);
-    ToastController::shared().show(ToastController::Style::success, message);
+    showToast(ToastStyle::success, message);
 }
 
 void InsertionCenter::exportLog() {
-    Q_ASSERT(queue_.isMainThread());
+    Q_ASSERT(platform::MainThread::isCurrent());
     exportJournal(logText(), qsizetype(entries_.size()), Orvane::appName());
 }
 
 void InsertionCenter::exportJournal(const QString& text, qsizetype count, const QString& appName) {
-    Q_ASSERT(queue_.isMainThread());
+    Q_ASSERT(platform::MainThread::isCurrent());
     dawLanguageSummary([self = QPointer(this), text, count, appName](const QString& language) {
         if (!self)
             return;
-        const QString title = appName + QString::fromUtf8(" — journal d'insertion (") + QString::number(count) +
-                              QLatin1Char(' ') + Plural::word(count, QString::fromUtf8("entrée")) + QLatin1Char(')');
+        const QString title = QStringLiteral("%1 — journal d'insertion (%2 %3)")
+                                  .arg(appName, QString::number(count), Plural::word(count, QStringLiteral("entrée")));
         const QString body = text.isEmpty() ? QStringLiteral("(journal vide)") : text;
         self->exportText(DesktopExport::header(title, language, self->clock_.date()) + body + QLatin1Char('\n'),
                          appName + QStringLiteral("-journal"), QStringLiteral("Journal"));
@@ -91,24 +92,28 @@ void InsertionCenter::exportJournal(const QString& text, qsizetype count, const 
 }
 
 void InsertionCenter::dawLanguageSummary(std::function<void(const QString&)> done) {
-    Q_ASSERT(queue_.isMainThread());
+    Q_ASSERT(platform::MainThread::isCurrent());
     const std::shared_ptr<DAWDriver> driver = Orvane::driver();
     const auto application = driver->runningApplication();
     const std::optional<qint64> pid =
         application ? std::optional<qint64>(application->processIdentifier()) : std::nullopt;
-    const bool granted = AccessibilityPermission::shared().isTrusted();
-    platform::Worker::run([driver, pid, granted] { return driver->languageSummary(pid, granted); }, std::move(done),
-                          queue_);
+    const bool granted = permission_.isTrusted();
+    platform::Worker::runLong(
+        this, [driver, pid, granted] { return driver->languageSummary(pid, granted); },
+        [done = std::move(done)](platform::WorkOutcome<QString> summary) {
+            done(summary.isSuccess() ? summary.value() : platform::Worker::describe(summary.error()));
+        },
+        queue_);
 }
 
 void InsertionCenter::exportDiagnostic() {
-    Q_ASSERT(queue_.isMainThread());
+    Q_ASSERT(platform::MainThread::isCurrent());
     const std::shared_ptr<DAWDriver> driver = Orvane::driver();
     const bool needsAccessibility = driver->requiresAccessibility();
-    AccessibilityPermission& permission = AccessibilityPermission::shared();
+    AccessibilityPermission& permission = permission_;
     if (needsAccessibility && !permission.isTrusted()) {
-        reportExportFailure(*this, QString::fromUtf8("Autorisation « ") + permission.settingName() +
-                                       QString::fromUtf8(" » requise pour le diagnostic."));
+        reportExportFailure(*this, QStringLiteral("Autorisation %1 requise pour le diagnostic.")
+                                       .arg(French::quoted(permission.settingName())));
         permission.openSettings();
         return;
     }
@@ -119,22 +124,24 @@ void InsertionCenter::exportDiagnostic() {
     }
     const qint64 pid = application->processIdentifier();
     const bool trusted = permission.isTrusted();
-    ToastController::shared().show(ToastController::Style::running,
-                                   (needsAccessibility ? QString::fromUtf8("Export de l'arbre d'accessibilité ")
-                                                       : QStringLiteral("Export du diagnostic ")) +
-                                       French::de(driver->shortName()) + QString::fromUtf8("…"));
-    platform::Worker::run(
+    showToast(ToastStyle::running, (needsAccessibility ? QStringLiteral("Export de l'arbre d'accessibilité %1…")
+                                                       : QStringLiteral("Export du diagnostic %1…"))
+                                       .arg(French::de(driver->shortName())));
+    platform::Worker::runLong(
+        this,
         [driver, pid, trusted] {
             QString language = driver->languageSummary(pid, trusted);
             return std::pair(std::move(language), driver->diagnosticReport(pid));
         },
-        [self = QPointer(this), driver, needsAccessibility](std::pair<QString, QString> texts) {
-            if (!self)
+        [this, driver, needsAccessibility](platform::WorkOutcome<std::pair<QString, QString>> texts) {
+            if (!texts.isSuccess()) {
+                reportExportFailure(*this, platform::Worker::describe(texts.error()));
                 return;
-            const QString text = DesktopExport::header(driver->diagnosticTitle(), texts.first, self->clock_.date()) +
-                                 texts.second + QLatin1Char('\n');
-            self->exportText(text, driver->diagnosticFileBaseName(),
-                             needsAccessibility ? QStringLiteral("Diagnostic AX") : QStringLiteral("Diagnostic"));
+            }
+            const QString text = DesktopExport::header(driver->diagnosticTitle(), texts.value().first, clock_.date()) +
+                                 texts.value().second + QLatin1Char('\n');
+            exportText(text, driver->diagnosticFileBaseName(),
+                       needsAccessibility ? QStringLiteral("Diagnostic AX") : QStringLiteral("Diagnostic"));
         },
         queue_);
 }

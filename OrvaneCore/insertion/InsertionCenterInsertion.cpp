@@ -4,15 +4,18 @@
 #include "OrvaneCore/insertion/AccessibilityPermission.h"
 #include "OrvaneCore/insertion/DAWWarningCenter.h"
 #include "OrvaneCore/insertion/InsertionCenter.h"
-#include "OrvaneCore/insertion/ToastController.h"
 #include "OrvaneCore/library/PluginTypeOverrideStore.h"
 #include "OrvaneCore/library/PluginVariantStore.h"
 #include "OrvaneCore/model/DAWDriver.h"
-#include "OrvaneCore/model/French.h"
 #include "OrvaneCore/model/NativePluginCatalog.h"
 #include "OrvaneCore/model/Orvane.h"
+#include "OrvaneCore/services/ToastController.h"
 #include "OrvaneCore/shell/InsertionFailure.h"
+#include "family/French.h"
+#include "platform/MainThread.h"
 #include "platform/Worker.h"
+
+#include <QPointer>
 
 namespace orvane {
 
@@ -50,7 +53,7 @@ QString startLineOrigin(const AudioPlugin& plugin, const DAWDriver& driver) {
 } // namespace
 
 void InsertionCenter::insert(const AudioPlugin& plugin, std::optional<InsertionSlot> forcedSlot) {
-    Q_ASSERT(queue_.isMainThread());
+    Q_ASSERT(platform::MainThread::isCurrent());
     if (isBusy()) {
         showToast(ToastStyle::warning, busyMessage);
         return;
@@ -68,7 +71,7 @@ void InsertionCenter::insert(const AudioPlugin& plugin, std::optional<InsertionS
 }
 
 void InsertionCenter::defineTypeAndInsert(const AudioPlugin& plugin) {
-    Q_ASSERT(queue_.isMainThread());
+    Q_ASSERT(platform::MainThread::isCurrent());
     if (isBusy()) {
         showToast(ToastStyle::warning, busyMessage);
         return;
@@ -80,15 +83,15 @@ void InsertionCenter::askTypeAndInsert(const AudioPlugin& plugin) {
     const std::optional<PluginType> answer = typeOverrides_.askType(plugin);
     if (!answer)
         return;
-    log(LogLevel::info, QStringLiteral("Type de ") + French::quoted(plugin.name) + QStringLiteral(" défini sur ") +
-                            French::quoted(answer->label()) + QString::fromUtf8(" (mémorisé)."));
+    log(LogLevel::info, QStringLiteral("Type de %1 défini sur %2 (mémorisé).")
+                            .arg(French::quoted(plugin.name), French::quoted(answer->label())));
     AudioPlugin answered = plugin;
     answered.typeOverride = answer;
     insert(answered);
 }
 
 void InsertionCenter::showToast(ToastStyle style, const QString& message) {
-    ToastController::shared().show(style, message);
+    (toasts_ ? *toasts_ : ToastController::shared()).show(style, message);
 }
 
 void InsertionCenter::perform(const AudioPlugin& plugin, bool loadStereoPlaceholder,
@@ -97,13 +100,12 @@ void InsertionCenter::perform(const AudioPlugin& plugin, bool loadStereoPlacehol
     const PluginType type = plugin.effectiveType();
     const QString label = type.label();
 
-    log(LogLevel::info, QString::fromUtf8("──── Insertion de ") + French::quoted(plugin.name) + QStringLiteral(" (") +
-                            plugin.manufacturer + QStringLiteral(", ") + label + startLineOrigin(plugin, *driver) +
-                            u')');
+    log(LogLevel::info,
+        QStringLiteral("──── Insertion de %1 (%2, %3%4)")
+            .arg(French::quoted(plugin.name), plugin.manufacturer, label, startLineOrigin(plugin, *driver)));
 
     if (!isInsertable(type) && !plugin.isVSTOfUnknownType()) {
-        reportFailure(QStringLiteral("Le type ") + French::quoted(label) +
-                      QString::fromUtf8(" ne peut pas être inséré sur une tranche."));
+        reportFailure(QStringLiteral("Le type %1 ne peut pas être inséré sur une tranche.").arg(French::quoted(label)));
         return;
     }
     if (!driver->canInsert(plugin)) {
@@ -114,7 +116,7 @@ void InsertionCenter::perform(const AudioPlugin& plugin, bool loadStereoPlacehol
     if (!app)
         return;
 
-    const QString text = QStringLiteral("Insertion de ") + French::quoted(plugin.name) + QString::fromUtf8("…");
+    const QString text = QStringLiteral("Insertion de %1…").arg(French::quoted(plugin.name));
     setStatus(Status::running(text));
     showToast(ToastStyle::running, text);
     handActivation(*app);
@@ -134,12 +136,12 @@ void InsertionCenter::perform(const AudioPlugin& plugin, bool loadStereoPlacehol
 }
 
 std::shared_ptr<platform::RunningApplication> InsertionCenter::prepareDAW() {
-    Q_ASSERT(queue_.isMainThread());
+    Q_ASSERT(platform::MainThread::isCurrent());
     const std::shared_ptr<DAWDriver> driver = Orvane::driver();
     permission_.refresh();
     if (!permission_.isTrusted() && driver->requiresAccessibility()) {
-        reportFailure(QStringLiteral("Autorisation ") + French::quoted(permission_.settingName()) +
-                      QString::fromUtf8(" requise. Ouverture des Réglages Système…"));
+        reportFailure(QStringLiteral("Autorisation %1 requise. Ouverture des Réglages Système…")
+                          .arg(French::quoted(permission_.settingName())));
         permission_.openSettings();
         return nullptr;
     }
@@ -161,12 +163,13 @@ void InsertionCenter::handActivation(platform::RunningApplication& app) {
 
 void InsertionCenter::runSession(std::shared_ptr<platform::RunningApplication> app, SessionBody body,
                                  std::function<void(SessionOutcome)> done) {
-    Q_ASSERT(queue_.isMainThread());
+    Q_ASSERT(platform::MainThread::isCurrent());
     const qint64 processIdentifier = app->processIdentifier();
     std::shared_ptr<DAWDriver> driver = Orvane::driver();
-    platform::Worker::run(
-        [app = std::move(app), driver = std::move(driver), processIdentifier, body = std::move(body),
-         log = sessionLog(), &clock = clock_]() {
+    platform::Worker::runLong(
+        this,
+        [app = std::move(app), driver, processIdentifier, body = std::move(body), log = sessionLog(),
+         &clock = clock_]() {
             // On the monotonic clock: a change of the wall clock must not stretch or skip the wait.
             const platform::Clock::TimePoint deadline = clock.now() + activationWait;
             if (!app->isActive()) {
@@ -176,19 +179,22 @@ void InsertionCenter::runSession(std::shared_ptr<platform::RunningApplication> a
                         break;
                 }
             }
-            try {
-                const std::unique_ptr<DAWSession> session = driver->makeSession(processIdentifier, log);
-                return SessionOutcome::success(body(*session));
-            } catch (...) {
-                return SessionOutcome::failure(InsertionFailure::from(std::current_exception(), *driver).error);
-            }
+            const std::unique_ptr<DAWSession> session = driver->makeSession(processIdentifier, log);
+            return SessionOutcome::success(body(*session));
         },
-        std::move(done), queue_);
+        [driver, done = std::move(done)](platform::WorkOutcome<SessionOutcome> outcome) {
+            done(outcome.isSuccess() ? std::move(outcome.value())
+                                     : SessionOutcome::failure(InsertionFailure::from(outcome.error(), *driver).error));
+        },
+        queue_);
 }
 
 DAWSession::Log InsertionCenter::sessionLog() {
-    return [this](LogLevel level, const QString& message) {
-        queue_.post([this, level, message] { log(level, message); });
+    return [self = QPointer(this), &queue = queue_](LogLevel level, const QString& message) {
+        queue.post([self, level, message] {
+            if (self)
+                self->log(level, message);
+        });
     };
 }
 
@@ -202,16 +208,16 @@ void InsertionCenter::finishInsertion(const SessionOutcome& outcome, const Audio
     const std::shared_ptr<DAWDriver> driver = Orvane::driver();
 
     if (const std::optional<QString> monoPlugin = error.monoTrackPluginName(); monoPlugin && !loadStereoPlaceholder) {
-        log(LogLevel::warning, QString::fromUtf8("Aucun instrument chargé : piste en Mono, ") +
-                                   French::quoted(monoPlugin->isEmpty() ? plugin.name : *monoPlugin) +
-                                   QString::fromUtf8(" masqué par ") + driver->shortName() + u'.');
+        log(LogLevel::warning,
+            QStringLiteral("Aucun instrument chargé : piste en Mono, %1 masqué par %2.")
+                .arg(French::quoted(monoPlugin->isEmpty() ? plugin.name : *monoPlugin), driver->shortName()));
         // The centre stays busy through the question and the second attempt, so that nothing
         // else reaches the DAW in between.
         if (driver->confirmStereoPlaceholder()) {
             perform(plugin, true, forcedSlot);
             return;
         }
-        reportCancellation(QString::fromUtf8(
+        reportCancellation(QStringLiteral(
             "Insertion annulée à votre demande : chargez un instrument stéréo sur la piste puis réessayez."));
         return;
     }
@@ -222,9 +228,8 @@ void InsertionCenter::finishInsertion(const SessionOutcome& outcome, const Audio
     logMenuItems(error);
     reportFailure(error.message());
     if (error.suggestsInterfaceAnalysis())
-        log(LogLevel::info, QString::fromUtf8("Astuce : menu 🧩 › ") +
-                                French::quoted(driver->diagnosticMenuTitle()) +
-                                QString::fromUtf8(" pour analyser l'interface."));
+        log(LogLevel::info, QStringLiteral("Astuce : menu 🧩 › %1 pour analyser l'interface.")
+                                .arg(French::quoted(driver->diagnosticMenuTitle())));
 }
 
 void InsertionCenter::reportSuccess(const QString& message) {
@@ -248,12 +253,12 @@ void InsertionCenter::reportCancellation(const QString& message) {
 void InsertionCenter::logMenuItems(const DAWInsertionError& error) {
     const QStringList items = error.menuItems();
     if (!items.isEmpty())
-        log(LogLevel::info, QString::fromUtf8("Éléments du menu : ") + items.join(QString::fromUtf8(" · ")));
+        log(LogLevel::info, QStringLiteral("Éléments du menu : %1").arg(items.join(QStringLiteral(" · "))));
 }
 
 void InsertionCenter::insertForCapture(const InsertionRequest& request,
                                        std::function<void(std::optional<SessionOutcome>)> done) {
-    Q_ASSERT(queue_.isMainThread());
+    Q_ASSERT(platform::MainThread::isCurrent());
     std::shared_ptr<platform::RunningApplication> app = Orvane::driver()->runningApplication();
     if (!app) {
         done(std::nullopt);
@@ -266,20 +271,25 @@ void InsertionCenter::insertForCapture(const InsertionRequest& request,
 }
 
 void InsertionCenter::lendSession(std::function<void(DAWSession&)> body, std::function<void()> done) {
-    Q_ASSERT(queue_.isMainThread());
+    Q_ASSERT(platform::MainThread::isCurrent());
     std::shared_ptr<DAWDriver> driver = Orvane::driver();
     const std::shared_ptr<platform::RunningApplication> app = driver->runningApplication();
     if (!app) {
         done();
         return;
     }
-    platform::Worker::run(
-        [driver = std::move(driver), processIdentifier = app->processIdentifier(), body = std::move(body),
-         log = sessionLog()] {
+    platform::Worker::runLong(
+        this,
+        [driver, processIdentifier = app->processIdentifier(), body = std::move(body), log = sessionLog()] {
             const std::unique_ptr<DAWSession> session = driver->makeSession(processIdentifier, log);
             body(*session);
         },
-        std::move(done), queue_);
+        [this, driver, done = std::move(done)](platform::WorkOutcome<void> outcome) {
+            if (!outcome.isSuccess())
+                log(LogLevel::error, InsertionFailure::from(outcome.error(), *driver).error->message());
+            done();
+        },
+        queue_);
 }
 
 } // namespace orvane

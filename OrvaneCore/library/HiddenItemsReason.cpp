@@ -1,13 +1,14 @@
 #include "OrvaneCore/library/HiddenItemsReason.h"
+#include "family/French.h"
 
 namespace orvane {
 
 QString HiddenItemsReason::label() const {
     switch (kind) {
     case Kind::type:
-        return QString::fromUtf8("Type « ") + hiddenType.label() + QString::fromUtf8(" » masqué");
+        return QStringLiteral("Type %1 masqué").arg(French::quoted(hiddenType.label()));
     case Kind::manufacturer:
-        return QString::fromUtf8("Fabricant « ") + manufacturerName + QString::fromUtf8(" » masqué");
+        return QStringLiteral("Fabricant %1 masqué").arg(French::quoted(manufacturerName));
     case Kind::plugin:
         return QString::fromUtf8("Plugin masqué");
     case Kind::uadProfile:

@@ -1,6 +1,7 @@
 #include "OrvaneCore/library/HiddenItemsStore.h"
 
 #include "OrvaneCore/uad/UADAuthorizationStore.h"
+#include "platform/MainThread.h"
 #include "platform/SharedInstance.h"
 #include "platform/text/StandardStringOrder.h"
 
@@ -35,7 +36,7 @@ QVariantMap storedMap(const QHash<QString, QString>& map) {
 }
 
 QString displayText(const AudioPlugin& plugin) {
-    return plugin.name + QString::fromUtf8(" — ") + plugin.manufacturer;
+    return QStringLiteral("%1 — %2").arg(plugin.name, plugin.manufacturer);
 }
 
 bool insertEntry(QHash<QString, QString>& map, const QString& key, const QString& text) {
@@ -62,7 +63,7 @@ std::unique_ptr<HiddenItemsStore> HiddenItemsStore::makeShared() {
 }
 
 template <typename Collection> void HiddenItemsStore::assign(Collection& field, const Collection& value) {
-    Q_ASSERT(QThread::currentThread() == thread());
+    Q_ASSERT(platform::MainThread::isCurrent());
     if (field == value)
         return;
     field = value;
@@ -70,7 +71,7 @@ template <typename Collection> void HiddenItemsStore::assign(Collection& field, 
 }
 
 template <typename T> void HiddenItemsStore::setMembership(QSet<T>& set, bool member, const T& value) {
-    Q_ASSERT(QThread::currentThread() == thread());
+    Q_ASSERT(platform::MainThread::isCurrent());
     const bool didChange = set.contains(value) != member;
     if (member)
         set.insert(value);
@@ -138,7 +139,7 @@ bool HiddenItemsStore::isHiddenByUADProfile(const AudioPlugin& plugin) const {
 }
 
 void HiddenItemsStore::setPlugin(bool hidden, const AudioPlugin& plugin) {
-    Q_ASSERT(QThread::currentThread() == thread());
+    Q_ASSERT(platform::MainThread::isCurrent());
     bool didChange = false;
     if (hidden) {
         didChange = insertEntry(plugins_, plugin.componentKey(), displayText(plugin));
@@ -159,7 +160,7 @@ void HiddenItemsStore::setType(bool hidden, PluginType type) {
 }
 
 void HiddenItemsStore::unhidePlugin(const QString& componentKey) {
-    Q_ASSERT(QThread::currentThread() == thread());
+    Q_ASSERT(platform::MainThread::isCurrent());
     finish(plugins_.remove(componentKey));
 }
 
@@ -181,7 +182,7 @@ void HiddenItemsStore::unhide(const Reason& reason, const AudioPlugin& plugin) {
 }
 
 void HiddenItemsStore::removeAll() {
-    Q_ASSERT(QThread::currentThread() == thread());
+    Q_ASSERT(platform::MainThread::isCurrent());
     const bool didChange = !isEmpty();
     plugins_.clear();
     manufacturers_.clear();
@@ -191,7 +192,7 @@ void HiddenItemsStore::removeAll() {
 }
 
 void HiddenItemsStore::applyUADProfile(const QList<UADVerdict>& verdicts) {
-    Q_ASSERT(QThread::currentThread() == thread());
+    Q_ASSERT(platform::MainThread::isCurrent());
     bool didChange = false;
     for (const auto& [plugin, hidden] : verdicts) {
         if (hidden)
@@ -203,7 +204,7 @@ void HiddenItemsStore::applyUADProfile(const QList<UADVerdict>& verdicts) {
 }
 
 void HiddenItemsStore::unhideUADProfilePlugin(const QString& componentKey) {
-    Q_ASSERT(QThread::currentThread() == thread());
+    Q_ASSERT(platform::MainThread::isCurrent());
     finish(uadProfilePlugins_.remove(componentKey));
     UADAuthorizationStore::shared().setCorrection(componentKey, true);
 }
@@ -215,7 +216,7 @@ void HiddenItemsStore::unhideFromUADProfile(const AudioPlugin& plugin) {
 }
 
 void HiddenItemsStore::clearUADProfile() {
-    Q_ASSERT(QThread::currentThread() == thread());
+    Q_ASSERT(platform::MainThread::isCurrent());
     const bool didChange = !uadProfilePlugins_.isEmpty();
     uadProfilePlugins_.clear();
     finish(didChange);
@@ -251,7 +252,7 @@ bool HiddenItemsStore::isFamilyHidden(const QList<AudioPlugin>& variants) const 
 }
 
 void HiddenItemsStore::setFamily(bool hidden, const QList<AudioPlugin>& variants) {
-    Q_ASSERT(QThread::currentThread() == thread());
+    Q_ASSERT(platform::MainThread::isCurrent());
     bool didChange = false;
     for (const AudioPlugin& variant : variants) {
         if (hidden)

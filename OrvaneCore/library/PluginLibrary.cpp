@@ -12,6 +12,7 @@
 #include "OrvaneCore/model/PluginFormatPreference.h"
 #include "platform/Clock.h"
 #include "platform/MainQueue.h"
+#include "platform/MainThread.h"
 
 #include <algorithm>
 
@@ -184,7 +185,7 @@ bool PluginLibrary::isShown(const AudioPlugin& plugin, const QList<NativeOptiona
 }
 
 void PluginLibrary::setOptionalCategory(const QString& id, bool shown) {
-    Q_ASSERT(QThread::currentThread() == thread());
+    Q_ASSERT(platform::MainThread::isCurrent());
     ChangeScope scope(*this);
     optionalCategoryChoices_.insert(id, shown);
     noteChange();

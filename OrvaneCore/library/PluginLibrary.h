@@ -14,7 +14,9 @@
 #include "OrvaneCore/model/PluginFamily.h"
 #include "OrvaneCore/model/PluginType.h"
 #include "OrvaneCore/shell/NativeOptionalCategory.h"
+#include "platform/MainThread.h"
 #include "platform/UserDefaults.h"
+#include "platform/WorkOutcome.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -174,8 +176,10 @@ public:
     void loadCachedExternalPlugins(std::function<void()> done = {});
     // Merges the Audio Units and the DAW's list into scannedPlugins(), through the format
     // matching and the manufacturer groups; `logLines` writes the groups, the report's summary
-    // and the aliases to the journal.
-    void rebuild(bool logLines);
+    // and the aliases to the journal. The merge runs on a worker from the lists as they are now;
+    // its result is applied here unless a later rebuild started meanwhile, and `done` runs once
+    // the latest one is applied.
+    void rebuild(bool logLines, std::function<void()> done = {});
     // Writes the last matching report to the Desktop; without one, says how to get one.
     void exportFormatReport();
 
@@ -273,7 +277,11 @@ private:
     struct SearchIndex;
     const SearchIndex& searchIndex() const;
     // The listed plug-ins of the families with a member that the filters keep, in list order.
-    QList<AudioPlugin> displayCandidates(const std::optional<QSet<QString>>& groupKeys, const QStringList& terms) const;
+    // The filters of the displayed families besides the search.
+    struct MemberRules;
+    QList<AudioPlugin> displayCandidates(const MemberRules& rules, const QStringList& terms) const;
+    // The member test of the displayed families and of the capture filter.
+    static PluginFamily::Predicate memberFilter(MemberRules rules, QStringList terms);
     mutable std::shared_ptr<const SearchIndex> searchIndex_;
 
 signals:
@@ -294,7 +302,7 @@ private:
     };
 
     template <typename T> void assign(T& field, const T& value) {
-        Q_ASSERT(QThread::currentThread() == thread());
+        Q_ASSERT(platform::MainThread::isCurrent());
         if (field == value)
             return;
         field = value;
@@ -330,12 +338,17 @@ private:
     bool showHidden_;
 
     struct Refreshed;
+    struct Rebuilt;
+    void applyRebuilt(Rebuilt rebuilt, bool logLines);
+    quint64 rebuildGeneration_ = 0;
+    std::vector<std::function<void()>> rebuildWaiters_;
     // The steps of a scan after the disk scan, on the main thread.
-    void applyScannedAudioUnits(std::vector<AudioPlugin> found, std::function<void()> done);
+    struct ScannedAudioUnits;
+    void applyScannedAudioUnits(ScannedAudioUnits found, std::function<void()> done);
     void finishScan(std::function<void()> done);
-    void applyRefresh(bool announce, Refreshed refreshed, std::function<void()> done);
-    // Runs `work` on a worker thread, then `done` with its result here, unless the library is gone.
-    template <typename Work, typename Done> void offMainThread(Work work, Done done);
+    void applyRefresh(bool announce, platform::WorkOutcome<Refreshed> outcome, std::function<void()> done);
+    // Whether a read of the DAW's cached list succeeded; a failure is written to the journal.
+    bool keepCachedPlugins(const platform::WorkOutcome<QList<AudioPlugin>>& cached);
     // The shared instances are reached only when first needed.
     FormatLinkStore& formatLinks() const;
     UADAuthorizationStore& uadAuthorizations() const;

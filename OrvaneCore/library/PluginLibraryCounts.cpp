@@ -121,8 +121,9 @@ std::optional<QString> PluginLibrary::hiddenExcludedText(const QList<AudioPlugin
     const int count = familyCount(hidden);
     if (count == 0)
         return std::nullopt;
-    return Plural::counted(count, QStringLiteral("plugin")) + u' ' + Plural::word(count, QString::fromUtf8("masqué")) +
-           u' ' + Plural::word(count, QString::fromUtf8("non concerné"));
+    return QStringLiteral("%1 %2 %3")
+        .arg(Plural::counted(count, QStringLiteral("plugin")), Plural::word(count, QStringLiteral("masqué")),
+             Plural::word(count, QStringLiteral("non concerné")));
 }
 
 } // namespace orvane

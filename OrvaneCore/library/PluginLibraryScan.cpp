@@ -1,22 +1,22 @@
 #include "OrvaneCore/library/PluginLibrary.h"
 
-#include "OrvaneCore/insertion/DesktopExport.h"
+#include "OrvaneCore/services/DesktopExport.h"
 
 #include "OrvaneCore/insertion/InsertionCenter.h"
-#include "OrvaneCore/insertion/ToastController.h"
 #include "OrvaneCore/matching/FormatLinkStore.h"
 #include "OrvaneCore/matching/FormatMatcher.h"
 #include "OrvaneCore/model/DAWDriver.h"
 #include "OrvaneCore/model/DAWPluginSource.h"
-#include "OrvaneCore/model/French.h"
 #include "OrvaneCore/model/NativePluginCatalog.h"
 #include "OrvaneCore/model/Orvane.h"
 #include "OrvaneCore/model/PluginOrdering.h"
+#include "OrvaneCore/services/ToastController.h"
 #include "OrvaneCore/uad/UADAuthorizationStore.h"
+#include "family/French.h"
 #include "platform/Clock.h"
+#include "platform/MainThread.h"
 #include "platform/Worker.h"
 
-#include <QPointer>
 #include <algorithm>
 #include <exception>
 
@@ -33,36 +33,30 @@ void finished(const std::function<void()>& done) {
 QString aliasJournalLine(const ManufacturerAlias& alias) {
     QString how;
     if (alias.isManual) {
-        how = QString::fromUtf8("« Même fabricant que… »");
+        how = QStringLiteral("« Même fabricant que… »");
     } else {
         constexpr qsizetype shown = 5;
-        how = QString::fromUtf8("détecté : ") + QString::number(alias.evidence.size()) +
-              QString::fromUtf8(" plugins du même nom (") + alias.evidence.mid(0, shown).join(QStringLiteral(", ")) +
-              (alias.evidence.size() > shown ? QString::fromUtf8("…") : QString()) + u')';
+        how = QStringLiteral("détecté : %1 plugins du même nom (%2%3)")
+                  .arg(QString::number(alias.evidence.size()), alias.evidence.mid(0, shown).join(QStringLiteral(", ")),
+                       alias.evidence.size() > shown ? QStringLiteral("…") : QString());
     }
-    return QString::fromUtf8("Alias de fabricant : « ") + alias.from + QString::fromUtf8(" » = « ") + alias.to +
-           QString::fromUtf8(" » — ") + how + QString::fromUtf8(" ; plugins VST3/VST2 de « ") + alias.from +
-           QString::fromUtf8(" » rangés sous « ") + alias.to + QString::fromUtf8(" ».");
+    return QStringLiteral("Alias de fabricant : %1 = %2 — %3 ; plugins VST3/VST2 de %1 rangés sous %2.")
+        .arg(French::quoted(alias.from), French::quoted(alias.to), how);
 }
 
 } // namespace
 
-// The outcome of a refresh of the DAW's list: its summary and the list, or the error's text.
+// What a scan reads off the main thread: the Audio Units on disk and the DAW's own devices.
+struct PluginLibrary::ScannedAudioUnits {
+    std::vector<AudioPlugin> onDisk{};
+    std::optional<NativePluginCatalog::Loaded> native{};
+};
+
+// What a refresh of the DAW's list brings back: its summary and the list.
 struct PluginLibrary::Refreshed {
     QString summary{};
     QList<AudioPlugin> plugins{};
-    std::optional<QString> error{};
 };
-
-template <typename Work, typename Done> void PluginLibrary::offMainThread(Work work, Done done) {
-    platform::Worker::run(
-        std::move(work),
-        [library = QPointer<PluginLibrary>(this), done = std::move(done)](auto result) mutable {
-            if (library)
-                done(std::move(result));
-        },
-        queue_);
-}
 
 void PluginLibrary::setFormatReport(const std::optional<FormatMatchReport>& report) {
     assign(formatReport_, report);
@@ -73,24 +67,41 @@ void PluginLibrary::setManufacturerGroups(const ManufacturerGroups& groups) {
 }
 
 void PluginLibrary::scan(std::function<void()> done) {
-    Q_ASSERT(QThread::currentThread() == thread());
+    Q_ASSERT(platform::MainThread::isCurrent());
     if (isScanning_) {
         finished(done);
         return;
     }
     setScanning(true);
-    offMainThread(scanAudioUnits_, [this, done = std::move(done)](std::vector<AudioPlugin> found) mutable {
-        applyScannedAudioUnits(std::move(found), std::move(done));
-    });
+    platform::Worker::run(
+        this,
+        [scanDisk = scanAudioUnits_, catalog = Orvane::driver()->nativeCatalog()] {
+            ScannedAudioUnits found{.onDisk = scanDisk()};
+            if (catalog)
+                found.native = catalog->loadPlugins();
+            return found;
+        },
+        [this, done = std::move(done)](platform::WorkOutcome<ScannedAudioUnits> found) mutable {
+            if (!found.isSuccess()) {
+                // The library keeps what it had; the next scan tries again.
+                journal().log(LogLevel::error, QStringLiteral("Analyse des Audio Units impossible : %1")
+                                                   .arg(platform::Worker::describe(found.error())));
+                setScanning(false);
+                finished(done);
+                return;
+            }
+            applyScannedAudioUnits(std::move(found.value()), std::move(done));
+        },
+        queue_);
 }
 
-void PluginLibrary::applyScannedAudioUnits(std::vector<AudioPlugin> found, std::function<void()> done) {
-    QList<AudioPlugin> audioUnits(std::make_move_iterator(found.begin()), std::make_move_iterator(found.end()));
-    if (const std::shared_ptr<NativePluginCatalog> catalog = Orvane::driver()->nativeCatalog()) {
-        const NativePluginCatalog::Loaded loaded = catalog->loadPlugins();
-        for (const NativePluginCatalog::LogLine& line : loaded.lines)
+void PluginLibrary::applyScannedAudioUnits(ScannedAudioUnits found, std::function<void()> done) {
+    QList<AudioPlugin> audioUnits(std::make_move_iterator(found.onDisk.begin()),
+                                  std::make_move_iterator(found.onDisk.end()));
+    if (found.native) {
+        for (const NativePluginCatalog::LogLine& line : found.native->lines)
             journal().log(line.level, line.message);
-        audioUnits += loaded.plugins;
+        audioUnits += found.native->plugins;
     }
     setAuPlugins(audioUnits);
 
@@ -99,31 +110,34 @@ void PluginLibrary::applyScannedAudioUnits(std::vector<AudioPlugin> found, std::
         finishScan(std::move(done));
         return;
     }
-    offMainThread([source] { return source->loadCachedPlugins(); },
-                  [this, done = std::move(done)](QList<AudioPlugin> cached) mutable {
-                      setExternalPlugins(cached);
-                      finishScan(std::move(done));
-                  });
+    platform::Worker::run(
+        this, [source] { return source->loadCachedPlugins(); },
+        [this, done = std::move(done)](platform::WorkOutcome<QList<AudioPlugin>> cached) mutable {
+            if (keepCachedPlugins(cached))
+                setExternalPlugins(cached.value());
+            finishScan(std::move(done));
+        },
+        queue_);
 }
 
 void PluginLibrary::finishScan(std::function<void()> done) {
-    const std::shared_ptr<DAWDriver> driver = Orvane::driver();
-    const bool hasSource = driver->pluginSource() != nullptr;
-    {
-        ChangeScope scope(*this);
-        rebuild(hasSource);
-        setLastScan(clock_.date());
-        setScanning(false);
-    }
-    uadAuthorizations().reapplyToNewPlugins(thirdPartyPlugins());
-    if (hasSource && driver->isRunning())
-        refreshExternalPlugins(false, std::move(done));
-    else
-        finished(done);
+    const bool hasSource = Orvane::driver()->pluginSource() != nullptr;
+    rebuild(hasSource, [this, hasSource, done = std::move(done)]() mutable {
+        {
+            ChangeScope scope(*this);
+            setLastScan(clock_.date());
+            setScanning(false);
+        }
+        uadAuthorizations().reapplyToNewPlugins(thirdPartyPlugins());
+        if (hasSource && Orvane::driver()->isRunning())
+            refreshExternalPlugins(false, std::move(done));
+        else
+            finished(done);
+    });
 }
 
 void PluginLibrary::refreshExternalPlugins(bool announce, std::function<void()> done) {
-    Q_ASSERT(QThread::currentThread() == thread());
+    Q_ASSERT(platform::MainThread::isCurrent());
     const std::shared_ptr<DAWDriver> driver = Orvane::driver();
     const std::shared_ptr<DAWPluginSource> source = driver->pluginSource();
     if (!source || isRefreshingExternal_) {
@@ -141,123 +155,168 @@ void PluginLibrary::refreshExternalPlugins(bool announce, std::function<void()> 
     setRefreshingExternal(true);
     if (announce)
         toasts().show(ToastController::Style::running,
-                      QStringLiteral("Lecture des plugins dans ") + driver->shortName() + QString::fromUtf8("…"));
-    offMainThread(
-        [source]() -> Refreshed {
-            try {
-                QString summary = source->refresh();
-                return Refreshed{.summary = std::move(summary), .plugins = source->loadCachedPlugins()};
-            } catch (const std::exception& error) {
-                return Refreshed{.error = QString::fromUtf8(error.what())};
-            }
+                      QStringLiteral("Lecture des plugins dans %1…").arg(driver->shortName()));
+    platform::Worker::runLong(
+        this,
+        [source]() {
+            QString summary = source->refresh();
+            return Refreshed{.summary = std::move(summary), .plugins = source->loadCachedPlugins()};
         },
-        [this, announce, done = std::move(done)](Refreshed refreshed) mutable {
+        [this, announce, done = std::move(done)](platform::WorkOutcome<Refreshed> refreshed) mutable {
             applyRefresh(announce, std::move(refreshed), std::move(done));
-        });
+        },
+        queue_);
 }
 
-void PluginLibrary::applyRefresh(bool announce, Refreshed refreshed, std::function<void()> done) {
+void PluginLibrary::applyRefresh(bool announce, platform::WorkOutcome<Refreshed> outcome, std::function<void()> done) {
     setRefreshingExternal(false);
-    if (refreshed.error) {
-        const QString text = QStringLiteral("Liste des plugins ") + French::de(Orvane::driver()->shortName()) +
-                             QString::fromUtf8(" non actualisée : ") + *refreshed.error;
+    if (!outcome.isSuccess()) {
+        const QString text =
+            QStringLiteral("Liste des plugins %1 non actualisée : %2")
+                .arg(French::de(Orvane::driver()->shortName()), platform::Worker::describe(outcome.error()));
         journal().log(announce ? LogLevel::error : LogLevel::warning, text);
         if (announce)
             toasts().show(ToastController::Style::error, text);
         finished(done);
         return;
     }
-    {
-        ChangeScope scope(*this);
-        setExternalPlugins(refreshed.plugins);
-        journal().log(LogLevel::success, refreshed.summary);
-        rebuild(true);
-    }
-    if (announce)
-        toasts().show(ToastController::Style::success, formatReport_ ? formatReport_->summary() : refreshed.summary);
-    finished(done);
+    Refreshed& refreshed = outcome.value();
+    setExternalPlugins(refreshed.plugins);
+    journal().log(LogLevel::success, refreshed.summary);
+    rebuild(true, [this, announce, summary = refreshed.summary, done = std::move(done)] {
+        if (announce)
+            toasts().show(ToastController::Style::success, formatReport_ ? formatReport_->summary() : summary);
+        finished(done);
+    });
 }
 
 void PluginLibrary::loadCachedExternalPlugins(std::function<void()> done) {
-    Q_ASSERT(QThread::currentThread() == thread());
+    Q_ASSERT(platform::MainThread::isCurrent());
     const std::shared_ptr<DAWPluginSource> source = Orvane::driver()->pluginSource();
     if (!source) {
         finished(done);
         return;
     }
-    offMainThread([source] { return source->loadCachedPlugins(); },
-                  [this, done = std::move(done)](QList<AudioPlugin> cached) {
-                      {
-                          ChangeScope scope(*this);
-                          setExternalPlugins(cached);
-                          rebuild(false);
-                      }
-                      finished(done);
-                  });
+    platform::Worker::run(
+        this, [source] { return source->loadCachedPlugins(); },
+        [this, done = std::move(done)](platform::WorkOutcome<QList<AudioPlugin>> cached) {
+            if (!keepCachedPlugins(cached)) {
+                finished(done);
+                return;
+            }
+            setExternalPlugins(cached.value());
+            rebuild(false, std::move(done));
+        },
+        queue_);
 }
 
-void PluginLibrary::rebuild(bool logLines) {
-    Q_ASSERT(QThread::currentThread() == thread());
-    ChangeScope scope(*this);
+bool PluginLibrary::keepCachedPlugins(const platform::WorkOutcome<QList<AudioPlugin>>& cached) {
+    if (cached.isSuccess())
+        return true;
+    // The list read last stays; the DAW's list is read again at the next refresh.
+    journal().log(LogLevel::warning,
+                  QStringLiteral("Liste des plugins %1 en cache illisible : %2")
+                      .arg(French::de(Orvane::driver()->shortName()), platform::Worker::describe(cached.error())));
+    return false;
+}
+
+// What a rebuild computes off the main thread from the lists it was given.
+struct PluginLibrary::Rebuilt {
+    QList<AudioPlugin> plugins{};
+    // None: the report and groups are kept (the Logic edition without a DAW list).
+    std::optional<FormatMatchReport> report{};
+    ManufacturerGroups groups{};
+    bool resetsReport = false;
+};
+
+void PluginLibrary::rebuild(bool logLines, std::function<void()> done) {
+    Q_ASSERT(platform::MainThread::isCurrent());
+    if (done)
+        rebuildWaiters_.push_back(std::move(done));
+    const quint64 generation = ++rebuildGeneration_;
     const QList<AudioPlugin> audioUnits = auPlugins_;
     const QList<AudioPlugin> external = externalPlugins_;
+    const bool hasSource = Orvane::driver()->pluginSource() != nullptr;
 
-    if (external.isEmpty()) {
-        // Without a DAW list the Logic edition keeps its initial report and groups.
-        if (Orvane::driver()->pluginSource()) {
-            setFormatReport(std::nullopt);
-            setManufacturerGroups(ManufacturerGroups());
-        }
-        setScannedPlugins(PluginOrdering::nameOrder(audioUnits));
-        return;
-    }
-
+    // The stores are read here, on the main thread; the worker only computes.
     QList<AudioPlugin> candidates;
     std::copy_if(audioUnits.cbegin(), audioUnits.cend(), std::back_inserter(candidates),
                  [](const AudioPlugin& plugin) { return !plugin.isNativeDAWPlugin; });
-    candidates = supportedByDriver(applyingTypeOverrides(std::move(candidates)));
-
-    const FormatLinkStore& links = formatLinks();
-    FormatMatcher::Output matched =
-        formatMatch_(candidates, external, links.links(), links.splits(), links.manufacturerAliases());
-
-    QList<AudioPlugin> merged = audioUnits;
-    if (!matched.auVariantCodes.isEmpty()) {
-        for (AudioPlugin& plugin : merged) {
-            const auto code = matched.auVariantCodes.constFind(plugin.componentKey());
-            if (code != matched.auVariantCodes.cend())
-                plugin.variantCodeOverride = *code;
+    if (!external.isEmpty())
+        candidates = supportedByDriver(applyingTypeOverrides(std::move(candidates)));
+    const FormatLinkStore& store = formatLinks();
+    auto compute = [audioUnits, external, hasSource, candidates = std::move(candidates), match = formatMatch_,
+                    links = store.links(), splits = store.splits(), aliases = store.manufacturerAliases(),
+                    displayNames = store.manufacturerDisplayNames()]() -> Rebuilt {
+        if (external.isEmpty())
+            return Rebuilt{.plugins = PluginOrdering::nameOrder(audioUnits), .resetsReport = hasSource};
+        FormatMatcher::Output matched = match(candidates, external, links, splits, aliases);
+        QList<AudioPlugin> merged = audioUnits;
+        if (!matched.auVariantCodes.isEmpty()) {
+            for (AudioPlugin& plugin : merged) {
+                const auto code = matched.auVariantCodes.constFind(plugin.componentKey());
+                if (code != matched.auVariantCodes.cend())
+                    plugin.variantCodeOverride = *code;
+            }
         }
-    }
-    merged += matched.plugins;
-    setFormatReport(matched.report);
+        merged += matched.plugins;
+        ManufacturerGroups groups(matched.report.aliases, merged, displayNames);
+        if (!groups.groups.isEmpty()) {
+            for (AudioPlugin& plugin : merged)
+                plugin = groups.applyingDisplayName(plugin);
+        }
+        return Rebuilt{.plugins = PluginOrdering::nameOrder(std::move(merged)),
+                       .report = std::move(matched.report),
+                       .groups = std::move(groups)};
+    };
+    platform::Worker::run(
+        this, std::move(compute),
+        [this, generation, logLines](platform::WorkOutcome<Rebuilt> rebuilt) {
+            // A later rebuild started from newer lists: only its result counts.
+            if (generation != rebuildGeneration_)
+                return;
+            if (rebuilt.isSuccess())
+                applyRebuilt(std::move(rebuilt.value()), logLines);
+            else
+                journal().log(LogLevel::error, QStringLiteral("Reconstruction de la bibliothèque impossible : %1")
+                                                   .arg(platform::Worker::describe(rebuilt.error())));
+            for (const std::function<void()>& waiter : std::exchange(rebuildWaiters_, {}))
+                waiter();
+        },
+        queue_);
+}
 
-    const ManufacturerGroups groups(matched.report.aliases, merged, links.manufacturerDisplayNames());
-    if (!groups.groups.isEmpty()) {
-        for (AudioPlugin& plugin : merged)
-            plugin = groups.applyingDisplayName(plugin);
+void PluginLibrary::applyRebuilt(Rebuilt rebuilt, bool logLines) {
+    ChangeScope scope(*this);
+    if (!rebuilt.report) {
+        if (rebuilt.resetsReport) {
+            setFormatReport(std::nullopt);
+            setManufacturerGroups(ManufacturerGroups());
+        }
+        setScannedPlugins(std::move(rebuilt.plugins));
+        return;
     }
-    setManufacturerGroups(groups);
-
+    setFormatReport(rebuilt.report);
+    setManufacturerGroups(rebuilt.groups);
     if (logLines) {
-        for (const ManufacturerGroup& group : groups.groups)
-            journal().log(LogLevel::info, QStringLiteral("Fabricant affiché : ") + group.summary() + u'.');
-        journal().log(LogLevel::info, matched.report.summary());
-        for (const ManufacturerAlias& alias : matched.report.aliases)
+        for (const ManufacturerGroup& group : rebuilt.groups.groups)
+            journal().log(LogLevel::info, QStringLiteral("Fabricant affiché : %1.").arg(group.summary()));
+        journal().log(LogLevel::info, rebuilt.report->summary());
+        for (const ManufacturerAlias& alias : rebuilt.report->aliases)
             journal().log(LogLevel::info, aliasJournalLine(alias));
     }
-    setScannedPlugins(PluginOrdering::nameOrder(std::move(merged)));
+    setScannedPlugins(std::move(rebuilt.plugins));
 }
 
 void PluginLibrary::exportFormatReport() {
-    Q_ASSERT(QThread::currentThread() == thread());
+    Q_ASSERT(platform::MainThread::isCurrent());
     if (!formatReport_) {
         toasts().show(ToastController::Style::warning,
-                      QStringLiteral("Aucune liste de plugins VST3/VST2 : actualisez-la depuis ") +
-                          Orvane::driver()->shortName() + u'.');
+                      QStringLiteral("Aucune liste de plugins VST3/VST2 : actualisez-la depuis %1.")
+                          .arg(Orvane::driver()->shortName()));
         return;
     }
-    const QString title = Orvane::appName() + QString::fromUtf8(" — rapprochement des formats AU / VST3 / VST2");
+    const QString title = QStringLiteral("%1 — rapprochement des formats AU / VST3 / VST2").arg(Orvane::appName());
     journal().exportText(DesktopExport::header(title, QString::fromUtf8("—"), clock_.date()) + formatReport_->text(),
                          QStringLiteral("Formats-rapprochement"), QStringLiteral("Rapport du rapprochement"));
 }

@@ -8,6 +8,7 @@
 #include "OrvaneCore/model/DAWDriver.h"
 #include "OrvaneCore/model/Orvane.h"
 #include "OrvaneCore/model/PluginVariant.h"
+#include "family/French.h"
 #include "platform/text/TextFolding.h"
 #include "platform/text/TextTrimming.h"
 
@@ -40,35 +41,48 @@ bool passesChannelTest(const AudioPlugin& plugin, const QSet<QString>& words) {
     return words.contains(TextFolding::fold(PluginVariant::label(*code))) || words.contains(*code);
 }
 
-// The member test of the displayed families and of the capture filter, with the filters as
-// they were when it was made; only the favourites are read at each test.
-PluginFamily::Predicate memberFilter(const FavoritesStore& favorites, bool favoritesOnly,
-                                     std::optional<QSet<QString>> groupKeys, std::optional<PluginType> type,
-                                     std::optional<QString> manufacturer, QStringList terms) {
-    return [&favorites, favoritesOnly, groupKeys = std::move(groupKeys), type, manufacturer = std::move(manufacturer),
-            terms = std::move(terms)](const AudioPlugin& plugin) {
-        if (favoritesOnly && !favorites.keys().contains(plugin.componentKey()))
-            return false;
-        if (groupKeys && !groupKeys->contains(plugin.componentKey()))
-            return false;
-        if (type && plugin.effectiveType() != *type)
-            return false;
-        if (manufacturer && plugin.manufacturer != *manufacturer)
-            return false;
-        return PluginLibrary::matchesSearchTerms(plugin, terms);
-    };
+// The searchable texts of a record besides its type label (which follows the driver and the
+// corrections): name, manufacturer, source manufacturer, channel label, and "VST3"/"VST2".
+QStringList ownSearchTexts(const AudioPlugin& plugin) {
+    QStringList texts{plugin.name, plugin.manufacturer};
+    if (plugin.sourceManufacturer)
+        texts << *plugin.sourceManufacturer;
+    if (const std::optional<QString> label = plugin.variantLabel())
+        texts << *label;
+    if (plugin.format != PluginFormat::au)
+        texts << plugin.format.label();
+    return texts;
 }
 
 } // namespace
+
+// As they were when made; only the favourites are read at each test. `key` is the record's
+// component key.
+struct PluginLibrary::MemberRules {
+    const FavoritesStore* favorites;
+    bool favoritesOnly;
+    std::optional<QSet<QString>> groupKeys;
+    std::optional<PluginType> type;
+    std::optional<QString> manufacturer;
+
+    bool admit(const AudioPlugin& plugin, const QString& key) const {
+        return (!favoritesOnly || favorites->keys().contains(key)) && (!groupKeys || groupKeys->contains(key)) &&
+               (!type || plugin.effectiveType() == *type) && (!manufacturer || plugin.manufacturer == *manufacturer);
+    }
+};
+
+PluginFamily::Predicate PluginLibrary::memberFilter(MemberRules rules, QStringList terms) {
+    return [rules = std::move(rules), terms = std::move(terms)](const AudioPlugin& plugin) {
+        return rules.admit(plugin, plugin.componentKey()) && matchesSearchTerms(plugin, terms);
+    };
+}
 
 struct PluginLibrary::SearchIndex {
     struct Entry {
         std::optional<QString> componentKey; // none for a native device: its key follows the driver
         std::size_t family;                  // one number per family key
-        // The searchable text without the type label, which follows the driver and the type
-        // corrections: folded name, manufacturer, source manufacturer, channel label and format.
+        // The record's own searchable texts, folded and joined by spaces.
         QString foldedText;
-        std::size_t maker; // position of the manufacturer in `makers`
     };
 
     // Shares the data of the list it was made from, which therefore cannot change in place:
@@ -76,10 +90,6 @@ struct PluginLibrary::SearchIndex {
     QList<AudioPlugin> source;
     std::vector<Entry> entries;
     std::size_t familyCount = 0;
-    QStringList makers;
-    // Records by component key and by visual-key override, for the hidden items (native devices,
-    // whose keys follow the driver, excepted).
-    QHash<QString, QList<qsizetype>> recordsByKey;
 };
 
 const PluginLibrary::SearchIndex& PluginLibrary::searchIndex() const {
@@ -90,44 +100,26 @@ const PluginLibrary::SearchIndex& PluginLibrary::searchIndex() const {
     index->source = scannedPlugins_;
     index->entries.reserve(scannedPlugins_.size());
     QHash<QString, std::size_t> families;
-    QHash<QString, std::size_t> makers;
-    QHash<QString, QString> foldedMakers; // few makers for many records
-    const auto foldedMaker = [&](const QString& name) {
-        auto found = foldedMakers.constFind(name);
-        if (found == foldedMakers.cend())
-            found = foldedMakers.insert(name, TextFolding::fold(name));
+    QHash<QString, QString> folded; // few makers, labels and formats for many records
+    const auto fold = [&](const QString& text) {
+        auto found = folded.constFind(text);
+        if (found == folded.cend())
+            found = folded.insert(text, TextFolding::fold(text));
         return *found;
     };
-    for (qsizetype i = 0; i < scannedPlugins_.size(); ++i) {
-        const AudioPlugin& plugin = scannedPlugins_.at(i);
+    for (const AudioPlugin& plugin : scannedPlugins_) {
         const QString familyKey = plugin.familyKey();
         auto family = families.constFind(familyKey);
         if (family == families.cend())
             family = families.insert(familyKey, std::size_t(families.size()));
-        QString text = TextFolding::fold(plugin.name) + u' ' + foldedMaker(plugin.manufacturer);
-        if (plugin.sourceManufacturer)
-            text += u' ' + foldedMaker(*plugin.sourceManufacturer);
-        if (const std::optional<QString> label = plugin.variantLabel())
-            text += u' ' + TextFolding::fold(*label);
-        if (plugin.format != PluginFormat::au)
-            text += u' ' + TextFolding::fold(plugin.format.label());
-        auto maker = makers.constFind(plugin.manufacturer);
-        if (maker == makers.cend()) {
-            maker = makers.insert(plugin.manufacturer, std::size_t(makers.size()));
-            index->makers << plugin.manufacturer;
-        }
-        std::optional<QString> key;
-        if (!plugin.isNativeDAWPlugin) {
-            key = plugin.componentKey();
-            index->recordsByKey[*key] << i;
-            if (plugin.visualKeyOverride)
-                index->recordsByKey[*plugin.visualKeyOverride] << i;
-        }
+        const QStringList texts = ownSearchTexts(plugin);
+        QString text = TextFolding::fold(texts.first());
+        for (qsizetype t = 1; t < texts.size(); ++t)
+            text += u' ' + fold(texts[t]);
         index->entries.push_back(SearchIndex::Entry{
-            .componentKey = std::move(key),
+            .componentKey = plugin.isNativeDAWPlugin ? std::nullopt : std::optional<QString>(plugin.componentKey()),
             .family = *family,
             .foldedText = std::move(text),
-            .maker = *maker,
         });
     }
     index->familyCount = std::size_t(families.size());
@@ -163,14 +155,9 @@ PluginFamily::Predicate PluginLibrary::searchFilters(const QStringList& terms) {
 }
 
 QString PluginLibrary::searchableText(const AudioPlugin& plugin) {
-    QString text = plugin.name + u' ' + plugin.manufacturer + u' ' + plugin.effectiveType().label();
-    if (plugin.sourceManufacturer)
-        text += u' ' + *plugin.sourceManufacturer;
-    if (const std::optional<QString> label = plugin.variantLabel())
-        text += u' ' + *label;
-    if (plugin.format != PluginFormat::au)
-        text += u' ' + plugin.format.label();
-    return text;
+    QStringList texts = ownSearchTexts(plugin);
+    texts.insert(2, plugin.effectiveType().label());
+    return texts.join(u' ');
 }
 
 bool PluginLibrary::matchesSearchTerms(const AudioPlugin& plugin, const QStringList& terms, const QString& extra) {
@@ -188,17 +175,15 @@ QList<PluginFamily> PluginLibrary::displayedFamilies() const {
     if (group)
         groupKeys = groups_.keysInSubtree(group->id);
     const QStringList terms = searchTerms(searchText_);
-    const PluginFamily::Predicate matches =
-        memberFilter(favorites_, favoritesOnly_, groupKeys, selectedType_, selectedManufacturer_, terms);
+    const MemberRules rules{&favorites_, favoritesOnly_, std::move(groupKeys), selectedType_, selectedManufacturer_};
     QList<PluginFamily> families =
-        PluginFamily::group(displayCandidates(groupKeys, terms), matches, searchFilters(terms));
+        PluginFamily::group(displayCandidates(rules, terms), memberFilter(rules, terms), searchFilters(terms));
     if (const std::optional<FavoriteOrderScope> scope = favoriteOrderScope())
         return FavoritesOrder::sorted(std::move(families), *scope, favorites_, groups_);
     return families;
 }
 
-QList<AudioPlugin> PluginLibrary::displayCandidates(const std::optional<QSet<QString>>& groupKeys,
-                                                    const QStringList& terms) const {
+QList<AudioPlugin> PluginLibrary::displayCandidates(const MemberRules& rules, const QStringList& terms) const {
     // listedPlugins() and the member test in one walk, with the record's own texts taken from
     // the index. Folding keeps spaces and joins nothing across them, and a term holds no space:
     // it is contained in the folded searchable text exactly when the index's text or the folded
@@ -224,26 +209,6 @@ QList<AudioPlugin> PluginLibrary::displayCandidates(const std::optional<QSet<QSt
         return plugin;
     };
 
-    // Hidden by manufacturer, and by key or visual key, looked up once per name and per hidden
-    // key rather than once per record.
-    std::vector<bool> makerHidden(std::size_t(index.makers.size()), false);
-    std::vector<bool> keyHidden(index.entries.size(), false);
-    if (hiding) {
-        for (qsizetype m = 0; m < index.makers.size(); ++m)
-            makerHidden[std::size_t(m)] = hiddenItems_.isManufacturerHidden(index.makers[m]);
-        for (const QHash<QString, QString>* keys : {&hiddenItems_.plugins(), &hiddenItems_.uadProfilePlugins()}) {
-            for (auto it = keys->cbegin(); it != keys->cend(); ++it) {
-                for (const qsizetype i : index.recordsByKey.value(it.key()))
-                    keyHidden[std::size_t(i)] = true;
-            }
-        }
-    }
-    const auto isHidden = [&](const AudioPlugin& plugin, std::size_t i, const QString& key) {
-        if (!index.entries[i].componentKey)
-            return hiddenItems_.hiddenReason(plugin, key).has_value();
-        return hiddenItems_.isTypeHidden(plugin.effectiveType()) || makerHidden[index.entries[i].maker] || keyHidden[i];
-    };
-
     std::vector<qsizetype> listed;
     std::vector<bool> matchedFamilies(index.familyCount, false);
     QString nativeKey;
@@ -260,13 +225,11 @@ QList<AudioPlugin> PluginLibrary::displayCandidates(const std::optional<QSet<QSt
         if (!overrides.isEmpty() && correction(key) != scanned.typeOverride)
             copy = corrected(scanned, key);
         const AudioPlugin& plugin = copy ? *copy : scanned;
-        if (!driver->canInsert(plugin) || (hiding && isHidden(plugin, std::size_t(i), key)))
+        if (!driver->canInsert(plugin) || (hiding && hiddenItems_.hiddenReason(plugin, key)))
             continue;
         listed.push_back(i);
 
-        if (matchedFamilies[entry.family] || (favoritesOnly_ && !favorites_.keys().contains(key)) ||
-            (groupKeys && !groupKeys->contains(key)) || (selectedType_ && plugin.effectiveType() != *selectedType_) ||
-            (selectedManufacturer_ && plugin.manufacturer != *selectedManufacturer_))
+        if (matchedFamilies[entry.family] || !rules.admit(plugin, key))
             continue;
         const auto found = [&](const QString& term) {
             return entry.foldedText.contains(term) || typeLabels[plugin.effectiveType()].contains(term);
@@ -298,18 +261,19 @@ std::optional<CaptureFilter> PluginLibrary::filterCaption() const {
         parts << QStringLiteral("Favoris");
     const std::optional<FavoriteGroup> group = selectedGroup();
     if (group)
-        parts << QString::fromUtf8("groupe « ") + group->name + QString::fromUtf8(" »");
+        parts << QStringLiteral("groupe %1").arg(French::quoted(group->name));
     const QString search = platform::TextTrimming::trimSpacesAndTabs(searchText_);
     if (!search.isEmpty())
-        parts << QString::fromUtf8("recherche « ") + search + QString::fromUtf8(" »");
+        parts << QStringLiteral("recherche %1").arg(French::quoted(search));
     if (parts.isEmpty())
         return std::nullopt;
     std::optional<QSet<QString>> groupKeys;
     if (group)
         groupKeys = groups_.keysInSubtree(group->id);
     return CaptureFilter{.label = parts.join(QStringLiteral(" · ")),
-                         .matches = memberFilter(favorites_, favoritesOnly_, std::move(groupKeys), selectedType_,
-                                                 selectedManufacturer_, searchTerms(searchText_))};
+                         .matches = memberFilter(
+                             {&favorites_, favoritesOnly_, std::move(groupKeys), selectedType_, selectedManufacturer_},
+                             searchTerms(searchText_))};
 }
 
 bool PluginLibrary::hasActiveFilters() const {

@@ -1,5 +1,7 @@
 #include "OrvaneCore/library/PluginTypeOverrideStore.h"
 
+#include "family/French.h"
+#include "platform/MainThread.h"
 #include "platform/SharedInstance.h"
 
 #include <QThread>
@@ -35,7 +37,7 @@ std::unique_ptr<PluginTypeOverrideStore> PluginTypeOverrideStore::makeShared() {
 }
 
 void PluginTypeOverrideStore::assignOverrides(const QHash<QString, PluginType>& overrides) {
-    Q_ASSERT(QThread::currentThread() == thread());
+    Q_ASSERT(platform::MainThread::isCurrent());
     if (overrides == overrides_)
         return;
     overrides_ = overrides;
@@ -52,7 +54,7 @@ PluginType PluginTypeOverrideStore::effectiveType(const AudioPlugin& plugin) con
 }
 
 void PluginTypeOverrideStore::setOverride(std::optional<PluginType> type, const AudioPlugin& plugin) {
-    Q_ASSERT(QThread::currentThread() == thread());
+    Q_ASSERT(platform::MainThread::isCurrent());
     const QString key = plugin.componentKey();
     bool didChange = false;
     if (type) {
@@ -71,13 +73,13 @@ void PluginTypeOverrideStore::setOverride(std::optional<PluginType> type, const 
 }
 
 std::optional<PluginType> PluginTypeOverrideStore::askType(const AudioPlugin& plugin) {
-    Q_ASSERT(QThread::currentThread() == thread());
+    Q_ASSERT(platform::MainThread::isCurrent());
     platform::AlertRequest request;
     request.style = platform::AlertRequest::Style::Informational;
     request.title = QString::fromUtf8("S'agit-il d'un Effet ou d'un Instrument ?");
-    request.text = QString::fromUtf8("Le type de « ") + plugin.name + QString::fromUtf8(" » (") + plugin.manufacturer +
-                   QString::fromUtf8(") n'a pas pu être déterminé automatiquement. Votre choix sera mémorisé pour "
-                                     "ce plugin.");
+    request.text = QStringLiteral("Le type de %1 (%2) n'a pas pu être déterminé automatiquement. Votre choix sera "
+                                  "mémorisé pour ce plugin.")
+                       .arg(French::quoted(plugin.name), plugin.manufacturer);
     request.buttons = {QStringLiteral("Instrument"), QStringLiteral("Effet audio"), QStringLiteral("Annuler")};
 
     std::optional<PluginType> answer;

@@ -1,6 +1,7 @@
 #include "OrvaneCore/library/PluginVariantStore.h"
 
 #include "OrvaneCore/model/PluginOrdering.h"
+#include "platform/MainThread.h"
 #include "platform/SharedInstance.h"
 
 #include <QThread>
@@ -100,14 +101,14 @@ AudioPlugin PluginVariantStore::preferredVariantAcrossFormats(const QList<AudioP
 }
 
 void PluginVariantStore::setDefaultVariant(const AudioPlugin& plugin) {
-    Q_ASSERT(QThread::currentThread() == thread());
+    Q_ASSERT(platform::MainThread::isCurrent());
     explicit_.insert(plugin.familyKey(), plugin.componentKey());
     defaults_.set(explicitDefaultsKey, storedForm(explicit_));
     emit explicitVariantsChanged();
 }
 
 void PluginVariantStore::recordLastUsed(const AudioPlugin& plugin) {
-    Q_ASSERT(QThread::currentThread() == thread());
+    Q_ASSERT(platform::MainThread::isCurrent());
     if (!plugin.variantCode())
         return;
     const QString familyKey = plugin.familyKey();

@@ -1,6 +1,6 @@
 #include "OrvaneCore/matching/FormatMatcher.h"
 
-#include "OrvaneCore/model/French.h"
+#include "family/French.h"
 #include "platform/text/StandardStringOrder.h"
 #include "platform/text/UnicodeScalars.h"
 

@@ -1,6 +1,6 @@
 #include "OrvaneCore/matching/MatchRun.h"
 
-#include "OrvaneCore/model/French.h"
+#include "family/French.h"
 #include "OrvaneCore/model/PluginVariant.h"
 #include "platform/text/LocalizedCollator.h"
 

@@ -5,6 +5,7 @@
 #include "OrvaneCore/model/NativePluginCatalog.h"
 #include "OrvaneCore/model/Orvane.h"
 #include "OrvaneCore/model/PluginVariant.h"
+#include "family/French.h"
 #include "platform/text/UnicodeScalars.h"
 
 #include <QHashFunctions>
@@ -100,16 +101,17 @@ bool AudioPlugin::isWavesShell() const {
 
 QString AudioPlugin::registryMismatchText() const {
     if (!typeCode.isEmpty()) {
-        QString text = QString::fromUtf8("type « ") + typeCode + QString::fromUtf8(" », sous-type « ") + subtypeCode +
-                       QString::fromUtf8(" », fabricant « ") + manufacturerCode + QString::fromUtf8(" »");
+        QString text =
+            QStringLiteral("type %1, sous-type %2, fabricant %3")
+                .arg(French::quoted(typeCode), French::quoted(subtypeCode), French::quoted(manufacturerCode));
         const std::optional<quint32> code = auTypeCode(typeCode);
         if (code && !fourCharCode(typeCode))
-            text += QString::fromUtf8(" (type interprété comme « ") + fourCharString(*code) + QString::fromUtf8(" »)");
+            text += QStringLiteral(" (type interprété comme %1)").arg(French::quoted(fourCharString(*code)));
         return text;
     }
     if (!registryCodes)
         return QStringLiteral("bundle sans AudioComponents, absent du registre Audio Unit de macOS");
-    return QStringLiteral("bundle sans AudioComponents, codes du registre macOS ") + registryCodes->displayText();
+    return QStringLiteral("bundle sans AudioComponents, codes du registre macOS %1").arg(registryCodes->displayText());
 }
 
 std::optional<QString> AudioPlugin::variantCode() const {

@@ -1,6 +1,7 @@
 #include "OrvaneCore/model/DAWDriver.h"
 
 #include "OrvaneCore/model/Orvane.h"
+#include "family/French.h"
 
 namespace orvane {
 
@@ -13,8 +14,8 @@ bool DAWDriver::supports(const AudioPlugin& plugin) const {
 }
 
 QString DAWDriver::unsupportedTypeMessage(const QString& pluginName, PluginType type) const {
-    return QString::fromUtf8("« ") + pluginName + QString::fromUtf8(" » (") + type.label().toLower() +
-           QString::fromUtf8(") : ce type de plugin n'est pas pris en charge par ") + shortName() + u'.';
+    return QStringLiteral("%1 (%2) : ce type de plugin n'est pas pris en charge par %3.")
+        .arg(French::quoted(pluginName), type.label().toLower(), shortName());
 }
 
 QString DAWDriver::defaultDiagnosticFileBaseName() {

@@ -1,6 +1,7 @@
 #include "OrvaneCore/model/HelpDocument.h"
 
 #include "OrvaneCore/model/Orvane.h"
+#include "family/French.h"
 #include "platform/MainBundle.h"
 #include "platform/Prompter.h"
 #include "platform/Workspace.h"
@@ -52,10 +53,10 @@ void HelpDocument::showMissingAlert() const {
     // The prompter brings the program to the front with its alert.
     platform::AlertRequest request;
     request.style = platform::AlertRequest::Style::Warning;
-    request.title = QString::fromUtf8("« ") + title() + QString::fromUtf8(".pdf » est introuvable");
-    request.text = QString::fromUtf8("Ce guide devrait être inclus dans l'app, mais il est absent. Réinstallez ") +
-                   Orvane::appName() + QString::fromUtf8(" depuis l'image disque (.dmg) : le fichier « ") + fileName() +
-                   QString::fromUtf8(" » s'y trouve aussi, à côté de l'app.");
+    request.title = QStringLiteral("%1 est introuvable").arg(French::quoted(title() + QStringLiteral(".pdf")));
+    request.text = QStringLiteral("Ce guide devrait être inclus dans l'app, mais il est absent. Réinstallez %1 depuis "
+                                  "l'image disque (.dmg) : le fichier %2 s'y trouve aussi, à côté de l'app.")
+                       .arg(Orvane::appName(), French::quoted(fileName()));
     request.buttons = {QStringLiteral("OK")};
     platform::Prompter::shared().alert(request);
 }

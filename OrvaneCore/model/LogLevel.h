@@ -2,6 +2,8 @@
 // The levels of the insertion journal and of the lines a DAW session reports.
 // Holds like an enumeration: `LogLevel::warning`.
 
+#include "platform/CaseWithRawValue.h"
+
 #include <QHashFunctions>
 #include <QString>
 #include <QStringView>
@@ -12,24 +14,18 @@
 
 namespace orvane {
 
-class LogLevel {
+class LogLevel : public platform::CaseWithRawValue<LogLevel> {
 public:
     enum Value : std::uint8_t { info, success, warning, error };
     static constexpr std::array<Value, 4> allCases = {info, success, warning, error};
+    // fromRaw() accepts exactly these texts.
+    static constexpr std::array<const char*, 4> rawValues = {"info", "success", "warning", "error"};
 
     constexpr LogLevel(Value value = info) : value_(value) {}
     constexpr operator Value() const { return value_; }
 
-    // "info", "success", "warning", "error"; fromRaw() accepts exactly these texts.
-    QString rawValue() const;
-    static std::optional<LogLevel> fromRaw(QStringView text);
-
 private:
     Value value_;
 };
-
-inline size_t qHash(LogLevel level, size_t seed = 0) {
-    return ::qHash(int(LogLevel::Value(level)), seed);
-}
 
 } // namespace orvane

@@ -3,6 +3,8 @@
 // that the keys of the DAW's own VST3 and VST2 lists carry. Stored and coded as its raw value.
 // Holds like an enumeration: `PluginFormat::vst3`.
 
+#include "platform/CaseWithRawValue.h"
+
 #include <QHashFunctions>
 #include <QString>
 #include <QStringView>
@@ -13,18 +15,16 @@
 
 namespace orvane {
 
-class PluginFormat {
+class PluginFormat : public platform::CaseWithRawValue<PluginFormat> {
 public:
     enum Value : std::uint8_t { au, vst3, vst2 };
     // In this order wherever formats are sorted or listed.
     static constexpr std::array<Value, 3> allCases = {au, vst3, vst2};
+    // fromRaw() accepts exactly these texts ("VST3" is none).
+    static constexpr std::array<const char*, 3> rawValues = {"au", "vst3", "vst2"};
 
     constexpr PluginFormat(Value value = au) : value_(value) {}
     constexpr operator Value() const { return value_; }
-
-    // "au", "vst3", "vst2"; fromRaw() accepts exactly these texts ("VST3" is none).
-    QString rawValue() const;
-    static std::optional<PluginFormat> fromRaw(QStringView text);
 
     // "AU", "VST3", "VST2".
     QString label() const;
@@ -36,9 +36,5 @@ public:
 private:
     Value value_;
 };
-
-inline size_t qHash(PluginFormat format, size_t seed = 0) {
-    return ::qHash(int(PluginFormat::Value(format)), seed);
-}
 
 } // namespace orvane

@@ -1,5 +1,6 @@
 #include "OrvaneCore/model/PluginFormatPreference.h"
 
+#include "platform/MainThread.h"
 #include "platform/SharedInstance.h"
 
 #include <QThread>
@@ -19,7 +20,7 @@ std::unique_ptr<PluginFormatPreference> PluginFormatPreference::makeShared() {
 }
 
 void PluginFormatPreference::setPreferred(PluginFormat format) {
-    Q_ASSERT(QThread::currentThread() == thread());
+    Q_ASSERT(platform::MainThread::isCurrent());
     const bool changed = format != preferred_;
     preferred_ = format;
     defaults_.set(defaultsKey, format.rawValue());

@@ -1,6 +1,5 @@
 #include "OrvaneCore/model/PluginType.h"
 
-#include "OrvaneCore/model/CaseWithRawValue.h"
 #include "OrvaneCore/model/DAWDriver.h"
 #include "OrvaneCore/model/FourCharCode.h"
 #include "OrvaneCore/model/Orvane.h"
@@ -12,23 +11,22 @@ namespace orvane {
 namespace {
 
 struct Wording {
-    const char* rawValue;
     const char* title;
     const char* symbolName;
 };
 
 constexpr std::array<Wording, PluginType::allCases.size()> wordings = {{
-    {"instrument", "Instrument", "pianokeys"},
-    {"effect", "Effet", "slider.horizontal.3"},
-    {"musicEffect", "Effet MIDI-contrôlé", "waveform.path.ecg"},
-    {"midiProcessor", "Processeur MIDI", "pianokeys.inverse"},
-    {"generator", "Générateur", "waveform"},
-    {"mixer", "Mixeur", "slider.vertical.3"},
-    {"panner", "Panoramique", "dial.medium"},
-    {"formatConverter", "Convertisseur", "arrow.triangle.2.circlepath"},
-    {"offline", "Hors-ligne", "clock.arrow.circlepath"},
-    {"output", "Sortie", "speaker.wave.2"},
-    {"unknown", "Inconnu", "questionmark.square.dashed"},
+    {"Instrument", "pianokeys"},
+    {"Effet", "slider.horizontal.3"},
+    {"Effet MIDI-contrôlé", "waveform.path.ecg"},
+    {"Processeur MIDI", "pianokeys.inverse"},
+    {"Générateur", "waveform"},
+    {"Mixeur", "slider.vertical.3"},
+    {"Panoramique", "dial.medium"},
+    {"Convertisseur", "arrow.triangle.2.circlepath"},
+    {"Hors-ligne", "clock.arrow.circlepath"},
+    {"Sortie", "speaker.wave.2"},
+    {"Inconnu", "questionmark.square.dashed"},
 }};
 
 struct TypeName {
@@ -80,14 +78,6 @@ template <std::size_t N> bool containsAny(const QString& text, const char* const
 }
 
 } // namespace
-
-QString PluginType::rawValue() const {
-    return QString::fromLatin1(wordings[value_].rawValue);
-}
-
-std::optional<PluginType> PluginType::fromRaw(QStringView text) {
-    return caseWithRawValue<PluginType>(text);
-}
 
 QString PluginType::title() const {
     return QString::fromUtf8(wordings[value_].title);

@@ -4,6 +4,8 @@
 // declares (a four-character type code, a type constant's name, or its tags).
 // Holds like an enumeration: `PluginType t = PluginType::effect; switch (t) { ... }`.
 
+#include "platform/CaseWithRawValue.h"
+
 #include <QHashFunctions>
 #include <QString>
 #include <QStringList>
@@ -15,7 +17,7 @@
 
 namespace orvane {
 
-class PluginType {
+class PluginType : public platform::CaseWithRawValue<PluginType> {
 public:
     enum Value : std::uint8_t {
         instrument,
@@ -34,13 +36,13 @@ public:
     static constexpr std::array<Value, 11> allCases = {instrument, effect, musicEffect, midiProcessor,
                                                        generator,  mixer,  panner,      formatConverter,
                                                        offline,    output, unknown};
+    // The case names; fromRaw() accepts exactly these texts.
+    static constexpr std::array<const char*, 11> rawValues = {"instrument", "effect", "musicEffect", "midiProcessor",
+                                                              "generator",  "mixer",  "panner",      "formatConverter",
+                                                              "offline",    "output", "unknown"};
 
     constexpr PluginType(Value value = unknown) : value_(value) {}
     constexpr operator Value() const { return value_; }
-
-    // The case name ("musicEffect"); fromRaw() accepts exactly these texts.
-    QString rawValue() const;
-    static std::optional<PluginType> fromRaw(QStringView text);
 
     // The French title ("Effet MIDI-contrôlé").
     QString title() const;
@@ -61,9 +63,5 @@ public:
 private:
     Value value_;
 };
-
-inline size_t qHash(PluginType type, size_t seed = 0) {
-    return ::qHash(int(PluginType::Value(type)), seed);
-}
 
 } // namespace orvane

@@ -1,7 +1,7 @@
 #include "OrvaneCore/shell/OrvaneCommands.h"
 
 #include "OrvaneCore/insertion/InsertionCenter.h"
-#include "OrvaneCore/model/French.h"
+#include "family/French.h"
 #include "OrvaneCore/model/Orvane.h"
 
 namespace orvane {

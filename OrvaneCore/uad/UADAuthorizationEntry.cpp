@@ -1,6 +1,6 @@
 #include "OrvaneCore/uad/UADAuthorizationEntry.h"
 
-#include "OrvaneCore/model/French.h"
+#include "family/French.h"
 
 namespace orvane {
 

@@ -1,6 +1,6 @@
 #include "OrvaneCore/uad/UADProfile.h"
 
-#include "OrvaneCore/model/French.h"
+#include "family/French.h"
 #include "platform/text/TextTrimming.h"
 
 #include <algorithm>

@@ -67,19 +67,19 @@ TEST(AppLocationTest, EachCaseHasItsRawValueRankAndLabel) {
         {AppLocation::trash, "trash", 4, false, true, "Corbeille"},
         {AppLocation::other, "other", 2, false, false, "autre dossier"},
     };
-    ASSERT_EQ(AppLocation::allCases().size(), std::size(table));
+    ASSERT_EQ(AppLocation::allCases.size(), std::size(table));
     for (size_t i = 0; i < std::size(table); ++i) {
         const auto& row = table[i];
-        EXPECT_EQ(AppLocation::allCases()[i], row.location);
+        EXPECT_EQ(AppLocation::allCases[i], row.location);
         EXPECT_EQ(row.location.rawValue(), row.raw);
-        EXPECT_EQ(AppLocation::fromRaw(row.raw), row.location);
+        EXPECT_EQ(AppLocation::fromRaw(QString::fromLatin1(row.raw)), row.location);
         EXPECT_EQ(row.location.sortRank(), row.rank) << row.raw;
         EXPECT_EQ(row.location.isApplications(), row.applications) << row.raw;
         EXPECT_EQ(row.location.isRefused(), row.refused) << row.raw;
         EXPECT_EQ(row.location.label(), QString::fromUtf8(row.label));
     }
-    EXPECT_EQ(AppLocation::fromRaw("Applications"), std::nullopt);
-    EXPECT_EQ(AppLocation::fromRaw(""), std::nullopt);
+    EXPECT_EQ(AppLocation::fromRaw(u"Applications"), std::nullopt);
+    EXPECT_EQ(AppLocation::fromRaw(u""), std::nullopt);
 }
 
 TEST(AppLocationTest, AFileUrlIsClassifiedWithItsLinksAndTheHomesResolved) {

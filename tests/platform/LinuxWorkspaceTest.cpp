@@ -8,6 +8,14 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <cstring>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+#include <vector>
+
 using namespace orvane::platform;
 using namespace std::chrono_literals;
 
@@ -119,6 +127,50 @@ TEST_F(LinuxWorkspaceTest, ListenersHearOfLaunchesAndTerminations) {
     EXPECT_EQ(events, (QStringList{"launched", "terminated"}));
 }
 
+TEST_F(LinuxWorkspaceTest, ActivationSendsItsRequestAndGivesUpSoonOnAFrozenInstance) {
+    const QString identifier = QStringLiteral("org.orvane.test.instance-%1").arg(QCoreApplication::applicationPid());
+    const QByteArray socketPath = QFile::encodeName(LinuxRunningApplication::instanceSocketPath(identifier));
+    const int listener = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    ASSERT_GE(listener, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path, socketPath.constData(), size_t(socketPath.size()));
+    ::unlink(socketPath.constData());
+    ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(::listen(listener, 0), 0);
+    const qint64 self = QCoreApplication::applicationPid();
+    LinuxRunningApplication application(self, *LinuxRunningApplication::startTimeOf(self), identifier, dir.path(),
+                                        "Instance");
+
+    EXPECT_TRUE(application.activate());
+    const int accepted = ::accept(listener, nullptr, nullptr);
+    ASSERT_GE(accepted, 0);
+    char request[16] = {};
+    EXPECT_EQ(::recv(accepted, request, sizeof request, 0), 9);
+    EXPECT_STREQ(request, "activate\n");
+    ::close(accepted);
+
+    // Frozen: it accepts nothing more, so its queue fills up.
+    std::vector<int> queued;
+    for (int i = 0; i < 64; ++i) {
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+        if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+            ::close(fd);
+            break;
+        }
+        queued.push_back(fd);
+    }
+    QElapsedTimer elapsed;
+    elapsed.start();
+    EXPECT_FALSE(application.activate());
+    EXPECT_LT(elapsed.elapsed(), 2000);
+
+    for (const int fd : queued)
+        ::close(fd);
+    ::close(listener);
+    ::unlink(socketPath.constData());
+}
+
 TEST_F(LinuxWorkspaceTest, OpeningAnApplicationNeedsABundleWithAnExecutable) {
     LinuxWorkspace workspace(paths);
     const QString missing = dir.filePath("Missing.app");
@@ -136,37 +188,50 @@ TEST_F(LinuxWorkspaceTest, OpeningAnApplicationNeedsABundleWithAnExecutable) {
 }
 
 TEST_F(LinuxWorkspaceTest, AddressesOfASchemeNobodyHandlesAreRefused) {
-    // A stand-in for xdg-utils' query: only "known" has a default application.
-    const QString query = dir.filePath("xdg-mime");
-    QFile script(query);
-    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
-    script.write("#!/bin/sh\n"
-                 "[ \"$1 $2\" = \"query default\" ] || exit 2\n"
-                 "[ \"$3\" = \"x-scheme-handler/known\" ] && echo known.desktop\n"
-                 "[ \"$3\" = \"x-scheme-handler/broken\" ] && { echo broken.desktop; exit 1; }\n"
-                 "exit 0\n");
-    script.close();
-    script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    const QString missing = dir.filePath("no-such-program");
+    // A desktop's lists: a user default, a system default hidden behind it, an association and a
+    // cache entry; "gone" names an entry that is not installed.
+    const QString config = dir.filePath("config"), user = dir.filePath("user/applications"),
+                  system = dir.filePath("system/applications");
+    for (const QString& folder : {config, user, system})
+        ASSERT_TRUE(QDir().mkpath(folder));
+    const auto write = [](const QString& path, const QByteArray& text) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text);
+    };
+    for (const QString& entry : {user + "/known.desktop", system + "/other.desktop", system + "/cached.desktop"})
+        write(entry, "[Desktop Entry]\n");
+    ASSERT_TRUE(QDir().mkpath(system + "/kde"));
+    write(system + "/kde/nested.desktop", "[Desktop Entry]\n");
+    write(config + "/mimeapps.list", "[Added Associations]\nx-scheme-handler/known=other.desktop;\n"
+                                     "[Default Applications]\n x-scheme-handler/known = gone.desktop;known.desktop\n"
+                                     "x-scheme-handler/gone=gone.desktop\n");
+    write(system + "/mimeapps.list", "[Default Applications]\nx-scheme-handler/nested=kde-nested.desktop\n");
+    write(system + "/mimeinfo.cache", "[MIME Cache]\nx-scheme-handler/cached=cached.desktop;\n");
+    const SchemeHandlers handlers({config}, {user, system});
+    EXPECT_EQ(handlers.handler("known"), "known.desktop");
+    const SchemeHandlers empty({}, {});
 
     struct Case {
         const char* url;
         bool handled;
-        bool handledWithoutQuery;
+        bool handledWithoutLists;
     };
     const Case cases[] = {
         {"file:///tmp/report.txt", true, true},
         {"https://example.org/guide", true, true},
         {"x-apple.systempreferences:com.apple.preference.security?Privacy_Accessibility", false, false},
         {"KNOWN:thing", true, false},
-        {"broken:thing", false, false},
+        {"cached:thing", true, false},
+        {"nested:thing", true, false},
+        {"gone:thing", false, false},
         {"relative/path", false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.url);
         const QUrl url(QString::fromLatin1(c.url));
-        EXPECT_EQ(LinuxWorkspace::hasHandler(url, query), c.handled);
-        EXPECT_EQ(LinuxWorkspace::hasHandler(url, missing), c.handledWithoutQuery);
+        EXPECT_EQ(LinuxWorkspace::hasHandler(url, handlers), c.handled);
+        EXPECT_EQ(LinuxWorkspace::hasHandler(url, empty), c.handledWithoutLists);
     }
 }
 

@@ -1,9 +1,9 @@
 #include "OrvaneCore/shell/ui/EditionProgram.h"
 
 #include "OrvaneCore/insertion/InsertionCenter.h"
-#include "OrvaneCore/insertion/QtScreenProvider.h"
-#include "OrvaneCore/insertion/ToastController.h"
-#include "OrvaneCore/insertion/ui/ToastPanel.h"
+#include "OrvaneCore/services/QtScreenProvider.h"
+#include "OrvaneCore/services/ToastController.h"
+#include "OrvaneCore/services/ui/ToastPanel.h"
 #include "OrvaneCore/model/DAWDriver.h"
 #include "OrvaneCore/model/Orvane.h"
 #include "OrvaneCore/shell/AppCoordinator.h"

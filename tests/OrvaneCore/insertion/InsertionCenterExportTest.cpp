@@ -1,12 +1,12 @@
 #include "OrvaneCore/insertion/AccessibilityPermission.h"
 #include "OrvaneCore/insertion/DAWWarningCenter.h"
-#include "OrvaneCore/insertion/DesktopExport.h"
 #include "OrvaneCore/insertion/InsertionCenter.h"
-#include "OrvaneCore/insertion/ToastController.h"
 #include "OrvaneCore/library/PluginTypeOverrideStore.h"
 #include "OrvaneCore/library/PluginVariantStore.h"
 #include "OrvaneCore/model/Orvane.h"
 #include "OrvaneCore/model/PluginFormatPreference.h"
+#include "OrvaneCore/services/DesktopExport.h"
+#include "OrvaneCore/services/ToastController.h"
 #include "platform/AppPaths.h"
 #include "platform/MainBundle.h"
 #include "platform/SharedInstance.h"
@@ -105,11 +105,9 @@ protected:
     ManualMainQueue queue{clock};
     orvane::testing::NoScreens screens;
     ToastController toasts{queue, clock, screens};
-    SharedInstance<ToastController>::Scope toastScope{toasts};
     FakeWorkspace workspace;
     ax::Accessibility accessibility;
     AccessibilityPermission permission{accessibility, workspace, prompter, system, queue};
-    SharedInstance<AccessibilityPermission>::Scope permissionScope{permission};
     std::shared_ptr<orvane::testing::FakeDAWDriver> driver = std::make_shared<orvane::testing::FakeDAWDriver>();
     Orvane::ConfigurationScope configuration{"LogicOrvane", driver};
     FakeUserDefaults defaults;
@@ -117,7 +115,7 @@ protected:
     PluginVariantStore variants{defaults, formats};
     PluginTypeOverrideStore typeOverrides{defaults, prompter};
     DAWWarningCenter warnings{queue, prompter, {}};
-    InsertionCenter center{queue, clock, variants, typeOverrides, permission, warnings};
+    InsertionCenter center{queue, clock, variants, typeOverrides, permission, warnings, &toasts};
     std::vector<Toast> shownToasts;
     int lastExportChanges = 0;
 };

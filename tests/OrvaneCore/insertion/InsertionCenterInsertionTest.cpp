@@ -531,6 +531,19 @@ TEST_F(InsertionCenterInsertionTest, ALentSessionsLinesStillReachTheJournal) {
     EXPECT_EQ(h.journal(), QStringList({"environnement"})); // in place before the body's value
 }
 
+TEST_F(InsertionCenterInsertionTest, ALentSessionThatThrowsEndsWithoutValueAndWritesItsError) {
+    h.driver->sessions->onLogEnvironment = [](const DAWSession::Log&) {
+        throw FakeDAWInsertionError({.message = "Session perdue."});
+    };
+    std::optional<std::optional<std::monostate>> result;
+    h.center.withDAWSession([](DAWSession& session) { session.logEnvironment(); },
+                            [&](std::optional<std::monostate> r) { result = r; });
+    ASSERT_TRUE(h.queue.runUntil([&] { return result.has_value(); }));
+    EXPECT_FALSE(result->has_value());
+    EXPECT_EQ(h.journal(), QStringList({"Session perdue."}));
+    EXPECT_EQ(levels(), QList<LogLevel>({LogLevel::error}));
+}
+
 TEST_F(InsertionCenterInsertionTest, AnInsertionForCaptureGivesItsOutcomeBackUnreported) {
     struct Case {
         const char* name;

@@ -1,7 +1,6 @@
 #include "OrvaneCore/favorites/FavoriteGroupsStore.h"
 #include "OrvaneCore/favorites/FavoritesStore.h"
 #include "OrvaneCore/insertion/InsertionCenter.h"
-#include "OrvaneCore/insertion/ToastController.h"
 #include "OrvaneCore/library/HiddenItemsStore.h"
 #include "OrvaneCore/library/PluginLibrary.h"
 #include "OrvaneCore/library/PluginTypeOverrideStore.h"
@@ -9,9 +8,11 @@
 #include "OrvaneCore/matching/FormatLinkStore.h"
 #include "OrvaneCore/model/Orvane.h"
 #include "OrvaneCore/model/PluginFormatPreference.h"
+#include "OrvaneCore/services/ToastController.h"
 #include "OrvaneCore/uad/UADAuthorizationStore.h"
 #include "platform/AppPaths.h"
 #include "platform/SharedInstance.h"
+#include "platform/Worker.h"
 #include "platform/fakes/FakeRunningApplication.h"
 #include "platform/fakes/FakeUserDefaults.h"
 #include "platform/fakes/ManualMainQueue.h"
@@ -32,6 +33,7 @@
 #include <future>
 #include <memory>
 #include <stdexcept>
+#include <thread>
 
 using namespace orvane;
 using orvane::platform::FakeUserDefaults;
@@ -90,6 +92,8 @@ protected:
                 ++diskScans;
                 if (scanGate)
                     scanGate->wait();
+                if (diskFailure)
+                    throw std::runtime_error("dossier illisible");
                 return diskAudioUnits;
             };
             with.formatMatch = formatMatch;
@@ -135,6 +139,7 @@ protected:
     std::vector<AudioPlugin> diskAudioUnits;
     std::atomic<int> diskScans{0};
     std::shared_ptr<Gate> scanGate;
+    bool diskFailure = false;
     decltype(PluginLibrary::Collaborators::formatMatch) formatMatch;
     std::unique_ptr<PluginLibrary> made;
 };
@@ -156,6 +161,7 @@ TEST_F(PluginLibraryScanTest, WithoutPluginSourceListsTheAudioUnitsAndDevicesByN
     EXPECT_FALSE(lib.isScanning());
     EXPECT_EQ(lib.lastScan(), clock.date());
     EXPECT_EQ(source->cacheLoads, 0);
+    EXPECT_NE(catalog->loadedOn.load(), std::this_thread::get_id()); // read with the disk, off the main thread
 }
 
 TEST_F(PluginLibraryScanTest, AScanAskedWhileOneRunsIsDroppedAndTheLibraryStaysUsable) {
@@ -204,6 +210,38 @@ TEST_F(PluginLibraryScanTest, WithPluginSourceMergesTheCachedListAndRefreshesOnl
         EXPECT_EQ(source->refreshes, running ? 1 : 0);
         EXPECT_TRUE(shownToasts.isEmpty());
     }
+}
+
+TEST_F(PluginLibraryScanTest, AFailingDiskScanOrCachedListKeepsWhatTheLibraryHadAndSaysWhy) {
+    diskAudioUnits = {au("Alpha")};
+    withSource({vst3("Bass")});
+    PluginLibrary& lib = library();
+    await([&](auto done) { lib.scan(done); });
+    const QStringList before = namesOf(lib.scannedPlugins());
+    ASSERT_EQ(before, QStringList({"Alpha (AU)", "Bass (VST3)"}));
+
+    journal.clearLog();
+    diskFailure = true;
+    await([&](auto done) { lib.scan(done); });
+    EXPECT_EQ(namesOf(lib.scannedPlugins()), before);
+    EXPECT_FALSE(lib.isScanning());
+    EXPECT_EQ(journalLines(), QStringList({"error: Analyse des Audio Units impossible : dossier illisible"}));
+
+    journal.clearLog();
+    diskFailure = false;
+    diskAudioUnits = {au("Alpha"), au("Comp")};
+    source->answers.cacheFailure = "fichier tronqué";
+    await([&](auto done) { lib.scan(done); });
+    EXPECT_EQ(namesOf(lib.scannedPlugins()), QStringList({"Alpha (AU)", "Bass (VST3)", "Comp (AU)"}));
+    ASSERT_FALSE(journalLines().isEmpty());
+    EXPECT_EQ(journalLines().first(),
+              QString::fromUtf8("warning: Liste des plugins de Live en cache illisible : fichier tronqué"));
+
+    journal.clearLog();
+    await([&](auto done) { lib.loadCachedExternalPlugins(done); });
+    EXPECT_EQ(
+        journalLines(),
+        QStringList({QString::fromUtf8("warning: Liste des plugins de Live en cache illisible : fichier tronqué")}));
 }
 
 // Refresh
@@ -306,6 +344,40 @@ TEST_F(PluginLibraryScanTest, LoadingTheCachedListAgainRebuildsWithoutLines) {
 
 // Rebuild
 
+TEST_F(PluginLibraryScanTest, TheMergeRunsOffTheMainThreadAndOnlyTheLatestRebuildIsApplied) {
+    const std::thread::id mainThread = std::this_thread::get_id();
+    std::atomic<int> onMain{0}, matches{0};
+    auto gate = std::make_shared<Gate>();
+    formatMatch = [&, gate](const QList<AudioPlugin>& au, const QList<AudioPlugin>& external, const auto& links,
+                            const auto& splits, const auto& aliases) {
+        if (std::this_thread::get_id() == mainThread)
+            ++onMain;
+        if (++matches == 1)
+            gate->wait();
+        return FormatMatcher::match(au, external, links, splits, aliases);
+    };
+    withSource({});
+    PluginLibrary& lib = library();
+    lib.setAuPlugins({au("Old")});
+    lib.setExternalPlugins({vst3("Bass")});
+
+    QStringList finished;
+    lib.rebuild(true, [&] { finished << "first"; });
+    ASSERT_TRUE(queue.runUntil([&] { return gate->waiting == 1; }));
+    EXPECT_TRUE(lib.scannedPlugins().isEmpty()); // the main thread is free meanwhile
+    lib.setAuPlugins({au("New")});
+    lib.rebuild(true, [&] { finished << "second"; });
+    ASSERT_TRUE(queue.runUntil([&] { return matches == 2 && !finished.isEmpty(); }));
+    gate->open();
+    platform::Worker::waitForAll();
+    queue.runPending();
+
+    EXPECT_EQ(onMain, 0);
+    EXPECT_EQ(finished, QStringList({"first", "second"}));
+    EXPECT_EQ(namesOf(lib.scannedPlugins()), QStringList({"Bass (VST3)", "New (AU)"}));
+    EXPECT_EQ(journalLines(), QStringList({"info: " + lib.formatReport()->summary()})); // the stale one wrote none
+}
+
 TEST_F(PluginLibraryScanTest, AnEmptyExternalListClearsTheReportOnlyInAnEditionWithAPluginSource) {
     for (const bool hasSource : {true, false}) {
         SCOPED_TRACE(hasSource);
@@ -316,7 +388,7 @@ TEST_F(PluginLibraryScanTest, AnEmptyExternalListClearsTheReportOnlyInAnEditionW
         lib.setFormatReport(earlier);
         lib.setAuPlugins({au("B"), au("A")});
 
-        lib.rebuild(true);
+        await([&](auto done) { lib.rebuild(true, done); });
 
         EXPECT_EQ(lib.formatReport(), hasSource ? std::nullopt : std::optional(earlier));
         EXPECT_EQ(namesOf(lib.scannedPlugins()), QStringList({"A (AU)", "B (AU)"}));
@@ -338,7 +410,7 @@ TEST_F(PluginLibraryScanTest, MatchesOnlyInsertableNonNativeAudioUnitsWithTheirT
     lib.setAuPlugins({au("Synth"), catalog->device("Delay"), au("Refused")});
     lib.setExternalPlugins({vst3("Bass")});
 
-    lib.rebuild(false);
+    await([&](auto done) { lib.rebuild(false, done); });
 
     ASSERT_EQ(namesOf(given), QStringList({"Synth (AU)"}));
     EXPECT_EQ(given.first().typeOverride, PluginType::instrument);
@@ -373,7 +445,7 @@ TEST_F(PluginLibraryScanTest, AppliesVariantCodesAndShowsEachManufacturerUnderIt
                       au("Plain 4", "Acme"), au("Anvil", "Bolt Labs"), au("Tongs", "Bolt Labs"), device});
     lib.setExternalPlugins({mono, vst3("Hammer", "Bolt")});
 
-    lib.rebuild(true);
+    await([&](auto done) { lib.rebuild(true, done); });
 
     QHash<QString, AudioPlugin> byName;
     for (const AudioPlugin& plugin : lib.scannedPlugins())
@@ -421,7 +493,7 @@ TEST_F(PluginLibraryScanTest, AnAliasWithExactlyFiveNamesListsThemAllWithoutElli
     PluginLibrary& lib = library();
     lib.setExternalPlugins({vst3("Zap", "Foo Inc")});
 
-    lib.rebuild(true);
+    await([&](auto done) { lib.rebuild(true, done); });
 
     EXPECT_TRUE(journalLines().contains(
         QString::fromUtf8("info: Alias de fabricant : « Foo Inc » = « Foo Audio » — détecté : 5 plugins du même nom "

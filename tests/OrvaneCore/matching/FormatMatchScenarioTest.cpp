@@ -201,7 +201,9 @@ TEST_F(FormatMatchRebuildTest, TheLibraryShowsOneCardPerPlugInUnderItsGroupsName
     library.setAuPlugins(s.audioUnits);
     library.setExternalPlugins(s.externals);
 
-    library.rebuild(true);
+    bool rebuilt = false;
+    library.rebuild(true, [&] { rebuilt = true; });
+    ASSERT_TRUE(queue.runUntil([&] { return rebuilt; }));
 
     QStringList cards;
     for (const PluginFamily& family : PluginFamily::group(library.scannedPlugins())) {

@@ -1,6 +1,6 @@
 #include "OrvaneCore/shell/AppCoordinator.h"
 #include "OrvaneCore/favorites/NumpadSlotsStore.h"
-#include "OrvaneCore/insertion/ToastController.h"
+#include "OrvaneCore/services/ToastController.h"
 #include "OrvaneCore/model/Orvane.h"
 #include "OrvaneCore/shell/AppDelegate.h"
 #include "platform/SharedInstance.h"

@@ -1,5 +1,5 @@
 #include "OrvaneCore/uad/UADAuthorizationModel.h"
-#include "OrvaneCore/insertion/ToastController.h"
+#include "OrvaneCore/services/ToastController.h"
 #include "OrvaneCore/model/Orvane.h"
 #include "platform/SharedInstance.h"
 #include "tests/support/core/FakeDAWDriver.h"

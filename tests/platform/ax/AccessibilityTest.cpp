@@ -322,10 +322,16 @@ TEST_F(AccessibilityTest, TheUserIsAskedForTrustOnlyWhenAskedForAndUntrusted) {
 
 TEST_F(AccessibilityTest, TheTreeStandsRequestsWhileAnotherThreadChangesIt) {
     std::atomic<bool> done{false};
+    std::atomic<int> reads{0}, failures{0};
     std::thread driver([&] {
-        while (!done) {
+        while (!done || reads == 0) {
             std::optional<Value> children;
-            ax.copyAttributeValue(window->element(), "AXChildren", children);
+            if (ax.copyAttributeValue(window->element(), "AXChildren", children) != Error::Success || !children ||
+                !children->asList()) {
+                ++failures;
+                continue;
+            }
+            ++reads;
             for (const Value& child : *children->asList()) {
                 std::optional<Value> values;
                 ax.copyMultipleAttributeValues(*child.asElement(), {"AXRole", "AXTitle"},
@@ -341,7 +347,13 @@ TEST_F(AccessibilityTest, TheTreeStandsRequestsWhileAnotherThreadChangesIt) {
     }
     done = true;
     driver.join();
-    SUCCEED();
+
+    EXPECT_GT(reads, 0);
+    EXPECT_EQ(failures, 0); // the window's children read whole every time
+    std::optional<Value> children;
+    ASSERT_EQ(ax.copyAttributeValue(window->element(), "AXChildren", children), Error::Success);
+    ASSERT_TRUE(children && children->asList());
+    EXPECT_EQ(children->asList()->size(), 1); // the row added after the last clearing
 }
 
 } // namespace

@@ -1,11 +1,13 @@
 #pragma once
 // The DAW's own plug-in list for tests: the cache and the formats set in `answers`, refresh
-// scripted (it may throw), calls counted.
+// scripted (it may throw), the cache may fail, calls counted.
 
 #include "OrvaneCore/model/DAWPluginSource.h"
 
 #include <atomic>
 #include <functional>
+#include <optional>
+#include <stdexcept>
 
 namespace orvane::testing {
 
@@ -15,6 +17,8 @@ public:
         QList<PluginFormat> formats = {PluginFormat::vst3, PluginFormat::vst2};
         QString refreshTitle = QStringLiteral("Actualiser les plugins du DAW");
         QList<AudioPlugin> cachedPlugins;
+        // Set: reading the cache throws this text.
+        std::optional<QString> cacheFailure;
         // Unset: answers "Liste actualisée." and leaves the cache as it is.
         std::function<QString()> onRefresh;
     };
@@ -23,6 +27,8 @@ public:
     QString refreshTitle() const override { return answers.refreshTitle; }
     QList<AudioPlugin> loadCachedPlugins() override {
         ++cacheLoads;
+        if (answers.cacheFailure)
+            throw std::runtime_error(answers.cacheFailure->toStdString());
         return answers.cachedPlugins;
     }
     QString refresh() override {

@@ -1,10 +1,11 @@
 #pragma once
-// The DAW's own devices for tests: every answer set in `answers`, loads counted, and device()
-// to build records the way a catalogue does.
+// The DAW's own devices for tests: every answer set in `answers`, loads counted with the thread
+// of the last, and device() to build records the way a catalogue does.
 
 #include "OrvaneCore/model/NativePluginCatalog.h"
 
 #include <atomic>
+#include <thread>
 
 namespace orvane::testing {
 
@@ -29,12 +30,14 @@ public:
     QString keyPrefix() const override { return answers.keyPrefix; }
     Loaded loadPlugins() override {
         ++loads;
+        loadedOn = std::this_thread::get_id();
         return answers.loaded;
     }
     QList<NativeOptionalCategory> optionalCategories() const override { return answers.optionalCategories; }
 
     Answers answers;
     std::atomic<int> loads{0};
+    std::atomic<std::thread::id> loadedOn{};
 };
 
 } // namespace orvane::testing

@@ -24,12 +24,12 @@ private:
 
 } // namespace
 
-InsertionCenterHarness::InsertionCenterHarness() : screens_(std::make_unique<NoScreens>()) {
+InsertionCenterHarness::InsertionCenterHarness()
+    : screens_(std::make_unique<NoScreens>()),
+      toast_(std::make_unique<ToastController>(queue, clock, *screens_, [this](ToastModel& model, QSize) {
+          return std::make_unique<RecordingPresenter>(model, toasts);
+      })) {
     driver->answers.runningApplication = daw;
-    toast_ = std::make_unique<ToastController>(queue, clock, *screens_, [this](ToastModel& model, QSize) {
-        return std::make_unique<RecordingPresenter>(model, toasts);
-    });
-    toastScope_ = std::make_unique<platform::SharedInstance<ToastController>::Scope>(*toast_);
 }
 
 InsertionCenterHarness::~InsertionCenterHarness() {

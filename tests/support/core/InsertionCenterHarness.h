@@ -10,11 +10,11 @@
 #include "OrvaneCore/insertion/AccessibilityPermission.h"
 #include "OrvaneCore/insertion/DAWWarningCenter.h"
 #include "OrvaneCore/insertion/InsertionCenter.h"
-#include "OrvaneCore/insertion/ToastController.h"
 #include "OrvaneCore/library/PluginTypeOverrideStore.h"
 #include "OrvaneCore/library/PluginVariantStore.h"
 #include "OrvaneCore/model/Orvane.h"
 #include "OrvaneCore/model/PluginFormatPreference.h"
+#include "OrvaneCore/services/ToastController.h"
 #include "platform/SharedInstance.h"
 #include "platform/ax/Accessibility.h"
 #include "platform/fakes/FakeRunningApplication.h"
@@ -70,12 +70,12 @@ public:
     // Every toast, in order, as it was brought to the front.
     QList<Toast> toasts;
 
-    InsertionCenter center{queue, clock, variants, typeOverrides, permission, warnings};
-
 private:
     std::unique_ptr<NoScreens> screens_;
     std::unique_ptr<ToastController> toast_;
-    std::unique_ptr<platform::SharedInstance<ToastController>::Scope> toastScope_;
+
+public:
+    InsertionCenter center{queue, clock, variants, typeOverrides, permission, warnings, toast_.get()};
 };
 
 } // namespace orvane::testing

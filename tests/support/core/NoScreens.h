@@ -1,7 +1,7 @@
 #pragma once
 // A screen provider without screens, for tests whose toasts are never drawn.
 
-#include "OrvaneCore/insertion/ScreenProvider.h"
+#include "OrvaneCore/services/ScreenProvider.h"
 
 namespace orvane::testing {
 

@@ -1,6 +1,6 @@
 #include "OrvaneCore/uad/ui/UADAuthorizationView.h"
 #include "OrvaneCore/cards/Palette.h"
-#include "OrvaneCore/insertion/ToastController.h"
+#include "OrvaneCore/services/ToastController.h"
 #include "OrvaneCore/model/Orvane.h"
 #include "platform/SharedInstance.h"
 #include "tests/support/core/FakeDAWDriver.h"

@@ -2,7 +2,7 @@
 // What the toast panel shows: a style and a message. Owned by ToastController and read by the
 // panel's view, which redraws on each change signal.
 
-#include "OrvaneCore/insertion/ToastStyle.h"
+#include "OrvaneCore/services/ToastStyle.h"
 
 #include <QObject>
 #include <QString>

@@ -3,8 +3,8 @@
 // focused, transparent to clicks. ToastController drives it; windowed programs hand
 // ToastPanel::make to the controller they install.
 
-#include "OrvaneCore/insertion/ToastModel.h"
-#include "OrvaneCore/insertion/ToastPresenter.h"
+#include "OrvaneCore/services/ToastModel.h"
+#include "OrvaneCore/services/ToastPresenter.h"
 
 #include <QWidget>
 #include <memory>

@@ -1,4 +1,4 @@
-#include "OrvaneCore/insertion/DesktopExport.h"
+#include "OrvaneCore/services/DesktopExport.h"
 #include "OrvaneCore/model/Orvane.h"
 #include "platform/MainBundle.h"
 #include "platform/SharedInstance.h"

@@ -1,4 +1,4 @@
-#include "OrvaneCore/insertion/QtScreenProvider.h"
+#include "OrvaneCore/services/QtScreenProvider.h"
 
 #include <QCursor>
 #include <QGuiApplication>
@@ -14,7 +14,9 @@ ScreenGeometry geometryOf(const QScreen& screen) {
 }
 
 // qGuiApp is a plain cast of the application object, wrong in a program without a GUI.
-bool hasGuiApplication() { return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr; }
+bool hasGuiApplication() {
+    return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr;
+}
 
 } // namespace
 

@@ -1,6 +1,6 @@
-#include "OrvaneCore/insertion/ui/ToastView.h"
+#include "OrvaneCore/services/ui/ToastView.h"
 
-#include "OrvaneCore/insertion/ToastController.h"
+#include "OrvaneCore/services/ToastController.h"
 #include "platform/ui/SymbolIcons.h"
 
 #include <QFontMetrics>

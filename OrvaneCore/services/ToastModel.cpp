@@ -1,4 +1,4 @@
-#include "OrvaneCore/insertion/ToastModel.h"
+#include "OrvaneCore/services/ToastModel.h"
 
 namespace orvane {
 

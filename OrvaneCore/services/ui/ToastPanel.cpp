@@ -1,6 +1,6 @@
-#include "OrvaneCore/insertion/ui/ToastPanel.h"
+#include "OrvaneCore/services/ui/ToastPanel.h"
 
-#include "OrvaneCore/insertion/ui/ToastView.h"
+#include "OrvaneCore/services/ui/ToastView.h"
 
 #include <QVBoxLayout>
 

@@ -1,5 +1,6 @@
-#include "OrvaneCore/insertion/ToastController.h"
+#include "OrvaneCore/services/ToastController.h"
 
+#include "platform/MainThread.h"
 #include "platform/SharedInstance.h"
 
 #include <algorithm>
@@ -38,7 +39,7 @@ ToastPresenter* ToastController::panel() {
 }
 
 void ToastController::show(Style style, const QString& message) {
-    Q_ASSERT(queue_.isMainThread());
+    Q_ASSERT(platform::MainThread::isCurrent());
     model_.setStyle(style);
     model_.setMessage(message);
 

@@ -4,11 +4,11 @@
 // the current one at once; outcomes hide themselves after their style's delay, a running
 // toast stays until replaced. Every subsystem shows toasts through ToastController::shared().
 
-#include "OrvaneCore/insertion/ScreenGeometry.h"
-#include "OrvaneCore/insertion/ScreenProvider.h"
-#include "OrvaneCore/insertion/ToastModel.h"
-#include "OrvaneCore/insertion/ToastPresenter.h"
-#include "OrvaneCore/insertion/ToastStyle.h"
+#include "OrvaneCore/services/ScreenGeometry.h"
+#include "OrvaneCore/services/ScreenProvider.h"
+#include "OrvaneCore/services/ToastModel.h"
+#include "OrvaneCore/services/ToastPresenter.h"
+#include "OrvaneCore/services/ToastStyle.h"
 #include "platform/Clock.h"
 #include "platform/DelayedWork.h"
 #include "platform/MainQueue.h"

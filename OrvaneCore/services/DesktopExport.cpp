@@ -1,4 +1,4 @@
-#include "OrvaneCore/insertion/DesktopExport.h"
+#include "OrvaneCore/services/DesktopExport.h"
 
 #include "OrvaneCore/model/DAWDriver.h"
 #include "OrvaneCore/model/FrenchDate.h"

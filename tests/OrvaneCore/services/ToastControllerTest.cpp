@@ -1,4 +1,4 @@
-#include "OrvaneCore/insertion/ToastController.h"
+#include "OrvaneCore/services/ToastController.h"
 #include "platform/SharedInstance.h"
 #include "platform/fakes/ManualMainQueue.h"
 

@@ -3,7 +3,7 @@
 // while running) and the message as plain text on at most two lines. Redrawn whenever the
 // controller's model changes; ToastPanel carries it.
 
-#include "OrvaneCore/insertion/ToastModel.h"
+#include "OrvaneCore/services/ToastModel.h"
 
 #include <QStringList>
 #include <QTimer>

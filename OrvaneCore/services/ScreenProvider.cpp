@@ -1,6 +1,6 @@
-#include "OrvaneCore/insertion/ScreenProvider.h"
+#include "OrvaneCore/services/ScreenProvider.h"
 
-#include "OrvaneCore/insertion/QtScreenProvider.h"
+#include "OrvaneCore/services/QtScreenProvider.h"
 #include "platform/SharedInstance.h"
 
 namespace orvane {

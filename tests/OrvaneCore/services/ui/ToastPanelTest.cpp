@@ -1,7 +1,7 @@
-#include "OrvaneCore/insertion/ui/ToastPanel.h"
-#include "OrvaneCore/insertion/QtScreenProvider.h"
-#include "OrvaneCore/insertion/ToastController.h"
-#include "OrvaneCore/insertion/ui/ToastView.h"
+#include "OrvaneCore/services/ui/ToastPanel.h"
+#include "OrvaneCore/services/QtScreenProvider.h"
+#include "OrvaneCore/services/ToastController.h"
+#include "OrvaneCore/services/ui/ToastView.h"
 #include "platform/fakes/ManualMainQueue.h"
 
 #include <QApplication>

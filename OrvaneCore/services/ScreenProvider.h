@@ -2,7 +2,7 @@
 // The screens and the mouse pointer, for windows placed where the user is looking (toasts).
 // QtScreenProvider answers from the window system; tests give screens of their own.
 
-#include "OrvaneCore/insertion/ScreenGeometry.h"
+#include "OrvaneCore/services/ScreenGeometry.h"
 
 #include <QList>
 #include <QPoint>

@@ -2,7 +2,7 @@
 // Screens and pointer from Qt's window system. Without a GUI application (command-line tools,
 // logic tests) there are no screens and the pointer is at the origin.
 
-#include "OrvaneCore/insertion/ScreenProvider.h"
+#include "OrvaneCore/services/ScreenProvider.h"
 
 namespace orvane {
 
