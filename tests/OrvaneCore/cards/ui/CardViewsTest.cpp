@@ -1,4 +1,11 @@
+#include "OrvaneCore/cards/FavoriteStar.h"
+#include "OrvaneCore/cards/HiddenBadge.h"
+#include "OrvaneCore/cards/Palette.h"
+#include "OrvaneCore/cards/PickerChrome.h"
 #include "OrvaneCore/cards/PluginDragPreview.h"
+#include "OrvaneCore/cards/PluginTypeColor.h"
+#include "OrvaneCore/cards/TypeBadge.h"
+#include "OrvaneCore/cards/VariantCountBadge.h"
 #include "OrvaneCore/cards/ui/CapsuleButton.h"
 #include "OrvaneCore/cards/ui/CapsulePainter.h"
 #include "OrvaneCore/cards/ui/FavoriteOrderArrowsView.h"
@@ -57,6 +64,43 @@ protected:
     PluginLibrary library_{stores.collaborators()};
 };
 
+// With ORVANE_SHOTS_DIR set, a sheet of the blocks on the dark background is kept there to be looked at.
+void keepSheet(const QStringList& symbols) {
+    const QString shots = qEnvironmentVariable("ORVANE_SHOTS_DIR");
+    if (shots.isEmpty())
+        return;
+    const QList<CapsuleLabel> labels = {
+        VariantCountBadge{3}.label(),
+        TypeBadge{PluginType::effect}.label(),
+        TypeBadge{PluginType::unknown}.label(),
+        HiddenBadge{.reason = HiddenItemsStore::Reason::plugin()}.label(),
+        HiddenBadge{.reason = HiddenItemsStore::Reason::plugin(), .compact = true}.label(),
+        PickerChrome::label("Stéréo", PluginTypeColor::of(PluginType::effect)),
+        PickerChrome::label("VST3", PluginTypeColor::of(PluginType::instrument), true),
+        FavoriteStar{.isFavorite = true, .size = 15}.label(),
+        FavoriteStar{.size = 15, .touchMode = true}.label(),
+        PluginDragPreview{AudioPlugin{.name = "Pro-Q 3", .detectedType = PluginType::effect}}.label(),
+    };
+    QImage sheet(640, 360, QImage::Format_ARGB32_Premultiplied);
+    sheet.fill(Palette::background());
+    QPainter painter(&sheet);
+    qreal x = 10;
+    for (const CapsuleLabel& label : labels) {
+        const QSizeF size = CapsulePainter::size(label);
+        CapsulePainter::paint(painter, QRectF(QPointF(x, 10), size), label);
+        x += size.width() + 10;
+    }
+    for (int i = 0; i < symbols.size(); ++i) {
+        painter.drawPixmap(10 + (i % 12) * 50, 60 + (i / 12) * 50,
+                           platform::SymbolIcons::pixmap(symbols[i], 32, Qt::white));
+    }
+    for (int i = 0; i < int(PluginType::allCases.size()); ++i) {
+        PluginThumbnailPainter::paint(painter, QRectF(10 + i * 56, 170, 50, 70), std::nullopt, PluginType::allCases[i]);
+    }
+    painter.end();
+    sheet.save(shots + "/card-blocks.png");
+}
+
 TEST_F(CardViewsTest, EverySymbolOfTheCardsIsDrawn) {
     QStringList names = {"chevron.down", "chevron.up",        "checkmark", "star",
                          "star.fill",    "folder.badge.plus", "link",      "eye.slash.fill"};
@@ -67,6 +111,7 @@ TEST_F(CardViewsTest, EverySymbolOfTheCardsIsDrawn) {
         EXPECT_FALSE(image.isNull()) << name.toStdString();
         EXPECT_GT(opaquePixels(image), 20) << name.toStdString();
     }
+    keepSheet(names);
 }
 
 TEST_F(CardViewsTest, APictureIsLetterboxedOnBlackAndNoPictureGivesTheTypeGradient) {
