@@ -1,5 +1,6 @@
 #include "OrvaneCore/cards/ui/FavoriteOrderArrowsView.h"
 
+#include "OrvaneCore/cards/TouchMode.h"
 #include "platform/ui/SymbolIcons.h"
 
 #include <QHelpEvent>
@@ -11,14 +12,15 @@
 namespace orvane {
 
 FavoriteOrderArrowsView::FavoriteOrderArrowsView(FavoritesStore& favorites, FavoriteGroupsStore& groups,
-                                                 QWidget* parent)
-    : QWidget(parent), favorites_(favorites), groups_(groups) {
+                                                 const platform::UserDefaults& defaults, QWidget* parent)
+    : QWidget(parent), favorites_(favorites), groups_(groups), defaults_(defaults) {
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setVisible(false);
 }
 
-void FavoriteOrderArrowsView::setArrows(const FavoriteOrderArrows& arrows) {
-    arrows_ = arrows;
+void FavoriteOrderArrowsView::setArrows(FavoriteOrderArrows arrows) {
+    arrows.touchMode = TouchMode::isOn(defaults_);
+    arrows_ = std::move(arrows);
     setFixedSize(arrows_.size().toSize());
     setVisible(arrows_.isShown());
     update();

@@ -4,6 +4,7 @@
 // or row underneath never reacts.
 
 #include "OrvaneCore/cards/FavoriteOrderArrows.h"
+#include "platform/UserDefaults.h"
 
 #include <QWidget>
 
@@ -14,10 +15,13 @@ class FavoriteOrderArrowsView : public QWidget {
 
 public:
     FavoriteOrderArrowsView(FavoritesStore& favorites = FavoritesStore::shared(),
-                            FavoriteGroupsStore& groups = FavoriteGroupsStore::shared(), QWidget* parent = nullptr);
+                            FavoriteGroupsStore& groups = FavoriteGroupsStore::shared(),
+                            const platform::UserDefaults& defaults = platform::UserDefaults::standard(),
+                            QWidget* parent = nullptr);
 
-    // The host sets the arrows again when its families, context or touch mode change.
-    void setArrows(const FavoriteOrderArrows& arrows);
+    // The host sets the arrows again when its families or context change; the touch mode is read
+    // from the defaults at each call.
+    void setArrows(FavoriteOrderArrows arrows);
     const FavoriteOrderArrows& arrows() const { return arrows_; }
 
     QSize sizeHint() const override;
@@ -32,6 +36,7 @@ protected:
 private:
     FavoritesStore& favorites_;
     FavoriteGroupsStore& groups_;
+    const platform::UserDefaults& defaults_;
     FavoriteOrderArrows arrows_;
 };
 

@@ -147,7 +147,7 @@ TEST_F(CardViewsTest, TheArrowsEatEveryClickAndMoveOnlyFromTheirButtons) {
     const QList<PluginFamily> families = PluginFamily::group(library_.plugins());
 
     ClickCounter card;
-    auto* view = new FavoriteOrderArrowsView(stores.favorites, stores.groups, &card);
+    auto* view = new FavoriteOrderArrowsView(stores.favorites, stores.groups, stores.settings, &card);
     EXPECT_TRUE(view->isHidden());
     EXPECT_TRUE(view->sizeHint().isEmpty());
 
@@ -165,6 +165,10 @@ TEST_F(CardViewsTest, TheArrowsEatEveryClickAndMoveOnlyFromTheirButtons) {
     click(*view, view->arrows().upRect().center());
     EXPECT_EQ(card.clicks, 0);
     EXPECT_EQ(stores.favorites.orderedKeys(), QStringList({"m", "a", "z"}));
+
+    stores.settings.set("touchMode", true);
+    view->setArrows(view->arrows());
+    EXPECT_EQ(view->size(), QSize(80, 36));
 }
 
 TEST_F(CardViewsTest, TheSortPickerFollowsTheModeAndSwitchesIt) {
