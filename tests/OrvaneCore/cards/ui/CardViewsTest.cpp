@@ -8,6 +8,8 @@
 #include "OrvaneCore/cards/VariantCountBadge.h"
 #include "OrvaneCore/cards/ui/CapsuleButton.h"
 #include "OrvaneCore/cards/ui/CapsulePainter.h"
+#include "OrvaneCore/cards/ui/FamilyFavoriteButtonView.h"
+#include "OrvaneCore/cards/ui/FamilyPickerButton.h"
 #include "OrvaneCore/cards/ui/FavoriteOrderArrowsView.h"
 #include "OrvaneCore/cards/ui/FavoriteSortPickerView.h"
 #include "OrvaneCore/cards/ui/PluginThumbnailPainter.h"
@@ -204,6 +206,25 @@ TEST_F(CardViewsTest, ACapsuleRunsItsActionAndKeepsTheClickAndTheDragPreviewIsIt
     const QImage image = preview.toImage();
     EXPECT_EQ(image.pixelColor(0, 0).alpha(), 0); // the capsule's rounded corner
     EXPECT_GT(image.pixelColor(image.width() / 2, 2).alpha(), 200);
+}
+
+TEST_F(CardViewsTest, StarsAndPickersShowTheStoresAgainWhenTheyChange) {
+    const PluginFamily family = only({plug("Delay (m)", F::au, "m"), plug("Delay (s)", F::au, "s")});
+    FamilyFavoriteButtonView star(family, 15, stores.favorites, h.variants, stores.settings);
+    FamilyPickerButton picker(FamilyPickerButton::Kind::variant, family, Qt::white, h.variants, h.formats, h.center);
+    EXPECT_EQ(star.label().symbol, "star");
+    EXPECT_EQ(star.toolTip(), "Ajouter « Delay (s) » aux favoris");
+    EXPECT_EQ(picker.label().text, "Stéréo");
+
+    click(star, QPointF(star.width() / 2.0, star.height() / 2.0));
+    EXPECT_EQ(stores.favorites.orderedKeys(), QStringList({"s"}));
+    EXPECT_EQ(star.label().symbol, "star.fill");
+    EXPECT_EQ(star.toolTip(), "Retirer la famille des favoris");
+
+    h.variants.setDefaultVariant(family.variants[0]);
+    EXPECT_EQ(picker.label().text, "Mono");
+    stores.favorites.setFavorite(false, "s");
+    EXPECT_EQ(star.toolTip(), "Ajouter « Delay (m) » aux favoris");
 }
 
 } // namespace
