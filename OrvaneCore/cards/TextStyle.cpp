@@ -35,11 +35,4 @@ QFont TextStyle::font(QFont::Weight weight, bool monospaced) const {
     return font;
 }
 
-QFont TextStyle::system(qreal pointSize, QFont::Weight weight) {
-    QFont font = QGuiApplication::font();
-    font.setPointSizeF(pointSize);
-    font.setWeight(weight);
-    return font;
-}
-
 } // namespace orvane

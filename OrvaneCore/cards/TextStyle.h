@@ -16,8 +16,6 @@ public:
     qreal pointSize() const;
     // The application font at this size and weight; monospaced digits when asked.
     QFont font(QFont::Weight weight = QFont::Normal, bool monospaced = false) const;
-    // The system font at any size, for symbols sized by points.
-    static QFont system(qreal pointSize, QFont::Weight weight);
 
 private:
     Value value_;
