@@ -1,6 +1,6 @@
 #pragma once
-// The interface colours the library's cards and windows share: the window's ground, the card
-// surface and its hover shade, hairlines and secondary text.
+// The five colours of the dark theme, shared by every screen of the core: backgrounds, hairline
+// borders, raised surfaces, hovered surfaces and secondary text.
 
 #include <QColor>
 
@@ -10,13 +10,15 @@ class Palette {
 public:
     Palette() = delete;
 
-    static const QColor& window();
-    static const QColor& card();
-    static const QColor& cardHover();
-    // White at opacity 0.07.
-    static const QColor& hairline();
-    // White at opacity 0.55.
+    // The darkest background, under whole windows and panels.
+    static const QColor& background();
+    // Hairline borders and dividers: white at 0.07.
+    static const QColor& border();
+    // Resting cards, tiles and fields.
+    static const QColor& surface();
+    // Counts, chevrons, hints: white at 0.55.
     static const QColor& secondaryText();
+    static const QColor& hoverSurface();
 };
 
 } // namespace orvane

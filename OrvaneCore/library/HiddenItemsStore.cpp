@@ -257,8 +257,11 @@ void HiddenItemsStore::setFamily(bool hidden, const QList<AudioPlugin>& variants
     for (const AudioPlugin& variant : variants) {
         if (hidden)
             didChange = insertEntry(plugins_, variant.componentKey(), displayText(variant)) || didChange;
-        else
+        else {
             didChange = plugins_.remove(variant.componentKey()) || didChange;
+            if (variant.visualKeyOverride)
+                didChange = plugins_.remove(*variant.visualKeyOverride) || didChange;
+        }
     }
     finish(didChange);
 }

@@ -94,7 +94,8 @@ public:
     std::optional<Reason> hiddenReasonForFamily(const QList<AudioPlugin>& variants) const;
     // Every member hidden by hand; true without members.
     bool isFamilyHidden(const QList<AudioPlugin>& variants) const;
-    // By component keys only; one write.
+    // Hides by component keys; showing also removes each member's visual-key override entry, as
+    // setPlugin() does. One write.
     void setFamily(bool hidden, const QList<AudioPlugin>& variants);
     void unhideFamily(const Reason& reason, const QList<AudioPlugin>& variants);
 

@@ -70,6 +70,215 @@ void drawXmarkOctagon(QPainter& painter) {
     cutOut(painter, cross, 0.1);
 }
 
+// Draws `path` as a line of `width` in the brush's colour.
+void stroke(QPainter& painter, const QPainterPath& path, qreal width) {
+    painter.save();
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(QPen(painter.brush().color(), width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.drawPath(path);
+    painter.restore();
+}
+
+QPainterPath polyline(std::initializer_list<QPointF> points) {
+    QPainterPath path;
+    bool first = true;
+    for (const QPointF& point : points) {
+        if (first)
+            path.moveTo(point);
+        else
+            path.lineTo(point);
+        first = false;
+    }
+    return path;
+}
+
+void drawChevronDown(QPainter& painter) {
+    stroke(painter, polyline({{0.18, 0.34}, {0.5, 0.66}, {0.82, 0.34}}), 0.14);
+}
+
+void drawChevronUp(QPainter& painter) {
+    stroke(painter, polyline({{0.18, 0.66}, {0.5, 0.34}, {0.82, 0.66}}), 0.14);
+}
+
+void drawCheckmark(QPainter& painter) {
+    stroke(painter, polyline({{0.16, 0.54}, {0.4, 0.77}, {0.84, 0.24}}), 0.12);
+}
+
+QPolygonF starPolygon() {
+    QPolygonF star;
+    for (int i = 0; i < 10; ++i) {
+        const qreal radius = i % 2 == 0 ? 0.48 : 0.2;
+        const qreal angle = -M_PI / 2 + i * M_PI / 5;
+        star << QPointF(0.5 + radius * qCos(angle), 0.53 + radius * qSin(angle));
+    }
+    return star;
+}
+
+void drawStarFill(QPainter& painter) {
+    painter.drawPolygon(starPolygon());
+}
+
+void drawStar(QPainter& painter) {
+    QPainterPath path;
+    path.addPolygon(starPolygon());
+    path.closeSubpath();
+    stroke(painter, path, 0.07);
+}
+
+void drawFolderBadgePlus(QPainter& painter) {
+    QPainterPath folder;
+    folder.moveTo(0.04, 0.24);
+    folder.lineTo(0.36, 0.24);
+    folder.lineTo(0.44, 0.32);
+    folder.lineTo(0.96, 0.32);
+    folder.lineTo(0.96, 0.82);
+    folder.lineTo(0.04, 0.82);
+    folder.closeSubpath();
+    painter.drawPath(folder);
+    QPainterPath plus;
+    plus.moveTo(0.5, 0.44);
+    plus.lineTo(0.5, 0.72);
+    plus.moveTo(0.36, 0.58);
+    plus.lineTo(0.64, 0.58);
+    cutOut(painter, plus, 0.09);
+}
+
+void drawLink(QPainter& painter) {
+    painter.save();
+    painter.translate(0.5, 0.5);
+    painter.rotate(-45);
+    QPainterPath links;
+    links.addRoundedRect(QRectF(-0.44, -0.13, 0.5, 0.26), 0.13, 0.13);
+    links.addRoundedRect(QRectF(-0.06, -0.13, 0.5, 0.26), 0.13, 0.13);
+    stroke(painter, links, 0.09);
+    painter.restore();
+}
+
+void drawPianoKeys(QPainter& painter, bool inverse) {
+    const QRectF body(0.08, 0.14, 0.84, 0.72);
+    if (inverse)
+        painter.drawRoundedRect(body, 0.08, 0.08);
+    else
+        stroke(
+            painter,
+            [&] {
+                QPainterPath path;
+                path.addRoundedRect(body, 0.08, 0.08);
+                return path;
+            }(),
+            0.07);
+    for (const qreal x : {0.29, 0.5, 0.71}) {
+        QPainterPath line = polyline({{x, 0.5}, {x, 0.86}});
+        if (inverse)
+            cutOut(painter, line, 0.04);
+        else
+            stroke(painter, line, 0.05);
+    }
+    for (const qreal x : {0.29, 0.71}) {
+        const QRectF blackKey(x - 0.07, 0.14, 0.14, 0.38);
+        if (inverse) {
+            painter.save();
+            painter.setCompositionMode(QPainter::CompositionMode_Clear);
+            painter.drawRect(blackKey);
+            painter.restore();
+        } else {
+            painter.drawRect(blackKey);
+        }
+    }
+}
+
+void drawSliders(QPainter& painter, bool vertical) {
+    painter.save();
+    if (vertical) {
+        painter.translate(0.5, 0.5);
+        painter.rotate(90);
+        painter.translate(-0.5, -0.5);
+    }
+    const qreal knobs[] = {0.3, 0.68, 0.45};
+    for (int i = 0; i < 3; ++i) {
+        const qreal y = 0.22 + i * 0.28;
+        stroke(painter, polyline({{0.08, y}, {0.92, y}}), 0.07);
+        painter.drawEllipse(QPointF(knobs[i], y), 0.1, 0.1);
+    }
+    painter.restore();
+}
+
+void drawWaveform(QPainter& painter) {
+    const qreal heights[] = {0.2, 0.5, 0.8, 0.4, 0.65, 0.3, 0.15};
+    for (int i = 0; i < 7; ++i) {
+        const qreal x = 0.1 + i * 0.133;
+        stroke(painter, polyline({{x, 0.5 - heights[i] / 2}, {x, 0.5 + heights[i] / 2}}), 0.07);
+    }
+}
+
+void drawWaveformEcg(QPainter& painter) {
+    stroke(painter,
+           polyline({{0.04, 0.55}, {0.26, 0.55}, {0.36, 0.2}, {0.5, 0.86}, {0.62, 0.38}, {0.7, 0.55}, {0.96, 0.55}}),
+           0.08);
+}
+
+void drawDial(QPainter& painter) {
+    painter.drawEllipse(QRectF(0.1, 0.1, 0.8, 0.8));
+    cutOut(painter, polyline({{0.5, 0.5}, {0.66, 0.28}}), 0.09);
+}
+
+// Two arcs chasing each other, each ending in an arrowhead.
+void drawCircleArrows(QPainter& painter, qreal startAngle) {
+    for (const qreal start : {startAngle, startAngle + 180}) {
+        QPainterPath arc;
+        arc.arcMoveTo(QRectF(0.14, 0.14, 0.72, 0.72), start);
+        arc.arcTo(QRectF(0.14, 0.14, 0.72, 0.72), start, 140);
+        stroke(painter, arc, 0.08);
+        const QPointF end = arc.currentPosition();
+        const qreal angle = qDegreesToRadians(start + 140);
+        const QPointF tangent(-qSin(angle), -qCos(angle)); // the arc's direction, y down
+        const QPointF normal(tangent.y(), -tangent.x());
+        painter.drawPolygon(QPolygonF({end + tangent * 0.14, end + normal * 0.1, end - normal * 0.1}));
+    }
+}
+
+void drawTriangleCirclePath(QPainter& painter) {
+    drawCircleArrows(painter, 20);
+}
+
+void drawClockCirclePath(QPainter& painter) {
+    QPainterPath arc;
+    arc.arcMoveTo(QRectF(0.08, 0.08, 0.84, 0.84), 200);
+    arc.arcTo(QRectF(0.08, 0.08, 0.84, 0.84), 200, 300);
+    stroke(painter, arc, 0.08);
+    const QPointF end = arc.currentPosition();
+    painter.drawPolygon(QPolygonF({end + QPointF(-0.12, -0.02), end + QPointF(0.06, -0.1), end + QPointF(0.04, 0.1)}));
+    stroke(painter, polyline({{0.5, 0.28}, {0.5, 0.5}, {0.66, 0.6}}), 0.08);
+}
+
+void drawSpeakerWave(QPainter& painter) {
+    painter.drawPolygon(
+        QPolygonF({{0.06, 0.38}, {0.22, 0.38}, {0.44, 0.16}, {0.44, 0.84}, {0.22, 0.62}, {0.06, 0.62}}));
+    for (const qreal radius : {0.18, 0.34}) {
+        QPainterPath arc;
+        const QRectF box(0.44 - radius, 0.5 - radius, 2 * radius, 2 * radius);
+        arc.arcMoveTo(box, -45);
+        arc.arcTo(box, -45, 90);
+        stroke(painter, arc, 0.07);
+    }
+}
+
+void drawQuestionmarkSquareDashed(QPainter& painter) {
+    QPen dashed(painter.brush().color(), 0.07, Qt::CustomDashLine, Qt::FlatCap);
+    dashed.setDashPattern({1.6, 1.2});
+    painter.save();
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(dashed);
+    painter.drawRoundedRect(QRectF(0.08, 0.08, 0.84, 0.84), 0.14, 0.14);
+    painter.restore();
+    QPainterPath mark;
+    mark.moveTo(0.38, 0.38);
+    mark.cubicTo(0.38, 0.22, 0.64, 0.22, 0.63, 0.38);
+    mark.cubicTo(0.62, 0.5, 0.5, 0.48, 0.5, 0.6);
+    stroke(painter, mark, 0.08);
+    painter.drawEllipse(QPointF(0.5, 0.74), 0.05, 0.05);
+}
+
 // A sheet with a folded corner, its content left to the caller.
 QPainterPath documentOutline() {
     QPainterPath sheet;
@@ -274,6 +483,26 @@ const QList<Symbol>& symbols() {
         {"music.note.house", {}, drawMusicNoteHouse},
         {"gearshape", {"emblem-system-symbolic"}, drawGearshape},
         {"camera.viewfinder", {"camera-photo-symbolic"}, drawCameraViewfinder},
+        // The card views.
+        {"chevron.down", {"pan-down-symbolic"}, drawChevronDown},
+        {"chevron.up", {"pan-up-symbolic"}, drawChevronUp},
+        {"checkmark", {"object-select-symbolic"}, drawCheckmark},
+        {"star", {"non-starred-symbolic"}, drawStar},
+        {"star.fill", {"starred-symbolic"}, drawStarFill},
+        {"folder.badge.plus", {"folder-new-symbolic"}, drawFolderBadgePlus},
+        {"link", {"insert-link-symbolic"}, drawLink},
+        // The plug-in types.
+        {"pianokeys", {}, [](QPainter& painter) { drawPianoKeys(painter, false); }},
+        {"pianokeys.inverse", {}, [](QPainter& painter) { drawPianoKeys(painter, true); }},
+        {"slider.horizontal.3", {}, [](QPainter& painter) { drawSliders(painter, false); }},
+        {"slider.vertical.3", {}, [](QPainter& painter) { drawSliders(painter, true); }},
+        {"waveform", {}, drawWaveform},
+        {"waveform.path.ecg", {}, drawWaveformEcg},
+        {"dial.medium", {}, drawDial},
+        {"arrow.triangle.2.circlepath", {"view-refresh-symbolic"}, drawTriangleCirclePath},
+        {"clock.arrow.circlepath", {"document-open-recent-symbolic"}, drawClockCirclePath},
+        {"speaker.wave.2", {"audio-volume-medium-symbolic"}, drawSpeakerWave},
+        {"questionmark.square.dashed", {}, drawQuestionmarkSquareDashed},
     };
     return list;
 }

@@ -78,7 +78,7 @@ QWidget* labelled(const QString& symbol, const QColor& color, QLabel* text) {
 QFrame* divider() {
     auto* line = new QFrame;
     line->setFrameShape(QFrame::HLine);
-    line->setStyleSheet(QStringLiteral("color: %1;").arg(colorName(Palette::hairline())));
+    line->setStyleSheet(QStringLiteral("color: %1;").arg(colorName(Palette::border())));
     return line;
 }
 
@@ -115,7 +115,7 @@ UADAuthorizationView::UADAuthorizationView(UADAuthorizationModel& model, QWidget
     auto* fileBox = new QFrame;
     fileBox->setObjectName(QStringLiteral("fileBox"));
     fileBox->setStyleSheet(
-        QStringLiteral("#fileBox { background: %1; border-radius: 8px; }").arg(colorName(Palette::card())));
+        QStringLiteral("#fileBox { background: %1; border-radius: 8px; }").arg(colorName(Palette::surface())));
     auto* fileLayout = new QVBoxLayout(fileBox);
     fileLayout->setContentsMargins(10, 10, 10, 10);
     fileLayout->setSpacing(6);

@@ -323,18 +323,24 @@ TEST_F(HiddenItemsStoreTest, AFamilyIsHiddenOnlyWhenEveryMemberIs) {
     EXPECT_FALSE(store.isFamilyHidden({byHand, byType}));
 }
 
-TEST_F(HiddenItemsStoreTest, HidingAndShowingAFamilyByHandGoesByComponentKeys) {
+TEST_F(HiddenItemsStoreTest, HidingAFamilyGoesByComponentKeysShowingItAlsoClearsVisualKeys) {
     HiddenItemsStore store(defaults);
     const QList<AudioPlugin> family = {plugin("m", "Maker", PluginType::effect, "m-visual"), plugin("s")};
     store.setFamily(true, family);
     EXPECT_EQ(store.plugins(), (QHash<QString, QString>{{"m", QString::fromUtf8("Plug m — Maker")},
                                                         {"s", QString::fromUtf8("Plug s — Maker")}}));
 
-    store.assignPlugins({{"m", "M"}, {"m-visual", "MV"}, {"s", "S"}});
+    store.assignPlugins({{"m", "M"}, {"m-visual", "MV"}, {"s", "S"}, {"other", "O"}});
     const int writesBefore = defaults.writes();
     store.unhideFamily(Reason::plugin(), family);
-    EXPECT_EQ(store.plugins(), (QHash<QString, QString>{{"m-visual", "MV"}}));
+    EXPECT_EQ(store.plugins(), (QHash<QString, QString>{{"other", "O"}}));
     EXPECT_EQ(defaults.writes(), writesBefore + 4);
+
+    // A member hidden only under its visual key was still hidden after a show by component keys.
+    store.assignPlugins({{"m-visual", "MV"}});
+    ASSERT_EQ(store.hiddenReasonForFamily({family.first()}), Reason::plugin());
+    store.unhideFamily(Reason::plugin(), {family.first()});
+    EXPECT_FALSE(store.hiddenReasonForFamily({family.first()}).has_value());
 }
 
 TEST_F(HiddenItemsStoreTest, UnhidingAFamilyByTypeOrManufacturerRemovesTheEntryOnce) {

@@ -49,9 +49,9 @@ protected:
     // The look the windowed programs install, for the pictures.
     void darken() {
         QPalette dark;
-        dark.setColor(QPalette::Window, Palette::window());
-        dark.setColor(QPalette::Base, Palette::window());
-        dark.setColor(QPalette::Button, Palette::card());
+        dark.setColor(QPalette::Window, Palette::background());
+        dark.setColor(QPalette::Base, Palette::background());
+        dark.setColor(QPalette::Button, Palette::surface());
         for (const auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
             dark.setColor(role, Qt::white);
         dark.setColor(QPalette::Highlight, QColor(10, 132, 255));

@@ -1,0 +1,121 @@
+#include "OrvaneCore/cards/PluginThumbnail.h"
+#include "OrvaneCore/model/Orvane.h"
+#include "platform/AppPaths.h"
+#include "platform/SharedInstance.h"
+#include "platform/Worker.h"
+#include "platform/fakes/FakeUserDefaults.h"
+#include "platform/fakes/ManualMainQueue.h"
+#include "platform/fakes/VirtualClock.h"
+#include "tests/support/core/FakeDAWDriver.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace orvane;
+
+namespace {
+
+// A store on a folder of its own; pictures are written into it and found by a rescan, as the
+// folder watcher would.
+class PluginThumbnailTest : public ::testing::Test {
+protected:
+    PluginThumbnailTest() {
+        paths.applicationSupport = dir.filePath("data");
+        folder = paths.applicationSupport + "/OrvaneShared/Thumbnails/";
+        QDir().mkpath(folder);
+        defaults.set("sharedVisualsMerged", true);
+        storage = std::make_unique<ThumbnailStore>(defaults, queue);
+        storage->start();
+    }
+
+    // Written aside and renamed into place, as every writer of pictures does.
+    void writePicture(const QString& key, QColor color, int width = 40, int height = 20) {
+        QImage image(width, height, QImage::Format_RGB32);
+        image.fill(color);
+        ASSERT_TRUE(image.save(folder + ".tmp.png", "PNG"));
+        ASSERT_TRUE(
+            QFile::rename(folder + ".tmp.png", folder + key + ".png") ||
+            (QFile::remove(folder + key + ".png") && QFile::rename(folder + ".tmp.png", folder + key + ".png")));
+        storage->reload();
+    }
+    // Lets every decode end and hands its result over.
+    void settle() {
+        ASSERT_TRUE(platform::Worker::waitForAll(std::chrono::seconds(10)));
+        queue.runPending();
+    }
+    static std::optional<QColor> colorOf(const PluginThumbnail& thumbnail) {
+        if (!thumbnail.image())
+            return std::nullopt;
+        return thumbnail.image()->pixelColor(1, 1);
+    }
+
+    QTemporaryDir dir;
+    platform::AppPaths paths;
+    platform::SharedInstance<platform::AppPaths>::Scope pathsScope{paths};
+    std::shared_ptr<orvane::testing::FakeDAWDriver> driver = std::make_shared<orvane::testing::FakeDAWDriver>();
+    Orvane::ConfigurationScope configuration{"LogicOrvane", driver};
+    QString folder;
+    platform::FakeUserDefaults defaults;
+    platform::VirtualClock clock;
+    platform::ManualMainQueue queue{clock};
+    std::unique_ptr<ThumbnailStore> storage; // made once the folders are set
+    const AudioPlugin plugin{.id = "p", .name = "Hall", .keyOverride = "comp", .visualKeyOverride = "pic"};
+};
+
+TEST_F(PluginThumbnailTest, APictureAppearsIsReplacedAndGoesWithoutAnyOtherAction) {
+    writePicture("comp", Qt::green); // under the component key: not this plug-in's picture
+    PluginThumbnail thumbnail(plugin, 720, *storage);
+    int changes = 0;
+    QObject::connect(&thumbnail, &PluginThumbnail::imageChanged, [&] { ++changes; });
+    settle();
+    EXPECT_EQ(thumbnail.loadIdentity(), "pic#0#false");
+    EXPECT_EQ(thumbnail.image(), std::nullopt);
+
+    writePicture("pic", Qt::red);
+    EXPECT_EQ(thumbnail.loadIdentity(), "pic#" + QString::number(storage->revisions().value("pic")) + "#true");
+    settle();
+    EXPECT_EQ(colorOf(thumbnail), QColor(Qt::red));
+
+    // A picture of another plug-in changes nothing here.
+    const int before = changes;
+    writePicture("other", Qt::blue);
+    settle();
+    EXPECT_EQ(changes, before);
+
+    // A replaced picture: the old one stays until the new one is decoded.
+    writePicture("pic", Qt::blue);
+    EXPECT_EQ(colorOf(thumbnail), QColor(Qt::red));
+    settle();
+    EXPECT_EQ(colorOf(thumbnail), QColor(Qt::blue));
+
+    ASSERT_TRUE(QFile::remove(folder + "pic.png"));
+    storage->reload();
+    settle();
+    EXPECT_EQ(thumbnail.image(), std::nullopt);
+}
+
+TEST_F(PluginThumbnailTest, ALateResultForAnOlderIdentityIsDropped) {
+    writePicture("pic", Qt::red);
+    PluginThumbnail thumbnail(plugin, 720, *storage); // decoding on a worker
+    storage->setExisting({});                         // answered at once: no picture
+    settle();                                         // the first decode ends last
+    EXPECT_EQ(thumbnail.image(), std::nullopt);
+
+    // The same for a thumbnail switched to another plug-in while loading.
+    storage->reload();
+    PluginThumbnail switched(plugin, 720, *storage);
+    switched.setPlugin(AudioPlugin{.id = "q", .name = "Plate", .keyOverride = "none"});
+    settle();
+    EXPECT_EQ(switched.image(), std::nullopt);
+}
+
+TEST_F(PluginThumbnailTest, ADeletedThumbnailDropsItsLoad) {
+    writePicture("pic", Qt::red);
+    auto thumbnail = std::make_unique<PluginThumbnail>(plugin, 720, *storage);
+    thumbnail.reset();
+    settle(); // must not touch the deleted view
+}
+
+} // namespace
