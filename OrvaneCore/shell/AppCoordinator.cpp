@@ -4,6 +4,7 @@
 #include "OrvaneCore/library/PluginLibrary.h"
 #include "OrvaneCore/model/DAWDriver.h"
 #include "OrvaneCore/model/Orvane.h"
+#include "OrvaneCore/visuals/VisualMerge.h"
 #include "platform/MainBundle.h"
 #include "platform/SharedInstance.h"
 
@@ -24,7 +25,10 @@ AppCoordinator::AppCoordinator(const Collaborators& collaborators, QObject* pare
       captureActivity_(collaborators.captureActivity ? collaborators.captureActivity : ownedCaptureActivity_.get()),
       bundleIdentifier_(
           collaborators.bundleIdentifier.value_or(platform::MainBundle::shared().bundle.bundleIdentifier())),
-      processIdentifier_(collaborators.processIdentifier.value_or(qint32(QCoreApplication::applicationPid()))) {}
+      processIdentifier_(collaborators.processIdentifier.value_or(qint32(QCoreApplication::applicationPid()))),
+      launchOffer_(collaborators.launchOffer ? collaborators.launchOffer : [](const PluginLibrary& library) {
+          VisualMerge::shared().offerAtLaunch(library);
+      }) {}
 
 AppCoordinator::~AppCoordinator() = default;
 
@@ -35,8 +39,10 @@ void AppCoordinator::start() {
     if (Orvane::driver()->requiresAccessibility())
         permission_->requestPrompt();
     library_->scan([self = QPointer<AppCoordinator>(this)] {
-        if (self)
-            emit self->launchScanFinished();
+        if (!self)
+            return;
+        self->launchOffer_(*self->library_);
+        emit self->launchScanFinished();
     });
 }
 

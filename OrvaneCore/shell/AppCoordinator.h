@@ -33,6 +33,8 @@ public:
         const family::CaptureActivity* captureActivity = nullptr;
         std::optional<QString> bundleIdentifier{};
         std::optional<qint32> processIdentifier{};
+        // Right after the launch scan; the shared visual merge's offer when empty.
+        std::function<void(const PluginLibrary&)> launchOffer{};
     };
 
     explicit AppCoordinator(QObject* parent = nullptr);
@@ -43,7 +45,7 @@ public:
 
     // The launch sequence: the capture-activity record saying this process is not capturing,
     // the permission monitor, the permission prompt when the driver needs it, then the library
-    // scan. Returns at once; launchScanFinished() follows the scan.
+    // scan, then the offer to merge the pictures. Returns at once; launchScanFinished() follows the scan.
     void start();
     // Opens the library window or brings it to the front.
     void showLibrary();
@@ -64,6 +66,7 @@ private:
     QString bundleIdentifier_;
     qint32 processIdentifier_;
     OpenWindowAction openWindowAction_;
+    std::function<void(const PluginLibrary&)> launchOffer_;
 };
 
 } // namespace orvane
