@@ -8,6 +8,8 @@
 
 #include <QUrl>
 #include <algorithm>
+#include <charconv>
+#include <cmath>
 
 namespace orvane {
 
@@ -30,6 +32,13 @@ const char* const styleSheet =
     ".keep{background:#2e7d32;color:#fff}.move{background:#ddd;color:#444}\n"
     "img{max-width:100%;max-height:420px;display:block;margin:auto;background:#fff}summary{cursor:pointer}\n"
     "</style>";
+
+// "%.1f" as printf writes it in the C locale, whatever the process locale.
+QString oneDecimal(double value) {
+    char buffer[64];
+    const auto written = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 1);
+    return QString::fromLatin1(buffer, written.ptr - buffer);
+}
 
 QString displayedDate(double seconds) {
     return FrenchDate::numeric(QDateTime::fromMSecsSinceEpoch(qint64(std::llround(seconds * 1000))), false);
@@ -79,15 +88,16 @@ bool VisualMergeEngine::conflictOrder(const Conflict& a, const Conflict& b, cons
 
 QString VisualMergeEngine::conflictCard(const Conflict& conflict, int number, const Names& names) {
     const QString sizes =
-        conflict.pixelRatio ? QString::asprintf("même taille, %.1f %% de pixels différents", *conflict.pixelRatio * 100)
-                            : QStringLiteral("tailles différentes");
+        conflict.pixelRatio
+            ? QStringLiteral("même taille, %1 % de pixels différents").arg(oneDecimal(*conflict.pixelRatio * 100))
+            : QStringLiteral("tailles différentes");
     const QString keptLink =
         pathForHTML(QStringLiteral("Thumbnails/") + ThumbnailStore::escapedKey(conflict.key) + QStringLiteral(".png"));
     const QString asideLink = pathForHTML(conflict.setAsidePath);
     return QStringLiteral("<div class=c><h3>") + QString::number(number) + QStringLiteral(". ") +
            escapeHTML(pluginName(conflict.key, names)) + QStringLiteral("</h3><div class=meta>") +
            escapeHTML(conflict.key) + QStringLiteral(" · ") + sizes + QStringLiteral(" · ") +
-           QString::asprintf("écart visuel global %.1f %%", conflict.meanDifference) +
+           QStringLiteral("écart visuel global %1 %").arg(oneDecimal(conflict.meanDifference)) +
            QStringLiteral("</div><div class=pair>") + QStringLiteral("<div class=\"side win\"><div class=lab><b>") +
            escapeHTML(conflict.keptApp) + QStringLiteral("</b> <span class=\"tag keep\">gardé</span><br>") +
            displayedDate(conflict.keptDate) + QStringLiteral(" · ") + sizeText(conflict.keptSize) +
