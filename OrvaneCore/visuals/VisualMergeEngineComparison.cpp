@@ -7,8 +7,11 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
+#include <functional>
 #include <future>
 #include <numbers>
 #include <vector>
@@ -21,6 +24,20 @@ namespace {
 constexpr qint64 maxPictureBytes = qint64(256) * 1024 * 1024;
 constexpr int thumbnailWidth = 96;
 constexpr int thumbnailHeight = 64;
+// Pixels a band of a large picture; its bands are worked side by side.
+constexpr qint64 bandPixels = 2'000'000;
+constexpr qint64 maxBands = 8;
+
+// Runs `work(firstRow, endRow)` over bands of rows, side by side when the picture is large.
+void forBands(int width, int height, const std::function<void(int, int)>& work) {
+    const int bands = int(std::clamp<qint64>(qint64(width) * height / bandPixels, 1, maxBands));
+    std::vector<std::future<void>> others;
+    for (int b = 1; b < bands; ++b)
+        others.push_back(std::async(std::launch::async, work, height * b / bands, height * (b + 1) / bands));
+    work(0, height / bands);
+    for (std::future<void>& other : others)
+        other.get();
+}
 // 8.5 grey levels, with the luma weights scaled by 65536.
 constexpr qint64 differenceThreshold = 557055;
 
@@ -30,13 +47,17 @@ struct Decoded {
     int height = 0;
 };
 
-std::optional<Decoded> decode(const QByteArray& data) {
+QImage decodeImage(const QByteArray& data) {
     QByteArray copy = data;
     QBuffer buffer(&copy);
     if (!buffer.open(QIODevice::ReadOnly))
-        return std::nullopt;
+        return {};
     QImageReader reader(&buffer);
-    const QImage image = reader.read();
+    return reader.read();
+}
+
+std::optional<Decoded> decode(const QByteArray& data) {
+    const QImage image = decodeImage(data);
     std::optional<QByteArray> rgb = VisualMergeEngine::rgbBytes(image);
     if (!rgb)
         return std::nullopt;
@@ -69,10 +90,11 @@ VisualMergeComparison VisualMergeEngine::compare(const QString& sourcePath, cons
     if (!sourceData || !sharedData)
         return undecodable();
     if (*sourceData == *sharedData) {
-        const std::optional<Decoded> one = decode(*sourceData);
-        if (!one)
+        // One decode tells whether both are pictures; their pixels are the same.
+        const QImage one = decodeImage(*sourceData);
+        if (one.isNull())
             return undecodable();
-        const QSizeF size(one->width, one->height);
+        const QSizeF size(one.width(), one.height());
         return {.identical = true,
                 .kind = VisualMergeKind::minor,
                 .pixelRatio = 0.0,
@@ -90,15 +112,20 @@ VisualMergeComparison VisualMergeEngine::compare(const QString& sourcePath, cons
     VisualMergeComparison answer{.sourceSize = QSizeF(source->width, source->height),
                                  .sharedSize = QSizeF(shared->width, shared->height)};
     if (source->width == shared->width && source->height == shared->height) {
-        const auto* a = reinterpret_cast<const uchar*>(source->rgb.constData());
-        const auto* b = reinterpret_cast<const uchar*>(shared->rgb.constData());
         const qsizetype pixels = qsizetype(source->width) * source->height;
-        qint64 differing = 0;
-        for (qsizetype p = 0; p < pixels; ++p, a += 3, b += 3) {
-            const qint64 weighted =
-                19595 * std::abs(a[0] - b[0]) + 38470 * std::abs(a[1] - b[1]) + 7471 * std::abs(a[2] - b[2]);
-            differing += weighted > differenceThreshold;
-        }
+        std::atomic<qint64> differing = 0;
+        forBands(source->width, source->height, [&](int first, int end) {
+            const qsizetype offset = qsizetype(first) * source->width * 3;
+            const auto* a = reinterpret_cast<const uchar*>(source->rgb.constData()) + offset;
+            const auto* b = reinterpret_cast<const uchar*>(shared->rgb.constData()) + offset;
+            qint64 count = 0;
+            for (qsizetype p = qsizetype(end - first) * source->width; p > 0; --p, a += 3, b += 3) {
+                const qint64 weighted =
+                    19595 * std::abs(a[0] - b[0]) + 38470 * std::abs(a[1] - b[1]) + 7471 * std::abs(a[2] - b[2]);
+                count += weighted > differenceThreshold;
+            }
+            differing += count;
+        });
         const double ratio = pixels > 0 ? double(differing) / double(pixels) : 0.0;
         answer.pixelRatio = ratio;
         if (ratio < 0.01) {
@@ -145,26 +172,36 @@ std::optional<QByteArray> VisualMergeEngine::rgbBytes(const QImage& image) {
     const int width = pixels.width();
     const int height = pixels.height();
     QByteArray rgb(qsizetype(width) * height * 3, Qt::Uninitialized);
-    auto* out = reinterpret_cast<uchar*>(rgb.data());
-    for (int y = 0; y < height; ++y) {
-        const auto* line = reinterpret_cast<const QRgb*>(pixels.constScanLine(y));
-        for (int x = 0; x < width; ++x) {
-            const QRgb pixel = line[x];
-            *out++ = uchar(qRed(pixel));
-            *out++ = uchar(qGreen(pixel));
-            *out++ = uchar(qBlue(pixel));
+    forBands(width, height, [&](int first, int end) {
+        auto* out = reinterpret_cast<uchar*>(rgb.data()) + qsizetype(first) * width * 3;
+        for (int y = first; y < end; ++y) {
+            const auto* line = reinterpret_cast<const QRgb*>(pixels.constScanLine(y));
+            for (int x = 0; x < width; ++x) {
+                const QRgb pixel = line[x];
+                *out++ = uchar(qRed(pixel));
+                *out++ = uchar(qGreen(pixel));
+                *out++ = uchar(qBlue(pixel));
+            }
         }
-    }
+    });
     return rgb;
 }
 
 QByteArray VisualMergeEngine::greyThumbnail(const QByteArray& rgb, int width, int height) {
     QByteArray grey(qsizetype(width) * height, Qt::Uninitialized);
-    const auto* in = reinterpret_cast<const uchar*>(rgb.constData());
-    auto* out = reinterpret_cast<uchar*>(grey.data());
-    for (qsizetype p = 0; p < grey.size(); ++p, in += 3)
-        out[p] = uchar((19595 * in[0] + 38470 * in[1] + 7471 * in[2] + 32768) >> 16);
-    const QByteArray rows = resample(grey, width, 1, height, width, thumbnailWidth);
+    QByteArray rows(qsizetype(height) * thumbnailWidth, Qt::Uninitialized);
+    // Rows are independent until the vertical pass, so bands of them give the bytes of one pass.
+    forBands(width, height, [&](int first, int end) {
+        const qsizetype offset = qsizetype(first) * width;
+        const auto* in = reinterpret_cast<const uchar*>(rgb.constData()) + offset * 3;
+        auto* out = reinterpret_cast<uchar*>(grey.data()) + offset;
+        for (qsizetype p = 0; p < qsizetype(end - first) * width; ++p, in += 3)
+            out[p] = uchar((19595 * in[0] + 38470 * in[1] + 7471 * in[2] + 32768) >> 16);
+        const QByteArray band =
+            resample(QByteArray::fromRawData(grey.constData() + offset, qsizetype(end - first) * width), width, 1,
+                     end - first, width, thumbnailWidth);
+        std::memcpy(rows.data() + qsizetype(first) * thumbnailWidth, band.constData(), size_t(band.size()));
+    });
     return resample(rows, height, thumbnailWidth, thumbnailWidth, 1, thumbnailHeight);
 }
 

@@ -166,3 +166,31 @@ TEST_F(VisualMergeComparisonTest, TheGreyThumbnailIsNinetySixColumnsOfSixtyFour)
 }
 
 } // namespace
+
+namespace {
+
+TEST(VisualMergeLargePictures, BandsWorkedSideBySideGiveTheBytesOfOnePass) {
+    // Large enough to be split in bands of rows, with rows that all differ.
+    const int width = 2500, height = 1700;
+    QImage image(width, height, QImage::Format_RGB32);
+    for (int y = 0; y < height; ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < width; ++x)
+            line[x] = qRgb((x * 7 + y) % 256, (x ^ y) % 256, (x + y * 3) % 256);
+    }
+    const QByteArray rgb = Engine::rgbBytes(image).value();
+    QByteArray grey(qsizetype(width) * height, Qt::Uninitialized);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const QRgb pixel = image.pixel(x, y);
+            const qsizetype p = qsizetype(y) * width + x;
+            ASSERT_EQ(uchar(rgb[p * 3]), qRed(pixel));
+            ASSERT_EQ(uchar(rgb[p * 3 + 2]), qBlue(pixel));
+            grey[p] = char((19595 * qRed(pixel) + 38470 * qGreen(pixel) + 7471 * qBlue(pixel) + 32768) >> 16);
+        }
+    }
+    const QByteArray rows = Engine::resample(grey, width, 1, height, width, 96);
+    EXPECT_EQ(Engine::greyThumbnail(rgb, width, height), Engine::resample(rows, height, 96, 96, 1, 64));
+}
+
+} // namespace
