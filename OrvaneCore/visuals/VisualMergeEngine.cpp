@@ -233,7 +233,7 @@ VisualMergeResult VisualMergeEngine::run(const QList<SourceFile>& sources, const
 
     std::vector<KeyOutcome> outcomes(size_t(keys.size()));
     std::atomic<int> next = 0;
-    std::atomic<int> done = 0;
+    int done = 0;
     std::mutex progressMutex;
     if (progress)
         progress(0, total);
@@ -243,11 +243,11 @@ VisualMergeResult VisualMergeEngine::run(const QList<SourceFile>& sources, const
             const auto origin = manifest.origins.constFind(key);
             outcomes[size_t(i)] = mergeKey(key, groups.value(key),
                                            origin != manifest.origins.cend() ? std::optional(*origin) : std::nullopt);
+            // Counted under the lock, so the updates never go backwards.
+            std::lock_guard lock(progressMutex);
             const int finished = ++done;
-            if (progress && finished < total) {
-                std::lock_guard lock(progressMutex);
+            if (progress && finished < total)
                 progress(finished, total);
-            }
         }
     };
     const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, maxMergeThreads);
