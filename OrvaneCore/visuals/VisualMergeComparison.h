@@ -13,7 +13,7 @@ struct VisualMergeComparison {
     bool identical = false;
     VisualMergeKind kind = VisualMergeKind::real;
     std::optional<double> pixelRatio{}; // only for two decoded pictures of one size
-    double meanDifference = 100;      // percent
+    double meanDifference = 100;        // percent
     QSizeF sourceSize{};
     QSizeF sharedSize{};
 
