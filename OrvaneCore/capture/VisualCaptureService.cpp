@@ -3,8 +3,9 @@
 #include "OrvaneCore/capture/CaptureCancelled.h"
 #include "OrvaneCore/capture/CaptureError.h"
 #include "OrvaneCore/model/DAWDriver.h"
-#include "family/French.h"
 #include "OrvaneCore/model/Orvane.h"
+#include "family/French.h"
+#include "platform/SharedInstance.h"
 
 #include <QFileInfo>
 #include <QStandardPaths>
@@ -12,8 +13,17 @@
 namespace orvane {
 
 VisualCaptureService::VisualCaptureService(platform::Prompter& prompter, ScreenCapturePermission permission,
-                                           const platform::MainBundle& bundle, const platform::AppPaths& paths)
-    : prompter_(prompter), permission_(permission), bundle_(bundle), paths_(paths) {}
+                                           const platform::MainBundle& bundle, const platform::AppPaths& paths,
+                                           QObject* parent)
+    : QObject(parent), prompter_(prompter), permission_(permission), bundle_(bundle), paths_(paths) {}
+
+VisualCaptureService& VisualCaptureService::shared() {
+    return platform::SharedInstance<VisualCaptureService>::get();
+}
+
+std::unique_ptr<VisualCaptureService> VisualCaptureService::makeShared() {
+    return std::make_unique<VisualCaptureService>();
+}
 
 bool VisualCaptureService::ensureScreenRecordingPermission() {
     if (permission_.isGranted() || permission_.request())

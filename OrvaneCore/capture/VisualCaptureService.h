@@ -1,5 +1,6 @@
 #pragma once
-// The program's capture service. For now it holds the checks made before a batch starts (the
+// The program's capture service, on the main thread. For now it holds whether a capture runs
+// (the merge of pictures checks it before it starts), the checks made before a batch starts (the
 // screen-recording permission, a program started from the Desktop or Downloads folder) and the
 // rule that decides whether a failed capture is tried again at the end of a batch.
 
@@ -8,18 +9,28 @@
 #include "platform/MainBundle.h"
 #include "platform/Prompter.h"
 
+#include <QObject>
 #include <QString>
 #include <exception>
+#include <memory>
 #include <optional>
 
 namespace orvane {
 
-class VisualCaptureService {
+class VisualCaptureService : public QObject {
+    Q_OBJECT
+
 public:
     explicit VisualCaptureService(platform::Prompter& prompter = platform::Prompter::shared(),
                                   ScreenCapturePermission permission = ScreenCapturePermission(),
                                   const platform::MainBundle& bundle = platform::MainBundle::shared(),
-                                  const platform::AppPaths& paths = platform::AppPaths::shared());
+                                  const platform::AppPaths& paths = platform::AppPaths::shared(),
+                                  QObject* parent = nullptr);
+
+    static VisualCaptureService& shared();
+    static std::unique_ptr<VisualCaptureService> makeShared();
+
+    bool isRunning() const { return isRunning_; }
 
     // True when granted (checked silently, then asked for); otherwise explains where to grant it,
     // offers to open the settings, and gives false whichever button was chosen. Main thread.
@@ -34,11 +45,15 @@ public:
     // False for a stopped run, an invalid component and a refused permission: trying again cannot help.
     static bool isRetryableFailure(std::exception_ptr error);
 
+signals:
+    void isRunningChanged();
+
 private:
     platform::Prompter& prompter_;
     ScreenCapturePermission permission_;
     const platform::MainBundle& bundle_;
     const platform::AppPaths& paths_;
+    bool isRunning_ = false;
 };
 
 } // namespace orvane

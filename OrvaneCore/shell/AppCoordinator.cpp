@@ -8,6 +8,7 @@
 #include "OrvaneCore/model/DAWDriver.h"
 #include "family/French.h"
 #include "OrvaneCore/model/Orvane.h"
+#include "OrvaneCore/visuals/VisualMerge.h"
 #include "platform/MainBundle.h"
 #include "platform/SharedInstance.h"
 
@@ -29,7 +30,10 @@ AppCoordinator::AppCoordinator(const Collaborators& collaborators, QObject* pare
       numpadSlots_(collaborators.numpadSlots), insertions_(collaborators.insertions), toasts_(collaborators.toasts),
       bundleIdentifier_(
           collaborators.bundleIdentifier.value_or(platform::MainBundle::shared().bundle.bundleIdentifier())),
-      processIdentifier_(collaborators.processIdentifier.value_or(qint32(QCoreApplication::applicationPid()))) {}
+      processIdentifier_(collaborators.processIdentifier.value_or(qint32(QCoreApplication::applicationPid()))),
+      launchOffer_(collaborators.launchOffer ? collaborators.launchOffer : [](const PluginLibrary& library) {
+          VisualMerge::shared().offerAtLaunch(library);
+      }) {}
 
 AppCoordinator::~AppCoordinator() = default;
 
@@ -45,8 +49,10 @@ void AppCoordinator::start() {
     if (Orvane::driver()->requiresAccessibility())
         permission_->requestPrompt();
     library_->scan([self = QPointer<AppCoordinator>(this)] {
-        if (self)
-            emit self->launchScanFinished();
+        if (!self)
+            return;
+        self->launchOffer_(*self->library_);
+        emit self->launchScanFinished();
     });
 }
 

@@ -41,6 +41,8 @@ public:
         ToastController* toasts = nullptr;
         std::optional<QString> bundleIdentifier{};
         std::optional<qint32> processIdentifier{};
+        // Right after the launch scan; the shared visual merge's offer when empty.
+        std::function<void(const PluginLibrary&)> launchOffer{};
     };
 
     explicit AppCoordinator(QObject* parent = nullptr);
@@ -51,7 +53,8 @@ public:
 
     // The launch sequence: the number-pad digits' global keys, the capture-activity record saying
     // this process is not capturing, the permission monitor, the permission prompt when the driver
-    // needs it, then the library scan. Returns at once; launchScanFinished() follows the scan.
+    // needs it, then the library scan, then the offer to merge the pictures. Returns at once;
+    // launchScanFinished() follows the scan.
     void start();
     // Inserts the plug-in on the digit's slot, after handing it to `willInsert`; true when an
     // insertion was asked for. An empty slot or a plug-in gone from the library gives a toast.
@@ -83,6 +86,7 @@ private:
     QString bundleIdentifier_;
     qint32 processIdentifier_;
     OpenWindowAction openWindowAction_;
+    std::function<void(const PluginLibrary&)> launchOffer_;
 };
 
 } // namespace orvane

@@ -69,14 +69,18 @@ protected:
     }
 
     std::unique_ptr<AppCoordinator> coordinator(std::optional<QString> identifier = "org.orvane.LogicOrvane") {
-        return std::make_unique<AppCoordinator>(AppCoordinator::Collaborators{.library = library.get(),
-                                                                              .permission = &permission,
-                                                                              .captureActivity = &activity,
-                                                                              .numpadSlots = &numpad,
-                                                                              .insertions = &journal,
-                                                                              .toasts = &toasts,
-                                                                              .bundleIdentifier = identifier,
-                                                                              .processIdentifier = 4242});
+        return std::make_unique<AppCoordinator>(
+            AppCoordinator::Collaborators{.library = library.get(),
+                                          .permission = &permission,
+                                          .captureActivity = &activity,
+                                          .numpadSlots = &numpad,
+                                          .insertions = &journal,
+                                          .toasts = &toasts,
+                                          .bundleIdentifier = identifier,
+                                          .processIdentifier = 4242,
+                                          .launchOffer = [this](const PluginLibrary&) {
+                                              offersWithPlugins.append(library->scannedPlugins().size());
+                                          }});
     }
     void releaseScan() {
         if (!released) {
@@ -102,6 +106,7 @@ protected:
     orvane::testing::NoScreens screens;
     ToastController toasts{queue, clock, screens};
     platform::SharedInstance<ToastController>::Scope toastScope{toasts};
+    QList<qsizetype> offersWithPlugins; // the scanned plug-ins at each launch offer
 };
 
 TEST_F(AppCoordinatorTest, StartWritesTheRecordPromptsThenScansAndReturnsBeforeTheScanEnds) {
@@ -123,6 +128,7 @@ TEST_F(AppCoordinatorTest, StartWritesTheRecordPromptsThenScansAndReturnsBeforeT
     ASSERT_TRUE(queue.runUntil([&] { return scanned == 1; }));
     EXPECT_EQ(library->scannedPlugins().size(), 2);
     EXPECT_EQ(events.lines, (QStringList{"record posted, prompts 0", "scan, prompts 1"}));
+    EXPECT_EQ(offersWithPlugins, QList<qsizetype>{2});
 
     // The monitor runs: the permission granted later is seen within its interval.
     accessibility.setTrusted(true);
