@@ -1,8 +1,9 @@
 #include "OrvaneCore/favorites/FavoriteGroupsStore.h"
 
 #include "OrvaneCore/favorites/JsonRecordList.h"
-#include "family/French.h"
 #include "OrvaneCore/model/TextNormalization.h"
+#include "family/French.h"
+#include "platform/MainThread.h"
 #include "platform/SharedInstance.h"
 #include "platform/text/TextTrimming.h"
 #include "platform/text/UUIDText.h"
@@ -61,7 +62,7 @@ std::unique_ptr<FavoriteGroupsStore> FavoriteGroupsStore::makeShared() {
 }
 
 void FavoriteGroupsStore::setGroups(const QList<FavoriteGroup>& groups) {
-    Q_ASSERT(QThread::currentThread() == thread());
+    Q_ASSERT(platform::MainThread::isCurrent());
     if (groups_ == groups)
         return;
     groups_ = groups;
@@ -173,7 +174,7 @@ QSet<QString> FavoriteGroupsStore::groupNames(const AudioPlugin& plugin) const {
 
 std::optional<FavoriteGroup> FavoriteGroupsStore::createGroup(const QString& name,
                                                               const std::optional<QUuid>& parentID) {
-    Q_ASSERT(QThread::currentThread() == thread());
+    Q_ASSERT(platform::MainThread::isCurrent());
     const QString trimmed = platform::TextTrimming::trimWhitespaceAndNewlines(name);
     if (trimmed.isEmpty())
         return std::nullopt;
@@ -192,7 +193,7 @@ std::optional<FavoriteGroup> FavoriteGroupsStore::createGroup(const QString& nam
 }
 
 void FavoriteGroupsStore::rename(const QUuid& id, const QString& name) {
-    Q_ASSERT(QThread::currentThread() == thread());
+    Q_ASSERT(platform::MainThread::isCurrent());
     const QString trimmed = platform::TextTrimming::trimWhitespaceAndNewlines(name);
     FavoriteGroup* group = find(id);
     if (trimmed.isEmpty() || !group)
@@ -205,7 +206,7 @@ void FavoriteGroupsStore::rename(const QUuid& id, const QString& name) {
 }
 
 bool FavoriteGroupsStore::move(const QUuid& id, const std::optional<QUuid>& newParentID) {
-    Q_ASSERT(QThread::currentThread() == thread());
+    Q_ASSERT(platform::MainThread::isCurrent());
     FavoriteGroup* group = find(id);
     if (!group)
         return false;
@@ -222,7 +223,7 @@ bool FavoriteGroupsStore::move(const QUuid& id, const std::optional<QUuid>& newP
 }
 
 void FavoriteGroupsStore::deleteGroup(const QUuid& id) {
-    Q_ASSERT(QThread::currentThread() == thread());
+    Q_ASSERT(platform::MainThread::isCurrent());
     const FavoriteGroup* deleted = find(id);
     if (!deleted)
         return;
@@ -242,7 +243,7 @@ void FavoriteGroupsStore::setMembership(bool member, const AudioPlugin& plugin, 
         add({plugin.componentKey()}, id);
         return;
     }
-    Q_ASSERT(QThread::currentThread() == thread());
+    Q_ASSERT(platform::MainThread::isCurrent());
     FavoriteGroup* group = find(id);
     if (!group)
         return;
@@ -257,7 +258,7 @@ void FavoriteGroupsStore::toggleMembership(const AudioPlugin& plugin, const QUui
 }
 
 void FavoriteGroupsStore::add(const QStringList& componentKeys, const QUuid& id) {
-    Q_ASSERT(QThread::currentThread() == thread());
+    Q_ASSERT(platform::MainThread::isCurrent());
     FavoriteGroup* group = find(id);
     if (!group)
         return;
@@ -276,7 +277,7 @@ void FavoriteGroupsStore::add(const QStringList& componentKeys, const QUuid& id)
 }
 
 void FavoriteGroupsStore::setCustomOrder(const QStringList& componentKeys, const QUuid& id) {
-    Q_ASSERT(QThread::currentThread() == thread());
+    Q_ASSERT(platform::MainThread::isCurrent());
     FavoriteGroup* group = find(id);
     if (!group || group->customOrder == componentKeys)
         return;
@@ -286,7 +287,7 @@ void FavoriteGroupsStore::setCustomOrder(const QStringList& componentKeys, const
 }
 
 void FavoriteGroupsStore::setExpanded(bool expanded, const QUuid& id) {
-    Q_ASSERT(QThread::currentThread() == thread());
+    Q_ASSERT(platform::MainThread::isCurrent());
     const bool changed = expanded ? !expandedIDs_.contains(id) : expandedIDs_.remove(id);
     if (expanded)
         expandedIDs_.insert(id);
@@ -304,7 +305,7 @@ void FavoriteGroupsStore::writeExpanded() {
 }
 
 void FavoriteGroupsStore::save() {
-    Q_ASSERT(QThread::currentThread() == thread());
+    Q_ASSERT(platform::MainThread::isCurrent());
     unreadableGroups_.keepBeforeSave();
     defaults_.set(groupsDefaultsKey, JsonRecordList::encode(groups_, QJsonDocument::Compact));
 }

@@ -2,6 +2,7 @@
 
 #include "OrvaneCore/model/AudioPlugin.h"
 #include "family/French.h"
+#include "platform/MainThread.h"
 #include "platform/SharedInstance.h"
 
 #include <QThread>
@@ -54,7 +55,7 @@ bool FavoritesStore::isFavorite(const AudioPlugin& plugin) const {
 }
 
 void FavoritesStore::setFavorite(bool favorite, const QString& componentKey) {
-    Q_ASSERT(QThread::currentThread() == thread());
+    Q_ASSERT(platform::MainThread::isCurrent());
     if (keys_.contains(componentKey) == favorite)
         return;
     if (favorite) {
@@ -74,7 +75,7 @@ void FavoritesStore::toggle(const AudioPlugin& plugin) {
 }
 
 void FavoritesStore::setOrder(const QStringList& componentKeys) {
-    Q_ASSERT(QThread::currentThread() == thread());
+    Q_ASSERT(platform::MainThread::isCurrent());
     QStringList ordered;
     QSet<QString> taken;
     for (const QString& key : componentKeys + orderedKeys_) {
@@ -104,7 +105,7 @@ void FavoritesStore::saveKeys() {
 }
 
 void FavoritesStore::setSortMode(FavoriteSortMode mode) {
-    Q_ASSERT(QThread::currentThread() == thread());
+    Q_ASSERT(platform::MainThread::isCurrent());
     if (mode == sortMode_)
         return;
     sortMode_ = mode;

@@ -1,5 +1,6 @@
 #include "OrvaneCore/favorites/HotKeyManager.h"
 
+#include "platform/MainThread.h"
 #include "platform/SharedInstance.h"
 
 #include <QDebug>
@@ -19,7 +20,7 @@ std::unique_ptr<HotKeyManager> HotKeyManager::makeShared() {
 }
 
 std::optional<quint32> HotKeyManager::registerHotKey(quint32 keyCode, quint32 modifiers, Action action) {
-    Q_ASSERT(QThread::currentThread() == thread());
+    Q_ASSERT(platform::MainThread::isCurrent());
     if (!eventHandlerInstalled_) {
         // The handler may outlive this registry inside the platform, hence the guard.
         eventHandlerInstalled_ =
@@ -40,7 +41,7 @@ std::optional<quint32> HotKeyManager::registerHotKey(quint32 keyCode, quint32 mo
 }
 
 void HotKeyManager::unregister(quint32 id) {
-    Q_ASSERT(QThread::currentThread() == thread());
+    Q_ASSERT(platform::MainThread::isCurrent());
     if (const auto reference = hotKeyRefs_.constFind(id); reference != hotKeyRefs_.cend()) {
         hotKeys_.release(*reference);
         hotKeyRefs_.erase(reference);
@@ -49,7 +50,7 @@ void HotKeyManager::unregister(quint32 id) {
 }
 
 void HotKeyManager::handlePressed(quint32 id) {
-    Q_ASSERT(QThread::currentThread() == thread());
+    Q_ASSERT(platform::MainThread::isCurrent());
     // A copy: the action may unregister itself.
     const Action action = handlers_.value(id);
     if (action)

@@ -4,6 +4,7 @@
 #include "OrvaneCore/model/AudioPlugin.h"
 #include "family/French.h"
 #include "platform/MacKeyCodes.h"
+#include "platform/MainThread.h"
 #include "platform/SharedInstance.h"
 
 #include <QJsonArray>
@@ -161,7 +162,7 @@ std::optional<qint64> NumpadSlotsStore::digit(const AudioPlugin& plugin) const {
 }
 
 void NumpadSlotsStore::assign(const QString& componentKey, const QString& name, qint64 digit) {
-    Q_ASSERT(QThread::currentThread() == thread());
+    Q_ASSERT(platform::MainThread::isCurrent());
     if (digit < 0 || digit > 9)
         return;
     QMap<qint64, Slot> updated = slots_;
@@ -177,7 +178,7 @@ void NumpadSlotsStore::assign(const AudioPlugin& plugin, qint64 digit) {
 }
 
 void NumpadSlotsStore::clear(qint64 digit) {
-    Q_ASSERT(QThread::currentThread() == thread());
+    Q_ASSERT(platform::MainThread::isCurrent());
     if (!slots_.contains(digit))
         return;
     QMap<qint64, Slot> updated = slots_;
@@ -201,7 +202,7 @@ void NumpadSlotsStore::save() {
 }
 
 void NumpadSlotsStore::setGlobalHotKeysEnabled(bool enabled) {
-    Q_ASSERT(QThread::currentThread() == thread());
+    Q_ASSERT(platform::MainThread::isCurrent());
     const bool changed = globalHotKeysEnabled_ != enabled;
     globalHotKeysEnabled_ = enabled;
     defaults_.set(globalHotKeysDefaultsKey, enabled);
@@ -211,7 +212,7 @@ void NumpadSlotsStore::setGlobalHotKeysEnabled(bool enabled) {
 }
 
 void NumpadSlotsStore::refreshGlobalHotKeys() {
-    Q_ASSERT(QThread::currentThread() == thread());
+    Q_ASSERT(platform::MainThread::isCurrent());
     for (quint32 id : std::as_const(hotKeyIDs_))
         hotKeys_.unregister(id);
     hotKeyIDs_.clear();

@@ -2,10 +2,11 @@
 
 #include "OrvaneCore/favorites/JsonRecordList.h"
 #include "OrvaneCore/model/DAWDriver.h"
-#include "family/French.h"
 #include "OrvaneCore/model/Orvane.h"
+#include "family/French.h"
 #include "platform/AtomicFile.h"
 #include "platform/LimitedFile.h"
+#include "platform/MainThread.h"
 #include "platform/SharedInstance.h"
 #include "platform/text/TextTrimming.h"
 
@@ -57,7 +58,7 @@ std::unique_ptr<PluginChainStore> PluginChainStore::makeShared() {
 }
 
 void PluginChainStore::setChains(const QList<PluginChain>& chains) {
-    Q_ASSERT(QThread::currentThread() == thread());
+    Q_ASSERT(platform::MainThread::isCurrent());
     if (chains_ == chains)
         return;
     chains_ = chains;
@@ -98,7 +99,7 @@ QList<PluginChain::Item> PluginChainStore::itemsFor(const QList<AudioPlugin>& pl
 }
 
 std::optional<PluginChain> PluginChainStore::create(const QString& name, const QList<AudioPlugin>& plugins) {
-    Q_ASSERT(QThread::currentThread() == thread());
+    Q_ASSERT(platform::MainThread::isCurrent());
     const QString trimmed = platform::TextTrimming::trimWhitespaceAndNewlines(name);
     if (trimmed.isEmpty())
         return std::nullopt;
@@ -110,7 +111,7 @@ std::optional<PluginChain> PluginChainStore::create(const QString& name, const Q
 }
 
 void PluginChainStore::rename(const QUuid& id, const QString& name) {
-    Q_ASSERT(QThread::currentThread() == thread());
+    Q_ASSERT(platform::MainThread::isCurrent());
     const QString trimmed = platform::TextTrimming::trimWhitespaceAndNewlines(name);
     PluginChain* chain = find(id);
     if (trimmed.isEmpty() || !chain)
@@ -123,7 +124,7 @@ void PluginChainStore::rename(const QUuid& id, const QString& name) {
 template <typename Value>
 void PluginChainStore::assign(std::optional<Value> PluginChain::*field, const std::optional<Value>& value,
                               const QUuid& id) {
-    Q_ASSERT(QThread::currentThread() == thread());
+    Q_ASSERT(platform::MainThread::isCurrent());
     PluginChain* chain = find(id);
     if (!chain)
         return;
@@ -141,7 +142,7 @@ void PluginChainStore::setColor(const std::optional<ChainColor>& color, const QU
 }
 
 std::optional<PluginChain> PluginChainStore::duplicate(const QUuid& id) {
-    Q_ASSERT(QThread::currentThread() == thread());
+    Q_ASSERT(platform::MainThread::isCurrent());
     const PluginChain* source = find(id);
     if (!source)
         return std::nullopt;
@@ -157,14 +158,14 @@ std::optional<PluginChain> PluginChainStore::duplicate(const QUuid& id) {
 }
 
 void PluginChainStore::deleteChain(const QUuid& id) {
-    Q_ASSERT(QThread::currentThread() == thread());
+    Q_ASSERT(platform::MainThread::isCurrent());
     if (chains_.removeIf([&](const PluginChain& chain) { return chain.id == id; }) > 0)
         emit chainsChanged();
     save();
 }
 
 void PluginChainStore::add(const QList<AudioPlugin>& plugins, const QUuid& id) {
-    Q_ASSERT(QThread::currentThread() == thread());
+    Q_ASSERT(platform::MainThread::isCurrent());
     const QList<PluginChain::Item> items = itemsFor(plugins);
     if (items.isEmpty())
         return;
@@ -177,7 +178,7 @@ void PluginChainStore::add(const QList<AudioPlugin>& plugins, const QUuid& id) {
 }
 
 void PluginChainStore::removeItem(const QUuid& itemID, const QUuid& chainID) {
-    Q_ASSERT(QThread::currentThread() == thread());
+    Q_ASSERT(platform::MainThread::isCurrent());
     PluginChain* chain = find(chainID);
     if (!chain)
         return;
@@ -187,7 +188,7 @@ void PluginChainStore::removeItem(const QUuid& itemID, const QUuid& chainID) {
 }
 
 void PluginChainStore::moveItems(const QUuid& chainID, const QSet<int>& sources, int destination) {
-    Q_ASSERT(QThread::currentThread() == thread());
+    Q_ASSERT(platform::MainThread::isCurrent());
     PluginChain* chain = find(chainID);
     if (!chain)
         return;
@@ -217,7 +218,7 @@ void PluginChainStore::moveItems(const QUuid& chainID, const QSet<int>& sources,
 }
 
 void PluginChainStore::moveItem(const QUuid& itemID, const QUuid& chainID, int offset) {
-    Q_ASSERT(QThread::currentThread() == thread());
+    Q_ASSERT(platform::MainThread::isCurrent());
     PluginChain* chain = find(chainID);
     if (!chain)
         return;
@@ -236,7 +237,7 @@ void PluginChainStore::moveItem(const QUuid& itemID, const QUuid& chainID, int o
 }
 
 void PluginChainStore::save() {
-    Q_ASSERT(QThread::currentThread() == thread());
+    Q_ASSERT(platform::MainThread::isCurrent());
     if (unreadFileExists_) {
         if (!setAsideUnreadFile())
             return; // the change stays in memory; the next save tries again

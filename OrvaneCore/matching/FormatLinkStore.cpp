@@ -2,9 +2,10 @@
 
 #include "OrvaneCore/matching/FormatMatcher.h"
 #include "OrvaneCore/model/DAWDriver.h"
-#include "family/French.h"
 #include "OrvaneCore/model/NativePluginCatalog.h"
 #include "OrvaneCore/model/Orvane.h"
+#include "family/French.h"
+#include "platform/MainThread.h"
 #include "platform/SharedInstance.h"
 #include "platform/text/StandardStringOrder.h"
 
@@ -98,7 +99,7 @@ std::optional<QString> FormatLinkStore::mergeRefusal(const PluginFamily& first, 
 }
 
 QString FormatLinkStore::merge(const PluginFamily& first, const PluginFamily& second) {
-    Q_ASSERT(QThread::currentThread() == thread());
+    Q_ASSERT(platform::MainThread::isCurrent());
     if (const std::optional<QString> refusal = mergeRefusal(first, second))
         throw MergeError{*refusal};
     const auto [target, source] = targetAndSource(first, second);
@@ -127,7 +128,7 @@ QString FormatLinkStore::merge(const PluginFamily& first, const PluginFamily& se
 }
 
 QString FormatLinkStore::split(const PluginFamily& card) {
-    Q_ASSERT(QThread::currentThread() == thread());
+    Q_ASSERT(platform::MainThread::isCurrent());
     Fields next = fields();
     QStringList separated;
     QSet<QString> cardKeys;
@@ -174,7 +175,7 @@ std::optional<QString> FormatLinkStore::aliasRefusal(const QString& a, const QSt
 
 QString FormatLinkStore::aliasManufacturer(const QString& a, const QString& b, bool aHasAudioUnits,
                                            bool bHasAudioUnits) {
-    Q_ASSERT(QThread::currentThread() == thread());
+    Q_ASSERT(platform::MainThread::isCurrent());
     if (const std::optional<QString> refusal = aliasRefusal(a, b))
         throw MergeError{*refusal};
     const bool keepA = aHasAudioUnits && !bHasAudioUnits;
@@ -194,7 +195,7 @@ QString FormatLinkStore::aliasManufacturer(const QString& a, const QString& b, b
 }
 
 QString FormatLinkStore::removeManufacturerAlias(const ManufacturerAlias& alias) {
-    Q_ASSERT(QThread::currentThread() == thread());
+    Q_ASSERT(platform::MainThread::isCurrent());
     Fields next = fields();
     next.manufacturerAliases.insert(alias.fromKey, QString());
     apply(std::move(next));
@@ -202,7 +203,7 @@ QString FormatLinkStore::removeManufacturerAlias(const ManufacturerAlias& alias)
 }
 
 QString FormatLinkStore::setManufacturerDisplayName(const QString& name, const QStringList& spellings) {
-    Q_ASSERT(QThread::currentThread() == thread());
+    Q_ASSERT(platform::MainThread::isCurrent());
     Fields next = fields();
     QStringList quoted;
     for (const QString& spelling : spellings) {

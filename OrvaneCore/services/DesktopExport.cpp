@@ -32,16 +32,6 @@ QString bundleString(const QString& key) {
     return platform::MainBundle::shared().bundle.string(key).value_or(QStringLiteral("?"));
 }
 
-QString systemDescription() {
-    const platform::SystemInfo& system = platform::SystemInfo::shared();
-    QString text = system.distributionName();
-    const QString version = system.distributionVersion();
-    // A pretty name usually carries its version already ("Debian GNU/Linux 12 (bookworm)").
-    if (!version.isEmpty() && !text.contains(version))
-        text = text.isEmpty() ? version : text + QLatin1Char(' ') + version;
-    return text.isEmpty() ? QStringLiteral("?") : text;
-}
-
 } // namespace
 
 QUrl DesktopExport::desktopDirectory() {
@@ -73,7 +63,7 @@ QString DesktopExport::header(const QString& title, const QString& language, con
     lines << title;
     lines << Orvane::appName() + QStringLiteral(" : ") + bundleString(QStringLiteral("CFBundleShortVersionString")) +
                  QStringLiteral(" (build ") + bundleString(QStringLiteral("CFBundleVersion")) + QLatin1Char(')');
-    lines << QStringLiteral("Linux : ") + systemDescription();
+    lines << QStringLiteral("Linux : ") + platform::SystemInfo::shared().description();
     lines << Orvane::driver()->diagnosticHeaderLines(language);
     lines << QString::fromUtf8("Exporté le : ") + FrenchDate::numeric(date, true);
     lines << QString(ruleLength, QChar(0x2500));

@@ -1,13 +1,14 @@
 #include "OrvaneCore/uad/UADAuthorizationModel.h"
 
 #include "OrvaneCore/insertion/InsertionCenter.h"
-#include "OrvaneCore/services/ToastController.h"
 #include "OrvaneCore/library/PluginLibrary.h"
 #include "OrvaneCore/model/DAWDriver.h"
-#include "family/French.h"
 #include "OrvaneCore/model/FrenchDate.h"
 #include "OrvaneCore/model/Orvane.h"
 #include "OrvaneCore/model/Plural.h"
+#include "OrvaneCore/services/ToastController.h"
+#include "family/French.h"
+#include "platform/MainThread.h"
 
 #include <QFileInfo>
 #include <QStringDecoder>
@@ -85,7 +86,7 @@ void UADAuthorizationModel::chooseFile() {
 }
 
 void UADAuthorizationModel::read(const QString& path) {
-    Q_ASSERT(QThread::currentThread() == thread());
+    Q_ASSERT(platform::MainThread::isCurrent());
     fileURL_ = path;
     const QFileInfo info(path);
     const QDateTime modified = info.lastModified();

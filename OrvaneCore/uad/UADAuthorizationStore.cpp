@@ -5,6 +5,7 @@
 #include "OrvaneCore/model/FrenchDate.h"
 #include "OrvaneCore/model/Plural.h"
 #include "OrvaneCore/uad/UADProfile.h"
+#include "platform/MainThread.h"
 #include "platform/SharedInstance.h"
 #include "platform/text/StandardStringOrder.h"
 
@@ -69,7 +70,7 @@ std::unique_ptr<UADAuthorizationStore> UADAuthorizationStore::makeShared() {
 }
 
 void UADAuthorizationStore::setAutoReapply(bool autoReapply) {
-    Q_ASSERT(QThread::currentThread() == thread());
+    Q_ASSERT(platform::MainThread::isCurrent());
     const bool changed = autoReapply != autoReapply_;
     autoReapply_ = autoReapply;
     defaults_.set(autoReapplyKey, autoReapply);
@@ -78,7 +79,7 @@ void UADAuthorizationStore::setAutoReapply(bool autoReapply) {
 }
 
 void UADAuthorizationStore::setCorrection(const QString& componentKey, bool visible) {
-    Q_ASSERT(QThread::currentThread() == thread());
+    Q_ASSERT(platform::MainThread::isCurrent());
     QHash<QString, bool> corrections = corrections_;
     corrections.insert(componentKey, visible);
     assignCorrections(corrections);
@@ -110,7 +111,7 @@ QString UADAuthorizationStore::defaultProfilePath(const platform::AppPaths& path
 void UADAuthorizationStore::apply(QList<Entry> entries, const QList<UADLicense>& licenses,
                                   const QStringList& unknownStatuses, const QString& filePath,
                                   const QDateTime& fileDate) {
-    Q_ASSERT(QThread::currentThread() == thread());
+    Q_ASSERT(platform::MainThread::isCurrent());
     // A mono card follows what the user last chose for its stereo card; the first entry of a key wins.
     QHash<QString, bool> chosen;
     for (const Entry& entry : entries)
@@ -183,7 +184,7 @@ void UADAuthorizationStore::logApplyReport(const QList<Entry>& entries, const QL
 }
 
 void UADAuthorizationStore::reapplyToNewPlugins(const QList<AudioPlugin>& plugins) {
-    Q_ASSERT(QThread::currentThread() == thread());
+    Q_ASSERT(platform::MainThread::isCurrent());
     if (!autoReapply_ || !savedProfile_)
         return;
     const QList<AudioPlugin> universal = uadPlugins(plugins);
