@@ -2,7 +2,7 @@
 # The main job: builds the editions in Release (build/release), installs them into a fresh demo
 # system root (build/demo/root) with a home of its own (build/demo/home) full of generated
 # plug-ins, and runs an edition on them. Ctrl+C quits it in order.
-#   scripts/demo.sh [LogicOrvane|AbletonOrvane]
+#   scripts/demo.sh [LogicOrvane|AbletonOrvane|OrvaneHub]
 # Without a display it runs under Xvfb (with QT_QPA_PLATFORM=offscreen, offscreen), writes a
 # picture of each window to build/demo/shots/ after the first scan, and quits.
 set -euo pipefail
@@ -11,8 +11,9 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 case "${1:-LogicOrvane}" in
 LogicOrvane | logic) edition=LogicOrvane ;;
 AbletonOrvane | ableton | live) edition=AbletonOrvane ;;
+OrvaneHub | hub) edition=OrvaneHub ;;
 *)
-    echo "usage: $0 [LogicOrvane|AbletonOrvane]" >&2
+    echo "usage: $0 [LogicOrvane|AbletonOrvane|OrvaneHub]" >&2
     exit 2
     ;;
 esac
@@ -20,13 +21,16 @@ esac
 "$root/scripts/setup.sh"
 build="$root/build/release"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DORVANE_TESTS=OFF -DORVANE_BENCH=ON >/dev/null
-cmake --build "$build" --parallel "$(nproc)" --target LogicOrvane AbletonOrvane orvane_demo_plugins
+cmake --build "$build" --parallel "$(nproc)" --target LogicOrvane AbletonOrvane OrvaneHub orvane_sim_live \
+    orvane_demo_plugins
 
 demo="$root/build/demo"
 rm -rf "$demo/root" "$demo/home" "$demo/run" "$demo/shots"
 mkdir -p "$demo/home/Desktop" "$demo/home/.config" "$demo/home/.local/share"
 mkdir -m 700 "$demo/run"
 cmake --install "$build" --prefix "$demo/root" >/dev/null
+# The simulated Ableton Live, so the Hub and AbletonOrvane find a Live installed.
+cmake --install "$build" --prefix "$demo/root" --component simulation >/dev/null
 "$build/bench/orvane_demo_plugins" "$demo/root" "$demo/home"
 
 export HOME="$demo/home"

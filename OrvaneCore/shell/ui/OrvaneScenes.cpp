@@ -5,6 +5,8 @@
 #include "OrvaneCore/shell/AppCoordinator.h"
 #include "OrvaneCore/shell/ui/AboutPanel.h"
 #include "OrvaneCore/shell/ui/LibraryListView.h"
+#include "OrvaneCore/uad/UADAuthorizationModel.h"
+#include "OrvaneCore/uad/ui/UADAuthorizationView.h"
 #include "platform/ui/MenuAdapter.h"
 
 #include <QLabel>
@@ -43,9 +45,12 @@ OrvaneScenes::OrvaneScenes(AppCoordinator& coordinator, InsertionCenter& journal
                       return makePendingWindow(
                           QString::fromUtf8("Les plugins et les fabricants masqués seront listés ici."));
                   }});
-    windows_.add({uadAuthorizationsWindowID, QStringLiteral("Plugins UAD autorisés"), QSize(720, 680), [] {
-                      return makePendingWindow(
-                          QString::fromUtf8("Les plugins UAD autorisés sur cette machine seront listés ici."));
+    windows_.add({uadAuthorizationsWindowID, QStringLiteral("Plugins UAD autorisés"), QSize(720, 680), [this] {
+                      // The window's state lives as long as the window.
+                      auto* model = new UADAuthorizationModel(coordinator_.library());
+                      auto* view = new UADAuthorizationView(*model);
+                      model->setParent(view);
+                      return view;
                   }});
     windows_.add(
         {logWindowID, QStringLiteral("Journal d'insertion"), QSize(720, 420), [this] { return makeLogWindow(); }});
