@@ -187,7 +187,7 @@ bool TilesWindow::eventFilter(QObject* watched, QEvent* event) {
     if (watched == scroll_->viewport() && event->type() == QEvent::Resize)
         layoutTiles();
     if (watched == bannerText_ && event->type() == QEvent::Resize)
-        bannerText_->setMinimumHeight(bannerText_->heightForWidth(bannerText_->width()));
+        bannerText_->setMinimumHeight(std::max(0, bannerText_->heightForWidth(bannerText_->width())));
     return QWidget::eventFilter(watched, event);
 }
 
