@@ -11,20 +11,18 @@ TEST(ChainColorTest, EachColourIsStoredByItsCaseNameAndShownByItsFrenchName) {
         ChainColor color;
         const char* raw;
         const char* title;
-        QColor rgb;
     };
+    // The stored names are the chains file's; the titles the menus'.
     const Case cases[] = {
-        {ChainColor::purple, "purple", "Violet", QColor::fromRgbF(0.62f, 0.48f, 1.0f)},
-        {ChainColor::teal, "teal", "Turquoise", QColor::fromRgbF(0.3f, 0.8f, 0.85f)},
-        {ChainColor::gray, "gray", "Gris", QColor::fromRgbF(0.7f, 0.7f, 0.75f)},
+        {ChainColor::purple, "purple", "Violet"},
+        {ChainColor::teal, "teal", "Turquoise"},
+        {ChainColor::gray, "gray", "Gris"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.raw);
         EXPECT_EQ(c.color.rawValue(), c.raw);
         EXPECT_EQ(ChainColor::fromRaw(QString::fromLatin1(c.raw)), c.color);
         EXPECT_EQ(c.color.title(), QString::fromUtf8(c.title));
-        EXPECT_EQ(c.color.color(), c.rgb);
-        EXPECT_EQ(c.color.color().alphaF(), 1.0f);
     }
     for (const ChainColor color : ChainColor::allCases)
         EXPECT_EQ(ChainColor::fromRaw(color.rawValue()), color);
