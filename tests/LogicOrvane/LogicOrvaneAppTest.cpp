@@ -4,6 +4,7 @@
 #include "platform/SharedInstance.h"
 #include "platform/fakes/BundleFixture.h"
 #include "tests/platform/WaitFor.h"
+#include "tests/support/IsolatedProgramEnvironment.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -53,15 +54,7 @@ class LogicOrvaneRun : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
-        ASSERT_TRUE(QDir().mkpath(dir.filePath("run")));
-        QFile::setPermissions(dir.filePath("run"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        environment.insert("HOME", dir.filePath("home"));
-        environment.insert("XDG_CONFIG_HOME", dir.filePath("home/.config"));
-        environment.insert("XDG_DATA_HOME", dir.filePath("home/.local/share"));
-        environment.insert("XDG_RUNTIME_DIR", dir.filePath("run"));
-        environment.insert("ORVANE_SYSTEM_ROOT", dir.filePath("root"));
-        environment.insert("QT_QPA_PLATFORM", "offscreen");
-        environment.remove("ORVANE_SHOTS_DIR");
+        environment = orvane::testing::isolatedProgramEnvironment(dir);
     }
     void TearDown() override {
         for (QProcess* process : {&first, &second})
@@ -104,7 +97,7 @@ protected:
     }
 
     QTemporaryDir dir;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    QProcessEnvironment environment;
     QProcess first;
     QProcess second;
 };

@@ -1,5 +1,6 @@
 #include "platform/MainBundle.h"
 #include "tests/platform/WaitFor.h"
+#include "tests/support/IsolatedProgramEnvironment.h"
 
 #include <QDir>
 #include <QFile>
@@ -19,15 +20,7 @@ class HubBundleTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
-        ASSERT_TRUE(QDir().mkpath(dir.filePath("run")));
-        QFile::setPermissions(dir.filePath("run"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        environment.insert("HOME", dir.filePath("home"));
-        environment.insert("XDG_CONFIG_HOME", dir.filePath("home/.config"));
-        environment.insert("XDG_DATA_HOME", dir.filePath("home/.local/share"));
-        environment.insert("XDG_RUNTIME_DIR", dir.filePath("run"));
-        environment.insert("ORVANE_SYSTEM_ROOT", dir.filePath("root"));
-        environment.insert("QT_QPA_PLATFORM", "offscreen");
-        environment.remove("ORVANE_SHOTS_DIR");
+        environment = orvane::testing::isolatedProgramEnvironment(dir);
     }
     void TearDown() override {
         for (QProcess* process : {&first, &second}) {
@@ -45,7 +38,7 @@ protected:
     }
 
     QTemporaryDir dir;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    QProcessEnvironment environment;
     QProcess first;
     QProcess second;
 };
