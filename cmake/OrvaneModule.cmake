@@ -47,10 +47,10 @@ function(orvane_add_library target)
 endfunction()
 
 # orvane_add_tests(<target> DIR <dir> [ONLY <regex>] [EXCLUDE <regex>] [LINK <lib>...] [GUI]
-#                  [ENVIRONMENT <k=v>...] [RESOURCE_LOCK <name>])
+#                  [RESOURCE_LOCK <name>])
 # One GoogleTest executable per module, its cases discovered by CTest.
 function(orvane_add_tests target)
-    cmake_parse_arguments(ARG "GUI" "DIR;ONLY;EXCLUDE;RESOURCE_LOCK" "LINK;ENVIRONMENT" ${ARGN})
+    cmake_parse_arguments(ARG "GUI" "DIR;ONLY;EXCLUDE;RESOURCE_LOCK" "LINK" ${ARGN})
     _orvane_sources(sources "${ARG_ONLY}" "${ARG_EXCLUDE}" ${ARG_DIR})
     _orvane_has_cpp(compiled ${sources})
     if(NOT compiled)
@@ -63,13 +63,9 @@ function(orvane_add_tests target)
         target_link_libraries(${target} PRIVATE orvane_test_main)
     endif()
     target_link_libraries(${target} PRIVATE ${ARG_LINK} GTest::gtest GTest::gmock)
-    set(env
-        "QT_QPA_PLATFORM=offscreen"
-        "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0"
-        "ASAN_OPTIONS=detect_leaks=1:abort_on_error=0"
-        "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1"
-        ${ARG_ENVIRONMENT})
-    set(properties ENVIRONMENT "${env}" TIMEOUT 120)
+    # Discovered tests take their properties as one flat list, so ENVIRONMENT holds one variable
+    # here; the sanitizers' options come from the test command (scripts/test.sh).
+    set(properties ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 120)
     if(ARG_RESOURCE_LOCK)
         # Tests that start processes other tests would see as theirs never run side by side.
         list(APPEND properties RESOURCE_LOCK ${ARG_RESOURCE_LOCK})
