@@ -34,11 +34,11 @@ std::optional<QString> attributeValue(QStringView block, QLatin1String opening) 
     return unescaped(block.mid(from, end - from).toString());
 }
 
-bool exists(const QString& path) {
+} // namespace
+
+bool AbletonUserLibrary::itemExists(const QString& path) {
     return QFileInfo::exists(path) || QFileInfo(path).isSymLink();
 }
-
-} // namespace
 
 QString AbletonUserLibrary::preferencesFolder(const platform::AppPaths& paths) {
     return paths.inHome(QStringLiteral("Library/Preferences/Ableton"));
@@ -92,18 +92,19 @@ AbletonUserLibrary::Location AbletonUserLibrary::location(const platform::AppPat
     const auto configured = configuredLibrary(paths);
     if (!configured) {
         const QString fallback = defaultPath(paths);
-        if (exists(fallback))
+        if (itemExists(fallback))
             return {Location::Kind::found, fallback, {}, QStringLiteral("dossier par défaut")};
         return {};
     }
-    if (exists(configured->path))
+    if (itemExists(configured->path))
         return {Location::Kind::found, configured->path, {}, configured->source};
 
     // An absolute path on /Volumes/<volume>/… whose volume is not there (under the system root,
     // like every system folder).
     const QStringList components = QDir::cleanPath(configured->path).split(QLatin1Char('/'), Qt::SkipEmptyParts);
     if (configured->path.startsWith(QLatin1Char('/')) && components.size() >= 2 &&
-        components[0] == QLatin1String("Volumes") && !exists(paths.system(QStringLiteral("/Volumes/") + components[1])))
+        components[0] == QLatin1String("Volumes") &&
+        !itemExists(paths.system(QStringLiteral("/Volumes/") + components[1])))
         return {Location::Kind::volumeNotMounted, configured->path, components[1], configured->source};
     return {Location::Kind::missing, configured->path, {}, configured->source};
 }

@@ -50,6 +50,9 @@ public:
     // Reads the disk afresh on each call.
     static Location location(const platform::AppPaths& paths = platform::AppPaths::shared());
 
+    // Whether anything is at the path, a dangling link included.
+    static bool itemExists(const QString& path);
+
     // The User Library element's folder in the text of one Library.cfg.
     static std::optional<QString> libraryPath(const QString& config);
 };
