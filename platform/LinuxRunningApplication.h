@@ -29,6 +29,8 @@ public:
     // Linux gives no portable way to learn which process owns the frontmost window.
     bool isActive() const override { return false; }
     bool isTerminated() const override;
+    // The process's start: the boot time of /proc/stat plus its start time in clock ticks.
+    std::optional<QDateTime> launchDate() const override;
     // Best effort: sends "activate" to the program's single-instance socket; false when it has none.
     bool activate() override;
     // SIGTERM, which our programs treat as an orderly quit request.
