@@ -1,6 +1,6 @@
 #pragma once
-// AbletonOrvane's App type: the edition's name and DAW driver, handed to the program that both
-// editions run. Until the Ableton Live driver is bound here, the core's NoDAWDriver stands in.
+// AbletonOrvane's App type: the edition's name and its Live driver, handed to the program that
+// both editions run, and the edition's own start-up duties once launching has finished.
 
 #include "OrvaneCore/shell/ui/EditionProgram.h"
 

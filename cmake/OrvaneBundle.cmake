@@ -7,9 +7,10 @@ set(ORVANE_BUILD_NUMBER "1" CACHE STRING "The build number written into the bund
 set(ORVANE_APPLICATIONS_DIR "${CMAKE_BINARY_DIR}/Applications")
 set(ORVANE_GUIDES "Guide d'utilisation" "Guide d'installation")
 
-# orvane_add_app_bundle(<name> SOURCES <file>... LINK <lib>... ICON_LETTER <letter> [GUIDES])
+# orvane_add_app_bundle(<name> SOURCES <file>... LINK <lib>... ICON_LETTER <letter> [GUIDES]
+#                       [RESOURCES <source folder> <folder under Contents/Resources>]...)
 function(orvane_add_app_bundle name)
-    cmake_parse_arguments(ARG "GUIDES" "ICON_LETTER" "SOURCES;LINK" ${ARGN})
+    cmake_parse_arguments(ARG "GUIDES" "ICON_LETTER" "SOURCES;LINK;RESOURCES" ${ARGN})
     set(contents "${ORVANE_APPLICATIONS_DIR}/${name}.app/Contents")
 
     add_executable(${name} ${ARG_SOURCES})
@@ -37,6 +38,19 @@ function(orvane_add_app_bundle name)
             list(APPEND resources "${pdf}")
         endforeach()
     endif()
+    # Each folder's files, copied as they are into the bundle's own folder.
+    while(ARG_RESOURCES)
+        list(POP_FRONT ARG_RESOURCES folder destination)
+        file(GLOB files LIST_DIRECTORIES false CONFIGURE_DEPENDS "${folder}/*")
+        foreach(file IN LISTS files)
+            get_filename_component(file_name "${file}" NAME)
+            set(copy "${contents}/Resources/${destination}/${file_name}")
+            add_custom_command(OUTPUT "${copy}"
+                COMMAND "${CMAKE_COMMAND}" -E copy "${file}" "${copy}"
+                DEPENDS "${file}" VERBATIM)
+            list(APPEND resources "${copy}")
+        endforeach()
+    endwhile()
     add_custom_target(${name}_resources ALL DEPENDS ${resources})
     add_dependencies(${name} ${name}_resources)
 

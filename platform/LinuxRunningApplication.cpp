@@ -93,6 +93,23 @@ bool LinuxRunningApplication::isActive() const {
     return X11ActiveWindow::activeProcess() == pid_;
 }
 
+std::optional<QDateTime> LinuxRunningApplication::launchDate() const {
+    const auto stat = LimitedFile::read(QStringLiteral("/proc/stat"), 1024 * 1024);
+    const long ticks = ::sysconf(_SC_CLK_TCK);
+    if (!stat || ticks <= 0)
+        return std::nullopt;
+    for (const QByteArray& line : stat->split('\n')) {
+        if (!line.startsWith("btime "))
+            continue;
+        bool ok = false;
+        const qint64 boot = line.mid(6).trimmed().toLongLong(&ok);
+        if (!ok)
+            return std::nullopt;
+        return QDateTime::fromMSecsSinceEpoch(boot * 1000 + qint64(startTime_ * 1000 / quint64(ticks)), Qt::UTC);
+    }
+    return std::nullopt;
+}
+
 bool LinuxRunningApplication::activate() {
     if (isTerminated())
         return false;

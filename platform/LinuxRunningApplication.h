@@ -29,6 +29,8 @@ public:
     // Whether the window manager's active window is this process's; always false without X11.
     bool isActive() const override;
     bool isTerminated() const override;
+    // The process's start: the boot time of /proc/stat plus its start time in clock ticks.
+    std::optional<QDateTime> launchDate() const override;
     // Best effort: sends "activate" to the program's single-instance socket; failing that (no
     // socket, or no answer within a fraction of a second), asks the window manager to activate
     // the process's window. False when neither could be asked.

@@ -3,8 +3,10 @@
 // whether it is frontmost or gone, and the requests another program may make of it.
 // Handed around as std::shared_ptr; the Workspace makes them, tests use FakeRunningApplication.
 
+#include <QDateTime>
 #include <QString>
 #include <QtGlobal>
+#include <optional>
 
 namespace orvane::platform {
 
@@ -19,6 +21,8 @@ public:
     virtual QString localizedName() const = 0;
     virtual bool isActive() const = 0;
     virtual bool isTerminated() const = 0;
+    // When the application started; none when the system does not say.
+    virtual std::optional<QDateTime> launchDate() const { return std::nullopt; }
 
     // Asks to bring the application to the front; false when the request could not be made.
     virtual bool activate() = 0;

@@ -1,7 +1,9 @@
 #include "AbletonOrvane/driver/LiveNativeCatalog.h"
 
 #include "AbletonOrvane/bridge/BridgeRequest.h"
+#include "AbletonOrvane/bridge/CDecimal.h"
 #include "AbletonOrvane/driver/AbletonInsertionError.h"
+#include "AbletonOrvane/driver/LiveListFile.h"
 #include "AbletonOrvane/driver/LivePluginSource.h"
 #include "OrvaneCore/model/Plural.h"
 #include "platform/AtomicFile.h"
@@ -15,36 +17,15 @@ namespace orvane::live {
 
 namespace {
 
-const QDateTime& referenceDate() {
-    static const QDateTime date(QDate(2001, 1, 1), QTime(0, 0), Qt::UTC);
-    return date;
-}
-
-// A value that may be left out: absent or null is none; another type than text fails.
-bool optionalText(const QJsonObject& object, const char* key, std::optional<QString>& value) {
-    const QJsonValue found = object.value(QLatin1String(key));
-    if (found.isUndefined() || found.isNull())
-        return true;
-    if (!found.isString())
-        return false;
-    value = found.toString();
-    return true;
-}
-
 std::optional<LiveNativeCatalog::Device> decodedDevice(const QJsonValue& value) {
     const QJsonObject object = value.toObject();
     const QJsonValue category = object.value(QLatin1String("category"));
     const QJsonValue name = object.value(QLatin1String("name"));
-    const QJsonValue path = object.value(QLatin1String("path"));
-    if (!value.isObject() || !category.isString() || !name.isString() || !path.isArray())
+    const auto path = BridgeReply(object).strings(QStringLiteral("path"));
+    if (!value.isObject() || !category.isString() || !name.isString() || !path)
         return std::nullopt;
-    LiveNativeCatalog::Device device{category.toString(), {}, name.toString(), std::nullopt};
-    for (const QJsonValue& element : path.toArray()) {
-        if (!element.isString())
-            return std::nullopt;
-        device.path << element.toString();
-    }
-    if (!optionalText(object, "uri", device.uri))
+    LiveNativeCatalog::Device device{category.toString(), *path, name.toString(), std::nullopt};
+    if (!LiveListFile::optionalText(object, QLatin1String("uri"), device.uri))
         return std::nullopt;
     return device;
 }
@@ -69,30 +50,24 @@ QByteArray LiveNativeCatalog::Cache::encoded() const {
             object.insert(QStringLiteral("uri"), *device.uri);
         list.append(object);
     }
-    QJsonObject object{{"date", double(referenceDate().msecsTo(date)) / 1000.0}, {"devices", list}};
+    QJsonObject object{{"devices", list}};
     if (liveVersion)
         object.insert(QStringLiteral("liveVersion"), *liveVersion);
     if (language)
         object.insert(QStringLiteral("language"), *language);
-    // QJsonObject keeps its keys sorted.
-    return QJsonDocument(object).toJson(QJsonDocument::Indented);
+    return LiveListFile::written(object, date);
 }
 
 std::optional<LiveNativeCatalog::Cache> LiveNativeCatalog::Cache::decoded(const QByteArray& bytes) {
-    QJsonParseError error{};
-    const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
-    if (error.error != QJsonParseError::NoError || !document.isObject())
-        return std::nullopt;
-    const QJsonObject object = document.object();
-    const QJsonValue date = object.value(QLatin1String("date"));
-    const QJsonValue devices = object.value(QLatin1String("devices"));
-    if (!date.isDouble() || !devices.isArray())
+    const auto file = LiveListFile::read(bytes, QLatin1String("devices"));
+    if (!file)
         return std::nullopt;
     Cache cache;
-    cache.date = referenceDate().addMSecs(qint64(date.toDouble() * 1000.0));
-    if (!optionalText(object, "liveVersion", cache.liveVersion) || !optionalText(object, "language", cache.language))
+    cache.date = file->date;
+    if (!LiveListFile::optionalText(file->object, QLatin1String("liveVersion"), cache.liveVersion) ||
+        !LiveListFile::optionalText(file->object, QLatin1String("language"), cache.language))
         return std::nullopt;
-    for (const QJsonValue& element : devices.toArray()) {
+    for (const QJsonValue& element : file->list) {
         const auto device = decodedDevice(element);
         if (!device)
             return std::nullopt;
@@ -200,7 +175,7 @@ LiveNativeCatalog::Refreshed LiveNativeCatalog::refresh() {
                  Plural::counted(counts.value(QStringLiteral("midi_effects")), QStringLiteral("effet MIDI"),
                                  QStringLiteral("effets MIDI")),
                  Plural::counted(counts.value(QStringLiteral("max_for_live")), QStringLiteral("élément")),
-                 QString::asprintf("%.2f", reply.number(QStringLiteral("duration_s")).value_or(0)));
+                 CDecimal::fixed(reply.number(QStringLiteral("duration_s")).value_or(0), 2));
     if (verdict)
         summary += QStringLiteral(" — ") + *verdict;
     summary += QLatin1Char('.');

@@ -48,9 +48,6 @@ QString pathIdentifier(const QString& prefix, const QStringList& path) {
 
 } // namespace
 
-LivePluginSource::LivePluginSource(platform::UserDefaults& defaults, const platform::AppPaths& paths)
-    : defaults_(defaults), paths_(paths) {}
-
 QList<AudioPlugin> LivePluginSource::makePlugins(const QList<Entry>& entries) const {
     const VST3ModuleInfo moduleInfo = VST3ModuleInfo::load(paths_);
     const VST2BundleIndex bundles = VST2BundleIndex::load(paths_);

@@ -22,6 +22,7 @@ public:
     QString localizedName() const override { return name_; }
     bool isActive() const override { return activeWhen ? activeWhen() : active.load(); }
     bool isTerminated() const override { return terminated.load(); }
+    std::optional<QDateTime> launchDate() const override { return launched; }
 
     bool activate() override {
         ++activations;
@@ -40,6 +41,7 @@ public:
     std::atomic<bool> terminated{false};
     std::atomic<bool> activeOnActivate{true};
     std::function<bool()> activeWhen;
+    std::optional<QDateTime> launched; // set before other threads ask
     bool activationAccepted = true;
     bool terminateAccepted = true;
     std::atomic<int> activations{0};

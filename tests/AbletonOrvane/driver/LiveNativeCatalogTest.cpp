@@ -30,13 +30,8 @@ QJsonObject deviceJson(const char* category, QStringList path, const char* name,
 class LiveNativeCatalogTest : public ::testing::Test {
 protected:
     LiveNativeCatalog catalog(LiveNativeCatalog::Memory& memory) {
-        BridgeClient::Environment environment;
-        environment.port = peer.port();
-        environment.clock = &clock;
-        environment.queue = &queue;
-        environment.journal = [](LogLevel, const QString&) {};
-        environment.liveIsRunning = [] { return true; };
-        return LiveNativeCatalog(BridgeClient(environment), folder(), memory, workspace, tree.paths(), clock);
+        return LiveNativeCatalog(BridgeClient(peer.clientEnvironment(clock, queue)), folder(), memory, workspace,
+                                 tree.paths(), clock);
     }
     QString folder() const { return tree.paths().applicationSupport + "/AbletonOrvane"; }
     QString file() const { return folder() + "/live-natives.json"; }

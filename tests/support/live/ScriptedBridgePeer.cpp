@@ -341,4 +341,15 @@ void ScriptedBridgePeer::handle(int connection) {
     }
 }
 
+BridgeClient::Environment ScriptedBridgePeer::clientEnvironment(platform::Clock& clock,
+                                                                platform::MainQueue& queue) const {
+    BridgeClient::Environment environment;
+    environment.port = port_;
+    environment.clock = &clock;
+    environment.queue = &queue;
+    environment.journal = [](LogLevel, const QString&) {};
+    environment.liveIsRunning = [] { return true; };
+    return environment;
+}
+
 } // namespace orvane::live::testing

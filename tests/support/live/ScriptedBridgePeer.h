@@ -5,6 +5,8 @@
 // delay, closing without a word, never answering, flooding without a line break; it can also
 // refuse connections (listener closed), close them before reading, and require a token.
 
+#include "AbletonOrvane/bridge/BridgeClient.h"
+
 #include <QByteArray>
 #include <QHash>
 #include <QJsonObject>
@@ -59,6 +61,8 @@ public:
     ScriptedBridgePeer& operator=(const ScriptedBridgePeer&) = delete;
 
     quint16 port() const { return port_; }
+    // A client of this peer on the test's clock and queue: no journal, Live running.
+    BridgeClient::Environment clientEnvironment(platform::Clock& clock, platform::MainQueue& queue) const;
 
     // Answers for the command's requests in turn; the last one answers every later request.
     void script(const QString& command, std::vector<Answer> answers);
