@@ -17,6 +17,7 @@
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPointer>
 #include <QVBoxLayout>
 
 namespace orvane {
@@ -126,11 +127,14 @@ void NumpadBarView::refresh() {
 
     const NumpadBarLook look = NumpadBarLook::of(style_, TouchMode::isOn(defaults_));
     tileRow_->setSpacing(int(look.tileSpacing));
-    const NumpadSlotTile::Insert insert = [this](int digit) {
+    // An open tile menu may outlive the bar.
+    const NumpadSlotTile::Insert insert = [self = QPointer<NumpadBarView>(this)](int digit) {
+        if (!self)
+            return;
         std::function<void(const AudioPlugin&)> willInsert;
-        if (onActivate_)
-            willInsert = [activate = onActivate_](const AudioPlugin&) { activate(); };
-        insertSlot_(digit, willInsert);
+        if (self->onActivate_)
+            willInsert = [activate = self->onActivate_](const AudioPlugin&) { activate(); };
+        self->insertSlot_(digit, willInsert);
     };
     for (int digit : NumpadSlotsStore::digits()) {
         auto* tile = new NumpadSlotTileView(NumpadSlotTile(digit, store_, library_), look,
