@@ -464,6 +464,32 @@ void drawCameraViewfinder(QPainter& painter) {
     painter.drawEllipse(QRectF(0.34, 0.34, 0.32, 0.32));
 }
 
+void drawExclamationTriangleOutline(QPainter& painter) {
+    QPainterPath triangle;
+    triangle.addPolygon(QPolygonF({{0.5, 0.08}, {0.95, 0.88}, {0.05, 0.88}}));
+    triangle.closeSubpath();
+    const QPen line(painter.brush(), 0.08, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+    painter.strokePath(triangle, line);
+    QPainterPath mark;
+    mark.moveTo(0.5, 0.38);
+    mark.lineTo(0.5, 0.6);
+    mark.moveTo(0.5, 0.74);
+    mark.lineTo(0.5, 0.74);
+    painter.strokePath(mark, line);
+}
+
+void drawNumberSquare(QPainter& painter) {
+    painter.drawRoundedRect(QRectF(0.04, 0.04, 0.92, 0.92), 0.2, 0.2);
+    QPainterPath hash;
+    for (const qreal at : {0.4, 0.6}) {
+        hash.moveTo(at + 0.03, 0.25);
+        hash.lineTo(at - 0.03, 0.75);
+        hash.moveTo(0.27, at);
+        hash.lineTo(0.73, at);
+    }
+    cutOut(painter, hash, 0.08);
+}
+
 const QList<Symbol>& symbols() {
     static const QList<Symbol> list = {
         {"checkmark.circle.fill", {"emblem-ok-symbolic", "object-select-symbolic"}, drawCheckmarkCircle},
@@ -503,6 +529,9 @@ const QList<Symbol>& symbols() {
         {"clock.arrow.circlepath", {"document-open-recent-symbolic"}, drawClockCirclePath},
         {"speaker.wave.2", {"audio-volume-medium-symbolic"}, drawSpeakerWave},
         {"questionmark.square.dashed", {}, drawQuestionmarkSquareDashed},
+        // The number-pad bar.
+        {"exclamationmark.triangle", {}, drawExclamationTriangleOutline},
+        {"number.square.fill", {}, drawNumberSquare},
     };
     return list;
 }

@@ -1,0 +1,81 @@
+#pragma once
+// The number-pad bar: a header with the label (and, in the regular style, the hint and the
+// global hot-key switch) over ten tiles 1…9, 0 sharing the width. Made again whenever the slots,
+// the library or the switch change; the host calls refresh() when "touchMode" changes.
+
+#include "OrvaneCore/layouts/NumpadBarLook.h"
+#include "OrvaneCore/model/AudioPlugin.h"
+
+#include <QList>
+#include <QWidget>
+#include <functional>
+
+class QCheckBox;
+class QHBoxLayout;
+class QLabel;
+
+namespace orvane {
+
+class FavoritesStore;
+class NumpadSlotTileView;
+class NumpadSlotsStore;
+class PluginLibrary;
+class ThumbnailStore;
+
+namespace platform {
+class UserDefaults;
+}
+
+class NumpadBarView : public QWidget {
+    Q_OBJECT
+
+public:
+    using InsertSlot = std::function<bool(int digit, const std::function<void(const AudioPlugin&)>& willInsert)>;
+
+    // A null member stands for the shared instance.
+    struct Collaborators {
+        NumpadSlotsStore* store = nullptr;
+        FavoritesStore* favorites = nullptr;
+        ThumbnailStore* thumbnails = nullptr;
+        platform::UserDefaults* defaults = nullptr;
+        // Unset: AppCoordinator::shared().insertNumpadSlot.
+        InsertSlot insertSlot{};
+        // Unset: the display name of Orvane::driver().
+        std::function<QString()> dawName{};
+    };
+
+    // The shared stores, the shared coordinator and the current driver.
+    NumpadBarView(PluginLibrary& library, NumpadBarStyle style, std::function<void()> onActivate = {},
+                  QWidget* parent = nullptr);
+    NumpadBarView(PluginLibrary& library, NumpadBarStyle style, std::function<void()> onActivate,
+                  Collaborators collaborators, QWidget* parent = nullptr);
+
+    NumpadBarStyle style() const { return style_; }
+    // The tiles in bar order: 1…9, then 0.
+    const QList<NumpadSlotTileView*>& tiles() const { return tiles_; }
+    QCheckBox* globalSwitch() const { return globalSwitch_; }
+    QLabel* warningLabel() const { return warning_; }
+
+public slots:
+    // Reads the slots, the library and "touchMode" again and makes the tiles anew.
+    void refresh();
+
+private:
+    void refreshSwitch();
+
+    PluginLibrary& library_;
+    NumpadBarStyle style_;
+    std::function<void()> onActivate_;
+    NumpadSlotsStore& store_;
+    FavoritesStore& favorites_;
+    ThumbnailStore& thumbnails_;
+    platform::UserDefaults& defaults_;
+    InsertSlot insertSlot_;
+    std::function<QString()> dawName_;
+    QHBoxLayout* tileRow_;
+    QCheckBox* globalSwitch_ = nullptr;
+    QLabel* warning_ = nullptr;
+    QList<NumpadSlotTileView*> tiles_;
+};
+
+} // namespace orvane
