@@ -2,10 +2,13 @@
 
 #include "OrvaneCore/capture/CaptureCancelled.h"
 #include "OrvaneCore/capture/CaptureError.h"
+#include "OrvaneCore/favorites/FavoritesStore.h"
 #include "OrvaneCore/insertion/InsertionCenter.h"
+#include "OrvaneCore/library/PluginVariantStore.h"
 #include "OrvaneCore/model/DAWDriver.h"
 #include "OrvaneCore/model/NativePluginCatalog.h"
 #include "OrvaneCore/model/Orvane.h"
+#include "OrvaneCore/visuals/ThumbnailStore.h"
 #include "family/CaptureActivity.h"
 #include "family/French.h"
 #include "platform/SharedInstance.h"
@@ -20,8 +23,10 @@ namespace orvane {
 VisualCaptureService::VisualCaptureService(const Collaborators& collaborators, QObject* parent)
     : QObject(parent), defaults_(collaborators.defaults ? *collaborators.defaults : platform::UserDefaults::standard()),
       journal_(collaborators.journal),
-      ownedActivity_(collaborators.activity ? nullptr : std::make_unique<family::CaptureActivity>()),
-      activity_(collaborators.activity ? *collaborators.activity : *ownedActivity_),
+      thumbnails_(collaborators.thumbnails ? *collaborators.thumbnails : ThumbnailStore::shared()),
+      favorites_(collaborators.favorites ? *collaborators.favorites : FavoritesStore::shared()),
+      variants_(collaborators.variants ? *collaborators.variants : PluginVariantStore::shared()),
+      runner_(collaborators.runner), activity_(collaborators.activity),
       prompter_(collaborators.prompter ? *collaborators.prompter : platform::Prompter::shared()),
       permission_(collaborators.permission.value_or(ScreenCapturePermission())),
       bundle_(collaborators.bundle ? *collaborators.bundle : platform::MainBundle::shared()),
@@ -169,9 +174,13 @@ void VisualCaptureService::setRunning(bool running) {
     emit isRunningChanged();
     // The label is taken now, so starters set the mode first.
     const QString identifier = bundle_.bundle.bundleIdentifier();
-    if (!identifier.isEmpty())
-        activity_.write(running, running ? std::optional(activityLabel()) : std::nullopt, identifier,
-                        processIdentifier_);
+    if (identifier.isEmpty())
+        return;
+    if (!activity_) {
+        ownedActivity_ = std::make_unique<family::CaptureActivity>();
+        activity_ = ownedActivity_.get();
+    }
+    activity_->write(running, running ? std::optional(activityLabel()) : std::nullopt, identifier, processIdentifier_);
 }
 
 void VisualCaptureService::setTotal(int total) {

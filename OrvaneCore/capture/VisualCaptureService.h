@@ -6,7 +6,9 @@
 
 #include "OrvaneCore/capture/ScreenCapturePermission.h"
 #include "OrvaneCore/capture/VisualCaptureItemResult.h"
+#include "OrvaneCore/capture/VisualCaptureSkipped.h"
 #include "OrvaneCore/model/AudioPlugin.h"
+#include "OrvaneCore/model/LogLevel.h"
 #include "platform/AppPaths.h"
 #include "platform/MainBundle.h"
 #include "platform/Prompter.h"
@@ -16,12 +18,16 @@
 #include <QSet>
 #include <QString>
 #include <exception>
+#include <functional>
 #include <memory>
 #include <optional>
 
 namespace orvane {
 
+class FavoritesStore;
 class InsertionCenter;
+class PluginVariantStore;
+class ThumbnailStore;
 
 namespace family {
 class CaptureActivity;
@@ -38,11 +44,19 @@ public:
     enum class Scope { favorites, missing };
     enum class Mode { audioUnit, daw };
     using ItemResult = VisualCaptureItemResult;
+    using Skipped = VisualCaptureSkipped;
+    // The plug-ins to capture, at most one a family, and the families left out.
+    using Plan = std::pair<QList<AudioPlugin>, QList<Skipped>>;
+    using Runner = std::function<void(const QList<AudioPlugin>& plugins, bool batch)>;
 
     // A null member stands for the shared one.
     struct Collaborators {
         platform::UserDefaults* defaults = nullptr;
         InsertionCenter* journal = nullptr;
+        ThumbnailStore* thumbnails = nullptr;
+        FavoritesStore* favorites = nullptr;
+        PluginVariantStore* variants = nullptr;
+        Runner runner{};                                   // the run of a started batch
         const family::CaptureActivity* activity = nullptr; // one of our own when none
         platform::Prompter* prompter = nullptr;
         std::optional<ScreenCapturePermission> permission{};
@@ -118,6 +132,17 @@ public:
     // Adds a row (dropping the oldest past maxResults) and shows its toast.
     void appendResult(const QString& name, bool succeeded, const QString& message);
 
+    // Why a batch does not capture the plug-in out of process; none when it can.
+    std::optional<QString> skipReason(const AudioPlugin& plugin) const;
+    Plan capturePlan(const QList<AudioPlugin>& plugins) const;
+    // Plans, sums up the plan in the journal, then starts the run; nothing while one runs.
+    void startCapture(const QList<AudioPlugin>& plugins, const std::optional<QString>& hiddenNote = std::nullopt);
+    void logSelectionSummary(const QList<Skipped>& skipped, const QList<AudioPlugin>& plugins);
+    // The checks, then the run state reset and the run handed the list; nothing while one runs.
+    void startRun(const QList<AudioPlugin>& plugins, bool batch);
+    // Why a capture or an action on the pictures cannot go ahead: status, journal and toast.
+    void report(const QString& message, LogLevel level);
+
     // Marks, component keys. Each change is saved at once.
     void clearMarks(const AudioPlugin& plugin);
     void markForDAWCapture(const AudioPlugin& plugin);
@@ -162,11 +187,16 @@ private:
     template <typename T> void assign(T& field, const T& value, void (VisualCaptureService::*changed)());
     QSet<QString> readKeys(const QString& key) const;
     void writeKeys(const QString& key, const QSet<QString>& keys);
+    void runBatch(const QList<AudioPlugin>& plugins, bool batch);
 
     platform::UserDefaults& defaults_;
     InsertionCenter* journal_;
-    std::unique_ptr<family::CaptureActivity> ownedActivity_;
-    const family::CaptureActivity& activity_;
+    ThumbnailStore& thumbnails_;
+    FavoritesStore& favorites_;
+    PluginVariantStore& variants_;
+    Runner runner_;
+    const family::CaptureActivity* activity_;
+    std::unique_ptr<family::CaptureActivity> ownedActivity_; // made at the first write without one
     platform::Prompter& prompter_;
     ScreenCapturePermission permission_;
     const platform::MainBundle& bundle_;
