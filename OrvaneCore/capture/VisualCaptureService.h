@@ -5,6 +5,7 @@
 // batch starts (the screen-recording permission, a program started from Desktop or Downloads).
 
 #include "OrvaneCore/capture/ScreenCapturePermission.h"
+#include "OrvaneCore/capture/VisualCaptureClearSelection.h"
 #include "OrvaneCore/capture/VisualCaptureItemResult.h"
 #include "OrvaneCore/capture/VisualCaptureSkipped.h"
 #include "OrvaneCore/model/AudioPlugin.h"
@@ -45,6 +46,7 @@ public:
     enum class Mode { audioUnit, daw };
     using ItemResult = VisualCaptureItemResult;
     using Skipped = VisualCaptureSkipped;
+    using ClearSelection = VisualCaptureClearSelection;
     // The plug-ins to capture, at most one a family, and the families left out.
     using Plan = std::pair<QList<AudioPlugin>, QList<Skipped>>;
     using Runner = std::function<void(const QList<AudioPlugin>& plugins, bool batch)>;
@@ -142,6 +144,17 @@ public:
     void startRun(const QList<AudioPlugin>& plugins, bool batch);
     // Why a capture or an action on the pictures cannot go ahead: status, journal and toast.
     void report(const QString& message, LogLevel level);
+
+    // Pictures are chosen, protected and counted by picture key, so a hidden plug-in whose
+    // picture lives under another key still protects it. Reads nativeKeys once.
+    ClearSelection clearSelection(bool otherMakersOnly, const QList<AudioPlugin>& visible,
+                                  const QList<AudioPlugin>& hidden);
+    // The picture keys of the manufacturer's visible plug-ins that no other visible plug-in and
+    // no hidden one also uses.
+    QSet<QString> manufacturerVisualKeys(const QString& manufacturer, const QList<AudioPlugin>& visible,
+                                         const QList<AudioPlugin>& hidden) const;
+    // None without hidden families.
+    static std::optional<QString> keptHiddenText(int hiddenFamilies, int keptPictures);
 
     // Marks, component keys. Each change is saved at once.
     void clearMarks(const AudioPlugin& plugin);
