@@ -1,8 +1,8 @@
 #include "OrvaneCore/capture/CaptureError.h"
 
 #include "OrvaneCore/model/DAWDriver.h"
-#include "family/French.h"
 #include "OrvaneCore/model/Orvane.h"
+#include "family/French.h"
 
 namespace orvane {
 

@@ -2,20 +2,56 @@
 
 #include "OrvaneCore/capture/CaptureCancelled.h"
 #include "OrvaneCore/capture/CaptureError.h"
+#include "OrvaneCore/favorites/FavoritesStore.h"
+#include "OrvaneCore/insertion/InsertionCenter.h"
+#include "OrvaneCore/library/PluginVariantStore.h"
 #include "OrvaneCore/model/DAWDriver.h"
+#include "OrvaneCore/model/NativePluginCatalog.h"
 #include "OrvaneCore/model/Orvane.h"
+#include "OrvaneCore/visuals/ThumbnailStore.h"
+#include "family/CaptureActivity.h"
 #include "family/French.h"
 #include "platform/SharedInstance.h"
+#include "platform/UserDefaults.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QStandardPaths>
 
 namespace orvane {
 
-VisualCaptureService::VisualCaptureService(platform::Prompter& prompter, ScreenCapturePermission permission,
-                                           const platform::MainBundle& bundle, const platform::AppPaths& paths,
-                                           QObject* parent)
-    : QObject(parent), prompter_(prompter), permission_(permission), bundle_(bundle), paths_(paths) {}
+VisualCaptureService::VisualCaptureService(const Collaborators& collaborators, QObject* parent)
+    : QObject(parent), defaults_(collaborators.defaults ? *collaborators.defaults : platform::UserDefaults::standard()),
+      journal_(collaborators.journal),
+      thumbnails_(collaborators.thumbnails ? *collaborators.thumbnails : ThumbnailStore::shared()),
+      favorites_(collaborators.favorites ? *collaborators.favorites : FavoritesStore::shared()),
+      variants_(collaborators.variants ? *collaborators.variants : PluginVariantStore::shared()),
+      runner_(collaborators.runner), activity_(collaborators.activity),
+      prompter_(collaborators.prompter ? *collaborators.prompter : platform::Prompter::shared()),
+      permission_(collaborators.permission.value_or(ScreenCapturePermission())),
+      bundle_(collaborators.bundle ? *collaborators.bundle : platform::MainBundle::shared()),
+      paths_(collaborators.paths ? *collaborators.paths : platform::AppPaths::shared()),
+      processIdentifier_(collaborators.processIdentifier.value_or(qint32(QCoreApplication::applicationPid()))) {
+    // A delay stored as an integer counts; any other kind gives the default.
+    const auto delay = [this](const QString& key, double fallback) {
+        const auto type = defaults_.typeOf(key);
+        if (type == platform::UserDefaults::Type::Integer)
+            return double(defaults_.integer(key));
+        if (type == platform::UserDefaults::Type::Double)
+            return defaults_.doubleValue(key);
+        return fallback;
+    };
+    settleDelay_ = delay(settleDelayKey, 2.0);
+    dawSettleDelay_ = delay(dawSettleDelayKey, 3.0);
+    failedKeys_ = readKeys(failedKeysKey);
+    dawFallbackKeys_ = readKeys(dawFallbackKeysKey);
+    crashedKeys_ = readKeys(crashedKeysKey);
+    recoverInterruptedCapture();
+}
+
+VisualCaptureService::VisualCaptureService(QObject* parent) : VisualCaptureService(Collaborators{}, parent) {}
+
+VisualCaptureService::~VisualCaptureService() = default;
 
 VisualCaptureService& VisualCaptureService::shared() {
     return platform::SharedInstance<VisualCaptureService>::get();
@@ -79,6 +115,128 @@ bool VisualCaptureService::isRetryableFailure(std::exception_ptr error) {
     } catch (...) {
         return true;
     }
+}
+
+QString VisualCaptureService::rawValue(Scope scope) {
+    return scope == Scope::favorites ? QStringLiteral("favorites") : QStringLiteral("missing");
+}
+
+std::optional<VisualCaptureService::Scope> VisualCaptureService::scopeFromRawValue(const QString& raw) {
+    for (Scope scope : {Scope::favorites, Scope::missing})
+        if (rawValue(scope) == raw)
+            return scope;
+    return std::nullopt;
+}
+
+QString VisualCaptureService::title(Scope scope) {
+    return scope == Scope::favorites ? QStringLiteral("Favoris uniquement")
+                                     : QStringLiteral("Tous les plugins sans image");
+}
+
+template <typename T>
+void VisualCaptureService::assign(T& field, const T& value, void (VisualCaptureService::*changed)()) {
+    if (field == value)
+        return;
+    field = value;
+    emit(this->*changed)();
+}
+
+void VisualCaptureService::setScope(Scope scope) {
+    assign(scope_, scope, &VisualCaptureService::scopeChanged);
+}
+
+void VisualCaptureService::setIncludeExisting(bool include) {
+    assign(includeExisting_, include, &VisualCaptureService::includeExistingChanged);
+}
+
+void VisualCaptureService::setSkipPreviousFailures(bool skip) {
+    assign(skipPreviousFailures_, skip, &VisualCaptureService::skipPreviousFailuresChanged);
+}
+
+void VisualCaptureService::setSettleDelay(double seconds) {
+    assign(settleDelay_, seconds, &VisualCaptureService::settleDelayChanged);
+    defaults_.set(settleDelayKey, seconds);
+}
+
+void VisualCaptureService::setDawSettleDelay(double seconds) {
+    assign(dawSettleDelay_, seconds, &VisualCaptureService::dawSettleDelayChanged);
+    defaults_.set(dawSettleDelayKey, seconds);
+}
+
+void VisualCaptureService::setMode(Mode mode) {
+    assign(mode_, mode, &VisualCaptureService::modeChanged);
+}
+
+void VisualCaptureService::setRunning(bool running) {
+    if (isRunning_ == running)
+        return;
+    isRunning_ = running;
+    emit isRunningChanged();
+    // The label is taken now, so starters set the mode first.
+    const QString identifier = bundle_.bundle.bundleIdentifier();
+    if (identifier.isEmpty())
+        return;
+    if (!activity_) {
+        ownedActivity_ = std::make_unique<family::CaptureActivity>();
+        activity_ = ownedActivity_.get();
+    }
+    activity_->write(running, running ? std::optional(activityLabel()) : std::nullopt, identifier, processIdentifier_);
+}
+
+void VisualCaptureService::setTotal(int total) {
+    assign(total_, total, &VisualCaptureService::countersChanged);
+}
+
+void VisualCaptureService::setProcessed(int processed) {
+    assign(processed_, processed, &VisualCaptureService::countersChanged);
+}
+
+void VisualCaptureService::setSucceeded(int succeeded) {
+    assign(succeeded_, succeeded, &VisualCaptureService::countersChanged);
+}
+
+void VisualCaptureService::setFailed(int failed) {
+    assign(failed_, failed, &VisualCaptureService::countersChanged);
+}
+
+void VisualCaptureService::setCurrentName(const std::optional<QString>& name) {
+    assign(currentName_, name, &VisualCaptureService::currentNameChanged);
+}
+
+void VisualCaptureService::setLastMessage(const std::optional<QString>& message) {
+    assign(lastMessage_, message, &VisualCaptureService::lastMessageChanged);
+}
+
+double VisualCaptureService::progress() const {
+    return total_ == 0 ? 0.0 : double(processed_) / double(total_);
+}
+
+QString VisualCaptureService::progressText() const {
+    if (mode_ == Mode::daw)
+        return QStringLiteral("Capture %1 : %2 / %3")
+            .arg(Orvane::driver()->displayName(), QString::number(processed_), QString::number(total_));
+    return QStringLiteral("Visuels %1/%2").arg(QString::number(processed_), QString::number(total_));
+}
+
+QString VisualCaptureService::activityLabel() const {
+    if (mode_ == Mode::daw)
+        return QStringLiteral("capture via %1").arg(Orvane::driver()->displayName());
+    return QStringLiteral("capture hors processus");
+}
+
+void VisualCaptureService::appendResult(const QString& name, bool succeeded, const QString& message) {
+    results_.append(ItemResult{.id = QUuid::createUuid(), .name = name, .succeeded = succeeded, .message = message});
+    emit resultsChanged();
+    if (results_.size() > maxResults) {
+        results_.remove(0, results_.size() - maxResults);
+        emit resultsChanged();
+    }
+    journal().showToast(succeeded ? ToastStyle::success : ToastStyle::error,
+                        QStringLiteral("%1 — %2 : %3").arg(progressText(), name, message));
+}
+
+InsertionCenter& VisualCaptureService::journal() const {
+    return journal_ ? *journal_ : InsertionCenter::shared();
 }
 
 } // namespace orvane

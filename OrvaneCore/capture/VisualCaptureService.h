@@ -1,36 +1,169 @@
 #pragma once
-// The program's capture service, on the main thread. For now it holds whether a capture runs
-// (the merge of pictures checks it before it starts), the checks made before a batch starts (the
-// screen-recording permission, a program started from the Desktop or Downloads folder) and the
-// rule that decides whether a failed capture is tried again at the end of a batch.
+// The program's capture service, on the main thread: the settings the capture sheet edits, the
+// state of the current or last run, the marks kept across launches (failed, to capture through
+// the DAW, crashed during a capture), the recovery after a crash, and the checks made before a
+// batch starts (the screen-recording permission, a program started from Desktop or Downloads).
 
 #include "OrvaneCore/capture/ScreenCapturePermission.h"
+#include "OrvaneCore/capture/VisualCaptureClearSelection.h"
+#include "OrvaneCore/capture/VisualCaptureItemResult.h"
+#include "OrvaneCore/capture/VisualCaptureSkipped.h"
+#include "OrvaneCore/model/AudioPlugin.h"
+#include "OrvaneCore/model/LogLevel.h"
 #include "platform/AppPaths.h"
 #include "platform/MainBundle.h"
 #include "platform/Prompter.h"
 
+#include <QList>
 #include <QObject>
+#include <QSet>
 #include <QString>
 #include <exception>
+#include <functional>
 #include <memory>
 #include <optional>
 
 namespace orvane {
 
+class FavoritesStore;
+class InsertionCenter;
+class PluginVariantStore;
+class ThumbnailStore;
+
+namespace family {
+class CaptureActivity;
+}
+
+namespace platform {
+class UserDefaults;
+}
+
 class VisualCaptureService : public QObject {
     Q_OBJECT
 
 public:
-    explicit VisualCaptureService(platform::Prompter& prompter = platform::Prompter::shared(),
-                                  ScreenCapturePermission permission = ScreenCapturePermission(),
-                                  const platform::MainBundle& bundle = platform::MainBundle::shared(),
-                                  const platform::AppPaths& paths = platform::AppPaths::shared(),
-                                  QObject* parent = nullptr);
+    enum class Scope { favorites, missing };
+    enum class Mode { audioUnit, daw };
+    using ItemResult = VisualCaptureItemResult;
+    using Skipped = VisualCaptureSkipped;
+    using ClearSelection = VisualCaptureClearSelection;
+    // The plug-ins to capture, at most one a family, and the families left out.
+    using Plan = std::pair<QList<AudioPlugin>, QList<Skipped>>;
+    using Runner = std::function<void(const QList<AudioPlugin>& plugins, bool batch)>;
+
+    // A null member stands for the shared one.
+    struct Collaborators {
+        platform::UserDefaults* defaults = nullptr;
+        InsertionCenter* journal = nullptr;
+        ThumbnailStore* thumbnails = nullptr;
+        FavoritesStore* favorites = nullptr;
+        PluginVariantStore* variants = nullptr;
+        Runner runner{};                                   // the run of a started batch
+        const family::CaptureActivity* activity = nullptr; // one of our own when none
+        platform::Prompter* prompter = nullptr;
+        std::optional<ScreenCapturePermission> permission{};
+        const platform::MainBundle* bundle = nullptr;
+        const platform::AppPaths* paths = nullptr;
+        std::optional<qint32> processIdentifier{}; // this process's by default
+    };
+
+    static inline const QString settleDelayKey = QStringLiteral("captureSettleDelay");
+    static inline const QString dawSettleDelayKey = QStringLiteral("captureLogicSettleDelay");
+    static inline const QString failedKeysKey = QStringLiteral("captureFailedComponentKeys");
+    static inline const QString dawFallbackKeysKey = QStringLiteral("captureLogicFallbackComponentKeys");
+    static inline const QString crashedKeysKey = QStringLiteral("captureCrashedComponentKeys");
+    static inline const QString inFlightKey = QStringLiteral("captureInFlightComponentKey");
+    static constexpr qsizetype maxResults = 200;
+
+    // Reads the stored settings and marks, then recovers from a crash during a capture.
+    explicit VisualCaptureService(QObject* parent = nullptr);
+    explicit VisualCaptureService(const Collaborators& collaborators, QObject* parent = nullptr);
+    ~VisualCaptureService() override;
 
     static VisualCaptureService& shared();
     static std::unique_ptr<VisualCaptureService> makeShared();
 
+    static QString rawValue(Scope scope);
+    static std::optional<Scope> scopeFromRawValue(const QString& raw);
+    static QString title(Scope scope);
+
+    // Each setter notifies only on a real change; the two delays are written even when equal.
+    Scope scope() const { return scope_; }
+    void setScope(Scope scope);
+    bool includeExisting() const { return includeExisting_; }
+    void setIncludeExisting(bool include);
+    bool skipPreviousFailures() const { return skipPreviousFailures_; }
+    void setSkipPreviousFailures(bool skip);
+    double settleDelay() const { return settleDelay_; }
+    void setSettleDelay(double seconds);
+    double dawSettleDelay() const { return dawSettleDelay_; }
+    void setDawSettleDelay(double seconds);
+    Mode mode() const { return mode_; }
+    void setMode(Mode mode);
     bool isRunning() const { return isRunning_; }
+    // A real change writes the capture-activity record.
+    void setRunning(bool running);
+    int total() const { return total_; }
+    void setTotal(int total);
+    int processed() const { return processed_; }
+    void setProcessed(int processed);
+    int succeeded() const { return succeeded_; }
+    void setSucceeded(int succeeded);
+    int failed() const { return failed_; }
+    void setFailed(int failed);
+    const std::optional<QString>& currentName() const { return currentName_; }
+    void setCurrentName(const std::optional<QString>& name);
+    const std::optional<QString>& lastMessage() const { return lastMessage_; }
+    void setLastMessage(const std::optional<QString>& message);
+    // Oldest first, at most maxResults.
+    const QList<ItemResult>& results() const { return results_; }
+
+    const QSet<QString>& failedKeys() const { return failedKeys_; }
+    const QSet<QString>& dawFallbackKeys() const { return dawFallbackKeys_; }
+    const QSet<QString>& crashedKeys() const { return crashedKeys_; }
+    // The component keys of the DAW's own devices, read once from its catalogue.
+    const QSet<QString>& nativeKeys();
+
+    // Moves a key left in flight by a capture that never ended into the crash and DAW marks.
+    void recoverInterruptedCapture();
+
+    // processed / total, 0 without a total.
+    double progress() const;
+    QString progressText() const;
+    QString activityLabel() const;
+    // Adds a row (dropping the oldest past maxResults) and shows its toast.
+    void appendResult(const QString& name, bool succeeded, const QString& message);
+
+    // Why a batch does not capture the plug-in out of process; none when it can.
+    std::optional<QString> skipReason(const AudioPlugin& plugin) const;
+    Plan capturePlan(const QList<AudioPlugin>& plugins) const;
+    // Plans, sums up the plan in the journal, then starts the run; nothing while one runs.
+    void startCapture(const QList<AudioPlugin>& plugins, const std::optional<QString>& hiddenNote = std::nullopt);
+    void logSelectionSummary(const QList<Skipped>& skipped, const QList<AudioPlugin>& plugins);
+    // The checks, then the run state reset and the run handed the list; nothing while one runs.
+    void startRun(const QList<AudioPlugin>& plugins, bool batch);
+    // Why a capture or an action on the pictures cannot go ahead: status, journal and toast.
+    void report(const QString& message, LogLevel level);
+
+    // Pictures are chosen, protected and counted by picture key, so a hidden plug-in whose
+    // picture lives under another key still protects it. Reads nativeKeys once.
+    ClearSelection clearSelection(bool otherMakersOnly, const QList<AudioPlugin>& visible,
+                                  const QList<AudioPlugin>& hidden);
+    // The picture keys of the manufacturer's visible plug-ins that no other visible plug-in and
+    // no hidden one also uses.
+    QSet<QString> manufacturerVisualKeys(const QString& manufacturer, const QList<AudioPlugin>& visible,
+                                         const QList<AudioPlugin>& hidden) const;
+    // None without hidden families.
+    static std::optional<QString> keptHiddenText(int hiddenFamilies, int keptPictures);
+
+    // Marks, component keys. Each change is saved at once.
+    void clearMarks(const AudioPlugin& plugin);
+    void markForDAWCapture(const AudioPlugin& plugin);
+    bool isMarkedForDAWCapture(const AudioPlugin& plugin) const;
+    void clearDAWMarks();
+    void clearFailedMarks();
+    void saveFailedKeys();
+    void saveMarks();
 
     // True when granted (checked silently, then asked for); otherwise explains where to grant it,
     // offers to open the settings, and gives false whichever button was chosen. Main thread.
@@ -46,14 +179,61 @@ public:
     static bool isRetryableFailure(std::exception_ptr error);
 
 signals:
+    void scopeChanged();
+    void includeExistingChanged();
+    void skipPreviousFailuresChanged();
+    void settleDelayChanged();
+    void dawSettleDelayChanged();
+    void modeChanged();
     void isRunningChanged();
+    void countersChanged();
+    void currentNameChanged();
+    void lastMessageChanged();
+    void resultsChanged();
+    void failedKeysChanged();
+    void dawFallbackKeysChanged();
+    void crashedKeysChanged();
 
 private:
+    InsertionCenter& journal() const;
+    // Assigns and notifies when the value differs.
+    template <typename T> void assign(T& field, const T& value, void (VisualCaptureService::*changed)());
+    QSet<QString> readKeys(const QString& key) const;
+    void writeKeys(const QString& key, const QSet<QString>& keys);
+    void runBatch(const QList<AudioPlugin>& plugins, bool batch);
+
+    platform::UserDefaults& defaults_;
+    InsertionCenter* journal_;
+    ThumbnailStore& thumbnails_;
+    FavoritesStore& favorites_;
+    PluginVariantStore& variants_;
+    Runner runner_;
+    const family::CaptureActivity* activity_;
+    std::unique_ptr<family::CaptureActivity> ownedActivity_; // made at the first write without one
     platform::Prompter& prompter_;
     ScreenCapturePermission permission_;
     const platform::MainBundle& bundle_;
     const platform::AppPaths& paths_;
+    qint32 processIdentifier_;
+
+    Scope scope_ = Scope::missing;
+    bool includeExisting_ = false;
+    bool skipPreviousFailures_ = true;
+    double settleDelay_ = 2.0;
+    double dawSettleDelay_ = 3.0;
+    Mode mode_ = Mode::audioUnit;
     bool isRunning_ = false;
+    int total_ = 0;
+    int processed_ = 0;
+    int succeeded_ = 0;
+    int failed_ = 0;
+    std::optional<QString> currentName_;
+    std::optional<QString> lastMessage_;
+    QSet<QString> failedKeys_;
+    QList<ItemResult> results_;
+    QSet<QString> dawFallbackKeys_;
+    QSet<QString> crashedKeys_;
+    std::optional<QSet<QString>> nativeKeys_;
 };
 
 } // namespace orvane

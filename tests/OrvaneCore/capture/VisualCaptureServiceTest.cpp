@@ -3,6 +3,7 @@
 #include "OrvaneCore/capture/CaptureError.h"
 #include "OrvaneCore/model/Orvane.h"
 #include "platform/fakes/FakeScreenCapture.h"
+#include "platform/fakes/FakeUserDefaults.h"
 #include "platform/fakes/FakeWorkspace.h"
 #include "platform/fakes/ScriptedPrompter.h"
 #include "tests/support/core/FakeDAWDriver.h"
@@ -35,7 +36,12 @@ protected:
     platform::ScriptedPrompter prompter;
     platform::MainBundle bundle;
     platform::AppPaths paths;
-    VisualCaptureService service{prompter, ScreenCapturePermission(platform, workspace), bundle, paths};
+    platform::FakeUserDefaults defaults;
+    VisualCaptureService service{{.defaults = &defaults,
+                                  .prompter = &prompter,
+                                  .permission = ScreenCapturePermission(platform, workspace),
+                                  .bundle = &bundle,
+                                  .paths = &paths}};
 };
 
 TEST_F(ScreenRecordingPermissionTest, GrantedBeforeOrOnRequestAsksNothing) {
@@ -116,7 +122,12 @@ TEST(LaunchFolderTest, BundleInDesktopOrDownloads) {
     paths.desktop = desktop;
     platform::MainBundle bundle;
     bundle.bundle.path = elsewhere + QStringLiteral("/X.app");
-    const VisualCaptureService service(prompter, ScreenCapturePermission(capture, workspace), bundle, paths);
+    platform::FakeUserDefaults defaults;
+    const VisualCaptureService service({.defaults = &defaults,
+                                        .prompter = &prompter,
+                                        .permission = ScreenCapturePermission(capture, workspace),
+                                        .bundle = &bundle,
+                                        .paths = &paths});
     EXPECT_EQ(service.blockedLaunchFolderLabel(), QStringLiteral("Bureau"));
 }
 
