@@ -272,14 +272,19 @@ public:
     std::optional<FavoriteOrderScope> favoriteOrderScope() const;
 
 private:
-    // What the search reads of each record of scannedPlugins() that depends on the record alone,
-    // made again at the first search after the list changed, so a keystroke folds only its terms.
+    // What the displayed families read of each record of scannedPlugins() that depends on the
+    // record alone, made again at the first read after the list or the locale changed, so a
+    // keystroke folds only its terms and an empty search collates nothing. A rebuild makes it
+    // on its worker and hands it over with the list.
     struct SearchIndex;
     const SearchIndex& searchIndex() const;
-    // The listed plug-ins of the families with a member that the filters keep, in list order.
+    static std::shared_ptr<const SearchIndex> makeSearchIndex(const QList<AudioPlugin>& plugins);
+    // Keeps an index made elsewhere when it is the one of scannedPlugins().
+    void adoptSearchIndex(std::shared_ptr<const SearchIndex> index);
     // The filters of the displayed families besides the search.
     struct MemberRules;
-    QList<AudioPlugin> displayCandidates(const MemberRules& rules, const QStringList& terms) const;
+    // The families of the listed plug-ins with a member that the filters keep, in family order.
+    QList<PluginFamily> displayGroups(const MemberRules& rules, const QStringList& terms) const;
     // The member test of the displayed families and of the capture filter.
     static PluginFamily::Predicate memberFilter(MemberRules rules, QStringList terms);
     mutable std::shared_ptr<const SearchIndex> searchIndex_;

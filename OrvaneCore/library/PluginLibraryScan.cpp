@@ -227,6 +227,7 @@ struct PluginLibrary::Rebuilt {
     std::optional<FormatMatchReport> report{};
     ManufacturerGroups groups{};
     bool resetsReport = false;
+    std::shared_ptr<const SearchIndex> index{}; // of `plugins`
 };
 
 void PluginLibrary::rebuild(bool logLines, std::function<void()> done) {
@@ -245,9 +246,9 @@ void PluginLibrary::rebuild(bool logLines, std::function<void()> done) {
     if (!external.isEmpty())
         candidates = supportedByDriver(applyingTypeOverrides(std::move(candidates)));
     const FormatLinkStore& store = formatLinks();
-    auto compute = [audioUnits, external, hasSource, candidates = std::move(candidates), match = formatMatch_,
-                    links = store.links(), splits = store.splits(), aliases = store.manufacturerAliases(),
-                    displayNames = store.manufacturerDisplayNames()]() -> Rebuilt {
+    auto merge = [audioUnits, external, hasSource, candidates = std::move(candidates), match = formatMatch_,
+                  links = store.links(), splits = store.splits(), aliases = store.manufacturerAliases(),
+                  displayNames = store.manufacturerDisplayNames()]() -> Rebuilt {
         if (external.isEmpty())
             return Rebuilt{.plugins = PluginOrdering::nameOrder(audioUnits), .resetsReport = hasSource};
         FormatMatcher::Output matched = match(candidates, external, links, splits, aliases);
@@ -268,6 +269,11 @@ void PluginLibrary::rebuild(bool logLines, std::function<void()> done) {
         return Rebuilt{.plugins = PluginOrdering::nameOrder(std::move(merged)),
                        .report = std::move(matched.report),
                        .groups = std::move(groups)};
+    };
+    auto compute = [merge = std::move(merge)] {
+        Rebuilt rebuilt = merge();
+        rebuilt.index = makeSearchIndex(rebuilt.plugins);
+        return rebuilt;
     };
     platform::Worker::run(
         this, std::move(compute),
@@ -294,6 +300,7 @@ void PluginLibrary::applyRebuilt(Rebuilt rebuilt, bool logLines) {
             setManufacturerGroups(ManufacturerGroups());
         }
         setScannedPlugins(std::move(rebuilt.plugins));
+        adoptSearchIndex(std::move(rebuilt.index));
         return;
     }
     setFormatReport(rebuilt.report);
@@ -306,6 +313,7 @@ void PluginLibrary::applyRebuilt(Rebuilt rebuilt, bool logLines) {
             journal().log(LogLevel::info, aliasJournalLine(alias));
     }
     setScannedPlugins(std::move(rebuilt.plugins));
+    adoptSearchIndex(std::move(rebuilt.index));
 }
 
 void PluginLibrary::exportFormatReport() {

@@ -9,12 +9,14 @@
 #include "OrvaneCore/model/Orvane.h"
 #include "OrvaneCore/model/PluginVariant.h"
 #include "family/French.h"
+#include "platform/text/LocalizedCollator.h"
 #include "platform/text/TextFolding.h"
 #include "platform/text/TextTrimming.h"
 
 #include <QSet>
 #include <algorithm>
 #include <array>
+#include <tuple>
 #include <vector>
 
 namespace orvane {
@@ -83,22 +85,46 @@ struct PluginLibrary::SearchIndex {
         std::size_t family;                  // one number per family key
         // The record's own searchable texts, folded and joined by spaces.
         QString foldedText;
+        QString baseName;
+        // The member order within a family: the variant code's rank, then the format.
+        int variantRank;
+        int formatOrder;
+        // The places of the name and the base name among all names and base names of the list
+        // in the localized standard order; equal places are equal texts. A family's display
+        // name is one of them.
+        int nameRank = 0;
+        int baseNameRank = 0;
     };
 
     // Shares the data of the list it was made from, which therefore cannot change in place:
     // the same data is the same records.
     QList<AudioPlugin> source;
+    QLocale locale; // of the ranks
     std::vector<Entry> entries;
+    std::vector<QString> familyKeys; // by family number
     std::size_t familyCount = 0;
 };
 
 const PluginLibrary::SearchIndex& PluginLibrary::searchIndex() const {
-    if (searchIndex_ && searchIndex_->source.constData() == scannedPlugins_.constData() &&
-        searchIndex_->source.size() == scannedPlugins_.size())
-        return *searchIndex_;
+    if (!searchIndex_ || searchIndex_->source.constData() != scannedPlugins_.constData() ||
+        searchIndex_->source.size() != scannedPlugins_.size() ||
+        searchIndex_->locale != platform::LocalizedCollator::current().locale())
+        searchIndex_ = makeSearchIndex(scannedPlugins_);
+    return *searchIndex_;
+}
+
+void PluginLibrary::adoptSearchIndex(std::shared_ptr<const SearchIndex> index) {
+    if (index && index->source.constData() == scannedPlugins_.constData() &&
+        index->source.size() == scannedPlugins_.size())
+        searchIndex_ = std::move(index);
+}
+
+std::shared_ptr<const PluginLibrary::SearchIndex> PluginLibrary::makeSearchIndex(const QList<AudioPlugin>& plugins) {
+    const platform::LocalizedCollator& collator = platform::LocalizedCollator::current();
     auto index = std::make_shared<SearchIndex>();
-    index->source = scannedPlugins_;
-    index->entries.reserve(scannedPlugins_.size());
+    index->source = plugins;
+    index->locale = collator.locale();
+    index->entries.reserve(plugins.size());
     QHash<QString, std::size_t> families;
     QHash<QString, QString> folded; // few makers, labels and formats for many records
     const auto fold = [&](const QString& text) {
@@ -107,24 +133,54 @@ const PluginLibrary::SearchIndex& PluginLibrary::searchIndex() const {
             found = folded.insert(text, TextFolding::fold(text));
         return *found;
     };
-    for (const AudioPlugin& plugin : scannedPlugins_) {
+    QHash<QString, int> names; // text -> its number in `sortKeys`
+    std::vector<platform::LocalizedCollator::SortKey> sortKeys;
+    const auto nameNumber = [&](const QString& text) {
+        auto found = names.constFind(text);
+        if (found == names.cend()) {
+            found = names.insert(text, int(sortKeys.size()));
+            sortKeys.push_back(collator.sortKey(text));
+        }
+        return *found;
+    };
+    for (const AudioPlugin& plugin : plugins) {
         const QString familyKey = plugin.familyKey();
         auto family = families.constFind(familyKey);
-        if (family == families.cend())
+        if (family == families.cend()) {
             family = families.insert(familyKey, std::size_t(families.size()));
+            index->familyKeys.push_back(familyKey);
+        }
         const QStringList texts = ownSearchTexts(plugin);
         QString text = TextFolding::fold(texts.first());
         for (qsizetype t = 1; t < texts.size(); ++t)
             text += u' ' + fold(texts[t]);
+        QString baseName = plugin.baseName();
         index->entries.push_back(SearchIndex::Entry{
             .componentKey = plugin.isNativeDAWPlugin ? std::nullopt : std::optional<QString>(plugin.componentKey()),
             .family = *family,
             .foldedText = std::move(text),
+            .baseName = baseName,
+            .variantRank = PluginVariant::sortRank(plugin.variantCode()),
+            .formatOrder = plugin.format.order(),
+            .nameRank = nameNumber(plugin.name),
+            .baseNameRank = nameNumber(baseName),
         });
     }
     index->familyCount = std::size_t(families.size());
-    searchIndex_ = std::move(index);
-    return *searchIndex_;
+
+    std::vector<int> byName(sortKeys.size());
+    for (std::size_t i = 0; i < byName.size(); ++i)
+        byName[i] = int(i);
+    std::sort(byName.begin(), byName.end(),
+              [&](int a, int b) { return sortKeys[std::size_t(a)] < sortKeys[std::size_t(b)]; });
+    std::vector<int> rank(sortKeys.size());
+    for (std::size_t place = 0; place < byName.size(); ++place)
+        rank[std::size_t(byName[place])] = int(place);
+    for (SearchIndex::Entry& entry : index->entries) {
+        entry.nameRank = rank[std::size_t(entry.nameRank)];
+        entry.baseNameRank = rank[std::size_t(entry.baseNameRank)];
+    }
+    return index;
 }
 
 QStringList PluginLibrary::searchTerms(const QString& text) {
@@ -176,18 +232,18 @@ QList<PluginFamily> PluginLibrary::displayedFamilies() const {
         groupKeys = groups_.keysInSubtree(group->id);
     const QStringList terms = searchTerms(searchText_);
     const MemberRules rules{&favorites_, favoritesOnly_, std::move(groupKeys), selectedType_, selectedManufacturer_};
-    QList<PluginFamily> families =
-        PluginFamily::group(displayCandidates(rules, terms), memberFilter(rules, terms), searchFilters(terms));
+    QList<PluginFamily> families = displayGroups(rules, terms);
     if (const std::optional<FavoriteOrderScope> scope = favoriteOrderScope())
         return FavoritesOrder::sorted(std::move(families), *scope, favorites_, groups_);
     return families;
 }
 
-QList<AudioPlugin> PluginLibrary::displayCandidates(const MemberRules& rules, const QStringList& terms) const {
-    // listedPlugins() and the member test in one walk, with the record's own texts taken from
-    // the index. Folding keeps spaces and joins nothing across them, and a term holds no space:
-    // it is contained in the folded searchable text exactly when the index's text or the folded
-    // type label contains it.
+QList<PluginFamily> PluginLibrary::displayGroups(const MemberRules& rules, const QStringList& terms) const {
+    // PluginFamily::group() over listedPlugins() with the member test, in one walk that takes
+    // the record's own texts, family key, base name, member order and display name's sort key
+    // from the index. Folding keeps spaces and joins nothing across them, and a term holds no
+    // space: it is contained in the folded searchable text exactly when the index's text or the
+    // folded type label contains it.
     const SearchIndex& index = searchIndex();
     const QList<NativeOptionalCategory> categories = optionalCategories();
     const QHash<QString, PluginType>& overrides = typeOverrides_.overrides();
@@ -203,52 +259,100 @@ QList<AudioPlugin> PluginLibrary::displayCandidates(const MemberRules& rules, co
         const auto found = overrides.constFind(key);
         return found != overrides.cend() ? std::optional<PluginType>(*found) : std::nullopt;
     };
-    const auto corrected = [&](const AudioPlugin& scanned, const QString& key) {
+    const auto keyOf = [&](qsizetype i) {
+        const SearchIndex::Entry& entry = index.entries[std::size_t(i)];
+        return entry.componentKey ? *entry.componentKey : scannedPlugins_.at(i).componentKey();
+    };
+    // The record as listed: a copy only where a correction changes it.
+    const auto listedRecord = [&](qsizetype i, const QString& key) {
+        const AudioPlugin& scanned = scannedPlugins_.at(i);
+        if (overrides.isEmpty() || correction(key) == scanned.typeOverride)
+            return scanned;
         AudioPlugin plugin = scanned;
         plugin.typeOverride = correction(key);
         return plugin;
     };
 
-    std::vector<qsizetype> listed;
+    struct Listed {
+        qsizetype record;
+        bool matching;
+    };
+    std::vector<Listed> listed;
     std::vector<bool> matchedFamilies(index.familyCount, false);
-    QString nativeKey;
     for (qsizetype i = 0; i < scannedPlugins_.size(); ++i) {
         const AudioPlugin& scanned = scannedPlugins_.at(i);
         if (!isShown(scanned, categories))
             continue;
         const SearchIndex::Entry& entry = index.entries[std::size_t(i)];
-        if (!entry.componentKey)
-            nativeKey = scanned.componentKey();
-        const QString& key = entry.componentKey ? *entry.componentKey : nativeKey;
-        // A copy only where a correction changes the record.
+        const QString key = keyOf(i);
         std::optional<AudioPlugin> copy;
         if (!overrides.isEmpty() && correction(key) != scanned.typeOverride)
-            copy = corrected(scanned, key);
+            copy = listedRecord(i, key);
         const AudioPlugin& plugin = copy ? *copy : scanned;
         if (!driver->canInsert(plugin) || (hiding && hiddenItems_.hiddenReason(plugin, key)))
-            continue;
-        listed.push_back(i);
-
-        if (matchedFamilies[entry.family] || !rules.admit(plugin, key))
             continue;
         const auto found = [&](const QString& term) {
             return entry.foldedText.contains(term) || typeLabels[plugin.effectiveType()].contains(term);
         };
-        if (std::all_of(foldedTerms.cbegin(), foldedTerms.cend(), found))
+        const bool matching = rules.admit(plugin, key) && std::all_of(foldedTerms.cbegin(), foldedTerms.cend(), found);
+        if (matching)
             matchedFamilies[entry.family] = true;
+        listed.push_back({i, matching});
     }
 
-    QList<AudioPlugin> candidates;
-    for (const qsizetype i : listed) {
-        const SearchIndex::Entry& entry = index.entries[std::size_t(i)];
-        if (!matchedFamilies[entry.family])
+    // The members of the kept families, each family where its first member stands, in member order.
+    std::vector<std::size_t> appearance(index.familyCount, std::size_t(-1));
+    std::vector<Listed> members;
+    for (const Listed& item : listed) {
+        const std::size_t family = index.entries[std::size_t(item.record)].family;
+        if (!matchedFamilies[family])
             continue;
-        const AudioPlugin& scanned = scannedPlugins_.at(i);
-        candidates.append(overrides.isEmpty()
-                              ? scanned
-                              : corrected(scanned, entry.componentKey ? *entry.componentKey : scanned.componentKey()));
+        if (appearance[family] == std::size_t(-1))
+            appearance[family] = members.size();
+        members.push_back(item);
     }
-    return candidates;
+    std::stable_sort(members.begin(), members.end(), [&](const Listed& a, const Listed& b) {
+        const SearchIndex::Entry& x = index.entries[std::size_t(a.record)];
+        const SearchIndex::Entry& y = index.entries[std::size_t(b.record)];
+        return std::tuple(appearance[x.family], x.variantRank, x.formatOrder) <
+               std::tuple(appearance[y.family], y.variantRank, y.formatOrder);
+    });
+
+    const PluginFamily::Predicate preference = searchFilters(terms);
+    QList<PluginFamily> families;
+    std::vector<std::pair<int, qsizetype>> order; // display name's rank, family
+    for (std::size_t first = 0; first < members.size();) {
+        const std::size_t family = index.entries[std::size_t(members[first].record)].family;
+        std::size_t end = first;
+        PluginFamily made{.id = index.familyKeys[family]};
+        std::optional<qsizetype> primary;
+        for (; end < members.size() && index.entries[std::size_t(members[end].record)].family == family; ++end) {
+            const qsizetype record = members[end].record;
+            const AudioPlugin plugin = listedRecord(record, keyOf(record));
+            if (!primary && plugin.format == PluginFormat::au)
+                primary = record;
+            made.variants.append(plugin);
+            if (members[end].matching) {
+                made.matching.append(plugin);
+                if (preference && !made.preferredKey && preference(plugin))
+                    made.preferredKey = plugin.componentKey();
+            }
+        }
+        if (!primary)
+            primary = members[first].record;
+        made.baseName = index.entries[std::size_t(*primary)].baseName;
+        made.manufacturer = scannedPlugins_.at(*primary).manufacturer;
+        const SearchIndex::Entry& shown = index.entries[std::size_t(*primary)];
+        order.emplace_back(made.variants.size() >= 2 ? shown.baseNameRank : shown.nameRank, families.size());
+        families.append(std::move(made));
+        first = end;
+    }
+    std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    QList<PluginFamily> sorted;
+    sorted.reserve(families.size());
+    for (const auto& [key, i] : order)
+        sorted.append(std::move(families[i]));
+    return sorted;
 }
 
 std::optional<CaptureFilter> PluginLibrary::filterCaption() const {

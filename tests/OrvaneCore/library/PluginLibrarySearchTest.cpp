@@ -427,4 +427,16 @@ TEST_F(PluginLibrarySearchTest, TheCaptionKeepsTheFiltersButReadsTheFavouritesAn
     EXPECT_FALSE(caption->matches(delayVST));
 }
 
+// The display names' collation is kept with the list, and made again in a new locale.
+TEST_F(PluginLibrarySearchTest, FamiliesFollowTheLocaleOfTheirRead) {
+    library.setScannedPlugins({plug("Zeta", "z"), plug(QString::fromUtf8("Öl"), "o")});
+    EXPECT_EQ(namesOf(library.displayedFamilies()), QStringList({QString::fromUtf8("Öl"), "Zeta"}));
+    const QLocale french;
+    QLocale::setDefault(QLocale(QLocale::Swedish, QLocale::Sweden));
+    const QStringList swedish = namesOf(library.displayedFamilies());
+    QLocale::setDefault(french);
+    EXPECT_EQ(swedish, QStringList({"Zeta", QString::fromUtf8("Öl")}));
+    EXPECT_EQ(namesOf(library.displayedFamilies()), QStringList({QString::fromUtf8("Öl"), "Zeta"}));
+}
+
 } // namespace
