@@ -38,6 +38,27 @@ export XDG_CONFIG_HOME="$HOME/.config" XDG_DATA_HOME="$HOME/.local/share" XDG_RU
 export ORVANE_SYSTEM_ROOT="$demo/root"
 program="$demo/root/Applications/$edition.app/Contents/MacOS/$edition"
 
+if [[ "$edition" == AbletonOrvane ]]; then
+    # The simulated Live on the demo's plug-in folders, with OrvaneBridge chosen as its control
+    # surface. Live loads the script only as it starts, so it starts once the edition has
+    # installed the script (and its token) into the User Library.
+    mkdir -p "$HOME/Music/Ableton/User Library"
+    preferences="$HOME/Library/Preferences/Ableton/Live 12.1.5"
+    mkdir -p "$preferences"
+    echo '{"control_surfaces": ["OrvaneBridge"]}' >"$preferences/ControlSurfaces.json"
+    export ORVANE_BRIDGE_PORT="${ORVANE_BRIDGE_PORT:-9871}"
+    token="$HOME/Music/Ableton/User Library/Remote Scripts/OrvaneBridge/OrvaneBridge.token"
+    (
+        for _ in $(seq 150); do
+            [[ -f "$token" ]] && break
+            sleep 0.2
+        done
+        exec "$demo/root/Applications/Ableton Live 12 Suite.app/Contents/MacOS/Live" --system-root "$demo/root"
+    ) >"$demo/live.log" 2>&1 &
+    live=$!
+    trap 'kill "$live" 2>/dev/null || true' EXIT
+fi
+
 if [[ "${QT_QPA_PLATFORM:-}" == offscreen ]]; then
     export ORVANE_SHOTS_DIR="${ORVANE_SHOTS_DIR:-$demo/shots}"
     echo "Offscreen: running $edition; its windows go to $ORVANE_SHOTS_DIR"
@@ -50,7 +71,7 @@ elif [[ -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" ]]; then
     xvfb-run -a -s "-screen 0 1600x1000x24" dbus-run-session -- "$program"
     ls "$ORVANE_SHOTS_DIR"
 elif [[ -z "${DBUS_SESSION_BUS_ADDRESS:-}" ]]; then
-    exec dbus-run-session -- "$program"
+    dbus-run-session -- "$program"
 else
-    exec "$program"
+    "$program"
 fi
