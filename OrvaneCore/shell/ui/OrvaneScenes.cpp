@@ -1,6 +1,8 @@
 #include "OrvaneCore/shell/ui/OrvaneScenes.h"
 
 #include "OrvaneCore/insertion/InsertionCenter.h"
+#include "OrvaneCore/layouts/ui/HiddenItemsView.h"
+#include "OrvaneCore/library/PluginLibrary.h"
 #include "OrvaneCore/model/Orvane.h"
 #include "OrvaneCore/shell/AppCoordinator.h"
 #include "OrvaneCore/shell/ui/AboutPanel.h"
@@ -39,9 +41,8 @@ OrvaneScenes::OrvaneScenes(AppCoordinator& coordinator, InsertionCenter& journal
     : QObject(parent), coordinator_(coordinator), journal_(journal), quit_(std::move(quit)), commands_(journal) {
     windows_.add({AppCoordinator::libraryWindowID, QStringLiteral("Bibliothèque de plugins"), QSize(1100, 720),
                   [this] { return makeLibraryWindow(); }});
-    windows_.add({hiddenItemsWindowID, QString::fromUtf8("Éléments masqués"), QSize(520, 480), [] {
-                      return makePendingWindow(
-                          QString::fromUtf8("Les plugins et les fabricants masqués seront listés ici."));
+    windows_.add({hiddenItemsWindowID, QString::fromUtf8("Éléments masqués"), QSize(520, 480), [this] {
+                      return new HiddenItemsView(coordinator_.library(), coordinator_.library().hiddenItems());
                   }});
     windows_.add({uadAuthorizationsWindowID, QStringLiteral("Plugins UAD autorisés"), QSize(720, 680), [] {
                       return makePendingWindow(
