@@ -2,6 +2,7 @@
 
 #include "OrvaneCore/insertion/InsertionCenter.h"
 #include "OrvaneCore/layouts/ui/HiddenItemsView.h"
+#include "OrvaneCore/layouts/ui/InsertionLogView.h"
 #include "OrvaneCore/library/PluginLibrary.h"
 #include "OrvaneCore/model/Orvane.h"
 #include "OrvaneCore/shell/AppCoordinator.h"
@@ -12,7 +13,6 @@
 #include <QLabel>
 #include <QMainWindow>
 #include <QMenuBar>
-#include <QPlainTextEdit>
 #include <QVBoxLayout>
 
 namespace orvane {
@@ -69,20 +69,7 @@ QWidget* OrvaneScenes::makeLibraryWindow() {
 }
 
 QWidget* OrvaneScenes::makeLogWindow() {
-    auto* view = new QPlainTextEdit;
-    view->setReadOnly(true);
-    view->setLineWrapMode(QPlainTextEdit::NoWrap);
-    view->setPlaceholderText(QStringLiteral("Le journal est vide."));
-    QFont mono(QStringLiteral("monospace"));
-    mono.setStyleHint(QFont::TypeWriter);
-    view->setFont(mono);
-    const auto refresh = [this, view] {
-        view->setPlainText(journal_.logText());
-        view->moveCursor(QTextCursor::End);
-    };
-    connect(&journal_, &InsertionCenter::entriesChanged, view, refresh);
-    refresh();
-    return view;
+    return new InsertionLogView(journal_);
 }
 
 void OrvaneScenes::showAboutPanel() {
