@@ -68,11 +68,13 @@ QString InsertionCenter::logText() const {
     return lines.join(QLatin1Char('\n'));
 }
 
-void InsertionCenter::setLastExport(const std::optional<QUrl>& url) {
+void InsertionCenter::setLastExport(const std::optional<QUrl>& url, const QString& label) {
     Q_ASSERT(platform::MainThread::isCurrent());
-    if (lastExport_ == url)
+    const QString kept = url ? label : QString();
+    if (lastExport_ == url && lastExportLabel_ == kept)
         return;
     lastExport_ = url;
+    lastExportLabel_ = kept;
     emit lastExportChanged();
 }
 

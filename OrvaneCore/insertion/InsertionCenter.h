@@ -74,9 +74,10 @@ public:
     // Every entry as "[time] LEVEL message", one a line, with no line feed after the last.
     QString logText() const;
 
-    // The file written by the last successful export.
+    // The file written by the last successful export, and what it holds ("Journal", ...).
     const std::optional<QUrl>& lastExport() const { return lastExport_; }
-    void setLastExport(const std::optional<QUrl>& url);
+    const QString& lastExportLabel() const { return lastExportLabel_; }
+    void setLastExport(const std::optional<QUrl>& url, const QString& label = QStringLiteral("Journal"));
 
     // Report export
     // Writes one report on the Desktop, or where the user chooses when the Desktop is refused,
@@ -204,6 +205,7 @@ private:
     Status status_;
     std::vector<InsertionLogEntry> entries_;
     std::optional<QUrl> lastExport_;
+    QString lastExportLabel_;
 };
 
 template <typename Body, typename Done> void InsertionCenter::withDAWSession(Body body, Done done) {

@@ -12,7 +12,6 @@
 #include "platform/MainThread.h"
 #include "platform/Worker.h"
 
-#include <QDir>
 #include <QFileInfo>
 #include <QPointer>
 #include <utility>
@@ -46,13 +45,6 @@ std::optional<QUrl> writeReport(InsertionCenter& center, const QString& text, co
     return chosen;
 }
 
-QString placeOf(const QUrl& file) {
-    const QString folder = QDir::cleanPath(QFileInfo(file.toLocalFile()).path());
-    if (folder == QDir::cleanPath(DesktopExport::desktopDirectory().toLocalFile()))
-        return QStringLiteral("sur le Bureau");
-    return QStringLiteral("dans %1").arg(French::quoted(QFileInfo(folder).fileName()));
-}
-
 } // namespace
 
 void InsertionCenter::exportText(const QString& text, const QString& fileBase, const QString& label) {
@@ -66,9 +58,8 @@ void InsertionCenter::exportText(const QString& text, const QString& fileBase, c
     }
     if (!written)
         return;
-    setLastExport(*written);
-    const QString message = QStringLiteral("%1 exporté %2 : %3")
-                                .arg(label, placeOf(*written), QFileInfo(written->toLocalFile()).fileName());
+    setLastExport(*written, label);
+    const QString message = DesktopExport::exportedSentence(label, *written);
     log(LogLevel::success, message);
     showToast(ToastStyle::success, message);
 }

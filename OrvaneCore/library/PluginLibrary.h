@@ -198,6 +198,9 @@ public:
     // Clears type, manufacturer, favourites, group and search; the settings stay.
     void resetFilters();
 
+    // The store whose hidden plug-ins visiblePlugins() leaves out.
+    HiddenItemsStore& hiddenItems() const { return hiddenItems_; }
+
     // Lists, each made anew at every read, in the order of scannedPlugins().
 
     // What the library offers, hidden plug-ins included: the shown ones, type corrections

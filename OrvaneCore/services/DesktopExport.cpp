@@ -3,6 +3,7 @@
 #include "OrvaneCore/model/DAWDriver.h"
 #include "OrvaneCore/model/FrenchDate.h"
 #include "OrvaneCore/model/Orvane.h"
+#include "family/French.h"
 #include "platform/AppPaths.h"
 #include "platform/AtomicFile.h"
 #include "platform/MainBundle.h"
@@ -36,6 +37,17 @@ QString bundleString(const QString& key) {
 
 QUrl DesktopExport::desktopDirectory() {
     return QUrl::fromLocalFile(platform::AppPaths::shared().desktop);
+}
+
+QString DesktopExport::place(const QUrl& file) {
+    const QString folder = QDir::cleanPath(QFileInfo(file.toLocalFile()).path());
+    if (folder == QDir::cleanPath(desktopDirectory().toLocalFile()))
+        return QStringLiteral("sur le Bureau");
+    return QStringLiteral("dans %1").arg(French::quoted(QFileInfo(folder).fileName()));
+}
+
+QString DesktopExport::exportedSentence(const QString& label, const QUrl& file) {
+    return QStringLiteral("%1 exporté %2 : %3").arg(label, place(file), QFileInfo(file.toLocalFile()).fileName());
 }
 
 QUrl DesktopExport::uniqueURL(const QString& fileName, const QUrl& folder) {

@@ -29,6 +29,10 @@ public:
     // that appears at that name meanwhile is never replaced, the next free name is taken instead.
     // Throws platform::FileWriteError.
     static QUrl write(const QString& text, const QString& fileName);
+    // "sur le Bureau" for a file on the Desktop, else "dans « <its folder's name> »".
+    static QString place(const QUrl& file);
+    // The label, " exporté ", the place, " : " and the file's name.
+    static QString exportedSentence(const QString& label, const QUrl& file);
     // The system refused the folder: any permission error here.
     static bool isPermissionDenied(const platform::FileWriteError& error);
 };

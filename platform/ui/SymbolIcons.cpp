@@ -362,7 +362,7 @@ void drawCheckmarkSeal(QPainter& painter) {
     cutOut(painter, check, 0.1);
 }
 
-void drawEyeSlash(QPainter& painter) {
+void drawEye(QPainter& painter) {
     QPainterPath eye;
     eye.moveTo(0.04, 0.5);
     eye.quadTo(0.5, 0.05, 0.96, 0.5);
@@ -371,6 +371,10 @@ void drawEyeSlash(QPainter& painter) {
     QPainterPath pupil;
     pupil.addEllipse(QPointF(0.5, 0.5), 0.1, 0.1);
     cutOut(painter, pupil, 0.08);
+}
+
+void drawEyeSlash(QPainter& painter) {
+    drawEye(painter);
     QPainterPath slash;
     slash.moveTo(0.14, 0.1);
     slash.lineTo(0.86, 0.9);
@@ -532,6 +536,9 @@ const QList<Symbol>& symbols() {
         // The number-pad bar.
         {"exclamationmark.triangle", {}, drawExclamationTriangleOutline},
         {"number.square.fill", {}, drawNumberSquare},
+        // The maintenance windows.
+        {"eye", {"view-reveal-symbolic"}, drawEye},
+        {"checkmark.seal", {"emblem-default-symbolic"}, drawCheckmarkSeal},
     };
     return list;
 }

@@ -1,6 +1,9 @@
 #include "OrvaneCore/shell/ui/OrvaneScenes.h"
 
 #include "OrvaneCore/insertion/InsertionCenter.h"
+#include "OrvaneCore/layouts/ui/HiddenItemsView.h"
+#include "OrvaneCore/layouts/ui/InsertionLogView.h"
+#include "OrvaneCore/library/PluginLibrary.h"
 #include "OrvaneCore/model/Orvane.h"
 #include "OrvaneCore/shell/AppCoordinator.h"
 #include "OrvaneCore/shell/ui/AboutPanel.h"
@@ -12,7 +15,6 @@
 #include <QLabel>
 #include <QMainWindow>
 #include <QMenuBar>
-#include <QPlainTextEdit>
 #include <QVBoxLayout>
 
 namespace orvane {
@@ -41,9 +43,8 @@ OrvaneScenes::OrvaneScenes(AppCoordinator& coordinator, InsertionCenter& journal
     : QObject(parent), coordinator_(coordinator), journal_(journal), quit_(std::move(quit)), commands_(journal) {
     windows_.add({AppCoordinator::libraryWindowID, QStringLiteral("Bibliothèque de plugins"), QSize(1100, 720),
                   [this] { return makeLibraryWindow(); }});
-    windows_.add({hiddenItemsWindowID, QString::fromUtf8("Éléments masqués"), QSize(520, 480), [] {
-                      return makePendingWindow(
-                          QString::fromUtf8("Les plugins et les fabricants masqués seront listés ici."));
+    windows_.add({hiddenItemsWindowID, QString::fromUtf8("Éléments masqués"), QSize(520, 480), [this] {
+                      return new HiddenItemsView(coordinator_.library(), coordinator_.library().hiddenItems());
                   }});
     windows_.add({uadAuthorizationsWindowID, QStringLiteral("Plugins UAD autorisés"), QSize(720, 680), [this] {
                       // The window's state lives as long as the window.
@@ -73,20 +74,7 @@ QWidget* OrvaneScenes::makeLibraryWindow() {
 }
 
 QWidget* OrvaneScenes::makeLogWindow() {
-    auto* view = new QPlainTextEdit;
-    view->setReadOnly(true);
-    view->setLineWrapMode(QPlainTextEdit::NoWrap);
-    view->setPlaceholderText(QStringLiteral("Le journal est vide."));
-    QFont mono(QStringLiteral("monospace"));
-    mono.setStyleHint(QFont::TypeWriter);
-    view->setFont(mono);
-    const auto refresh = [this, view] {
-        view->setPlainText(journal_.logText());
-        view->moveCursor(QTextCursor::End);
-    };
-    connect(&journal_, &InsertionCenter::entriesChanged, view, refresh);
-    refresh();
-    return view;
+    return new InsertionLogView(journal_);
 }
 
 void OrvaneScenes::showAboutPanel() {

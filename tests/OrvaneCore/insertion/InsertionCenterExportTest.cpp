@@ -1,6 +1,7 @@
 #include "OrvaneCore/insertion/AccessibilityPermission.h"
 #include "OrvaneCore/insertion/DAWWarningCenter.h"
 #include "OrvaneCore/insertion/InsertionCenter.h"
+#include "OrvaneCore/layouts/InsertionLogContent.h"
 #include "OrvaneCore/library/PluginTypeOverrideStore.h"
 #include "OrvaneCore/library/PluginVariantStore.h"
 #include "OrvaneCore/model/Orvane.h"
@@ -128,6 +129,8 @@ TEST_F(InsertionCenterExportTest, AReportGoesToTheDesktopUnderADatedNameThatNeve
         const QString message = QString::fromUtf8("Rapport du test exporté sur le Bureau : ") + name;
         EXPECT_EQ(contents(desktopFile(name)), QString::fromUtf8("corps — é\n"));
         EXPECT_EQ(center.lastExport(), QUrl::fromLocalFile(desktopFile(name)));
+        // The banner repeats the journal's sentence, so it names what was exported.
+        EXPECT_EQ(InsertionLogContent::exportMessage(*center.lastExport(), center.lastExportLabel()), message);
         EXPECT_EQ(messages().last(), "success " + message);
         EXPECT_EQ(shownToasts.back(), (Toast{Style::success, message}));
     }

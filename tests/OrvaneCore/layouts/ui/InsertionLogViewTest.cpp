@@ -1,0 +1,77 @@
+#include "OrvaneCore/layouts/ui/InsertionLogView.h"
+
+#include "OrvaneCore/insertion/InsertionCenter.h"
+#include "OrvaneCore/model/Orvane.h"
+#include "platform/AppPaths.h"
+#include "platform/SharedInstance.h"
+#include "tests/support/core/FakeDAWDriver.h"
+#include "tests/support/core/LibraryServices.h"
+
+#include <QCoreApplication>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QScrollBar>
+#include <gtest/gtest.h>
+
+using namespace orvane;
+
+namespace {
+
+class InsertionLogViewTest : public ::testing::Test, protected orvane::testing::LibraryServices {
+protected:
+    InsertionLogViewTest() { driver->answers.displayName = "Logic Pro"; }
+
+    template <typename T = QWidget> T* part(const char* name) const { return view->findChild<T*>(name); }
+
+    platform::AppPaths paths{"/home/u", "/home/u/Desktop", "/", "/home/u"};
+    platform::SharedInstance<platform::AppPaths>::Scope pathsScope{paths};
+    std::shared_ptr<orvane::testing::FakeDAWDriver> driver = std::make_shared<orvane::testing::FakeDAWDriver>();
+    Orvane::ConfigurationScope configuration{"LogicOrvane", driver};
+    std::unique_ptr<InsertionLogView> view;
+};
+
+} // namespace
+
+TEST_F(InsertionLogViewTest, EntriesTheEmptyStateAndTheBannerFollowTheCentre) {
+    view = std::make_unique<InsertionLogView>(journal);
+    view->show();
+    EXPECT_TRUE(part("empty")->isVisible());
+    EXPECT_FALSE(part("banner")->isVisible());
+    EXPECT_FALSE(part("notice")->isVisible());
+
+    journal.log(LogLevel::info, "un");
+    journal.log(LogLevel::error, "deux");
+    auto* list = part<QListWidget>("entries");
+    ASSERT_EQ(list->count(), 2);
+    EXPECT_TRUE(list->item(1)->text().endsWith("deux"));
+    EXPECT_FALSE(part("empty")->isVisible());
+
+    journal.setLastExport(QUrl::fromLocalFile("/home/u/Documents/r.txt"), "Rapport");
+    EXPECT_TRUE(part("banner")->isVisible());
+    EXPECT_EQ(part<QLabel>("exportMessage")->text(), QString::fromUtf8("Rapport exporté dans « Documents » : r.txt"));
+
+    part<QPushButton>("clear")->click();
+    EXPECT_EQ(list->count(), 0);
+    EXPECT_TRUE(part("empty")->isVisible());
+    EXPECT_TRUE(part("banner")->isVisible());
+    part<QPushButton>("hideBanner")->click();
+    EXPECT_FALSE(part("banner")->isVisible());
+    EXPECT_EQ(journal.lastExport(), std::nullopt);
+}
+
+TEST_F(InsertionLogViewTest, OnlyANewLastEntryScrollsToTheEnd) {
+    for (int n = 0; n < 80; ++n)
+        journal.log(LogLevel::info, QString::number(n));
+    view = std::make_unique<InsertionLogView>(journal);
+    view->resize(720, 420);
+    view->show();
+    QCoreApplication::processEvents();
+    QScrollBar* bar = part<QListWidget>("entries")->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0);
+    EXPECT_EQ(bar->value(), 0);
+
+    journal.log(LogLevel::success, "fin");
+    QCoreApplication::processEvents();
+    EXPECT_EQ(bar->value(), bar->maximum());
+}
