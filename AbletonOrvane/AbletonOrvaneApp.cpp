@@ -4,6 +4,7 @@
 #include "AbletonOrvane/bridge/BridgeMonitor.h"
 #include "AbletonOrvane/bridge/BridgeToken.h"
 #include "AbletonOrvane/bridge/RemoteScriptInstaller.h"
+#include "AbletonOrvane/capture/LiveVisualCapture.h"
 #include "AbletonOrvane/driver/AbletonDAWDriver.h"
 #include "AbletonOrvane/startup/AbletonStartUp.h"
 #include "OrvaneCore/insertion/DAWWarningCenter.h"
@@ -68,8 +69,8 @@ int AbletonOrvaneApp::run(int& argc, char** argv) {
                     BridgeClient::appStartDate());
                 monitor->start();
             },
-        // The Live capture brings the removal of its leftover tracks.
-        .cleanUpLeftoverCaptureTracks = {},
+        .cleanUpLeftoverCaptureTracks =
+            [](const QString& reason) { LiveVisualCapture::shared().cleanUpLeftoverCaptureTracks(reason); },
     });
     QObject::connect(&program, &EditionProgram::launchFinished, &program, [&startUp] { startUp.afterLaunch(); });
     return program.run(argc, argv);
