@@ -1,4 +1,5 @@
 #include "tests/platform/WaitFor.h"
+#include "tests/support/IsolatedProgramEnvironment.h"
 
 #include <QDir>
 #include <QFile>
@@ -48,17 +49,8 @@ TEST(AbletonOrvaneRun, InstallsTheScriptAfterLaunchAndQuitsOnSigterm) {
     ASSERT_FALSE(executable.isEmpty());
     const QString library = dir.filePath("home/Music/Ableton/User Library");
     ASSERT_TRUE(QDir().mkpath(library));
-    ASSERT_TRUE(QDir().mkpath(dir.filePath("run")));
-    QFile::setPermissions(dir.filePath("run"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("HOME", dir.filePath("home"));
-    environment.insert("XDG_CONFIG_HOME", dir.filePath("home/.config"));
-    environment.insert("XDG_DATA_HOME", dir.filePath("home/.local/share"));
-    environment.insert("XDG_RUNTIME_DIR", dir.filePath("run"));
-    environment.insert("ORVANE_SYSTEM_ROOT", dir.filePath("root"));
+    QProcessEnvironment environment = orvane::testing::isolatedProgramEnvironment(dir);
     environment.insert("ORVANE_BRIDGE_PORT", "1");
-    environment.insert("QT_QPA_PLATFORM", "offscreen");
-    environment.remove("ORVANE_SHOTS_DIR");
 
     QProcess program;
     program.setProcessEnvironment(environment);
