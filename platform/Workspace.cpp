@@ -4,11 +4,11 @@
 #include "platform/Bundle.h"
 #include "platform/LinuxWorkspace.h"
 #include "platform/SharedInstance.h"
+#include "platform/Worker.h"
 
 #include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusMessage>
-#include <QDBusPendingCallWatcher>
 #include <QDir>
 #include <QFileInfo>
 
@@ -39,18 +39,22 @@ void Workspace::openApplicationAsync(const QString& bundlePath, bool activates, 
 }
 
 void Workspace::revealInFileManager(const QString& path) {
-    QDBusMessage call = QDBusMessage::createMethodCall(
-        QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("/org/freedesktop/FileManager1"),
-        QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("ShowItems"));
-    call << QStringList{QUrl::fromLocalFile(path).toString()} << QString();
-    // Asynchronous, so a file manager that is slow to answer never holds the caller.
-    auto* watcher = new QDBusPendingCallWatcher(QDBusConnection::sessionBus().asyncCall(call, 2000), this);
+    const QString uri = QUrl::fromLocalFile(path).toString();
     const QUrl folder = QUrl::fromLocalFile(QFileInfo(path).absolutePath());
-    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, watcher, folder] {
-        if (watcher->isError())
-            open(folder);
-        watcher->deleteLater();
-    });
+    // Off the main thread: joining the session bus can wait on a bus that never answers.
+    Worker::runLong(
+        this,
+        [uri] {
+            QDBusMessage call = QDBusMessage::createMethodCall(
+                QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("/org/freedesktop/FileManager1"),
+                QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("ShowItems"));
+            call << QStringList{uri} << QString();
+            return QDBusConnection::sessionBus().call(call, QDBus::Block, 2000).type() == QDBusMessage::ReplyMessage;
+        },
+        [this, folder](WorkOutcome<bool> shown) {
+            if (!shown.isSuccess() || !shown.value())
+                open(folder);
+        });
 }
 
 QIcon Workspace::icon(const QString& bundlePath) const {
