@@ -593,6 +593,79 @@ void drawFlameFill(QPainter& painter) {
     painter.restore();
 }
 
+void drawBuildings(QPainter& painter) {
+    painter.drawRect(QRectF(0.1, 0.14, 0.44, 0.82));
+    painter.drawRect(QRectF(0.6, 0.4, 0.3, 0.56));
+    painter.save();
+    painter.setCompositionMode(QPainter::CompositionMode_Clear);
+    for (const qreal y : {0.26, 0.46, 0.66}) {
+        painter.drawRect(QRectF(0.19, y, 0.1, 0.1));
+        painter.drawRect(QRectF(0.35, y, 0.1, 0.1));
+    }
+    for (const qreal y : {0.52, 0.72})
+        painter.drawRect(QRectF(0.7, y, 0.1, 0.1));
+    painter.restore();
+}
+
+void drawPuzzlePiece(QPainter& painter) {
+    QPainterPath piece;
+    piece.addRoundedRect(QRectF(0.08, 0.26, 0.66, 0.66), 0.08, 0.08);
+    piece.addEllipse(QPointF(0.41, 0.2), 0.13, 0.13);
+    piece.addEllipse(QPointF(0.8, 0.59), 0.13, 0.13);
+    piece.setFillRule(Qt::WindingFill);
+    painter.drawPath(piece.simplified());
+}
+
+void drawInfoCircle(QPainter& painter) {
+    const QColor ink = painter.brush().color();
+    painter.save();
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(QPen(ink, 0.08));
+    painter.drawEllipse(QRectF(0.06, 0.06, 0.88, 0.88));
+    painter.setPen(QPen(ink, 0.1, Qt::SolidLine, Qt::RoundCap));
+    painter.drawLine(QPointF(0.5, 0.46), QPointF(0.5, 0.72));
+    painter.drawPoint(QPointF(0.5, 0.3));
+    painter.restore();
+}
+
+void drawTextAlignLeft(QPainter& painter) {
+    painter.save();
+    painter.setPen(QPen(painter.brush().color(), 0.1, Qt::SolidLine, Qt::RoundCap));
+    for (const auto& [y, end] : {std::pair{0.2, 0.9}, {0.4, 0.62}, {0.6, 0.9}, {0.8, 0.55}})
+        painter.drawLine(QPointF(0.1, y), QPointF(end, y));
+    painter.restore();
+}
+
+void drawXmark(QPainter& painter) {
+    painter.save();
+    painter.setPen(QPen(painter.brush().color(), 0.12, Qt::SolidLine, Qt::RoundCap));
+    painter.drawLine(QPointF(0.2, 0.2), QPointF(0.8, 0.8));
+    painter.drawLine(QPointF(0.8, 0.2), QPointF(0.2, 0.8));
+    painter.restore();
+}
+
+void drawLockShield(QPainter& painter) {
+    QPainterPath shield;
+    shield.moveTo(0.5, 0.03);
+    shield.lineTo(0.9, 0.18);
+    shield.cubicTo(0.9, 0.6, 0.76, 0.84, 0.5, 0.97);
+    shield.cubicTo(0.24, 0.84, 0.1, 0.6, 0.1, 0.18);
+    shield.closeSubpath();
+    painter.drawPath(shield);
+    QPainterPath body;
+    body.addRoundedRect(QRectF(0.36, 0.46, 0.28, 0.22), 0.03, 0.03);
+    painter.save();
+    painter.setCompositionMode(QPainter::CompositionMode_Clear);
+    painter.drawPath(body);
+    painter.restore();
+    QPainterPath shackle;
+    shackle.moveTo(0.42, 0.46);
+    shackle.lineTo(0.42, 0.38);
+    shackle.cubicTo(0.42, 0.27, 0.58, 0.27, 0.58, 0.38);
+    shackle.lineTo(0.58, 0.46);
+    cutOut(painter, shackle, 0.06);
+}
+
 const QList<Symbol>& symbols() {
     static const QList<Symbol> list = {
         {"checkmark.circle.fill", {"emblem-ok-symbolic", "object-select-symbolic"}, drawCheckmarkCircle},
@@ -647,6 +720,12 @@ const QList<Symbol>& symbols() {
         {"sparkles", {}, drawSparkles},
         {"bolt.fill", {}, drawBoltFill},
         {"flame.fill", {}, drawFlameFill},
+        {"building.2", {}, drawBuildings},
+        {"puzzlepiece.extension", {"application-x-addon-symbolic"}, drawPuzzlePiece},
+        {"info.circle", {"dialog-information-symbolic"}, drawInfoCircle},
+        {"text.alignleft", {"format-justify-left-symbolic"}, drawTextAlignLeft},
+        {"xmark", {"window-close-symbolic"}, drawXmark},
+        {"lock.shield", {}, drawLockShield},
     };
     return list;
 }
