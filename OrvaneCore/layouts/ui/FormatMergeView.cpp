@@ -51,7 +51,8 @@ void FormatMergeView::refresh() {
         rows.append({.id = family.id,
                      .title = family.displayName(),
                      .detail = family.manufacturer,
-                     .trailing = FormatMergeContent::formatLabels(family, QStringLiteral(" · "))});
+                     .trailing = FormatMergeContent::formatLabels(family, QStringLiteral(" · ")),
+                     .medium = true});
     showRows(rows);
     showRefusal(content_.refusal, content_.canMerge);
 }

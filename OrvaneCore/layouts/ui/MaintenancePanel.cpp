@@ -18,7 +18,7 @@ namespace orvane {
 
 namespace {
 
-enum Role { idRole = Qt::UserRole, detailRole, trailingRole };
+enum Role { idRole = Qt::UserRole, detailRole, trailingRole, mediumRole };
 
 QFont scaled(const QFont& base, qreal factor) {
     QFont font = base;
@@ -37,7 +37,7 @@ QFont monospacedCaption(const QFont& base) {
     return font;
 }
 
-// A row: the title in medium weight, the detail in the secondary colour, then the trailing
+// A row: the title, in medium weight when asked, the detail in the secondary colour, then the trailing
 // caption at the right edge. Plain text throughout.
 class RowDelegate : public QStyledItemDelegate {
 public:
@@ -64,7 +64,8 @@ public:
             area.setRight(area.right() - width - 12);
         }
         QFont medium = option.font;
-        medium.setWeight(QFont::Medium);
+        if (index.data(mediumRole).toBool())
+            medium.setWeight(QFont::Medium);
         const QFontMetrics titleMetrics(medium);
         const QString title = titleMetrics.elidedText(index.data().toString(), Qt::ElideRight, area.width());
         painter->setFont(medium);
@@ -172,6 +173,7 @@ void MaintenancePanel::showRows(const QList<Row>& rows) {
             item->setData(idRole, row.id);
             item->setData(detailRole, row.detail);
             item->setData(trailingRole, row.trailing);
+            item->setData(mediumRole, row.medium);
         }
     }
     list_->clearSelection();

@@ -38,6 +38,7 @@ protected:
         QString detail{};
         // Small and monospaced at the trailing edge.
         QString trailing{};
+        bool medium = false;
     };
 
     MaintenancePanel(const Texts& texts, QSize size, QSize minimum, QWidget* parent);
