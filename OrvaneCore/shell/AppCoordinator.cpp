@@ -3,12 +3,12 @@
 #include "OrvaneCore/favorites/NumpadSlotsStore.h"
 #include "OrvaneCore/insertion/AccessibilityPermission.h"
 #include "OrvaneCore/insertion/InsertionCenter.h"
-#include "OrvaneCore/services/ToastController.h"
 #include "OrvaneCore/library/PluginLibrary.h"
 #include "OrvaneCore/model/DAWDriver.h"
-#include "family/French.h"
 #include "OrvaneCore/model/Orvane.h"
+#include "OrvaneCore/services/ToastController.h"
 #include "OrvaneCore/visuals/VisualMerge.h"
+#include "family/French.h"
 #include "platform/MainBundle.h"
 #include "platform/SharedInstance.h"
 
@@ -31,9 +31,10 @@ AppCoordinator::AppCoordinator(const Collaborators& collaborators, QObject* pare
       bundleIdentifier_(
           collaborators.bundleIdentifier.value_or(platform::MainBundle::shared().bundle.bundleIdentifier())),
       processIdentifier_(collaborators.processIdentifier.value_or(qint32(QCoreApplication::applicationPid()))),
-      launchOffer_(collaborators.launchOffer ? collaborators.launchOffer : [](const PluginLibrary& library) {
-          VisualMerge::shared().offerAtLaunch(library);
-      }) {}
+      launchOffer_(collaborators.launchOffer
+                       ? collaborators.launchOffer
+                       : [](const PluginLibrary& library) { VisualMerge::shared().offerAtLaunch(library); }),
+      wheelCollaborators_(collaborators.wheel) {}
 
 AppCoordinator::~AppCoordinator() = default;
 
@@ -89,6 +90,21 @@ void AppCoordinator::showLibrary() {
             return;
         }
     }
+}
+
+FavoritesWheelController& AppCoordinator::wheel() {
+    if (!wheel_) {
+        FavoritesWheelController::Collaborators with = wheelCollaborators_;
+        with.insertNumpadSlot = [this](int digit, const std::function<void(const AudioPlugin&)>& willInsert) {
+            return insertNumpadSlot(digit, willInsert);
+        };
+        wheel_ = std::make_unique<FavoritesWheelController>(*library_, std::move(with));
+    }
+    return *wheel_;
+}
+
+void AppCoordinator::showWheel() {
+    wheel().show();
 }
 
 NumpadSlotsStore& AppCoordinator::numpadSlots() const {

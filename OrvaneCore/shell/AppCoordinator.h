@@ -4,6 +4,7 @@
 // the library window to the front. Made by the edition's program before its windows; the windows
 // hand it their open-window action.
 
+#include "OrvaneCore/quick/FavoritesWheelController.h"
 #include "family/CaptureActivity.h"
 
 #include <QObject>
@@ -43,6 +44,8 @@ public:
         std::optional<qint32> processIdentifier{};
         // Right after the launch scan; the shared visual merge's offer when empty.
         std::function<void(const PluginLibrary&)> launchOffer{};
+        // The favourites wheel's window and stores; its digits go to insertNumpadSlot().
+        FavoritesWheelController::Collaborators wheel{};
     };
 
     explicit AppCoordinator(QObject* parent = nullptr);
@@ -61,6 +64,10 @@ public:
     bool insertNumpadSlot(int digit, const std::function<void(const AudioPlugin&)>& willInsert = {});
     // Opens the library window or brings it to the front.
     void showLibrary();
+    // The favourites wheel on the library, made on first use.
+    FavoritesWheelController& wheel();
+    // Shows the favourites wheel around the pointer.
+    void showWheel();
     void setOpenWindowAction(OpenWindowAction action) { openWindowAction_ = std::move(action); }
 
     static AppCoordinator& shared();
@@ -87,6 +94,8 @@ private:
     qint32 processIdentifier_;
     OpenWindowAction openWindowAction_;
     std::function<void(const PluginLibrary&)> launchOffer_;
+    FavoritesWheelController::Collaborators wheelCollaborators_;
+    std::unique_ptr<FavoritesWheelController> wheel_;
 };
 
 } // namespace orvane
