@@ -3,12 +3,12 @@
 #include "OrvaneCore/favorites/NumpadSlotsStore.h"
 #include "OrvaneCore/insertion/AccessibilityPermission.h"
 #include "OrvaneCore/insertion/InsertionCenter.h"
+#include "OrvaneCore/services/ToastController.h"
 #include "OrvaneCore/library/PluginLibrary.h"
 #include "OrvaneCore/model/DAWDriver.h"
-#include "OrvaneCore/model/Orvane.h"
-#include "OrvaneCore/services/ToastController.h"
-#include "OrvaneCore/visuals/VisualMerge.h"
 #include "family/French.h"
+#include "OrvaneCore/model/Orvane.h"
+#include "OrvaneCore/visuals/VisualMerge.h"
 #include "platform/MainBundle.h"
 #include "platform/SharedInstance.h"
 
@@ -31,9 +31,9 @@ AppCoordinator::AppCoordinator(const Collaborators& collaborators, QObject* pare
       bundleIdentifier_(
           collaborators.bundleIdentifier.value_or(platform::MainBundle::shared().bundle.bundleIdentifier())),
       processIdentifier_(collaborators.processIdentifier.value_or(qint32(QCoreApplication::applicationPid()))),
-      launchOffer_(collaborators.launchOffer
-                       ? collaborators.launchOffer
-                       : [](const PluginLibrary& library) { VisualMerge::shared().offerAtLaunch(library); }),
+      launchOffer_(collaborators.launchOffer ? collaborators.launchOffer : [](const PluginLibrary& library) {
+          VisualMerge::shared().offerAtLaunch(library);
+      }),
       wheelCollaborators_(collaborators.wheel) {}
 
 AppCoordinator::~AppCoordinator() = default;

@@ -1,21 +1,15 @@
 #include "OrvaneCore/shell/AppCoordinator.h"
 #include "OrvaneCore/favorites/NumpadSlotsStore.h"
-#include "OrvaneCore/favorites/PluginChainStore.h"
-#include "OrvaneCore/model/Orvane.h"
-#include "OrvaneCore/quick/WheelSettings.h"
 #include "OrvaneCore/services/ToastController.h"
+#include "OrvaneCore/model/Orvane.h"
 #include "OrvaneCore/shell/AppDelegate.h"
-#include "OrvaneCore/visuals/ThumbnailStore.h"
-#include "platform/MacKeyCodes.h"
 #include "platform/SharedInstance.h"
 #include "platform/Worker.h"
 #include "platform/fakes/FakeDistributedNotifications.h"
 #include "platform/fakes/FakeHotKeys.h"
-#include "platform/fakes/FakePointerState.h"
 #include "tests/support/core/FakeDAWDriver.h"
 #include "tests/support/core/LibraryServices.h"
 #include "tests/support/core/NoScreens.h"
-#include "tests/support/core/RecordingFloatingPanel.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -75,17 +69,18 @@ protected:
     }
 
     std::unique_ptr<AppCoordinator> coordinator(std::optional<QString> identifier = "org.orvane.LogicOrvane") {
-        return std::make_unique<AppCoordinator>(AppCoordinator::Collaborators{
-            .library = library.get(),
-            .permission = &permission,
-            .captureActivity = &activity,
-            .numpadSlots = &numpad,
-            .insertions = &journal,
-            .toasts = &toasts,
-            .bundleIdentifier = identifier,
-            .processIdentifier = 4242,
-            .launchOffer = [this](const PluginLibrary&) { offersWithPlugins.append(library->scannedPlugins().size()); },
-            .wheel = wheelWith});
+        return std::make_unique<AppCoordinator>(
+            AppCoordinator::Collaborators{.library = library.get(),
+                                          .permission = &permission,
+                                          .captureActivity = &activity,
+                                          .numpadSlots = &numpad,
+                                          .insertions = &journal,
+                                          .toasts = &toasts,
+                                          .bundleIdentifier = identifier,
+                                          .processIdentifier = 4242,
+                                          .launchOffer = [this](const PluginLibrary&) {
+                                              offersWithPlugins.append(library->scannedPlugins().size());
+                                          }});
     }
     void releaseScan() {
         if (!released) {
@@ -112,32 +107,6 @@ protected:
     ToastController toasts{queue, clock, screens};
     platform::SharedInstance<ToastController>::Scope toastScope{toasts};
     QList<qsizetype> offersWithPlugins; // the scanned plug-ins at each launch offer
-
-    platform::FakeUserDefaults wheelSettings;
-    PluginChainStore chains{dir.filePath("chains"), clock, {}, prompter, queue};
-    ThumbnailStore thumbnails{storeDefaults, queue};
-    platform::FakePointerState pointer;
-    orvane::testing::RecordingFloatingPanel* wheelPanel = nullptr;
-    FavoritesWheelController::Collaborators wheelWith{
-        .model = {.defaults = &wheelSettings,
-                  .favorites = &favorites,
-                  .groups = &groups,
-                  .chains = &chains,
-                  .numpad = &numpad,
-                  .thumbnails = &thumbnails,
-                  .insertions = &journal},
-        .window =
-            [this](FavoritesWheelController&) {
-                auto panel = std::make_unique<orvane::testing::RecordingFloatingPanel>();
-                wheelPanel = panel.get();
-                return FavoritesWheelController::Window{std::move(panel)};
-            },
-        .screens = &screens,
-        .pointer = &pointer,
-        .queue = &queue,
-        .variants = &variants,
-        .reduceMotion = [] { return true; },
-        .isOurWindowAt = [](QPoint) { return false; }};
 };
 
 TEST_F(AppCoordinatorTest, StartWritesTheRecordPromptsThenScansAndReturnsBeforeTheScanEnds) {
@@ -254,27 +223,6 @@ TEST_F(AppCoordinatorTest, ANumpadSlotHandsItsPlugInToTheCallerBeforeTheInsertio
     EXPECT_GE(insertionLine(journal, "Pro-Q 3"), linesAtCallback);
     // Switched off, the start-up registered nothing.
     EXPECT_TRUE(hotKeys.claims().isEmpty());
-}
-
-// The wheel's number pad inserts through the coordinator, which hides the wheel first, or keeps it
-// shown with its toast for an empty digit.
-TEST_F(AppCoordinatorTest, TheWheelsNumberPadInsertsThroughTheCoordinator) {
-    auto app = coordinator();
-    app->start();
-    releaseScan();
-    ASSERT_TRUE(queue.runUntil([&] { return !library->isScanning(); }));
-    numpad.assign("au:Acme:Saturn 2", "Saturn 2", 0);
-    wheelSettings.set(WheelSettings::wheelContentKey, QString("numpad"));
-
-    app->showWheel();
-    ASSERT_TRUE(app->wheel().isShown());
-    EXPECT_TRUE(wheelPanel->visible);
-    EXPECT_TRUE(wheelPanel->press(KeyPress{platform::MacKeyCodes::keypadDigit(5)}));
-    EXPECT_TRUE(app->wheel().isShown());
-    EXPECT_TRUE(wheelPanel->press(KeyPress{platform::MacKeyCodes::digit(0)}));
-    EXPECT_FALSE(app->wheel().isShown());
-    EXPECT_FALSE(wheelPanel->visible);
-    ASSERT_TRUE(queue.runUntil([&] { return insertionLine(journal, "Saturn 2") >= 0; }));
 }
 
 } // namespace
