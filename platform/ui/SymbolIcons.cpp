@@ -385,6 +385,37 @@ void drawEyeSlash(QPainter& painter) {
     painter.restore();
 }
 
+void drawPersonFill(QPainter& painter) {
+    painter.drawEllipse(QPointF(0.5, 0.28), 0.2, 0.2);
+    QPainterPath body;
+    body.moveTo(0.1, 0.95);
+    body.cubicTo(0.1, 0.55, 0.9, 0.55, 0.9, 0.95);
+    body.closeSubpath();
+    painter.drawPath(body);
+}
+
+// A jigsaw piece: a square with a knob on its top and on its right side.
+void drawPuzzlePiece(QPainter& painter) {
+    QPainterPath piece;
+    piece.addRoundedRect(QRectF(0.08, 0.28, 0.62, 0.64), 0.06, 0.06);
+    piece.addEllipse(QPointF(0.39, 0.2), 0.13, 0.13);
+    piece.addEllipse(QPointF(0.78, 0.6), 0.13, 0.13);
+    painter.drawPath(piece.simplified());
+}
+
+// A finger tapping: the finger, the hand below it and two arcs of the tap.
+void drawHandTap(QPainter& painter) {
+    QPainterPath hand;
+    hand.addRoundedRect(QRectF(0.4, 0.3, 0.16, 0.45), 0.08, 0.08);
+    hand.addRoundedRect(QRectF(0.3, 0.58, 0.5, 0.38), 0.14, 0.14);
+    painter.drawPath(hand.simplified());
+    painter.save();
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(QPen(painter.brush().color(), 0.06, Qt::SolidLine, Qt::RoundCap));
+    painter.drawArc(QRectF(0.26, 0.04, 0.44, 0.44), 30 * 16, 120 * 16);
+    painter.restore();
+}
+
 void drawQuestionmarkCircle(QPainter& painter) {
     painter.drawEllipse(QRectF(0.02, 0.02, 0.96, 0.96));
     QPainterPath mark;
@@ -539,6 +570,10 @@ const QList<Symbol>& symbols() {
         // The maintenance windows.
         {"eye", {"view-reveal-symbolic"}, drawEye},
         {"checkmark.seal", {"emblem-default-symbolic"}, drawCheckmarkSeal},
+        // The library screen.
+        {"person.fill", {"avatar-default-symbolic"}, drawPersonFill},
+        {"puzzlepiece.extension", {"application-x-addon-symbolic"}, drawPuzzlePiece},
+        {"hand.tap", {}, drawHandTap},
     };
     return list;
 }
