@@ -385,6 +385,28 @@ void drawEyeSlash(QPainter& painter) {
     painter.restore();
 }
 
+void drawPersonFill(QPainter& painter) {
+    painter.drawEllipse(QPointF(0.5, 0.28), 0.2, 0.2);
+    QPainterPath body;
+    body.moveTo(0.1, 0.95);
+    body.cubicTo(0.1, 0.55, 0.9, 0.55, 0.9, 0.95);
+    body.closeSubpath();
+    painter.drawPath(body);
+}
+
+// A finger tapping: the finger, the hand below it and two arcs of the tap.
+void drawHandTap(QPainter& painter) {
+    QPainterPath hand;
+    hand.addRoundedRect(QRectF(0.4, 0.3, 0.16, 0.45), 0.08, 0.08);
+    hand.addRoundedRect(QRectF(0.3, 0.58, 0.5, 0.38), 0.14, 0.14);
+    painter.drawPath(hand.simplified());
+    painter.save();
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(QPen(painter.brush().color(), 0.06, Qt::SolidLine, Qt::RoundCap));
+    painter.drawArc(QRectF(0.26, 0.04, 0.44, 0.44), 30 * 16, 120 * 16);
+    painter.restore();
+}
+
 void drawQuestionmarkCircle(QPainter& painter) {
     painter.drawEllipse(QRectF(0.02, 0.02, 0.96, 0.96));
     QPainterPath mark;
@@ -726,6 +748,9 @@ const QList<Symbol>& symbols() {
         {"text.alignleft", {"format-justify-left-symbolic"}, drawTextAlignLeft},
         {"xmark", {"window-close-symbolic"}, drawXmark},
         {"lock.shield", {}, drawLockShield},
+        // The library screen.
+        {"person.fill", {"avatar-default-symbolic"}, drawPersonFill},
+        {"hand.tap", {}, drawHandTap},
     };
     return list;
 }
