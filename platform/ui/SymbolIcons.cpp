@@ -72,9 +72,10 @@ void drawXmarkOctagon(QPainter& painter) {
 
 // Draws `path` as a line of `width` in the brush's colour.
 void stroke(QPainter& painter, const QPainterPath& path, qreal width) {
+    const QColor color = painter.brush().color();
     painter.save();
     painter.setBrush(Qt::NoBrush);
-    painter.setPen(QPen(painter.brush().color(), width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.setPen(QPen(color, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     painter.drawPath(path);
     painter.restore();
 }
@@ -593,6 +594,68 @@ void drawFlameFill(QPainter& painter) {
     painter.restore();
 }
 
+// The chain screens.
+QPainterPath plusPath(const QPointF& centre, qreal reach) {
+    QPainterPath plus;
+    plus.moveTo(centre.x(), centre.y() - reach);
+    plus.lineTo(centre.x(), centre.y() + reach);
+    plus.moveTo(centre.x() - reach, centre.y());
+    plus.lineTo(centre.x() + reach, centre.y());
+    return plus;
+}
+
+void drawPlus(QPainter& painter) {
+    stroke(painter, plusPath({0.5, 0.5}, 0.38), 0.1);
+}
+
+void drawPlusCircleFill(QPainter& painter) {
+    painter.drawEllipse(QRectF(0.02, 0.02, 0.96, 0.96));
+    cutOut(painter, plusPath({0.5, 0.5}, 0.24), 0.1);
+}
+
+void drawMinusCircleFill(QPainter& painter) {
+    painter.drawEllipse(QRectF(0.02, 0.02, 0.96, 0.96));
+    cutOut(painter, polyline({{0.26, 0.5}, {0.74, 0.5}}), 0.1);
+}
+
+void drawPlusSquareOnSquare(QPainter& painter) {
+    QPainterPath back;
+    back.addRoundedRect(QRectF(0.06, 0.06, 0.6, 0.6), 0.12, 0.12);
+    stroke(painter, back, 0.07);
+    painter.save();
+    painter.setCompositionMode(QPainter::CompositionMode_Clear);
+    painter.drawRoundedRect(QRectF(0.26, 0.26, 0.72, 0.72), 0.14, 0.14);
+    painter.restore();
+    QPainterPath front;
+    front.addRoundedRect(QRectF(0.32, 0.32, 0.62, 0.62), 0.12, 0.12);
+    stroke(painter, front, 0.07);
+    stroke(painter, plusPath({0.63, 0.63}, 0.15), 0.07);
+}
+
+void drawTrash(QPainter& painter) {
+    stroke(painter, polyline({{0.1, 0.22}, {0.9, 0.22}}), 0.07);
+    stroke(painter, polyline({{0.38, 0.2}, {0.4, 0.08}, {0.6, 0.08}, {0.62, 0.2}}), 0.07);
+    stroke(painter, polyline({{0.2, 0.3}, {0.26, 0.92}, {0.74, 0.92}, {0.8, 0.3}}), 0.07);
+    for (const qreal x : {0.4, 0.6})
+        stroke(painter, polyline({{x, 0.4}, {x, 0.8}}), 0.06);
+}
+
+void drawPlayFill(QPainter& painter) {
+    painter.drawPolygon(QPolygonF({{0.22, 0.08}, {0.9, 0.5}, {0.22, 0.92}}));
+}
+
+void drawArrowRightCircle(QPainter& painter) {
+    QPainterPath ring;
+    ring.addEllipse(QRectF(0.06, 0.06, 0.88, 0.88));
+    stroke(painter, ring, 0.07);
+    stroke(painter, polyline({{0.28, 0.5}, {0.7, 0.5}}), 0.08);
+    stroke(painter, polyline({{0.52, 0.32}, {0.7, 0.5}, {0.52, 0.68}}), 0.08);
+}
+
+void drawMagnifyingGlassSymbol(QPainter& painter) {
+    drawMagnifyingGlass(painter, {0.42, 0.42}, 0.28);
+}
+
 const QList<Symbol>& symbols() {
     static const QList<Symbol> list = {
         {"checkmark.circle.fill", {"emblem-ok-symbolic", "object-select-symbolic"}, drawCheckmarkCircle},
@@ -647,6 +710,15 @@ const QList<Symbol>& symbols() {
         {"sparkles", {}, drawSparkles},
         {"bolt.fill", {}, drawBoltFill},
         {"flame.fill", {}, drawFlameFill},
+        // The chain screens.
+        {"plus", {"list-add-symbolic"}, drawPlus},
+        {"plus.circle.fill", {}, drawPlusCircleFill},
+        {"minus.circle.fill", {}, drawMinusCircleFill},
+        {"plus.square.on.square", {"edit-copy-symbolic"}, drawPlusSquareOnSquare},
+        {"trash", {"user-trash-symbolic"}, drawTrash},
+        {"play.fill", {"media-playback-start-symbolic"}, drawPlayFill},
+        {"arrow.right.circle", {}, drawArrowRightCircle},
+        {"magnifyingglass", {"system-search-symbolic", "edit-find-symbolic"}, drawMagnifyingGlassSymbol},
     };
     return list;
 }
