@@ -72,9 +72,10 @@ void drawXmarkOctagon(QPainter& painter) {
 
 // Draws `path` as a line of `width` in the brush's colour.
 void stroke(QPainter& painter, const QPainterPath& path, qreal width) {
+    const QColor color = painter.brush().color();
     painter.save();
     painter.setBrush(Qt::NoBrush);
-    painter.setPen(QPen(painter.brush().color(), width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.setPen(QPen(color, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     painter.drawPath(path);
     painter.restore();
 }
@@ -392,19 +393,6 @@ void drawPersonFill(QPainter& painter) {
     body.cubicTo(0.1, 0.55, 0.9, 0.55, 0.9, 0.95);
     body.closeSubpath();
     painter.drawPath(body);
-}
-
-// A finger tapping: the finger, the hand below it and two arcs of the tap.
-void drawHandTap(QPainter& painter) {
-    QPainterPath hand;
-    hand.addRoundedRect(QRectF(0.4, 0.3, 0.16, 0.45), 0.08, 0.08);
-    hand.addRoundedRect(QRectF(0.3, 0.58, 0.5, 0.38), 0.14, 0.14);
-    painter.drawPath(hand.simplified());
-    painter.save();
-    painter.setBrush(Qt::NoBrush);
-    painter.setPen(QPen(painter.brush().color(), 0.06, Qt::SolidLine, Qt::RoundCap));
-    painter.drawArc(QRectF(0.26, 0.04, 0.44, 0.44), 30 * 16, 120 * 16);
-    painter.restore();
 }
 
 void drawQuestionmarkCircle(QPainter& painter) {
@@ -863,6 +851,61 @@ void drawLockShield(QPainter& painter) {
     shackle.cubicTo(0.42, 0.27, 0.58, 0.27, 0.58, 0.38);
     shackle.lineTo(0.58, 0.46);
     cutOut(painter, shackle, 0.06);
+// The chain screens.
+QPainterPath plusPath(const QPointF& centre, qreal reach) {
+    QPainterPath plus;
+    plus.moveTo(centre.x(), centre.y() - reach);
+    plus.lineTo(centre.x(), centre.y() + reach);
+    plus.moveTo(centre.x() - reach, centre.y());
+    plus.lineTo(centre.x() + reach, centre.y());
+    return plus;
+}
+
+void drawPlus(QPainter& painter) {
+    stroke(painter, plusPath({0.5, 0.5}, 0.38), 0.1);
+}
+
+void drawMinusCircleFill(QPainter& painter) {
+    painter.drawEllipse(QRectF(0.02, 0.02, 0.96, 0.96));
+    cutOut(painter, polyline({{0.26, 0.5}, {0.74, 0.5}}), 0.1);
+}
+
+void drawPlusSquareOnSquare(QPainter& painter) {
+    QPainterPath back;
+    back.addRoundedRect(QRectF(0.06, 0.06, 0.6, 0.6), 0.12, 0.12);
+    stroke(painter, back, 0.07);
+    painter.save();
+    painter.setCompositionMode(QPainter::CompositionMode_Clear);
+    painter.drawRoundedRect(QRectF(0.26, 0.26, 0.72, 0.72), 0.14, 0.14);
+    painter.restore();
+    QPainterPath front;
+    front.addRoundedRect(QRectF(0.32, 0.32, 0.62, 0.62), 0.12, 0.12);
+    stroke(painter, front, 0.07);
+    stroke(painter, plusPath({0.63, 0.63}, 0.15), 0.07);
+}
+
+void drawTrash(QPainter& painter) {
+    stroke(painter, polyline({{0.1, 0.22}, {0.9, 0.22}}), 0.07);
+    stroke(painter, polyline({{0.38, 0.2}, {0.4, 0.08}, {0.6, 0.08}, {0.62, 0.2}}), 0.07);
+    stroke(painter, polyline({{0.2, 0.3}, {0.26, 0.92}, {0.74, 0.92}, {0.8, 0.3}}), 0.07);
+    for (const qreal x : {0.4, 0.6})
+        stroke(painter, polyline({{x, 0.4}, {x, 0.8}}), 0.06);
+}
+
+void drawPlayFill(QPainter& painter) {
+    painter.drawPolygon(QPolygonF({{0.22, 0.08}, {0.9, 0.5}, {0.22, 0.92}}));
+}
+
+void drawArrowRightCircle(QPainter& painter) {
+    QPainterPath ring;
+    ring.addEllipse(QRectF(0.06, 0.06, 0.88, 0.88));
+    stroke(painter, ring, 0.07);
+    stroke(painter, polyline({{0.28, 0.5}, {0.7, 0.5}}), 0.08);
+    stroke(painter, polyline({{0.52, 0.32}, {0.7, 0.5}, {0.52, 0.68}}), 0.08);
+}
+
+void drawMagnifyingGlassSymbol(QPainter& painter) {
+    drawMagnifyingGlass(painter, {0.42, 0.42}, 0.28);
 }
 
 const QList<Symbol>& symbols() {
@@ -946,7 +989,14 @@ const QList<Symbol>& symbols() {
         {"lock.shield", {}, drawLockShield},
         // The library screen.
         {"person.fill", {"avatar-default-symbolic"}, drawPersonFill},
-        {"hand.tap", {}, drawHandTap},
+        // The chain screens.
+        {"plus", {"list-add-symbolic"}, drawPlus},
+        {"minus.circle.fill", {}, drawMinusCircleFill},
+        {"plus.square.on.square", {"edit-copy-symbolic"}, drawPlusSquareOnSquare},
+        {"trash", {"user-trash-symbolic"}, drawTrash},
+        {"play.fill", {"media-playback-start-symbolic"}, drawPlayFill},
+        {"arrow.right.circle", {}, drawArrowRightCircle},
+        {"magnifyingglass", {"system-search-symbolic", "edit-find-symbolic"}, drawMagnifyingGlassSymbol},
     };
     return list;
 }
