@@ -66,12 +66,13 @@ TEST(AppCoordinatorWheelTest, TheWheelsNumberPadInsertsThroughTheCoordinator) {
                                   .isOurWindowAt = [](QPoint) { return false; }}});
 
     app.showWheel();
-    ASSERT_TRUE(app.wheel().isShown());
+    ASSERT_TRUE(app.wheel());
+    ASSERT_TRUE(app.wheel()->isShown());
     EXPECT_TRUE(panel->visible);
     EXPECT_TRUE(panel->press(KeyPress{platform::MacKeyCodes::keypadDigit(5)}));
-    EXPECT_TRUE(app.wheel().isShown());
+    EXPECT_TRUE(app.wheel()->isShown());
     EXPECT_TRUE(panel->press(KeyPress{platform::MacKeyCodes::digit(0)}));
-    EXPECT_FALSE(app.wheel().isShown());
+    EXPECT_FALSE(app.wheel()->isShown());
     EXPECT_FALSE(panel->visible);
     ASSERT_TRUE(h.finish());
     ASSERT_EQ(h.driver->sessions->insertedRequests().size(), 1);

@@ -1,7 +1,7 @@
 #include "platform/X11HotKeys.h"
 #include "platform/MacKeyCodes.h"
 #include "tests/platform/WaitFor.h"
-#include "tests/support/X11OtherClient.h"
+#include "tests/platform/x11/OtherClient.h"
 
 #include <QGuiApplication>
 #include <QThread>
@@ -12,17 +12,11 @@
 #include <cstdlib>
 
 using namespace orvane::platform;
-using orvane::testing::OtherClient;
+using namespace orvane::platform::x11test;
 using namespace std::chrono_literals;
 
 namespace {
 
-constexpr xcb_keysym_t controlKeysym = 0xffe3;
-constexpr xcb_keysym_t altKeysym = 0xffe9;
-constexpr xcb_keysym_t numLockKeysym = 0xff7f;
-constexpr xcb_keysym_t capsLockKeysym = 0xffe5;
-constexpr xcb_keysym_t keypad5Keysym = 0xffb5;
-constexpr xcb_keysym_t spaceKeysym = 0x20;
 constexpr quint16 keypad5 = 0x57;
 
 class X11HotKeysTest : public ::testing::Test {

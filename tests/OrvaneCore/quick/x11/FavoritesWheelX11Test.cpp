@@ -4,7 +4,7 @@
 #include "platform/QtPointerState.h"
 #include "tests/OrvaneCore/quick/WheelFixture.h"
 #include "tests/platform/WaitFor.h"
-#include "tests/support/X11OtherClient.h"
+#include "tests/platform/x11/OtherClient.h"
 
 #include <QGuiApplication>
 #include <cmath>
@@ -13,10 +13,9 @@ using namespace orvane;
 using namespace orvane::testing;
 using orvane::platform::waitFor;
 using namespace std::chrono_literals;
+using namespace orvane::platform::x11test;
 
 namespace {
-
-constexpr xcb_keysym_t altKeysym = 0xffe9;
 
 // The real wheel on the X server, its pointer read from the server; `other` plays the user and
 // another program.
@@ -25,7 +24,7 @@ protected:
     void SetUp() override {
         ASSERT_EQ(QGuiApplication::platformName(), "xcb");
         addPlugins(8, 8);
-        other.movePointer(centre);
+        other.movePointer(centre.x(), centre.y());
     }
     void TearDown() override { other.key(altKeysym, false); }
     // Lets the server's events and a few polling ticks through.
@@ -53,10 +52,10 @@ protected:
 };
 
 TEST_F(FavoritesWheelX11Test, APressInAnotherProgramsWindowHidesTheWheel) {
-    other.mapWindow(QRect(0, 0, 120, 120));
     wheel.show();
     ASSERT_TRUE(waitFor([&] { return wheel.panel().hasKeyboard(); }));
-    other.movePointer({60, 60});
+    other.mapWindow(0, 0, 100);
+    other.movePointer(20, 20);
     settle();
     EXPECT_TRUE(wheel.isShown());
     other.button(1, true);
@@ -73,7 +72,7 @@ TEST_F(FavoritesWheelX11Test, LettingGoOfAltOverASlotInsertsIt) {
     ASSERT_TRUE(wheel.isReleaseArmed());
     const QPoint frameCentre = QRectF(wheel.panel().frame()).center().toPoint();
     // Slot 2 at 3 o'clock, 300 points out: beyond reach, but armed.
-    other.movePointer(frameCentre + QPoint(300, 0));
+    other.movePointer(frameCentre.x() + 300, frameCentre.y());
     EXPECT_TRUE(waitFor([&] { return wheel.model().hoveredSlot() == 2; }));
     other.key(altKeysym, false);
     EXPECT_TRUE(waitFor([&] { return !wheel.isShown(); }));

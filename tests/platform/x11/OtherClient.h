@@ -1,19 +1,25 @@
 #pragma once
-// Another X client for the tests under Xvfb: it plays the user through XTest (keys, pointer,
-// buttons) and another program through its key grabs and windows.
+// Another X client for the tests against a real X server (Xvfb): it plays the user through
+// XTest, another application through its key grabs, and a window of its own that takes the
+// keyboard.
 
-#include <QPoint>
-#include <QRect>
 #include <QtGlobal>
-#include <xcb/xcb.h>
-#include <xcb/xtest.h>
-
 #include <cstdlib>
 #include <initializer_list>
 #include <iterator>
+#include <xcb/xcb.h>
+#include <xcb/xtest.h>
 
-namespace orvane::testing {
+namespace orvane::platform::x11test {
 
+inline constexpr xcb_keysym_t controlKeysym = 0xffe3;
+inline constexpr xcb_keysym_t altKeysym = 0xffe9;
+inline constexpr xcb_keysym_t numLockKeysym = 0xff7f;
+inline constexpr xcb_keysym_t capsLockKeysym = 0xffe5;
+inline constexpr xcb_keysym_t keypad5Keysym = 0xffb5;
+inline constexpr xcb_keysym_t spaceKeysym = 0x20;
+
+// Another X client: it plays the user through XTest and another application through its grabs.
 class OtherClient {
 public:
     OtherClient() : connection_(xcb_connect(nullptr, nullptr)) {
@@ -76,21 +82,30 @@ public:
         return repeats;
     }
 
-    // A window of this other program, mapped at once.
-    xcb_window_t mapWindow(QRect rect) {
-        const xcb_window_t window = xcb_generate_id(connection_);
+    // Maps a small window of this client and gives it the keyboard, as an application the user
+    // switches to would.
+    void takeKeyboard() {
         const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection_)).data;
-        const uint32_t values[] = {1}; // override-redirect: placed where asked, without a window manager
-        xcb_create_window(connection_, XCB_COPY_FROM_PARENT, window, root_, int16_t(rect.x()), int16_t(rect.y()),
-                          uint16_t(rect.width()), uint16_t(rect.height()), 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
-                          screen->root_visual, XCB_CW_OVERRIDE_REDIRECT, values);
+        window_ = xcb_generate_id(connection_);
+        xcb_create_window(connection_, XCB_COPY_FROM_PARENT, window_, root_, 0, 0, 50, 50, 0,
+                          XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual, 0, nullptr);
+        xcb_map_window(connection_, window_);
+        xcb_set_input_focus(connection_, XCB_INPUT_FOCUS_POINTER_ROOT, window_, XCB_CURRENT_TIME);
+        sync();
+    }
+
+    // Maps a window of this client without giving it the keyboard.
+    void mapWindow(int x, int y, int side) {
+        const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection_)).data;
+        const xcb_window_t window = xcb_generate_id(connection_);
+        xcb_create_window(connection_, XCB_COPY_FROM_PARENT, window, root_, int16_t(x), int16_t(y), uint16_t(side),
+                          uint16_t(side), 0, XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual, 0, nullptr);
         xcb_map_window(connection_, window);
         sync();
-        return window;
     }
-    void movePointer(QPoint at) {
-        xcb_test_fake_input(connection_, XCB_MOTION_NOTIFY, 0, XCB_CURRENT_TIME, root_, int16_t(at.x()),
-                            int16_t(at.y()), 0);
+    // The pointer moved to a global point, and a button pressed or released there.
+    void movePointer(int x, int y) {
+        xcb_test_fake_input(connection_, XCB_MOTION_NOTIFY, 0, XCB_CURRENT_TIME, root_, int16_t(x), int16_t(y), 0);
         sync();
     }
     void button(int number, bool down) {
@@ -104,6 +119,7 @@ private:
 
     xcb_connection_t* connection_;
     xcb_window_t root_ = 0;
+    xcb_window_t window_ = 0;
 };
 
-} // namespace orvane::testing
+} // namespace orvane::platform::x11test
