@@ -54,6 +54,7 @@ FavoritesWheelView::FavoritesWheelView(FavoritesWheelModel& model, QWidget* pare
     connect(&model_, &FavoritesWheelModel::hoveredSlotChanged, this, &FavoritesWheelView::hoverChanged);
     connect(&model_, &FavoritesWheelModel::appearedChanged, this, &FavoritesWheelView::appearedChanged);
     appearProgress_ = model_.appeared() ? 1 : 0;
+    shownHover_ = model_.hoveredSlot();
     refreshPreview();
 }
 
@@ -74,6 +75,8 @@ double FavoritesWheelView::opacity() const {
 
 void FavoritesWheelView::hoverChanged() {
     hoverAnimation_->stop();
+    leftSlot_ = shownHover_;
+    shownHover_ = model_.hoveredSlot();
     if (reduceMotion_) {
         hoverProgress_ = 1;
     } else {
@@ -154,7 +157,7 @@ void FavoritesWheelView::paintEvent(QPaintEvent*) {
 
     for (int slot = 0; slot < model_.slotCount(); ++slot) {
         const WheelSegment segment = WheelSegment::of(model_, slot);
-        const double moved = segment.isHovered() ? hoverProgress_ : 0;
+        const double moved = segment.isHovered() ? hoverProgress_ : slot == leftSlot_ ? 1 - hoverProgress_ : 0;
         segment.paint(painter, moved);
     }
     WheelCenter(model_).paint(painter, centre, preview_ ? preview_->image() : std::nullopt);

@@ -50,6 +50,9 @@ private:
 
     FavoritesWheelModel& model_;
     bool reduceMotion_ = false;
+    // The slot the pointer left, easing back while the hover animation runs.
+    std::optional<int> leftSlot_;
+    std::optional<int> shownHover_;
     double hoverProgress_ = 1;
     double appearProgress_ = 0;
     QVariantAnimation* hoverAnimation_;

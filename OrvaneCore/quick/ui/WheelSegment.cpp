@@ -79,8 +79,10 @@ QPointF WheelSegment::labelCentre() const {
 }
 
 QPointF WheelSegment::hoverOffset() const {
-    if (!isHovered_)
-        return {};
+    return isHovered_ ? outwards() : QPointF();
+}
+
+QPointF WheelSegment::outwards() const {
     const double a = WheelGeometry::angle(slot_, count_);
     return {WheelGeometry::hoverOffset * std::cos(a), WheelGeometry::hoverOffset * std::sin(a)};
 }
@@ -124,11 +126,11 @@ std::optional<WheelLabel> WheelSegment::detail() const {
     return std::nullopt;
 }
 
-void WheelSegment::paint(QPainter& painter, double hover) const {
+void WheelSegment::paint(QPainter& painter, double outward) const {
     const QRectF frame(0, 0, WheelGeometry::size, WheelGeometry::size);
     const QPointF centre = frame.center();
     painter.save();
-    painter.translate(hoverOffset() * hover);
+    painter.translate(outwards() * outward);
     painter.setRenderHint(QPainter::Antialiasing);
 
     QPainterPath sector;

@@ -54,10 +54,14 @@ public:
     std::optional<WheelLabel> title() const;
     std::optional<WheelLabel> detail() const;
 
-    // In the 528-point frame, moved outwards by `hover` (0 to 1) of the hover offset.
-    void paint(QPainter& painter, double hover) const;
+    // In the 528-point frame, moved outwards by `outward` (0 to 1) of the hover offset: the
+    // hovered segment on its way out, or the one it left on its way back.
+    void paint(QPainter& painter, double outward) const;
 
 private:
+    // The hover offset along the slot's direction, hovered or not.
+    QPointF outwards() const;
+
     int slot_;
     int count_;
     QString keyLabel_;
