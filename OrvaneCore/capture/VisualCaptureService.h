@@ -4,20 +4,24 @@
 // the DAW, crashed during a capture), the recovery after a crash, and the checks made before a
 // batch starts (the screen-recording permission, a program started from Desktop or Downloads).
 
+#include "OrvaneCore/capture/AUHost.h"
 #include "OrvaneCore/capture/ScreenCapturePermission.h"
 #include "OrvaneCore/capture/VisualCaptureClearSelection.h"
 #include "OrvaneCore/capture/VisualCaptureItemResult.h"
 #include "OrvaneCore/capture/VisualCaptureSkipped.h"
 #include "OrvaneCore/model/AudioPlugin.h"
 #include "OrvaneCore/model/LogLevel.h"
+#include "OrvaneCore/services/ToastStyle.h"
 #include "platform/AppPaths.h"
 #include "platform/MainBundle.h"
 #include "platform/MainQueue.h"
 #include "platform/Prompter.h"
 
+#include <QImage>
 #include <QList>
 #include <QObject>
 #include <QSet>
+#include <QSize>
 #include <QString>
 #include <exception>
 #include <functional>
@@ -26,6 +30,9 @@
 
 namespace orvane {
 
+class AUHostingServiceMonitor;
+class CapturableWindow;
+class CaptureHostWindow;
 class FavoritesStore;
 class InsertionCenter;
 class PluginVariantStore;
@@ -36,8 +43,12 @@ class CaptureActivity;
 }
 
 namespace platform {
+class AudioUnitHosting;
+class ComponentRegistry;
+class ProcessTable;
+class ScreenCapture;
 class UserDefaults;
-}
+} // namespace platform
 
 class VisualCaptureService : public QObject {
     Q_OBJECT
@@ -67,6 +78,12 @@ public:
         const platform::AppPaths* paths = nullptr;
         std::optional<qint32> processIdentifier{}; // this process's by default
         platform::MainQueue* queue = nullptr;
+        platform::Clock* clock = nullptr;
+        platform::AudioUnitHosting* hosting = nullptr;
+        platform::ComponentRegistry* registry = nullptr;
+        platform::ScreenCapture* screen = nullptr; // the photographs of the host window
+        CaptureHostWindow* hostWindows = nullptr;
+        platform::ProcessTable* processes = nullptr; // the hosting-service processes
     };
 
     static inline const QString settleDelayKey = QStringLiteral("captureSettleDelay");
@@ -76,6 +93,17 @@ public:
     static inline const QString crashedKeysKey = QStringLiteral("captureCrashedComponentKeys");
     static inline const QString inFlightKey = QStringLiteral("captureInFlightComponentKey");
     static constexpr qsizetype maxResults = 200;
+    // The out-of-process capture of one unit, in seconds.
+    static constexpr double instantiationTimeout = 10;
+    static constexpr double renderTimeout = 6;
+    static constexpr double viewTimeout = 8;
+    static constexpr double secondShotMinimumDelay = 1.5;
+    static constexpr double probeTimeout = 10;
+    static constexpr int minimumViewSide = 50;
+    static constexpr QSize initialHostSize{800, 500};
+    static constexpr QSize maximumHostSize{2400, 1600};
+    static constexpr platform::Clock::Duration recyclePause = std::chrono::milliseconds(500);
+    static constexpr platform::Clock::Duration restartPause = std::chrono::seconds(2);
 
     // Reads the stored settings and marks, then recovers from a crash during a capture.
     explicit VisualCaptureService(QObject* parent = nullptr);
@@ -194,6 +222,30 @@ public:
     static std::optional<QString> blockedLaunchFolderLabel(const QString& bundlePath, const QString& desktopFolder,
                                                            const QString& downloadsFolder);
 
+    // Blocking code for the run's own thread: instantiates the unit out of process, shows its view
+    // in the host window, photographs it and stores the picture; gives the success text. Throws
+    // CaptureError, CaptureCancelled (a stopped run, during a wait), the window capture's or the
+    // store's error. Sets "captureInFlightComponentKey" once the checks pass and always removes
+    // it, last, on the way out.
+    QString captureAudioUnit(const AudioPlugin& plugin, const platform::CancellationToken& cancel);
+    // Main thread. Replaces the window shown, if any; the window is also `hostWindow()`.
+    const CapturableWindow& showHostWindow(const AUHost::View& view, const QString& title);
+    void closeHostWindow();
+    const CapturableWindow* hostWindow() const { return hostWindow_; }
+    // The preferred size, else the frame size, else the fitting size, while one side is under
+    // 50 points; 800 × 500 when all are; then at most 2,400 × 1,600.
+    static QSize hostContentSize(const AUHost::View& view);
+
+    // Run thread. A preventive restart of our hosting-service processes (`number` counts from 1
+    // within a run); false when the run was stopped or the service no longer answers.
+    bool recycleHostingService(const QString& reason, int number, bool probeAvailable,
+                               const platform::CancellationToken& cancel);
+    // Run thread. A restart after the service stopped answering; false when the run was stopped
+    // or the service still does not answer (without the probe: when no process was found).
+    bool recoverStalledService(bool probeAvailable, const platform::CancellationToken& cancel);
+    // Run thread. Whether the hosting service instantiates AUDelay within the time-out.
+    bool probeHostingService(double timeoutSeconds);
+
     // False for a stopped run, an invalid component and a refused permission: trying again cannot help.
     static bool isRetryableFailure(std::exception_ptr error);
     // The sentence the user sees for a failure of a capture, of the picture store or of anything else.
@@ -218,6 +270,19 @@ signals:
 private:
     InsertionCenter& journal() const;
     platform::MainQueue& queue() const;
+    platform::Clock& clock() const;
+    AUHost host() const;
+    AUHostingServiceMonitor monitor() const;
+    platform::ComponentRegistry& registry() const;
+    platform::ScreenCapture& screen() const;
+    CaptureHostWindow& hostWindows() const;
+    // From a run thread: the journal line or the toast, written on the main thread before going on.
+    void logFromRun(LogLevel level, const QString& message);
+    void toastFromRun(ToastStyle style, const QString& message);
+    // A sleep cut short by a stop; false when the run was stopped.
+    bool pause(platform::Clock::Duration duration, const platform::CancellationToken& cancel);
+    // The host window's picture, taken on the main thread; its errors are thrown here.
+    QImage photograph(const CapturableWindow& window);
     // Assigns and notifies when the value differs.
     template <typename T> void assign(T& field, const T& value, void (VisualCaptureService::*changed)());
     QSet<QString> readKeys(const QString& key) const;
@@ -245,6 +310,13 @@ private:
     const platform::AppPaths& paths_;
     qint32 processIdentifier_;
     platform::MainQueue* queue_;
+    platform::Clock* clock_;
+    platform::AudioUnitHosting* hosting_;
+    platform::ComponentRegistry* registry_;
+    platform::ScreenCapture* screen_;
+    CaptureHostWindow* hostWindows_;
+    platform::ProcessTable* processes_;
+    const CapturableWindow* hostWindow_ = nullptr;
 
     Scope scope_ = Scope::missing;
     bool includeExisting_ = false;
