@@ -4,6 +4,7 @@
 #include "OrvaneCore/capture/CaptureCancelled.h"
 #include "OrvaneCore/capture/CaptureError.h"
 #include "OrvaneCore/capture/CaptureHostWindow.h"
+#include "OrvaneCore/capture/CaptureRunSteps.h"
 #include "OrvaneCore/favorites/FavoritesStore.h"
 #include "OrvaneCore/insertion/InsertionCenter.h"
 #include "OrvaneCore/library/PluginVariantStore.h"
@@ -42,7 +43,7 @@ VisualCaptureService::VisualCaptureService(const Collaborators& collaborators, Q
       processIdentifier_(collaborators.processIdentifier.value_or(qint32(QCoreApplication::applicationPid()))),
       queue_(collaborators.queue), clock_(collaborators.clock), hosting_(collaborators.hosting),
       registry_(collaborators.registry), screen_(collaborators.screen), hostWindows_(collaborators.hostWindows),
-      processes_(collaborators.processes) {
+      processes_(collaborators.processes), steps_(collaborators.steps) {
     // A delay stored as an integer counts; any other kind gives the default.
     const auto delay = [this](const QString& key, double fallback) {
         const auto type = defaults_.typeOf(key);
@@ -62,7 +63,17 @@ VisualCaptureService::VisualCaptureService(const Collaborators& collaborators, Q
 
 VisualCaptureService::VisualCaptureService(QObject* parent) : VisualCaptureService(Collaborators{}, parent) {}
 
-VisualCaptureService::~VisualCaptureService() = default;
+VisualCaptureService::~VisualCaptureService() {
+    if (!runThread_.joinable())
+        return;
+    if (task_)
+        task_->cancel();
+    // A run that has not ended may be waiting for this thread: it is left to the end of the process.
+    if (task_ && !task_->isFinished())
+        runThread_.detach();
+    else
+        runThread_.join();
+}
 
 VisualCaptureService& VisualCaptureService::shared() {
     return platform::SharedInstance<VisualCaptureService>::get();

@@ -5,6 +5,7 @@
 // batch starts (the screen-recording permission, a program started from Desktop or Downloads).
 
 #include "OrvaneCore/capture/AUHost.h"
+#include "OrvaneCore/capture/CaptureTask.h"
 #include "OrvaneCore/capture/ScreenCapturePermission.h"
 #include "OrvaneCore/capture/VisualCaptureClearSelection.h"
 #include "OrvaneCore/capture/VisualCaptureItemResult.h"
@@ -27,12 +28,15 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <thread>
 
 namespace orvane {
 
 class AUHostingServiceMonitor;
 class CapturableWindow;
 class CaptureHostWindow;
+class CaptureRunSteps;
+struct VisualCaptureRunState;
 class FavoritesStore;
 class InsertionCenter;
 class PluginVariantStore;
@@ -70,7 +74,7 @@ public:
         ThumbnailStore* thumbnails = nullptr;
         FavoritesStore* favorites = nullptr;
         PluginVariantStore* variants = nullptr;
-        Runner runner{};                                   // the run of a started batch
+        Runner runner{};                                   // replaces the run of a started batch
         const family::CaptureActivity* activity = nullptr; // one of our own when none
         platform::Prompter* prompter = nullptr;
         std::optional<ScreenCapturePermission> permission{};
@@ -84,6 +88,7 @@ public:
         platform::ScreenCapture* screen = nullptr; // the photographs of the host window
         CaptureHostWindow* hostWindows = nullptr;
         platform::ProcessTable* processes = nullptr; // the hosting-service processes
+        CaptureRunSteps* steps = nullptr;            // what a run asks of the outside; our own when none
     };
 
     static inline const QString settleDelayKey = QStringLiteral("captureSettleDelay");
@@ -108,6 +113,7 @@ public:
     // Reads the stored settings and marks, then recovers from a crash during a capture.
     explicit VisualCaptureService(QObject* parent = nullptr);
     explicit VisualCaptureService(const Collaborators& collaborators, QObject* parent = nullptr);
+    // A run still going is stopped; the shared service outlives every run of the program.
     ~VisualCaptureService() override;
 
     static VisualCaptureService& shared();
@@ -174,6 +180,19 @@ public:
     void startRun(const QList<AudioPlugin>& plugins, bool batch);
     // Why a capture or an action on the pictures cannot go ahead: status, journal and toast.
     void report(const QString& message, LogLevel level);
+    // From a card: a DAW-native or non-AU plug-in goes to the DAW's capture when there is one,
+    // an Audio Unit to a run of one (no retry, no failure mark).
+    void captureOne(const AudioPlugin& plugin);
+
+    // The running capture's handle, out of process or inside the DAW; stopping cancels it.
+    const std::optional<CaptureTask>& task() const { return task_; }
+    void setTask(const std::optional<CaptureTask>& task);
+    // A run inside the DAW reports through these; they only set the shared state. While it runs,
+    // the insertion centre refuses insertions.
+    void beginDAWRun(int total);
+    // Adds to each counter, which notifies even for 0.
+    void addCounts(int succeeded, int failed, int processed);
+    void endRun(const QString& message);
 
     // Pictures are chosen, protected and counted by picture key, so a hidden plug-in whose
     // picture lives under another key still protects it. Reads nativeKeys once.
@@ -287,7 +306,21 @@ private:
     template <typename T> void assign(T& field, const T& value, void (VisualCaptureService::*changed)());
     QSet<QString> readKeys(const QString& key) const;
     void writeKeys(const QString& key, const QSet<QString>& keys);
-    void runBatch(const QList<AudioPlugin>& plugins, bool batch);
+    // Starts the run on a thread of its own; its field writes go through the main queue.
+    void startRunTask(const QList<AudioPlugin>& plugins, bool batch);
+    CaptureRunSteps& steps();
+    // The run's thread from here on.
+    void runBatch(VisualCaptureRunState& run);
+    // Two time-outs in a row: the first fails, the service is recovered; false ends the run.
+    bool twoTimeOuts(VisualCaptureRunState& run, const AudioPlugin& current, const QString& text);
+    void settleFailure(VisualCaptureRunState& run, const AudioPlugin& plugin, const QString& text, bool retryable);
+    void resolvePendingTimeout(VisualCaptureRunState& run);
+    // True when queued for a retry at the end of the run.
+    bool queueForRetry(VisualCaptureRunState& run, const AudioPlugin& plugin, const QString& text);
+    void recordFailure(VisualCaptureRunState& run, const AudioPlugin& plugin, QString text, bool dawMarkAllowed);
+    // False when the run must end (stopped, or the service no longer answers).
+    bool recycleForRun(VisualCaptureRunState& run, const QString& reason);
+    void finishRun(VisualCaptureRunState& run);
     // Which marks a ticked reset box forgets: all but `keepOnly`'s, or exactly `remove`'s.
     struct MarkReset {
         std::optional<QSet<QString>> keepOnly;
@@ -317,6 +350,10 @@ private:
     CaptureHostWindow* hostWindows_;
     platform::ProcessTable* processes_;
     const CapturableWindow* hostWindow_ = nullptr;
+    CaptureRunSteps* steps_;
+    std::unique_ptr<CaptureRunSteps> ownSteps_;
+    std::optional<CaptureTask> task_;
+    std::thread runThread_;
 
     Scope scope_ = Scope::missing;
     bool includeExisting_ = false;
