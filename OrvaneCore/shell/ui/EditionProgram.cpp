@@ -3,6 +3,7 @@
 #include "OrvaneCore/insertion/InsertionCenter.h"
 #include "OrvaneCore/services/QtScreenProvider.h"
 #include "OrvaneCore/services/ToastController.h"
+#include "OrvaneCore/capture/ui/QtCaptureHostWindow.h"
 #include "OrvaneCore/services/ui/ToastPanel.h"
 #include "OrvaneCore/model/DAWDriver.h"
 #include "OrvaneCore/model/Orvane.h"
@@ -91,6 +92,8 @@ int EditionProgram::run(int& argc, char** argv) {
     QtScreenProvider screens;
     ToastController toasts(platform::MainQueue::shared(), platform::Clock::shared(), screens, &ToastPanel::make);
     SharedInstance<ToastController>::Scope toastScope(toasts);
+    QtCaptureHostWindow captureHostWindow;
+    SharedInstance<CaptureHostWindow>::Scope captureHostWindowScope(captureHostWindow);
 
     connect(&guard, &platform::SingleInstanceGuard::quitRequested, &app, &QCoreApplication::quit);
 
