@@ -666,6 +666,17 @@ void drawLockShield(QPainter& painter) {
     cutOut(painter, shackle, 0.06);
 }
 
+void drawRecordingRectangle(QPainter& painter) {
+    painter.save();
+    QPen dashed(painter.brush().color(), 0.07, Qt::CustomDashLine, Qt::FlatCap);
+    dashed.setDashPattern({1.6, 1.2});
+    painter.setPen(dashed);
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRoundedRect(QRectF(0.06, 0.18, 0.74, 0.56), 0.08, 0.08);
+    painter.restore();
+    painter.drawEllipse(QPointF(0.78, 0.72), 0.18, 0.18);
+}
+
 const QList<Symbol>& symbols() {
     static const QList<Symbol> list = {
         {"checkmark.circle.fill", {"emblem-ok-symbolic", "object-select-symbolic"}, drawCheckmarkCircle},
@@ -726,6 +737,9 @@ const QList<Symbol>& symbols() {
         {"text.alignleft", {"format-justify-left-symbolic"}, drawTextAlignLeft},
         {"xmark", {"window-close-symbolic"}, drawXmark},
         {"lock.shield", {}, drawLockShield},
+        // The capture sheet.
+        {"eye.slash", {"view-conceal-symbolic"}, drawEyeSlash},
+        {"rectangle.dashed.badge.record", {}, drawRecordingRectangle},
     };
     return list;
 }
