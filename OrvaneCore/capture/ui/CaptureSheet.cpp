@@ -215,19 +215,22 @@ CaptureSheet::CaptureSheet(PluginLibrary& library, CaptureSheetRequest request, 
     footer->addWidget(start_);
     layout->addLayout(footer);
 
+    // What the values read: they are made again only after one of these, so the counters of a
+    // running batch do not regroup the library.
     for (auto changed : {&VisualCaptureService::scopeChanged, &VisualCaptureService::includeExistingChanged,
-                         &VisualCaptureService::skipPreviousFailuresChanged, &VisualCaptureService::settleDelayChanged,
-                         &VisualCaptureService::dawSettleDelayChanged, &VisualCaptureService::modeChanged,
-                         &VisualCaptureService::isRunningChanged, &VisualCaptureService::countersChanged,
-                         &VisualCaptureService::currentNameChanged, &VisualCaptureService::lastMessageChanged,
-                         &VisualCaptureService::resultsChanged, &VisualCaptureService::failedKeysChanged,
+                         &VisualCaptureService::skipPreviousFailuresChanged, &VisualCaptureService::failedKeysChanged,
                          &VisualCaptureService::dawFallbackKeysChanged, &VisualCaptureService::crashedKeysChanged})
-        connect(&service_, changed, this, &CaptureSheet::scheduleRefresh);
-    connect(&library_, &PluginLibrary::changed, this, &CaptureSheet::scheduleRefresh);
-    connect(&thumbnails_, &ThumbnailStore::existingChanged, this, &CaptureSheet::scheduleRefresh);
+        connect(&service_, changed, this, &CaptureSheet::scheduleRecompute);
+    connect(&library_, &PluginLibrary::changed, this, &CaptureSheet::scheduleRecompute);
+    connect(&thumbnails_, &ThumbnailStore::existingChanged, this, &CaptureSheet::scheduleRecompute);
     if (dawCapture_)
         connect(dawCapture_.get(), &DAWVisualCapture::unavailableNativeKeysChanged, this,
-                &CaptureSheet::scheduleRefresh);
+                &CaptureSheet::scheduleRecompute);
+    for (auto changed : {&VisualCaptureService::settleDelayChanged, &VisualCaptureService::dawSettleDelayChanged,
+                         &VisualCaptureService::modeChanged, &VisualCaptureService::isRunningChanged,
+                         &VisualCaptureService::countersChanged, &VisualCaptureService::currentNameChanged,
+                         &VisualCaptureService::lastMessageChanged, &VisualCaptureService::resultsChanged})
+        connect(&service_, changed, this, &CaptureSheet::scheduleRefresh);
     refresh();
 }
 
@@ -393,6 +396,11 @@ void CaptureSheet::buildProgress(QVBoxLayout* middle) {
     results_->setWidget(rows);
     column->addWidget(results_);
     middle->addWidget(progress_);
+}
+
+void CaptureSheet::scheduleRecompute() {
+    contentStale_ = true;
+    scheduleRefresh();
 }
 
 void CaptureSheet::scheduleRefresh() {

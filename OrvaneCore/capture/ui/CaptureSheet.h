@@ -2,7 +2,7 @@
 // The dialog of the batch capture of plug-in pictures, window-modal on the library window: the
 // heading and counts of its request, the permission banner, the options of the out-of-process
 // capture bound to the capture service, the section of the capture through the DAW, and while a
-// run goes on (started here or elsewhere) its progress, counters and results. Recomputed once
+// run goes on (started here or elsewhere) its progress, counters and results. Redrawn once
 // per turn of the event loop after any change of what it reads.
 
 #include "OrvaneCore/capture/CaptureSheetContent.h"
@@ -65,6 +65,8 @@ private:
     void buildOptions(QVBoxLayout* middle);
     void buildDAWSection(QVBoxLayout* middle);
     void buildProgress(QVBoxLayout* middle);
+    // The values and the widgets at the next turn of the event loop, or the widgets alone.
+    void scheduleRecompute();
     void scheduleRefresh();
     void refresh();
     void showResults();
@@ -82,6 +84,7 @@ private:
     CaptureSheetContent content_;
     bool screenPermission_ = true;
     bool refreshPending_ = false;
+    bool contentStale_ = true;
     QList<QUuid> shownResults_;
 
     QLabel* title_ = nullptr;
