@@ -1,5 +1,6 @@
 #include "platform/ui/SymbolIcons.h"
 
+#include <QHash>
 #include <QIcon>
 #include <QPainter>
 #include <QPainterPath>
@@ -681,6 +682,8 @@ void drawPhoto(QPainter& painter) {
     hills.closeSubpath();
     painter.drawPath(hills);
     painter.drawEllipse(QPointF(0.7, 0.34), 0.07, 0.07);
+}
+
 // The chain symbols.
 void drawMicFill(QPainter& painter) {
     painter.drawRoundedRect(QRectF(0.34, 0.04, 0.32, 0.56), 0.16, 0.16);
@@ -851,6 +854,8 @@ void drawLockShield(QPainter& painter) {
     shackle.cubicTo(0.42, 0.27, 0.58, 0.27, 0.58, 0.38);
     shackle.lineTo(0.58, 0.46);
     cutOut(painter, shackle, 0.06);
+}
+
 // The chain screens.
 QPainterPath plusPath(const QPointF& centre, qreal reach) {
     QPainterPath plus;
@@ -919,7 +924,7 @@ void drawRecordingRectangle(QPainter& painter) {
     painter.drawEllipse(QPointF(0.78, 0.72), 0.18, 0.18);
 }
 
-const QList<Symbol>& symbols() {
+const QList<Symbol>& symbolList() {
     static const QList<Symbol> list = {
         {"checkmark.circle.fill", {"emblem-ok-symbolic", "object-select-symbolic"}, drawCheckmarkCircle},
         {"exclamationmark.triangle.fill", {"dialog-warning-symbolic"}, drawExclamationTriangle},
@@ -1014,6 +1019,19 @@ const QList<Symbol>& symbols() {
     return list;
 }
 
+// Looked up by name; a name listed twice would silently hide one of its drawings.
+const QHash<QString, const Symbol*>& symbols() {
+    static const QHash<QString, const Symbol*> byName = [] {
+        QHash<QString, const Symbol*> made;
+        for (const Symbol& symbol : symbolList()) {
+            Q_ASSERT_X(!made.contains(QLatin1String(symbol.name)), "SymbolIcons", symbol.name);
+            made.insert(QLatin1String(symbol.name), &symbol);
+        }
+        return made;
+    }();
+    return byName;
+}
+
 QPixmap tinted(const QPixmap& source, const QColor& color) {
     QPixmap result = source;
     QPainter painter(&result);
@@ -1025,28 +1043,26 @@ QPixmap tinted(const QPixmap& source, const QColor& color) {
 } // namespace
 
 QPixmap SymbolIcons::pixmap(const QString& symbolName, int size, const QColor& color, qreal devicePixelRatio) {
-    for (const Symbol& symbol : symbols()) {
-        if (symbolName != QLatin1String(symbol.name))
-            continue;
-        for (const QString& themeName : symbol.themeNames) {
-            if (QIcon::hasThemeIcon(themeName)) {
-                QPixmap themed = QIcon::fromTheme(themeName).pixmap(QSize(size, size), devicePixelRatio);
-                if (!themed.isNull())
-                    return tinted(themed, color);
-            }
+    const Symbol* symbol = symbols().value(symbolName);
+    if (!symbol)
+        return {};
+    for (const QString& themeName : symbol->themeNames) {
+        if (QIcon::hasThemeIcon(themeName)) {
+            QPixmap themed = QIcon::fromTheme(themeName).pixmap(QSize(size, size), devicePixelRatio);
+            if (!themed.isNull())
+                return tinted(themed, color);
         }
-        QPixmap drawn(QSize(size, size) * devicePixelRatio);
-        drawn.setDevicePixelRatio(devicePixelRatio);
-        drawn.fill(Qt::transparent);
-        QPainter painter(&drawn);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.scale(size, size);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(color);
-        symbol.draw(painter);
-        return drawn;
     }
-    return {};
+    QPixmap drawn(QSize(size, size) * devicePixelRatio);
+    drawn.setDevicePixelRatio(devicePixelRatio);
+    drawn.fill(Qt::transparent);
+    QPainter painter(&drawn);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.scale(size, size);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(color);
+    symbol->draw(painter);
+    return drawn;
 }
 
 } // namespace orvane::platform
