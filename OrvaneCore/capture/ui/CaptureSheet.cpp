@@ -7,6 +7,7 @@
 #include "OrvaneCore/model/DAWVisualCapture.h"
 #include "OrvaneCore/model/Orvane.h"
 #include "OrvaneCore/visuals/ThumbnailStore.h"
+#include "platform/ui/DarkPalette.h"
 #include "platform/ui/LayoutItems.h"
 #include "platform/ui/SymbolIcons.h"
 
@@ -125,6 +126,7 @@ CaptureSheet::CaptureSheet(PluginLibrary& library, CaptureSheetRequest request, 
       stopRun_(std::move(collaborators.stopRun)), dawCapture_(Orvane::driver()->visualCapture()),
       screenPermission_(permission_.isGranted()) {
     setWindowModality(Qt::WindowModal);
+    setPalette(platform::DarkPalette::palette());
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(22, 22, 22, 22);
     layout->setSpacing(18);
