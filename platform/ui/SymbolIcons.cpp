@@ -102,6 +102,10 @@ void drawChevronUp(QPainter& painter) {
     stroke(painter, polyline({{0.18, 0.66}, {0.5, 0.34}, {0.82, 0.66}}), 0.14);
 }
 
+void drawChevronLeft(QPainter& painter) {
+    stroke(painter, polyline({{0.66, 0.18}, {0.34, 0.5}, {0.66, 0.82}}), 0.14);
+}
+
 void drawCheckmark(QPainter& painter) {
     stroke(painter, polyline({{0.16, 0.54}, {0.4, 0.77}, {0.84, 0.24}}), 0.12);
 }
@@ -143,6 +147,19 @@ void drawFolderBadgePlus(QPainter& painter) {
     plus.moveTo(0.36, 0.58);
     plus.lineTo(0.64, 0.58);
     cutOut(painter, plus, 0.09);
+}
+
+void drawKeyboard(QPainter& painter) {
+    painter.drawRoundedRect(QRectF(0.02, 0.22, 0.96, 0.56), 0.1, 0.1);
+    QPainterPath keys;
+    for (int row = 0; row < 2; ++row)
+        for (int key = 0; key < 5; ++key)
+            keys.addRect(QRectF(0.11 + key * 0.165, 0.31 + row * 0.13, 0.1, 0.07));
+    keys.addRect(QRectF(0.28, 0.58, 0.44, 0.08));
+    painter.save();
+    painter.setCompositionMode(QPainter::CompositionMode_Clear);
+    painter.fillPath(keys, Qt::black);
+    painter.restore();
 }
 
 void drawLink(QPainter& painter) {
@@ -946,11 +963,14 @@ const QList<Symbol>& symbolList() {
         // The card views.
         {"chevron.down", {"pan-down-symbolic"}, drawChevronDown},
         {"chevron.up", {"pan-up-symbolic"}, drawChevronUp},
+        {"chevron.left", {"pan-start-symbolic"}, drawChevronLeft},
         {"checkmark", {"object-select-symbolic"}, drawCheckmark},
         {"star", {"non-starred-symbolic"}, drawStar},
         {"star.fill", {"starred-symbolic"}, drawStarFill},
         {"folder.badge.plus", {"folder-new-symbolic"}, drawFolderBadgePlus},
         {"link", {"insert-link-symbolic"}, drawLink},
+        // The favourites wheel.
+        {"keyboard", {"input-keyboard-symbolic"}, drawKeyboard},
         // The plug-in types.
         {"pianokeys", {}, [](QPainter& painter) { drawPianoKeys(painter, false); }},
         {"pianokeys.inverse", {}, [](QPainter& painter) { drawPianoKeys(painter, true); }},
