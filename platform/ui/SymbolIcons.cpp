@@ -930,6 +930,17 @@ void drawMagnifyingGlassSymbol(QPainter& painter) {
     drawMagnifyingGlass(painter, {0.42, 0.42}, 0.28);
 }
 
+void drawRecordingRectangle(QPainter& painter) {
+    painter.save();
+    QPen dashed(painter.brush().color(), 0.07, Qt::CustomDashLine, Qt::FlatCap);
+    dashed.setDashPattern({1.6, 1.2});
+    painter.setPen(dashed);
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRoundedRect(QRectF(0.06, 0.18, 0.74, 0.56), 0.08, 0.08);
+    painter.restore();
+    painter.drawEllipse(QPointF(0.78, 0.72), 0.18, 0.18);
+}
+
 const QList<Symbol>& symbolList() {
     static const QList<Symbol> list = {
         {"checkmark.circle.fill", {"emblem-ok-symbolic", "object-select-symbolic"}, drawCheckmarkCircle},
@@ -1012,6 +1023,8 @@ const QList<Symbol>& symbolList() {
         {"text.alignleft", {"format-justify-left-symbolic"}, drawTextAlignLeft},
         {"xmark", {"window-close-symbolic"}, drawXmark},
         {"lock.shield", {}, drawLockShield},
+        // The capture sheet.
+        {"rectangle.dashed.badge.record", {}, drawRecordingRectangle},
         // The library screen.
         {"person.fill", {"avatar-default-symbolic"}, drawPersonFill},
         // The chain screens.
