@@ -16,7 +16,7 @@ struct InsertionStatusBarContent {
     enum class Kind { chain, running, success, failure, idle };
 
     Kind kind = Kind::idle;
-    QString symbol{};         // none for a chain and while running (a spinner)
+    QString symbol{}; // none for a chain and while running (a spinner)
     QColor symbolColor{};
     QString text{};
     QColor textColor{};       // invalid: the normal text colour
@@ -24,8 +24,8 @@ struct InsertionStatusBarContent {
     double progressTotal = 0; // its number of items; 0 without a bar
 
     // `dawName` is the current driver's display name, used by the idle hint.
-    static InsertionStatusBarContent make(const InsertionStatus& status,
-                                          const std::optional<ChainProgress>& chain, const QString& dawName);
+    static InsertionStatusBarContent make(const InsertionStatus& status, const std::optional<ChainProgress>& chain,
+                                          const QString& dawName);
     static QString stopTitle() { return QStringLiteral("Arrêter"); }
     static QString journalTitle() { return QStringLiteral("Journal"); }
     static QColor background() { return QColor::fromRgbF(0.11f, 0.11f, 0.14f); }

@@ -4,9 +4,6 @@
 #include "OrvaneCore/favorites/FavoriteGroupsStore.h"
 #include "OrvaneCore/library/PluginLibrary.h"
 
-#include <QGuiApplication>
-#include <QPalette>
-
 namespace orvane {
 
 QString LibraryHeader::title(const PluginLibrary& library, const FavoriteGroupsStore& groups) {
@@ -24,10 +21,11 @@ QString LibraryHeader::title(const PluginLibrary& library, const FavoriteGroupsS
 QList<LibraryHeader::Chip> LibraryHeader::chips(PluginLibrary& library, const FavoriteGroupsStore& groups) {
     QList<Chip> chips;
     if (const std::optional<PluginType> type = library.selectedType()) {
-        chips.append({type->label(), PluginTypeColor::of(*type), [&library] { library.setSelectedType(std::nullopt); }});
+        chips.append(
+            {type->label(), PluginTypeColor::of(*type), [&library] { library.setSelectedType(std::nullopt); }});
     }
     if (library.selectedManufacturer()) {
-        chips.append({*library.selectedManufacturer(), QGuiApplication::palette().color(QPalette::Highlight),
+        chips.append({*library.selectedManufacturer(), accentColor(),
                       [&library] { library.setSelectedManufacturer(std::nullopt); }});
     }
     if (library.favoritesOnly())

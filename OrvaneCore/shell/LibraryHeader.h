@@ -29,6 +29,8 @@ public:
     // Type, maker, favourites, group, then the shown hidden plug-ins when any is hidden.
     static QList<Chip> chips(PluginLibrary& library, const FavoriteGroupsStore& groups);
     static bool showsSortPicker(const PluginLibrary& library);
+    // The system's blue accent, the maker chip's tint.
+    static QColor accentColor() { return QColor::fromRgbF(0, 0.478f, 1); }
 
     static QString captureIndicatorHelp() {
         return QStringLiteral("Capture en cours — cliquer pour afficher la progression");
