@@ -25,7 +25,8 @@ void paintPlaceholder(QPainter& painter, const QRectF& rect, PluginType type, qr
     gradient.setColorAt(0, withAlpha(tint, 0.28));
     gradient.setColorAt(1, withAlpha(tint, 0.06));
     painter.fillRect(rect, gradient);
-    const int side = qCeil(placeholderSymbolPoints);
+    // Small frames (table rows) get a symbol that fits them.
+    const int side = qCeil(std::min(placeholderSymbolPoints, rect.height() * 0.6));
     // A light weight stands in as the thin lines of the drawing at this size.
     const QPixmap symbol = platform::SymbolIcons::pixmap(type.symbolName(), side, withAlpha(tint, 0.8), ratio);
     painter.drawPixmap(QRectF(rect.center() - QPointF(side / 2.0, side / 2.0), QSizeF(side, side)), symbol,

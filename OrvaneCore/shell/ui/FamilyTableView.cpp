@@ -139,6 +139,11 @@ QStringList FamilyTableView::selectedIDs() const {
 void FamilyTableView::applyColumns() {
     const bool touch = delegate_->touchMode();
     verticalHeader()->setDefaultSectionSize(FamilyTableDelegate::rowHeight(touch));
+    {
+        // Columns come and go with the context: the indicator stays on the sorted column.
+        QSignalBlocker blocker(horizontalHeader());
+        horizontalHeader()->setSortIndicator(*model_.section(model_.sortColumn()), model_.sortOrder());
+    }
     QHeaderView& header = *horizontalHeader();
     header.setMinimumSectionSize(20);
     const QList<FamilyTableModel::ColumnSpec>& columns = model_.columns();

@@ -4,6 +4,7 @@
 #include "OrvaneCore/insertion/InsertionCenter.h"
 #include "OrvaneCore/model/DAWDriver.h"
 #include "OrvaneCore/model/Orvane.h"
+#include "OrvaneCore/shell/LibraryHeader.h"
 #include "OrvaneCore/shell/ui/ElidedLabel.h"
 #include "platform/ui/SymbolIcons.h"
 
@@ -24,7 +25,7 @@ QPushButton* linkButton(const QString& title, const QFont& font) {
     button->setCursor(Qt::PointingHandCursor);
     button->setFont(font);
     QPalette colours = button->palette();
-    colours.setColor(QPalette::ButtonText, colours.color(QPalette::Link));
+    colours.setColor(QPalette::ButtonText, LibraryHeader::accentColor());
     button->setPalette(colours);
     button->setStyleSheet(QStringLiteral("QPushButton { border: none; padding: 0px; }"));
     return button;

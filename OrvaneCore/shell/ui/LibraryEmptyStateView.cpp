@@ -28,7 +28,7 @@ LibraryEmptyStateView::LibraryEmptyStateView(PluginLibrary& library, QWidget* pa
     description_->setTextFormat(Qt::PlainText);
     description_->setWordWrap(true);
     description_->setAlignment(Qt::AlignCenter);
-    description_->setMaximumWidth(480);
+    description_->setFixedWidth(420);
     QPalette secondary = description_->palette();
     secondary.setColor(QPalette::WindowText, Palette::secondaryText());
     description_->setPalette(secondary);

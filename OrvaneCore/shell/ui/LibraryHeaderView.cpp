@@ -107,7 +107,7 @@ void LibraryHeaderView::rebuild() {
         content->setContentsMargins(4, 0, 4, 0);
         content->setSpacing(6);
         auto* bar = new QProgressBar;
-        bar->setFixedSize(90, 6);
+        bar->setFixedSize(90, 8);
         bar->setTextVisible(false);
         bar->setRange(0, 1000);
         bar->setValue(int(capture_.progress() * 1000));
