@@ -2,6 +2,9 @@
 // the tests use, so that collation costs what it costs for the users.
 
 #include <QCoreApplication>
+#ifdef ORVANE_BENCH_GUI
+#include <QApplication>
+#endif
 #include <QLocale>
 #include <benchmark/benchmark.h>
 
@@ -11,7 +14,14 @@
 int main(int argc, char** argv) {
     setenv("TZ", "Europe/Paris", 1);
     tzset();
+#ifdef ORVANE_BENCH_GUI
+    // The views are measured offscreen unless a platform is asked for.
+    if (!getenv("QT_QPA_PLATFORM"))
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    QApplication app(argc, argv);
+#else
     QCoreApplication app(argc, argv);
+#endif
     QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))

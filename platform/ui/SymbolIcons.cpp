@@ -4,6 +4,7 @@
 #include <QIcon>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPixmapCache>
 #include <QPolygonF>
 #include <QtMath>
 
@@ -1060,9 +1061,8 @@ QPixmap tinted(const QPixmap& source, const QColor& color) {
     return result;
 }
 
-} // namespace
-
-QPixmap SymbolIcons::pixmap(const QString& symbolName, int size, const QColor& color, qreal devicePixelRatio) {
+// Looks the theme up and draws, without the cache.
+QPixmap rendered(const QString& symbolName, int size, const QColor& color, qreal devicePixelRatio) {
     const Symbol* symbol = symbols().value(symbolName);
     if (!symbol)
         return {};
@@ -1083,6 +1083,24 @@ QPixmap SymbolIcons::pixmap(const QString& symbolName, int size, const QColor& c
     painter.setBrush(color);
     symbol->draw(painter);
     return drawn;
+}
+
+} // namespace
+
+// Views that paint many rows ask for the same few symbols at every paint.
+QPixmap SymbolIcons::pixmap(const QString& symbolName, int size, const QColor& color, qreal devicePixelRatio) {
+    const QString key = QStringLiteral("orvane-symbol|%1|%2|%3|%4")
+                            .arg(symbolName)
+                            .arg(size)
+                            .arg(color.rgba(), 8, 16)
+                            .arg(devicePixelRatio);
+    QPixmap cached;
+    if (QPixmapCache::find(key, &cached))
+        return cached;
+    cached = rendered(symbolName, size, color, devicePixelRatio);
+    if (!cached.isNull())
+        QPixmapCache::insert(key, cached);
+    return cached;
 }
 
 } // namespace orvane::platform
