@@ -666,6 +666,60 @@ void drawLockShield(QPainter& painter) {
     cutOut(painter, shackle, 0.06);
 }
 
+void drawMagnifyingGlassAlone(QPainter& painter) {
+    drawMagnifyingGlass(painter, QPointF(0.42, 0.42), 0.26);
+}
+
+void drawMacWindow(QPainter& painter) {
+    QPainterPath frame;
+    frame.addRoundedRect(QRectF(0.06, 0.14, 0.88, 0.72), 0.1, 0.1);
+    stroke(painter, frame, 0.08);
+    QPainterPath bar;
+    bar.addRect(QRectF(0.06, 0.14, 0.88, 0.16));
+    painter.drawPath(bar);
+}
+
+void drawFolderFill(QPainter& painter) {
+    QPainterPath folder;
+    folder.moveTo(0.04, 0.2);
+    folder.lineTo(0.38, 0.2);
+    folder.lineTo(0.46, 0.3);
+    folder.lineTo(0.96, 0.3);
+    folder.lineTo(0.96, 0.84);
+    folder.lineTo(0.04, 0.84);
+    folder.closeSubpath();
+    painter.drawPath(folder);
+}
+
+void drawArrowTurnDownRight(QPainter& painter) {
+    QPainterPath arrow;
+    arrow.moveTo(0.2, 0.1);
+    arrow.lineTo(0.2, 0.62);
+    arrow.lineTo(0.86, 0.62);
+    arrow.moveTo(0.66, 0.42);
+    arrow.lineTo(0.86, 0.62);
+    arrow.lineTo(0.66, 0.82);
+    stroke(painter, arrow, 0.12);
+}
+
+void drawXmarkBin(QPainter& painter) {
+    QPainterPath bin;
+    bin.moveTo(0.2, 0.28);
+    bin.lineTo(0.8, 0.28);
+    bin.lineTo(0.74, 0.94);
+    bin.lineTo(0.26, 0.94);
+    bin.closeSubpath();
+    painter.drawPath(bin);
+    painter.drawRoundedRect(QRectF(0.1, 0.14, 0.8, 0.1), 0.03, 0.03);
+    painter.drawRect(QRectF(0.4, 0.06, 0.2, 0.08));
+    QPainterPath cross;
+    cross.moveTo(0.38, 0.46);
+    cross.lineTo(0.62, 0.74);
+    cross.moveTo(0.62, 0.46);
+    cross.lineTo(0.38, 0.74);
+    cutOut(painter, cross, 0.08);
+}
+
 const QList<Symbol>& symbols() {
     static const QList<Symbol> list = {
         {"checkmark.circle.fill", {"emblem-ok-symbolic", "object-select-symbolic"}, drawCheckmarkCircle},
@@ -726,6 +780,12 @@ const QList<Symbol>& symbols() {
         {"text.alignleft", {"format-justify-left-symbolic"}, drawTextAlignLeft},
         {"xmark", {"window-close-symbolic"}, drawXmark},
         {"lock.shield", {}, drawLockShield},
+        // The quick-search panel.
+        {"magnifyingglass", {"edit-find-symbolic", "system-search-symbolic"}, drawMagnifyingGlassAlone},
+        {"macwindow", {}, drawMacWindow},
+        {"folder.fill", {"folder-symbolic"}, drawFolderFill},
+        {"arrow.turn.down.right", {}, drawArrowTurnDownRight},
+        {"xmark.bin", {"user-trash-symbolic"}, drawXmarkBin},
     };
     return list;
 }

@@ -1,11 +1,12 @@
 #include "OrvaneCore/shell/ui/EditionProgram.h"
 
 #include "OrvaneCore/insertion/InsertionCenter.h"
+#include "OrvaneCore/model/DAWDriver.h"
+#include "OrvaneCore/model/Orvane.h"
+#include "OrvaneCore/quick/ui/QuickSearchView.h"
 #include "OrvaneCore/services/QtScreenProvider.h"
 #include "OrvaneCore/services/ToastController.h"
 #include "OrvaneCore/services/ui/ToastPanel.h"
-#include "OrvaneCore/model/DAWDriver.h"
-#include "OrvaneCore/model/Orvane.h"
 #include "OrvaneCore/shell/AppCoordinator.h"
 #include "OrvaneCore/shell/AppDelegate.h"
 #include "OrvaneCore/shell/ui/OrvaneScenes.h"
@@ -93,7 +94,7 @@ int EditionProgram::run(int& argc, char** argv) {
 
     connect(&guard, &platform::SingleInstanceGuard::quitRequested, &app, &QCoreApplication::quit);
 
-    AppCoordinator coordinator;
+    AppCoordinator coordinator(AppCoordinator::Collaborators{.quickPanelFactory = &QuickSearchView::makePanel});
     SharedInstance<AppCoordinator>::Scope coordinatorScope(coordinator);
     AppDelegate delegate(coordinator);
     OrvaneScenes scenes(coordinator, InsertionCenter::shared(), [] { QCoreApplication::quit(); });
