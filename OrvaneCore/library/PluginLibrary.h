@@ -235,6 +235,8 @@ public:
     int favoriteFamilyCount() const;
     // Families of listedPlugins() filed in the group or its descendants.
     int familyCountInGroup(const FavoriteGroup& group) const;
+    // The same for several groups at once, by group id, reading the listed plug-ins once.
+    QHash<QUuid, int> familyCountsInGroups(const QList<FavoriteGroup>& groups) const;
     // Types in declaration order, each with members; limited to the selected manufacturer.
     QList<TypeEntry> typeEntries() const;
     // By name in the localized standard order; limited to the selected type.

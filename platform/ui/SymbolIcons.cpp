@@ -72,9 +72,10 @@ void drawXmarkOctagon(QPainter& painter) {
 
 // Draws `path` as a line of `width` in the brush's colour.
 void stroke(QPainter& painter, const QPainterPath& path, qreal width) {
+    const QColor color = painter.brush().color();
     painter.save();
     painter.setBrush(Qt::NoBrush);
-    painter.setPen(QPen(painter.brush().color(), width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.setPen(QPen(color, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     painter.drawPath(path);
     painter.restore();
 }
@@ -385,6 +386,15 @@ void drawEyeSlash(QPainter& painter) {
     painter.restore();
 }
 
+void drawPersonFill(QPainter& painter) {
+    painter.drawEllipse(QPointF(0.5, 0.28), 0.2, 0.2);
+    QPainterPath body;
+    body.moveTo(0.1, 0.95);
+    body.cubicTo(0.1, 0.55, 0.9, 0.55, 0.9, 0.95);
+    body.closeSubpath();
+    painter.drawPath(body);
+}
+
 void drawQuestionmarkCircle(QPainter& painter) {
     painter.drawEllipse(QRectF(0.02, 0.02, 0.96, 0.96));
     QPainterPath mark;
@@ -494,6 +504,183 @@ void drawNumberSquare(QPainter& painter) {
     cutOut(painter, hash, 0.08);
 }
 
+QPainterPath folderOutline() {
+    QPainterPath folder;
+    folder.moveTo(0.06, 0.2);
+    folder.lineTo(0.38, 0.2);
+    folder.lineTo(0.46, 0.3);
+    folder.lineTo(0.94, 0.3);
+    folder.lineTo(0.94, 0.82);
+    folder.lineTo(0.06, 0.82);
+    folder.closeSubpath();
+    return folder;
+}
+
+void drawFolder(QPainter& painter, bool filled) {
+    if (filled)
+        painter.drawPath(folderOutline());
+    else
+        stroke(painter, folderOutline(), 0.08);
+}
+
+void drawChevronRight(QPainter& painter) {
+    stroke(painter, polyline({{0.34, 0.16}, {0.68, 0.5}, {0.34, 0.84}}), 0.16);
+}
+
+void drawPlusCircle(QPainter& painter) {
+    painter.drawEllipse(QRectF(0.02, 0.02, 0.96, 0.96));
+    QPainterPath plus;
+    plus.moveTo(0.5, 0.28);
+    plus.lineTo(0.5, 0.72);
+    plus.moveTo(0.28, 0.5);
+    plus.lineTo(0.72, 0.5);
+    cutOut(painter, plus, 0.1);
+}
+
+void drawFilterLines(QPainter& painter) {
+    QPainterPath lines;
+    lines.moveTo(0.1, 0.28);
+    lines.lineTo(0.9, 0.28);
+    lines.moveTo(0.24, 0.5);
+    lines.lineTo(0.76, 0.5);
+    lines.moveTo(0.38, 0.72);
+    lines.lineTo(0.62, 0.72);
+    stroke(painter, lines, 0.09);
+}
+
+void drawStack(QPainter& painter) {
+    for (const qreal at : {0.0, 0.14, 0.28}) {
+        QPainterPath face;
+        face.addRoundedRect(QRectF(0.08 + at, 0.08 + at, 0.56, 0.56), 0.08, 0.08);
+        stroke(painter, face, 0.07);
+    }
+}
+
+void drawConnectedPoints(QPainter& painter) {
+    const QPointF a(0.22, 0.74), b(0.5, 0.24), c(0.78, 0.74);
+    QPainterPath lines;
+    lines.moveTo(a);
+    lines.lineTo(b);
+    lines.lineTo(c);
+    stroke(painter, lines, 0.05);
+    for (const QPointF& point : {a, b, c})
+        painter.drawEllipse(point, 0.12, 0.12);
+}
+
+void drawSearchPanel(QPainter& painter) {
+    QPainterPath panel;
+    panel.addRoundedRect(QRectF(0.04, 0.16, 0.66, 0.56), 0.08, 0.08);
+    stroke(painter, panel, 0.07);
+    QPainterPath lines;
+    lines.moveTo(0.16, 0.36);
+    lines.lineTo(0.5, 0.36);
+    lines.moveTo(0.16, 0.52);
+    lines.lineTo(0.4, 0.52);
+    stroke(painter, lines, 0.07);
+    drawMagnifyingGlass(painter, QPointF(0.72, 0.7), 0.14);
+}
+
+void drawNumberSquareOutline(QPainter& painter) {
+    QPainterPath square;
+    square.addRoundedRect(QRectF(0.08, 0.08, 0.84, 0.84), 0.18, 0.18);
+    stroke(painter, square, 0.08);
+    QPainterPath hash;
+    for (const qreal at : {0.4, 0.6}) {
+        hash.moveTo(at + 0.03, 0.27);
+        hash.lineTo(at - 0.03, 0.73);
+        hash.moveTo(0.28, at);
+        hash.lineTo(0.72, at);
+    }
+    stroke(painter, hash, 0.07);
+}
+
+void drawBin(QPainter& painter) {
+    QPainterPath bin;
+    bin.moveTo(0.2, 0.3);
+    bin.lineTo(0.26, 0.92);
+    bin.lineTo(0.74, 0.92);
+    bin.lineTo(0.8, 0.3);
+    bin.closeSubpath();
+    bin.moveTo(0.12, 0.2);
+    bin.lineTo(0.88, 0.2);
+    bin.moveTo(0.38, 0.2);
+    bin.lineTo(0.42, 0.08);
+    bin.lineTo(0.58, 0.08);
+    bin.lineTo(0.62, 0.2);
+    stroke(painter, bin, 0.07);
+    QPainterPath cross;
+    cross.moveTo(0.4, 0.48);
+    cross.lineTo(0.6, 0.72);
+    cross.moveTo(0.6, 0.48);
+    cross.lineTo(0.4, 0.72);
+    stroke(painter, cross, 0.07);
+}
+
+void drawHandTap(QPainter& painter, bool filled) {
+    QPainterPath hand;
+    hand.moveTo(0.42, 0.9);
+    hand.lineTo(0.3, 0.66);
+    hand.lineTo(0.36, 0.6);
+    hand.lineTo(0.44, 0.66);
+    hand.lineTo(0.44, 0.3);
+    hand.cubicTo(0.44, 0.22, 0.56, 0.22, 0.56, 0.3);
+    hand.lineTo(0.56, 0.5);
+    hand.lineTo(0.74, 0.54);
+    hand.cubicTo(0.8, 0.56, 0.82, 0.6, 0.8, 0.68);
+    hand.lineTo(0.74, 0.9);
+    hand.closeSubpath();
+    if (filled)
+        painter.drawPath(hand);
+    else
+        stroke(painter, hand, 0.06);
+    QPainterPath ripple;
+    ripple.arcMoveTo(QRectF(0.3, 0.06, 0.4, 0.4), 20);
+    ripple.arcTo(QRectF(0.3, 0.06, 0.4, 0.4), 20, 140);
+    stroke(painter, ripple, 0.05);
+}
+
+void drawListBullet(QPainter& painter) {
+    QPainterPath lines;
+    for (const qreal at : {0.26, 0.5, 0.74}) {
+        painter.drawEllipse(QPointF(0.14, at), 0.06, 0.06);
+        lines.moveTo(0.32, at);
+        lines.lineTo(0.9, at);
+    }
+    stroke(painter, lines, 0.08);
+}
+
+void drawSplitPanels(QPainter& painter) {
+    QPainterPath panels;
+    panels.addRoundedRect(QRectF(0.04, 0.22, 0.92, 0.56), 0.06, 0.06);
+    panels.moveTo(0.35, 0.22);
+    panels.lineTo(0.35, 0.78);
+    panels.moveTo(0.65, 0.22);
+    panels.lineTo(0.65, 0.78);
+    stroke(painter, panels, 0.07);
+}
+
+void drawServerRack(QPainter& painter) {
+    for (const qreal at : {0.1, 0.4, 0.7}) {
+        QPainterPath unit;
+        unit.addRoundedRect(QRectF(0.06, at, 0.88, 0.22), 0.05, 0.05);
+        stroke(painter, unit, 0.06);
+        painter.drawEllipse(QPointF(0.2, at + 0.11), 0.04, 0.04);
+    }
+}
+
+void drawPhoto(QPainter& painter) {
+    QPainterPath frame;
+    frame.addRoundedRect(QRectF(0.06, 0.16, 0.88, 0.68), 0.08, 0.08);
+    stroke(painter, frame, 0.07);
+    QPainterPath hills;
+    hills.moveTo(0.12, 0.78);
+    hills.lineTo(0.38, 0.48);
+    hills.lineTo(0.56, 0.66);
+    hills.lineTo(0.68, 0.56);
+    hills.lineTo(0.88, 0.78);
+    hills.closeSubpath();
+    painter.drawPath(hills);
+    painter.drawEllipse(QPointF(0.7, 0.34), 0.07, 0.07);
 // The chain symbols.
 void drawMicFill(QPainter& painter) {
     painter.drawRoundedRect(QRectF(0.34, 0.04, 0.32, 0.56), 0.16, 0.16);
@@ -664,10 +851,61 @@ void drawLockShield(QPainter& painter) {
     shackle.cubicTo(0.42, 0.27, 0.58, 0.27, 0.58, 0.38);
     shackle.lineTo(0.58, 0.46);
     cutOut(painter, shackle, 0.06);
+// The chain screens.
+QPainterPath plusPath(const QPointF& centre, qreal reach) {
+    QPainterPath plus;
+    plus.moveTo(centre.x(), centre.y() - reach);
+    plus.lineTo(centre.x(), centre.y() + reach);
+    plus.moveTo(centre.x() - reach, centre.y());
+    plus.lineTo(centre.x() + reach, centre.y());
+    return plus;
 }
 
-void drawMagnifyingGlassAlone(QPainter& painter) {
-    drawMagnifyingGlass(painter, QPointF(0.42, 0.42), 0.26);
+void drawPlus(QPainter& painter) {
+    stroke(painter, plusPath({0.5, 0.5}, 0.38), 0.1);
+}
+
+void drawMinusCircleFill(QPainter& painter) {
+    painter.drawEllipse(QRectF(0.02, 0.02, 0.96, 0.96));
+    cutOut(painter, polyline({{0.26, 0.5}, {0.74, 0.5}}), 0.1);
+}
+
+void drawPlusSquareOnSquare(QPainter& painter) {
+    QPainterPath back;
+    back.addRoundedRect(QRectF(0.06, 0.06, 0.6, 0.6), 0.12, 0.12);
+    stroke(painter, back, 0.07);
+    painter.save();
+    painter.setCompositionMode(QPainter::CompositionMode_Clear);
+    painter.drawRoundedRect(QRectF(0.26, 0.26, 0.72, 0.72), 0.14, 0.14);
+    painter.restore();
+    QPainterPath front;
+    front.addRoundedRect(QRectF(0.32, 0.32, 0.62, 0.62), 0.12, 0.12);
+    stroke(painter, front, 0.07);
+    stroke(painter, plusPath({0.63, 0.63}, 0.15), 0.07);
+}
+
+void drawTrash(QPainter& painter) {
+    stroke(painter, polyline({{0.1, 0.22}, {0.9, 0.22}}), 0.07);
+    stroke(painter, polyline({{0.38, 0.2}, {0.4, 0.08}, {0.6, 0.08}, {0.62, 0.2}}), 0.07);
+    stroke(painter, polyline({{0.2, 0.3}, {0.26, 0.92}, {0.74, 0.92}, {0.8, 0.3}}), 0.07);
+    for (const qreal x : {0.4, 0.6})
+        stroke(painter, polyline({{x, 0.4}, {x, 0.8}}), 0.06);
+}
+
+void drawPlayFill(QPainter& painter) {
+    painter.drawPolygon(QPolygonF({{0.22, 0.08}, {0.9, 0.5}, {0.22, 0.92}}));
+}
+
+void drawArrowRightCircle(QPainter& painter) {
+    QPainterPath ring;
+    ring.addEllipse(QRectF(0.06, 0.06, 0.88, 0.88));
+    stroke(painter, ring, 0.07);
+    stroke(painter, polyline({{0.28, 0.5}, {0.7, 0.5}}), 0.08);
+    stroke(painter, polyline({{0.52, 0.32}, {0.7, 0.5}, {0.52, 0.68}}), 0.08);
+}
+
+void drawMagnifyingGlassSymbol(QPainter& painter) {
+    drawMagnifyingGlass(painter, {0.42, 0.42}, 0.28);
 }
 
 void drawMacWindow(QPainter& painter) {
@@ -679,18 +917,6 @@ void drawMacWindow(QPainter& painter) {
     painter.drawPath(bar);
 }
 
-void drawFolderFill(QPainter& painter) {
-    QPainterPath folder;
-    folder.moveTo(0.04, 0.2);
-    folder.lineTo(0.38, 0.2);
-    folder.lineTo(0.46, 0.3);
-    folder.lineTo(0.96, 0.3);
-    folder.lineTo(0.96, 0.84);
-    folder.lineTo(0.04, 0.84);
-    folder.closeSubpath();
-    painter.drawPath(folder);
-}
-
 void drawArrowTurnDownRight(QPainter& painter) {
     QPainterPath arrow;
     arrow.moveTo(0.2, 0.1);
@@ -700,24 +926,6 @@ void drawArrowTurnDownRight(QPainter& painter) {
     arrow.lineTo(0.86, 0.62);
     arrow.lineTo(0.66, 0.82);
     stroke(painter, arrow, 0.12);
-}
-
-void drawXmarkBin(QPainter& painter) {
-    QPainterPath bin;
-    bin.moveTo(0.2, 0.28);
-    bin.lineTo(0.8, 0.28);
-    bin.lineTo(0.74, 0.94);
-    bin.lineTo(0.26, 0.94);
-    bin.closeSubpath();
-    painter.drawPath(bin);
-    painter.drawRoundedRect(QRectF(0.1, 0.14, 0.8, 0.1), 0.03, 0.03);
-    painter.drawRect(QRectF(0.4, 0.06, 0.2, 0.08));
-    QPainterPath cross;
-    cross.moveTo(0.38, 0.46);
-    cross.lineTo(0.62, 0.74);
-    cross.moveTo(0.62, 0.46);
-    cross.lineTo(0.38, 0.74);
-    cutOut(painter, cross, 0.08);
 }
 
 const QList<Symbol>& symbols() {
@@ -765,6 +973,25 @@ const QList<Symbol>& symbols() {
         // The maintenance windows.
         {"eye", {"view-reveal-symbolic"}, drawEye},
         {"checkmark.seal", {"emblem-default-symbolic"}, drawCheckmarkSeal},
+        // The library sidebar.
+        {"chevron.right", {"pan-end-symbolic"}, drawChevronRight},
+        {"folder", {"folder-symbolic"}, [](QPainter& painter) { drawFolder(painter, false); }},
+        {"folder.fill", {}, [](QPainter& painter) { drawFolder(painter, true); }},
+        {"plus.circle.fill", {"list-add-symbolic"}, drawPlusCircle},
+        {"eye.slash", {"view-conceal-symbolic"}, drawEyeSlash},
+        {"line.3.horizontal.decrease", {}, drawFilterLines},
+        {"square.stack.3d.down.right", {}, drawStack},
+        {"point.3.connected.trianglepath.dotted", {}, drawConnectedPoints},
+        // The library window's toolbar.
+        {"rectangle.and.text.magnifyingglass", {}, drawSearchPanel},
+        {"number.square", {}, drawNumberSquareOutline},
+        {"xmark.bin", {"user-trash-symbolic"}, drawBin},
+        {"hand.tap", {}, [](QPainter& painter) { drawHandTap(painter, false); }},
+        {"hand.tap.fill", {}, [](QPainter& painter) { drawHandTap(painter, true); }},
+        {"list.bullet", {"view-list-symbolic"}, drawListBullet},
+        {"rectangle.split.3x1", {}, drawSplitPanels},
+        {"server.rack", {}, drawServerRack},
+        {"photo", {"image-x-generic-symbolic"}, drawPhoto},
         // The chain symbols.
         {"mic.fill", {"audio-input-microphone-symbolic"}, drawMicFill},
         {"music.mic", {}, drawMusicMic},
@@ -780,12 +1007,19 @@ const QList<Symbol>& symbols() {
         {"text.alignleft", {"format-justify-left-symbolic"}, drawTextAlignLeft},
         {"xmark", {"window-close-symbolic"}, drawXmark},
         {"lock.shield", {}, drawLockShield},
+        // The library screen.
+        {"person.fill", {"avatar-default-symbolic"}, drawPersonFill},
+        // The chain screens.
+        {"plus", {"list-add-symbolic"}, drawPlus},
+        {"minus.circle.fill", {}, drawMinusCircleFill},
+        {"plus.square.on.square", {"edit-copy-symbolic"}, drawPlusSquareOnSquare},
+        {"trash", {"user-trash-symbolic"}, drawTrash},
+        {"play.fill", {"media-playback-start-symbolic"}, drawPlayFill},
+        {"arrow.right.circle", {}, drawArrowRightCircle},
+        {"magnifyingglass", {"system-search-symbolic", "edit-find-symbolic"}, drawMagnifyingGlassSymbol},
         // The quick-search panel.
-        {"magnifyingglass", {"edit-find-symbolic", "system-search-symbolic"}, drawMagnifyingGlassAlone},
         {"macwindow", {}, drawMacWindow},
-        {"folder.fill", {"folder-symbolic"}, drawFolderFill},
         {"arrow.turn.down.right", {}, drawArrowTurnDownRight},
-        {"xmark.bin", {"user-trash-symbolic"}, drawXmarkBin},
     };
     return list;
 }
