@@ -681,6 +681,8 @@ void drawPhoto(QPainter& painter) {
     hills.closeSubpath();
     painter.drawPath(hills);
     painter.drawEllipse(QPointF(0.7, 0.34), 0.07, 0.07);
+}
+
 // The chain symbols.
 void drawMicFill(QPainter& painter) {
     painter.drawRoundedRect(QRectF(0.34, 0.04, 0.32, 0.56), 0.16, 0.16);
@@ -851,6 +853,8 @@ void drawLockShield(QPainter& painter) {
     shackle.cubicTo(0.42, 0.27, 0.58, 0.27, 0.58, 0.38);
     shackle.lineTo(0.58, 0.46);
     cutOut(painter, shackle, 0.06);
+}
+
 // The chain screens.
 QPainterPath plusPath(const QPointF& centre, qreal reach) {
     QPainterPath plus;
@@ -906,26 +910,6 @@ void drawArrowRightCircle(QPainter& painter) {
 
 void drawMagnifyingGlassSymbol(QPainter& painter) {
     drawMagnifyingGlass(painter, {0.42, 0.42}, 0.28);
-}
-
-void drawMacWindow(QPainter& painter) {
-    QPainterPath frame;
-    frame.addRoundedRect(QRectF(0.06, 0.14, 0.88, 0.72), 0.1, 0.1);
-    stroke(painter, frame, 0.08);
-    QPainterPath bar;
-    bar.addRect(QRectF(0.06, 0.14, 0.88, 0.16));
-    painter.drawPath(bar);
-}
-
-void drawArrowTurnDownRight(QPainter& painter) {
-    QPainterPath arrow;
-    arrow.moveTo(0.2, 0.1);
-    arrow.lineTo(0.2, 0.62);
-    arrow.lineTo(0.86, 0.62);
-    arrow.moveTo(0.66, 0.42);
-    arrow.lineTo(0.86, 0.62);
-    arrow.lineTo(0.66, 0.82);
-    stroke(painter, arrow, 0.12);
 }
 
 const QList<Symbol>& symbols() {
@@ -1017,9 +1001,6 @@ const QList<Symbol>& symbols() {
         {"play.fill", {"media-playback-start-symbolic"}, drawPlayFill},
         {"arrow.right.circle", {}, drawArrowRightCircle},
         {"magnifyingglass", {"system-search-symbolic", "edit-find-symbolic"}, drawMagnifyingGlassSymbol},
-        // The quick-search panel.
-        {"macwindow", {}, drawMacWindow},
-        {"arrow.turn.down.right", {}, drawArrowTurnDownRight},
     };
     return list;
 }
