@@ -9,6 +9,7 @@
 #include "OrvaneCore/services/ui/ToastPanel.h"
 #include "OrvaneCore/shell/AppCoordinator.h"
 #include "OrvaneCore/shell/AppDelegate.h"
+#include "OrvaneCore/shell/ui/MenuBarLabel.h"
 #include "OrvaneCore/shell/ui/OrvaneScenes.h"
 #include "OrvaneCore/shell/ui/WindowShots.h"
 #include "platform/MainBundle.h"
@@ -104,6 +105,12 @@ int EditionProgram::run(int& argc, char** argv) {
         if (visible)
             activateFrontWindow(scenes.windows());
     });
+
+    MenuBarLabel menuBarExtra(coordinator, {.openWindow = scenes.windows().openWindowAction(),
+                                            .showAbout = [&scenes] { scenes.showAboutPanel(); },
+                                            .quit = [] { QCoreApplication::quit(); }});
+    scenes.setMenuBarExtraFallback([&menuBarExtra](QMenuBar& bar) { menuBarExtra.attachFallback(bar); });
+    menuBarExtra.show();
 
     const QString shots = qEnvironmentVariable(shotsVariable);
     if (!shots.isEmpty()) {
