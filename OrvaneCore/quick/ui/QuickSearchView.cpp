@@ -15,6 +15,7 @@
 #include "OrvaneCore/quick/ui/QuickResultDelegate.h"
 #include "OrvaneCore/quick/ui/QuickResultListModel.h"
 #include "platform/X11Compositing.h"
+#include "platform/ui/MenuAdapter.h"
 #include "platform/ui/SymbolIcons.h"
 
 #include <QGuiApplication>
@@ -22,6 +23,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -101,7 +103,8 @@ QuickSearchView::QuickSearchView(QuickSearchModel& model, QWidget* parent)
 
 QuickSearchView::QuickSearchView(QuickSearchModel& model, Collaborators collaborators, QWidget* parent)
     : QWidget(parent), model_(model),
-      permission_(collaborators.permission ? *collaborators.permission : AccessibilityPermission::shared()) {
+      permission_(collaborators.permission ? *collaborators.permission : AccessibilityPermission::shared()),
+      contextMenu_(collaborators.contextMenu) {
     setAttribute(Qt::WA_TranslucentBackground);
     setTextColor(this, Qt::white);
     auto* column = new QVBoxLayout(this);
@@ -371,8 +374,12 @@ bool QuickSearchView::eventFilter(QObject* watched, QEvent* event) {
     if (watched == list_->viewport()) {
         if (event->type() == QEvent::MouseMove)
             listHovered(static_cast<QMouseEvent*>(event)->position().toPoint());
-        else if (event->type() == QEvent::MouseButtonRelease &&
-                 static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+        else if (event->type() == QEvent::MouseButtonPress &&
+                 static_cast<QMouseEvent*>(event)->button() == Qt::RightButton) {
+            listMenu(static_cast<QMouseEvent*>(event)->position().toPoint());
+            return true;
+        } else if (event->type() == QEvent::MouseButtonRelease &&
+                   static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
             listClicked(static_cast<QMouseEvent*>(event)->position().toPoint());
             return true;
         }
@@ -384,6 +391,20 @@ void QuickSearchView::listHovered(QPoint at) {
     const QModelIndex index = list_->indexAt(at);
     if (index.isValid() && index.row() != model_.selectedIndex())
         model_.setSelectedIndex(index.row());
+}
+
+void QuickSearchView::listMenu(QPoint at) {
+    const QModelIndex index = list_->indexAt(at);
+    if (!index.isValid() || index.row() >= rows_->rowCount())
+        return;
+    const QuickItem item = rows_->item(index.row());
+    const PluginFamily* family = item.family();
+    if (!family)
+        return;
+    auto* menu = new QMenu(this);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    platform::MenuAdapter::fill(*menu, PluginContextMenu::items(model_.chosenVariant(*family), *family, contextMenu_));
+    menu->popup(list_->viewport()->mapToGlobal(at));
 }
 
 void QuickSearchView::listClicked(QPoint at) {

@@ -5,6 +5,7 @@
 // into model calls; the keys are the panel's. Refreshes are gathered into one per turn of the
 // event loop, each reading the rows once.
 
+#include "OrvaneCore/cards/PluginContextMenu.h"
 #include "OrvaneCore/layouts/ui/NumpadBarView.h"
 #include "OrvaneCore/quick/FloatingPanel.h"
 #include "OrvaneCore/quick/QuickSearchContent.h"
@@ -35,6 +36,7 @@ public:
         AccessibilityPermission* permission = nullptr;
         StripCleanupBar::Collaborators cleanup{};
         NumpadBarView::Collaborators numpad{};
+        PluginContextMenu::Collaborators contextMenu{};
     };
 
     explicit QuickSearchView(QuickSearchModel& model, QWidget* parent = nullptr);
@@ -65,10 +67,13 @@ private:
     QWidget* makePill(const QuickSearchContent::Pill& pill);
     void listClicked(QPoint at);
     void listHovered(QPoint at);
+    // The plug-in menu of a family row; chain rows have none.
+    void listMenu(QPoint at);
     void scrollToSelection();
 
     QuickSearchModel& model_;
     AccessibilityPermission& permission_;
+    PluginContextMenu::Collaborators contextMenu_;
     QLineEdit* searchField_;
     QWidget* pillRows_;
     QHBoxLayout* firstRow_;

@@ -1,4 +1,5 @@
 #include "OrvaneCore/quick/ui/QuickSearchView.h"
+#include "OrvaneCore/capture/VisualCaptureService.h"
 #include "OrvaneCore/cards/ui/CapsuleButton.h"
 #include "OrvaneCore/favorites/HotKeyManager.h"
 #include "OrvaneCore/favorites/NumpadSlotsStore.h"
@@ -6,6 +7,8 @@
 #include "OrvaneCore/quick/ui/QuickResultDelegate.h"
 #include "OrvaneCore/quick/ui/QuickResultListModel.h"
 #include "OrvaneCore/visuals/ThumbnailStore.h"
+#include "platform/AppPaths.h"
+#include "platform/MainBundle.h"
 #include "platform/fakes/FakeHotKeys.h"
 #include "tests/OrvaneCore/quick/QuickSearchFixture.h"
 #include "tests/support/core/InsertionCenterHarness.h"
@@ -14,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QMenu>
 #include <QTest>
 
 using namespace orvane;
@@ -39,7 +43,19 @@ protected:
                                                               .thumbnails = &thumbnails,
                                                               .defaults = &stores.storeDefaults,
                                                               .insertSlot = {},
-                                                              .dawName = [] { return QString("Fake DAW"); }}});
+                                                              .dawName = [] { return QString("Fake DAW"); }},
+                                                   .contextMenu = {.insertion = &h.center,
+                                                                   .typeOverrides = &stores.types,
+                                                                   .favorites = &stores.favorites,
+                                                                   .groups = &stores.groups,
+                                                                   .numpad = &numpad,
+                                                                   .chains = &chains,
+                                                                   .hidden = &stores.hidden,
+                                                                   .variants = &stores.variants,
+                                                                   .formats = &stores.formats,
+                                                                   .thumbnails = &thumbnails,
+                                                                   .capture = &capture,
+                                                                   .library = &library}});
         view->resize(640, 556);
         view->show();
         view->refreshNow();
@@ -62,6 +78,16 @@ protected:
     HotKeyManager hotKeyManager{hotKeys};
     NumpadSlotsStore numpad{stores.storeDefaults, hotKeyManager, {}};
     ThumbnailStore thumbnails{stores.storeDefaults, h.queue};
+    platform::MainBundle bundle;
+    platform::AppPaths paths;
+    VisualCaptureService capture{{.defaults = &stores.storeDefaults,
+                                  .journal = &h.center,
+                                  .thumbnails = &thumbnails,
+                                  .favorites = &stores.favorites,
+                                  .variants = &stores.variants,
+                                  .prompter = &stores.prompter,
+                                  .bundle = &bundle,
+                                  .paths = &paths}};
     int dismissed = 0;
 };
 
@@ -89,6 +115,13 @@ TEST_F(QuickSearchViewTest, ChipsStarAndRowsTakeTheirOwnClicksAndHoverMovesTheSe
     QTest::mouseClick(viewport, Qt::LeftButton, {},
                       view->list()->visualRect(view->rows().index(2)).topLeft() + QPoint(60, 10));
     EXPECT_EQ(inserted, QStringList({"cxs", "verb"}));
+
+    // A family row opens the plug-in menu of its variant.
+    QTest::mouseClick(viewport, Qt::RightButton, {}, secondRow);
+    QMenu* menu = view->findChild<QMenu*>();
+    ASSERT_TRUE(menu);
+    EXPECT_FALSE(menu->actions().isEmpty());
+    menu->close();
 }
 
 TEST_F(QuickSearchViewTest, APillClickChangesTheScopeAndGivesTheFieldTheFocusBack) {
