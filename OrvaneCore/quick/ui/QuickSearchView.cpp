@@ -253,7 +253,8 @@ QuickSearchView::QuickSearchView(QuickSearchModel& model, Collaborators collabor
           &QuickSearchModel::variantChoiceChanged, &QuickSearchModel::sourcesChanged})
         connect(&model_, signal, this, &QuickSearchView::scheduleRefresh);
     connect(&permission_, &AccessibilityPermission::isTrustedChanged, this, &QuickSearchView::scheduleRefresh);
-    connect(&InsertionCenter::shared(), &InsertionCenter::statusChanged, this, &QuickSearchView::scheduleRefresh);
+    InsertionCenter& insertions = collaborators.insertions ? *collaborators.insertions : InsertionCenter::shared();
+    connect(&insertions, &InsertionCenter::statusChanged, this, &QuickSearchView::scheduleRefresh);
     connect(&model_, &QuickSearchModel::focusTokenChanged, this, [this] {
         searchField_->setFocus(Qt::OtherFocusReason);
         searchField_->selectAll();

@@ -24,6 +24,7 @@ class QToolButton;
 namespace orvane {
 
 class AccessibilityPermission;
+class InsertionCenter;
 class QuickResultDelegate;
 class QuickResultListModel;
 class QuickSearchModel;
@@ -34,6 +35,7 @@ public:
     // A null member stands for the shared one.
     struct Collaborators {
         AccessibilityPermission* permission = nullptr;
+        InsertionCenter* insertions = nullptr;
         StripCleanupBar::Collaborators cleanup{};
         NumpadBarView::Collaborators numpad{};
         PluginContextMenu::Collaborators contextMenu{};

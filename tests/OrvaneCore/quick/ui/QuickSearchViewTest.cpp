@@ -37,6 +37,7 @@ protected:
     std::unique_ptr<QuickSearchView> makeView() {
         auto view = std::make_unique<QuickSearchView>(
             *model, QuickSearchView::Collaborators{.permission = &h.permission,
+                                                   .insertions = &h.center,
                                                    .cleanup = {.insertions = &h.center, .queue = &h.queue},
                                                    .numpad = {.store = &numpad,
                                                               .favorites = &stores.favorites,
