@@ -942,6 +942,24 @@ void drawRecordingRectangle(QPainter& painter) {
     painter.drawEllipse(QPointF(0.78, 0.72), 0.18, 0.18);
 }
 
+void drawMacWindow(QPainter& painter) {
+    QPainterPath frame;
+    frame.addRoundedRect(QRectF(0.06, 0.14, 0.88, 0.72), 0.1, 0.1);
+    stroke(painter, frame, 0.08);
+    painter.drawRect(QRectF(0.06, 0.14, 0.88, 0.16));
+}
+
+void drawArrowTurnDownRight(QPainter& painter) {
+    QPainterPath arrow;
+    arrow.moveTo(0.2, 0.1);
+    arrow.lineTo(0.2, 0.62);
+    arrow.lineTo(0.86, 0.62);
+    arrow.moveTo(0.66, 0.42);
+    arrow.lineTo(0.86, 0.62);
+    arrow.lineTo(0.66, 0.82);
+    stroke(painter, arrow, 0.12);
+}
+
 const QList<Symbol>& symbolList() {
     static const QList<Symbol> list = {
         {"checkmark.circle.fill", {"emblem-ok-symbolic", "object-select-symbolic"}, drawCheckmarkCircle},
@@ -1036,6 +1054,11 @@ const QList<Symbol>& symbolList() {
         {"play.fill", {"media-playback-start-symbolic"}, drawPlayFill},
         {"arrow.right.circle", {}, drawArrowRightCircle},
         {"magnifyingglass", {"system-search-symbolic", "edit-find-symbolic"}, drawMagnifyingGlassSymbol},
+        // The quick-search panel.
+        {"macwindow", {}, drawMacWindow},
+        {"arrow.turn.down.right", {}, drawArrowTurnDownRight},
+        // The menu-bar extra.
+        {"puzzlepiece.extension.fill", {"application-x-addon-symbolic"}, drawPuzzlePiece},
     };
     return list;
 }
