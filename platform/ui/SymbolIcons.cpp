@@ -386,6 +386,15 @@ void drawEyeSlash(QPainter& painter) {
     painter.restore();
 }
 
+void drawPersonFill(QPainter& painter) {
+    painter.drawEllipse(QPointF(0.5, 0.28), 0.2, 0.2);
+    QPainterPath body;
+    body.moveTo(0.1, 0.95);
+    body.cubicTo(0.1, 0.55, 0.9, 0.55, 0.9, 0.95);
+    body.closeSubpath();
+    painter.drawPath(body);
+}
+
 void drawQuestionmarkCircle(QPainter& painter) {
     painter.drawEllipse(QRectF(0.02, 0.02, 0.96, 0.96));
     QPainterPath mark;
@@ -495,6 +504,183 @@ void drawNumberSquare(QPainter& painter) {
     cutOut(painter, hash, 0.08);
 }
 
+QPainterPath folderOutline() {
+    QPainterPath folder;
+    folder.moveTo(0.06, 0.2);
+    folder.lineTo(0.38, 0.2);
+    folder.lineTo(0.46, 0.3);
+    folder.lineTo(0.94, 0.3);
+    folder.lineTo(0.94, 0.82);
+    folder.lineTo(0.06, 0.82);
+    folder.closeSubpath();
+    return folder;
+}
+
+void drawFolder(QPainter& painter, bool filled) {
+    if (filled)
+        painter.drawPath(folderOutline());
+    else
+        stroke(painter, folderOutline(), 0.08);
+}
+
+void drawChevronRight(QPainter& painter) {
+    stroke(painter, polyline({{0.34, 0.16}, {0.68, 0.5}, {0.34, 0.84}}), 0.16);
+}
+
+void drawPlusCircle(QPainter& painter) {
+    painter.drawEllipse(QRectF(0.02, 0.02, 0.96, 0.96));
+    QPainterPath plus;
+    plus.moveTo(0.5, 0.28);
+    plus.lineTo(0.5, 0.72);
+    plus.moveTo(0.28, 0.5);
+    plus.lineTo(0.72, 0.5);
+    cutOut(painter, plus, 0.1);
+}
+
+void drawFilterLines(QPainter& painter) {
+    QPainterPath lines;
+    lines.moveTo(0.1, 0.28);
+    lines.lineTo(0.9, 0.28);
+    lines.moveTo(0.24, 0.5);
+    lines.lineTo(0.76, 0.5);
+    lines.moveTo(0.38, 0.72);
+    lines.lineTo(0.62, 0.72);
+    stroke(painter, lines, 0.09);
+}
+
+void drawStack(QPainter& painter) {
+    for (const qreal at : {0.0, 0.14, 0.28}) {
+        QPainterPath face;
+        face.addRoundedRect(QRectF(0.08 + at, 0.08 + at, 0.56, 0.56), 0.08, 0.08);
+        stroke(painter, face, 0.07);
+    }
+}
+
+void drawConnectedPoints(QPainter& painter) {
+    const QPointF a(0.22, 0.74), b(0.5, 0.24), c(0.78, 0.74);
+    QPainterPath lines;
+    lines.moveTo(a);
+    lines.lineTo(b);
+    lines.lineTo(c);
+    stroke(painter, lines, 0.05);
+    for (const QPointF& point : {a, b, c})
+        painter.drawEllipse(point, 0.12, 0.12);
+}
+
+void drawSearchPanel(QPainter& painter) {
+    QPainterPath panel;
+    panel.addRoundedRect(QRectF(0.04, 0.16, 0.66, 0.56), 0.08, 0.08);
+    stroke(painter, panel, 0.07);
+    QPainterPath lines;
+    lines.moveTo(0.16, 0.36);
+    lines.lineTo(0.5, 0.36);
+    lines.moveTo(0.16, 0.52);
+    lines.lineTo(0.4, 0.52);
+    stroke(painter, lines, 0.07);
+    drawMagnifyingGlass(painter, QPointF(0.72, 0.7), 0.14);
+}
+
+void drawNumberSquareOutline(QPainter& painter) {
+    QPainterPath square;
+    square.addRoundedRect(QRectF(0.08, 0.08, 0.84, 0.84), 0.18, 0.18);
+    stroke(painter, square, 0.08);
+    QPainterPath hash;
+    for (const qreal at : {0.4, 0.6}) {
+        hash.moveTo(at + 0.03, 0.27);
+        hash.lineTo(at - 0.03, 0.73);
+        hash.moveTo(0.28, at);
+        hash.lineTo(0.72, at);
+    }
+    stroke(painter, hash, 0.07);
+}
+
+void drawBin(QPainter& painter) {
+    QPainterPath bin;
+    bin.moveTo(0.2, 0.3);
+    bin.lineTo(0.26, 0.92);
+    bin.lineTo(0.74, 0.92);
+    bin.lineTo(0.8, 0.3);
+    bin.closeSubpath();
+    bin.moveTo(0.12, 0.2);
+    bin.lineTo(0.88, 0.2);
+    bin.moveTo(0.38, 0.2);
+    bin.lineTo(0.42, 0.08);
+    bin.lineTo(0.58, 0.08);
+    bin.lineTo(0.62, 0.2);
+    stroke(painter, bin, 0.07);
+    QPainterPath cross;
+    cross.moveTo(0.4, 0.48);
+    cross.lineTo(0.6, 0.72);
+    cross.moveTo(0.6, 0.48);
+    cross.lineTo(0.4, 0.72);
+    stroke(painter, cross, 0.07);
+}
+
+void drawHandTap(QPainter& painter, bool filled) {
+    QPainterPath hand;
+    hand.moveTo(0.42, 0.9);
+    hand.lineTo(0.3, 0.66);
+    hand.lineTo(0.36, 0.6);
+    hand.lineTo(0.44, 0.66);
+    hand.lineTo(0.44, 0.3);
+    hand.cubicTo(0.44, 0.22, 0.56, 0.22, 0.56, 0.3);
+    hand.lineTo(0.56, 0.5);
+    hand.lineTo(0.74, 0.54);
+    hand.cubicTo(0.8, 0.56, 0.82, 0.6, 0.8, 0.68);
+    hand.lineTo(0.74, 0.9);
+    hand.closeSubpath();
+    if (filled)
+        painter.drawPath(hand);
+    else
+        stroke(painter, hand, 0.06);
+    QPainterPath ripple;
+    ripple.arcMoveTo(QRectF(0.3, 0.06, 0.4, 0.4), 20);
+    ripple.arcTo(QRectF(0.3, 0.06, 0.4, 0.4), 20, 140);
+    stroke(painter, ripple, 0.05);
+}
+
+void drawListBullet(QPainter& painter) {
+    QPainterPath lines;
+    for (const qreal at : {0.26, 0.5, 0.74}) {
+        painter.drawEllipse(QPointF(0.14, at), 0.06, 0.06);
+        lines.moveTo(0.32, at);
+        lines.lineTo(0.9, at);
+    }
+    stroke(painter, lines, 0.08);
+}
+
+void drawSplitPanels(QPainter& painter) {
+    QPainterPath panels;
+    panels.addRoundedRect(QRectF(0.04, 0.22, 0.92, 0.56), 0.06, 0.06);
+    panels.moveTo(0.35, 0.22);
+    panels.lineTo(0.35, 0.78);
+    panels.moveTo(0.65, 0.22);
+    panels.lineTo(0.65, 0.78);
+    stroke(painter, panels, 0.07);
+}
+
+void drawServerRack(QPainter& painter) {
+    for (const qreal at : {0.1, 0.4, 0.7}) {
+        QPainterPath unit;
+        unit.addRoundedRect(QRectF(0.06, at, 0.88, 0.22), 0.05, 0.05);
+        stroke(painter, unit, 0.06);
+        painter.drawEllipse(QPointF(0.2, at + 0.11), 0.04, 0.04);
+    }
+}
+
+void drawPhoto(QPainter& painter) {
+    QPainterPath frame;
+    frame.addRoundedRect(QRectF(0.06, 0.16, 0.88, 0.68), 0.08, 0.08);
+    stroke(painter, frame, 0.07);
+    QPainterPath hills;
+    hills.moveTo(0.12, 0.78);
+    hills.lineTo(0.38, 0.48);
+    hills.lineTo(0.56, 0.66);
+    hills.lineTo(0.68, 0.56);
+    hills.lineTo(0.88, 0.78);
+    hills.closeSubpath();
+    painter.drawPath(hills);
+    painter.drawEllipse(QPointF(0.7, 0.34), 0.07, 0.07);
 // The chain symbols.
 void drawMicFill(QPainter& painter) {
     painter.drawRoundedRect(QRectF(0.34, 0.04, 0.32, 0.56), 0.16, 0.16);
@@ -594,6 +780,77 @@ void drawFlameFill(QPainter& painter) {
     painter.restore();
 }
 
+void drawBuildings(QPainter& painter) {
+    painter.drawRect(QRectF(0.1, 0.14, 0.44, 0.82));
+    painter.drawRect(QRectF(0.6, 0.4, 0.3, 0.56));
+    painter.save();
+    painter.setCompositionMode(QPainter::CompositionMode_Clear);
+    for (const qreal y : {0.26, 0.46, 0.66}) {
+        painter.drawRect(QRectF(0.19, y, 0.1, 0.1));
+        painter.drawRect(QRectF(0.35, y, 0.1, 0.1));
+    }
+    for (const qreal y : {0.52, 0.72})
+        painter.drawRect(QRectF(0.7, y, 0.1, 0.1));
+    painter.restore();
+}
+
+void drawPuzzlePiece(QPainter& painter) {
+    QPainterPath piece;
+    piece.addRoundedRect(QRectF(0.08, 0.26, 0.66, 0.66), 0.08, 0.08);
+    piece.addEllipse(QPointF(0.41, 0.2), 0.13, 0.13);
+    piece.addEllipse(QPointF(0.8, 0.59), 0.13, 0.13);
+    piece.setFillRule(Qt::WindingFill);
+    painter.drawPath(piece.simplified());
+}
+
+void drawInfoCircle(QPainter& painter) {
+    const QColor ink = painter.brush().color();
+    painter.save();
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(QPen(ink, 0.08));
+    painter.drawEllipse(QRectF(0.06, 0.06, 0.88, 0.88));
+    painter.setPen(QPen(ink, 0.1, Qt::SolidLine, Qt::RoundCap));
+    painter.drawLine(QPointF(0.5, 0.46), QPointF(0.5, 0.72));
+    painter.drawPoint(QPointF(0.5, 0.3));
+    painter.restore();
+}
+
+void drawTextAlignLeft(QPainter& painter) {
+    painter.save();
+    painter.setPen(QPen(painter.brush().color(), 0.1, Qt::SolidLine, Qt::RoundCap));
+    for (const auto& [y, end] : {std::pair{0.2, 0.9}, {0.4, 0.62}, {0.6, 0.9}, {0.8, 0.55}})
+        painter.drawLine(QPointF(0.1, y), QPointF(end, y));
+    painter.restore();
+}
+
+void drawXmark(QPainter& painter) {
+    painter.save();
+    painter.setPen(QPen(painter.brush().color(), 0.12, Qt::SolidLine, Qt::RoundCap));
+    painter.drawLine(QPointF(0.2, 0.2), QPointF(0.8, 0.8));
+    painter.drawLine(QPointF(0.8, 0.2), QPointF(0.2, 0.8));
+    painter.restore();
+}
+
+void drawLockShield(QPainter& painter) {
+    QPainterPath shield;
+    shield.moveTo(0.5, 0.03);
+    shield.lineTo(0.9, 0.18);
+    shield.cubicTo(0.9, 0.6, 0.76, 0.84, 0.5, 0.97);
+    shield.cubicTo(0.24, 0.84, 0.1, 0.6, 0.1, 0.18);
+    shield.closeSubpath();
+    painter.drawPath(shield);
+    QPainterPath body;
+    body.addRoundedRect(QRectF(0.36, 0.46, 0.28, 0.22), 0.03, 0.03);
+    painter.save();
+    painter.setCompositionMode(QPainter::CompositionMode_Clear);
+    painter.drawPath(body);
+    painter.restore();
+    QPainterPath shackle;
+    shackle.moveTo(0.42, 0.46);
+    shackle.lineTo(0.42, 0.38);
+    shackle.cubicTo(0.42, 0.27, 0.58, 0.27, 0.58, 0.38);
+    shackle.lineTo(0.58, 0.46);
+    cutOut(painter, shackle, 0.06);
 // The chain screens.
 QPainterPath plusPath(const QPointF& centre, qreal reach) {
     QPainterPath plus;
@@ -606,11 +863,6 @@ QPainterPath plusPath(const QPointF& centre, qreal reach) {
 
 void drawPlus(QPainter& painter) {
     stroke(painter, plusPath({0.5, 0.5}, 0.38), 0.1);
-}
-
-void drawPlusCircleFill(QPainter& painter) {
-    painter.drawEllipse(QRectF(0.02, 0.02, 0.96, 0.96));
-    cutOut(painter, plusPath({0.5, 0.5}, 0.24), 0.1);
 }
 
 void drawMinusCircleFill(QPainter& painter) {
@@ -701,6 +953,25 @@ const QList<Symbol>& symbols() {
         // The maintenance windows.
         {"eye", {"view-reveal-symbolic"}, drawEye},
         {"checkmark.seal", {"emblem-default-symbolic"}, drawCheckmarkSeal},
+        // The library sidebar.
+        {"chevron.right", {"pan-end-symbolic"}, drawChevronRight},
+        {"folder", {"folder-symbolic"}, [](QPainter& painter) { drawFolder(painter, false); }},
+        {"folder.fill", {}, [](QPainter& painter) { drawFolder(painter, true); }},
+        {"plus.circle.fill", {"list-add-symbolic"}, drawPlusCircle},
+        {"eye.slash", {"view-conceal-symbolic"}, drawEyeSlash},
+        {"line.3.horizontal.decrease", {}, drawFilterLines},
+        {"square.stack.3d.down.right", {}, drawStack},
+        {"point.3.connected.trianglepath.dotted", {}, drawConnectedPoints},
+        // The library window's toolbar.
+        {"rectangle.and.text.magnifyingglass", {}, drawSearchPanel},
+        {"number.square", {}, drawNumberSquareOutline},
+        {"xmark.bin", {"user-trash-symbolic"}, drawBin},
+        {"hand.tap", {}, [](QPainter& painter) { drawHandTap(painter, false); }},
+        {"hand.tap.fill", {}, [](QPainter& painter) { drawHandTap(painter, true); }},
+        {"list.bullet", {"view-list-symbolic"}, drawListBullet},
+        {"rectangle.split.3x1", {}, drawSplitPanels},
+        {"server.rack", {}, drawServerRack},
+        {"photo", {"image-x-generic-symbolic"}, drawPhoto},
         // The chain symbols.
         {"mic.fill", {"audio-input-microphone-symbolic"}, drawMicFill},
         {"music.mic", {}, drawMusicMic},
@@ -710,9 +981,16 @@ const QList<Symbol>& symbols() {
         {"sparkles", {}, drawSparkles},
         {"bolt.fill", {}, drawBoltFill},
         {"flame.fill", {}, drawFlameFill},
+        {"building.2", {}, drawBuildings},
+        {"puzzlepiece.extension", {"application-x-addon-symbolic"}, drawPuzzlePiece},
+        {"info.circle", {"dialog-information-symbolic"}, drawInfoCircle},
+        {"text.alignleft", {"format-justify-left-symbolic"}, drawTextAlignLeft},
+        {"xmark", {"window-close-symbolic"}, drawXmark},
+        {"lock.shield", {}, drawLockShield},
+        // The library screen.
+        {"person.fill", {"avatar-default-symbolic"}, drawPersonFill},
         // The chain screens.
         {"plus", {"list-add-symbolic"}, drawPlus},
-        {"plus.circle.fill", {}, drawPlusCircleFill},
         {"minus.circle.fill", {}, drawMinusCircleFill},
         {"plus.square.on.square", {"edit-copy-symbolic"}, drawPlusSquareOnSquare},
         {"trash", {"user-trash-symbolic"}, drawTrash},
