@@ -681,6 +681,8 @@ void drawPhoto(QPainter& painter) {
     hills.closeSubpath();
     painter.drawPath(hills);
     painter.drawEllipse(QPointF(0.7, 0.34), 0.07, 0.07);
+}
+
 // The chain symbols.
 void drawMicFill(QPainter& painter) {
     painter.drawRoundedRect(QRectF(0.34, 0.04, 0.32, 0.56), 0.16, 0.16);
@@ -851,6 +853,8 @@ void drawLockShield(QPainter& painter) {
     shackle.cubicTo(0.42, 0.27, 0.58, 0.27, 0.58, 0.38);
     shackle.lineTo(0.58, 0.46);
     cutOut(painter, shackle, 0.06);
+}
+
 // The chain screens.
 QPainterPath plusPath(const QPointF& centre, qreal reach) {
     QPainterPath plus;
