@@ -912,6 +912,27 @@ void drawMagnifyingGlassSymbol(QPainter& painter) {
     drawMagnifyingGlass(painter, {0.42, 0.42}, 0.28);
 }
 
+// The rack.
+void drawTagFill(QPainter& painter) {
+    QPainterPath tag;
+    tag.moveTo(0.06, 0.12);
+    tag.lineTo(0.5, 0.12);
+    tag.lineTo(0.94, 0.56);
+    tag.lineTo(0.56, 0.94);
+    tag.lineTo(0.06, 0.46);
+    tag.closeSubpath();
+    painter.drawPath(tag);
+    QPainterPath hole;
+    hole.addEllipse(QPointF(0.28, 0.34), 0.06, 0.06);
+    cutOut(painter, hole, 0.06);
+}
+
+void drawArrowDownToLine(QPainter& painter) {
+    stroke(painter, polyline({{0.5, 0.08}, {0.5, 0.66}}), 0.1);
+    stroke(painter, polyline({{0.26, 0.44}, {0.5, 0.68}, {0.74, 0.44}}), 0.1);
+    stroke(painter, polyline({{0.16, 0.9}, {0.84, 0.9}}), 0.1);
+}
+
 const QList<Symbol>& symbols() {
     static const QList<Symbol> list = {
         {"checkmark.circle.fill", {"emblem-ok-symbolic", "object-select-symbolic"}, drawCheckmarkCircle},
@@ -1001,6 +1022,9 @@ const QList<Symbol>& symbols() {
         {"play.fill", {"media-playback-start-symbolic"}, drawPlayFill},
         {"arrow.right.circle", {}, drawArrowRightCircle},
         {"magnifyingglass", {"system-search-symbolic", "edit-find-symbolic"}, drawMagnifyingGlassSymbol},
+        // The rack.
+        {"tag.fill", {}, drawTagFill},
+        {"arrow.down.to.line", {"go-bottom-symbolic"}, drawArrowDownToLine},
     };
     return list;
 }

@@ -552,8 +552,7 @@ void CoverFlowView::rebuildCaption() {
     auto* titleRow = new QHBoxLayout;
     titleRow->setSpacing(8);
     titleRow->addStretch();
-    titleRow->addWidget(
-        captionLabel(CoverFlowModel::title(*family), TextStyle(TextStyle::title2).font(QFont::Bold), Qt::white));
+    titleRow->addWidget(captionLabel(family->displayName(), TextStyle(TextStyle::title2).font(QFont::Bold), Qt::white));
     if (displayVariants >= 2) {
         const VariantCountBadge count{displayVariants};
         titleRow->addWidget(badge(count.label(), count.help()));
