@@ -960,6 +960,27 @@ void drawArrowTurnDownRight(QPainter& painter) {
     stroke(painter, arrow, 0.12);
 }
 
+// The rack.
+void drawTagFill(QPainter& painter) {
+    QPainterPath tag;
+    tag.moveTo(0.06, 0.12);
+    tag.lineTo(0.5, 0.12);
+    tag.lineTo(0.94, 0.56);
+    tag.lineTo(0.56, 0.94);
+    tag.lineTo(0.06, 0.46);
+    tag.closeSubpath();
+    painter.drawPath(tag);
+    QPainterPath hole;
+    hole.addEllipse(QPointF(0.28, 0.34), 0.06, 0.06);
+    cutOut(painter, hole, 0.06);
+}
+
+void drawArrowDownToLine(QPainter& painter) {
+    stroke(painter, polyline({{0.5, 0.08}, {0.5, 0.66}}), 0.1);
+    stroke(painter, polyline({{0.26, 0.44}, {0.5, 0.68}, {0.74, 0.44}}), 0.1);
+    stroke(painter, polyline({{0.16, 0.9}, {0.84, 0.9}}), 0.1);
+}
+
 const QList<Symbol>& symbolList() {
     static const QList<Symbol> list = {
         {"checkmark.circle.fill", {"emblem-ok-symbolic", "object-select-symbolic"}, drawCheckmarkCircle},
@@ -1059,6 +1080,9 @@ const QList<Symbol>& symbolList() {
         {"arrow.turn.down.right", {}, drawArrowTurnDownRight},
         // The menu-bar extra.
         {"puzzlepiece.extension.fill", {"application-x-addon-symbolic"}, drawPuzzlePiece},
+        // The rack.
+        {"tag.fill", {}, drawTagFill},
+        {"arrow.down.to.line", {"go-bottom-symbolic"}, drawArrowDownToLine},
     };
     return list;
 }
