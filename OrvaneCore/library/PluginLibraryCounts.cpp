@@ -63,7 +63,34 @@ int PluginLibrary::favoriteFamilyCount() const {
 }
 
 int PluginLibrary::familyCountInGroup(const FavoriteGroup& group) const {
-    return familyCount(keyedIn(listedPlugins(), groups_.keysInSubtree(group.id)));
+    return familyCountsInGroups({group}).value(group.id);
+}
+
+QHash<QUuid, int> PluginLibrary::familyCountsInGroups(const QList<FavoriteGroup>& groups) const {
+    QHash<QUuid, QSet<QString>> keysByGroup;
+    QSet<QString> filed;
+    for (const FavoriteGroup& group : groups) {
+        const QSet<QString> keys = groups_.keysInSubtree(group.id);
+        filed.unite(keys);
+        keysByGroup.insert(group.id, keys);
+    }
+    // One pass over the listed plug-ins for every group; family keys only for filed plug-ins.
+    QHash<QString, QSet<QString>> familiesByKey;
+    if (!filed.isEmpty()) {
+        for (const AudioPlugin& plugin : listedPlugins()) {
+            const QString key = plugin.componentKey();
+            if (filed.contains(key))
+                familiesByKey[key].insert(plugin.familyKey());
+        }
+    }
+    QHash<QUuid, int> counts;
+    for (auto group = keysByGroup.cbegin(); group != keysByGroup.cend(); ++group) {
+        QSet<QString> families;
+        for (const QString& key : *group)
+            families.unite(familiesByKey.value(key));
+        counts.insert(group.key(), int(families.size()));
+    }
+    return counts;
 }
 
 QList<PluginLibrary::TypeEntry> PluginLibrary::typeEntries() const {

@@ -1,5 +1,6 @@
 #include "platform/ui/SymbolIcons.h"
 
+#include <QHash>
 #include <QIcon>
 #include <QPainter>
 #include <QPainterPath>
@@ -72,9 +73,10 @@ void drawXmarkOctagon(QPainter& painter) {
 
 // Draws `path` as a line of `width` in the brush's colour.
 void stroke(QPainter& painter, const QPainterPath& path, qreal width) {
+    const QColor color = painter.brush().color();
     painter.save();
     painter.setBrush(Qt::NoBrush);
-    painter.setPen(QPen(painter.brush().color(), width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.setPen(QPen(color, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     painter.drawPath(path);
     painter.restore();
 }
@@ -385,6 +387,15 @@ void drawEyeSlash(QPainter& painter) {
     painter.restore();
 }
 
+void drawPersonFill(QPainter& painter) {
+    painter.drawEllipse(QPointF(0.5, 0.28), 0.2, 0.2);
+    QPainterPath body;
+    body.moveTo(0.1, 0.95);
+    body.cubicTo(0.1, 0.55, 0.9, 0.55, 0.9, 0.95);
+    body.closeSubpath();
+    painter.drawPath(body);
+}
+
 void drawQuestionmarkCircle(QPainter& painter) {
     painter.drawEllipse(QRectF(0.02, 0.02, 0.96, 0.96));
     QPainterPath mark;
@@ -494,7 +505,415 @@ void drawNumberSquare(QPainter& painter) {
     cutOut(painter, hash, 0.08);
 }
 
-const QList<Symbol>& symbols() {
+QPainterPath folderOutline() {
+    QPainterPath folder;
+    folder.moveTo(0.06, 0.2);
+    folder.lineTo(0.38, 0.2);
+    folder.lineTo(0.46, 0.3);
+    folder.lineTo(0.94, 0.3);
+    folder.lineTo(0.94, 0.82);
+    folder.lineTo(0.06, 0.82);
+    folder.closeSubpath();
+    return folder;
+}
+
+void drawFolder(QPainter& painter, bool filled) {
+    if (filled)
+        painter.drawPath(folderOutline());
+    else
+        stroke(painter, folderOutline(), 0.08);
+}
+
+void drawChevronRight(QPainter& painter) {
+    stroke(painter, polyline({{0.34, 0.16}, {0.68, 0.5}, {0.34, 0.84}}), 0.16);
+}
+
+void drawPlusCircle(QPainter& painter) {
+    painter.drawEllipse(QRectF(0.02, 0.02, 0.96, 0.96));
+    QPainterPath plus;
+    plus.moveTo(0.5, 0.28);
+    plus.lineTo(0.5, 0.72);
+    plus.moveTo(0.28, 0.5);
+    plus.lineTo(0.72, 0.5);
+    cutOut(painter, plus, 0.1);
+}
+
+void drawFilterLines(QPainter& painter) {
+    QPainterPath lines;
+    lines.moveTo(0.1, 0.28);
+    lines.lineTo(0.9, 0.28);
+    lines.moveTo(0.24, 0.5);
+    lines.lineTo(0.76, 0.5);
+    lines.moveTo(0.38, 0.72);
+    lines.lineTo(0.62, 0.72);
+    stroke(painter, lines, 0.09);
+}
+
+void drawStack(QPainter& painter) {
+    for (const qreal at : {0.0, 0.14, 0.28}) {
+        QPainterPath face;
+        face.addRoundedRect(QRectF(0.08 + at, 0.08 + at, 0.56, 0.56), 0.08, 0.08);
+        stroke(painter, face, 0.07);
+    }
+}
+
+void drawConnectedPoints(QPainter& painter) {
+    const QPointF a(0.22, 0.74), b(0.5, 0.24), c(0.78, 0.74);
+    QPainterPath lines;
+    lines.moveTo(a);
+    lines.lineTo(b);
+    lines.lineTo(c);
+    stroke(painter, lines, 0.05);
+    for (const QPointF& point : {a, b, c})
+        painter.drawEllipse(point, 0.12, 0.12);
+}
+
+void drawSearchPanel(QPainter& painter) {
+    QPainterPath panel;
+    panel.addRoundedRect(QRectF(0.04, 0.16, 0.66, 0.56), 0.08, 0.08);
+    stroke(painter, panel, 0.07);
+    QPainterPath lines;
+    lines.moveTo(0.16, 0.36);
+    lines.lineTo(0.5, 0.36);
+    lines.moveTo(0.16, 0.52);
+    lines.lineTo(0.4, 0.52);
+    stroke(painter, lines, 0.07);
+    drawMagnifyingGlass(painter, QPointF(0.72, 0.7), 0.14);
+}
+
+void drawNumberSquareOutline(QPainter& painter) {
+    QPainterPath square;
+    square.addRoundedRect(QRectF(0.08, 0.08, 0.84, 0.84), 0.18, 0.18);
+    stroke(painter, square, 0.08);
+    QPainterPath hash;
+    for (const qreal at : {0.4, 0.6}) {
+        hash.moveTo(at + 0.03, 0.27);
+        hash.lineTo(at - 0.03, 0.73);
+        hash.moveTo(0.28, at);
+        hash.lineTo(0.72, at);
+    }
+    stroke(painter, hash, 0.07);
+}
+
+void drawBin(QPainter& painter) {
+    QPainterPath bin;
+    bin.moveTo(0.2, 0.3);
+    bin.lineTo(0.26, 0.92);
+    bin.lineTo(0.74, 0.92);
+    bin.lineTo(0.8, 0.3);
+    bin.closeSubpath();
+    bin.moveTo(0.12, 0.2);
+    bin.lineTo(0.88, 0.2);
+    bin.moveTo(0.38, 0.2);
+    bin.lineTo(0.42, 0.08);
+    bin.lineTo(0.58, 0.08);
+    bin.lineTo(0.62, 0.2);
+    stroke(painter, bin, 0.07);
+    QPainterPath cross;
+    cross.moveTo(0.4, 0.48);
+    cross.lineTo(0.6, 0.72);
+    cross.moveTo(0.6, 0.48);
+    cross.lineTo(0.4, 0.72);
+    stroke(painter, cross, 0.07);
+}
+
+void drawHandTap(QPainter& painter, bool filled) {
+    QPainterPath hand;
+    hand.moveTo(0.42, 0.9);
+    hand.lineTo(0.3, 0.66);
+    hand.lineTo(0.36, 0.6);
+    hand.lineTo(0.44, 0.66);
+    hand.lineTo(0.44, 0.3);
+    hand.cubicTo(0.44, 0.22, 0.56, 0.22, 0.56, 0.3);
+    hand.lineTo(0.56, 0.5);
+    hand.lineTo(0.74, 0.54);
+    hand.cubicTo(0.8, 0.56, 0.82, 0.6, 0.8, 0.68);
+    hand.lineTo(0.74, 0.9);
+    hand.closeSubpath();
+    if (filled)
+        painter.drawPath(hand);
+    else
+        stroke(painter, hand, 0.06);
+    QPainterPath ripple;
+    ripple.arcMoveTo(QRectF(0.3, 0.06, 0.4, 0.4), 20);
+    ripple.arcTo(QRectF(0.3, 0.06, 0.4, 0.4), 20, 140);
+    stroke(painter, ripple, 0.05);
+}
+
+void drawListBullet(QPainter& painter) {
+    QPainterPath lines;
+    for (const qreal at : {0.26, 0.5, 0.74}) {
+        painter.drawEllipse(QPointF(0.14, at), 0.06, 0.06);
+        lines.moveTo(0.32, at);
+        lines.lineTo(0.9, at);
+    }
+    stroke(painter, lines, 0.08);
+}
+
+void drawSplitPanels(QPainter& painter) {
+    QPainterPath panels;
+    panels.addRoundedRect(QRectF(0.04, 0.22, 0.92, 0.56), 0.06, 0.06);
+    panels.moveTo(0.35, 0.22);
+    panels.lineTo(0.35, 0.78);
+    panels.moveTo(0.65, 0.22);
+    panels.lineTo(0.65, 0.78);
+    stroke(painter, panels, 0.07);
+}
+
+void drawServerRack(QPainter& painter) {
+    for (const qreal at : {0.1, 0.4, 0.7}) {
+        QPainterPath unit;
+        unit.addRoundedRect(QRectF(0.06, at, 0.88, 0.22), 0.05, 0.05);
+        stroke(painter, unit, 0.06);
+        painter.drawEllipse(QPointF(0.2, at + 0.11), 0.04, 0.04);
+    }
+}
+
+void drawPhoto(QPainter& painter) {
+    QPainterPath frame;
+    frame.addRoundedRect(QRectF(0.06, 0.16, 0.88, 0.68), 0.08, 0.08);
+    stroke(painter, frame, 0.07);
+    QPainterPath hills;
+    hills.moveTo(0.12, 0.78);
+    hills.lineTo(0.38, 0.48);
+    hills.lineTo(0.56, 0.66);
+    hills.lineTo(0.68, 0.56);
+    hills.lineTo(0.88, 0.78);
+    hills.closeSubpath();
+    painter.drawPath(hills);
+    painter.drawEllipse(QPointF(0.7, 0.34), 0.07, 0.07);
+}
+
+// The chain symbols.
+void drawMicFill(QPainter& painter) {
+    painter.drawRoundedRect(QRectF(0.34, 0.04, 0.32, 0.56), 0.16, 0.16);
+    QPainterPath stand;
+    stand.arcMoveTo(QRectF(0.2, 0.12, 0.6, 0.62), 180);
+    stand.arcTo(QRectF(0.2, 0.12, 0.6, 0.62), 180, 180);
+    stand.moveTo(0.5, 0.74);
+    stand.lineTo(0.5, 0.92);
+    stand.moveTo(0.34, 0.92);
+    stand.lineTo(0.66, 0.92);
+    stroke(painter, stand, 0.07);
+}
+
+void drawMusicMic(QPainter& painter) {
+    painter.drawEllipse(QRectF(0.5, 0.06, 0.42, 0.42));
+    painter.save();
+    painter.translate(0.71, 0.27);
+    painter.rotate(45);
+    painter.drawRoundedRect(QRectF(-0.07, 0.16, 0.14, 0.5), 0.05, 0.05);
+    painter.restore();
+    stroke(painter, polyline({{0.3, 0.72}, {0.18, 0.84}, {0.08, 0.94}}), 0.07);
+}
+
+void drawDrumFill(QPainter& painter) {
+    painter.drawRect(QRectF(0.1, 0.4, 0.8, 0.34));
+    painter.drawEllipse(QRectF(0.1, 0.6, 0.8, 0.28));
+    QPainterPath top;
+    top.addEllipse(QRectF(0.1, 0.26, 0.8, 0.28));
+    cutOut(painter, top, 0.05);
+    painter.drawEllipse(QRectF(0.14, 0.29, 0.72, 0.22));
+    stroke(painter, polyline({{0.3, 0.3}, {0.12, 0.06}}), 0.06);
+    stroke(painter, polyline({{0.7, 0.3}, {0.88, 0.06}}), 0.06);
+}
+
+void drawGuitarsFill(QPainter& painter) {
+    for (const qreal angle : {-30.0, 30.0}) {
+        painter.save();
+        painter.translate(0.5, 0.5);
+        painter.rotate(angle);
+        painter.drawEllipse(QRectF(-0.15, 0.08, 0.3, 0.36));
+        painter.drawEllipse(QRectF(-0.11, -0.06, 0.22, 0.24));
+        painter.drawRect(QRectF(-0.03, -0.46, 0.06, 0.5));
+        painter.restore();
+    }
+}
+
+void drawSpeakerWave3(QPainter& painter) {
+    painter.drawPolygon(
+        QPolygonF({{0.04, 0.38}, {0.18, 0.38}, {0.38, 0.18}, {0.38, 0.82}, {0.18, 0.62}, {0.04, 0.62}}));
+    for (const qreal radius : {0.14, 0.27, 0.4}) {
+        QPainterPath arc;
+        const QRectF box(0.42 - radius, 0.5 - radius, 2 * radius, 2 * radius);
+        arc.arcMoveTo(box, -50);
+        arc.arcTo(box, -50, 100);
+        stroke(painter, arc, 0.06);
+    }
+}
+
+// A four-pointed star of `radius` about `centre`.
+QPolygonF sparkle(const QPointF& centre, qreal radius) {
+    QPolygonF star;
+    for (int i = 0; i < 8; ++i) {
+        const qreal r = i % 2 == 0 ? radius : radius * 0.28;
+        const qreal angle = -M_PI / 2 + i * M_PI / 4;
+        star << centre + QPointF(r * qCos(angle), r * qSin(angle));
+    }
+    return star;
+}
+
+void drawSparkles(QPainter& painter) {
+    painter.drawPolygon(sparkle({0.42, 0.56}, 0.38));
+    painter.drawPolygon(sparkle({0.78, 0.2}, 0.18));
+    painter.drawPolygon(sparkle({0.82, 0.78}, 0.12));
+}
+
+void drawBoltFill(QPainter& painter) {
+    painter.drawPolygon(QPolygonF({{0.6, 0.02}, {0.18, 0.56}, {0.46, 0.56}, {0.38, 0.98}, {0.82, 0.42}, {0.54, 0.42}}));
+}
+
+void drawFlameFill(QPainter& painter) {
+    QPainterPath flame;
+    flame.moveTo(0.5, 0.96);
+    flame.cubicTo(0.2, 0.96, 0.1, 0.72, 0.18, 0.52);
+    flame.cubicTo(0.26, 0.34, 0.44, 0.26, 0.46, 0.02);
+    flame.cubicTo(0.72, 0.2, 0.9, 0.46, 0.84, 0.7);
+    flame.cubicTo(0.8, 0.88, 0.66, 0.96, 0.5, 0.96);
+    painter.drawPath(flame);
+    QPainterPath core;
+    core.moveTo(0.5, 0.9);
+    core.cubicTo(0.38, 0.9, 0.34, 0.78, 0.4, 0.68);
+    core.cubicTo(0.46, 0.6, 0.52, 0.56, 0.52, 0.48);
+    core.cubicTo(0.62, 0.58, 0.68, 0.7, 0.64, 0.8);
+    core.closeSubpath();
+    painter.save();
+    painter.setCompositionMode(QPainter::CompositionMode_Clear);
+    painter.drawPath(core);
+    painter.restore();
+}
+
+void drawBuildings(QPainter& painter) {
+    painter.drawRect(QRectF(0.1, 0.14, 0.44, 0.82));
+    painter.drawRect(QRectF(0.6, 0.4, 0.3, 0.56));
+    painter.save();
+    painter.setCompositionMode(QPainter::CompositionMode_Clear);
+    for (const qreal y : {0.26, 0.46, 0.66}) {
+        painter.drawRect(QRectF(0.19, y, 0.1, 0.1));
+        painter.drawRect(QRectF(0.35, y, 0.1, 0.1));
+    }
+    for (const qreal y : {0.52, 0.72})
+        painter.drawRect(QRectF(0.7, y, 0.1, 0.1));
+    painter.restore();
+}
+
+void drawPuzzlePiece(QPainter& painter) {
+    QPainterPath piece;
+    piece.addRoundedRect(QRectF(0.08, 0.26, 0.66, 0.66), 0.08, 0.08);
+    piece.addEllipse(QPointF(0.41, 0.2), 0.13, 0.13);
+    piece.addEllipse(QPointF(0.8, 0.59), 0.13, 0.13);
+    piece.setFillRule(Qt::WindingFill);
+    painter.drawPath(piece.simplified());
+}
+
+void drawInfoCircle(QPainter& painter) {
+    const QColor ink = painter.brush().color();
+    painter.save();
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(QPen(ink, 0.08));
+    painter.drawEllipse(QRectF(0.06, 0.06, 0.88, 0.88));
+    painter.setPen(QPen(ink, 0.1, Qt::SolidLine, Qt::RoundCap));
+    painter.drawLine(QPointF(0.5, 0.46), QPointF(0.5, 0.72));
+    painter.drawPoint(QPointF(0.5, 0.3));
+    painter.restore();
+}
+
+void drawTextAlignLeft(QPainter& painter) {
+    painter.save();
+    painter.setPen(QPen(painter.brush().color(), 0.1, Qt::SolidLine, Qt::RoundCap));
+    for (const auto& [y, end] : {std::pair{0.2, 0.9}, {0.4, 0.62}, {0.6, 0.9}, {0.8, 0.55}})
+        painter.drawLine(QPointF(0.1, y), QPointF(end, y));
+    painter.restore();
+}
+
+void drawXmark(QPainter& painter) {
+    painter.save();
+    painter.setPen(QPen(painter.brush().color(), 0.12, Qt::SolidLine, Qt::RoundCap));
+    painter.drawLine(QPointF(0.2, 0.2), QPointF(0.8, 0.8));
+    painter.drawLine(QPointF(0.8, 0.2), QPointF(0.2, 0.8));
+    painter.restore();
+}
+
+void drawLockShield(QPainter& painter) {
+    QPainterPath shield;
+    shield.moveTo(0.5, 0.03);
+    shield.lineTo(0.9, 0.18);
+    shield.cubicTo(0.9, 0.6, 0.76, 0.84, 0.5, 0.97);
+    shield.cubicTo(0.24, 0.84, 0.1, 0.6, 0.1, 0.18);
+    shield.closeSubpath();
+    painter.drawPath(shield);
+    QPainterPath body;
+    body.addRoundedRect(QRectF(0.36, 0.46, 0.28, 0.22), 0.03, 0.03);
+    painter.save();
+    painter.setCompositionMode(QPainter::CompositionMode_Clear);
+    painter.drawPath(body);
+    painter.restore();
+    QPainterPath shackle;
+    shackle.moveTo(0.42, 0.46);
+    shackle.lineTo(0.42, 0.38);
+    shackle.cubicTo(0.42, 0.27, 0.58, 0.27, 0.58, 0.38);
+    shackle.lineTo(0.58, 0.46);
+    cutOut(painter, shackle, 0.06);
+}
+
+// The chain screens.
+QPainterPath plusPath(const QPointF& centre, qreal reach) {
+    QPainterPath plus;
+    plus.moveTo(centre.x(), centre.y() - reach);
+    plus.lineTo(centre.x(), centre.y() + reach);
+    plus.moveTo(centre.x() - reach, centre.y());
+    plus.lineTo(centre.x() + reach, centre.y());
+    return plus;
+}
+
+void drawPlus(QPainter& painter) {
+    stroke(painter, plusPath({0.5, 0.5}, 0.38), 0.1);
+}
+
+void drawMinusCircleFill(QPainter& painter) {
+    painter.drawEllipse(QRectF(0.02, 0.02, 0.96, 0.96));
+    cutOut(painter, polyline({{0.26, 0.5}, {0.74, 0.5}}), 0.1);
+}
+
+void drawPlusSquareOnSquare(QPainter& painter) {
+    QPainterPath back;
+    back.addRoundedRect(QRectF(0.06, 0.06, 0.6, 0.6), 0.12, 0.12);
+    stroke(painter, back, 0.07);
+    painter.save();
+    painter.setCompositionMode(QPainter::CompositionMode_Clear);
+    painter.drawRoundedRect(QRectF(0.26, 0.26, 0.72, 0.72), 0.14, 0.14);
+    painter.restore();
+    QPainterPath front;
+    front.addRoundedRect(QRectF(0.32, 0.32, 0.62, 0.62), 0.12, 0.12);
+    stroke(painter, front, 0.07);
+    stroke(painter, plusPath({0.63, 0.63}, 0.15), 0.07);
+}
+
+void drawTrash(QPainter& painter) {
+    stroke(painter, polyline({{0.1, 0.22}, {0.9, 0.22}}), 0.07);
+    stroke(painter, polyline({{0.38, 0.2}, {0.4, 0.08}, {0.6, 0.08}, {0.62, 0.2}}), 0.07);
+    stroke(painter, polyline({{0.2, 0.3}, {0.26, 0.92}, {0.74, 0.92}, {0.8, 0.3}}), 0.07);
+    for (const qreal x : {0.4, 0.6})
+        stroke(painter, polyline({{x, 0.4}, {x, 0.8}}), 0.06);
+}
+
+void drawPlayFill(QPainter& painter) {
+    painter.drawPolygon(QPolygonF({{0.22, 0.08}, {0.9, 0.5}, {0.22, 0.92}}));
+}
+
+void drawArrowRightCircle(QPainter& painter) {
+    QPainterPath ring;
+    ring.addEllipse(QRectF(0.06, 0.06, 0.88, 0.88));
+    stroke(painter, ring, 0.07);
+    stroke(painter, polyline({{0.28, 0.5}, {0.7, 0.5}}), 0.08);
+    stroke(painter, polyline({{0.52, 0.32}, {0.7, 0.5}, {0.52, 0.68}}), 0.08);
+}
+
+void drawMagnifyingGlassSymbol(QPainter& painter) {
+    drawMagnifyingGlass(painter, {0.42, 0.42}, 0.28);
+}
+
+const QList<Symbol>& symbolList() {
     static const QList<Symbol> list = {
         {"checkmark.circle.fill", {"emblem-ok-symbolic", "object-select-symbolic"}, drawCheckmarkCircle},
         {"exclamationmark.triangle.fill", {"dialog-warning-symbolic"}, drawExclamationTriangle},
@@ -539,8 +958,65 @@ const QList<Symbol>& symbols() {
         // The maintenance windows.
         {"eye", {"view-reveal-symbolic"}, drawEye},
         {"checkmark.seal", {"emblem-default-symbolic"}, drawCheckmarkSeal},
+        // The library sidebar.
+        {"chevron.right", {"pan-end-symbolic"}, drawChevronRight},
+        {"folder", {"folder-symbolic"}, [](QPainter& painter) { drawFolder(painter, false); }},
+        {"folder.fill", {}, [](QPainter& painter) { drawFolder(painter, true); }},
+        {"plus.circle.fill", {"list-add-symbolic"}, drawPlusCircle},
+        {"eye.slash", {"view-conceal-symbolic"}, drawEyeSlash},
+        {"line.3.horizontal.decrease", {}, drawFilterLines},
+        {"square.stack.3d.down.right", {}, drawStack},
+        {"point.3.connected.trianglepath.dotted", {}, drawConnectedPoints},
+        // The library window's toolbar.
+        {"rectangle.and.text.magnifyingglass", {}, drawSearchPanel},
+        {"number.square", {}, drawNumberSquareOutline},
+        {"xmark.bin", {"user-trash-symbolic"}, drawBin},
+        {"hand.tap", {}, [](QPainter& painter) { drawHandTap(painter, false); }},
+        {"hand.tap.fill", {}, [](QPainter& painter) { drawHandTap(painter, true); }},
+        {"list.bullet", {"view-list-symbolic"}, drawListBullet},
+        {"rectangle.split.3x1", {}, drawSplitPanels},
+        {"server.rack", {}, drawServerRack},
+        {"photo", {"image-x-generic-symbolic"}, drawPhoto},
+        // The chain symbols.
+        {"mic.fill", {"audio-input-microphone-symbolic"}, drawMicFill},
+        {"music.mic", {}, drawMusicMic},
+        {"drum.fill", {}, drawDrumFill},
+        {"guitars.fill", {}, drawGuitarsFill},
+        {"speaker.wave.3.fill", {"audio-volume-high-symbolic"}, drawSpeakerWave3},
+        {"sparkles", {}, drawSparkles},
+        {"bolt.fill", {}, drawBoltFill},
+        {"flame.fill", {}, drawFlameFill},
+        {"building.2", {}, drawBuildings},
+        {"puzzlepiece.extension", {"application-x-addon-symbolic"}, drawPuzzlePiece},
+        {"info.circle", {"dialog-information-symbolic"}, drawInfoCircle},
+        {"text.alignleft", {"format-justify-left-symbolic"}, drawTextAlignLeft},
+        {"xmark", {"window-close-symbolic"}, drawXmark},
+        {"lock.shield", {}, drawLockShield},
+        // The library screen.
+        {"person.fill", {"avatar-default-symbolic"}, drawPersonFill},
+        // The chain screens.
+        {"plus", {"list-add-symbolic"}, drawPlus},
+        {"minus.circle.fill", {}, drawMinusCircleFill},
+        {"plus.square.on.square", {"edit-copy-symbolic"}, drawPlusSquareOnSquare},
+        {"trash", {"user-trash-symbolic"}, drawTrash},
+        {"play.fill", {"media-playback-start-symbolic"}, drawPlayFill},
+        {"arrow.right.circle", {}, drawArrowRightCircle},
+        {"magnifyingglass", {"system-search-symbolic", "edit-find-symbolic"}, drawMagnifyingGlassSymbol},
     };
     return list;
+}
+
+// Looked up by name; a name listed twice would silently hide one of its drawings.
+const QHash<QString, const Symbol*>& symbols() {
+    static const QHash<QString, const Symbol*> byName = [] {
+        QHash<QString, const Symbol*> made;
+        for (const Symbol& symbol : symbolList()) {
+            Q_ASSERT_X(!made.contains(QLatin1String(symbol.name)), "SymbolIcons", symbol.name);
+            made.insert(QLatin1String(symbol.name), &symbol);
+        }
+        return made;
+    }();
+    return byName;
 }
 
 QPixmap tinted(const QPixmap& source, const QColor& color) {
@@ -554,28 +1030,26 @@ QPixmap tinted(const QPixmap& source, const QColor& color) {
 } // namespace
 
 QPixmap SymbolIcons::pixmap(const QString& symbolName, int size, const QColor& color, qreal devicePixelRatio) {
-    for (const Symbol& symbol : symbols()) {
-        if (symbolName != QLatin1String(symbol.name))
-            continue;
-        for (const QString& themeName : symbol.themeNames) {
-            if (QIcon::hasThemeIcon(themeName)) {
-                QPixmap themed = QIcon::fromTheme(themeName).pixmap(QSize(size, size), devicePixelRatio);
-                if (!themed.isNull())
-                    return tinted(themed, color);
-            }
+    const Symbol* symbol = symbols().value(symbolName);
+    if (!symbol)
+        return {};
+    for (const QString& themeName : symbol->themeNames) {
+        if (QIcon::hasThemeIcon(themeName)) {
+            QPixmap themed = QIcon::fromTheme(themeName).pixmap(QSize(size, size), devicePixelRatio);
+            if (!themed.isNull())
+                return tinted(themed, color);
         }
-        QPixmap drawn(QSize(size, size) * devicePixelRatio);
-        drawn.setDevicePixelRatio(devicePixelRatio);
-        drawn.fill(Qt::transparent);
-        QPainter painter(&drawn);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.scale(size, size);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(color);
-        symbol.draw(painter);
-        return drawn;
     }
-    return {};
+    QPixmap drawn(QSize(size, size) * devicePixelRatio);
+    drawn.setDevicePixelRatio(devicePixelRatio);
+    drawn.fill(Qt::transparent);
+    QPainter painter(&drawn);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.scale(size, size);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(color);
+    symbol->draw(painter);
+    return drawn;
 }
 
 } // namespace orvane::platform

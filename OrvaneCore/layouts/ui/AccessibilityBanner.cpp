@@ -5,6 +5,7 @@
 #include "OrvaneCore/layouts/AccessibilityBannerContent.h"
 #include "OrvaneCore/model/DAWDriver.h"
 #include "OrvaneCore/model/Orvane.h"
+#include "platform/ui/LayoutItems.h"
 #include "platform/ui/SymbolIcons.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -41,8 +42,10 @@ QTextBrowser* sentence(const Row& row) {
         cursor.insertText(row.emphasis, bold);
         cursor.insertText(row.tail, plain);
     }
-    QObject::connect(text->document()->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, text,
-                     [text](const QSizeF& size) { text->setFixedHeight(int(size.height()) + 2); });
+    // As high as the wrapped text at the width it gets, whether or not that width changes it.
+    const auto fit = [text](const QSizeF& size) { text->setFixedHeight(int(size.height()) + 2); };
+    QObject::connect(text->document()->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, text, fit);
+    fit(text->document()->size());
     return text;
 }
 
@@ -51,6 +54,8 @@ QTextBrowser* sentence(const Row& row) {
 AccessibilityBanner::AccessibilityBanner(AccessibilityPermission& permission, DAWWarningCenter& warnings,
                                          QWidget* parent)
     : QWidget(parent), permission_(permission), warnings_(warnings) {
+    // Only as high as its rows, above a screen that takes the rest.
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
     rows_ = new QVBoxLayout(this);
     rows_->setContentsMargins(0, 0, 0, 0);
     rows_->setSpacing(0);
@@ -59,12 +64,11 @@ AccessibilityBanner::AccessibilityBanner(AccessibilityPermission& permission, DA
     rebuild();
 }
 
+AccessibilityBanner::AccessibilityBanner(QWidget* parent)
+    : AccessibilityBanner(AccessibilityPermission::shared(), DAWWarningCenter::shared(), parent) {}
+
 void AccessibilityBanner::rebuild() {
-    while (QLayoutItem* item = rows_->takeAt(0)) {
-        if (QWidget* widget = item->widget())
-            widget->deleteLater();
-        delete item;
-    }
+    platform::LayoutItems::clear(*rows_);
     const std::shared_ptr<DAWDriver> driver = Orvane::driver();
     const QList<Row> rows =
         AccessibilityBannerContent::rows(warnings_.current(), driver->requiresAccessibility(), permission_.isTrusted(),

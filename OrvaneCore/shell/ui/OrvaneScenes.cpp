@@ -65,7 +65,7 @@ OrvaneScenes::~OrvaneScenes() {
 
 QWidget* OrvaneScenes::makeLibraryWindow() {
     auto* window = new QMainWindow;
-    window->setCentralWidget(new LibraryListView(coordinator_.library()));
+    window->setCentralWidget(new LibraryListView(coordinator_.library(), journal_));
     QMenuBar* bar = window->menuBar();
     platform::MenuAdapter::attach(*bar->addMenu(Orvane::appName()),
                                   [this] { return commands_.applicationMenu([this] { showAboutPanel(); }, quit_); });

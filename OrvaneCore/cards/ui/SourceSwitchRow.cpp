@@ -1,0 +1,83 @@
+#include "OrvaneCore/cards/ui/SourceSwitchRow.h"
+
+#include "OrvaneCore/cards/Palette.h"
+#include "OrvaneCore/cards/SystemColors.h"
+#include "OrvaneCore/cards/TextStyle.h"
+#include "platform/ui/SymbolIcons.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace orvane {
+
+namespace {
+
+constexpr int horizontalPadding = 8;
+constexpr int verticalPadding = 3;
+constexpr int spacing = 8;
+constexpr int iconFrame = 18;
+constexpr int iconSize = 14;
+constexpr QSize switchSize(26, 15);
+
+} // namespace
+
+SourceSwitchRow::SourceSwitchRow(std::function<void(const QString&, bool)> toggled, QWidget* parent)
+    : QWidget(parent), toggled_(std::move(toggled)) {
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    setCursor(Qt::PointingHandCursor);
+}
+
+void SourceSwitchRow::setSwitch(const SidebarModel::SourceSwitch& source) {
+    if (source == source_)
+        return;
+    source_ = source;
+    setToolTip(source.help);
+    setAccessibleName(source.title);
+    update();
+}
+
+QSize SourceSwitchRow::sizeHint() const {
+    return {160, qMax(fontMetrics().height(), switchSize.height()) + 2 * verticalPadding + 4};
+}
+
+void SourceSwitchRow::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const int middle = height() / 2;
+    int x = horizontalPadding;
+    painter.drawPixmap(
+        QRect(x + (iconFrame - iconSize) / 2, middle - iconSize / 2, iconSize, iconSize),
+        platform::SymbolIcons::pixmap(source_.symbol, iconSize, Palette::secondaryText(), devicePixelRatioF()));
+    x += iconFrame + spacing;
+
+    const QRectF track(width() - horizontalPadding - switchSize.width(), middle - switchSize.height() / 2.0,
+                       switchSize.width(), switchSize.height());
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(source_.isOn ? SystemColors::accent() : Palette::hoverSurface());
+    painter.drawRoundedRect(track, track.height() / 2, track.height() / 2);
+    const qreal knob = track.height() - 3;
+    painter.setBrush(Qt::white);
+    painter.drawEllipse(
+        QRectF(source_.isOn ? track.right() - knob - 1.5 : track.left() + 1.5, track.top() + 1.5, knob, knob));
+
+    const QFont countFont = TextStyle(TextStyle::caption).font(QFont::Normal, true);
+    const QString count = QString::number(source_.count);
+    const int countWidth = QFontMetrics(countFont).horizontalAdvance(count);
+    const int countRight = int(track.left()) - spacing;
+    painter.setFont(countFont);
+    painter.setPen(Palette::secondaryText());
+    painter.drawText(QRect(countRight - countWidth, 0, countWidth, height()), Qt::AlignVCenter | Qt::AlignRight, count);
+
+    const QRect title(x, 0, qMax(0, countRight - countWidth - 4 - x), height());
+    painter.setFont(font());
+    painter.setPen(palette().color(QPalette::WindowText));
+    painter.drawText(title, Qt::AlignVCenter | Qt::AlignLeft,
+                     fontMetrics().elidedText(source_.title, Qt::ElideRight, title.width()));
+}
+
+void SourceSwitchRow::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && toggled_)
+        toggled_(source_.categoryID, !source_.isOn);
+}
+
+} // namespace orvane
