@@ -199,7 +199,7 @@ TEST_F(CaptureRunTest, CaptureOneGoesToTheDAWOrRunsOnceWithoutFailureMarks) {
     const AudioPlugin vst = PluginFixture::vst3("Wide", "Acme");
     service.captureOne(native);
     service.captureOne(vst);
-    EXPECT_EQ(dawCapture->started, (QStringList{"Channel EQ", "Wide"}));
+    EXPECT_EQ(dawCapture->startedBatches, (QList<AudioPlugin>{native, vst}));
     EXPECT_FALSE(service.task());
 
     const AudioPlugin unit = PluginFixture::au("Glow", "Acme");
