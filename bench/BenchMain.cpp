@@ -1,9 +1,11 @@
 // Entry point of every benchmark program: the French locale and the time zone the programs and
-// the tests use, so that collation costs what it costs for the users.
+// the tests use, so that collation costs what it costs for the users. The views' benchmarks get
+// a widget application on the offscreen platform.
 
-#include <QCoreApplication>
 #ifdef ORVANE_BENCH_GUI
 #include <QApplication>
+#else
+#include <QCoreApplication>
 #endif
 #include <QLocale>
 #include <benchmark/benchmark.h>
