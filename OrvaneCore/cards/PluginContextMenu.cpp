@@ -129,11 +129,13 @@ QList<MenuItem> visualItems(const AudioPlugin& preferred, const AudioPlugin& own
         items.append(item);
     }
 
-    items.append(
-        MenuItem::button(QStringLiteral("Importer une image…"), [promptImport = collaborators.promptImport, preferred] {
-            if (promptImport)
-                promptImport(preferred);
-        }));
+    items.append(MenuItem::button(QStringLiteral("Importer une image…"),
+                                  [promptImport = collaborators.promptImport, &capture = stores.capture, preferred] {
+                                      if (promptImport)
+                                          promptImport(preferred);
+                                      else
+                                          capture.chooseImage(preferred);
+                                  }));
 
     if (stores.thumbnails.hasThumbnail(owner)) {
         ThumbnailStore& thumbnails = stores.thumbnails;

@@ -58,8 +58,8 @@ public:
         PluginLibrary* library = nullptr;
         // The merge panel lives with the windows; no merge item is offered without it.
         std::function<void(const PluginFamily&)> openMergePanel{};
-        // Capturing one plug-in's picture (the capture service's by default), and importing one
-        // from a file (nothing without it).
+        // Capturing one plug-in's picture and importing one from a file (the capture service's by
+        // default).
         std::function<void(const AudioPlugin&)> captureOne{};
         std::function<void(const AudioPlugin&)> promptImport{};
     };
