@@ -17,7 +17,9 @@ int main(int argc, char** argv) {
     setenv("TZ", "Europe/Paris", 1);
     tzset();
 #ifdef ORVANE_BENCH_GUI
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    // The views are measured offscreen unless a platform is asked for.
+    if (!getenv("QT_QPA_PLATFORM"))
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
     QApplication app(argc, argv);
 #else
     QCoreApplication app(argc, argv);

@@ -1,8 +1,10 @@
 #include "platform/ui/SymbolIcons.h"
 
+#include <QHash>
 #include <QIcon>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPixmapCache>
 #include <QPolygonF>
 #include <QtMath>
 
@@ -101,6 +103,10 @@ void drawChevronUp(QPainter& painter) {
     stroke(painter, polyline({{0.18, 0.66}, {0.5, 0.34}, {0.82, 0.66}}), 0.14);
 }
 
+void drawChevronLeft(QPainter& painter) {
+    stroke(painter, polyline({{0.66, 0.18}, {0.34, 0.5}, {0.66, 0.82}}), 0.14);
+}
+
 void drawCheckmark(QPainter& painter) {
     stroke(painter, polyline({{0.16, 0.54}, {0.4, 0.77}, {0.84, 0.24}}), 0.12);
 }
@@ -142,6 +148,19 @@ void drawFolderBadgePlus(QPainter& painter) {
     plus.moveTo(0.36, 0.58);
     plus.lineTo(0.64, 0.58);
     cutOut(painter, plus, 0.09);
+}
+
+void drawKeyboard(QPainter& painter) {
+    painter.drawRoundedRect(QRectF(0.02, 0.22, 0.96, 0.56), 0.1, 0.1);
+    QPainterPath keys;
+    for (int row = 0; row < 2; ++row)
+        for (int key = 0; key < 5; ++key)
+            keys.addRect(QRectF(0.11 + key * 0.165, 0.31 + row * 0.13, 0.1, 0.07));
+    keys.addRect(QRectF(0.28, 0.58, 0.44, 0.08));
+    painter.save();
+    painter.setCompositionMode(QPainter::CompositionMode_Clear);
+    painter.fillPath(keys, Qt::black);
+    painter.restore();
 }
 
 void drawLink(QPainter& painter) {
@@ -912,6 +931,35 @@ void drawMagnifyingGlassSymbol(QPainter& painter) {
     drawMagnifyingGlass(painter, {0.42, 0.42}, 0.28);
 }
 
+void drawRecordingRectangle(QPainter& painter) {
+    painter.save();
+    QPen dashed(painter.brush().color(), 0.07, Qt::CustomDashLine, Qt::FlatCap);
+    dashed.setDashPattern({1.6, 1.2});
+    painter.setPen(dashed);
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRoundedRect(QRectF(0.06, 0.18, 0.74, 0.56), 0.08, 0.08);
+    painter.restore();
+    painter.drawEllipse(QPointF(0.78, 0.72), 0.18, 0.18);
+}
+
+void drawMacWindow(QPainter& painter) {
+    QPainterPath frame;
+    frame.addRoundedRect(QRectF(0.06, 0.14, 0.88, 0.72), 0.1, 0.1);
+    stroke(painter, frame, 0.08);
+    painter.drawRect(QRectF(0.06, 0.14, 0.88, 0.16));
+}
+
+void drawArrowTurnDownRight(QPainter& painter) {
+    QPainterPath arrow;
+    arrow.moveTo(0.2, 0.1);
+    arrow.lineTo(0.2, 0.62);
+    arrow.lineTo(0.86, 0.62);
+    arrow.moveTo(0.66, 0.42);
+    arrow.lineTo(0.86, 0.62);
+    arrow.lineTo(0.66, 0.82);
+    stroke(painter, arrow, 0.12);
+}
+
 // The rack.
 void drawTagFill(QPainter& painter) {
     QPainterPath tag;
@@ -933,7 +981,7 @@ void drawArrowDownToLine(QPainter& painter) {
     stroke(painter, polyline({{0.16, 0.9}, {0.84, 0.9}}), 0.1);
 }
 
-const QList<Symbol>& symbols() {
+const QList<Symbol>& symbolList() {
     static const QList<Symbol> list = {
         {"checkmark.circle.fill", {"emblem-ok-symbolic", "object-select-symbolic"}, drawCheckmarkCircle},
         {"exclamationmark.triangle.fill", {"dialog-warning-symbolic"}, drawExclamationTriangle},
@@ -955,11 +1003,14 @@ const QList<Symbol>& symbols() {
         // The card views.
         {"chevron.down", {"pan-down-symbolic"}, drawChevronDown},
         {"chevron.up", {"pan-up-symbolic"}, drawChevronUp},
+        {"chevron.left", {"pan-start-symbolic"}, drawChevronLeft},
         {"checkmark", {"object-select-symbolic"}, drawCheckmark},
         {"star", {"non-starred-symbolic"}, drawStar},
         {"star.fill", {"starred-symbolic"}, drawStarFill},
         {"folder.badge.plus", {"folder-new-symbolic"}, drawFolderBadgePlus},
         {"link", {"insert-link-symbolic"}, drawLink},
+        // The favourites wheel.
+        {"keyboard", {"input-keyboard-symbolic"}, drawKeyboard},
         // The plug-in types.
         {"pianokeys", {}, [](QPainter& painter) { drawPianoKeys(painter, false); }},
         {"pianokeys.inverse", {}, [](QPainter& painter) { drawPianoKeys(painter, true); }},
@@ -1012,6 +1063,8 @@ const QList<Symbol>& symbols() {
         {"text.alignleft", {"format-justify-left-symbolic"}, drawTextAlignLeft},
         {"xmark", {"window-close-symbolic"}, drawXmark},
         {"lock.shield", {}, drawLockShield},
+        // The capture sheet.
+        {"rectangle.dashed.badge.record", {}, drawRecordingRectangle},
         // The library screen.
         {"person.fill", {"avatar-default-symbolic"}, drawPersonFill},
         // The chain screens.
@@ -1022,11 +1075,29 @@ const QList<Symbol>& symbols() {
         {"play.fill", {"media-playback-start-symbolic"}, drawPlayFill},
         {"arrow.right.circle", {}, drawArrowRightCircle},
         {"magnifyingglass", {"system-search-symbolic", "edit-find-symbolic"}, drawMagnifyingGlassSymbol},
+        // The quick-search panel.
+        {"macwindow", {}, drawMacWindow},
+        {"arrow.turn.down.right", {}, drawArrowTurnDownRight},
+        // The menu-bar extra.
+        {"puzzlepiece.extension.fill", {"application-x-addon-symbolic"}, drawPuzzlePiece},
         // The rack.
         {"tag.fill", {}, drawTagFill},
         {"arrow.down.to.line", {"go-bottom-symbolic"}, drawArrowDownToLine},
     };
     return list;
+}
+
+// Looked up by name; a name listed twice would silently hide one of its drawings.
+const QHash<QString, const Symbol*>& symbols() {
+    static const QHash<QString, const Symbol*> byName = [] {
+        QHash<QString, const Symbol*> made;
+        for (const Symbol& symbol : symbolList()) {
+            Q_ASSERT_X(!made.contains(QLatin1String(symbol.name)), "SymbolIcons", symbol.name);
+            made.insert(QLatin1String(symbol.name), &symbol);
+        }
+        return made;
+    }();
+    return byName;
 }
 
 QPixmap tinted(const QPixmap& source, const QColor& color) {
@@ -1037,31 +1108,46 @@ QPixmap tinted(const QPixmap& source, const QColor& color) {
     return result;
 }
 
+// Looks the theme up and draws, without the cache.
+QPixmap rendered(const QString& symbolName, int size, const QColor& color, qreal devicePixelRatio) {
+    const Symbol* symbol = symbols().value(symbolName);
+    if (!symbol)
+        return {};
+    for (const QString& themeName : symbol->themeNames) {
+        if (QIcon::hasThemeIcon(themeName)) {
+            QPixmap themed = QIcon::fromTheme(themeName).pixmap(QSize(size, size), devicePixelRatio);
+            if (!themed.isNull())
+                return tinted(themed, color);
+        }
+    }
+    QPixmap drawn(QSize(size, size) * devicePixelRatio);
+    drawn.setDevicePixelRatio(devicePixelRatio);
+    drawn.fill(Qt::transparent);
+    QPainter painter(&drawn);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.scale(size, size);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(color);
+    symbol->draw(painter);
+    return drawn;
+}
+
 } // namespace
 
+// Views that paint many rows ask for the same few symbols at every paint.
 QPixmap SymbolIcons::pixmap(const QString& symbolName, int size, const QColor& color, qreal devicePixelRatio) {
-    for (const Symbol& symbol : symbols()) {
-        if (symbolName != QLatin1String(symbol.name))
-            continue;
-        for (const QString& themeName : symbol.themeNames) {
-            if (QIcon::hasThemeIcon(themeName)) {
-                QPixmap themed = QIcon::fromTheme(themeName).pixmap(QSize(size, size), devicePixelRatio);
-                if (!themed.isNull())
-                    return tinted(themed, color);
-            }
-        }
-        QPixmap drawn(QSize(size, size) * devicePixelRatio);
-        drawn.setDevicePixelRatio(devicePixelRatio);
-        drawn.fill(Qt::transparent);
-        QPainter painter(&drawn);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.scale(size, size);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(color);
-        symbol.draw(painter);
-        return drawn;
-    }
-    return {};
+    const QString key = QStringLiteral("orvane-symbol|%1|%2|%3|%4")
+                            .arg(symbolName)
+                            .arg(size)
+                            .arg(color.rgba(), 8, 16)
+                            .arg(devicePixelRatio);
+    QPixmap cached;
+    if (QPixmapCache::find(key, &cached))
+        return cached;
+    cached = rendered(symbolName, size, color, devicePixelRatio);
+    if (!cached.isNull())
+        QPixmapCache::insert(key, cached);
+    return cached;
 }
 
 } // namespace orvane::platform
