@@ -74,7 +74,8 @@ public:
     QList<AudioPlugin> capturablePlugins(const QList<AudioPlugin>&, const QList<AudioPlugin>&, bool) const override {
         return {};
     }
-    void logBatchRequest(const QList<AudioPlugin>&, const QList<AudioPlugin>&, bool, const QString&) override {}
+    void logBatchRequest(const QList<AudioPlugin>&, const QList<AudioPlugin>&, bool,
+                         const std::optional<QString>&) override {}
     void startBatch(const AudioPlugin& plugin) override { started.append(plugin.name); }
     void capture(const AudioPlugin&) override {}
     QSet<QString> unavailableNativeKeys() const override { return {}; }
