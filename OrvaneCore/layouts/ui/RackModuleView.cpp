@@ -440,10 +440,17 @@ void RackModuleView::paintBadges(QPainter& painter, const QRectF& strip) {
     painter.restore();
 }
 
-void RackModuleView::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
+// The body, ears and brushed face: the same for every module of a size, so drawn once.
+const QImage& RackModuleView::chrome(const QSize& size, qreal devicePixelRatio) {
+    static QImage cached; // an image, which may outlive the application object
+    if (cached.size() == size * devicePixelRatio && cached.devicePixelRatio() == devicePixelRatio)
+        return cached;
+    cached = QImage(size * devicePixelRatio, QImage::Format_ARGB32_Premultiplied);
+    cached.setDevicePixelRatio(devicePixelRatio);
+    cached.fill(Qt::transparent);
+    QPainter painter(&cached);
     painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF bounds = QRectF(rect());
+    const QRectF bounds(QPointF(0, 0), QSizeF(size));
     QPainterPath shape;
     shape.addRoundedRect(bounds, cornerRadius, cornerRadius);
     QLinearGradient body(bounds.topLeft(), bounds.bottomLeft());
@@ -451,13 +458,11 @@ void RackModuleView::paintEvent(QPaintEvent*) {
     body.setColorAt(0.5, RC::grey(0.15));
     body.setColorAt(1, RC::grey(0.11));
     painter.fillPath(shape, body);
-    painter.save();
     painter.setClipPath(shape);
-
     const qreal ear = RackModuleLayout::earWidth;
     RackEar::paint(painter, QRectF(0, 0, ear, bounds.height()), RackEar::Alignment::leading);
     RackEar::paint(painter, QRectF(bounds.width() - ear, 0, ear, bounds.height()), RackEar::Alignment::trailing);
-    const QRectF face = faceRect();
+    const QRectF face(ear, 0, bounds.width() - 2 * ear, bounds.height());
     QLinearGradient faceGradient(face.topLeft(), face.bottomLeft());
     faceGradient.setColorAt(0, QColor::fromRgbF(0.13f, 0.13f, 0.15f));
     faceGradient.setColorAt(1, QColor::fromRgbF(0.08f, 0.08f, 0.10f));
@@ -467,6 +472,19 @@ void RackModuleView::paintEvent(QPaintEvent*) {
     painter.setOpacity(1);
     painter.fillRect(QRectF(face.left(), face.top(), face.width(), 1), RC::white(0.08));
     painter.fillRect(QRectF(face.left(), face.bottom() - 1, face.width(), 1), RC::black(0.5));
+    return cached;
+}
+
+void RackModuleView::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF bounds = QRectF(rect());
+    QPainterPath shape;
+    shape.addRoundedRect(bounds, cornerRadius, cornerRadius);
+    painter.drawImage(QPointF(0, 0), chrome(size(), devicePixelRatioF()));
+    painter.save();
+    painter.setClipPath(shape);
+    const QRectF face = faceRect();
 
     // The picture with its edges and the LED.
     const QRectF thumb = thumbnailRect();

@@ -81,6 +81,7 @@ protected:
     bool event(QEvent* event) override;
 
 private:
+    static const QImage& chrome(const QSize& size, qreal devicePixelRatio);
     void rebuildControls();
     void arrange();
     void animateTo(qreal hover, qreal selection);
