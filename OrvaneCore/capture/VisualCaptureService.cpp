@@ -11,8 +11,10 @@
 #include "OrvaneCore/visuals/ThumbnailStore.h"
 #include "family/CaptureActivity.h"
 #include "family/French.h"
+#include "platform/FileWriteError.h"
 #include "platform/SharedInstance.h"
 #include "platform/UserDefaults.h"
+#include "platform/Worker.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -31,7 +33,8 @@ VisualCaptureService::VisualCaptureService(const Collaborators& collaborators, Q
       permission_(collaborators.permission.value_or(ScreenCapturePermission())),
       bundle_(collaborators.bundle ? *collaborators.bundle : platform::MainBundle::shared()),
       paths_(collaborators.paths ? *collaborators.paths : platform::AppPaths::shared()),
-      processIdentifier_(collaborators.processIdentifier.value_or(qint32(QCoreApplication::applicationPid()))) {
+      processIdentifier_(collaborators.processIdentifier.value_or(qint32(QCoreApplication::applicationPid()))),
+      queue_(collaborators.queue) {
     // A delay stored as an integer counts; any other kind gives the default.
     const auto delay = [this](const QString& key, double fallback) {
         const auto type = defaults_.typeOf(key);
@@ -100,6 +103,18 @@ std::optional<QString> VisualCaptureService::blockedLaunchFolderLabel(const QStr
             return label;
     }
     return std::nullopt;
+}
+
+QString VisualCaptureService::errorText(std::exception_ptr error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const CaptureError& captureError) {
+        return captureError.description();
+    } catch (const platform::FileWriteError& writeError) {
+        return writeError.description();
+    } catch (...) {
+        return platform::Worker::describe(std::current_exception());
+    }
 }
 
 bool VisualCaptureService::isRetryableFailure(std::exception_ptr error) {
@@ -233,6 +248,10 @@ void VisualCaptureService::appendResult(const QString& name, bool succeeded, con
     }
     journal().showToast(succeeded ? ToastStyle::success : ToastStyle::error,
                         QStringLiteral("%1 — %2 : %3").arg(progressText(), name, message));
+}
+
+platform::MainQueue& VisualCaptureService::queue() const {
+    return queue_ ? *queue_ : platform::MainQueue::shared();
 }
 
 InsertionCenter& VisualCaptureService::journal() const {

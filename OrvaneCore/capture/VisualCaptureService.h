@@ -12,6 +12,7 @@
 #include "OrvaneCore/model/LogLevel.h"
 #include "platform/AppPaths.h"
 #include "platform/MainBundle.h"
+#include "platform/MainQueue.h"
 #include "platform/Prompter.h"
 
 #include <QList>
@@ -65,6 +66,7 @@ public:
         const platform::MainBundle* bundle = nullptr;
         const platform::AppPaths* paths = nullptr;
         std::optional<qint32> processIdentifier{}; // this process's by default
+        platform::MainQueue* queue = nullptr;
     };
 
     static inline const QString settleDelayKey = QStringLiteral("captureSettleDelay");
@@ -155,6 +157,23 @@ public:
                                          const QList<AudioPlugin>& hidden) const;
     // None without hidden families.
     static std::optional<QString> keptHiddenText(int hiddenFamilies, int keptPictures);
+    // Words the question and the report for one of the two menu commands (all pictures, or only
+    // those of other makers than the DAW), then clears.
+    void confirmClearVisuals(bool otherMakersOnly, const QList<AudioPlugin>& visible, const QList<AudioPlugin>& hidden);
+    // The same for one manufacturer's visible plug-ins; a reset forgets only their marks.
+    void confirmClearManufacturerVisuals(const QString& manufacturer, const QList<AudioPlugin>& visible,
+                                         const QList<AudioPlugin>& hidden);
+    // Asks, moves the pictures to the Trash, reports, and with the box ticked resets every mark
+    // but those of `hiddenKeys`. Refused while a capture runs.
+    void clearVisuals(const QSet<QString>& keys, const QString& title, const QString& explanation,
+                      const QString& scopeWords, const std::optional<QString>& kept, const QSet<QString>& hiddenKeys);
+    // The same, where a reset removes exactly the marks of `resetKeys`.
+    void clearManufacturerVisuals(const QSet<QString>& keys, const QString& title, const QString& explanation,
+                                  const QString& reportLabel, const std::optional<QString>& hiddenSummary,
+                                  const QSet<QString>& resetKeys);
+    // Asks for an image file, then imports it as the plug-in's picture on a worker; the outcome
+    // goes to the journal.
+    void chooseImage(const AudioPlugin& plugin);
 
     // Marks, component keys. Each change is saved at once.
     void clearMarks(const AudioPlugin& plugin);
@@ -177,6 +196,8 @@ public:
 
     // False for a stopped run, an invalid component and a refused permission: trying again cannot help.
     static bool isRetryableFailure(std::exception_ptr error);
+    // The sentence the user sees for a failure of a capture, of the picture store or of anything else.
+    static QString errorText(std::exception_ptr error);
 
 signals:
     void scopeChanged();
@@ -196,11 +217,19 @@ signals:
 
 private:
     InsertionCenter& journal() const;
+    platform::MainQueue& queue() const;
     // Assigns and notifies when the value differs.
     template <typename T> void assign(T& field, const T& value, void (VisualCaptureService::*changed)());
     QSet<QString> readKeys(const QString& key) const;
     void writeKeys(const QString& key, const QSet<QString>& keys);
     void runBatch(const QList<AudioPlugin>& plugins, bool batch);
+    // Which marks a ticked reset box forgets: all but `keepOnly`'s, or exactly `remove`'s.
+    struct MarkReset {
+        std::optional<QSet<QString>> keepOnly;
+        std::optional<QSet<QString>> remove;
+    };
+    void clearPictures(const QSet<QString>& keys, const QString& title, QString explanation, const QString& reportLabel,
+                       const std::optional<QString>& kept, const MarkReset& reset);
 
     platform::UserDefaults& defaults_;
     InsertionCenter* journal_;
@@ -215,6 +244,7 @@ private:
     const platform::MainBundle& bundle_;
     const platform::AppPaths& paths_;
     qint32 processIdentifier_;
+    platform::MainQueue* queue_;
 
     Scope scope_ = Scope::missing;
     bool includeExisting_ = false;

@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPalette>
 #include <QPushButton>
 #include <QStyle>
 #include <QVBoxLayout>
@@ -77,6 +78,12 @@ public:
             button->setAutoDefault(false);
             button->setDefault(index == 0);
             connect(button, &QPushButton::clicked, this, [this, index] { done(index); });
+            if (request.destructiveButton == index) {
+                button->setObjectName(QStringLiteral("destructive"));
+                QPalette palette = button->palette();
+                palette.setColor(QPalette::ButtonText, palette.color(QPalette::BrightText));
+                button->setPalette(palette);
+            }
             if (titles[index] == cancelTitle && !cancel_)
                 cancel_ = button;
             buttons->addWidget(button);

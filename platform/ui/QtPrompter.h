@@ -14,7 +14,8 @@ namespace orvane::platform {
 class QtPrompter : public Prompter {
 public:
     // Buttons in the request's order, the first the default. Escape presses "Annuler" when there
-    // is one; closing the window answers -1.
+    // is one; closing the window answers -1. The destructive button's title is drawn in the
+    // palette's warning red (BrightText).
     AlertResponse alert(const AlertRequest& request) override;
     // A name typed without a suffix gets the first allowed one.
     std::optional<QString> savePanel(const SavePanelRequest& request) override;

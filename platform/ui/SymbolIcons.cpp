@@ -673,6 +673,178 @@ void drawPhoto(QPainter& painter) {
     painter.drawEllipse(QPointF(0.7, 0.34), 0.07, 0.07);
 }
 
+// The chain symbols.
+void drawMicFill(QPainter& painter) {
+    painter.drawRoundedRect(QRectF(0.34, 0.04, 0.32, 0.56), 0.16, 0.16);
+    QPainterPath stand;
+    stand.arcMoveTo(QRectF(0.2, 0.12, 0.6, 0.62), 180);
+    stand.arcTo(QRectF(0.2, 0.12, 0.6, 0.62), 180, 180);
+    stand.moveTo(0.5, 0.74);
+    stand.lineTo(0.5, 0.92);
+    stand.moveTo(0.34, 0.92);
+    stand.lineTo(0.66, 0.92);
+    stroke(painter, stand, 0.07);
+}
+
+void drawMusicMic(QPainter& painter) {
+    painter.drawEllipse(QRectF(0.5, 0.06, 0.42, 0.42));
+    painter.save();
+    painter.translate(0.71, 0.27);
+    painter.rotate(45);
+    painter.drawRoundedRect(QRectF(-0.07, 0.16, 0.14, 0.5), 0.05, 0.05);
+    painter.restore();
+    stroke(painter, polyline({{0.3, 0.72}, {0.18, 0.84}, {0.08, 0.94}}), 0.07);
+}
+
+void drawDrumFill(QPainter& painter) {
+    painter.drawRect(QRectF(0.1, 0.4, 0.8, 0.34));
+    painter.drawEllipse(QRectF(0.1, 0.6, 0.8, 0.28));
+    QPainterPath top;
+    top.addEllipse(QRectF(0.1, 0.26, 0.8, 0.28));
+    cutOut(painter, top, 0.05);
+    painter.drawEllipse(QRectF(0.14, 0.29, 0.72, 0.22));
+    stroke(painter, polyline({{0.3, 0.3}, {0.12, 0.06}}), 0.06);
+    stroke(painter, polyline({{0.7, 0.3}, {0.88, 0.06}}), 0.06);
+}
+
+void drawGuitarsFill(QPainter& painter) {
+    for (const qreal angle : {-30.0, 30.0}) {
+        painter.save();
+        painter.translate(0.5, 0.5);
+        painter.rotate(angle);
+        painter.drawEllipse(QRectF(-0.15, 0.08, 0.3, 0.36));
+        painter.drawEllipse(QRectF(-0.11, -0.06, 0.22, 0.24));
+        painter.drawRect(QRectF(-0.03, -0.46, 0.06, 0.5));
+        painter.restore();
+    }
+}
+
+void drawSpeakerWave3(QPainter& painter) {
+    painter.drawPolygon(
+        QPolygonF({{0.04, 0.38}, {0.18, 0.38}, {0.38, 0.18}, {0.38, 0.82}, {0.18, 0.62}, {0.04, 0.62}}));
+    for (const qreal radius : {0.14, 0.27, 0.4}) {
+        QPainterPath arc;
+        const QRectF box(0.42 - radius, 0.5 - radius, 2 * radius, 2 * radius);
+        arc.arcMoveTo(box, -50);
+        arc.arcTo(box, -50, 100);
+        stroke(painter, arc, 0.06);
+    }
+}
+
+// A four-pointed star of `radius` about `centre`.
+QPolygonF sparkle(const QPointF& centre, qreal radius) {
+    QPolygonF star;
+    for (int i = 0; i < 8; ++i) {
+        const qreal r = i % 2 == 0 ? radius : radius * 0.28;
+        const qreal angle = -M_PI / 2 + i * M_PI / 4;
+        star << centre + QPointF(r * qCos(angle), r * qSin(angle));
+    }
+    return star;
+}
+
+void drawSparkles(QPainter& painter) {
+    painter.drawPolygon(sparkle({0.42, 0.56}, 0.38));
+    painter.drawPolygon(sparkle({0.78, 0.2}, 0.18));
+    painter.drawPolygon(sparkle({0.82, 0.78}, 0.12));
+}
+
+void drawBoltFill(QPainter& painter) {
+    painter.drawPolygon(QPolygonF({{0.6, 0.02}, {0.18, 0.56}, {0.46, 0.56}, {0.38, 0.98}, {0.82, 0.42}, {0.54, 0.42}}));
+}
+
+void drawFlameFill(QPainter& painter) {
+    QPainterPath flame;
+    flame.moveTo(0.5, 0.96);
+    flame.cubicTo(0.2, 0.96, 0.1, 0.72, 0.18, 0.52);
+    flame.cubicTo(0.26, 0.34, 0.44, 0.26, 0.46, 0.02);
+    flame.cubicTo(0.72, 0.2, 0.9, 0.46, 0.84, 0.7);
+    flame.cubicTo(0.8, 0.88, 0.66, 0.96, 0.5, 0.96);
+    painter.drawPath(flame);
+    QPainterPath core;
+    core.moveTo(0.5, 0.9);
+    core.cubicTo(0.38, 0.9, 0.34, 0.78, 0.4, 0.68);
+    core.cubicTo(0.46, 0.6, 0.52, 0.56, 0.52, 0.48);
+    core.cubicTo(0.62, 0.58, 0.68, 0.7, 0.64, 0.8);
+    core.closeSubpath();
+    painter.save();
+    painter.setCompositionMode(QPainter::CompositionMode_Clear);
+    painter.drawPath(core);
+    painter.restore();
+}
+
+void drawBuildings(QPainter& painter) {
+    painter.drawRect(QRectF(0.1, 0.14, 0.44, 0.82));
+    painter.drawRect(QRectF(0.6, 0.4, 0.3, 0.56));
+    painter.save();
+    painter.setCompositionMode(QPainter::CompositionMode_Clear);
+    for (const qreal y : {0.26, 0.46, 0.66}) {
+        painter.drawRect(QRectF(0.19, y, 0.1, 0.1));
+        painter.drawRect(QRectF(0.35, y, 0.1, 0.1));
+    }
+    for (const qreal y : {0.52, 0.72})
+        painter.drawRect(QRectF(0.7, y, 0.1, 0.1));
+    painter.restore();
+}
+
+void drawPuzzlePiece(QPainter& painter) {
+    QPainterPath piece;
+    piece.addRoundedRect(QRectF(0.08, 0.26, 0.66, 0.66), 0.08, 0.08);
+    piece.addEllipse(QPointF(0.41, 0.2), 0.13, 0.13);
+    piece.addEllipse(QPointF(0.8, 0.59), 0.13, 0.13);
+    piece.setFillRule(Qt::WindingFill);
+    painter.drawPath(piece.simplified());
+}
+
+void drawInfoCircle(QPainter& painter) {
+    const QColor ink = painter.brush().color();
+    painter.save();
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(QPen(ink, 0.08));
+    painter.drawEllipse(QRectF(0.06, 0.06, 0.88, 0.88));
+    painter.setPen(QPen(ink, 0.1, Qt::SolidLine, Qt::RoundCap));
+    painter.drawLine(QPointF(0.5, 0.46), QPointF(0.5, 0.72));
+    painter.drawPoint(QPointF(0.5, 0.3));
+    painter.restore();
+}
+
+void drawTextAlignLeft(QPainter& painter) {
+    painter.save();
+    painter.setPen(QPen(painter.brush().color(), 0.1, Qt::SolidLine, Qt::RoundCap));
+    for (const auto& [y, end] : {std::pair{0.2, 0.9}, {0.4, 0.62}, {0.6, 0.9}, {0.8, 0.55}})
+        painter.drawLine(QPointF(0.1, y), QPointF(end, y));
+    painter.restore();
+}
+
+void drawXmark(QPainter& painter) {
+    painter.save();
+    painter.setPen(QPen(painter.brush().color(), 0.12, Qt::SolidLine, Qt::RoundCap));
+    painter.drawLine(QPointF(0.2, 0.2), QPointF(0.8, 0.8));
+    painter.drawLine(QPointF(0.8, 0.2), QPointF(0.2, 0.8));
+    painter.restore();
+}
+
+void drawLockShield(QPainter& painter) {
+    QPainterPath shield;
+    shield.moveTo(0.5, 0.03);
+    shield.lineTo(0.9, 0.18);
+    shield.cubicTo(0.9, 0.6, 0.76, 0.84, 0.5, 0.97);
+    shield.cubicTo(0.24, 0.84, 0.1, 0.6, 0.1, 0.18);
+    shield.closeSubpath();
+    painter.drawPath(shield);
+    QPainterPath body;
+    body.addRoundedRect(QRectF(0.36, 0.46, 0.28, 0.22), 0.03, 0.03);
+    painter.save();
+    painter.setCompositionMode(QPainter::CompositionMode_Clear);
+    painter.drawPath(body);
+    painter.restore();
+    QPainterPath shackle;
+    shackle.moveTo(0.42, 0.46);
+    shackle.lineTo(0.42, 0.38);
+    shackle.cubicTo(0.42, 0.27, 0.58, 0.27, 0.58, 0.38);
+    shackle.lineTo(0.58, 0.46);
+    cutOut(painter, shackle, 0.06);
+}
+
 const QList<Symbol>& symbols() {
     static const QList<Symbol> list = {
         {"checkmark.circle.fill", {"emblem-ok-symbolic", "object-select-symbolic"}, drawCheckmarkCircle},
@@ -737,6 +909,21 @@ const QList<Symbol>& symbols() {
         {"rectangle.split.3x1", {}, drawSplitPanels},
         {"server.rack", {}, drawServerRack},
         {"photo", {"image-x-generic-symbolic"}, drawPhoto},
+        // The chain symbols.
+        {"mic.fill", {"audio-input-microphone-symbolic"}, drawMicFill},
+        {"music.mic", {}, drawMusicMic},
+        {"drum.fill", {}, drawDrumFill},
+        {"guitars.fill", {}, drawGuitarsFill},
+        {"speaker.wave.3.fill", {"audio-volume-high-symbolic"}, drawSpeakerWave3},
+        {"sparkles", {}, drawSparkles},
+        {"bolt.fill", {}, drawBoltFill},
+        {"flame.fill", {}, drawFlameFill},
+        {"building.2", {}, drawBuildings},
+        {"puzzlepiece.extension", {"application-x-addon-symbolic"}, drawPuzzlePiece},
+        {"info.circle", {"dialog-information-symbolic"}, drawInfoCircle},
+        {"text.alignleft", {"format-justify-left-symbolic"}, drawTextAlignLeft},
+        {"xmark", {"window-close-symbolic"}, drawXmark},
+        {"lock.shield", {}, drawLockShield},
     };
     return list;
 }

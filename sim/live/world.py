@@ -174,6 +174,7 @@ def build(description):
         tracks.append(Track(entry["name"], midi=entry.get("midi", True), devices=devices))
     returns = [Track(entry["name"], midi=False) for entry in description.get("returns", [{"name": "A-Reverb"}])]
     song = Song(tracks, returns)
+    song._refused_deletions = description.get("refused_deletions", 0)
     if tracks:
         song._view._selected = tracks[min(description.get("selected", 0), len(tracks) - 1)]
     sections = dict(builtin_devices()) if description.get("builtin_devices", True) else {}

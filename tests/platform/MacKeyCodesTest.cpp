@@ -7,7 +7,7 @@ using orvane::platform::MacKeyCodes;
 
 namespace {
 
-TEST(MacKeyCodesTest, KeypadDigitsWithNumLockOnOrOffAndTheSpaceBar) {
+TEST(MacKeyCodesTest, KeypadDigitsWithNumLockOnOrOffDigitsAndThePanelKeys) {
     struct Case {
         int key;
         Qt::KeyboardModifiers modifiers;
@@ -24,11 +24,19 @@ TEST(MacKeyCodesTest, KeypadDigitsWithNumLockOnOrOffAndTheSpaceBar) {
         {Qt::Key_Clear, Qt::KeypadModifier, 0x57},
         {Qt::Key_Up, Qt::KeypadModifier, 0x5B},
         {Qt::Key_Insert, Qt::KeypadModifier, 0x52},
+        {Qt::Key_Enter, Qt::KeypadModifier, 76},
         {Qt::Key_Space, Qt::NoModifier, 49},
         // The same keys outside the keypad.
-        {Qt::Key_5, Qt::NoModifier, std::nullopt},
+        {Qt::Key_5, Qt::NoModifier, 23},
+        {Qt::Key_0, Qt::NoModifier, 29},
         {Qt::Key_End, Qt::NoModifier, std::nullopt},
+        {Qt::Key_Down, Qt::NoModifier, 125},
+        {Qt::Key_Left, Qt::AltModifier, 123},
         {Qt::Key_Plus, Qt::KeypadModifier, std::nullopt},
+        {Qt::Key_Return, Qt::NoModifier, 36},
+        {Qt::Key_Backtab, Qt::ShiftModifier, 48},
+        {Qt::Key_Escape, Qt::NoModifier, 53},
+        {Qt::Key_A, Qt::NoModifier, std::nullopt},
     };
     for (const Case& c : cases) {
         const QKeyEvent event(QEvent::KeyPress, c.key, c.modifiers);

@@ -5,6 +5,7 @@
 #include "OrvaneCore/layouts/AccessibilityBannerContent.h"
 #include "OrvaneCore/model/DAWDriver.h"
 #include "OrvaneCore/model/Orvane.h"
+#include "platform/ui/LayoutItems.h"
 #include "platform/ui/SymbolIcons.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -60,11 +61,7 @@ AccessibilityBanner::AccessibilityBanner(AccessibilityPermission& permission, DA
 }
 
 void AccessibilityBanner::rebuild() {
-    while (QLayoutItem* item = rows_->takeAt(0)) {
-        if (QWidget* widget = item->widget())
-            widget->deleteLater();
-        delete item;
-    }
+    platform::LayoutItems::clear(*rows_);
     const std::shared_ptr<DAWDriver> driver = Orvane::driver();
     const QList<Row> rows =
         AccessibilityBannerContent::rows(warnings_.current(), driver->requiresAccessibility(), permission_.isTrusted(),

@@ -5,6 +5,7 @@
 #include "OrvaneCore/layouts/HiddenItemsContent.h"
 #include "OrvaneCore/library/HiddenItemsStore.h"
 #include "OrvaneCore/library/PluginLibrary.h"
+#include "platform/ui/LayoutItems.h"
 #include "platform/ui/SymbolIcons.h"
 
 #include <QFrame>
@@ -82,11 +83,7 @@ HiddenItemsView::HiddenItemsView(PluginLibrary& library, HiddenItemsStore& hidde
 }
 
 void HiddenItemsView::rebuild() {
-    while (QLayoutItem* item = sections_->takeAt(0)) {
-        if (QWidget* widget = item->widget())
-            widget->deleteLater();
-        delete item;
-    }
+    platform::LayoutItems::clear(*sections_);
     const HiddenItemsContent content = HiddenItemsContent::of(library_, hidden_);
     summary_->setText(content.summary);
     showAll_->setEnabled(!content.isEmpty);

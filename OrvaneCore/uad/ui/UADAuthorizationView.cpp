@@ -1,6 +1,7 @@
 #include "OrvaneCore/uad/ui/UADAuthorizationView.h"
 
 #include "OrvaneCore/cards/Palette.h"
+#include "platform/ui/LayoutItems.h"
 #include "platform/ui/SymbolIcons.h"
 
 #include <QCheckBox>
@@ -295,10 +296,7 @@ void UADAuthorizationView::refresh() {
 }
 
 void UADAuthorizationView::rebuildList() {
-    while (QLayoutItem* item = list_->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
+    platform::LayoutItems::clear(*list_);
     boxes_.clear();
     badges_.clear();
     groupHeadings_.clear();

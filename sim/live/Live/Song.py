@@ -22,6 +22,8 @@ class Song(LiveObject):
         self._returns = list(return_tracks or [])
         self._master = Track("Master", midi=False)
         self._view = SongView(self)
+        # How many of the next track deletions Live refuses (set by the world's description).
+        self._refused_deletions = 0
         if self._tracks:
             self._view._selected = self._tracks[0]
 
@@ -58,7 +60,8 @@ class Song(LiveObject):
         if not 0 <= index < len(self._tracks):
             raise IndexError("index de piste hors limites")
         track = self._tracks[index]
-        if track._deletion_fails:
+        if track._deletion_fails or self._refused_deletions > 0:
+            self._refused_deletions = max(0, self._refused_deletions - 1)
             raise RuntimeError("Live a refusé de supprimer la piste")
         del self._tracks[index]
         if self._view._selected is track:

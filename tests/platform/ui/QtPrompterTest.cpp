@@ -83,12 +83,18 @@ TEST(QtPrompter, TheAlertShowsItsButtonsInOrderAsPlainTextInFront) {
     AlertRequest request{.title = "<b>Pro-Q 3</b> manque",
                          .text = "Texte <i>brut</i>",
                          .buttons = {"Remplacer", "Garder", "Annuler"},
+                         .destructiveButton = 0,
                          .checkboxTitle = "Ne plus demander",
                          .textField = "Mon groupe"};
     const AlertResponse response = answerAlert(request, [](QDialog& dialog) {
         EXPECT_EQ(buttonTitles(dialog), (QStringList{"Remplacer", "Garder", "Annuler"}));
-        for (auto* button : dialog.findChildren<QPushButton*>())
+        for (auto* button : dialog.findChildren<QPushButton*>()) {
             EXPECT_EQ(button->isDefault(), button->text() == "Remplacer");
+            const QPalette& palette = button->palette();
+            EXPECT_EQ(palette.color(QPalette::ButtonText) == palette.color(QPalette::BrightText),
+                      button->text() == "Remplacer")
+                << button->text().toStdString();
+        }
         EXPECT_TRUE(dialog.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
         for (auto* label : dialog.findChildren<QLabel*>())
             if (!label->text().isEmpty())

@@ -343,8 +343,13 @@ void ScriptedBridgePeer::handle(int connection) {
 
 BridgeClient::Environment ScriptedBridgePeer::clientEnvironment(platform::Clock& clock,
                                                                 platform::MainQueue& queue) const {
+    return clientEnvironment(port_, clock, queue);
+}
+
+BridgeClient::Environment ScriptedBridgePeer::clientEnvironment(quint16 port, platform::Clock& clock,
+                                                                platform::MainQueue& queue) {
     BridgeClient::Environment environment;
-    environment.port = port_;
+    environment.port = port;
     environment.clock = &clock;
     environment.queue = &queue;
     environment.journal = [](LogLevel, const QString&) {};

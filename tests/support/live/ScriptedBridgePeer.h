@@ -63,6 +63,9 @@ public:
     quint16 port() const { return port_; }
     // A client of this peer on the test's clock and queue: no journal, Live running.
     BridgeClient::Environment clientEnvironment(platform::Clock& clock, platform::MainQueue& queue) const;
+    // The same for any loopback port (the simulated Live's script).
+    static BridgeClient::Environment clientEnvironment(quint16 port, platform::Clock& clock,
+                                                       platform::MainQueue& queue);
 
     // Answers for the command's requests in turn; the last one answers every later request.
     void script(const QString& command, std::vector<Answer> answers);
