@@ -6,8 +6,8 @@
 #include "OrvaneCore/shell/ui/WindowShots.h"
 #include "platform/Worker.h"
 #include "platform/fakes/FakeDistributedNotifications.h"
+#include "tests/OrvaneCore/shell/ui/LibraryWindowServices.h"
 #include "tests/support/core/FakeDAWDriver.h"
-#include "tests/support/core/LibraryServices.h"
 
 #include <QApplication>
 #include <QImage>
@@ -28,7 +28,7 @@ AudioPlugin au(const QString& name, const QString& maker) {
     return AudioPlugin{.id = key, .name = name, .manufacturer = maker, .keyOverride = key};
 }
 
-class OrvaneScenesTest : public ::testing::Test, protected orvane::testing::LibraryServices {
+class OrvaneScenesTest : public ::testing::Test, protected orvane::testing::LibraryWindowServices {
 protected:
     OrvaneScenesTest() {
         auto with = LibraryServices::collaborators();
@@ -42,7 +42,8 @@ protected:
                                                                                      .captureActivity = &activity,
                                                                                      .bundleIdentifier = "",
                                                                                      .processIdentifier = 1});
-        scenes = std::make_unique<OrvaneScenes>(*coordinator, journal, [this] { ++quits; });
+        scenes = std::make_unique<OrvaneScenes>(
+            *coordinator, journal, [this] { ++quits; }, windowCollaborators());
     }
     ~OrvaneScenesTest() override {
         scenes.reset();
@@ -58,9 +59,6 @@ protected:
     }
 
     QTemporaryDir dir;
-    platform::AppPaths paths{dir.filePath("support"), dir.filePath("Desktop"), "/", dir.path()};
-    platform::FakeDistributedNotifications notifications;
-    family::CaptureActivity activity{notifications, clock, paths};
     Orvane::ConfigurationScope configuration{"AbletonOrvane", std::make_shared<orvane::testing::FakeDAWDriver>()};
     std::unique_ptr<PluginLibrary> library;
     std::unique_ptr<AppCoordinator> coordinator;
