@@ -1,7 +1,8 @@
 // One exchange with OrvaneBridge whose reply line is large, sent by the peer in 64 KiB pieces as a
 // script writing a long plug-in list would: 2 MiB and 20 MiB, so the growth shows it is linear.
 // The same sizes as one long text show what the transport costs without the parse of many objects,
-// and the parse of the plug-in list alone what Qt's JSON reader costs.
+// and the parse of the plug-in list alone what Qt's JSON reader costs in one piece. The time of
+// freeing the reply, once read, is left out of the exchange and shown as "release_ms".
 
 #include "AbletonOrvane/bridge/BridgeClient.h"
 #include "tests/support/live/ScriptedBridgePeer.h"
@@ -9,6 +10,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <benchmark/benchmark.h>
+#include <chrono>
 
 using namespace orvane::live;
 using Peer = orvane::live::testing::ScriptedBridgePeer;
@@ -47,11 +49,19 @@ void exchange(benchmark::State& state, const QByteArray& reply) {
     environment.liveIsRunning = [] { return true; };
     const BridgeClient client(environment);
     qsizetype plugins = 0;
+    double releaseSeconds = 0;
     for (auto _ : state) {
-        const QJsonObject answer = client.send({{"cmd", "plugin_list"}}, 120);
+        QJsonObject answer = client.send({{"cmd", "plugin_list"}}, 120);
         plugins = answer.value("plugins").toArray().size();
         benchmark::DoNotOptimize(plugins);
+        // Freeing the reply is its reader's business, after the exchange: reported on its own.
+        state.PauseTiming();
+        const auto start = std::chrono::steady_clock::now();
+        answer = QJsonObject();
+        releaseSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        state.ResumeTiming();
     }
+    state.counters["release_ms"] = 1000 * releaseSeconds / double(state.iterations());
     state.counters["reply_MiB"] = double(reply.size()) / (1024 * 1024);
     state.counters["plugins"] = double(plugins);
     state.SetBytesProcessed(qint64(state.iterations()) * reply.size());

@@ -1,10 +1,10 @@
 #include "AbletonOrvane/bridge/BridgeClient.h"
+#include "AbletonOrvane/bridge/BridgeReplyParser.h"
 
 #include "AbletonOrvane/driver/AbletonApp.h"
 #include "OrvaneCore/insertion/InsertionCenter.h"
 
 #include <QJsonDocument>
-#include <QJsonParseError>
 
 #include <algorithm>
 #include <arpa/inet.h>
@@ -188,11 +188,10 @@ QJsonObject parseReply(QByteArray received) {
         throw BridgeFailure::invalidResponse(QStringLiteral("(vide)"));
     if (line.size() > BridgeClient::maxReplyBytes)
         throw replyTooLong();
-    QJsonParseError error{};
-    const QJsonDocument document = QJsonDocument::fromJson(line, &error);
-    if (error.error != QJsonParseError::NoError || !document.isObject())
+    std::optional<QJsonObject> object = BridgeReplyParser::parse(line);
+    if (!object)
         throw BridgeFailure::invalidResponse(QString::fromUtf8(line));
-    return document.object();
+    return std::move(*object);
 }
 
 } // namespace

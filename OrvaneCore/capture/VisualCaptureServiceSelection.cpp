@@ -14,13 +14,15 @@
 namespace orvane {
 
 std::optional<QString> VisualCaptureService::skipReason(const AudioPlugin& plugin) const {
-    const auto driver = Orvane::driver();
-    const QString daw = driver->displayName();
-    if (plugin.isNativeDAWPlugin)
+    // Asked for every variant of a library: the DAW's name only once there is a reason.
+    const auto dawName = [] { return Orvane::driver()->displayName(); };
+    if (plugin.isNativeDAWPlugin) {
+        const QString daw = dawName();
         return QStringLiteral("plugin natif %1 (« Capturer via %2 »)").arg(French::de(daw), daw);
+    }
     if (plugin.format != PluginFormat::au)
         return QStringLiteral("plugin %1 : visuel par la capture via %2")
-            .arg(plugin.format == PluginFormat::vst2 ? QStringLiteral("VST2") : QStringLiteral("VST3"), daw);
+            .arg(plugin.format == PluginFormat::vst2 ? QStringLiteral("VST2") : QStringLiteral("VST3"), dawName());
     if (!plugin.componentCodes()) {
         if (plugin.isLegacy)
             return QStringLiteral(
@@ -32,12 +34,12 @@ std::optional<QString> VisualCaptureService::skipReason(const AudioPlugin& plugi
         return QStringLiteral("pas en favori (portée « Favoris uniquement »)");
     if (crashedKeys_.contains(key))
         return QStringLiteral("a fait planter l'app lors d'une capture précédente — marqué « à capturer via %1 »")
-            .arg(daw);
+            .arg(dawName());
     if (skipPreviousFailures_ && failedKeys_.contains(key)) {
         QString reason =
             QStringLiteral("marqué en échec lors d'une capture précédente (option « ignorer les échecs précédents »)");
         if (dawFallbackKeys_.contains(key))
-            reason += QStringLiteral(", marqué « à capturer via %1 »").arg(daw);
+            reason += QStringLiteral(", marqué « à capturer via %1 »").arg(dawName());
         return reason;
     }
     return std::nullopt;

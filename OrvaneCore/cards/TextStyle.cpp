@@ -13,9 +13,8 @@ struct Size {
 };
 
 constexpr Size sizes[] = {
-    {TextStyle::caption2, 10},
-    {TextStyle::caption, 10.5},
-    {TextStyle::callout, 12},
+    {TextStyle::caption2, 10}, {TextStyle::caption, 10.5}, {TextStyle::subheadline, 11}, {TextStyle::callout, 12},
+    {TextStyle::body, 13},     {TextStyle::headline, 13},  {TextStyle::title3, 15},      {TextStyle::title2, 17},
 };
 
 } // namespace

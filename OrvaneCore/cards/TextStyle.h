@@ -8,7 +8,7 @@ namespace orvane {
 
 class TextStyle {
 public:
-    enum Value { caption2, caption, callout };
+    enum Value { caption2, caption, subheadline, callout, body, headline, title3, title2 };
 
     constexpr TextStyle(Value value) : value_(value) {}
     constexpr operator Value() const { return value_; }

@@ -48,9 +48,8 @@ QList<PluginChain> ChainsContent::filtered(const QList<PluginChain>& chains, con
     return kept;
 }
 
-QList<MenuItem> ChainsContent::rowMenu(const PluginChain& chain, PluginChainStore& store,
-                                       platform::UserDefaults& defaults, const QString& dawDisplayName,
-                                       std::function<void()> insert) {
+QList<MenuItem> ChainsContent::rowMenu(const PluginChain& chain, PluginChainStore& store, const QString& dawDisplayName,
+                                       std::function<void()> insert, Select select) {
     MenuItem insertItem = MenuItem::button(QStringLiteral("Insérer dans ") + dawDisplayName, std::move(insert));
     insertItem.enabled = !chain.items.isEmpty();
     MenuItem remove =
@@ -61,17 +60,17 @@ QList<MenuItem> ChainsContent::rowMenu(const PluginChain& chain, PluginChainStor
         MenuItem::separator(),
         MenuItem::button(QStringLiteral("Renommer…"), [&store, chain] { store.promptRename(chain); }),
         MenuItem::button(QStringLiteral("Dupliquer"),
-                         [&store, &defaults, id = chain.id] {
+                         [&store, select, id = chain.id] {
                              if (const std::optional<PluginChain> copy = store.duplicate(id))
-                                 storeSelection(defaults, copy->id);
+                                 select(copy->id);
                          }),
         MenuItem::separator(),
         remove,
     };
 }
 
-void ChainsContent::newChain(PluginChainStore& store, platform::UserDefaults& defaults) {
-    store.promptNewChain(std::nullopt, [&defaults](const PluginChain& chain) { storeSelection(defaults, chain.id); });
+void ChainsContent::newChain(PluginChainStore& store, Select select) {
+    store.promptNewChain(std::nullopt, [select](const PluginChain& chain) { select(chain.id); });
 }
 
 QString ChainsContent::effectCountText(const PluginChain& chain) {

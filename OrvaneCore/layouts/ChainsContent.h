@@ -37,12 +37,15 @@ public:
     // trimmed of spaces and tabs; all of them for an empty text.
     static QList<PluginChain> filtered(const QList<PluginChain>& chains, const QString& searchText);
 
+    // Makes a chain the selected one.
+    using Select = std::function<void(const QUuid&)>;
+
     // Insert, rename, duplicate (the copy is selected) and delete at once.
     static QList<platform::MenuItem> rowMenu(const PluginChain& chain, PluginChainStore& store,
-                                             platform::UserDefaults& defaults, const QString& dawDisplayName,
-                                             std::function<void()> insert);
+                                             const QString& dawDisplayName, std::function<void()> insert,
+                                             Select select);
     // Asks for a name; a new chain becomes the selected one.
-    static void newChain(PluginChainStore& store, platform::UserDefaults& defaults);
+    static void newChain(PluginChainStore& store, Select select);
 
     // A row's second line: "Vide", "1 effet", "12 effets".
     static QString effectCountText(const PluginChain& chain);

@@ -1,6 +1,6 @@
 #include "OrvaneCore/layouts/FormatMergeContent.h"
 
-#include "OrvaneCore/insertion/InsertionCenter.h"
+#include "OrvaneCore/layouts/MaintenanceCorrection.h"
 #include "OrvaneCore/library/PluginLibrary.h"
 #include "OrvaneCore/matching/FormatLinkStore.h"
 #include "OrvaneCore/matching/FormatMatcher.h"
@@ -103,17 +103,8 @@ QString FormatMergeContent::formatLabels(const PluginFamily& family, const QStri
 
 bool FormatMergeContent::merge(FormatLinkStore& links, InsertionCenter& journal, PluginLibrary& library,
                                const PluginFamily& source, const PluginFamily& other) {
-    QString sentence;
-    try {
-        sentence = links.merge(source, other);
-    } catch (const FormatLinkStore::MergeError& error) {
-        journal.showToast(ToastStyle::error, refusalLead + error.description());
-        return false;
-    }
-    journal.log(LogLevel::success, sentence);
-    journal.showToast(ToastStyle::success, sentence);
-    library.rebuild(false);
-    return true;
+    return MaintenanceCorrection::apply(journal, library, refusalLead, false,
+                                        [&] { return links.merge(source, other); });
 }
 
 } // namespace orvane

@@ -16,10 +16,17 @@ namespace {
 using Row = HiddenItemsContent::Row;
 using Section = HiddenItemsContent::Section;
 
+// One sort key a row, since a thousand hidden plug-ins would otherwise be collated again and again.
 void sortByTitle(QList<Row>& rows) {
     const platform::LocalizedCollator& collator = platform::LocalizedCollator::current();
-    std::stable_sort(rows.begin(), rows.end(),
-                     [&collator](const Row& a, const Row& b) { return collator.lessThan(a.title, b.title); });
+    std::vector<std::pair<platform::LocalizedCollator::SortKey, Row>> keyed;
+    keyed.reserve(rows.size());
+    for (Row& row : rows)
+        keyed.emplace_back(collator.sortKey(row.title), std::move(row));
+    std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    rows.clear();
+    for (auto& [key, row] : keyed)
+        rows.append(std::move(row));
 }
 
 // Hidden keys may be component keys or visual-key overrides, so both count as installed.
@@ -38,26 +45,40 @@ QList<Row> pluginRows(Section section, const QHash<QString, QString>& entries, c
 
 } // namespace
 
-HiddenItemsContent HiddenItemsContent::make(const QList<AudioPlugin>& all, int hiddenFamilies,
-                                            const HiddenItemsStore& hidden) {
+HiddenItemsContent HiddenItemsContent::make(const QList<AudioPlugin>& all, const HiddenItemsStore& hidden) {
     HiddenItemsContent content;
     content.isEmpty = hidden.isEmpty();
-    content.summary = summaryText(hiddenFamilies, int(all.size()));
-    if (content.isEmpty)
+    if (content.isEmpty) {
+        content.summary = summaryText(0, int(all.size()));
         return content;
+    }
 
     QHash<PluginType, int> byType;
     QHash<QString, int> byManufacturer;
+    // Family key -> whether one of its members is visible.
+    QHash<QString, bool> familyShown;
+    // The hidden keys that a plug-in of the library carries.
     QSet<QString> installed;
-    const bool listsPlugins = !hidden.plugins().isEmpty() || !hidden.uadProfilePlugins().isEmpty();
+    QSet<QString> hiddenKeys;
+    for (const QHash<QString, QString>* entries : {&hidden.plugins(), &hidden.uadProfilePlugins()})
+        for (auto it = entries->cbegin(); it != entries->cend(); ++it)
+            hiddenKeys.insert(it.key());
     for (const AudioPlugin& plugin : all) {
         ++byType[plugin.effectiveType()];
-        ++byManufacturer[plugin.manufacturer];
-        if (listsPlugins) {
-            installed.insert(plugin.componentKey());
-            installed.insert(plugin.visualKey());
-        }
+        if (hidden.isManufacturerHidden(plugin.manufacturer))
+            ++byManufacturer[plugin.manufacturer];
+        const QString key = plugin.componentKey();
+        bool& shown = familyShown[plugin.familyKey()];
+        shown = shown || !hidden.hiddenReason(plugin, key);
+        if (hiddenKeys.isEmpty())
+            continue;
+        if (hiddenKeys.contains(key))
+            installed.insert(key);
+        if (plugin.visualKeyOverride && hiddenKeys.contains(*plugin.visualKeyOverride))
+            installed.insert(*plugin.visualKeyOverride);
     }
+    const int hiddenFamilies = int(std::count(familyShown.cbegin(), familyShown.cend(), false));
+    content.summary = summaryText(hiddenFamilies, int(all.size()));
 
     for (PluginType::Value value : PluginType::allCases) {
         const PluginType type(value);
@@ -81,9 +102,7 @@ HiddenItemsContent HiddenItemsContent::make(const QList<AudioPlugin>& all, int h
 }
 
 HiddenItemsContent HiddenItemsContent::of(const PluginLibrary& library, const HiddenItemsStore& hidden) {
-    const QList<AudioPlugin> all = library.plugins();
-    const int hiddenFamilies = PluginLibrary::familyCount(all) - PluginLibrary::familyCount(library.visiblePlugins());
-    return make(all, hiddenFamilies, hidden);
+    return make(library.plugins(), hidden);
 }
 
 QString HiddenItemsContent::countText(int count) {

@@ -38,8 +38,8 @@ struct HiddenItemsContent {
     // Also whether the footer's "Tout réafficher" is enabled.
     bool isEmpty = true;
 
-    // `hiddenFamilies` counts the families of `all` none of whose plug-ins is visible.
-    static HiddenItemsContent make(const QList<AudioPlugin>& all, int hiddenFamilies, const HiddenItemsStore& hidden);
+    // The summary counts the families of `all` none of whose plug-ins the store leaves visible.
+    static HiddenItemsContent make(const QList<AudioPlugin>& all, const HiddenItemsStore& hidden);
     static HiddenItemsContent of(const PluginLibrary& library, const HiddenItemsStore& hidden);
 
     // "1 plugin", else "n plugins" (also for 0).

@@ -1,6 +1,6 @@
 #include "OrvaneCore/layouts/ManufacturerAliasContent.h"
 
-#include "OrvaneCore/insertion/InsertionCenter.h"
+#include "OrvaneCore/layouts/MaintenanceCorrection.h"
 #include "OrvaneCore/library/PluginLibrary.h"
 #include "OrvaneCore/matching/FormatLinkStore.h"
 #include "OrvaneCore/model/AudioPlugin.h"
@@ -66,18 +66,10 @@ QString ManufacturerAliasContent::help() {
 
 bool ManufacturerAliasContent::alias(FormatLinkStore& links, InsertionCenter& journal, PluginLibrary& library,
                                      const Candidates& candidates, const QString& source, const QString& selection) {
-    QString sentence;
-    try {
-        sentence = links.aliasManufacturer(source, selection, candidates.hasAudioUnits(source),
-                                           candidates.hasAudioUnits(selection));
-    } catch (const FormatLinkStore::MergeError& error) {
-        journal.showToast(ToastStyle::error, refusalLead + error.description());
-        return false;
-    }
-    journal.log(LogLevel::success, sentence);
-    journal.showToast(ToastStyle::success, sentence);
-    library.rebuild(true);
-    return true;
+    return MaintenanceCorrection::apply(journal, library, refusalLead, true, [&] {
+        return links.aliasManufacturer(source, selection, candidates.hasAudioUnits(source),
+                                       candidates.hasAudioUnits(selection));
+    });
 }
 
 } // namespace orvane

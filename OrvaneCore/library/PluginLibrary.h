@@ -269,6 +269,13 @@ public:
     // "Effet · Acme · recherche « delay »", and the filters as they are now (the favourites read
     // at each test); none without any filter or search.
     std::optional<CaptureFilter> filterCaption() const;
+    // The quick search: the families of visiblePlugins() with a member that the favourites (when
+    // `favoritesOnly`) and `keys` (when given) admit and whose searchable text, followed by the
+    // texts `foldedExtraTexts` holds under its component key, contains every term; in family
+    // order. The extra texts are folded as TextFolding::fold does.
+    QList<PluginFamily> searchedFamilies(const QStringList& terms, bool favoritesOnly,
+                                         std::optional<QSet<QString>> keys,
+                                         const QHash<QString, QString>& foldedExtraTexts) const;
     // Type, manufacturer or search text set (a text of spaces counts).
     bool hasActiveFilters() const;
     // Any filter set, favourites and group included, even a group that no longer exists.

@@ -66,6 +66,10 @@ struct PluginLibrary::MemberRules {
     std::optional<QSet<QString>> groupKeys;
     std::optional<PluginType> type;
     std::optional<QString> manufacturer;
+    // Hidden plug-ins take part (the library's "show hidden" setting); the quick search never lists them.
+    bool showHidden = false;
+    // Folded texts a member's search terms may also be found in, by component key.
+    const QHash<QString, QString>* extraTexts = nullptr;
 
     bool admit(const AudioPlugin& plugin, const QString& key) const {
         return (!favoritesOnly || favorites->keys().contains(key)) && (!groupKeys || groupKeys->contains(key)) &&
@@ -231,11 +235,25 @@ QList<PluginFamily> PluginLibrary::displayedFamilies() const {
     if (group)
         groupKeys = groups_.keysInSubtree(group->id);
     const QStringList terms = searchTerms(searchText_);
-    const MemberRules rules{&favorites_, favoritesOnly_, std::move(groupKeys), selectedType_, selectedManufacturer_};
+    const MemberRules rules{&favorites_,   favoritesOnly_,        std::move(groupKeys),
+                            selectedType_, selectedManufacturer_, showHidden_};
     QList<PluginFamily> families = displayGroups(rules, terms);
     if (const std::optional<FavoriteOrderScope> scope = favoriteOrderScope())
         return FavoritesOrder::sorted(std::move(families), *scope, favorites_, groups_);
     return families;
+}
+
+QList<PluginFamily> PluginLibrary::searchedFamilies(const QStringList& terms, bool favoritesOnly,
+                                                    std::optional<QSet<QString>> keys,
+                                                    const QHash<QString, QString>& foldedExtraTexts) const {
+    const MemberRules rules{.favorites = &favorites_,
+                            .favoritesOnly = favoritesOnly,
+                            .groupKeys = std::move(keys),
+                            .type = std::nullopt,
+                            .manufacturer = std::nullopt,
+                            .showHidden = false,
+                            .extraTexts = &foldedExtraTexts};
+    return displayGroups(rules, terms);
 }
 
 QList<PluginFamily> PluginLibrary::displayGroups(const MemberRules& rules, const QStringList& terms) const {
@@ -248,7 +266,7 @@ QList<PluginFamily> PluginLibrary::displayGroups(const MemberRules& rules, const
     const QList<NativeOptionalCategory> categories = optionalCategories();
     const QHash<QString, PluginType>& overrides = typeOverrides_.overrides();
     const std::shared_ptr<DAWDriver> driver = Orvane::driver();
-    const bool hiding = !showHidden_ && !hiddenItems_.isEmpty();
+    const bool hiding = !rules.showHidden && !hiddenItems_.isEmpty();
     std::array<QString, PluginType::allCases.size()> typeLabels;
     for (const PluginType::Value type : PluginType::allCases)
         typeLabels[type] = TextFolding::fold(PluginType(type).label());
@@ -291,8 +309,14 @@ QList<PluginFamily> PluginLibrary::displayGroups(const MemberRules& rules, const
         const AudioPlugin& plugin = copy ? *copy : scanned;
         if (!driver->canInsert(plugin) || (hiding && hiddenItems_.hiddenReason(plugin, key)))
             continue;
+        const QString* extra = nullptr;
+        if (rules.extraTexts) {
+            const auto text = rules.extraTexts->constFind(key);
+            extra = text != rules.extraTexts->cend() ? &*text : nullptr;
+        }
         const auto found = [&](const QString& term) {
-            return entry.foldedText.contains(term) || typeLabels[plugin.effectiveType()].contains(term);
+            return entry.foldedText.contains(term) || typeLabels[plugin.effectiveType()].contains(term) ||
+                   (extra && extra->contains(term));
         };
         const bool matching = rules.admit(plugin, key) && std::all_of(foldedTerms.cbegin(), foldedTerms.cend(), found);
         if (matching)

@@ -1,16 +1,20 @@
 #include "OrvaneCore/shell/AppCoordinator.h"
 
+#include "OrvaneCore/favorites/HotKeyManager.h"
 #include "OrvaneCore/favorites/NumpadSlotsStore.h"
 #include "OrvaneCore/insertion/AccessibilityPermission.h"
 #include "OrvaneCore/insertion/InsertionCenter.h"
-#include "OrvaneCore/services/ToastController.h"
 #include "OrvaneCore/library/PluginLibrary.h"
 #include "OrvaneCore/model/DAWDriver.h"
-#include "family/French.h"
 #include "OrvaneCore/model/Orvane.h"
+#include "OrvaneCore/quick/WheelSettings.h"
+#include "OrvaneCore/services/ToastController.h"
 #include "OrvaneCore/visuals/VisualMerge.h"
+#include "family/French.h"
+#include "platform/MacKeyCodes.h"
 #include "platform/MainBundle.h"
 #include "platform/SharedInstance.h"
+#include "platform/UserDefaults.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -31,13 +35,24 @@ AppCoordinator::AppCoordinator(const Collaborators& collaborators, QObject* pare
       bundleIdentifier_(
           collaborators.bundleIdentifier.value_or(platform::MainBundle::shared().bundle.bundleIdentifier())),
       processIdentifier_(collaborators.processIdentifier.value_or(qint32(QCoreApplication::applicationPid()))),
-      launchOffer_(collaborators.launchOffer ? collaborators.launchOffer : [](const PluginLibrary& library) {
-          VisualMerge::shared().offerAtLaunch(library);
-      }) {}
+      launchOffer_(collaborators.launchOffer
+                       ? collaborators.launchOffer
+                       : [](const PluginLibrary& library) { VisualMerge::shared().offerAtLaunch(library); }),
+      hotKeys_(collaborators.hotKeys), defaults_(collaborators.defaults),
+      quickPanelFactory_(collaborators.quickPanelFactory), quickPanelCollaborators_(collaborators.quickPanel),
+      wheelCollaborators_(collaborators.wheel) {}
 
 AppCoordinator::~AppCoordinator() = default;
 
 void AppCoordinator::start() {
+    // The primary hot key stays registered for the life of the process.
+    const std::optional<quint32> primary = hotKeys().registerHotKey(
+        platform::MacKeyCodes::space, primaryHotKeyModifiers, [self = QPointer<AppCoordinator>(this)] {
+            if (self)
+                self->handlePrimaryHotKey();
+        });
+    setHotKeyAvailable(primary.has_value());
+    updateSecondaryHotKey();
     numpadSlots().setTrigger([self = QPointer<AppCoordinator>(this)](int digit) {
         if (self)
             self->insertNumpadSlot(digit);
@@ -89,6 +104,120 @@ void AppCoordinator::showLibrary() {
             return;
         }
     }
+}
+
+QuickPanelController* AppCoordinator::quickPanel() {
+    if (!quickPanel_ && quickPanelFactory_) {
+        QuickPanelController::Collaborators with = quickPanelCollaborators_;
+        with.insertNumpadSlot = [self = QPointer<AppCoordinator>(this)](
+                                    int digit, const std::function<void(const AudioPlugin&)>& willInsert) {
+            return self && self->insertNumpadSlot(digit, willInsert);
+        };
+        quickPanel_ = std::make_unique<QuickPanelController>(
+            *library_,
+            [self = QPointer<AppCoordinator>(this)] {
+                if (self)
+                    self->showLibrary();
+            },
+            quickPanelFactory_, std::move(with));
+    }
+    return quickPanel_.get();
+}
+
+FavoritesWheelController* AppCoordinator::wheel() {
+    if (!wheel_ && wheelCollaborators_.window) {
+        FavoritesWheelController::Collaborators with = wheelCollaborators_;
+        with.insertNumpadSlot = [self = QPointer<AppCoordinator>(this)](
+                                    int digit, const std::function<void(const AudioPlugin&)>& willInsert) {
+            return self && self->insertNumpadSlot(digit, willInsert);
+        };
+        wheel_ = std::make_unique<FavoritesWheelController>(*library_, std::move(with));
+    }
+    return wheel_.get();
+}
+
+void AppCoordinator::toggle(HotKeyTarget target) {
+    if (target == HotKeyTarget::wheel) {
+        if (quickPanel_ && quickPanel_->isVisible())
+            quickPanel_->panel().orderOut();
+        if (FavoritesWheelController* shown = wheel())
+            shown->toggle();
+        return;
+    }
+    if (wheel_)
+        wheel_->hide();
+    QuickPanelController* panel = quickPanel();
+    if (!panel)
+        return;
+    if (panel->isVisible() && panel->panel().hasKeyboard())
+        panel->panel().orderOut();
+    else
+        panel->show();
+}
+
+void AppCoordinator::showQuickSearch() {
+    if (wheel_)
+        wheel_->hide();
+    if (QuickPanelController* panel = quickPanel())
+        panel->show();
+}
+
+void AppCoordinator::showWheel() {
+    if (quickPanel_ && quickPanel_->isVisible())
+        quickPanel_->panel().orderOut();
+    if (FavoritesWheelController* shown = wheel())
+        shown->show();
+}
+
+void AppCoordinator::updateSecondaryHotKey() {
+    if (defaults().boolValue(WheelSettings::secondaryHotKeyEnabledKey)) {
+        if (secondaryHotKeyID_)
+            return;
+        // A refusal leaves no id, so the next call tries again.
+        secondaryHotKeyID_ = hotKeys().registerHotKey(platform::MacKeyCodes::space, secondaryHotKeyModifiers,
+                                                      [self = QPointer<AppCoordinator>(this)] {
+                                                          if (self)
+                                                              self->handleSecondaryHotKey();
+                                                      });
+        setSecondaryHotKeyAvailable(secondaryHotKeyID_.has_value());
+        return;
+    }
+    if (secondaryHotKeyID_)
+        hotKeys().unregister(*secondaryHotKeyID_);
+    secondaryHotKeyID_.reset();
+    // A hot key turned off is never reported as taken.
+    setSecondaryHotKeyAvailable(true);
+}
+
+void AppCoordinator::handlePrimaryHotKey() {
+    toggle(WheelSettings::optionSpaceOpens(defaults()));
+}
+
+void AppCoordinator::handleSecondaryHotKey() {
+    toggle(WheelSettings::optionSpaceOpens(defaults()) == HotKeyTarget::quickSearch ? HotKeyTarget::wheel
+                                                                                    : HotKeyTarget::quickSearch);
+}
+
+void AppCoordinator::setHotKeyAvailable(bool available) {
+    if (available == hotKeyAvailable_)
+        return;
+    hotKeyAvailable_ = available;
+    emit hotKeyAvailableChanged();
+}
+
+void AppCoordinator::setSecondaryHotKeyAvailable(bool available) {
+    if (available == secondaryHotKeyAvailable_)
+        return;
+    secondaryHotKeyAvailable_ = available;
+    emit secondaryHotKeyAvailableChanged();
+}
+
+HotKeyManager& AppCoordinator::hotKeys() const {
+    return hotKeys_ ? *hotKeys_ : HotKeyManager::shared();
+}
+
+platform::UserDefaults& AppCoordinator::defaults() const {
+    return defaults_ ? *defaults_ : platform::UserDefaults::standard();
 }
 
 NumpadSlotsStore& AppCoordinator::numpadSlots() const {

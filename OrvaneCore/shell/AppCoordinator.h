@@ -1,9 +1,13 @@
 #pragma once
 // The one coordinator of an edition's process: it owns the plug-in library that every window
-// shows, runs the launch sequence (`start`), inserts the plug-in of a number-pad digit and brings
-// the library window to the front. Made by the edition's program before its windows; the windows
-// hand it their open-window action.
+// shows, runs the launch sequence (`start`), routes the global hot keys to the quick-search
+// panel and the wheel, inserts the plug-in of a number-pad digit and brings the library window
+// to the front. Made by the edition's program before its windows; the windows hand it their
+// open-window action.
 
+#include "OrvaneCore/quick/FavoritesWheelController.h"
+#include "OrvaneCore/quick/HotKeyTarget.h"
+#include "OrvaneCore/quick/QuickPanelController.h"
 #include "family/CaptureActivity.h"
 
 #include <QObject>
@@ -16,6 +20,7 @@ namespace orvane {
 
 class AccessibilityPermission;
 class AudioPlugin;
+class HotKeyManager;
 class InsertionCenter;
 class NumpadSlotsStore;
 class PluginLibrary;
@@ -43,7 +48,20 @@ public:
         std::optional<qint32> processIdentifier{};
         // Right after the launch scan; the shared visual merge's offer when empty.
         std::function<void(const PluginLibrary&)> launchOffer{};
+        // The favourites wheel's window and stores; its digits go to insertNumpadSlot(). Without a
+        // window factory there is no wheel.
+        FavoritesWheelController::Collaborators wheel{};
+        HotKeyManager* hotKeys = nullptr;
+        // The settings of the hot keys.
+        platform::UserDefaults* defaults = nullptr;
+        // Without a factory there is no quick-search panel (a program without windows).
+        QuickPanelController::PanelFactory quickPanelFactory{};
+        QuickPanelController::Collaborators quickPanel{};
     };
+
+    // Option+Space, and Option+Shift+Space while "secondaryHotKeyEnabled" is on.
+    static constexpr quint32 primaryHotKeyModifiers = 2048;
+    static constexpr quint32 secondaryHotKeyModifiers = 2048 + 512;
 
     explicit AppCoordinator(QObject* parent = nullptr);
     explicit AppCoordinator(const Collaborators& collaborators, QObject* parent = nullptr);
@@ -51,7 +69,7 @@ public:
 
     PluginLibrary& library() const { return *library_; }
 
-    // The launch sequence: the number-pad digits' global keys, the capture-activity record saying
+    // The launch sequence: the hot keys, the number-pad digits' global keys, the capture-activity record saying
     // this process is not capturing, the permission monitor, the permission prompt when the driver
     // needs it, then the library scan, then the offer to merge the pictures. Returns at once;
     // launchScanFinished() follows the scan.
@@ -63,16 +81,43 @@ public:
     void showLibrary();
     void setOpenWindowAction(OpenWindowAction action) { openWindowAction_ = std::move(action); }
 
+    // Made on first use; null without a panel factory.
+    QuickPanelController* quickPanel();
+    // Made on first use; null without a window factory.
+    FavoritesWheelController* wheel();
+    // The quick search shows in every state but visible with the keyboard, where it hides; the
+    // wheel first takes the quick panel away. The two are never on screen together.
+    void toggle(HotKeyTarget target);
+    void showQuickSearch();
+    // Orders the quick panel out, then shows the wheel.
+    void showWheel();
+    // Registers or releases Option+Shift+Space after "secondaryHotKeyEnabled".
+    void updateSecondaryHotKey();
+    // What Option+Space opens is read at every press; Option+Shift+Space opens the other one.
+    void handlePrimaryHotKey();
+    void handleSecondaryHotKey();
+
+    // False once Option+Space was refused; false while Option+Shift+Space is enabled and refused.
+    bool hotKeyAvailable() const { return hotKeyAvailable_; }
+    bool secondaryHotKeyAvailable() const { return secondaryHotKeyAvailable_; }
+    std::optional<quint32> secondaryHotKeyID() const { return secondaryHotKeyID_; }
+
     static AppCoordinator& shared();
     static std::unique_ptr<AppCoordinator> makeShared();
 
 signals:
     void launchScanFinished();
+    void hotKeyAvailableChanged();
+    void secondaryHotKeyAvailableChanged();
 
 private:
     NumpadSlotsStore& numpadSlots() const;
     InsertionCenter& insertions() const;
     ToastController& toasts() const;
+    HotKeyManager& hotKeys() const;
+    platform::UserDefaults& defaults() const;
+    void setHotKeyAvailable(bool available);
+    void setSecondaryHotKeyAvailable(bool available);
 
     std::unique_ptr<PluginLibrary> ownedLibrary_;
     PluginLibrary* library_;
@@ -87,6 +132,16 @@ private:
     qint32 processIdentifier_;
     OpenWindowAction openWindowAction_;
     std::function<void(const PluginLibrary&)> launchOffer_;
+    HotKeyManager* hotKeys_;
+    platform::UserDefaults* defaults_;
+    QuickPanelController::PanelFactory quickPanelFactory_;
+    QuickPanelController::Collaborators quickPanelCollaborators_;
+    std::unique_ptr<QuickPanelController> quickPanel_;
+    bool hotKeyAvailable_ = true;
+    bool secondaryHotKeyAvailable_ = true;
+    std::optional<quint32> secondaryHotKeyID_;
+    FavoritesWheelController::Collaborators wheelCollaborators_;
+    std::unique_ptr<FavoritesWheelController> wheel_;
 };
 
 } // namespace orvane

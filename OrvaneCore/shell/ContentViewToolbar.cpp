@@ -59,6 +59,20 @@ ContentViewToolbar::Item ContentViewToolbar::display() {
             QStringLiteral("Grille visuelle, liste, Cover Flow (carrousel) ou Rack Studio")};
 }
 
+ContentViewToolbar::Item ContentViewToolbar::layoutSegment(LibraryLayout layout) {
+    switch (layout) {
+    case LibraryLayout::grid:
+        return {QStringLiteral("Grille"), QStringLiteral("square.grid.2x2")};
+    case LibraryLayout::list:
+        return {QStringLiteral("Liste"), QStringLiteral("list.bullet")};
+    case LibraryLayout::coverFlow:
+        return {QStringLiteral("Cover Flow"), QStringLiteral("rectangle.split.3x1")};
+    case LibraryLayout::rack:
+        break;
+    }
+    return {QStringLiteral("Rack Studio"), QStringLiteral("server.rack")};
+}
+
 ContentViewToolbar::Item ContentViewToolbar::thumbnailSize() {
     return {QStringLiteral("Taille des vignettes"), QStringLiteral("photo"), QStringLiteral("Taille des vignettes")};
 }

@@ -4,6 +4,7 @@
 // state value. ContentView makes the states; ContentViewWindow (shell/ui) draws them.
 
 #include "OrvaneCore/model/StripCleanup.h"
+#include "OrvaneCore/shell/LibraryLayout.h"
 #include "platform/MenuItem.h"
 
 #include <QList>
@@ -33,6 +34,8 @@ public:
     static Item stripCleanup(const QString& dawName, bool touchMode);
     static Item touchModeToggle(bool touchMode);
     static Item display();
+    // One segment of the display picker: its title and symbol.
+    static Item layoutSegment(LibraryLayout layout);
     static Item thumbnailSize();
     static Item visuals();
     static Item rescan();

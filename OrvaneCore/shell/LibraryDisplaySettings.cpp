@@ -19,11 +19,11 @@ std::unique_ptr<LibraryDisplaySettings> LibraryDisplaySettings::makeShared() {
     return std::make_unique<LibraryDisplaySettings>();
 }
 
-LayoutMode LibraryDisplaySettings::layoutMode() const {
-    return LayoutMode::fromRaw(defaults_.string(layoutModeKey)).value_or(LayoutMode::grid);
+LibraryLayout LibraryDisplaySettings::layoutMode() const {
+    return LibraryLayout::stored(defaults_);
 }
 
-void LibraryDisplaySettings::setLayoutMode(LayoutMode mode) {
+void LibraryDisplaySettings::setLayoutMode(LibraryLayout mode) {
     Q_ASSERT(platform::MainThread::isCurrent());
     const bool changed = mode != layoutMode();
     defaults_.set(layoutModeKey, mode.rawValue());

@@ -4,7 +4,7 @@
 // the number-pad bar and the quick panel follow "touchMode" through it. Main thread.
 
 #include "OrvaneCore/cards/TouchMode.h"
-#include "OrvaneCore/shell/LayoutMode.h"
+#include "OrvaneCore/shell/LibraryLayout.h"
 #include "platform/UserDefaults.h"
 
 #include <QObject>
@@ -16,7 +16,7 @@ class LibraryDisplaySettings : public QObject {
     Q_OBJECT
 
 public:
-    static inline const QString layoutModeKey = QStringLiteral("layoutMode");
+    static inline const QString layoutModeKey = LibraryLayout::defaultsKey;
     static inline const QString cardWidthKey = QStringLiteral("gridCardWidth");
     static inline const QString showNumpadBarKey = QStringLiteral("showNumpadBar");
     static inline const QString touchModeKey = TouchMode::defaultsKey;
@@ -31,8 +31,8 @@ public:
     static std::unique_ptr<LibraryDisplaySettings> makeShared();
 
     // An unknown stored text gives the grid.
-    LayoutMode layoutMode() const;
-    void setLayoutMode(LayoutMode mode);
+    LibraryLayout layoutMode() const;
+    void setLayoutMode(LibraryLayout mode);
     // Not a finite number: 240; outside 170–420: clamped, the stored value left as it is.
     double cardWidth() const;
     // Clamped, then written.

@@ -1,5 +1,6 @@
 #include "platform/ui/SymbolIcons.h"
 
+#include <QHash>
 #include <QIcon>
 #include <QPainter>
 #include <QPainterPath>
@@ -72,9 +73,10 @@ void drawXmarkOctagon(QPainter& painter) {
 
 // Draws `path` as a line of `width` in the brush's colour.
 void stroke(QPainter& painter, const QPainterPath& path, qreal width) {
+    const QColor color = painter.brush().color();
     painter.save();
     painter.setBrush(Qt::NoBrush);
-    painter.setPen(QPen(painter.brush().color(), width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.setPen(QPen(color, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     painter.drawPath(path);
     painter.restore();
 }
@@ -98,6 +100,10 @@ void drawChevronDown(QPainter& painter) {
 
 void drawChevronUp(QPainter& painter) {
     stroke(painter, polyline({{0.18, 0.66}, {0.5, 0.34}, {0.82, 0.66}}), 0.14);
+}
+
+void drawChevronLeft(QPainter& painter) {
+    stroke(painter, polyline({{0.66, 0.18}, {0.34, 0.5}, {0.66, 0.82}}), 0.14);
 }
 
 void drawCheckmark(QPainter& painter) {
@@ -141,6 +147,19 @@ void drawFolderBadgePlus(QPainter& painter) {
     plus.moveTo(0.36, 0.58);
     plus.lineTo(0.64, 0.58);
     cutOut(painter, plus, 0.09);
+}
+
+void drawKeyboard(QPainter& painter) {
+    painter.drawRoundedRect(QRectF(0.02, 0.22, 0.96, 0.56), 0.1, 0.1);
+    QPainterPath keys;
+    for (int row = 0; row < 2; ++row)
+        for (int key = 0; key < 5; ++key)
+            keys.addRect(QRectF(0.11 + key * 0.165, 0.31 + row * 0.13, 0.1, 0.07));
+    keys.addRect(QRectF(0.28, 0.58, 0.44, 0.08));
+    painter.save();
+    painter.setCompositionMode(QPainter::CompositionMode_Clear);
+    painter.fillPath(keys, Qt::black);
+    painter.restore();
 }
 
 void drawLink(QPainter& painter) {
@@ -383,6 +402,15 @@ void drawEyeSlash(QPainter& painter) {
     painter.setPen(QPen(painter.brush().color(), 0.08, Qt::SolidLine, Qt::RoundCap));
     painter.drawLine(QPointF(0.14, 0.1), QPointF(0.86, 0.9));
     painter.restore();
+}
+
+void drawPersonFill(QPainter& painter) {
+    painter.drawEllipse(QPointF(0.5, 0.28), 0.2, 0.2);
+    QPainterPath body;
+    body.moveTo(0.1, 0.95);
+    body.cubicTo(0.1, 0.55, 0.9, 0.55, 0.9, 0.95);
+    body.closeSubpath();
+    painter.drawPath(body);
 }
 
 void drawQuestionmarkCircle(QPainter& painter) {
@@ -845,7 +873,64 @@ void drawLockShield(QPainter& painter) {
     cutOut(painter, shackle, 0.06);
 }
 
-const QList<Symbol>& symbols() {
+// The chain screens.
+QPainterPath plusPath(const QPointF& centre, qreal reach) {
+    QPainterPath plus;
+    plus.moveTo(centre.x(), centre.y() - reach);
+    plus.lineTo(centre.x(), centre.y() + reach);
+    plus.moveTo(centre.x() - reach, centre.y());
+    plus.lineTo(centre.x() + reach, centre.y());
+    return plus;
+}
+
+void drawPlus(QPainter& painter) {
+    stroke(painter, plusPath({0.5, 0.5}, 0.38), 0.1);
+}
+
+void drawMinusCircleFill(QPainter& painter) {
+    painter.drawEllipse(QRectF(0.02, 0.02, 0.96, 0.96));
+    cutOut(painter, polyline({{0.26, 0.5}, {0.74, 0.5}}), 0.1);
+}
+
+void drawPlusSquareOnSquare(QPainter& painter) {
+    QPainterPath back;
+    back.addRoundedRect(QRectF(0.06, 0.06, 0.6, 0.6), 0.12, 0.12);
+    stroke(painter, back, 0.07);
+    painter.save();
+    painter.setCompositionMode(QPainter::CompositionMode_Clear);
+    painter.drawRoundedRect(QRectF(0.26, 0.26, 0.72, 0.72), 0.14, 0.14);
+    painter.restore();
+    QPainterPath front;
+    front.addRoundedRect(QRectF(0.32, 0.32, 0.62, 0.62), 0.12, 0.12);
+    stroke(painter, front, 0.07);
+    stroke(painter, plusPath({0.63, 0.63}, 0.15), 0.07);
+}
+
+void drawTrash(QPainter& painter) {
+    stroke(painter, polyline({{0.1, 0.22}, {0.9, 0.22}}), 0.07);
+    stroke(painter, polyline({{0.38, 0.2}, {0.4, 0.08}, {0.6, 0.08}, {0.62, 0.2}}), 0.07);
+    stroke(painter, polyline({{0.2, 0.3}, {0.26, 0.92}, {0.74, 0.92}, {0.8, 0.3}}), 0.07);
+    for (const qreal x : {0.4, 0.6})
+        stroke(painter, polyline({{x, 0.4}, {x, 0.8}}), 0.06);
+}
+
+void drawPlayFill(QPainter& painter) {
+    painter.drawPolygon(QPolygonF({{0.22, 0.08}, {0.9, 0.5}, {0.22, 0.92}}));
+}
+
+void drawArrowRightCircle(QPainter& painter) {
+    QPainterPath ring;
+    ring.addEllipse(QRectF(0.06, 0.06, 0.88, 0.88));
+    stroke(painter, ring, 0.07);
+    stroke(painter, polyline({{0.28, 0.5}, {0.7, 0.5}}), 0.08);
+    stroke(painter, polyline({{0.52, 0.32}, {0.7, 0.5}, {0.52, 0.68}}), 0.08);
+}
+
+void drawMagnifyingGlassSymbol(QPainter& painter) {
+    drawMagnifyingGlass(painter, {0.42, 0.42}, 0.28);
+}
+
+const QList<Symbol>& symbolList() {
     static const QList<Symbol> list = {
         {"checkmark.circle.fill", {"emblem-ok-symbolic", "object-select-symbolic"}, drawCheckmarkCircle},
         {"exclamationmark.triangle.fill", {"dialog-warning-symbolic"}, drawExclamationTriangle},
@@ -867,11 +952,14 @@ const QList<Symbol>& symbols() {
         // The card views.
         {"chevron.down", {"pan-down-symbolic"}, drawChevronDown},
         {"chevron.up", {"pan-up-symbolic"}, drawChevronUp},
+        {"chevron.left", {"pan-start-symbolic"}, drawChevronLeft},
         {"checkmark", {"object-select-symbolic"}, drawCheckmark},
         {"star", {"non-starred-symbolic"}, drawStar},
         {"star.fill", {"starred-symbolic"}, drawStarFill},
         {"folder.badge.plus", {"folder-new-symbolic"}, drawFolderBadgePlus},
         {"link", {"insert-link-symbolic"}, drawLink},
+        // The favourites wheel.
+        {"keyboard", {"input-keyboard-symbolic"}, drawKeyboard},
         // The plug-in types.
         {"pianokeys", {}, [](QPainter& painter) { drawPianoKeys(painter, false); }},
         {"pianokeys.inverse", {}, [](QPainter& painter) { drawPianoKeys(painter, true); }},
@@ -924,8 +1012,31 @@ const QList<Symbol>& symbols() {
         {"text.alignleft", {"format-justify-left-symbolic"}, drawTextAlignLeft},
         {"xmark", {"window-close-symbolic"}, drawXmark},
         {"lock.shield", {}, drawLockShield},
+        // The library screen.
+        {"person.fill", {"avatar-default-symbolic"}, drawPersonFill},
+        // The chain screens.
+        {"plus", {"list-add-symbolic"}, drawPlus},
+        {"minus.circle.fill", {}, drawMinusCircleFill},
+        {"plus.square.on.square", {"edit-copy-symbolic"}, drawPlusSquareOnSquare},
+        {"trash", {"user-trash-symbolic"}, drawTrash},
+        {"play.fill", {"media-playback-start-symbolic"}, drawPlayFill},
+        {"arrow.right.circle", {}, drawArrowRightCircle},
+        {"magnifyingglass", {"system-search-symbolic", "edit-find-symbolic"}, drawMagnifyingGlassSymbol},
     };
     return list;
+}
+
+// Looked up by name; a name listed twice would silently hide one of its drawings.
+const QHash<QString, const Symbol*>& symbols() {
+    static const QHash<QString, const Symbol*> byName = [] {
+        QHash<QString, const Symbol*> made;
+        for (const Symbol& symbol : symbolList()) {
+            Q_ASSERT_X(!made.contains(QLatin1String(symbol.name)), "SymbolIcons", symbol.name);
+            made.insert(QLatin1String(symbol.name), &symbol);
+        }
+        return made;
+    }();
+    return byName;
 }
 
 QPixmap tinted(const QPixmap& source, const QColor& color) {
@@ -939,28 +1050,26 @@ QPixmap tinted(const QPixmap& source, const QColor& color) {
 } // namespace
 
 QPixmap SymbolIcons::pixmap(const QString& symbolName, int size, const QColor& color, qreal devicePixelRatio) {
-    for (const Symbol& symbol : symbols()) {
-        if (symbolName != QLatin1String(symbol.name))
-            continue;
-        for (const QString& themeName : symbol.themeNames) {
-            if (QIcon::hasThemeIcon(themeName)) {
-                QPixmap themed = QIcon::fromTheme(themeName).pixmap(QSize(size, size), devicePixelRatio);
-                if (!themed.isNull())
-                    return tinted(themed, color);
-            }
+    const Symbol* symbol = symbols().value(symbolName);
+    if (!symbol)
+        return {};
+    for (const QString& themeName : symbol->themeNames) {
+        if (QIcon::hasThemeIcon(themeName)) {
+            QPixmap themed = QIcon::fromTheme(themeName).pixmap(QSize(size, size), devicePixelRatio);
+            if (!themed.isNull())
+                return tinted(themed, color);
         }
-        QPixmap drawn(QSize(size, size) * devicePixelRatio);
-        drawn.setDevicePixelRatio(devicePixelRatio);
-        drawn.fill(Qt::transparent);
-        QPainter painter(&drawn);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.scale(size, size);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(color);
-        symbol.draw(painter);
-        return drawn;
     }
-    return {};
+    QPixmap drawn(QSize(size, size) * devicePixelRatio);
+    drawn.setDevicePixelRatio(devicePixelRatio);
+    drawn.fill(Qt::transparent);
+    QPainter painter(&drawn);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.scale(size, size);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(color);
+    symbol->draw(painter);
+    return drawn;
 }
 
 } // namespace orvane::platform

@@ -1,13 +1,12 @@
 #include "OrvaneCore/cards/ui/FavoriteOrderArrowsView.h"
 
 #include "OrvaneCore/cards/TouchMode.h"
-#include "platform/ui/SymbolIcons.h"
+#include "OrvaneCore/cards/ui/FavoriteOrderArrowsPainter.h"
 
 #include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QToolTip>
-#include <QtMath>
 
 namespace orvane {
 
@@ -46,25 +45,8 @@ bool FavoriteOrderArrowsView::event(QEvent* event) {
 }
 
 void FavoriteOrderArrowsView::paintEvent(QPaintEvent*) {
-    if (!arrows_.isShown())
-        return;
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    if (arrows_.onImage) {
-        const qreal radius = std::min(width(), height()) / 2.0;
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(QColor::fromRgbF(0, 0, 0, 0.55f));
-        painter.drawRoundedRect(rect(), radius, radius);
-    }
-    const int side = qCeil(arrows_.symbolPointSize());
-    auto drawArrow = [&](const QString& symbol, const QRectF& frame, bool enabled) {
-        const QColor color = QColor::fromRgbF(1, 1, 1, enabled ? 0.9f : 0.3f);
-        const QPixmap pixmap = platform::SymbolIcons::pixmap(symbol, side, color, devicePixelRatioF());
-        painter.drawPixmap(QRectF(frame.center() - QPointF(side / 2.0, side / 2.0), QSizeF(side, side)), pixmap,
-                           pixmap.rect());
-    };
-    drawArrow(QStringLiteral("chevron.up"), arrows_.upRect(), arrows_.canMoveUp());
-    drawArrow(QStringLiteral("chevron.down"), arrows_.downRect(), arrows_.canMoveDown());
+    FavoriteOrderArrowsPainter::paint(painter, rect(), arrows_);
 }
 
 void FavoriteOrderArrowsView::mousePressEvent(QMouseEvent* event) {

@@ -42,8 +42,10 @@ QTextBrowser* sentence(const Row& row) {
         cursor.insertText(row.emphasis, bold);
         cursor.insertText(row.tail, plain);
     }
-    QObject::connect(text->document()->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, text,
-                     [text](const QSizeF& size) { text->setFixedHeight(int(size.height()) + 2); });
+    // As high as the wrapped text at the width it gets, whether or not that width changes it.
+    const auto fit = [text](const QSizeF& size) { text->setFixedHeight(int(size.height()) + 2); };
+    QObject::connect(text->document()->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, text, fit);
+    fit(text->document()->size());
     return text;
 }
 
@@ -52,6 +54,8 @@ QTextBrowser* sentence(const Row& row) {
 AccessibilityBanner::AccessibilityBanner(AccessibilityPermission& permission, DAWWarningCenter& warnings,
                                          QWidget* parent)
     : QWidget(parent), permission_(permission), warnings_(warnings) {
+    // Only as high as its rows, above a screen that takes the rest.
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
     rows_ = new QVBoxLayout(this);
     rows_->setContentsMargins(0, 0, 0, 0);
     rows_->setSpacing(0);
@@ -59,6 +63,9 @@ AccessibilityBanner::AccessibilityBanner(AccessibilityPermission& permission, DA
     connect(&warnings_, &DAWWarningCenter::currentChanged, this, &AccessibilityBanner::rebuild);
     rebuild();
 }
+
+AccessibilityBanner::AccessibilityBanner(QWidget* parent)
+    : AccessibilityBanner(AccessibilityPermission::shared(), DAWWarningCenter::shared(), parent) {}
 
 void AccessibilityBanner::rebuild() {
     platform::LayoutItems::clear(*rows_);

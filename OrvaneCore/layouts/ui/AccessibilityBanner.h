@@ -1,7 +1,8 @@
 #pragma once
 // The strip above the main window's library that says why insertions cannot work now: the DAW
 // warning, then the missing Accessibility permission, each with the button to its remedy. Empty
-// and without height when nothing is wrong; follows the permission and the warning centre.
+// and without height when nothing is wrong; follows the permission and the warning centre. The
+// library window puts one at the top of each of its screens.
 
 #include <QWidget>
 
@@ -17,6 +18,8 @@ class AccessibilityBanner : public QWidget {
 
 public:
     AccessibilityBanner(AccessibilityPermission& permission, DAWWarningCenter& warnings, QWidget* parent = nullptr);
+    // On the shared permission and warning centre.
+    explicit AccessibilityBanner(QWidget* parent = nullptr);
 
 private:
     void rebuild();

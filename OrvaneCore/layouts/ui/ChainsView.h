@@ -1,28 +1,62 @@
 #pragma once
-// The library window's effect-chain screen, reduced for now to the chains' names in display
-// order, kept current with the chain store. The chain-screen work completes it.
+// The effect-chain screen the library window shows in place of the plug-ins: the chain list
+// (filtered by the library's search, with a context menu and the new-chain button) beside the
+// editor of the selected chain, or an empty state when there is no chain. It keeps only the
+// selected chain's id, in the "selectedChainID" setting.
+
+#include "OrvaneCore/layouts/ui/ChainEditor.h"
 
 #include <QWidget>
 
-class QListWidget;
+class QListView;
+class QStackedWidget;
+class QToolButton;
 
 namespace orvane {
 
-class PluginChainStore;
+class ChainEmptyState;
+
+namespace platform {
+class UserDefaults;
+}
 
 class ChainsView : public QWidget {
     Q_OBJECT
 
 public:
-    explicit ChainsView(PluginChainStore& chains, QWidget* parent = nullptr);
+    // The selection is kept in `defaults`.
+    ChainsView(ChainEditor::Collaborators collaborators, platform::UserDefaults& defaults, QWidget* parent = nullptr);
+    // The shared library, chains, insertion centre, prompter and settings.
+    static std::unique_ptr<ChainsView> make(PluginLibrary& library, QWidget* parent = nullptr);
+    ~ChainsView() override;
 
-    QListWidget& list() const { return *list_; }
+    QListView* chainList() const { return chainList_; }
+    QToolButton* newChainButton() const { return newChainButton_; }
+    // Present while a chain is selected.
+    ChainEditor* editor() const { return editor_; }
+    ChainEmptyState* emptyState() const { return emptyState_; }
+    bool showsEmptyState() const;
+    // The chains the list shows, in its order.
+    QList<PluginChain> listedChains() const;
+    // The row menu of a listed chain.
+    QList<platform::MenuItem> rowMenu(int row);
 
 private:
     void refresh();
+    void select(const std::optional<QUuid>& id);
+    QWidget* makeList();
+    QWidget* makeEmptyState();
 
-    PluginChainStore& chains_;
-    QListWidget* list_;
+    ChainEditor::Collaborators c_;
+    platform::UserDefaults& defaults_;
+    class ListModel;
+    ListModel* model_ = nullptr;
+    QListView* chainList_ = nullptr;
+    QToolButton* newChainButton_ = nullptr;
+    QStackedWidget* right_ = nullptr;
+    ChainEmptyState* emptyState_ = nullptr;
+    ChainEditor* editor_ = nullptr;
+    bool refreshing_ = false;
 };
 
 } // namespace orvane

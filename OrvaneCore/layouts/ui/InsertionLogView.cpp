@@ -6,6 +6,7 @@
 #include "OrvaneCore/model/DAWDriver.h"
 #include "OrvaneCore/model/FrenchDate.h"
 #include "OrvaneCore/model/Orvane.h"
+#include "platform/Workspace.h"
 #include "platform/ui/SymbolIcons.h"
 
 #include <QAction>
@@ -37,7 +38,8 @@ QFrame* divider() {
 
 } // namespace
 
-InsertionLogView::InsertionLogView(InsertionCenter& center, QWidget* parent) : QWidget(parent), center_(center) {
+InsertionLogView::InsertionLogView(InsertionCenter& center, platform::Workspace* workspace, QWidget* parent)
+    : QWidget(parent), center_(center), workspace_(workspace ? *workspace : platform::Workspace::shared()) {
     setMinimumSize(560, 300);
     setAutoFillBackground(true);
     QPalette dark = palette();
@@ -107,13 +109,22 @@ InsertionLogView::InsertionLogView(InsertionCenter& center, QWidget* parent) : Q
     exportMessage_->setObjectName(QStringLiteral("exportMessage"));
     exportMessage_->setTextFormat(Qt::PlainText);
     exportMessage_->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    auto* hide = new QPushButton(QStringLiteral("×"));
+    auto* reveal = new QPushButton(QStringLiteral("Afficher dans le Finder"));
+    reveal->setObjectName(QStringLiteral("reveal"));
+    connect(reveal, &QPushButton::clicked, this, [this] {
+        if (const std::optional<QUrl>& file = center_.lastExport())
+            workspace_.revealInFileManager(file->toLocalFile());
+    });
+    auto* hide = new QPushButton;
     hide->setObjectName(QStringLiteral("hideBanner"));
     hide->setFlat(true);
+    hide->setIcon(QIcon(
+        platform::SymbolIcons::pixmap(QStringLiteral("xmark"), 12, Palette::secondaryText(), devicePixelRatioF())));
     hide->setToolTip(QStringLiteral("Masquer"));
     connect(hide, &QPushButton::clicked, this, [this] { center_.clearLastExport(); });
     bannerStack->addWidget(tick);
     bannerStack->addWidget(exportMessage_, 1);
+    bannerStack->addWidget(reveal);
     bannerStack->addWidget(hide);
     bannerColumn->addWidget(bannerRow);
     layout->addWidget(banner_);

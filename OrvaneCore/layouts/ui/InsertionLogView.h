@@ -12,13 +12,19 @@ class QListWidget;
 
 namespace orvane {
 
+namespace platform {
+class Workspace;
+}
+
 class InsertionCenter;
 
 class InsertionLogView : public QWidget {
     Q_OBJECT
 
 public:
-    explicit InsertionLogView(InsertionCenter& center, QWidget* parent = nullptr);
+    // `workspace` reveals the exported file; null: the shared one.
+    explicit InsertionLogView(InsertionCenter& center, platform::Workspace* workspace = nullptr,
+                              QWidget* parent = nullptr);
 
 private:
     // `follow`: scroll to a new last entry; the window opens at the start of the shown entries.
@@ -27,6 +33,7 @@ private:
     void copySelection() const;
 
     InsertionCenter& center_;
+    platform::Workspace& workspace_;
     QLabel* notice_ = nullptr;
     QListWidget* list_ = nullptr;
     QWidget* empty_ = nullptr;

@@ -2,6 +2,7 @@
 
 #include "OrvaneCore/capture/VisualCaptureService.h"
 #include "OrvaneCore/cards/Palette.h"
+#include "OrvaneCore/cards/ui/PluginCardGrid.h"
 #include "OrvaneCore/cards/ui/SidebarView.h"
 #include "OrvaneCore/favorites/PluginChainStore.h"
 #include "OrvaneCore/insertion/AccessibilityPermission.h"
@@ -15,6 +16,8 @@
 #include "OrvaneCore/model/Orvane.h"
 #include "OrvaneCore/shell/LibraryDisplaySettings.h"
 #include "OrvaneCore/shell/ui/LibraryListView.h"
+#include "platform/Prompter.h"
+#include "platform/UserDefaults.h"
 #include "platform/ui/MenuAdapter.h"
 #include "platform/ui/SymbolIcons.h"
 
@@ -140,7 +143,11 @@ QWidget* ContentViewWindow::buildChainsScreen(const Collaborators& collaborators
         collaborators.permission ? *collaborators.permission : AccessibilityPermission::shared(),
         collaborators.warnings ? *collaborators.warnings : DAWWarningCenter::shared()));
     layout->addWidget(
-        new ChainsView(collaborators.sidebar.chains ? *collaborators.sidebar.chains : PluginChainStore::shared()), 1);
+        new ChainsView({collaborators.sidebar.chains ? *collaborators.sidebar.chains : PluginChainStore::shared(),
+                        view_->library(), view_->insertions(),
+                        collaborators.prompter ? *collaborators.prompter : platform::Prompter::shared()},
+                       collaborators.chainDefaults ? *collaborators.chainDefaults : platform::UserDefaults::standard()),
+        1);
     return screen;
 }
 
@@ -165,8 +172,14 @@ QWidget* ContentViewWindow::buildLibraryScreen(const Collaborators& collaborator
     progressLayout->addWidget(caption, 0, Qt::AlignHCenter);
     progressLayout->addStretch(1);
     // The one place the layouts of the plug-ins go.
-    body_ =
-        collaborators.makeLibraryBody ? collaborators.makeLibraryBody(*view_) : new LibraryListView(view_->library());
+    if (collaborators.makeLibraryBody) {
+        body_ = collaborators.makeLibraryBody(*view_);
+    } else {
+        auto* list = new LibraryListView(view_->library(), view_->insertions());
+        for (auto changed : {&LibraryDisplaySettings::cardWidthChanged, &LibraryDisplaySettings::touchModeChanged})
+            connect(&view_->settings(), changed, list, [list] { list->grid().refreshSettings(); });
+        body_ = list;
+    }
     mainArea_->addWidget(scanProgress_);
     mainArea_->addWidget(body_);
     layout->addWidget(mainArea_, 1);
@@ -256,17 +269,18 @@ void ContentViewWindow::buildToolbar() {
     segments->setSpacing(0);
     layouts_ = new QButtonGroup(this);
     layouts_->setExclusive(true);
-    for (const LayoutMode mode : LayoutMode::allCases) {
+    for (const LibraryLayout layout : LibraryLayout::allCases) {
+        const ContentViewToolbar::Item item = ContentViewToolbar::layoutSegment(layout);
         auto* segment = new QToolButton;
         segment->setCheckable(true);
-        segment->setIcon(symbolIcon(mode.symbolName(), regularIcon, devicePixelRatioF()));
-        segment->setToolTip(mode.title());
-        segment->setAccessibleName(mode.title());
-        layouts_->addButton(segment, int(LayoutMode::Value(mode)));
+        segment->setIcon(symbolIcon(item.symbol, regularIcon, devicePixelRatioF()));
+        segment->setToolTip(item.label);
+        segment->setAccessibleName(item.label);
+        layouts_->addButton(segment, int(LibraryLayout::Value(layout)));
         segments->addWidget(segment);
     }
     connect(layouts_, &QButtonGroup::idClicked, this,
-            [&settings](int id) { settings.setLayoutMode(LayoutMode::Value(id)); });
+            [&settings](int id) { settings.setLayoutMode(LibraryLayout::Value(id)); });
     bar->addWidget(picker);
 
     cardWidth_ = new QSlider(Qt::Horizontal);
@@ -317,10 +331,10 @@ void ContentViewWindow::refresh() {
     stripCleanup_->setEnabled(!view_->insertions().isBusy());
     apply(*touchMode_, ContentViewToolbar::touchModeToggle(touch));
     touchMode_->setChecked(touch);
-    const LayoutMode mode = settings.layoutMode();
-    if (QAbstractButton* segment = layouts_->button(int(LayoutMode::Value(mode))))
+    const LibraryLayout layout = settings.layoutMode();
+    if (QAbstractButton* segment = layouts_->button(int(LibraryLayout::Value(layout))))
         segment->setChecked(true);
-    cardWidthAction_->setVisible(mode == LayoutMode::grid);
+    cardWidthAction_->setVisible(layout == LibraryLayout::grid);
     if (!cardWidth_->isSliderDown()) {
         const QSignalBlocker quiet(cardWidth_);
         cardWidth_->setValue(int(settings.cardWidth()));
@@ -357,8 +371,8 @@ void ContentViewWindow::followCaptureRequest() {
 
 QList<QToolButton*> ContentViewWindow::layoutButtons() const {
     QList<QToolButton*> buttons;
-    for (const LayoutMode mode : LayoutMode::allCases)
-        buttons.append(static_cast<QToolButton*>(layouts_->button(int(LayoutMode::Value(mode)))));
+    for (const LibraryLayout layout : LibraryLayout::allCases)
+        buttons.append(static_cast<QToolButton*>(layouts_->button(int(LibraryLayout::Value(layout)))));
     return buttons;
 }
 

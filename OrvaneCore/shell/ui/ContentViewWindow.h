@@ -7,6 +7,8 @@
 #include "OrvaneCore/cards/SidebarModel.h"
 #include "OrvaneCore/layouts/ui/NumpadBarView.h"
 #include "OrvaneCore/shell/ContentView.h"
+#include "platform/Prompter.h"
+#include "platform/UserDefaults.h"
 
 #include "platform/ui/TurnCoalescer.h"
 
@@ -42,6 +44,9 @@ public:
         AccessibilityPermission* permission = nullptr;
         DAWWarningCenter* warnings = nullptr;
         NumpadBarView::Collaborators numpad{};
+        // The chains screen's prompts and its "selectedChainID" setting.
+        platform::Prompter* prompter = nullptr;
+        platform::UserDefaults* chainDefaults = nullptr;
         // The library screen's main area under the header, when there is something to show:
         // the plug-ins in the chosen layout. Unset: the plain list of families.
         std::function<QWidget*(ContentView& view)> makeLibraryBody{};

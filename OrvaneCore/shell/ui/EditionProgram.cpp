@@ -6,6 +6,7 @@
 #include "OrvaneCore/services/ui/ToastPanel.h"
 #include "OrvaneCore/model/DAWDriver.h"
 #include "OrvaneCore/model/Orvane.h"
+#include "OrvaneCore/quick/ui/FavoritesWheelWindow.h"
 #include "OrvaneCore/shell/AppCoordinator.h"
 #include "OrvaneCore/shell/AppDelegate.h"
 #include "OrvaneCore/shell/ui/OrvaneScenes.h"
@@ -93,7 +94,8 @@ int EditionProgram::run(int& argc, char** argv) {
 
     connect(&guard, &platform::SingleInstanceGuard::quitRequested, &app, &QCoreApplication::quit);
 
-    AppCoordinator coordinator;
+    AppCoordinator coordinator(
+        {.wheel = {.window = &FavoritesWheelWindow::make, .menu = &FavoritesWheelWindow::presentMenu}});
     SharedInstance<AppCoordinator>::Scope coordinatorScope(coordinator);
     AppDelegate delegate(coordinator);
     OrvaneScenes scenes(coordinator, InsertionCenter::shared(), [] { QCoreApplication::quit(); });

@@ -1,19 +1,21 @@
 #include "OrvaneCore/shell/ui/LibraryListView.h"
 
+#include "OrvaneCore/cards/ui/PluginCardGrid.h"
+#include "OrvaneCore/favorites/FavoritesStore.h"
 #include "OrvaneCore/library/PluginLibrary.h"
-#include "OrvaneCore/shell/ui/LibraryFamiliesModel.h"
+#include "OrvaneCore/shell/LibraryLayout.h"
 
-#include <QHeaderView>
 #include <QLabel>
 #include <QStackedWidget>
-#include <QTableView>
 #include <QVBoxLayout>
 
 namespace orvane {
 
-LibraryListView::LibraryListView(PluginLibrary& library, QWidget* parent)
-    : QWidget(parent), library_(library), model_(new LibraryFamiliesModel(library, this)), pages_(new QStackedWidget),
-      message_(new QLabel), table_(new QTableView) {
+LibraryListView::LibraryListView(PluginLibrary& library, InsertionCenter& insertion, QWidget* parent)
+    : QWidget(parent), library_(library), pages_(new QStackedWidget), message_(new QLabel),
+      grid_(new PluginCardGrid({.hidden = &library.hiddenItems(),
+                                .insertion = &insertion,
+                                .menu = {.insertion = &insertion, .library = &library}})) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(pages_);
@@ -27,24 +29,10 @@ LibraryListView::LibraryListView(PluginLibrary& library, QWidget* parent)
     large.setPointSizeF(large.pointSizeF() * 1.3);
     message_->setFont(large);
 
-    table_->setModel(model_);
-    table_->setSelectionBehavior(QAbstractItemView::SelectRows);
-    table_->setSelectionMode(QAbstractItemView::SingleSelection);
-    table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    table_->setAlternatingRowColors(true);
-    table_->setShowGrid(false);
-    table_->setWordWrap(false);
-    table_->verticalHeader()->hide();
-    table_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    table_->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 10);
-    table_->horizontalHeader()->setSectionResizeMode(LibraryFamiliesModel::name, QHeaderView::Stretch);
-    table_->horizontalHeader()->setSectionResizeMode(LibraryFamiliesModel::manufacturer, QHeaderView::Interactive);
-    table_->horizontalHeader()->resizeSection(LibraryFamiliesModel::manufacturer, 320);
-    table_->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-
     pages_->addWidget(message_);
-    pages_->addWidget(table_);
+    pages_->addWidget(grid_);
     connect(&library_, &PluginLibrary::changed, this, &LibraryListView::refresh);
+    connect(&FavoritesStore::shared(), &FavoritesStore::sortModeChanged, this, &LibraryListView::refresh);
     refresh();
 }
 
@@ -53,8 +41,11 @@ QString LibraryListView::message() const {
 }
 
 void LibraryListView::refresh() {
-    if (model_->rowCount() > 0) {
-        pages_->setCurrentWidget(table_);
+    const QList<PluginFamily> families = library_.displayedFamilies();
+    grid_->setFamilies(families);
+    grid_->setReorderContext(LibraryLayout::reorderContext(library_, FavoritesStore::shared(), families));
+    if (!families.isEmpty()) {
+        pages_->setCurrentWidget(grid_);
         return;
     }
     // Before the first scan has applied its results, there is nothing to say but that it runs.

@@ -49,6 +49,7 @@ protected:
     platform::ManualMainQueue queue{clock};
     platform::ScriptedPrompter prompter;
     platform::FakeUserDefaults defaults;
+    ChainsContent::Select select = [this](const QUuid& id) { ChainsContent::storeSelection(defaults, id); };
     QTemporaryDir folder;
     PluginChainStore store{folder.path(), clock, {}, prompter, queue};
 };
@@ -95,7 +96,8 @@ TEST_F(ChainsContentTest, TheFilterLooksInNamesAndItemNames) {
 TEST_F(ChainsContentTest, TheRowMenuInsertsRenamesDuplicatesAndDeletes) {
     const PluginChain empty = make("Vide");
     int inserts = 0;
-    QList<MenuItem> menu = ChainsContent::rowMenu(empty, store, defaults, "Logic Pro", [&] { ++inserts; });
+    QList<MenuItem> menu = ChainsContent::rowMenu(
+        empty, store, "Logic Pro", [&] { ++inserts; }, select);
     QStringList titles;
     for (const MenuItem& entry : menu)
         titles << (entry.kind == MenuItem::Kind::separator ? "—" : entry.title);
@@ -105,7 +107,8 @@ TEST_F(ChainsContentTest, TheRowMenuInsertsRenamesDuplicatesAndDeletes) {
     EXPECT_TRUE(menu[5].destructive);
 
     store.add({effect("Comp")}, empty.id);
-    menu = ChainsContent::rowMenu(*store.chain(empty.id), store, defaults, "Logic Pro", [&] { ++inserts; });
+    menu = ChainsContent::rowMenu(
+        *store.chain(empty.id), store, "Logic Pro", [&] { ++inserts; }, select);
     EXPECT_TRUE(menu[0].enabled);
     menu[0].action();
     EXPECT_EQ(inserts, 1);
@@ -128,7 +131,7 @@ TEST_F(ChainsContentTest, TheRowMenuInsertsRenamesDuplicatesAndDeletes) {
 TEST_F(ChainsContentTest, ANewChainIsSelectedOnlyWhenNamed) {
     const PluginChain a = make("A");
     ChainsContent::storeSelection(defaults, a.id);
-    ChainsContent::newChain(store, defaults);
+    ChainsContent::newChain(store, select);
     answerName(QString("  Voix "));
     ASSERT_EQ(store.chains().size(), 2);
     EXPECT_EQ(store.chains()[1].name, "Voix");
@@ -136,7 +139,7 @@ TEST_F(ChainsContentTest, ANewChainIsSelectedOnlyWhenNamed) {
     EXPECT_EQ(ChainsContent::selectedChain(store, defaults)->id, store.chains()[1].id);
 
     for (const std::optional<QString>& answer : {std::optional<QString>("   "), std::optional<QString>()}) {
-        ChainsContent::newChain(store, defaults);
+        ChainsContent::newChain(store, select);
         answerName(answer);
         EXPECT_EQ(store.chains().size(), 2);
         EXPECT_EQ(ChainsContent::selectedChain(store, defaults)->name, "Voix");

@@ -26,9 +26,7 @@ QStringList titles(const QList<Row>& rows) {
 
 class HiddenItemsContentTest : public ::testing::Test, protected orvane::testing::LibraryStores {
 protected:
-    HiddenItemsContent content(const QList<AudioPlugin>& all, int hiddenFamilies = 0) const {
-        return HiddenItemsContent::make(all, hiddenFamilies, hidden);
-    }
+    HiddenItemsContent content(const QList<AudioPlugin>& all) const { return HiddenItemsContent::make(all, hidden); }
 };
 
 } // namespace

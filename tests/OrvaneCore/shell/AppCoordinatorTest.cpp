@@ -1,8 +1,11 @@
 #include "OrvaneCore/shell/AppCoordinator.h"
 #include "OrvaneCore/favorites/NumpadSlotsStore.h"
-#include "OrvaneCore/services/ToastController.h"
+#include "OrvaneCore/favorites/PluginChainStore.h"
 #include "OrvaneCore/model/Orvane.h"
+#include "OrvaneCore/quick/WheelSettings.h"
+#include "OrvaneCore/services/ToastController.h"
 #include "OrvaneCore/shell/AppDelegate.h"
+#include "platform/MacKeyCodes.h"
 #include "platform/SharedInstance.h"
 #include "platform/Worker.h"
 #include "platform/fakes/FakeDistributedNotifications.h"
@@ -10,6 +13,7 @@
 #include "tests/support/core/FakeDAWDriver.h"
 #include "tests/support/core/LibraryServices.h"
 #include "tests/support/core/NoScreens.h"
+#include "tests/support/core/RecordingFloatingPanel.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -69,18 +73,39 @@ protected:
     }
 
     std::unique_ptr<AppCoordinator> coordinator(std::optional<QString> identifier = "org.orvane.LogicOrvane") {
-        return std::make_unique<AppCoordinator>(
-            AppCoordinator::Collaborators{.library = library.get(),
-                                          .permission = &permission,
-                                          .captureActivity = &activity,
-                                          .numpadSlots = &numpad,
-                                          .insertions = &journal,
-                                          .toasts = &toasts,
-                                          .bundleIdentifier = identifier,
-                                          .processIdentifier = 4242,
-                                          .launchOffer = [this](const PluginLibrary&) {
-                                              offersWithPlugins.append(library->scannedPlugins().size());
-                                          }});
+        return std::make_unique<AppCoordinator>(AppCoordinator::Collaborators{
+            .library = library.get(),
+            .permission = &permission,
+            .captureActivity = &activity,
+            .numpadSlots = &numpad,
+            .insertions = &journal,
+            .toasts = &toasts,
+            .bundleIdentifier = identifier,
+            .processIdentifier = 4242,
+            .launchOffer = [this](const PluginLibrary&) { offersWithPlugins.append(library->scannedPlugins().size()); },
+            .hotKeys = &hotKeyManager,
+            .defaults = &storeDefaults,
+            .quickPanelFactory =
+                [this](QuickSearchModel&, QSize) {
+                    auto made = std::make_unique<orvane::testing::RecordingFloatingPanel>();
+                    panel = made.get();
+                    return made;
+                },
+            .quickPanel = {.defaults = &storeDefaults,
+                           .screens = &screens,
+                           .queue = &queue,
+                           .model = {.defaults = &storeDefaults,
+                                     .favorites = &favorites,
+                                     .groups = &groups,
+                                     .chains = &chains,
+                                     .variants = &variants}}});
+    }
+    // The id the coordinator's start registered for the combination.
+    std::optional<quint32> claimed(quint32 modifiers) const {
+        for (const auto& claim : hotKeys.claims())
+            if (claim.keyCode == 49 && claim.modifiers == modifiers && hotKeys.heldIDs().contains(claim.id))
+                return claim.id;
+        return std::nullopt;
     }
     void releaseScan() {
         if (!released) {
@@ -105,6 +130,8 @@ protected:
     NumpadSlotsStore numpad{storeDefaults, hotKeyManager, LibraryStores::journal};
     orvane::testing::NoScreens screens;
     ToastController toasts{queue, clock, screens};
+    PluginChainStore chains{dir.filePath("chains"), clock, {}, prompter, queue};
+    orvane::testing::RecordingFloatingPanel* panel = nullptr;
     platform::SharedInstance<ToastController>::Scope toastScope{toasts};
     QList<qsizetype> offersWithPlugins; // the scanned plug-ins at each launch offer
 };
@@ -221,8 +248,90 @@ TEST_F(AppCoordinatorTest, ANumpadSlotHandsItsPlugInToTheCallerBeforeTheInsertio
     EXPECT_TRUE(app->insertNumpadSlot(0, willInsert));
     EXPECT_EQ(seen, QStringList{"Pro-Q 3"});
     EXPECT_GE(insertionLine(journal, "Pro-Q 3"), linesAtCallback);
-    // Switched off, the start-up registered nothing.
-    EXPECT_TRUE(hotKeys.claims().isEmpty());
+    // Switched off, the start-up registered no digit.
+    EXPECT_EQ(hotKeys.claims().size(), 1);
+    EXPECT_EQ(hotKeys.claims().first().keyCode, platform::MacKeyCodes::space);
+}
+
+TEST_F(AppCoordinatorTest, OptionSpaceShowsTheQuickPanelAndHidesItOnlyWhileItHasTheKeyboard) {
+    auto app = coordinator();
+    app->start();
+    const std::optional<quint32> id = claimed(2048);
+    ASSERT_TRUE(id);
+    EXPECT_TRUE(app->hotKeyAvailable());
+    EXPECT_FALSE(claimed(2560)); // off unless enabled
+
+    hotKeys.press(*id);
+    ASSERT_TRUE(panel);
+    EXPECT_TRUE(panel->visible);
+    queue.runPending();
+    EXPECT_EQ(app->quickPanel()->model().focusToken(), 1);
+    hotKeys.press(*id);
+    EXPECT_FALSE(panel->visible);
+    hotKeys.press(*id);
+    panel->keyboard = false;
+    hotKeys.press(*id);
+    EXPECT_TRUE(panel->visible);
+    EXPECT_EQ(panel->calls.count("show"), 3);
+
+    // Set to the wheel, the same key takes the panel away.
+    storeDefaults.set(WheelSettings::optionSpaceOpensKey, "wheel");
+    hotKeys.press(*id);
+    EXPECT_FALSE(panel->visible);
+}
+
+TEST_F(AppCoordinatorTest, OptionShiftSpaceFollowsItsSettingRetriesAfterARefusalAndOpensTheOtherPopUp) {
+    hotKeys.refusals.insert({49, 2048}, platform::HotKeys::eventHotKeyExistsErr);
+    hotKeys.refusals.insert({49, 2560}, platform::HotKeys::eventHotKeyExistsErr);
+    storeDefaults.set(WheelSettings::secondaryHotKeyEnabledKey, true);
+    auto app = coordinator();
+    int warnings = 0;
+    QObject::connect(app.get(), &AppCoordinator::secondaryHotKeyAvailableChanged, [&] { ++warnings; });
+    app->start();
+    EXPECT_FALSE(app->hotKeyAvailable());
+    EXPECT_FALSE(app->secondaryHotKeyAvailable());
+    EXPECT_FALSE(app->secondaryHotKeyID());
+
+    // Off clears the warning; on again tries again.
+    storeDefaults.set(WheelSettings::secondaryHotKeyEnabledKey, false);
+    app->updateSecondaryHotKey();
+    EXPECT_TRUE(app->secondaryHotKeyAvailable());
+    hotKeys.refusals.clear();
+    storeDefaults.set(WheelSettings::secondaryHotKeyEnabledKey, true);
+    app->updateSecondaryHotKey();
+    app->updateSecondaryHotKey();
+    EXPECT_TRUE(app->secondaryHotKeyAvailable());
+    EXPECT_EQ(warnings, 2);
+    const std::optional<quint32> id = claimed(2560);
+    ASSERT_TRUE(id);
+    EXPECT_EQ(app->secondaryHotKeyID(), id);
+
+    app->showQuickSearch();
+    hotKeys.press(*id); // opens the wheel: the panel goes
+    EXPECT_FALSE(panel->visible);
+    storeDefaults.set(WheelSettings::optionSpaceOpensKey, "wheel");
+    hotKeys.press(*id);
+    EXPECT_TRUE(panel->visible);
+
+    storeDefaults.set(WheelSettings::secondaryHotKeyEnabledKey, false);
+    app->updateSecondaryHotKey();
+    EXPECT_FALSE(app->secondaryHotKeyID());
+    EXPECT_FALSE(claimed(2560));
+}
+
+TEST_F(AppCoordinatorTest, AKeypadDigitInThePanelInsertsItsSlotAndHidesThePanelUnlessTheSlotIsEmpty) {
+    auto app = coordinator();
+    app->start();
+    releaseScan();
+    ASSERT_TRUE(queue.runUntil([&] { return !library->isScanning(); }));
+    numpad.assign("au:Acme:Saturn 2", "Saturn 2", 5);
+    app->showQuickSearch();
+    EXPECT_TRUE(panel->press({platform::MacKeyCodes::keypadDigit(3), 0}));
+    EXPECT_TRUE(panel->visible);
+    EXPECT_EQ(toasts.model().message(), QString::fromUtf8("Pavé numérique 3 : emplacement vide"));
+    EXPECT_TRUE(panel->press({platform::MacKeyCodes::keypadDigit(5), 0}));
+    EXPECT_FALSE(panel->visible);
+    EXPECT_GE(insertionLine(journal, "Saturn 2"), 0);
 }
 
 } // namespace

@@ -32,7 +32,7 @@ protected:
 TEST(LibraryDisplaySettingsTest, DefaultsAndBadStoredValues) {
     platform::FakeUserDefaults defaults;
     LibraryDisplaySettings settings(defaults);
-    EXPECT_EQ(settings.layoutMode(), LayoutMode::grid);
+    EXPECT_EQ(settings.layoutMode(), LibraryLayout::grid);
     EXPECT_EQ(settings.cardWidth(), 240);
     EXPECT_TRUE(settings.showNumpadBar());
     EXPECT_FALSE(settings.touchMode());
@@ -56,12 +56,12 @@ TEST(LibraryDisplaySettingsTest, DefaultsAndBadStoredValues) {
     EXPECT_EQ(defaults.object(LibraryDisplaySettings::cardWidthKey), QVariant(qlonglong(1000))); // kept as stored
 
     defaults.set(LibraryDisplaySettings::layoutModeKey, "mosaic");
-    EXPECT_EQ(settings.layoutMode(), LayoutMode::grid);
+    EXPECT_EQ(settings.layoutMode(), LibraryLayout::grid);
     int layoutChanges = 0, touchChanges = 0;
     QObject::connect(&settings, &LibraryDisplaySettings::layoutModeChanged, [&] { ++layoutChanges; });
     QObject::connect(&settings, &LibraryDisplaySettings::touchModeChanged, [&] { ++touchChanges; });
-    settings.setLayoutMode(LayoutMode::coverFlow);
-    settings.setLayoutMode(LayoutMode::coverFlow);
+    settings.setLayoutMode(LibraryLayout::coverFlow);
+    settings.setLayoutMode(LibraryLayout::coverFlow);
     EXPECT_EQ(layoutChanges, 1);
     EXPECT_EQ(defaults.string(LibraryDisplaySettings::layoutModeKey), "coverFlow");
 

@@ -104,8 +104,9 @@ void keepSheet(const QStringList& symbols) {
 }
 
 TEST_F(CardViewsTest, EverySymbolOfTheCardsIsDrawn) {
-    QStringList names = {"chevron.down", "chevron.up",        "checkmark", "star",
-                         "star.fill",    "folder.badge.plus", "link",      "eye.slash.fill"};
+    QStringList names = {"chevron.down",      "chevron.up", "checkmark",      "star",        "star.fill",
+                         "folder.badge.plus", "link",       "eye.slash.fill", "person.fill", "puzzlepiece.extension",
+                         "hand.tap"};
     for (const PluginType type : PluginType::allCases)
         names << type.symbolName();
     for (const QString& name : names) {

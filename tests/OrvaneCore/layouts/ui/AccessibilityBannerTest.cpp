@@ -1,12 +1,14 @@
 #include "OrvaneCore/layouts/ui/AccessibilityBanner.h"
 
 #include "OrvaneCore/model/Orvane.h"
+#include "platform/ui/DarkPalette.h"
 #include "tests/support/core/FakeDAWDriver.h"
 #include "tests/support/core/LibraryServices.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QEvent>
 #include <QTextBrowser>
+#include <QVBoxLayout>
 #include <gtest/gtest.h>
 
 using namespace orvane;
@@ -53,4 +55,36 @@ TEST_F(AccessibilityBannerTest, TheWarningRowComesFirstAndTheBannerHidesWhenNoth
     permission.refresh();
     EXPECT_TRUE(rowNames(banner).isEmpty());
     EXPECT_TRUE(banner.isHidden());
+}
+
+TEST_F(AccessibilityBannerTest, ALongWarningWrapsAndKeepsItsButtonAtTheTrailingEdge) {
+    platform::DarkPalette::install(*qApp);
+    driver->answers.requiresAccessibility = true;
+    driver->answers.displayName = "Logic Pro";
+    accessibility.setTrusted(false);
+    permission.refresh();
+    QWidget window;
+    window.resize(700, 300);
+    auto* column = new QVBoxLayout(&window);
+    column->setContentsMargins(0, 0, 0, 0);
+    auto* banner = new AccessibilityBanner(permission, warnings);
+    column->addWidget(banner);
+    column->addStretch(1);
+    window.show();
+    const auto rowHeight = [&] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+        return banner->findChild<QWidget*>("dawWarning")->height();
+    };
+    warnings.setCurrent(DAWWarning{.bannerText = "Live ne répond pas."});
+    const int shortHeight = rowHeight();
+    warnings.setCurrent(DAWWarning{.bannerText = QString("Live fonctionne, mais la surface de contrôle OrvaneBridge ne "
+                                                         "répond pas. ")
+                                                     .repeated(3)});
+    EXPECT_GT(rowHeight(), shortHeight + 10);
+    auto* strip = banner->findChild<QWidget*>("dawWarning");
+    const QWidget* remedy = strip->findChild<QWidget*>("remedy");
+    EXPECT_EQ(remedy->geometry().right(), strip->width() - 1 - 14);
+    if (const QString shots = qEnvironmentVariable("ORVANE_SHOTS_DIR"); !shots.isEmpty())
+        EXPECT_TRUE(window.grab().save(shots + "/accessibility-banner.png"));
 }

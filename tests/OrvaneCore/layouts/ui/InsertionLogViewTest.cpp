@@ -4,10 +4,11 @@
 #include "OrvaneCore/model/Orvane.h"
 #include "platform/AppPaths.h"
 #include "platform/SharedInstance.h"
+#include "platform/ui/DarkPalette.h"
 #include "tests/support/core/FakeDAWDriver.h"
 #include "tests/support/core/LibraryServices.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -20,7 +21,10 @@ namespace {
 
 class InsertionLogViewTest : public ::testing::Test, protected orvane::testing::LibraryServices {
 protected:
-    InsertionLogViewTest() { driver->answers.displayName = "Logic Pro"; }
+    InsertionLogViewTest() {
+        driver->answers.displayName = "Logic Pro";
+        platform::DarkPalette::install(*qApp);
+    }
 
     template <typename T = QWidget> T* part(const char* name) const { return view->findChild<T*>(name); }
 
@@ -34,7 +38,7 @@ protected:
 } // namespace
 
 TEST_F(InsertionLogViewTest, EntriesTheEmptyStateAndTheBannerFollowTheCentre) {
-    view = std::make_unique<InsertionLogView>(journal);
+    view = std::make_unique<InsertionLogView>(journal, &workspace);
     view->show();
     EXPECT_TRUE(part("empty")->isVisible());
     EXPECT_FALSE(part("banner")->isVisible());
@@ -50,6 +54,12 @@ TEST_F(InsertionLogViewTest, EntriesTheEmptyStateAndTheBannerFollowTheCentre) {
     journal.setLastExport(QUrl::fromLocalFile("/home/u/Documents/r.txt"), "Rapport");
     EXPECT_TRUE(part("banner")->isVisible());
     EXPECT_EQ(part<QLabel>("exportMessage")->text(), QString::fromUtf8("Rapport exporté dans « Documents » : r.txt"));
+    view->resize(720, 420);
+    QCoreApplication::processEvents();
+    if (const QString shots = qEnvironmentVariable("ORVANE_SHOTS_DIR"); !shots.isEmpty())
+        EXPECT_TRUE(view->grab().save(shots + "/log-export.png"));
+    part<QPushButton>("reveal")->click();
+    EXPECT_EQ(workspace.revealed, QStringList{"/home/u/Documents/r.txt"});
 
     part<QPushButton>("clear")->click();
     EXPECT_EQ(list->count(), 0);

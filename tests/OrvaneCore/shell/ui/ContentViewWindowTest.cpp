@@ -12,7 +12,6 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QSlider>
 #include <QSplitter>
 #include <QTest>
@@ -79,7 +78,7 @@ TEST_F(ContentViewWindowTest, SliderOnlyInGridAndTouchModeGrowsItsControls) {
     auto window = makeWindow();
     window->layoutButtons()[1]->click();
     settle();
-    EXPECT_EQ(settings.layoutMode(), LayoutMode::list);
+    EXPECT_EQ(settings.layoutMode(), LibraryLayout::list);
     EXPECT_FALSE(window->showsCardWidthSlider());
     window->layoutButtons()[0]->click();
     settle();
@@ -168,7 +167,7 @@ TEST_F(ContentViewWindowTest, ScreensAndTheScanProgress) {
     library.setShowChains(true);
     settle();
     EXPECT_EQ(window->currentScreen(), &window->chainsScreen());
-    EXPECT_EQ(window->chainsScreen().findChild<ChainsView*>()->list().item(0)->text(), "Voix");
+    EXPECT_EQ(window->chainsScreen().findChild<ChainsView*>()->listedChains().value(0).name, "Voix");
     library.setSelectedType(PluginType::effect);
     settle();
     EXPECT_EQ(window->currentScreen(), &window->libraryScreen());

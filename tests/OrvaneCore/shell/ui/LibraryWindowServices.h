@@ -65,7 +65,9 @@ struct LibraryWindowServices : LibraryServices {
                            .favorites = &favorites,
                            .thumbnails = &thumbnails,
                            .defaults = &displayDefaults,
-                           .insertSlot = [](int, const std::function<void(const AudioPlugin&)>&) { return false; }}};
+                           .insertSlot = [](int, const std::function<void(const AudioPlugin&)>&) { return false; }},
+                .prompter = &prompter,
+                .chainDefaults = &displayDefaults};
     }
 };
 

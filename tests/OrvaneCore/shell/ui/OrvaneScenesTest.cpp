@@ -1,9 +1,11 @@
 #include "OrvaneCore/shell/ui/OrvaneScenes.h"
+#include "OrvaneCore/cards/ui/PluginCardGrid.h"
 #include "OrvaneCore/model/Orvane.h"
 #include "OrvaneCore/shell/AppCoordinator.h"
 #include "OrvaneCore/shell/ui/AboutPanel.h"
 #include "OrvaneCore/shell/ui/LibraryListView.h"
 #include "OrvaneCore/shell/ui/WindowShots.h"
+#include "platform/SharedInstance.h"
 #include "platform/Worker.h"
 #include "platform/fakes/FakeDistributedNotifications.h"
 #include "tests/OrvaneCore/shell/ui/LibraryWindowServices.h"
@@ -15,7 +17,6 @@
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QPointer>
-#include <QTableView>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -60,6 +61,11 @@ protected:
 
     QTemporaryDir dir;
     Orvane::ConfigurationScope configuration{"AbletonOrvane", std::make_shared<orvane::testing::FakeDAWDriver>()};
+    // The cards read the shared stores; the start already makes the shared picture store.
+    platform::SharedInstance<FavoritesStore>::Scope favoritesScope{favorites};
+    platform::SharedInstance<FavoriteGroupsStore>::Scope groupsScope{groups};
+    platform::SharedInstance<PluginVariantStore>::Scope variantsScope{variants};
+    platform::SharedInstance<PluginFormatPreference>::Scope formatsScope{formats};
     std::unique_ptr<PluginLibrary> library;
     std::unique_ptr<AppCoordinator> coordinator;
     std::unique_ptr<OrvaneScenes> scenes;
@@ -116,10 +122,9 @@ TEST_F(OrvaneScenesTest, TheLibraryShowsTheScanThenTheFamiliesUnderTheMenusOfThe
 
     finishScan();
     EXPECT_EQ(view->message(), "");
-    const QAbstractItemModel& model = *view->table().model();
-    ASSERT_EQ(model.rowCount(), 3);
-    EXPECT_EQ(model.index(0, 0).data().toString(), "Pro-Q 3");
-    EXPECT_EQ(model.index(0, 1).data().toString(), "FabFilter");
+    ASSERT_EQ(view->grid().families().rowCount(), 3);
+    EXPECT_EQ(view->grid().card(0)->model().title, "Pro-Q 3");
+    EXPECT_EQ(view->grid().card(0)->model().manufacturer, "FabFilter");
 
     QStringList menus;
     for (QAction* menu : window->menuBar()->actions())

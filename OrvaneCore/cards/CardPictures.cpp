@@ -1,0 +1,40 @@
+#include "OrvaneCore/cards/CardPictures.h"
+
+namespace orvane {
+
+CardPictures::CardPictures(int maxPixel, ThumbnailStore& store, int capacity, QObject* parent)
+    : QObject(parent), maxPixel_(maxPixel), store_(store), capacity_(std::max(1, capacity)) {}
+
+CardPictures::~CardPictures() = default;
+
+const std::optional<QImage>& CardPictures::image(const AudioPlugin& plugin) {
+    const QString key = PluginThumbnail::pictureKey(plugin);
+    auto found = entries_.find(key);
+    if (found == entries_.end()) {
+        if (entries_.size() >= capacity_)
+            dropOldest();
+        auto thumbnail = std::make_shared<PluginThumbnail>(plugin, maxPixel_, store_);
+        connect(thumbnail.get(), &PluginThumbnail::imageChanged, this, [this, key] { emit pictureChanged(key); });
+        found = entries_.insert(key, Entry{thumbnail, 0});
+    } else if (!(found->thumbnail->plugin() == plugin)) {
+        found->thumbnail->setPlugin(plugin);
+    }
+    found->lastUse = ++uses_;
+    return found->thumbnail->image();
+}
+
+void CardPictures::clear() {
+    entries_.clear();
+}
+
+void CardPictures::dropOldest() {
+    auto oldest = entries_.begin();
+    for (auto entry = entries_.begin(); entry != entries_.end(); ++entry) {
+        if (entry->lastUse < oldest->lastUse)
+            oldest = entry;
+    }
+    if (oldest != entries_.end())
+        entries_.erase(oldest);
+}
+
+} // namespace orvane

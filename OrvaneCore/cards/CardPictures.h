@@ -1,0 +1,44 @@
+#pragma once
+// The pictures of the cards and rows a view paints, loaded the first time each is painted and
+// kept for the most recently painted ones only. Decoding happens once: a picture scrolled back
+// into view comes from the picture store's cache. Used by the card grid's and the table's delegates.
+
+#include "OrvaneCore/cards/PluginThumbnail.h"
+
+#include <QHash>
+#include <QObject>
+#include <memory>
+
+namespace orvane {
+
+class CardPictures : public QObject {
+    Q_OBJECT
+
+public:
+    CardPictures(int maxPixel, ThumbnailStore& store = ThumbnailStore::shared(), int capacity = 256,
+                 QObject* parent = nullptr);
+    ~CardPictures() override;
+
+    // What has been loaded so far for the plug-in's picture; the first call starts the load.
+    const std::optional<QImage>& image(const AudioPlugin& plugin);
+    void clear();
+
+signals:
+    // A picture arrived, changed or went; `key` is its picture key.
+    void pictureChanged(const QString& key);
+
+private:
+    struct Entry {
+        std::shared_ptr<PluginThumbnail> thumbnail;
+        quint64 lastUse = 0;
+    };
+    void dropOldest();
+
+    int maxPixel_;
+    ThumbnailStore& store_;
+    int capacity_;
+    quint64 uses_ = 0;
+    QHash<QString, Entry> entries_;
+};
+
+} // namespace orvane

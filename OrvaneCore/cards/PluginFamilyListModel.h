@@ -1,0 +1,36 @@
+#pragma once
+// The families a layout lists, as an item model: one row per family, keyed by its id. The card
+// grid and the library table read their rows from it. Setting the same ids in the same order
+// changes the rows' data only, so views repaint what they show and keep their scroll position;
+// any other list resets the model.
+
+#include "OrvaneCore/model/PluginFamily.h"
+
+#include <QAbstractListModel>
+#include <QHash>
+#include <QList>
+#include <optional>
+
+namespace orvane {
+
+class PluginFamilyListModel : public QAbstractListModel {
+    Q_OBJECT
+
+public:
+    explicit PluginFamilyListModel(QObject* parent = nullptr);
+
+    void setFamilies(const QList<PluginFamily>& families);
+    const QList<PluginFamily>& families() const { return families_; }
+    const PluginFamily& family(int row) const { return families_.at(row); }
+    std::optional<int> row(const QString& familyID) const;
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    // The display name, for keyboard search and accessibility.
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+
+private:
+    QList<PluginFamily> families_;
+    QHash<QString, int> rowByID_;
+};
+
+} // namespace orvane

@@ -1,0 +1,362 @@
+#include "OrvaneCore/cards/ui/PluginCardGrid.h"
+
+#include "OrvaneCore/cards/FamilyVariantMenuItems.h"
+#include "OrvaneCore/cards/FormatMenuItems.h"
+#include "OrvaneCore/cards/HiddenBadge.h"
+#include "OrvaneCore/cards/Palette.h"
+#include "OrvaneCore/cards/PluginDragPreview.h"
+#include "OrvaneCore/cards/TouchMode.h"
+#include "OrvaneCore/cards/ui/CapsulePainter.h"
+#include "OrvaneCore/cards/ui/PluginCardDelegate.h"
+#include "OrvaneCore/favorites/FavoriteGroupsStore.h"
+#include "OrvaneCore/favorites/FavoritesStore.h"
+#include "OrvaneCore/insertion/InsertionCenter.h"
+#include "OrvaneCore/library/HiddenItemsStore.h"
+#include "OrvaneCore/library/PluginVariantStore.h"
+#include "OrvaneCore/model/PluginFormatPreference.h"
+#include "OrvaneCore/visuals/ThumbnailStore.h"
+#include "platform/ui/MenuAdapter.h"
+
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QDrag>
+#include <QHelpEvent>
+#include <QMenu>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QScrollBar>
+#include <QToolTip>
+#include <QtMath>
+
+namespace orvane {
+
+namespace {
+
+template <typename T> T& or_shared(T* given) {
+    return given ? *given : T::shared();
+}
+
+} // namespace
+
+PluginCardGrid::PluginCardGrid(const Collaborators& collaborators, QWidget* parent)
+    : QListView(parent), hidden_(or_shared(collaborators.hidden)), favorites_(or_shared(collaborators.favorites)),
+      groups_(or_shared(collaborators.groups)), variants_(or_shared(collaborators.variants)),
+      formats_(or_shared(collaborators.formats)), insertion_(or_shared(collaborators.insertion)),
+      defaults_(collaborators.defaults ? *collaborators.defaults : platform::UserDefaults::standard()),
+      queue_(or_shared(collaborators.queue)), menu_(collaborators.menu), showMenu_(collaborators.showMenu),
+      startDrag_(collaborators.startDrag),
+      pictures_(PluginCardModel::pictureMaxPixel, or_shared(collaborators.thumbnails)) {
+    // The menu reaches the same stores as the cards.
+    if (!menu_.hidden)
+        menu_.hidden = &hidden_;
+    if (!menu_.favorites)
+        menu_.favorites = &favorites_;
+    if (!menu_.groups)
+        menu_.groups = &groups_;
+    if (!menu_.variants)
+        menu_.variants = &variants_;
+    if (!menu_.formats)
+        menu_.formats = &formats_;
+    if (!menu_.insertion)
+        menu_.insertion = &insertion_;
+    if (!menu_.thumbnails)
+        menu_.thumbnails = collaborators.thumbnails;
+
+    delegate_ = new PluginCardDelegate({hidden_, favorites_, variants_}, pictures_, this);
+    delegate_->setHover([this](int row) { return hover(row); });
+    setItemDelegate(delegate_);
+    setModel(&model_);
+
+    setViewMode(QListView::IconMode);
+    setMovement(QListView::Static);
+    setResizeMode(QListView::Adjust);
+    setUniformItemSizes(true);
+    setLayoutMode(QListView::SinglePass);
+    setSelectionMode(QAbstractItemView::NoSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    setFrameShape(QFrame::NoFrame);
+    setMouseTracking(true);
+    setDragEnabled(false);
+    viewport()->setAttribute(Qt::WA_Hover, false);
+    QPalette colours = palette();
+    colours.setColor(QPalette::Base, Palette::background());
+    colours.setColor(QPalette::Window, Palette::background());
+    setPalette(colours);
+    setAutoFillBackground(true);
+
+    hoverAnimation_.setDuration(150);
+    hoverAnimation_.setEasingCurve(QEasingCurve::OutQuad);
+    hoverAnimation_.setStartValue(0.0);
+    hoverAnimation_.setEndValue(1.0);
+    connect(&hoverAnimation_, &QVariantAnimation::valueChanged, viewport(), qOverload<>(&QWidget::update));
+
+    connect(&hidden_, &HiddenItemsStore::changed, this, &PluginCardGrid::scheduleRepaint);
+    connect(&favorites_, &FavoritesStore::keysChanged, this, &PluginCardGrid::scheduleRepaint);
+    connect(&variants_, &PluginVariantStore::explicitVariantsChanged, this, &PluginCardGrid::scheduleRepaint);
+    connect(&variants_, &PluginVariantStore::lastUsedChanged, this, &PluginCardGrid::scheduleRepaint);
+    connect(&formats_, &PluginFormatPreference::preferredChanged, this, &PluginCardGrid::scheduleRepaint);
+    connect(&pictures_, &CardPictures::pictureChanged, this, [this](const QString& key) {
+        const auto row = delegate_->paintedRows().constFind(key);
+        if (row != delegate_->paintedRows().cend())
+            viewport()->update(visualRect(model_.index(*row)));
+    });
+    refreshSettings();
+}
+
+PluginCardGrid::~PluginCardGrid() = default;
+
+void PluginCardGrid::setFamilies(const QList<PluginFamily>& families) {
+    const bool reset = families.size() != model_.rowCount() ||
+                       !std::equal(families.cbegin(), families.cend(), model_.families().cbegin(),
+                                   [](const PluginFamily& a, const PluginFamily& b) { return a.id == b.id; });
+    if (reset) {
+        press_.reset();
+        hoveredRow_.reset();
+        leavingRow_.reset();
+        delegate_->forgetPaintedRows();
+    }
+    model_.setFamilies(families);
+}
+
+void PluginCardGrid::setReorderContext(const std::optional<FavoriteReorderContext>& context) {
+    if (delegate_->reorderContext() == context)
+        return;
+    delegate_->setReorderContext(context);
+    scheduleRepaint();
+}
+
+void PluginCardGrid::refreshSettings() {
+    metrics_ = CardGridMetrics{.cardWidth = CardGridMetrics::storedCardWidth(defaults_),
+                               .touchMode = TouchMode::isOn(defaults_)};
+    delegate_->setTouchMode(metrics_.touchMode);
+    layOutCells();
+}
+
+void PluginCardGrid::layOutCells() {
+    // The whole width beside the scroll bar, the inset included.
+    const CardGridMetrics::Columns columns = metrics_.columns(viewport()->width() + viewportMargins().left());
+    const qreal spacing = metrics_.spacing();
+    const QSizeF card(columns.cellWidth, PluginCardView::height(columns.cellWidth, metrics_.touchMode));
+    // Each grid cell holds its card with half the spacing on every side.
+    const QSize cell(qCeil(card.width() + spacing), qCeil(card.height() + spacing));
+    const int inset = std::max(0, qFloor(columns.leftInset - spacing / 2));
+    const bool changed = delegate_->cardSize() != card || gridSize() != cell || viewportMargins().left() != inset;
+    if (!changed)
+        return;
+    delegate_->setCardSize(card);
+    setSpacing(0);
+    setGridSize(cell);
+    setViewportMargins(inset, 0, 0, 0);
+    scheduleDelayedItemsLayout();
+}
+
+std::optional<std::pair<int, PluginCardView>> PluginCardGrid::cardAt(const QPoint& position) const {
+    const QModelIndex index = indexAt(position);
+    if (!index.isValid())
+        return std::nullopt;
+    return std::pair<int, PluginCardView>(index.row(), delegate_->card(model_.family(index.row()), visualRect(index)));
+}
+
+std::optional<PluginCardView> PluginCardGrid::card(int row) const {
+    if (row < 0 || row >= model_.rowCount())
+        return std::nullopt;
+    return delegate_->card(model_.family(row), visualRect(model_.index(row)));
+}
+
+qreal PluginCardGrid::hover(int row) const {
+    const qreal progress = hoverAnimation_.currentValue().toReal();
+    if (hoveredRow_ == row)
+        return progress;
+    if (leavingRow_ == row)
+        return leavingFrom_ * (1 - progress);
+    return 0;
+}
+
+void PluginCardGrid::setHoveredRow(std::optional<int> row) {
+    if (row == hoveredRow_)
+        return;
+    if (hoveredRow_) {
+        leavingFrom_ = hover(*hoveredRow_);
+        leavingRow_ = hoveredRow_;
+    }
+    hoveredRow_ = row;
+    hoverAnimation_.stop();
+    hoverAnimation_.setCurrentTime(0);
+    hoverAnimation_.start();
+    viewport()->update();
+}
+
+void PluginCardGrid::mousePressEvent(QMouseEvent* event) {
+    event->accept();
+    press_.reset();
+    if (event->button() != Qt::LeftButton)
+        return;
+    const QPoint at = event->position().toPoint();
+    if (const auto found = cardAt(at)) {
+        const PluginCardView::Part part = found->second.hit(at);
+        if (part != PluginCardView::Part::none)
+            press_ = Press{found->first, at, part};
+    }
+}
+
+void PluginCardGrid::mouseMoveEvent(QMouseEvent* event) {
+    event->accept();
+    const QPoint at = event->position().toPoint();
+    if (!(event->buttons() & Qt::LeftButton)) {
+        const auto found = cardAt(at);
+        const bool inside = found && found->second.hit(at) != PluginCardView::Part::none;
+        setHoveredRow(inside ? std::optional<int>(found->first) : std::nullopt);
+        return;
+    }
+    if (!press_ || (at - press_->position).manhattanLength() < QApplication::startDragDistance())
+        return;
+    const Press press = *press_;
+    press_.reset();
+    // The star, the arrows, the pickers and the badge are buttons: dragging from them drags nothing.
+    if (press.part != PluginCardView::Part::card && press.part != PluginCardView::Part::userMark)
+        return;
+    if (const std::optional<PluginCardView> pressed = card(press.row))
+        drag(*pressed);
+}
+
+void PluginCardGrid::mouseReleaseEvent(QMouseEvent* event) {
+    event->accept();
+    if (event->button() != Qt::LeftButton || !press_)
+        return;
+    const Press press = *press_;
+    press_.reset();
+    const QPoint at = event->position().toPoint();
+    const auto found = cardAt(at);
+    if (!found || found->first != press.row || found->second.hit(at) != press.part)
+        return;
+    click(press.row, press.part);
+}
+
+void PluginCardGrid::mouseDoubleClickEvent(QMouseEvent* event) {
+    // The first click of the pair has inserted already; the second does nothing.
+    event->accept();
+    press_.reset();
+}
+
+void PluginCardGrid::click(int row, PluginCardView::Part part) {
+    const std::optional<PluginCardView> view = card(row);
+    if (!view)
+        return;
+    const PluginCardModel& model = view->model();
+    using Part = PluginCardView::Part;
+    switch (part) {
+    case Part::star:
+        if (model.star.action)
+            model.star.action();
+        break;
+    case Part::arrowUp:
+        model.arrows.move(-1, favorites_, groups_);
+        break;
+    case Part::arrowDown:
+        model.arrows.move(1, favorites_, groups_);
+        break;
+    case Part::hiddenBadge:
+        if (model.hiddenReason) {
+            HiddenBadge{.plugin = model.representative, .reason = *model.hiddenReason, .family = model.family}.click(
+                hidden_);
+        }
+        break;
+    case Part::variantPicker:
+    case Part::formatPicker: {
+        const QList<platform::MenuItem> items =
+            part == Part::variantPicker ? FamilyVariantMenuItems::items(model.family, variants_, formats_, insertion_)
+                                        : FormatMenuItems::items(model.family, variants_, formats_, insertion_);
+        const QRectF picker = view->partRect(part);
+        openMenu(items, viewport()->mapToGlobal(QPoint(qRound(picker.left()), qCeil(picker.bottom()))));
+        break;
+    }
+    case Part::card:
+    case Part::userMark:
+        insertion_.insert(model.representative);
+        break;
+    case Part::arrows:
+    case Part::none:
+        break;
+    }
+}
+
+void PluginCardGrid::contextMenuEvent(QContextMenuEvent* event) {
+    event->accept();
+    const auto found = cardAt(event->pos());
+    if (!found || found->second.hit(event->pos()) == PluginCardView::Part::none)
+        return;
+    const PluginCardModel& model = found->second.model();
+    openMenu(PluginContextMenu::items(model.representative, model.family, menu_), event->globalPos());
+}
+
+void PluginCardGrid::openMenu(const QList<platform::MenuItem>& items, const QPoint& global) {
+    if (items.isEmpty())
+        return;
+    if (showMenu_) {
+        showMenu_(items, global);
+        return;
+    }
+    auto* menu = new QMenu(this);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    platform::MenuAdapter::fill(*menu, items);
+    menu->popup(global);
+}
+
+void PluginCardGrid::drag(const PluginCardView& card) {
+    const AudioPlugin& plugin = card.model().representative;
+    const QPixmap preview = CapsulePainter::pixmap(PluginDragPreview{plugin}.label(), devicePixelRatioF());
+    if (startDrag_) {
+        startDrag_(plugin.componentKey(), preview);
+        return;
+    }
+    auto* drag = new QDrag(this);
+    auto* data = new QMimeData;
+    data->setText(plugin.componentKey());
+    drag->setMimeData(data);
+    drag->setPixmap(preview);
+    drag->exec(Qt::CopyAction);
+}
+
+void PluginCardGrid::leaveEvent(QEvent* event) {
+    QListView::leaveEvent(event);
+    setHoveredRow(std::nullopt);
+}
+
+void PluginCardGrid::resizeEvent(QResizeEvent* event) {
+    QListView::resizeEvent(event);
+    layOutCells();
+}
+
+bool PluginCardGrid::viewportEvent(QEvent* event) {
+    if (event->type() == QEvent::ToolTip) {
+        auto* help = static_cast<QHelpEvent*>(event);
+        const auto found = cardAt(help->pos());
+        const QString text = found ? found->second.help(found->second.hit(help->pos())) : QString();
+        if (text.isEmpty())
+            QToolTip::hideText();
+        else
+            QToolTip::showText(help->globalPos(), text, viewport());
+        return true;
+    }
+    if (event->type() == QEvent::Leave)
+        setHoveredRow(std::nullopt);
+    return QListView::viewportEvent(event);
+}
+
+void PluginCardGrid::scheduleRepaint() {
+    if (repaintPending_)
+        return;
+    repaintPending_ = true;
+    queue_.post([self = QPointer<PluginCardGrid>(this)] {
+        if (!self)
+            return;
+        self->repaintPending_ = false;
+        self->viewport()->update();
+    });
+}
+
+} // namespace orvane

@@ -1,0 +1,127 @@
+#pragma once
+// The library window's grid of plug-in cards: a list view in icon mode over the listed families,
+// painting every visible card through PluginCardDelegate, so 20,000 plug-ins scroll without a
+// widget per card. Clicks go by the painted parts' rectangles (star, arrows, pickers, hidden
+// badge, else insertion), a right click opens the plug-in's context menu, a drag carries the
+// plug-in's component key, and the card under the pointer animates its hover look.
+
+#include "OrvaneCore/cards/CardGridMetrics.h"
+#include "OrvaneCore/cards/CardPictures.h"
+#include "OrvaneCore/cards/FavoriteReorderContext.h"
+#include "OrvaneCore/cards/PluginContextMenu.h"
+#include "OrvaneCore/cards/PluginFamilyListModel.h"
+#include "OrvaneCore/cards/ui/PluginCardView.h"
+#include "platform/MainQueue.h"
+#include "platform/MenuItem.h"
+#include "platform/UserDefaults.h"
+
+#include <QListView>
+#include <QPixmap>
+#include <QPoint>
+#include <QVariantAnimation>
+#include <functional>
+#include <optional>
+
+namespace orvane {
+
+class FavoriteGroupsStore;
+class FavoritesStore;
+class HiddenItemsStore;
+class InsertionCenter;
+class PluginCardDelegate;
+class PluginFormatPreference;
+class PluginVariantStore;
+class ThumbnailStore;
+
+class PluginCardGrid : public QListView {
+    Q_OBJECT
+
+public:
+    // A null member or an unset function stands for the shared instance or the widgets' own way.
+    struct Collaborators {
+        HiddenItemsStore* hidden = nullptr;
+        FavoritesStore* favorites = nullptr;
+        FavoriteGroupsStore* groups = nullptr;
+        PluginVariantStore* variants = nullptr;
+        PluginFormatPreference* formats = nullptr;
+        ThumbnailStore* thumbnails = nullptr;
+        InsertionCenter* insertion = nullptr;
+        const platform::UserDefaults* defaults = nullptr;
+        platform::MainQueue* queue = nullptr;
+        // What the context menu acts through; its stores default to the ones above.
+        PluginContextMenu::Collaborators menu{};
+        // Pops a menu up at a global position; a QMenu by default.
+        std::function<void(const QList<platform::MenuItem>&, const QPoint&)> showMenu{};
+        // Drags a text with a picture; a QDrag by default.
+        std::function<void(const QString&, const QPixmap&)> startDrag{};
+    };
+
+    explicit PluginCardGrid(const Collaborators& collaborators, QWidget* parent = nullptr);
+    ~PluginCardGrid() override;
+
+    // Resets the model unless the same ids come in the same order.
+    void setFamilies(const QList<PluginFamily>& families);
+    const PluginFamilyListModel& families() const { return model_; }
+    // The library window's favourite-order context; none hides every order arrow.
+    void setReorderContext(const std::optional<FavoriteReorderContext>& context);
+    // Reads "gridCardWidth" and "touchMode" again and lays the cells out anew.
+    void refreshSettings();
+
+    const CardGridMetrics& metrics() const { return metrics_; }
+    // The card painted for a row, in viewport coordinates.
+    std::optional<PluginCardView> card(int row) const;
+    // From 0 (at rest) to 1 (under the pointer).
+    qreal hover(int row) const;
+    QVariantAnimation& hoverAnimation() { return hoverAnimation_; }
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
+
+private:
+    struct Press {
+        int row;
+        QPoint position;
+        PluginCardView::Part part;
+    };
+    // The row and card under a viewport point.
+    std::optional<std::pair<int, PluginCardView>> cardAt(const QPoint& position) const;
+    void layOutCells();
+    void setHoveredRow(std::optional<int> row);
+    void click(int row, PluginCardView::Part part);
+    void openMenu(const QList<platform::MenuItem>& items, const QPoint& global);
+    void drag(const PluginCardView& card);
+    // One viewport repaint per turn of the main queue, whatever the number of store changes.
+    void scheduleRepaint();
+
+    HiddenItemsStore& hidden_;
+    FavoritesStore& favorites_;
+    FavoriteGroupsStore& groups_;
+    PluginVariantStore& variants_;
+    PluginFormatPreference& formats_;
+    InsertionCenter& insertion_;
+    const platform::UserDefaults& defaults_;
+    platform::MainQueue& queue_;
+    PluginContextMenu::Collaborators menu_;
+    std::function<void(const QList<platform::MenuItem>&, const QPoint&)> showMenu_;
+    std::function<void(const QString&, const QPixmap&)> startDrag_;
+
+    PluginFamilyListModel model_;
+    CardPictures pictures_;
+    PluginCardDelegate* delegate_;
+    CardGridMetrics metrics_;
+    std::optional<Press> press_;
+    std::optional<int> hoveredRow_;
+    std::optional<int> leavingRow_;
+    qreal leavingFrom_ = 0;
+    QVariantAnimation hoverAnimation_;
+    bool repaintPending_ = false;
+};
+
+} // namespace orvane

@@ -1,0 +1,292 @@
+#include "OrvaneCore/cards/ui/PluginCardView.h"
+
+#include "OrvaneCore/cards/FormatPicker.h"
+#include "OrvaneCore/cards/HiddenBadge.h"
+#include "OrvaneCore/cards/Palette.h"
+#include "OrvaneCore/cards/PickerChrome.h"
+#include "OrvaneCore/cards/TypeBadge.h"
+#include "OrvaneCore/cards/VariantCountBadge.h"
+#include "OrvaneCore/cards/VariantPicker.h"
+#include "OrvaneCore/cards/ui/CapsulePainter.h"
+#include "OrvaneCore/cards/ui/FavoriteOrderArrowsPainter.h"
+#include "OrvaneCore/cards/ui/PluginThumbnailPainter.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QPainterPath>
+
+namespace orvane {
+
+namespace {
+
+constexpr qreal overlayInset = 6;
+constexpr qreal rowSpacing = 6;
+constexpr qreal titleLineSpacing = 2;
+
+QFont titleFont(const PluginCardModel& model) {
+    return model.titleStyle().font(PluginCardModel::titleWeight());
+}
+
+QFont manufacturerFont() {
+    return TextStyle(TextStyle::subheadline).font();
+}
+
+QFont versionFont() {
+    return TextStyle(TextStyle::caption2).font(QFont::Normal, true);
+}
+
+CapsuleLabel variantPickerLabel(const PluginCardModel& model) {
+    return PickerChrome::label(VariantPicker::text(model.family), Qt::white);
+}
+
+CapsuleLabel formatPickerLabel(const PluginCardModel& model) {
+    return PickerChrome::label(FormatPicker::text(model.family), Qt::white, true);
+}
+
+CapsuleLabel userMarkLabel() {
+    return {.symbol = QStringLiteral("person.fill"),
+            .textStyle = TextStyle::caption2,
+            .foreground = QColor::fromRgbF(1, 1, 1, 0.8f),
+            .fill = QColor::fromRgbF(0, 0, 0, 0.45f),
+            .horizontalPadding = overlayInset,
+            .verticalPadding = overlayInset};
+}
+
+HiddenBadge hiddenBadge(const PluginCardModel& model) {
+    return HiddenBadge{.plugin = model.representative,
+                       .reason = model.hiddenReason.value_or(HiddenItemsStore::Reason::plugin()),
+                       .compact = false,
+                       .family = model.family};
+}
+
+// A row of capsules and the version share one height, the tallest of them.
+qreal badgeRowHeight() {
+    const qreal type = CapsulePainter::size(TypeBadge{}.label()).height();
+    const qreal picker = CapsulePainter::size(PickerChrome::label(QStringLiteral("Stéréo"), Qt::white)).height();
+    return std::max({type, picker, QFontMetricsF(versionFont()).height()});
+}
+
+qreal titleRowHeight(bool touchMode) {
+    PluginCardModel model;
+    model.touchMode = touchMode;
+    return std::max(QFontMetricsF(titleFont(model)).height(),
+                    CapsulePainter::size(VariantCountBadge{2}.label()).height());
+}
+
+QRectF circleAround(const QSizeF& content, qreal padding) {
+    const qreal side = std::max(content.width(), content.height()) + 2 * padding;
+    return {0, 0, side, side};
+}
+
+} // namespace
+
+PluginCardView::PluginCardView(const PluginCardModel& model, const QRectF& rect) : model_(model), rect_(rect) {
+    layOut();
+}
+
+qreal PluginCardView::textAreaHeight(bool touchMode) {
+    PluginCardModel model;
+    model.touchMode = touchMode;
+    return 2 * model.textPadding() + titleRowHeight(touchMode) + titleLineSpacing +
+           QFontMetricsF(manufacturerFont()).height() + model.textSpacing() + badgeRowHeight();
+}
+
+qreal PluginCardView::height(qreal width, bool touchMode) {
+    return width / PluginCardModel::pictureAspectRatio + textAreaHeight(touchMode);
+}
+
+void PluginCardView::layOut() {
+    const qreal width = rect_.width();
+    pictureRect_ = QRectF(rect_.topLeft(), QSizeF(width, width / PluginCardModel::pictureAspectRatio));
+
+    const qreal starSide = model_.star.pointSize();
+    starRect_ = circleAround({starSide, starSide}, model_.starPadding());
+    starRect_.moveTopRight(pictureRect_.topRight() + QPointF(-overlayInset, overlayInset));
+
+    if (model_.arrows.isShown()) {
+        arrowsRect_ = QRectF(QPointF(), model_.arrows.size());
+        arrowsRect_.moveBottomRight(pictureRect_.bottomRight() - QPointF(overlayInset, overlayInset));
+    }
+
+    if (model_.overlay == PluginCardModel::Overlay::hidden)
+        overlayRect_ = QRectF(QPointF(), CapsulePainter::size(hiddenBadge(model_).label()));
+    else if (model_.overlay == PluginCardModel::Overlay::userInstalled)
+        overlayRect_ = circleAround(CapsulePainter::size(userMarkLabel()), 0);
+    overlayRect_.moveTopLeft(pictureRect_.topLeft() + QPointF(overlayInset, overlayInset));
+
+    const qreal padding = model_.textPadding();
+    const qreal left = rect_.left() + padding;
+    const qreal available = width - 2 * padding;
+    qreal y = pictureRect_.bottom() + padding;
+
+    const qreal titleHeight = titleRowHeight(model_.touchMode);
+    qreal titleSpace = available;
+    QSizeF count;
+    if (model_.variantCount) {
+        count = CapsulePainter::size(VariantCountBadge{*model_.variantCount}.label());
+        titleSpace -= count.width() + rowSpacing;
+    }
+    const QFontMetricsF titleMetrics(titleFont(model_));
+    title_ = titleMetrics.elidedText(model_.title, Qt::ElideRight, std::max<qreal>(0, titleSpace));
+    const qreal titleWidth = std::min(titleSpace, titleMetrics.horizontalAdvance(title_));
+    titleRect_ = QRectF(left, y, std::max<qreal>(0, titleWidth), titleHeight);
+    if (model_.variantCount)
+        countRect_ = QRectF(QPointF(titleRect_.right() + rowSpacing, y + (titleHeight - count.height()) / 2), count);
+    y += titleHeight + titleLineSpacing;
+
+    const qreal manufacturerHeight = QFontMetricsF(manufacturerFont()).height();
+    manufacturerRect_ = QRectF(left, y, available, manufacturerHeight);
+    y += manufacturerHeight + model_.textSpacing();
+
+    const qreal rowHeight = badgeRowHeight();
+    qreal x = left;
+    auto place = [&](const CapsuleLabel& label) {
+        const QSizeF size = CapsulePainter::size(label);
+        const QRectF placed(QPointF(x, y + (rowHeight - size.height()) / 2), size);
+        x += size.width() + rowSpacing;
+        return placed;
+    };
+    typeRect_ = place(TypeBadge{model_.type}.label());
+    if (model_.showsVariantPicker)
+        variantPickerRect_ = place(variantPickerLabel(model_));
+    if (model_.showsFormatPicker)
+        formatPickerRect_ = place(formatPickerLabel(model_));
+    if (model_.versionText) {
+        const qreal versionWidth = QFontMetricsF(versionFont()).horizontalAdvance(*model_.versionText);
+        const qreal versionLeft = std::max(x, rect_.right() - padding - versionWidth);
+        versionRect_ = QRectF(versionLeft, y, std::max<qreal>(0, rect_.right() - padding - versionLeft), rowHeight);
+    }
+}
+
+QRectF PluginCardView::partRect(Part part) const {
+    switch (part) {
+    case Part::card:
+        return rect_;
+    case Part::star:
+        return starRect_;
+    case Part::arrows:
+        return arrowsRect_;
+    case Part::arrowUp:
+        return model_.arrows.isShown() ? model_.arrows.upRect().translated(arrowsRect_.topLeft()) : QRectF();
+    case Part::arrowDown:
+        return model_.arrows.isShown() ? model_.arrows.downRect().translated(arrowsRect_.topLeft()) : QRectF();
+    case Part::hiddenBadge:
+        return model_.overlay == PluginCardModel::Overlay::hidden ? overlayRect_ : QRectF();
+    case Part::userMark:
+        return model_.overlay == PluginCardModel::Overlay::userInstalled ? overlayRect_ : QRectF();
+    case Part::variantPicker:
+        return variantPickerRect_;
+    case Part::formatPicker:
+        return formatPickerRect_;
+    case Part::none:
+        break;
+    }
+    return {};
+}
+
+PluginCardView::Part PluginCardView::hit(QPointF point) const {
+    QPainterPath shape;
+    shape.addRoundedRect(rect_, PluginCardModel::cornerRadius, PluginCardModel::cornerRadius);
+    if (!shape.contains(point))
+        return Part::none;
+    for (Part part : {Part::star, Part::arrowUp, Part::arrowDown, Part::arrows, Part::hiddenBadge, Part::userMark,
+                      Part::variantPicker, Part::formatPicker}) {
+        if (partRect(part).contains(point))
+            return part;
+    }
+    return Part::card;
+}
+
+QString PluginCardView::help(Part part) const {
+    switch (part) {
+    case Part::star:
+        return model_.star.help;
+    case Part::arrowUp:
+        return FavoriteOrderArrows::upHelp();
+    case Part::arrowDown:
+        return FavoriteOrderArrows::downHelp();
+    case Part::hiddenBadge:
+        return hiddenBadge(model_).help();
+    case Part::userMark:
+        return PluginCardModel::userInstalledHelp();
+    case Part::variantPicker:
+        return VariantPicker::help();
+    case Part::formatPicker:
+        return FormatPicker::help();
+    case Part::arrows:
+    case Part::none:
+        return {};
+    case Part::card:
+        break;
+    }
+    return model_.help;
+}
+
+void PluginCardView::paint(QPainter& painter, const std::optional<QImage>& picture, qreal hover) const {
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setOpacity(painter.opacity() * model_.opacity(hover));
+    const qreal scale = model_.scale(hover);
+    if (scale != 1) {
+        const QPointF centre = rect_.center();
+        painter.translate(centre);
+        painter.scale(scale, scale);
+        painter.translate(-centre);
+    }
+    QPainterPath shape;
+    shape.addRoundedRect(rect_, PluginCardModel::cornerRadius, PluginCardModel::cornerRadius);
+    painter.fillPath(shape, model_.fill(hover));
+
+    painter.save();
+    painter.setClipPath(shape);
+    PluginThumbnailPainter::paint(painter, pictureRect_, picture, model_.visualVariant.effectiveType());
+    painter.restore();
+
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor::fromRgbF(0, 0, 0, 0.45f));
+    painter.drawEllipse(starRect_);
+    const CapsuleLabel star = model_.star.label();
+    CapsulePainter::paint(painter, starRect_, star);
+    FavoriteOrderArrowsPainter::paint(painter, arrowsRect_, model_.arrows);
+    if (model_.overlay == PluginCardModel::Overlay::hidden)
+        CapsulePainter::paint(painter, overlayRect_, hiddenBadge(model_).label());
+    else if (model_.overlay == PluginCardModel::Overlay::userInstalled)
+        CapsulePainter::paint(painter, overlayRect_, userMarkLabel());
+
+    painter.setFont(titleFont(model_));
+    painter.setPen(Qt::white);
+    painter.drawText(titleRect_, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, title_);
+    if (model_.variantCount)
+        CapsulePainter::paint(painter, countRect_, VariantCountBadge{*model_.variantCount}.label());
+
+    const QFont manufacturer = manufacturerFont();
+    painter.setFont(manufacturer);
+    painter.setPen(Palette::secondaryText());
+    painter.drawText(
+        manufacturerRect_, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+        QFontMetricsF(manufacturer).elidedText(model_.manufacturer, Qt::ElideRight, manufacturerRect_.width()));
+
+    CapsulePainter::paint(painter, typeRect_, TypeBadge{model_.type}.label());
+    if (model_.showsVariantPicker)
+        CapsulePainter::paint(painter, variantPickerRect_, variantPickerLabel(model_));
+    if (model_.showsFormatPicker)
+        CapsulePainter::paint(painter, formatPickerRect_, formatPickerLabel(model_));
+    if (model_.versionText && versionRect_.width() > 0) {
+        const QFont version = versionFont();
+        painter.setFont(version);
+        painter.setPen(Palette::secondaryText());
+        painter.drawText(versionRect_, Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine,
+                         QFontMetricsF(version).elidedText(*model_.versionText, Qt::ElideRight, versionRect_.width()));
+    }
+
+    // Stroked inside the edge.
+    QPen pen(model_.border(hover), 1, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
+    pen.setMiterLimit(10);
+    painter.setPen(pen);
+    painter.setBrush(Qt::NoBrush);
+    const QRectF inner = rect_.adjusted(0.5, 0.5, -0.5, -0.5);
+    painter.drawRoundedRect(inner, PluginCardModel::cornerRadius - 0.5, PluginCardModel::cornerRadius - 0.5);
+    painter.restore();
+}
+
+} // namespace orvane
