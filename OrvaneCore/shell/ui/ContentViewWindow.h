@@ -61,6 +61,7 @@ public:
     SidebarView& sidebar() const { return *sidebar_; }
     QLineEdit& searchField() const { return *search_; }
     // The toolbar's controls, by the item they stand for.
+    QToolButton& quickSearchButton() const { return *quickSearch_; }
     QToolButton& favoritesButton() const { return *favorites_; }
     QToolButton& hiddenItemsButton() const { return *hiddenItems_; }
     QToolButton& numpadButton() const { return *numpad_; }

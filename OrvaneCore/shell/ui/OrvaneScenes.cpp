@@ -47,6 +47,8 @@ QWidget* OrvaneScenes::makeLibraryWindow() {
     ContentViewWindow::Collaborators collaborators = libraryWindow_;
     if (!collaborators.content.openWindow)
         collaborators.content.openWindow = windows_.openWindowAction();
+    if (!collaborators.content.showQuickSearch)
+        collaborators.content.showQuickSearch = [this] { coordinator_.showQuickSearch(); };
     auto* window = new ContentViewWindow(coordinator_.library(), collaborators);
     QMenuBar* bar = window->menuBar();
     platform::MenuAdapter::attach(*bar->addMenu(Orvane::appName()),

@@ -173,6 +173,18 @@ TEST_F(ContentViewWindowTest, ScreensAndTheScanProgress) {
     EXPECT_EQ(window->currentScreen(), &window->libraryScreen());
 }
 
+TEST_F(ContentViewWindowTest, QuickSearchItemOnlyWithThePanel) {
+    EXPECT_FALSE(makeWindow()->quickSearchButton().isVisibleTo(nullptr));
+    ContentViewWindow::Collaborators with = windowCollaborators();
+    int shown = 0;
+    with.content.showQuickSearch = [&] { ++shown; };
+    auto window = makeWindow(std::move(with));
+    EXPECT_TRUE(window->quickSearchButton().isVisible());
+    EXPECT_EQ(window->quickSearchButton().toolTip(), "Ouvrir le panneau flottant (⌥ Espace)");
+    window->quickSearchButton().click();
+    EXPECT_EQ(shown, 1);
+}
+
 TEST_F(ContentViewWindowTest, RescanIsOffWhileScanning) {
     driver->answers.stripCleanups = {};
     auto window = makeWindow();
