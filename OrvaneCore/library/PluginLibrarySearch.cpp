@@ -309,14 +309,21 @@ QList<PluginFamily> PluginLibrary::displayGroups(const MemberRules& rules, const
         const AudioPlugin& plugin = copy ? *copy : scanned;
         if (!driver->canInsert(plugin) || (hiding && hiddenItems_.hiddenReason(plugin, key)))
             continue;
-        const QString* extra = nullptr;
-        if (rules.extraTexts) {
-            const auto text = rules.extraTexts->constFind(key);
-            extra = text != rules.extraTexts->cend() ? &*text : nullptr;
-        }
+        // Looked up only for a term the record's own texts lack.
+        std::optional<const QString*> extra;
+        const auto extraText = [&]() -> const QString* {
+            if (!extra) {
+                const auto text =
+                    rules.extraTexts ? rules.extraTexts->constFind(key) : QHash<QString, QString>::const_iterator();
+                extra = rules.extraTexts && text != rules.extraTexts->cend() ? &*text : nullptr;
+            }
+            return *extra;
+        };
         const auto found = [&](const QString& term) {
-            return entry.foldedText.contains(term) || typeLabels[plugin.effectiveType()].contains(term) ||
-                   (extra && extra->contains(term));
+            if (entry.foldedText.contains(term) || typeLabels[plugin.effectiveType()].contains(term))
+                return true;
+            const QString* more = extraText();
+            return more && more->contains(term);
         };
         const bool matching = rules.admit(plugin, key) && std::all_of(foldedTerms.cbegin(), foldedTerms.cend(), found);
         if (matching)

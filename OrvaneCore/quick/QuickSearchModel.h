@@ -75,6 +75,8 @@ public:
     PluginLibrary& library() const { return library_; }
     FavoriteGroupsStore& groups() const { return groups_; }
     PluginChainStore& chainStore() const { return chains_; }
+    PluginVariantStore& variantStore() const { return variants_; }
+    FavoritesStore& favorites() const { return favorites_; }
 
     // The observed fields notify only on a real change.
     const QString& query() const { return query_; }

@@ -69,12 +69,12 @@ void ContentView::observeShowHidden() {
 }
 
 void ContentView::openCapture(const QString& manufacturer) {
-    captureRequest_ = CaptureRequest{.id = QUuid::createUuid(), .manufacturer = manufacturer};
+    captureRequest_ = CaptureSheetRequest{.manufacturer = manufacturer};
     emit captureRequestChanged();
 }
 
 void ContentView::showCaptureProgress() {
-    captureRequest_ = CaptureRequest{.id = QUuid::createUuid(), .filter = library_.filterCaption()};
+    captureRequest_ = CaptureSheetRequest{.filter = library_.filterCaption()};
     emit captureRequestChanged();
 }
 
@@ -172,7 +172,7 @@ ContentViewToolbar::VisualsState ContentView::visualsState() const {
         .hiddenNote = hiddenNote,
         .captureAutomatically = [self] { self->showCaptureProgress(); },
         .captureThroughDAW =
-            [natives = natives.visible, others = others.visible, note = hiddenNote.value_or(QString())] {
+            [natives = natives.visible, others = others.visible, note = hiddenNote] {
                 if (const std::shared_ptr<DAWVisualCapture> daw = Orvane::driver()->visualCapture())
                     daw->logBatchRequest(natives, others, true, note);
             },

@@ -4,7 +4,7 @@
 // shared by the toolbar and the header, and the toolbar's menus made from the stores as they are.
 // One per library window; ContentViewWindow (shell/ui) draws it and refreshes on changed().
 
-#include "OrvaneCore/capture/CaptureFilter.h"
+#include "OrvaneCore/capture/CaptureSheetRequest.h"
 #include "OrvaneCore/model/PluginType.h"
 #include "OrvaneCore/shell/ContentViewToolbar.h"
 #include "platform/MenuItem.h"
@@ -34,13 +34,6 @@ class ContentView : public QObject {
     Q_OBJECT
 
 public:
-    // What the capture sheet is asked to show: a maker, or the window's filters, or everything.
-    struct CaptureRequest {
-        QUuid id{};
-        std::optional<QString> manufacturer{};
-        std::optional<CaptureFilter> filter{};
-    };
-
     // A null member stands for the shared one.
     struct Collaborators {
         LibraryDisplaySettings* settings = nullptr;
@@ -68,7 +61,7 @@ public:
     const Collaborators& collaborators() const { return collaborators_; }
 
     // The capture sheet.
-    const std::optional<CaptureRequest>& captureRequest() const { return captureRequest_; }
+    const std::optional<CaptureSheetRequest>& captureRequest() const { return captureRequest_; }
     // A new request for one manufacturer, no filter.
     void openCapture(const QString& manufacturer);
     // A new request with the window's filters, none when no filter is set.
@@ -110,7 +103,7 @@ private:
     platform::Workspace& workspace_;
     platform::MainQueue& queue_;
     Collaborators collaborators_;
-    std::optional<CaptureRequest> captureRequest_;
+    std::optional<CaptureSheetRequest> captureRequest_;
     // The values the observers saw last.
     QSet<QString> seenManufacturers_;
     QSet<PluginType> seenTypes_;

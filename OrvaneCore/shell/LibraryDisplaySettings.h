@@ -42,6 +42,9 @@ public:
     bool touchMode() const;
     void setTouchMode(bool on);
 
+    // Where the settings are kept, for the views that read them directly.
+    platform::UserDefaults& defaults() const { return defaults_; }
+
 signals:
     void layoutModeChanged();
     void cardWidthChanged();

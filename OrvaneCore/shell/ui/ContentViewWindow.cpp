@@ -1,6 +1,7 @@
 #include "OrvaneCore/shell/ui/ContentViewWindow.h"
 
 #include "OrvaneCore/capture/VisualCaptureService.h"
+#include "OrvaneCore/capture/ui/CaptureSheet.h"
 #include "OrvaneCore/cards/Palette.h"
 #include "OrvaneCore/cards/ui/PluginCardGrid.h"
 #include "OrvaneCore/cards/ui/SidebarView.h"
@@ -15,7 +16,7 @@
 #include "OrvaneCore/model/DAWDriver.h"
 #include "OrvaneCore/model/Orvane.h"
 #include "OrvaneCore/shell/LibraryDisplaySettings.h"
-#include "OrvaneCore/shell/ui/LibraryListView.h"
+#include "OrvaneCore/shell/ui/LibraryScreen.h"
 #include "platform/Prompter.h"
 #include "platform/UserDefaults.h"
 #include "platform/ui/MenuAdapter.h"
@@ -78,6 +79,13 @@ ContentViewWindow::ContentViewWindow(PluginLibrary& library, QWidget* parent)
 ContentViewWindow::ContentViewWindow(PluginLibrary& library, Collaborators collaborators, QWidget* parent)
     : QMainWindow(parent), view_(new ContentView(library, collaborators.content, this)),
       makeCaptureSheet_(std::move(collaborators.makeCaptureSheet)) {
+    if (!makeCaptureSheet_) {
+        makeCaptureSheet_ = [thumbnails = collaborators.content.thumbnails](
+                                ContentView& view, const CaptureSheetRequest& request, QWidget* parent) -> QDialog* {
+            return new CaptureSheet(view.library(), request, {.thumbnails = thumbnails, .service = &view.capture()},
+                                    parent);
+        };
+    }
     setMinimumSize(minimumContentSize);
 
     SidebarModel::Collaborators sidebar = collaborators.sidebar;
@@ -175,10 +183,23 @@ QWidget* ContentViewWindow::buildLibraryScreen(const Collaborators& collaborator
     if (collaborators.makeLibraryBody) {
         body_ = collaborators.makeLibraryBody(*view_);
     } else {
-        auto* list = new LibraryListView(view_->library(), view_->insertions());
-        for (auto changed : {&LibraryDisplaySettings::cardWidthChanged, &LibraryDisplaySettings::touchModeChanged})
-            connect(&view_->settings(), changed, list, [list] { list->grid().refreshSettings(); });
-        body_ = list;
+        auto* screen = new LibraryScreen(view_->library(), view_->insertions(),
+                                         {.favorites = collaborators.sidebar.favorites,
+                                          .groups = collaborators.sidebar.groups,
+                                          .capture = &view_->capture(),
+                                          .defaults = &view_->settings().defaults(),
+                                          .openWindow = collaborators.content.openWindow,
+                                          .showCaptureProgress = [view = view_](const std::optional<CaptureFilter>&) {
+                                              view->showCaptureProgress();
+                                          }});
+        // The screen reads the layout, the card width and touch mode from the settings it shares.
+        for (auto changed : {&LibraryDisplaySettings::layoutModeChanged, &LibraryDisplaySettings::cardWidthChanged,
+                             &LibraryDisplaySettings::touchModeChanged})
+            connect(&view_->settings(), changed, screen, [screen] {
+                screen->grid().refreshSettings();
+                screen->refresh();
+            });
+        body_ = screen;
     }
     mainArea_->addWidget(scanProgress_);
     mainArea_->addWidget(body_);
@@ -347,26 +368,24 @@ void ContentViewWindow::refresh() {
 }
 
 void ContentViewWindow::followCaptureRequest() {
-    const std::optional<ContentView::CaptureRequest>& request = view_->captureRequest();
-    if (!request) {
-        if (sheet_)
-            sheet_->close();
-        return;
+    const std::optional<CaptureSheetRequest>& request = view_->captureRequest();
+    QPointer<QDialog> previous = sheet_;
+    sheet_ = nullptr;
+    if (request) {
+        // A new request replaces the sheet on screen.
+        QDialog* sheet = makeCaptureSheet_(*view_, *request, this);
+        sheet->setWindowModality(Qt::WindowModal);
+        sheet->setAttribute(Qt::WA_DeleteOnClose);
+        connect(sheet, &QDialog::finished, this, [this, sheet] {
+            if (sheet_ == sheet)
+                view_->dismissCapture();
+        });
+        sheet_ = sheet;
     }
-    if (!makeCaptureSheet_)
-        return;
-    if (!sheet_) {
-        sheet_ = new QDialog(this);
-        sheet_->setWindowModality(Qt::WindowModal);
-        sheet_->setAttribute(Qt::WA_DeleteOnClose);
-        stack(sheet_);
-        connect(sheet_, &QDialog::finished, this, [this] { view_->dismissCapture(); });
-    }
-    // A new request replaces what the sheet shows.
-    delete sheetContent_.data();
-    sheetContent_ = makeCaptureSheet_(*view_, *request);
-    sheet_->layout()->addWidget(sheetContent_);
-    sheet_->show();
+    if (previous)
+        previous->close();
+    if (sheet_)
+        sheet_->show();
 }
 
 QList<QToolButton*> ContentViewWindow::layoutButtons() const {

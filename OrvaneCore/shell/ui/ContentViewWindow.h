@@ -50,8 +50,9 @@ public:
         // The library screen's main area under the header, when there is something to show:
         // the plug-ins in the chosen layout. Unset: the plain list of families.
         std::function<QWidget*(ContentView& view)> makeLibraryBody{};
-        // The capture sheet's content for a request; unset: no sheet is shown.
-        std::function<QWidget*(ContentView& view, const ContentView::CaptureRequest& request)> makeCaptureSheet{};
+        // The capture sheet of a request; unset: CaptureSheet on the window's stores.
+        std::function<QDialog*(ContentView& view, const CaptureSheetRequest& request, QWidget* parent)>
+            makeCaptureSheet{};
     };
 
     explicit ContentViewWindow(PluginLibrary& library, QWidget* parent = nullptr);
@@ -96,7 +97,7 @@ private:
     void followCaptureRequest();
 
     ContentView* view_;
-    std::function<QWidget*(ContentView&, const ContentView::CaptureRequest&)> makeCaptureSheet_;
+    std::function<QDialog*(ContentView&, const CaptureSheetRequest&, QWidget*)> makeCaptureSheet_;
     platform::TurnCoalescer* refreshes_ = nullptr;
     SidebarView* sidebar_ = nullptr;
     QSplitter* split_ = nullptr;
@@ -123,7 +124,6 @@ private:
     QWidget* numpadSection_ = nullptr;
     NumpadBarView* numpadBar_ = nullptr;
     QPointer<QDialog> sheet_;
-    QPointer<QWidget> sheetContent_;
 };
 
 } // namespace orvane

@@ -1,14 +1,17 @@
 #include "OrvaneCore/shell/ui/EditionProgram.h"
 
+#include "OrvaneCore/capture/ui/QtCaptureHostWindow.h"
 #include "OrvaneCore/insertion/InsertionCenter.h"
-#include "OrvaneCore/services/QtScreenProvider.h"
-#include "OrvaneCore/services/ToastController.h"
-#include "OrvaneCore/services/ui/ToastPanel.h"
 #include "OrvaneCore/model/DAWDriver.h"
 #include "OrvaneCore/model/Orvane.h"
 #include "OrvaneCore/quick/ui/FavoritesWheelWindow.h"
+#include "OrvaneCore/quick/ui/QuickSearchView.h"
+#include "OrvaneCore/services/QtScreenProvider.h"
+#include "OrvaneCore/services/ToastController.h"
+#include "OrvaneCore/services/ui/ToastPanel.h"
 #include "OrvaneCore/shell/AppCoordinator.h"
 #include "OrvaneCore/shell/AppDelegate.h"
+#include "OrvaneCore/shell/ui/MenuBarLabel.h"
 #include "OrvaneCore/shell/ui/OrvaneScenes.h"
 #include "OrvaneCore/shell/ui/WindowShots.h"
 #include "platform/MainBundle.h"
@@ -91,11 +94,14 @@ int EditionProgram::run(int& argc, char** argv) {
     QtScreenProvider screens;
     ToastController toasts(platform::MainQueue::shared(), platform::Clock::shared(), screens, &ToastPanel::make);
     SharedInstance<ToastController>::Scope toastScope(toasts);
+    QtCaptureHostWindow captureHostWindow;
+    SharedInstance<CaptureHostWindow>::Scope captureHostWindowScope(captureHostWindow);
 
     connect(&guard, &platform::SingleInstanceGuard::quitRequested, &app, &QCoreApplication::quit);
 
     AppCoordinator coordinator(
-        {.wheel = {.window = &FavoritesWheelWindow::make, .menu = &FavoritesWheelWindow::presentMenu}});
+        {.wheel = {.window = &FavoritesWheelWindow::make, .menu = &FavoritesWheelWindow::presentMenu},
+         .quickPanelFactory = &QuickSearchView::makePanel});
     SharedInstance<AppCoordinator>::Scope coordinatorScope(coordinator);
     AppDelegate delegate(coordinator);
     OrvaneScenes scenes(coordinator, InsertionCenter::shared(), [] { QCoreApplication::quit(); });
@@ -105,6 +111,12 @@ int EditionProgram::run(int& argc, char** argv) {
         if (visible)
             activateFrontWindow(scenes.windows());
     });
+
+    MenuBarLabel menuBarExtra(coordinator, {.openWindow = scenes.windows().openWindowAction(),
+                                            .showAbout = [&scenes] { scenes.showAboutPanel(); },
+                                            .quit = [] { QCoreApplication::quit(); }});
+    scenes.setMenuBarExtraFallback([&menuBarExtra](QMenuBar& bar) { menuBarExtra.attachFallback(bar); });
+    menuBarExtra.show();
 
     const QString shots = qEnvironmentVariable(shotsVariable);
     if (!shots.isEmpty()) {

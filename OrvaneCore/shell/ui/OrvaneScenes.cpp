@@ -54,6 +54,8 @@ QWidget* OrvaneScenes::makeLibraryWindow() {
     platform::MenuAdapter::attach(*bar->addMenu(Orvane::appName()),
                                   [this] { return commands_.applicationMenu([this] { showAboutPanel(); }, quit_); });
     platform::MenuAdapter::attach(*bar->addMenu(QStringLiteral("Aide")), [this] { return commands_.helpMenu(); });
+    if (menuBarExtraFallback_)
+        menuBarExtraFallback_(*bar);
     return window;
 }
 

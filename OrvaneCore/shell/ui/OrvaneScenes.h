@@ -36,6 +36,8 @@ public:
     const OrvaneCommands& commands() const { return commands_; }
 
     void showAboutPanel();
+    // Adds the menu-bar extra's menu to the library window's bar where no tray shows it.
+    void setMenuBarExtraFallback(std::function<void(QMenuBar&)> attach) { menuBarExtraFallback_ = std::move(attach); }
     // The open About panel, else null.
     AboutPanel* aboutPanel() const { return about_.data(); }
 
@@ -50,6 +52,7 @@ private:
     OrvaneCommands commands_;
     WindowRegistry windows_;
     QPointer<AboutPanel> about_;
+    std::function<void(QMenuBar&)> menuBarExtraFallback_;
 };
 
 } // namespace orvane

@@ -1,11 +1,16 @@
 #include "OrvaneCore/shell/AppCoordinator.h"
+#include "OrvaneCore/capture/VisualCaptureService.h"
 #include "OrvaneCore/favorites/NumpadSlotsStore.h"
 #include "OrvaneCore/favorites/PluginChainStore.h"
 #include "OrvaneCore/model/Orvane.h"
 #include "OrvaneCore/quick/WheelSettings.h"
 #include "OrvaneCore/services/ToastController.h"
 #include "OrvaneCore/shell/AppDelegate.h"
+#include "OrvaneCore/shell/MenuBarSources.h"
+#include "OrvaneCore/visuals/ThumbnailStore.h"
+#include "OrvaneCore/visuals/VisualMerge.h"
 #include "platform/MacKeyCodes.h"
+#include "platform/MainBundle.h"
 #include "platform/SharedInstance.h"
 #include "platform/Worker.h"
 #include "platform/fakes/FakeDistributedNotifications.h"
@@ -332,6 +337,94 @@ TEST_F(AppCoordinatorTest, AKeypadDigitInThePanelInsertsItsSlotAndHidesThePanelU
     EXPECT_TRUE(panel->press({platform::MacKeyCodes::keypadDigit(5), 0}));
     EXPECT_FALSE(panel->visible);
     EXPECT_GE(insertionLine(journal, "Saturn 2"), 0);
+}
+
+// The menu-bar menu as the live objects make it.
+class MenuBarSourcesTest : public AppCoordinatorTest {
+protected:
+    QStringList titles(const QList<platform::MenuItem>& items) {
+        QStringList made;
+        for (const platform::MenuItem& item : items)
+            made << item.title;
+        return made;
+    }
+    const platform::MenuItem& item(const QList<platform::MenuItem>& items, const QString& title) {
+        for (const platform::MenuItem& item : items)
+            if (item.title == title)
+                return item;
+        ADD_FAILURE() << title.toStdString();
+        return items.first();
+    }
+
+    MenuBarSources sourcesOf(AppCoordinator& app) {
+        return MenuBarSources(app, {.defaults = &storeDefaults,
+                                    .permission = &permission,
+                                    .warnings = &warnings,
+                                    .capture = &capture,
+                                    .merge = &merge,
+                                    .insertions = &journal,
+                                    .formats = &preference,
+                                    .numpad = &numpad});
+    }
+
+    ThumbnailStore thumbnails{storeDefaults, queue};
+    platform::MainBundle bundle;
+    VisualCaptureService capture{{.defaults = &storeDefaults,
+                                  .journal = &journal,
+                                  .thumbnails = &thumbnails,
+                                  .favorites = &favorites,
+                                  .variants = &variants,
+                                  .prompter = &prompter,
+                                  .bundle = &bundle,
+                                  .paths = &paths,
+                                  .queue = &queue}};
+    VisualMerge merge{{.defaults = &storeDefaults,
+                       .thumbnails = &thumbnails,
+                       .journal = &journal,
+                       .prompter = &prompter,
+                       .workspace = &workspace,
+                       .queue = &queue,
+                       .clock = &clock}};
+    PluginFormatPreference preference{storeDefaults};
+};
+
+TEST_F(MenuBarSourcesTest, SettingsAreReadAtEachBuildAndTheSecondaryToggleRetriesTheHotKey) {
+    auto app = coordinator();
+    app->start();
+    MenuBarSources sources = sourcesOf(*app);
+    // Stored values of another type or unknown give the defaults.
+    storeDefaults.set(WheelSettings::optionSpaceOpensKey, 7);
+    QList<platform::MenuItem> items = sources.items();
+    EXPECT_TRUE(item(items, "⌥ Espace ouvre").children[0].checked);
+    EXPECT_TRUE(item(items, "Contenu de la roue").children[1].checked);
+    storeDefaults.set(WheelSettings::optionSpaceOpensKey, "xyz");
+    EXPECT_TRUE(item(sources.items(), "⌥ Espace ouvre").children[0].checked);
+
+    // The toggle writes first, then registers: a refusal shows at once.
+    hotKeys.refusals.insert({49, 2560}, platform::HotKeys::eventHotKeyExistsErr);
+    item(sources.items(), "⌥⇧ Espace ouvre l'autre mode").action();
+    EXPECT_TRUE(storeDefaults.boolValue(WheelSettings::secondaryHotKeyEnabledKey));
+    EXPECT_TRUE(titles(sources.items()).contains("⚠︎ ⌥⇧ Espace est déjà utilisé par une autre app"));
+    item(sources.items(), "⌥⇧ Espace ouvre l'autre mode").action();
+    EXPECT_FALSE(titles(sources.items()).contains("⚠︎ ⌥⇧ Espace est déjà utilisé par une autre app"));
+
+    item(item(sources.items(), "Position du panneau").children, "Près du curseur").action();
+    EXPECT_EQ(storeDefaults.string(QuickPanelPosition::defaultsKey), "cursor");
+}
+
+TEST_F(MenuBarSourcesTest, TheNumpadSwitchNamesTheTakenDigitsAndTheCountFollowsTheScan) {
+    numpad.setGlobalHotKeysEnabled(true);
+    for (const quint16 code : {0x55, 0x59, 0x52})
+        hotKeys.refusals.insert({code, platform::HotKeys::controlKey}, platform::HotKeys::eventHotKeyExistsErr);
+    auto app = coordinator();
+    app->start();
+    MenuBarSources sources = sourcesOf(*app);
+    QStringList shown = titles(sources.items());
+    EXPECT_TRUE(shown.contains("⚠︎ Ctrl + pavé 3, 7, 0 déjà utilisés par une autre app"));
+    EXPECT_TRUE(shown.contains("0 plugins"));
+    releaseScan();
+    ASSERT_TRUE(queue.runUntil([&] { return !library->isScanning(); }));
+    EXPECT_TRUE(titles(sources.items()).contains("2 plugins"));
 }
 
 } // namespace

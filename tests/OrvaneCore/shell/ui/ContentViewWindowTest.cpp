@@ -1,4 +1,5 @@
 #include "OrvaneCore/shell/ui/ContentViewWindow.h"
+#include "OrvaneCore/capture/ui/CaptureSheet.h"
 #include "OrvaneCore/cards/ui/FilterRowView.h"
 #include "OrvaneCore/cards/ui/SidebarView.h"
 #include "OrvaneCore/layouts/ui/ChainsView.h"
@@ -10,7 +11,6 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
-#include <QLabel>
 #include <QLineEdit>
 #include <QSlider>
 #include <QSplitter>
@@ -122,26 +122,27 @@ TEST_F(ContentViewWindowTest, SearchFieldBothWays) {
 
 TEST_F(ContentViewWindowTest, SheetFollowsTheRequestAndClosingDismissesIt) {
     ContentViewWindow::Collaborators with = windowCollaborators();
-    QStringList shown;
-    with.makeCaptureSheet = [&](ContentView&, const ContentView::CaptureRequest& request) {
-        shown << request.manufacturer.value_or("tout");
-        return new QLabel(request.manufacturer.value_or("tout"));
+    with.makeCaptureSheet = [](ContentView&, const CaptureSheetRequest& request, QWidget* parent) {
+        auto* sheet = new QDialog(parent);
+        sheet->setObjectName(request.manufacturer.value_or("tout"));
+        return sheet;
     };
     auto window = makeWindow(std::move(with));
     EXPECT_EQ(window->captureSheet(), nullptr);
 
     window->contentView().openCapture("Acme");
+    QPointer<QDialog> first = window->captureSheet();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->windowModality(), Qt::WindowModal);
+    EXPECT_TRUE(first->isVisible());
+    window->contentView().showCaptureProgress(); // replaces the sheet, keeps the request
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(first.isNull());
     ASSERT_NE(window->captureSheet(), nullptr);
-    QDialog* sheet = window->captureSheet();
-    EXPECT_EQ(sheet->windowModality(), Qt::WindowModal);
-    window->contentView().showCaptureProgress();
-    settle();
-    EXPECT_EQ(window->captureSheet(), sheet); // the same sheet, its content replaced
-    EXPECT_EQ(sheet->findChildren<QLabel*>().size(), 1);
-    EXPECT_EQ(sheet->findChild<QLabel*>()->text(), "tout");
-    EXPECT_EQ(shown, QStringList({"Acme", "tout"}));
+    EXPECT_EQ(window->captureSheet()->objectName(), "tout");
+    ASSERT_TRUE(window->contentView().captureRequest());
 
-    sheet->reject();
+    window->captureSheet()->reject();
     settle();
     EXPECT_FALSE(window->contentView().captureRequest());
     EXPECT_EQ(window->captureSheet(), nullptr);
@@ -150,6 +151,19 @@ TEST_F(ContentViewWindowTest, SheetFollowsTheRequestAndClosingDismissesIt) {
     library.setScannedPlugins({plug("Echo", "Acme")});
     window->sidebar().model().manufacturerMenu("Acme")[2].action();
     EXPECT_EQ(window->contentView().captureRequest()->manufacturer, "Acme");
+    EXPECT_EQ(window->captureSheet()->objectName(), "Acme");
+}
+
+// The program's own sheet.
+TEST_F(ContentViewWindowTest, TheCaptureSheetOfTheRequest) {
+    auto window = makeWindow();
+    window->contentView().openCapture("Acme");
+    auto* sheet = qobject_cast<CaptureSheet*>(window->captureSheet());
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(sheet->request().manufacturer, "Acme");
+    sheet->close();
+    settle();
+    EXPECT_FALSE(window->contentView().captureRequest());
 }
 
 TEST_F(ContentViewWindowTest, ScreensAndTheScanProgress) {
