@@ -104,10 +104,13 @@ QList<MenuItem> visualItems(const AudioPlugin& preferred, const AudioPlugin& own
             title = QStringLiteral("Capturer automatiquement ") + family::French::quoted(candidate.name);
         else
             title = QStringLiteral("Capturer automatiquement (instancier le plugin)");
-        MenuItem item = MenuItem::button(title, [captureOne = collaborators.captureOne, candidate] {
-            if (captureOne)
-                captureOne(candidate);
-        });
+        MenuItem item =
+            MenuItem::button(title, [captureOne = collaborators.captureOne, &capture = stores.capture, candidate] {
+                if (captureOne)
+                    captureOne(candidate);
+                else
+                    capture.captureOne(candidate);
+            });
         item.enabled = !running && (candidate.isNativeDAWPlugin || candidate.componentCodes().has_value());
         items.append(item);
     }
@@ -126,11 +129,13 @@ QList<MenuItem> visualItems(const AudioPlugin& preferred, const AudioPlugin& own
         items.append(item);
     }
 
-    items.append(
-        MenuItem::button(QStringLiteral("Importer une image…"), [promptImport = collaborators.promptImport, preferred] {
-            if (promptImport)
-                promptImport(preferred);
-        }));
+    items.append(MenuItem::button(QStringLiteral("Importer une image…"),
+                                  [promptImport = collaborators.promptImport, &capture = stores.capture, preferred] {
+                                      if (promptImport)
+                                          promptImport(preferred);
+                                      else
+                                          capture.chooseImage(preferred);
+                                  }));
 
     if (stores.thumbnails.hasThumbnail(owner)) {
         ThumbnailStore& thumbnails = stores.thumbnails;

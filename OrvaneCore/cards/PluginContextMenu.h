@@ -58,7 +58,8 @@ public:
         PluginLibrary* library = nullptr;
         // The merge panel lives with the windows; no merge item is offered without it.
         std::function<void(const PluginFamily&)> openMergePanel{};
-        // Capturing one plug-in's picture out of the DAW, and importing one from a file.
+        // Capturing one plug-in's picture and importing one from a file (the capture service's by
+        // default).
         std::function<void(const AudioPlugin&)> captureOne{};
         std::function<void(const AudioPlugin&)> promptImport{};
     };

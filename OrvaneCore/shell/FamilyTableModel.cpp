@@ -64,7 +64,7 @@ void FamilyTableModel::setFamilies(const QList<PluginFamily>& families, bool man
     endResetModel();
 }
 
-const platform::LocalizedCollator::SortKey& FamilyTableModel::key(const QString& text) const {
+platform::LocalizedCollator::SortKey FamilyTableModel::key(const QString& text) const {
     auto found = keys_.find(text);
     if (found == keys_.end())
         found = keys_.insert(text, platform::LocalizedCollator::current().sortKey(text));
@@ -75,15 +75,15 @@ QList<PluginFamily> FamilyTableModel::arranged() const {
     if (manualOrder_)
         return listed_;
     const bool byName = sortColumn_ == Column::name;
-    std::vector<const platform::LocalizedCollator::SortKey*> keys;
+    std::vector<platform::LocalizedCollator::SortKey> keys;
     keys.reserve(listed_.size());
     for (const PluginFamily& family : listed_)
-        keys.push_back(&key(byName ? family.displayName() : family.manufacturer));
+        keys.push_back(key(byName ? family.displayName() : family.manufacturer));
     std::vector<qsizetype> order(listed_.size());
     std::iota(order.begin(), order.end(), 0);
     const bool ascending = sortOrder_ == Qt::AscendingOrder;
     std::stable_sort(order.begin(), order.end(), [&](qsizetype a, qsizetype b) {
-        const int compared = keys[a]->compare(*keys[b]);
+        const int compared = keys[a].compare(keys[b]);
         return ascending ? compared < 0 : compared > 0;
     });
     QList<PluginFamily> rows;

@@ -61,7 +61,8 @@ public:
 private:
     // The rows for the current list, sort and order mode.
     QList<PluginFamily> arranged() const;
-    const platform::LocalizedCollator::SortKey& key(const QString& text) const;
+    // A copy: later insertions may move the stored keys.
+    platform::LocalizedCollator::SortKey key(const QString& text) const;
 
     QList<PluginFamily> listed_;
     QList<PluginFamily> rows_;

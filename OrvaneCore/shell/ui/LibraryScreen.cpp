@@ -9,6 +9,7 @@
 #include "OrvaneCore/favorites/FavoritesStore.h"
 #include "OrvaneCore/insertion/InsertionCenter.h"
 #include "OrvaneCore/layouts/ui/CoverFlowView.h"
+#include "OrvaneCore/layouts/ui/RackStudioView.h"
 #include "OrvaneCore/library/PluginLibrary.h"
 #include "OrvaneCore/shell/ui/FamilyTableView.h"
 #include "OrvaneCore/shell/ui/InsertionStatusBar.h"
@@ -61,6 +62,14 @@ LibraryScreen::LibraryScreen(PluginLibrary& library, InsertionCenter& insertion,
                                     .contextMenu = [menu](const AudioPlugin& plugin, const PluginFamily& family) {
                                         return PluginContextMenu::items(plugin, family, menu);
                                     }});
+    rack_ = new RackStudioView({.insertion = insertion,
+                                .thumbnails = ThumbnailStore::shared(),
+                                .hidden = library.hiddenItems(),
+                                .groups = groups,
+                                .defaults = defaults_,
+                                .contextMenu = [menu](const AudioPlugin& plugin, const PluginFamily& family) {
+                                    return PluginContextMenu::items(plugin, family, menu);
+                                }});
     empty_ = new LibraryEmptyStateView(library);
     statusBar_ = new InsertionStatusBar(insertion, collaborators.openWindow);
 
@@ -68,6 +77,7 @@ LibraryScreen::LibraryScreen(PluginLibrary& library, InsertionCenter& insertion,
     pages_->addWidget(grid_);
     pages_->addWidget(table_);
     pages_->addWidget(coverFlow_);
+    pages_->addWidget(rack_);
     pages_->addWidget(empty_);
     pages_->addWidget(scanning_);
     auto* column = new QVBoxLayout(this);
@@ -121,8 +131,13 @@ void LibraryScreen::refresh() {
         coverFlow_->setReorderContext(context);
         pages_->setCurrentWidget(coverFlow_);
         break;
+    case LibraryLayout::rack:
+        rack_->refreshTouchMode();
+        rack_->setFamilies(families);
+        rack_->setReorderContext(context);
+        pages_->setCurrentWidget(rack_);
+        break;
     case LibraryLayout::grid:
-    case LibraryLayout::rack: // the rack shows the cards until its own view comes
         grid_->refreshSettings();
         grid_->setFamilies(families);
         grid_->setReorderContext(context);

@@ -1,6 +1,6 @@
 #pragma once
 // The library window's plug-in screen: the header row, the families in the layout the
-// "layoutMode" setting names (cards, table, cover flow), or the empty state when none is listed,
+// "layoutMode" setting names (cards, table, cover flow, rack), or the empty state when none is listed,
 // and the insertion status bar at the bottom. Refreshed once per turn of the event loop after
 // any change of the library, the favourites' sort mode or the hidden items.
 
@@ -26,6 +26,7 @@ class LibraryEmptyStateView;
 class LibraryHeaderView;
 class PluginCardGrid;
 class PluginLibrary;
+class RackStudioView;
 class VisualCaptureService;
 
 class LibraryScreen : public QWidget {
@@ -70,6 +71,7 @@ private:
     PluginCardGrid* grid_;
     FamilyTableView* table_;
     CoverFlowView* coverFlow_;
+    RackStudioView* rack_;
     LibraryEmptyStateView* empty_;
     QLabel* scanning_;
     InsertionStatusBar* statusBar_;

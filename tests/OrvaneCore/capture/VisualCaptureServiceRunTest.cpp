@@ -2,9 +2,9 @@
 #include "OrvaneCore/capture/CaptureError.h"
 #include "OrvaneCore/capture/CaptureRunSteps.h"
 #include "OrvaneCore/capture/VisualCaptureService.h"
-#include "OrvaneCore/model/DAWVisualCapture.h"
 #include "OrvaneCore/visuals/ThumbnailStore.h"
 #include "platform/fakes/FakeScreenCapture.h"
+#include "tests/support/core/FakeDAWVisualCapture.h"
 #include "tests/support/core/InsertionCenterHarness.h"
 #include "tests/support/core/LibraryStores.h"
 #include "tests/support/core/PluginFixture.h"
@@ -68,26 +68,6 @@ public:
     int recoveries = 0;
 };
 
-class FakeDAWCapture : public DAWVisualCapture {
-public:
-    bool canCapture(PluginType) const override { return accepts; }
-    QList<AudioPlugin> capturablePlugins(const QList<AudioPlugin>&, const QList<AudioPlugin>&, bool) const override {
-        return {};
-    }
-    void logBatchRequest(const QList<AudioPlugin>&, const QList<AudioPlugin>&, bool,
-                         const std::optional<QString>&) override {}
-    void startBatch(const AudioPlugin& plugin) override { started.append(plugin.name); }
-    void capture(const AudioPlugin&) override {}
-    QSet<QString> unavailableNativeKeys() const override { return {}; }
-    void clearUnavailableMarks() override {}
-    std::optional<QString> dawVersion() const override { return std::nullopt; }
-    QString helpText() const override { return {}; }
-    QString symbolName() const override { return {}; }
-
-    bool accepts = true;
-    QStringList started;
-};
-
 CaptureError timeout() {
     return CaptureError(Case::outOfProcessTimeout, QStringLiteral("délai dépassé (instanciation, 10 s)"));
 }
@@ -141,7 +121,7 @@ public:
     platform::FakeScreenCapture screen;
     platform::MainBundle bundle;
     ThumbnailStore thumbnails{h.defaults, h.queue};
-    std::shared_ptr<FakeDAWCapture> dawCapture = std::make_shared<FakeDAWCapture>();
+    std::shared_ptr<testing::FakeDAWVisualCapture> dawCapture = std::make_shared<testing::FakeDAWVisualCapture>();
     ScriptedSteps steps;
     Service service{{.defaults = &h.defaults,
                      .journal = &h.center,
@@ -219,7 +199,7 @@ TEST_F(CaptureRunTest, CaptureOneGoesToTheDAWOrRunsOnceWithoutFailureMarks) {
     const AudioPlugin vst = PluginFixture::vst3("Wide", "Acme");
     service.captureOne(native);
     service.captureOne(vst);
-    EXPECT_EQ(dawCapture->started, (QStringList{"Channel EQ", "Wide"}));
+    EXPECT_EQ(dawCapture->startedBatches, (QList<AudioPlugin>{native, vst}));
     EXPECT_FALSE(service.task());
 
     const AudioPlugin unit = PluginFixture::au("Glow", "Acme");

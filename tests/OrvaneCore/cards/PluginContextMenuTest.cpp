@@ -12,6 +12,7 @@
 #include "tests/OrvaneCore/cards/CardStoresFixture.h"
 #include "tests/OrvaneCore/cards/MenuLines.h"
 #include "tests/support/core/FakeDAWPluginSource.h"
+#include "tests/support/core/FakeDAWVisualCapture.h"
 
 using namespace orvane;
 using namespace orvane::testing;
@@ -19,26 +20,6 @@ using namespace orvane::testing;
 namespace {
 
 using F = PluginFormat;
-
-class RecordingCapture : public DAWVisualCapture {
-public:
-    bool canCapture(PluginType) const override { return capturable; }
-    QList<AudioPlugin> capturablePlugins(const QList<AudioPlugin>&, const QList<AudioPlugin>&, bool) const override {
-        return {};
-    }
-    void logBatchRequest(const QList<AudioPlugin>&, const QList<AudioPlugin>&, bool,
-                         const std::optional<QString>&) override {}
-    void startBatch(const AudioPlugin& plugin) override { calls << "batch " + plugin.componentKey(); }
-    void capture(const AudioPlugin& plugin) override { calls << "capture " + plugin.componentKey(); }
-    QSet<QString> unavailableNativeKeys() const override { return {}; }
-    void clearUnavailableMarks() override {}
-    std::optional<QString> dawVersion() const override { return std::nullopt; }
-    QString helpText() const override { return {}; }
-    QString symbolName() const override { return {}; }
-
-    bool capturable = true;
-    QStringList calls;
-};
 
 AudioPlugin withCodes(AudioPlugin plugin) {
     plugin.typeCode = "aufx";
@@ -109,7 +90,7 @@ protected:
     platform::FakeClipboard clipboard;
     FormatLinkStore links{stores.storeDefaults};
     PluginLibrary library{stores.collaborators()};
-    std::shared_ptr<RecordingCapture> dawCapture = std::make_shared<RecordingCapture>();
+    std::shared_ptr<FakeDAWVisualCapture> dawCapture = std::make_shared<FakeDAWVisualCapture>();
     QStringList merged, captured, imported;
 };
 
@@ -235,7 +216,10 @@ TEST_F(PluginContextMenuTest, VisualItemsFollowTheCandidateItsCodesAndTheDAWsCap
     menuItem(visual(vst3, family), {"Capturer la fenêtre du plugin ouverte dans Fake DAW"})->action();
     menuItem(visual(vst3, family), {"Importer une image…"})->action();
     EXPECT_EQ(captured, QStringList({"au-s"}));
-    EXPECT_EQ(dawCapture->calls, QStringList({"batch v3-s", "capture v3-s"}));
+    ASSERT_EQ(dawCapture->startedBatches.size(), 1);
+    EXPECT_EQ(dawCapture->startedBatches[0].componentKey(), "v3-s");
+    ASSERT_EQ(dawCapture->captured.size(), 1);
+    EXPECT_EQ(dawCapture->captured[0].componentKey(), "v3-s");
     EXPECT_EQ(imported, QStringList({"v3-s"}));
 
     struct Case {
