@@ -34,10 +34,6 @@ template <typename T> T& orShared(T* given) {
     return given ? *given : T::shared();
 }
 
-QString hiddenNote(const QList<AudioPlugin>& hidden) {
-    return PluginLibrary::hiddenExcludedText(hidden).value_or(QString());
-}
-
 } // namespace
 
 SidebarModel::SidebarModel(PluginLibrary& library, QObject* parent) : SidebarModel(library, Collaborators{}, parent) {}
@@ -298,7 +294,7 @@ QList<MenuItem> SidebarModel::manufacturerMenu(const QString& name, const Sideba
     std::copy_if(visible.cbegin(), visible.cend(), std::back_inserter(own), bearsName);
     QList<AudioPlugin> ownHidden;
     std::copy_if(hidden.cbegin(), hidden.cend(), std::back_inserter(ownHidden), bearsName);
-    const QString note = hiddenNote(ownHidden);
+    const std::optional<QString> note = PluginLibrary::hiddenExcludedText(ownHidden);
     HiddenItemsStore* store = &hidden_;
     PluginLibrary* library = &library_;
     InsertionCenter* journal = &journal_;
@@ -431,8 +427,8 @@ QList<MenuItem> SidebarModel::manufacturerMenu(const QString& name, const Sideba
         });
     clear.enabled = stats.visuals > 0 && !running;
     items.append(clear);
-    if (!note.isEmpty())
-        items.append(MenuItem::text(QString::fromUtf8("Plugins visibles uniquement — ") + note));
+    if (note)
+        items.append(MenuItem::text(QString::fromUtf8("Plugins visibles uniquement — ") + *note));
     return items;
 }
 

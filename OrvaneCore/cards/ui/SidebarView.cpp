@@ -131,7 +131,6 @@ SidebarView::SidebarView(PluginLibrary& library, SidebarModel::Collaborators col
     fieldRow->addWidget(filterIcon);
     manufacturerField_->setPlaceholderText(QStringLiteral("Filtrer les fabricants"));
     manufacturerField_->setFrame(false);
-    manufacturerField_->setFont(TextStyle(TextStyle::callout).font());
     manufacturerField_->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; }"));
     fieldRow->addWidget(manufacturerField_, 1);
     auto* fieldBox = new QWidget;
@@ -143,7 +142,8 @@ SidebarView::SidebarView(PluginLibrary& library, SidebarModel::Collaborators col
 
     setWidget(content);
     content->setAutoFillBackground(false);
-    connect(model_, &SidebarModel::changed, this, &SidebarView::scheduleRefresh);
+    refreshes_ = new platform::TurnCoalescer([this] { refresh(); }, this);
+    connect(model_, &SidebarModel::changed, refreshes_, &platform::TurnCoalescer::request);
     refresh();
 }
 
@@ -170,20 +170,6 @@ QWidget* SidebarView::section(const QString& title, QVBoxLayout*& rows, QWidget*
     rows = stack(list, 2);
     layout->addWidget(list);
     return box;
-}
-
-void SidebarView::scheduleRefresh() {
-    if (refreshPending_)
-        return;
-    refreshPending_ = true;
-    // A capture batch changes the pictures once per plug-in: one refresh per turn is enough.
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            refreshPending_ = false;
-            refresh();
-        },
-        Qt::QueuedConnection);
 }
 
 void SidebarView::refresh() {

@@ -6,6 +6,8 @@
 
 #include "OrvaneCore/cards/SidebarModel.h"
 
+#include "platform/ui/TurnCoalescer.h"
+
 #include <QHash>
 #include <QScrollArea>
 #include <QUuid>
@@ -51,7 +53,6 @@ public:
     QSize sizeHint() const override;
 
 private:
-    void scheduleRefresh();
     void refreshGroups();
     void refreshSources();
     void refreshTypes();
@@ -59,7 +60,7 @@ private:
     QWidget* section(const QString& title, QVBoxLayout*& rows, QWidget* beforeRows = nullptr);
 
     SidebarModel* model_;
-    bool refreshPending_ = false;
+    platform::TurnCoalescer* refreshes_ = nullptr;
     FilterRowView* allPlugins_;
     FilterRowView* favorites_;
     QToolButton* newGroup_;

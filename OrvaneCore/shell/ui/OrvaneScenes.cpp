@@ -7,40 +7,20 @@
 #include "OrvaneCore/model/Orvane.h"
 #include "OrvaneCore/shell/AppCoordinator.h"
 #include "OrvaneCore/shell/ui/AboutPanel.h"
-#include "OrvaneCore/shell/ui/LibraryScreen.h"
 #include "OrvaneCore/uad/UADAuthorizationModel.h"
 #include "OrvaneCore/uad/ui/UADAuthorizationView.h"
 #include "platform/ui/MenuAdapter.h"
 
-#include <QLabel>
-#include <QMainWindow>
 #include <QMenuBar>
-#include <QVBoxLayout>
 
 namespace orvane {
 
-namespace {
-
-// A window whose own content comes later: its title and a line saying so.
-QWidget* makePendingWindow(const QString& text) {
-    auto* window = new QWidget;
-    auto* layout = new QVBoxLayout(window);
-    auto* label = new QLabel(text);
-    label->setTextFormat(Qt::PlainText);
-    label->setAlignment(Qt::AlignCenter);
-    label->setWordWrap(true);
-    QPalette secondary = label->palette();
-    secondary.setColor(QPalette::WindowText, window->palette().color(QPalette::PlaceholderText));
-    label->setPalette(secondary);
-    layout->addWidget(label);
-    return window;
-}
-
-} // namespace
-
 OrvaneScenes::OrvaneScenes(AppCoordinator& coordinator, InsertionCenter& journal, std::function<void()> quit,
-                           QObject* parent)
-    : QObject(parent), coordinator_(coordinator), journal_(journal), quit_(std::move(quit)), commands_(journal) {
+                           ContentViewWindow::Collaborators library, QObject* parent)
+    : QObject(parent), coordinator_(coordinator), journal_(journal), quit_(std::move(quit)),
+      libraryWindow_(std::move(library)), commands_(journal) {
+    if (!libraryWindow_.content.insertions)
+        libraryWindow_.content.insertions = &journal_;
     windows_.add({AppCoordinator::libraryWindowID, QStringLiteral("Bibliothèque de plugins"), QSize(1100, 720),
                   [this] { return makeLibraryWindow(); }});
     windows_.add({hiddenItemsWindowID, QString::fromUtf8("Éléments masqués"), QSize(520, 480), [this] {
@@ -64,9 +44,12 @@ OrvaneScenes::~OrvaneScenes() {
 }
 
 QWidget* OrvaneScenes::makeLibraryWindow() {
-    auto* window = new QMainWindow;
-    window->setCentralWidget(new LibraryScreen(coordinator_.library(), journal_,
-                                               {.openWindow = [this](const QString& id) { windows_.open(id); }}));
+    ContentViewWindow::Collaborators collaborators = libraryWindow_;
+    if (!collaborators.content.openWindow)
+        collaborators.content.openWindow = windows_.openWindowAction();
+    if (!collaborators.content.showQuickSearch)
+        collaborators.content.showQuickSearch = [this] { coordinator_.showQuickSearch(); };
+    auto* window = new ContentViewWindow(coordinator_.library(), collaborators);
     QMenuBar* bar = window->menuBar();
     platform::MenuAdapter::attach(*bar->addMenu(Orvane::appName()),
                                   [this] { return commands_.applicationMenu([this] { showAboutPanel(); }, quit_); });

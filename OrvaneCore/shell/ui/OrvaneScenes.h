@@ -6,14 +6,12 @@
 
 #include "OrvaneCore/shell/OrvaneCommands.h"
 #include "OrvaneCore/shell/ui/AboutPanel.h"
+#include "OrvaneCore/shell/ui/ContentViewWindow.h"
 #include "OrvaneCore/shell/ui/WindowRegistry.h"
 
 #include <QObject>
 #include <QPointer>
 #include <functional>
-
-class QMainWindow;
-class QMenuBar;
 
 namespace orvane {
 
@@ -28,9 +26,10 @@ public:
     static inline const QString uadAuthorizationsWindowID = QStringLiteral("uad-authorizations");
     static inline const QString logWindowID = QStringLiteral("log");
 
-    // `quit` is the application menu's Quit.
+    // `quit` is the application menu's Quit; `library` gives the library window what it reaches
+    // besides the library (the shared instances by default).
     OrvaneScenes(AppCoordinator& coordinator, InsertionCenter& journal, std::function<void()> quit,
-                 QObject* parent = nullptr);
+                 ContentViewWindow::Collaborators library = {}, QObject* parent = nullptr);
     ~OrvaneScenes() override;
 
     WindowRegistry& windows() { return windows_; }
@@ -49,6 +48,7 @@ private:
     AppCoordinator& coordinator_;
     InsertionCenter& journal_;
     std::function<void()> quit_;
+    ContentViewWindow::Collaborators libraryWindow_;
     OrvaneCommands commands_;
     WindowRegistry windows_;
     QPointer<AboutPanel> about_;

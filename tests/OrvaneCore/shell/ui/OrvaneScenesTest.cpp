@@ -11,8 +11,8 @@
 #include "platform/SharedInstance.h"
 #include "platform/Worker.h"
 #include "platform/fakes/FakeDistributedNotifications.h"
+#include "tests/OrvaneCore/shell/ui/LibraryWindowServices.h"
 #include "tests/support/core/FakeDAWDriver.h"
-#include "tests/support/core/LibraryServices.h"
 
 #include <QApplication>
 #include <QImage>
@@ -32,7 +32,7 @@ AudioPlugin au(const QString& name, const QString& maker) {
     return AudioPlugin{.id = key, .name = name, .manufacturer = maker, .keyOverride = key};
 }
 
-class OrvaneScenesTest : public ::testing::Test, protected orvane::testing::LibraryServices {
+class OrvaneScenesTest : public ::testing::Test, protected orvane::testing::LibraryWindowServices {
 protected:
     OrvaneScenesTest() {
         auto with = LibraryServices::collaborators();
@@ -46,7 +46,8 @@ protected:
                                                                                      .captureActivity = &activity,
                                                                                      .bundleIdentifier = "",
                                                                                      .processIdentifier = 1});
-        scenes = std::make_unique<OrvaneScenes>(*coordinator, journal, [this] { ++quits; });
+        scenes = std::make_unique<OrvaneScenes>(
+            *coordinator, journal, [this] { ++quits; }, windowCollaborators());
     }
     ~OrvaneScenesTest() override {
         scenes.reset();
@@ -62,9 +63,6 @@ protected:
     }
 
     QTemporaryDir dir;
-    platform::AppPaths paths{dir.filePath("support"), dir.filePath("Desktop"), "/", dir.path()};
-    platform::FakeDistributedNotifications notifications;
-    family::CaptureActivity activity{notifications, clock, paths};
     Orvane::ConfigurationScope configuration{"AbletonOrvane", std::make_shared<orvane::testing::FakeDAWDriver>()};
     // The cards read the shared stores; the start already makes the shared picture store.
     platform::SharedInstance<FavoritesStore>::Scope favoritesScope{favorites};

@@ -1,0 +1,129 @@
+#pragma once
+// The library window: the toolbar with its search field, the sidebar and the detail (the chains
+// screen or the library screen with its main area and the number-pad bar), and the capture sheet
+// that follows the pending request. It holds one ContentView and redraws on its changes, at most
+// once per turn of the event loop.
+
+#include "OrvaneCore/cards/SidebarModel.h"
+#include "OrvaneCore/layouts/ui/NumpadBarView.h"
+#include "OrvaneCore/shell/ContentView.h"
+#include "platform/Prompter.h"
+#include "platform/UserDefaults.h"
+
+#include "platform/ui/TurnCoalescer.h"
+
+#include <QMainWindow>
+#include <QPointer>
+#include <functional>
+
+class QButtonGroup;
+class QDialog;
+class QLineEdit;
+class QSlider;
+class QSplitter;
+class QStackedWidget;
+class QToolButton;
+
+namespace orvane {
+
+class AccessibilityPermission;
+class DAWWarningCenter;
+class SidebarView;
+
+class ContentViewWindow : public QMainWindow {
+    Q_OBJECT
+
+public:
+    static constexpr QSize minimumContentSize{900, 560};
+
+    // Null members and unset functions stand for the shared ones and the program's defaults.
+    struct Collaborators {
+        ContentView::Collaborators content{};
+        // Its capture, window and clearing callbacks are the window's unless set.
+        SidebarModel::Collaborators sidebar{};
+        AccessibilityPermission* permission = nullptr;
+        DAWWarningCenter* warnings = nullptr;
+        NumpadBarView::Collaborators numpad{};
+        // The chains screen's prompts and its "selectedChainID" setting.
+        platform::Prompter* prompter = nullptr;
+        platform::UserDefaults* chainDefaults = nullptr;
+        // The library screen's main area under the header, when there is something to show:
+        // the plug-ins in the chosen layout. Unset: the plain list of families.
+        std::function<QWidget*(ContentView& view)> makeLibraryBody{};
+        // The capture sheet of a request; unset: CaptureSheet on the window's stores.
+        std::function<QDialog*(ContentView& view, const CaptureSheetRequest& request, QWidget* parent)>
+            makeCaptureSheet{};
+    };
+
+    explicit ContentViewWindow(PluginLibrary& library, QWidget* parent = nullptr);
+    ContentViewWindow(PluginLibrary& library, Collaborators collaborators, QWidget* parent = nullptr);
+
+    ContentView& contentView() const { return *view_; }
+    SidebarView& sidebar() const { return *sidebar_; }
+    QLineEdit& searchField() const { return *search_; }
+    // The toolbar's controls, by the item they stand for.
+    QToolButton& quickSearchButton() const { return *quickSearch_; }
+    QToolButton& favoritesButton() const { return *favorites_; }
+    QToolButton& hiddenItemsButton() const { return *hiddenItems_; }
+    QToolButton& numpadButton() const { return *numpad_; }
+    QToolButton& stripCleanupButton() const { return *stripCleanup_; }
+    QToolButton& touchModeButton() const { return *touchMode_; }
+    QList<QToolButton*> layoutButtons() const;
+    QSlider& cardWidthSlider() const { return *cardWidth_; }
+    bool showsCardWidthSlider() const;
+    QToolButton& visualsButton() const { return *visuals_; }
+    QToolButton& rescanButton() const { return *rescan_; }
+    // The detail: the chains screen or the library screen.
+    QWidget* currentScreen() const;
+    QWidget& chainsScreen() const { return *chainsScreen_; }
+    QWidget& libraryScreen() const { return *libraryScreen_; }
+    // The library screen's main area: the scan's progress or the body.
+    QWidget* currentMainArea() const;
+    QWidget& scanProgress() const { return *scanProgress_; }
+    QWidget& numpadSection() const { return *numpadSection_; }
+    // The open capture sheet, else null.
+    QDialog* captureSheet() const { return sheet_.data(); }
+
+    // Brings everything up to date now.
+    void refresh();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void buildToolbar();
+    QWidget* buildChainsScreen(const Collaborators& collaborators);
+    QWidget* buildLibraryScreen(const Collaborators& collaborators);
+    void followCaptureRequest();
+
+    ContentView* view_;
+    std::function<QDialog*(ContentView&, const CaptureSheetRequest&, QWidget*)> makeCaptureSheet_;
+    platform::TurnCoalescer* refreshes_ = nullptr;
+    SidebarView* sidebar_ = nullptr;
+    QSplitter* split_ = nullptr;
+    bool placedSidebar_ = false;
+    QLineEdit* search_ = nullptr;
+    QToolButton* quickSearch_ = nullptr;
+    QToolButton* favorites_ = nullptr;
+    QToolButton* hiddenItems_ = nullptr;
+    QToolButton* numpad_ = nullptr;
+    QToolButton* stripCleanup_ = nullptr;
+    QAction* stripCleanupAction_ = nullptr;
+    QToolButton* touchMode_ = nullptr;
+    QButtonGroup* layouts_ = nullptr;
+    QSlider* cardWidth_ = nullptr;
+    QAction* cardWidthAction_ = nullptr;
+    QToolButton* visuals_ = nullptr;
+    QToolButton* rescan_ = nullptr;
+    QStackedWidget* detail_ = nullptr;
+    QWidget* chainsScreen_ = nullptr;
+    QWidget* libraryScreen_ = nullptr;
+    QStackedWidget* mainArea_ = nullptr;
+    QWidget* scanProgress_ = nullptr;
+    QWidget* body_ = nullptr;
+    QWidget* numpadSection_ = nullptr;
+    NumpadBarView* numpadBar_ = nullptr;
+    QPointer<QDialog> sheet_;
+};
+
+} // namespace orvane

@@ -1,0 +1,230 @@
+#include "OrvaneCore/shell/ui/ContentViewWindow.h"
+#include "OrvaneCore/capture/ui/CaptureSheet.h"
+#include "OrvaneCore/cards/ui/FilterRowView.h"
+#include "OrvaneCore/cards/ui/SidebarView.h"
+#include "OrvaneCore/layouts/ui/ChainsView.h"
+#include "OrvaneCore/model/Orvane.h"
+#include "platform/ui/DarkPalette.h"
+#include "tests/OrvaneCore/shell/ui/LibraryWindowServices.h"
+#include "tests/support/core/FakeDAWDriver.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QDir>
+#include <QLineEdit>
+#include <QSlider>
+#include <QSplitter>
+#include <QTest>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+using namespace orvane;
+using namespace orvane::testing;
+
+namespace {
+
+AudioPlugin plug(const QString& name, const QString& maker, PluginType type = PluginType::effect) {
+    const QString key = maker + ":" + name;
+    return AudioPlugin{.id = key, .name = name, .manufacturer = maker, .detectedType = type, .keyOverride = key};
+}
+
+class ContentViewWindowTest : public ::testing::Test, protected LibraryWindowServices {
+protected:
+    ContentViewWindowTest() { QApplication::setPalette(platform::DarkPalette::palette()); }
+
+    std::unique_ptr<ContentViewWindow> makeWindow(ContentViewWindow::Collaborators with) {
+        auto window = std::make_unique<ContentViewWindow>(library, std::move(with));
+        window->resize(1100, 720);
+        window->show();
+        QApplication::processEvents();
+        return window;
+    }
+    std::unique_ptr<ContentViewWindow> makeWindow() { return makeWindow(windowCollaborators()); }
+    static void settle() {
+        for (int i = 0; i < 3; ++i)
+            QApplication::processEvents();
+    }
+
+    std::shared_ptr<FakeDAWDriver> driver = std::make_shared<FakeDAWDriver>();
+    Orvane::ConfigurationScope configuration{"LogicOrvane", driver};
+    PluginLibrary library{LibraryServices::collaborators()};
+};
+
+TEST_F(ContentViewWindowTest, FirstLaunchShowsTheGridTheBarAndRegularControls) {
+    auto window = makeWindow();
+    EXPECT_EQ(window->minimumSize(), QSize(900, 560));
+    EXPECT_TRUE(window->layoutButtons()[0]->isChecked());
+    EXPECT_TRUE(window->showsCardWidthSlider());
+    EXPECT_EQ(window->cardWidthSlider().value(), 240);
+    EXPECT_EQ(window->cardWidthSlider().width(), 110);
+    EXPECT_TRUE(window->numpadSection().isVisible());
+    EXPECT_FALSE(window->touchModeButton().isChecked());
+    EXPECT_EQ(window->favoritesButton().iconSize(), QSize(16, 16));
+    EXPECT_EQ(window->hiddenItemsButton().text(), "Afficher les masqués (0)");
+    EXPECT_EQ(window->hiddenItemsButton().accessibleName(), "Afficher les masqués (0)");
+    EXPECT_EQ(window->stripCleanupButton().toolTip(), "Nettoyer la tranche de la piste sélectionnée dans Fake DAW");
+    EXPECT_EQ(window->searchField().placeholderText(), "Rechercher un plugin, un fabricant…");
+    EXPECT_EQ(window->sidebar().minimumWidth(), 220);
+    EXPECT_EQ(window->sidebar().maximumWidth(), 340);
+    // The ideal width where the detail leaves room for it.
+    auto wide = std::make_unique<ContentViewWindow>(library, windowCollaborators());
+    wide->resize(1400, 800);
+    wide->show();
+    settle();
+    EXPECT_EQ(wide->sidebar().width(), 260);
+}
+
+TEST_F(ContentViewWindowTest, SliderOnlyInGridAndTouchModeGrowsItsControls) {
+    auto window = makeWindow();
+    window->layoutButtons()[1]->click();
+    settle();
+    EXPECT_EQ(settings.layoutMode(), LibraryLayout::list);
+    EXPECT_FALSE(window->showsCardWidthSlider());
+    window->layoutButtons()[0]->click();
+    settle();
+    EXPECT_TRUE(window->showsCardWidthSlider());
+
+    // The stored width changes only when the slider moves.
+    displayDefaults.set(LibraryDisplaySettings::cardWidthKey, 1000);
+    window->refresh();
+    EXPECT_EQ(window->cardWidthSlider().value(), 420);
+    EXPECT_EQ(displayDefaults.object(LibraryDisplaySettings::cardWidthKey), QVariant(qlonglong(1000)));
+    window->cardWidthSlider().triggerAction(QAbstractSlider::SliderPageStepSub);
+    EXPECT_EQ(settings.cardWidth(), 410);
+
+    window->touchModeButton().click();
+    settle();
+    EXPECT_TRUE(settings.touchMode());
+    for (QToolButton* button : {&window->favoritesButton(), &window->numpadButton(), &window->stripCleanupButton(),
+                                &window->touchModeButton()})
+        EXPECT_EQ(button->iconSize(), QSize(22, 22)) << button->text().toStdString();
+    EXPECT_EQ(window->hiddenItemsButton().iconSize(), QSize(16, 16));
+
+    window->numpadButton().click();
+    settle();
+    EXPECT_FALSE(window->numpadSection().isVisible());
+}
+
+TEST_F(ContentViewWindowTest, SearchFieldBothWays) {
+    auto window = makeWindow();
+    QTest::keyClicks(&window->searchField(), "pad");
+    EXPECT_EQ(library.searchText(), "pad");
+    settle();
+    EXPECT_EQ(window->searchField().text(), "pad");
+    window->searchField().setCursorPosition(1);
+    library.setSearchText("pad"); // its own echo moves nothing
+    settle();
+    EXPECT_EQ(window->searchField().cursorPosition(), 1);
+    library.resetFilters();
+    settle();
+    EXPECT_EQ(window->searchField().text(), "");
+}
+
+TEST_F(ContentViewWindowTest, SheetFollowsTheRequestAndClosingDismissesIt) {
+    ContentViewWindow::Collaborators with = windowCollaborators();
+    with.makeCaptureSheet = [](ContentView&, const CaptureSheetRequest& request, QWidget* parent) {
+        auto* sheet = new QDialog(parent);
+        sheet->setObjectName(request.manufacturer.value_or("tout"));
+        return sheet;
+    };
+    auto window = makeWindow(std::move(with));
+    EXPECT_EQ(window->captureSheet(), nullptr);
+
+    window->contentView().openCapture("Acme");
+    QPointer<QDialog> first = window->captureSheet();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->windowModality(), Qt::WindowModal);
+    EXPECT_TRUE(first->isVisible());
+    window->contentView().showCaptureProgress(); // replaces the sheet, keeps the request
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(first.isNull());
+    ASSERT_NE(window->captureSheet(), nullptr);
+    EXPECT_EQ(window->captureSheet()->objectName(), "tout");
+    ASSERT_TRUE(window->contentView().captureRequest());
+
+    window->captureSheet()->reject();
+    settle();
+    EXPECT_FALSE(window->contentView().captureRequest());
+    EXPECT_EQ(window->captureSheet(), nullptr);
+
+    // The sidebar's capture item asks for the sheet of its maker.
+    library.setScannedPlugins({plug("Echo", "Acme")});
+    window->sidebar().model().manufacturerMenu("Acme")[2].action();
+    EXPECT_EQ(window->contentView().captureRequest()->manufacturer, "Acme");
+    EXPECT_EQ(window->captureSheet()->objectName(), "Acme");
+}
+
+// The program's own sheet.
+TEST_F(ContentViewWindowTest, TheCaptureSheetOfTheRequest) {
+    auto window = makeWindow();
+    window->contentView().openCapture("Acme");
+    auto* sheet = qobject_cast<CaptureSheet*>(window->captureSheet());
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(sheet->request().manufacturer, "Acme");
+    sheet->close();
+    settle();
+    EXPECT_FALSE(window->contentView().captureRequest());
+}
+
+TEST_F(ContentViewWindowTest, ScreensAndTheScanProgress) {
+    auto window = makeWindow();
+    library.setScanning(true);
+    settle();
+    EXPECT_EQ(window->currentMainArea(), &window->scanProgress());
+    library.setScannedPlugins({plug("Echo", "Acme")});
+    settle();
+    EXPECT_NE(window->currentMainArea(), &window->scanProgress());
+
+    chains.promptNewChain(std::nullopt);
+    prompter.alertAnswers.push_back(platform::AlertResponse{0, false, "Voix"});
+    queue.runPending();
+    library.setShowChains(true);
+    settle();
+    EXPECT_EQ(window->currentScreen(), &window->chainsScreen());
+    EXPECT_EQ(window->chainsScreen().findChild<ChainsView*>()->listedChains().value(0).name, "Voix");
+    library.setSelectedType(PluginType::effect);
+    settle();
+    EXPECT_EQ(window->currentScreen(), &window->libraryScreen());
+}
+
+TEST_F(ContentViewWindowTest, QuickSearchItemOnlyWithThePanel) {
+    EXPECT_FALSE(makeWindow()->quickSearchButton().isVisibleTo(nullptr));
+    ContentViewWindow::Collaborators with = windowCollaborators();
+    int shown = 0;
+    with.content.showQuickSearch = [&] { ++shown; };
+    auto window = makeWindow(std::move(with));
+    EXPECT_TRUE(window->quickSearchButton().isVisible());
+    EXPECT_EQ(window->quickSearchButton().toolTip(), "Ouvrir le panneau flottant (⌥ Espace)");
+    window->quickSearchButton().click();
+    EXPECT_EQ(shown, 1);
+}
+
+TEST_F(ContentViewWindowTest, RescanIsOffWhileScanning) {
+    driver->answers.stripCleanups = {};
+    auto window = makeWindow();
+    EXPECT_FALSE(window->stripCleanupButton().isVisibleTo(window.get()));
+    library.setScanning(true);
+    settle();
+    EXPECT_FALSE(window->rescanButton().isEnabled());
+    library.setScanning(false);
+    settle();
+    EXPECT_TRUE(window->rescanButton().isEnabled());
+}
+
+// With ORVANE_SHOTS_DIR set, the window is kept there to be looked at.
+TEST_F(ContentViewWindowTest, Screenshot) {
+    const QString shots = qEnvironmentVariable("ORVANE_SHOTS_DIR");
+    if (shots.isEmpty())
+        GTEST_SKIP() << "ORVANE_SHOTS_DIR not set";
+    library.setScannedPlugins({plug("Pro-Q 3", "FabFilter"), plug("Pro-C 2", "FabFilter"),
+                               plug("Diva", "u-he", PluginType::instrument), plug("Valhalla Room", "Valhalla DSP"),
+                               plug("Serum", "Xfer Records", PluginType::instrument)});
+    favorites.setFavorite(true, "u-he:Diva");
+    hidden.setManufacturer(true, "Xfer Records");
+    groups.createGroup("Mixage", std::nullopt);
+    auto window = makeWindow();
+    settle();
+    EXPECT_TRUE(window->grab().save(QDir(shots).filePath("library-window.png")));
+}
+
+} // namespace
