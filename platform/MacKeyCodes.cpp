@@ -9,6 +9,8 @@ namespace {
 
 constexpr std::array<quint16, 10> keypadCodes = {0x52, 0x53, 0x54, 0x55, 0x56, 0x57, 0x58, 0x59, 0x5B, 0x5C};
 constexpr std::array<quint16, 10> digitCodes = {29, 18, 19, 20, 21, 23, 22, 26, 28, 25};
+// The X keycode (evdev + 8) of the top row's first key, the one of 1.
+constexpr quint32 firstTopRowScanCode = 10;
 
 // The keypad keys as NumLock off reports them, by the digit they carry.
 std::optional<int> digitOfNavigationKey(int key) {
@@ -70,6 +72,11 @@ std::optional<quint16> MacKeyCodes::of(const QKeyEvent& event) {
             return keypadEnter;
         return std::nullopt;
     }
+    // The top row by physical key, as on a Mac: the X keycodes 10 to 19 carry 1 … 9, 0 whatever
+    // the layout prints on them ("&", "é"… on AZERTY without Shift).
+    if (const quint32 scanCode = event.nativeScanCode();
+        scanCode >= firstTopRowScanCode && scanCode < firstTopRowScanCode + 10)
+        return digit((scanCode - firstTopRowScanCode + 1) % 10);
     if (key >= Qt::Key_0 && key <= Qt::Key_9)
         return digit(key - Qt::Key_0);
     switch (key) {

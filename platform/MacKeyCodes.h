@@ -29,8 +29,8 @@ public:
     // kVK_ANSI_0 … kVK_ANSI_9, the digits of the main keyboard; none outside 0–9.
     static std::optional<quint16> digit(qint64 digit);
     // The code of a pressed key: keypad digits with NumLock on or off (keypad End is 1, Down 2…),
-    // keypad Enter, the digits, the space bar, Return, Tab (Backtab too), Escape and the arrows;
-    // none for any other key.
+    // keypad Enter, the digits (by physical key where the window system says which), the space bar, Return, Tab
+    // (Backtab too), Escape and the arrows; none for any other key.
     static std::optional<quint16> of(const QKeyEvent& event);
 };
 

@@ -122,20 +122,41 @@ void FavoritesWheelModel::rebuild() {
     setPage(std::min(page_, pageCount() - 1));
 }
 
+namespace {
+
+// The families of the plug-ins whose keys are in `keys`, each with all its visible members:
+// grouping only the members of those families costs what the favourites cost, not the library.
+QList<PluginFamily> familiesOf(const QList<AudioPlugin>& visible, const QSet<QString>& keys) {
+    if (keys.isEmpty())
+        return {};
+    QList<QString> familyKeys;
+    familyKeys.reserve(visible.size());
+    QSet<QString> wanted;
+    for (const AudioPlugin& plugin : visible) {
+        familyKeys.append(plugin.familyKey());
+        if (keys.contains(plugin.componentKey()))
+            wanted.insert(familyKeys.last());
+    }
+    QList<AudioPlugin> members;
+    for (qsizetype i = 0; i < visible.size(); ++i)
+        if (wanted.contains(familyKeys[i]))
+            members.append(visible[i]);
+    return PluginFamily::group(members,
+                               [&keys](const AudioPlugin& plugin) { return keys.contains(plugin.componentKey()); });
+}
+
+} // namespace
+
 void FavoritesWheelModel::loadFamilies() {
     const QList<AudioPlugin> visible = library_.visiblePlugins();
     if (!source_.groupID) {
-        const QSet<QString>& keys = favorites_.keys();
-        const auto favourite = [&keys](const AudioPlugin& plugin) { return keys.contains(plugin.componentKey()); };
-        setFamilies(FavoritesOrder::sorted(PluginFamily::group(visible, favourite), FavoriteOrderScope::favorites(),
+        setFamilies(FavoritesOrder::sorted(familiesOf(visible, favorites_.keys()), FavoriteOrderScope::favorites(),
                                            favorites_, groups_));
         return;
     }
     const std::optional<FavoriteGroup> group = groups_.group(*source_.groupID);
     const QStringList ownKeys = group ? group->keys : QStringList();
-    const QSet<QString> keys(ownKeys.begin(), ownKeys.end());
-    const auto filed = [&keys](const AudioPlugin& plugin) { return keys.contains(plugin.componentKey()); };
-    setFamilies(FavoritesOrder::sorted(keys.isEmpty() ? QList<PluginFamily>() : PluginFamily::group(visible, filed),
+    setFamilies(FavoritesOrder::sorted(familiesOf(visible, QSet<QString>(ownKeys.begin(), ownKeys.end())),
                                        FavoriteOrderScope::group(*source_.groupID), favorites_, groups_));
 }
 

@@ -55,7 +55,7 @@ public:
     FavoritesWheelModel(PluginLibrary& library, const Collaborators& collaborators, QObject* parent = nullptr);
 
     PluginLibrary& library() const { return library_; }
-    const ThumbnailStore& thumbnails() const { return thumbnails_; }
+    ThumbnailStore& thumbnails() const { return thumbnails_; }
 
     // Stored state; an assignment notifies only on a change.
     WheelContent content() const { return content_; }

@@ -39,7 +39,8 @@ AppCoordinator::AppCoordinator(const Collaborators& collaborators, QObject* pare
                        ? collaborators.launchOffer
                        : [](const PluginLibrary& library) { VisualMerge::shared().offerAtLaunch(library); }),
       hotKeys_(collaborators.hotKeys), defaults_(collaborators.defaults),
-      quickPanelFactory_(collaborators.quickPanelFactory), quickPanelCollaborators_(collaborators.quickPanel) {}
+      quickPanelFactory_(collaborators.quickPanelFactory), quickPanelCollaborators_(collaborators.quickPanel),
+      wheelCollaborators_(collaborators.wheel) {}
 
 AppCoordinator::~AppCoordinator() = default;
 
@@ -123,11 +124,28 @@ QuickPanelController* AppCoordinator::quickPanel() {
     return quickPanel_.get();
 }
 
+FavoritesWheelController* AppCoordinator::wheel() {
+    if (!wheel_ && wheelCollaborators_.window) {
+        FavoritesWheelController::Collaborators with = wheelCollaborators_;
+        with.insertNumpadSlot = [self = QPointer<AppCoordinator>(this)](
+                                    int digit, const std::function<void(const AudioPlugin&)>& willInsert) {
+            return self && self->insertNumpadSlot(digit, willInsert);
+        };
+        wheel_ = std::make_unique<FavoritesWheelController>(*library_, std::move(with));
+    }
+    return wheel_.get();
+}
+
 void AppCoordinator::toggle(HotKeyTarget target) {
     if (target == HotKeyTarget::wheel) {
-        showWheel();
+        if (quickPanel_ && quickPanel_->isVisible())
+            quickPanel_->panel().orderOut();
+        if (FavoritesWheelController* shown = wheel())
+            shown->toggle();
         return;
     }
+    if (wheel_)
+        wheel_->hide();
     QuickPanelController* panel = quickPanel();
     if (!panel)
         return;
@@ -138,6 +156,8 @@ void AppCoordinator::toggle(HotKeyTarget target) {
 }
 
 void AppCoordinator::showQuickSearch() {
+    if (wheel_)
+        wheel_->hide();
     if (QuickPanelController* panel = quickPanel())
         panel->show();
 }
@@ -145,6 +165,8 @@ void AppCoordinator::showQuickSearch() {
 void AppCoordinator::showWheel() {
     if (quickPanel_ && quickPanel_->isVisible())
         quickPanel_->panel().orderOut();
+    if (FavoritesWheelController* shown = wheel())
+        shown->show();
 }
 
 void AppCoordinator::updateSecondaryHotKey() {

@@ -5,6 +5,7 @@
 // to the front. Made by the edition's program before its windows; the windows hand it their
 // open-window action.
 
+#include "OrvaneCore/quick/FavoritesWheelController.h"
 #include "OrvaneCore/quick/HotKeyTarget.h"
 #include "OrvaneCore/quick/QuickPanelController.h"
 #include "family/CaptureActivity.h"
@@ -47,6 +48,9 @@ public:
         std::optional<qint32> processIdentifier{};
         // Right after the launch scan; the shared visual merge's offer when empty.
         std::function<void(const PluginLibrary&)> launchOffer{};
+        // The favourites wheel's window and stores; its digits go to insertNumpadSlot(). Without a
+        // window factory there is no wheel.
+        FavoritesWheelController::Collaborators wheel{};
         HotKeyManager* hotKeys = nullptr;
         // The settings of the hot keys.
         platform::UserDefaults* defaults = nullptr;
@@ -79,6 +83,8 @@ public:
 
     // Made on first use; null without a panel factory.
     QuickPanelController* quickPanel();
+    // Made on first use; null without a window factory.
+    FavoritesWheelController* wheel();
     // The quick search shows in every state but visible with the keyboard, where it hides; the
     // wheel first takes the quick panel away. The two are never on screen together.
     void toggle(HotKeyTarget target);
@@ -134,6 +140,8 @@ private:
     bool hotKeyAvailable_ = true;
     bool secondaryHotKeyAvailable_ = true;
     std::optional<quint32> secondaryHotKeyID_;
+    FavoritesWheelController::Collaborators wheelCollaborators_;
+    std::unique_ptr<FavoritesWheelController> wheel_;
 };
 
 } // namespace orvane

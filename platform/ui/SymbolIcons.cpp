@@ -1,5 +1,6 @@
 #include "platform/ui/SymbolIcons.h"
 
+#include <QHash>
 #include <QIcon>
 #include <QPainter>
 #include <QPainterPath>
@@ -101,6 +102,10 @@ void drawChevronUp(QPainter& painter) {
     stroke(painter, polyline({{0.18, 0.66}, {0.5, 0.34}, {0.82, 0.66}}), 0.14);
 }
 
+void drawChevronLeft(QPainter& painter) {
+    stroke(painter, polyline({{0.66, 0.18}, {0.34, 0.5}, {0.66, 0.82}}), 0.14);
+}
+
 void drawCheckmark(QPainter& painter) {
     stroke(painter, polyline({{0.16, 0.54}, {0.4, 0.77}, {0.84, 0.24}}), 0.12);
 }
@@ -142,6 +147,19 @@ void drawFolderBadgePlus(QPainter& painter) {
     plus.moveTo(0.36, 0.58);
     plus.lineTo(0.64, 0.58);
     cutOut(painter, plus, 0.09);
+}
+
+void drawKeyboard(QPainter& painter) {
+    painter.drawRoundedRect(QRectF(0.02, 0.22, 0.96, 0.56), 0.1, 0.1);
+    QPainterPath keys;
+    for (int row = 0; row < 2; ++row)
+        for (int key = 0; key < 5; ++key)
+            keys.addRect(QRectF(0.11 + key * 0.165, 0.31 + row * 0.13, 0.1, 0.07));
+    keys.addRect(QRectF(0.28, 0.58, 0.44, 0.08));
+    painter.save();
+    painter.setCompositionMode(QPainter::CompositionMode_Clear);
+    painter.fillPath(keys, Qt::black);
+    painter.restore();
 }
 
 void drawLink(QPainter& painter) {
@@ -930,7 +948,7 @@ void drawArrowTurnDownRight(QPainter& painter) {
     stroke(painter, arrow, 0.12);
 }
 
-const QList<Symbol>& symbols() {
+const QList<Symbol>& symbolList() {
     static const QList<Symbol> list = {
         {"checkmark.circle.fill", {"emblem-ok-symbolic", "object-select-symbolic"}, drawCheckmarkCircle},
         {"exclamationmark.triangle.fill", {"dialog-warning-symbolic"}, drawExclamationTriangle},
@@ -952,11 +970,14 @@ const QList<Symbol>& symbols() {
         // The card views.
         {"chevron.down", {"pan-down-symbolic"}, drawChevronDown},
         {"chevron.up", {"pan-up-symbolic"}, drawChevronUp},
+        {"chevron.left", {"pan-start-symbolic"}, drawChevronLeft},
         {"checkmark", {"object-select-symbolic"}, drawCheckmark},
         {"star", {"non-starred-symbolic"}, drawStar},
         {"star.fill", {"starred-symbolic"}, drawStarFill},
         {"folder.badge.plus", {"folder-new-symbolic"}, drawFolderBadgePlus},
         {"link", {"insert-link-symbolic"}, drawLink},
+        // The favourites wheel.
+        {"keyboard", {"input-keyboard-symbolic"}, drawKeyboard},
         // The plug-in types.
         {"pianokeys", {}, [](QPainter& painter) { drawPianoKeys(painter, false); }},
         {"pianokeys.inverse", {}, [](QPainter& painter) { drawPianoKeys(painter, true); }},
@@ -1028,6 +1049,19 @@ const QList<Symbol>& symbols() {
     return list;
 }
 
+// Looked up by name; a name listed twice would silently hide one of its drawings.
+const QHash<QString, const Symbol*>& symbols() {
+    static const QHash<QString, const Symbol*> byName = [] {
+        QHash<QString, const Symbol*> made;
+        for (const Symbol& symbol : symbolList()) {
+            Q_ASSERT_X(!made.contains(QLatin1String(symbol.name)), "SymbolIcons", symbol.name);
+            made.insert(QLatin1String(symbol.name), &symbol);
+        }
+        return made;
+    }();
+    return byName;
+}
+
 QPixmap tinted(const QPixmap& source, const QColor& color) {
     QPixmap result = source;
     QPainter painter(&result);
@@ -1039,28 +1073,26 @@ QPixmap tinted(const QPixmap& source, const QColor& color) {
 } // namespace
 
 QPixmap SymbolIcons::pixmap(const QString& symbolName, int size, const QColor& color, qreal devicePixelRatio) {
-    for (const Symbol& symbol : symbols()) {
-        if (symbolName != QLatin1String(symbol.name))
-            continue;
-        for (const QString& themeName : symbol.themeNames) {
-            if (QIcon::hasThemeIcon(themeName)) {
-                QPixmap themed = QIcon::fromTheme(themeName).pixmap(QSize(size, size), devicePixelRatio);
-                if (!themed.isNull())
-                    return tinted(themed, color);
-            }
+    const Symbol* symbol = symbols().value(symbolName);
+    if (!symbol)
+        return {};
+    for (const QString& themeName : symbol->themeNames) {
+        if (QIcon::hasThemeIcon(themeName)) {
+            QPixmap themed = QIcon::fromTheme(themeName).pixmap(QSize(size, size), devicePixelRatio);
+            if (!themed.isNull())
+                return tinted(themed, color);
         }
-        QPixmap drawn(QSize(size, size) * devicePixelRatio);
-        drawn.setDevicePixelRatio(devicePixelRatio);
-        drawn.fill(Qt::transparent);
-        QPainter painter(&drawn);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.scale(size, size);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(color);
-        symbol.draw(painter);
-        return drawn;
     }
-    return {};
+    QPixmap drawn(QSize(size, size) * devicePixelRatio);
+    drawn.setDevicePixelRatio(devicePixelRatio);
+    drawn.fill(Qt::transparent);
+    QPainter painter(&drawn);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.scale(size, size);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(color);
+    symbol->draw(painter);
+    return drawn;
 }
 
 } // namespace orvane::platform

@@ -44,4 +44,24 @@ TEST(MacKeyCodesTest, KeypadDigitsWithNumLockOnOrOffDigitsAndThePanelKeys) {
     }
 }
 
+// The top row counts by physical key, so AZERTY's "&" and "é" are 1 and 2 without Shift.
+TEST(MacKeyCodesTest, TopRowDigitsByPhysicalKey) {
+    struct Case {
+        int key;
+        quint32 scanCode;
+        std::optional<quint16> code;
+    };
+    const Case cases[] = {
+        {Qt::Key_Ampersand, 10, 18}, {Qt::Key_Eacute, 11, 19},      {Qt::Key_1, 10, 18},
+        {Qt::Key_Agrave, 19, 29},    {Qt::Key_A, 38, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        const QKeyEvent event(QEvent::KeyPress, c.key, Qt::NoModifier, c.scanCode, 0, 0);
+        EXPECT_EQ(MacKeyCodes::of(event), c.code) << c.key;
+    }
+    // The keypad's own keys stay keypad digits.
+    const QKeyEvent keypad(QEvent::KeyPress, Qt::Key_1, Qt::KeypadModifier, 87, 0, 0);
+    EXPECT_EQ(MacKeyCodes::of(keypad), 0x53);
+}
+
 } // namespace

@@ -3,6 +3,7 @@
 #include "OrvaneCore/insertion/InsertionCenter.h"
 #include "OrvaneCore/model/DAWDriver.h"
 #include "OrvaneCore/model/Orvane.h"
+#include "OrvaneCore/quick/ui/FavoritesWheelWindow.h"
 #include "OrvaneCore/quick/ui/QuickSearchView.h"
 #include "OrvaneCore/services/QtScreenProvider.h"
 #include "OrvaneCore/services/ToastController.h"
@@ -95,7 +96,9 @@ int EditionProgram::run(int& argc, char** argv) {
 
     connect(&guard, &platform::SingleInstanceGuard::quitRequested, &app, &QCoreApplication::quit);
 
-    AppCoordinator coordinator(AppCoordinator::Collaborators{.quickPanelFactory = &QuickSearchView::makePanel});
+    AppCoordinator coordinator(
+        {.wheel = {.window = &FavoritesWheelWindow::make, .menu = &FavoritesWheelWindow::presentMenu},
+         .quickPanelFactory = &QuickSearchView::makePanel});
     SharedInstance<AppCoordinator>::Scope coordinatorScope(coordinator);
     AppDelegate delegate(coordinator);
     OrvaneScenes scenes(coordinator, InsertionCenter::shared(), [] { QCoreApplication::quit(); });
