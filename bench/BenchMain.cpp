@@ -1,7 +1,12 @@
 // Entry point of every benchmark program: the French locale and the time zone the programs and
-// the tests use, so that collation costs what it costs for the users.
+// the tests use, so that collation costs what it costs for the users. The views' benchmarks get
+// a widget application on the offscreen platform.
 
+#ifdef ORVANE_BENCH_GUI
+#include <QApplication>
+#else
 #include <QCoreApplication>
+#endif
 #include <QLocale>
 #include <benchmark/benchmark.h>
 
@@ -11,7 +16,14 @@
 int main(int argc, char** argv) {
     setenv("TZ", "Europe/Paris", 1);
     tzset();
+#ifdef ORVANE_BENCH_GUI
+    // The views are measured offscreen unless a platform is asked for.
+    if (!getenv("QT_QPA_PLATFORM"))
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    QApplication app(argc, argv);
+#else
     QCoreApplication app(argc, argv);
+#endif
     QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))

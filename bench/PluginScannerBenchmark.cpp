@@ -1,6 +1,7 @@
 // The Audio Unit scan of a large installation: 2,000 bundles, a fifth of them legacy bundles
 // looked up in a registry of 5,000 components; the same folder with the registry this platform
-// reads from the bundles themselves (sharing the scan's parse of each Info.plist); and the
+// reads from the bundles themselves (sharing the scan's parse of each Info.plist), each beside a
+// plain read of the same Info.plist files in the same run ("vs_read" is the ratio); and the
 // reading of one Info.plist holding a long list, which must grow linearly.
 
 #include "OrvaneCore/library/PluginScanner.h"
@@ -11,8 +12,10 @@
 #include "platform/fakes/BundleFixture.h"
 #include "platform/fakes/FakeComponentRegistry.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <chrono>
 
 using namespace orvane;
 using orvane::bench::PeakMemory;
@@ -35,15 +38,40 @@ struct Installation {
     platform::FakeComponentRegistry registry;
 };
 
+using Clock = std::chrono::steady_clock;
+
+// The reference: reading every bundle's Info.plist whole, as many rounds as make 50 ms.
+double plainReadMilliseconds(const QStringList& bundlePaths) {
+    int rounds = 0;
+    qint64 bytes = 0;
+    const Clock::time_point start = Clock::now();
+    while (rounds < 3 || Clock::now() - start < std::chrono::milliseconds(50)) {
+        for (const QString& bundle : bundlePaths) {
+            QFile file(bundle + QStringLiteral("/Contents/Info.plist"));
+            if (file.open(QIODevice::ReadOnly))
+                bytes += file.readAll().size();
+        }
+        ++rounds;
+    }
+    benchmark::DoNotOptimize(bytes);
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count() / rounds;
+}
+
 void scanWith(benchmark::State& state, const platform::ComponentRegistry& registry, const Installation& installation) {
     const PluginScanner scanner(PluginScanner::defaultDirectories(installation.paths));
     const double peakBefore = PeakMemory::residentMiB();
     std::size_t found = 0;
+    const Clock::time_point start = Clock::now();
     for (auto _ : state) {
         const std::vector<AudioPlugin> plugins = scanner.scan(registry);
         found = plugins.size();
         benchmark::DoNotOptimize(plugins.data());
     }
+    const double scanned =
+        std::chrono::duration<double, std::milli>(Clock::now() - start).count() / double(state.iterations());
+    const double read = plainReadMilliseconds(installation.folder.bundlePaths);
+    state.counters["read_ms"] = read;
+    state.counters["vs_read"] = scanned / read;
     if (found != std::size_t(installation.folder.plugins))
         state.SkipWithError("the scan found another number of plug-ins than the folder holds");
     state.counters["bundles"] = double(installation.folder.bundlePaths.size());

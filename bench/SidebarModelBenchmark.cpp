@@ -45,7 +45,8 @@ public:
         }
         return kept;
     }
-    void logBatchRequest(const QList<AudioPlugin>&, const QList<AudioPlugin>&, bool, const QString&) override {}
+    void logBatchRequest(const QList<AudioPlugin>&, const QList<AudioPlugin>&, bool,
+                         const std::optional<QString>&) override {}
     void startBatch(const AudioPlugin&) override {}
     void capture(const AudioPlugin&) override {}
     QSet<QString> unavailableNativeKeys() const override { return {}; }

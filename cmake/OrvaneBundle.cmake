@@ -8,9 +8,11 @@ set(ORVANE_APPLICATIONS_DIR "${CMAKE_BINARY_DIR}/Applications")
 set(ORVANE_GUIDES "Guide d'utilisation" "Guide d'installation")
 
 # orvane_add_app_bundle(<name> SOURCES <file>... LINK <lib>... ICON_LETTER <letter> [GUIDES]
-#                       [RESOURCES <source folder> <folder under Contents/Resources>]...)
+#                       [RESOURCES <source folder> <folder under Contents/Resources>]...
+#                       [HELPERS <executable target>...])
+# HELPERS are copied beside the program in Contents/MacOS, where it starts them.
 function(orvane_add_app_bundle name)
-    cmake_parse_arguments(ARG "GUIDES" "ICON_LETTER" "SOURCES;LINK;RESOURCES" ${ARGN})
+    cmake_parse_arguments(ARG "GUIDES" "ICON_LETTER" "SOURCES;LINK;RESOURCES;HELPERS" ${ARGN})
     set(contents "${ORVANE_APPLICATIONS_DIR}/${name}.app/Contents")
 
     add_executable(${name} ${ARG_SOURCES})
@@ -51,6 +53,12 @@ function(orvane_add_app_bundle name)
             list(APPEND resources "${copy}")
         endforeach()
     endwhile()
+    foreach(helper IN LISTS ARG_HELPERS)
+        add_custom_command(TARGET ${name} POST_BUILD
+            COMMAND "${CMAKE_COMMAND}" -E copy "$<TARGET_FILE:${helper}>" "${contents}/MacOS/"
+            COMMENT "Placing ${helper} in ${name}.app" VERBATIM)
+        add_dependencies(${name} ${helper})
+    endforeach()
     add_custom_target(${name}_resources ALL DEPENDS ${resources})
     add_dependencies(${name} ${name}_resources)
 

@@ -230,6 +230,25 @@ bool UserDefaults::set(const QString& key, const QVariant& value) {
     return true;
 }
 
+bool UserDefaults::set(const QVariantMap& values) {
+    QVariantMap stored;
+    for (auto entry = values.cbegin(); entry != values.cend(); ++entry) {
+        QVariant value = entry->isValid() ? normalized(*entry) : QVariant();
+        if (entry->isValid() && !value.isValid())
+            return false;
+        stored.insert(entry.key(), std::move(value));
+    }
+    std::lock_guard lock(mutex_);
+    for (auto entry = stored.cbegin(); entry != stored.cend(); ++entry) {
+        if (entry->isValid())
+            values_.insert(entry.key(), *entry);
+        else
+            values_.remove(entry.key());
+    }
+    persist(values_);
+    return true;
+}
+
 void UserDefaults::remove(const QString& key) {
     std::lock_guard lock(mutex_);
     if (values_.remove(key) > 0)

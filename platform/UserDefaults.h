@@ -62,6 +62,8 @@ public:
     // Writes at once. A value of an unsupported type is refused (returns false, nothing stored);
     // an invalid QVariant removes the key.
     bool set(const QString& key, const QVariant& value);
+    // Writes several keys at once, persisted once: all or, when one value is unsupported, none.
+    bool set(const QVariantMap& values);
     void remove(const QString& key);
 
     // The type of a value as stored, or none for unsupported values.

@@ -23,7 +23,8 @@ QList<AudioPlugin> LiveVisualCapture::capturablePlugins(const QList<AudioPlugin>
     return {};
 }
 
-void LiveVisualCapture::logBatchRequest(const QList<AudioPlugin>&, const QList<AudioPlugin>&, bool, const QString&) {}
+void LiveVisualCapture::logBatchRequest(const QList<AudioPlugin>&, const QList<AudioPlugin>&, bool,
+                                        const std::optional<QString>&) {}
 
 void LiveVisualCapture::startBatch(const AudioPlugin&) {}
 

@@ -26,7 +26,7 @@ public:
     QList<AudioPlugin> capturablePlugins(const QList<AudioPlugin>& nativePlugins,
                                          const QList<AudioPlugin>& otherPlugins, bool onlyMissing) const override;
     void logBatchRequest(const QList<AudioPlugin>& nativePlugins, const QList<AudioPlugin>& otherPlugins,
-                         bool onlyMissing, const QString& scope) override;
+                         bool onlyMissing, const std::optional<QString>& hiddenNote) override;
     void startBatch(const AudioPlugin& plugin) override;
     void capture(const AudioPlugin& plugin) override;
     QSet<QString> unavailableNativeKeys() const override;

@@ -1,7 +1,10 @@
 #include "OrvaneCore/capture/VisualCaptureService.h"
 
+#include "OrvaneCore/capture/AUHostingServiceMonitor.h"
 #include "OrvaneCore/capture/CaptureCancelled.h"
 #include "OrvaneCore/capture/CaptureError.h"
+#include "OrvaneCore/capture/CaptureHostWindow.h"
+#include "OrvaneCore/capture/CaptureRunSteps.h"
 #include "OrvaneCore/favorites/FavoritesStore.h"
 #include "OrvaneCore/insertion/InsertionCenter.h"
 #include "OrvaneCore/library/PluginVariantStore.h"
@@ -11,7 +14,10 @@
 #include "OrvaneCore/visuals/ThumbnailStore.h"
 #include "family/CaptureActivity.h"
 #include "family/French.h"
+#include "platform/ComponentRegistry.h"
 #include "platform/FileWriteError.h"
+#include "platform/ProcessTable.h"
+#include "platform/ScreenCapture.h"
 #include "platform/SharedInstance.h"
 #include "platform/UserDefaults.h"
 #include "platform/Worker.h"
@@ -30,11 +36,14 @@ VisualCaptureService::VisualCaptureService(const Collaborators& collaborators, Q
       variants_(collaborators.variants ? *collaborators.variants : PluginVariantStore::shared()),
       runner_(collaborators.runner), activity_(collaborators.activity),
       prompter_(collaborators.prompter ? *collaborators.prompter : platform::Prompter::shared()),
-      permission_(collaborators.permission.value_or(ScreenCapturePermission())),
+      permission_(collaborators.permission.value_or(
+          collaborators.screen ? ScreenCapturePermission(*collaborators.screen) : ScreenCapturePermission())),
       bundle_(collaborators.bundle ? *collaborators.bundle : platform::MainBundle::shared()),
       paths_(collaborators.paths ? *collaborators.paths : platform::AppPaths::shared()),
       processIdentifier_(collaborators.processIdentifier.value_or(qint32(QCoreApplication::applicationPid()))),
-      queue_(collaborators.queue) {
+      queue_(collaborators.queue), clock_(collaborators.clock), hosting_(collaborators.hosting),
+      registry_(collaborators.registry), screen_(collaborators.screen), hostWindows_(collaborators.hostWindows),
+      processes_(collaborators.processes), steps_(collaborators.steps) {
     // A delay stored as an integer counts; any other kind gives the default.
     const auto delay = [this](const QString& key, double fallback) {
         const auto type = defaults_.typeOf(key);
@@ -54,7 +63,17 @@ VisualCaptureService::VisualCaptureService(const Collaborators& collaborators, Q
 
 VisualCaptureService::VisualCaptureService(QObject* parent) : VisualCaptureService(Collaborators{}, parent) {}
 
-VisualCaptureService::~VisualCaptureService() = default;
+VisualCaptureService::~VisualCaptureService() {
+    if (!runThread_.joinable())
+        return;
+    if (task_)
+        task_->cancel();
+    // A run that has not ended may be waiting for this thread: it is left to the end of the process.
+    if (task_ && !task_->isFinished())
+        runThread_.detach();
+    else
+        runThread_.join();
+}
 
 VisualCaptureService& VisualCaptureService::shared() {
     return platform::SharedInstance<VisualCaptureService>::get();
@@ -252,6 +271,38 @@ void VisualCaptureService::appendResult(const QString& name, bool succeeded, con
 
 platform::MainQueue& VisualCaptureService::queue() const {
     return queue_ ? *queue_ : platform::MainQueue::shared();
+}
+
+platform::Clock& VisualCaptureService::clock() const {
+    return clock_ ? *clock_ : platform::Clock::shared();
+}
+
+AUHost VisualCaptureService::host() const {
+    return AUHost(hosting_ ? *hosting_ : platform::AudioUnitHosting::shared(), clock());
+}
+
+AUHostingServiceMonitor VisualCaptureService::monitor() const {
+    return AUHostingServiceMonitor(processes_ ? *processes_ : platform::ProcessTable::shared());
+}
+
+platform::ComponentRegistry& VisualCaptureService::registry() const {
+    return registry_ ? *registry_ : platform::ComponentRegistry::shared();
+}
+
+platform::ScreenCapture& VisualCaptureService::screen() const {
+    return screen_ ? *screen_ : platform::ScreenCapture::shared();
+}
+
+CaptureHostWindow& VisualCaptureService::hostWindows() const {
+    return hostWindows_ ? *hostWindows_ : CaptureHostWindow::shared();
+}
+
+void VisualCaptureService::logFromRun(LogLevel level, const QString& message) {
+    queue().invoke([&] { journal().log(level, message); });
+}
+
+void VisualCaptureService::toastFromRun(ToastStyle style, const QString& message) {
+    queue().invoke([&] { journal().showToast(style, message); });
 }
 
 InsertionCenter& VisualCaptureService::journal() const {

@@ -4,28 +4,39 @@
 // the DAW, crashed during a capture), the recovery after a crash, and the checks made before a
 // batch starts (the screen-recording permission, a program started from Desktop or Downloads).
 
+#include "OrvaneCore/capture/AUHost.h"
+#include "OrvaneCore/capture/CaptureTask.h"
 #include "OrvaneCore/capture/ScreenCapturePermission.h"
 #include "OrvaneCore/capture/VisualCaptureClearSelection.h"
 #include "OrvaneCore/capture/VisualCaptureItemResult.h"
 #include "OrvaneCore/capture/VisualCaptureSkipped.h"
 #include "OrvaneCore/model/AudioPlugin.h"
 #include "OrvaneCore/model/LogLevel.h"
+#include "OrvaneCore/services/ToastStyle.h"
 #include "platform/AppPaths.h"
 #include "platform/MainBundle.h"
 #include "platform/MainQueue.h"
 #include "platform/Prompter.h"
 
+#include <QImage>
 #include <QList>
 #include <QObject>
 #include <QSet>
+#include <QSize>
 #include <QString>
 #include <exception>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <thread>
 
 namespace orvane {
 
+class AUHostingServiceMonitor;
+class CapturableWindow;
+class CaptureHostWindow;
+class CaptureRunSteps;
+struct VisualCaptureRunState;
 class FavoritesStore;
 class InsertionCenter;
 class PluginVariantStore;
@@ -36,8 +47,12 @@ class CaptureActivity;
 }
 
 namespace platform {
+class AudioUnitHosting;
+class ComponentRegistry;
+class ProcessTable;
+class ScreenCapture;
 class UserDefaults;
-}
+} // namespace platform
 
 class VisualCaptureService : public QObject {
     Q_OBJECT
@@ -59,7 +74,7 @@ public:
         ThumbnailStore* thumbnails = nullptr;
         FavoritesStore* favorites = nullptr;
         PluginVariantStore* variants = nullptr;
-        Runner runner{};                                   // the run of a started batch
+        Runner runner{};                                   // replaces the run of a started batch
         const family::CaptureActivity* activity = nullptr; // one of our own when none
         platform::Prompter* prompter = nullptr;
         std::optional<ScreenCapturePermission> permission{};
@@ -67,6 +82,13 @@ public:
         const platform::AppPaths* paths = nullptr;
         std::optional<qint32> processIdentifier{}; // this process's by default
         platform::MainQueue* queue = nullptr;
+        platform::Clock* clock = nullptr;
+        platform::AudioUnitHosting* hosting = nullptr;
+        platform::ComponentRegistry* registry = nullptr;
+        platform::ScreenCapture* screen = nullptr; // the photographs of the host window
+        CaptureHostWindow* hostWindows = nullptr;
+        platform::ProcessTable* processes = nullptr; // the hosting-service processes
+        CaptureRunSteps* steps = nullptr;            // what a run asks of the outside; our own when none
     };
 
     static inline const QString settleDelayKey = QStringLiteral("captureSettleDelay");
@@ -76,10 +98,22 @@ public:
     static inline const QString crashedKeysKey = QStringLiteral("captureCrashedComponentKeys");
     static inline const QString inFlightKey = QStringLiteral("captureInFlightComponentKey");
     static constexpr qsizetype maxResults = 200;
+    // The out-of-process capture of one unit, in seconds.
+    static constexpr double instantiationTimeout = 10;
+    static constexpr double renderTimeout = 6;
+    static constexpr double viewTimeout = 8;
+    static constexpr double secondShotMinimumDelay = 1.5;
+    static constexpr double probeTimeout = 10;
+    static constexpr int minimumViewSide = 50;
+    static constexpr QSize initialHostSize{800, 500};
+    static constexpr QSize maximumHostSize{2400, 1600};
+    static constexpr platform::Clock::Duration recyclePause = std::chrono::milliseconds(500);
+    static constexpr platform::Clock::Duration restartPause = std::chrono::seconds(2);
 
     // Reads the stored settings and marks, then recovers from a crash during a capture.
     explicit VisualCaptureService(QObject* parent = nullptr);
     explicit VisualCaptureService(const Collaborators& collaborators, QObject* parent = nullptr);
+    // A run still going is stopped; the shared service outlives every run of the program.
     ~VisualCaptureService() override;
 
     static VisualCaptureService& shared();
@@ -146,6 +180,19 @@ public:
     void startRun(const QList<AudioPlugin>& plugins, bool batch);
     // Why a capture or an action on the pictures cannot go ahead: status, journal and toast.
     void report(const QString& message, LogLevel level);
+    // From a card: a DAW-native or non-AU plug-in goes to the DAW's capture when there is one,
+    // an Audio Unit to a run of one (no retry, no failure mark).
+    void captureOne(const AudioPlugin& plugin);
+
+    // The running capture's handle, out of process or inside the DAW; stopping cancels it.
+    const std::optional<CaptureTask>& task() const { return task_; }
+    void setTask(const std::optional<CaptureTask>& task);
+    // A run inside the DAW reports through these; they only set the shared state. While it runs,
+    // the insertion centre refuses insertions.
+    void beginDAWRun(int total);
+    // Adds to each counter, which notifies even for 0.
+    void addCounts(int succeeded, int failed, int processed);
+    void endRun(const QString& message);
 
     // Pictures are chosen, protected and counted by picture key, so a hidden plug-in whose
     // picture lives under another key still protects it. Reads nativeKeys once.
@@ -194,6 +241,30 @@ public:
     static std::optional<QString> blockedLaunchFolderLabel(const QString& bundlePath, const QString& desktopFolder,
                                                            const QString& downloadsFolder);
 
+    // Blocking code for the run's own thread: instantiates the unit out of process, shows its view
+    // in the host window, photographs it and stores the picture; gives the success text. Throws
+    // CaptureError, CaptureCancelled (a stopped run, during a wait), the window capture's or the
+    // store's error. Sets "captureInFlightComponentKey" once the checks pass and always removes
+    // it, last, on the way out.
+    QString captureAudioUnit(const AudioPlugin& plugin, const platform::CancellationToken& cancel);
+    // Main thread. Replaces the window shown, if any; the window is also `hostWindow()`.
+    const CapturableWindow& showHostWindow(const AUHost::View& view, const QString& title);
+    void closeHostWindow();
+    const CapturableWindow* hostWindow() const { return hostWindow_; }
+    // The preferred size, else the frame size, else the fitting size, while one side is under
+    // 50 points; 800 × 500 when all are; then at most 2,400 × 1,600.
+    static QSize hostContentSize(const AUHost::View& view);
+
+    // Run thread. A preventive restart of our hosting-service processes (`number` counts from 1
+    // within a run); false when the run was stopped or the service no longer answers.
+    bool recycleHostingService(const QString& reason, int number, bool probeAvailable,
+                               const platform::CancellationToken& cancel);
+    // Run thread. A restart after the service stopped answering; false when the run was stopped
+    // or the service still does not answer (without the probe: when no process was found).
+    bool recoverStalledService(bool probeAvailable, const platform::CancellationToken& cancel);
+    // Run thread. Whether the hosting service instantiates AUDelay within the time-out.
+    bool probeHostingService(double timeoutSeconds);
+
     // False for a stopped run, an invalid component and a refused permission: trying again cannot help.
     static bool isRetryableFailure(std::exception_ptr error);
     // The sentence the user sees for a failure of a capture, of the picture store or of anything else.
@@ -218,11 +289,38 @@ signals:
 private:
     InsertionCenter& journal() const;
     platform::MainQueue& queue() const;
+    platform::Clock& clock() const;
+    AUHost host() const;
+    AUHostingServiceMonitor monitor() const;
+    platform::ComponentRegistry& registry() const;
+    platform::ScreenCapture& screen() const;
+    CaptureHostWindow& hostWindows() const;
+    // From a run thread: the journal line or the toast, written on the main thread before going on.
+    void logFromRun(LogLevel level, const QString& message);
+    void toastFromRun(ToastStyle style, const QString& message);
+    // A sleep cut short by a stop; false when the run was stopped.
+    bool pause(platform::Clock::Duration duration, const platform::CancellationToken& cancel);
+    // The host window's picture, taken on the main thread; its errors are thrown here.
+    QImage photograph(const CapturableWindow& window);
     // Assigns and notifies when the value differs.
     template <typename T> void assign(T& field, const T& value, void (VisualCaptureService::*changed)());
     QSet<QString> readKeys(const QString& key) const;
     void writeKeys(const QString& key, const QSet<QString>& keys);
-    void runBatch(const QList<AudioPlugin>& plugins, bool batch);
+    // Starts the run on a thread of its own; its field writes go through the main queue.
+    void startRunTask(const QList<AudioPlugin>& plugins, bool batch);
+    CaptureRunSteps& steps();
+    // The run's thread from here on.
+    void runBatch(VisualCaptureRunState& run);
+    // Two time-outs in a row: the first fails, the service is recovered; false ends the run.
+    bool twoTimeOuts(VisualCaptureRunState& run, const AudioPlugin& current, const QString& text);
+    void settleFailure(VisualCaptureRunState& run, const AudioPlugin& plugin, const QString& text, bool retryable);
+    void resolvePendingTimeout(VisualCaptureRunState& run);
+    // True when queued for a retry at the end of the run.
+    bool queueForRetry(VisualCaptureRunState& run, const AudioPlugin& plugin, const QString& text);
+    void recordFailure(VisualCaptureRunState& run, const AudioPlugin& plugin, QString text, bool dawMarkAllowed);
+    // False when the run must end (stopped, or the service no longer answers).
+    bool recycleForRun(VisualCaptureRunState& run, const QString& reason);
+    void finishRun(VisualCaptureRunState& run);
     // Which marks a ticked reset box forgets: all but `keepOnly`'s, or exactly `remove`'s.
     struct MarkReset {
         std::optional<QSet<QString>> keepOnly;
@@ -245,6 +343,17 @@ private:
     const platform::AppPaths& paths_;
     qint32 processIdentifier_;
     platform::MainQueue* queue_;
+    platform::Clock* clock_;
+    platform::AudioUnitHosting* hosting_;
+    platform::ComponentRegistry* registry_;
+    platform::ScreenCapture* screen_;
+    CaptureHostWindow* hostWindows_;
+    platform::ProcessTable* processes_;
+    const CapturableWindow* hostWindow_ = nullptr;
+    CaptureRunSteps* steps_;
+    std::unique_ptr<CaptureRunSteps> ownSteps_;
+    std::optional<CaptureTask> task_;
+    std::thread runThread_;
 
     Scope scope_ = Scope::missing;
     bool includeExisting_ = false;

@@ -192,16 +192,7 @@ void VisualCaptureService::startRun(const QList<AudioPlugin>& plugins, bool batc
     journal().log(LogLevel::info, QStringLiteral("──── Capture automatique de %1 %2 (instanciation hors processus)")
                                       .arg(QString::number(plugins.size()),
                                            plugins.size() == 1 ? QStringLiteral("visuel") : QStringLiteral("visuels")));
-    runBatch(plugins, batch);
-}
-
-void VisualCaptureService::runBatch(const QList<AudioPlugin>& plugins, bool batch) {
-    if (runner_) {
-        runner_(plugins, batch);
-        return;
-    }
-    // No run is wired in: end at once rather than stay "running" for ever.
-    setRunning(false);
+    startRunTask(plugins, batch);
 }
 
 void VisualCaptureService::report(const QString& message, LogLevel level) {

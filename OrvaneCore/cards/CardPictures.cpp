@@ -7,7 +7,7 @@ CardPictures::CardPictures(int maxPixel, ThumbnailStore& store, int capacity, QO
 
 CardPictures::~CardPictures() = default;
 
-const std::optional<QImage>& CardPictures::image(const AudioPlugin& plugin) {
+std::optional<QImage> CardPictures::image(const AudioPlugin& plugin, const QSize& frame) {
     const QString key = PluginThumbnail::pictureKey(plugin);
     auto found = entries_.find(key);
     if (found == entries_.end()) {
@@ -20,7 +20,18 @@ const std::optional<QImage>& CardPictures::image(const AudioPlugin& plugin) {
         found->thumbnail->setPlugin(plugin);
     }
     found->lastUse = ++uses_;
-    return found->thumbnail->image();
+    const std::optional<QImage>& loaded = found->thumbnail->image();
+    if (!loaded || loaded->isNull() || frame.isEmpty())
+        return loaded;
+    if (found->scaledFrame != frame || found->scaledFrom != loaded->cacheKey()) {
+        const QSize fitted = loaded->size().scaled(frame, Qt::KeepAspectRatio);
+        found->scaled = fitted.width() < loaded->width()
+                            ? loaded->scaled(fitted, Qt::KeepAspectRatio, Qt::SmoothTransformation)
+                            : *loaded;
+        found->scaledFrame = frame;
+        found->scaledFrom = loaded->cacheKey();
+    }
+    return found->scaled;
 }
 
 void CardPictures::clear() {

@@ -6,6 +6,7 @@
 #include "OrvaneCore/cards/PluginThumbnail.h"
 
 #include <QHash>
+#include <QSize>
 #include <QObject>
 #include <memory>
 
@@ -19,8 +20,9 @@ public:
                  QObject* parent = nullptr);
     ~CardPictures() override;
 
-    // What has been loaded so far for the plug-in's picture; the first call starts the load.
-    const std::optional<QImage>& image(const AudioPlugin& plugin);
+    // What has been loaded so far for the plug-in's picture, scaled down once to fit `frame`
+    // (device pixels), so painting it scales nothing; the first call starts the load.
+    std::optional<QImage> image(const AudioPlugin& plugin, const QSize& frame);
     void clear();
 
 signals:
@@ -31,6 +33,9 @@ private:
     struct Entry {
         std::shared_ptr<PluginThumbnail> thumbnail;
         quint64 lastUse = 0;
+        QImage scaled;
+        QSize scaledFrame;
+        qint64 scaledFrom = 0; // the loaded picture's cache key
     };
     void dropOldest();
 

@@ -60,6 +60,10 @@ public:
     // Notifies only when the status changes.
     void setStatus(const Status& status);
     bool isBusy() const { return status_.isRunning(); }
+    // A capture inside the DAW drives it: insertions, chains and clean-ups are refused meanwhile
+    // (an insertion for the capture itself and the DAW sessions stay allowed).
+    void setDAWCaptureRunning(bool running) { dawCaptureRunning_ = running; }
+    bool isDAWCaptureRunning() const { return dawCaptureRunning_; }
 
     // Oldest first.
     const std::vector<InsertionLogEntry>& entries() const { return entries_; }
@@ -187,11 +191,14 @@ private:
     void finishChainItem(std::shared_ptr<ChainRun> run, const SessionOutcome& outcome, bool placeholderAttempt);
     void endChain(const ChainRun& run);
     void cleanStripOutcome(const SessionOutcome& outcome);
+    // Shows why nothing starts: `busyText` while busy, the DAW capture's warning while one runs.
+    bool refusesToStart(const QString& busyText);
     // Notifies only when the progress changes.
     void setChainProgress(const std::optional<ChainProgress>& progress);
 
     std::optional<ChainProgress> chainProgress_;
     bool chainCancelled_ = false;
+    bool dawCaptureRunning_ = false;
 
     platform::MainQueue& queue_;
     platform::Clock& clock_;

@@ -30,10 +30,8 @@ struct InsertionCenter::ChainRun {
 
 void InsertionCenter::insertChain(const PluginChain& chain, const PluginLibrary& library) {
     Q_ASSERT(platform::MainThread::isCurrent());
-    if (isBusy()) {
-        showToast(ToastStyle::warning, busyMessage);
+    if (refusesToStart(busyMessage))
         return;
-    }
     if (chain.items.isEmpty()) {
         showToast(ToastStyle::warning, QStringLiteral("La chaîne %1 est vide.").arg(French::quoted(chain.name)));
         return;
@@ -194,10 +192,8 @@ void InsertionCenter::stopChain() {
 
 void InsertionCenter::cleanStrip(StripCleanup cleanup) {
     Q_ASSERT(platform::MainThread::isCurrent());
-    if (isBusy()) {
-        showToast(ToastStyle::warning, actionBusyMessage);
+    if (refusesToStart(actionBusyMessage))
         return;
-    }
     const QString title = cleanup.title();
     log(LogLevel::info, QStringLiteral("──── %1").arg(title));
     const std::shared_ptr<platform::RunningApplication> app = prepareDAW();

@@ -52,12 +52,23 @@ QString startLineOrigin(const AudioPlugin& plugin, const DAWDriver& driver) {
 
 } // namespace
 
+bool InsertionCenter::refusesToStart(const QString& busyText) {
+    if (isBusy()) {
+        showToast(ToastStyle::warning, busyText);
+        return true;
+    }
+    if (dawCaptureRunning_) {
+        showToast(ToastStyle::warning, QStringLiteral("Une capture est en cours dans %1 : insertion impossible.")
+                                           .arg(Orvane::driver()->displayName()));
+        return true;
+    }
+    return false;
+}
+
 void InsertionCenter::insert(const AudioPlugin& plugin, std::optional<InsertionSlot> forcedSlot) {
     Q_ASSERT(platform::MainThread::isCurrent());
-    if (isBusy()) {
-        showToast(ToastStyle::warning, busyMessage);
+    if (refusesToStart(busyMessage))
         return;
-    }
     variants_.recordLastUsed(plugin);
 
     AudioPlugin settled = plugin;
@@ -72,10 +83,8 @@ void InsertionCenter::insert(const AudioPlugin& plugin, std::optional<InsertionS
 
 void InsertionCenter::defineTypeAndInsert(const AudioPlugin& plugin) {
     Q_ASSERT(platform::MainThread::isCurrent());
-    if (isBusy()) {
-        showToast(ToastStyle::warning, busyMessage);
+    if (refusesToStart(busyMessage))
         return;
-    }
     queue_.post([this, plugin] { askTypeAndInsert(plugin); });
 }
 

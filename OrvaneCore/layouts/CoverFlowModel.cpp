@@ -97,10 +97,6 @@ CoverFlowModel::Wheel CoverFlowModel::wheel(qreal deltaX, qreal deltaY, bool pre
     return Wheel::consumed;
 }
 
-QString CoverFlowModel::title(const PluginFamily& family) {
-    return family.variants.size() > 1 ? family.baseName : family.variants.value(0).name;
-}
-
 std::optional<QString> CoverFlowModel::positionText(const PluginFamily& family) const {
     const std::optional<int> index = indexOf(family.id);
     if (!index)
@@ -112,7 +108,7 @@ QString CoverFlowModel::cardHelp(const PluginFamily& family, bool centered, cons
     if (centered)
         return QStringLiteral("Double-clic ou Entrée pour insérer « ") + family.representative().name +
                QStringLiteral(" » dans ") + dawDisplayName;
-    return QStringLiteral("Cliquer pour centrer « ") + title(family) + QStringLiteral(" »");
+    return QStringLiteral("Cliquer pour centrer « ") + family.displayName() + QStringLiteral(" »");
 }
 
 void CoverFlowModel::setCentered(const std::optional<QString>& id, bool animated) {

@@ -57,8 +57,6 @@ public:
     // a wheel mouse's step of more than `wheelThreshold` lines moves one card.
     Wheel wheel(qreal deltaX, qreal deltaY, bool precise, bool hovering);
 
-    // The family's base name when it has several variants, else its variant's name.
-    static QString title(const PluginFamily& family);
     // "3 / 12"; none when the family is not in the list.
     std::optional<QString> positionText(const PluginFamily& family) const;
     static QString cardHelp(const PluginFamily& family, bool centered, const QString& dawDisplayName);

@@ -225,10 +225,12 @@ void FormatLinkStore::apply(Fields next) {
     splits_ = std::move(next.splits);
     manufacturerAliases_ = std::move(next.manufacturerAliases);
     manufacturerDisplayNames_ = std::move(next.manufacturerDisplayNames);
-    defaults_.set(linksKey, stored(links_));
-    defaults_.set(splitsKey, platform::StandardStringOrder::sorted(QStringList(splits_.cbegin(), splits_.cend())));
-    defaults_.set(manufacturerAliasesKey, stored(manufacturerAliases_));
-    defaults_.set(manufacturerDisplayNamesKey, stored(manufacturerDisplayNames_));
+    // One write of the settings for the four tables.
+    defaults_.set(
+        QVariantMap{{linksKey, stored(links_)},
+                    {splitsKey, platform::StandardStringOrder::sorted(QStringList(splits_.cbegin(), splits_.cend()))},
+                    {manufacturerAliasesKey, stored(manufacturerAliases_)},
+                    {manufacturerDisplayNamesKey, stored(manufacturerDisplayNames_)}});
     if (different)
         emit changed();
 }

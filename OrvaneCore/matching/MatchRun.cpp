@@ -1,10 +1,11 @@
 #include "OrvaneCore/matching/MatchRun.h"
 
-#include "family/French.h"
 #include "OrvaneCore/model/PluginVariant.h"
+#include "family/French.h"
 #include "platform/text/LocalizedCollator.h"
 
 #include <algorithm>
+#include <future>
 
 namespace orvane {
 
@@ -478,8 +479,6 @@ void MatchRun::finishReport() {
         report_.auWithVST3 += formats.contains(PluginFormat::vst3);
         report_.auWithVST2 += formats.contains(PluginFormat::vst2);
     }
-    report_.merges = sorted(merges);
-    report_.newRuleMerges = sorted(newRuleMerges);
     QStringList alone;
     for (qsizetype i = 0; i < externals_.size(); ++i) {
         const AudioPlugin& external = externals_[i];
@@ -488,8 +487,14 @@ void MatchRun::finishReport() {
         report_.splitCount += splits_.contains(keys_[i].componentKey);
         report_.unknownManufacturerCount += external.manufacturer == F::unknownVST2Manufacturer;
     }
-    report_.externalOnly = sorted(alone);
+    // The lists are collated side by side, each thread with its own collator.
+    auto sortedMerges = std::async(std::launch::async, sorted, std::move(merges));
+    auto sortedNewRuleMerges = std::async(std::launch::async, sorted, std::move(newRuleMerges));
+    auto sortedAlone = std::async(std::launch::async, sorted, std::move(alone));
     report_.doubtful = sorted(report_.doubtful);
+    report_.merges = sortedMerges.get();
+    report_.newRuleMerges = sortedNewRuleMerges.get();
+    report_.externalOnly = sortedAlone.get();
 }
 
 } // namespace orvane

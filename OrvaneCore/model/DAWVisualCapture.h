@@ -25,9 +25,10 @@ public:
     // when `onlyMissing`.
     virtual QList<AudioPlugin> capturablePlugins(const QList<AudioPlugin>& nativePlugins,
                                                  const QList<AudioPlugin>& otherPlugins, bool onlyMissing) const = 0;
-    // Writes the journal lines that sum up a requested batch; `scope` says what was asked.
+    // The capture sheet's batch: journals what was asked (with the note about the hidden plug-ins
+    // left out, when there is one), then starts the run, which reports into the capture service.
     virtual void logBatchRequest(const QList<AudioPlugin>& nativePlugins, const QList<AudioPlugin>& otherPlugins,
-                                 bool onlyMissing, const QString& scope) = 0;
+                                 bool onlyMissing, const std::optional<QString>& hiddenNote) = 0;
     // Starts a capture run inside the DAW for the plug-in, with the run's own checks and summary.
     virtual void startBatch(const AudioPlugin& plugin) = 0;
     virtual void capture(const AudioPlugin& plugin) = 0;

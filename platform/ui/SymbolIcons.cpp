@@ -4,6 +4,7 @@
 #include <QIcon>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPixmapCache>
 #include <QPolygonF>
 #include <QtMath>
 
@@ -930,6 +931,17 @@ void drawMagnifyingGlassSymbol(QPainter& painter) {
     drawMagnifyingGlass(painter, {0.42, 0.42}, 0.28);
 }
 
+void drawRecordingRectangle(QPainter& painter) {
+    painter.save();
+    QPen dashed(painter.brush().color(), 0.07, Qt::CustomDashLine, Qt::FlatCap);
+    dashed.setDashPattern({1.6, 1.2});
+    painter.setPen(dashed);
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRoundedRect(QRectF(0.06, 0.18, 0.74, 0.56), 0.08, 0.08);
+    painter.restore();
+    painter.drawEllipse(QPointF(0.78, 0.72), 0.18, 0.18);
+}
+
 void drawMacWindow(QPainter& painter) {
     QPainterPath frame;
     frame.addRoundedRect(QRectF(0.06, 0.14, 0.88, 0.72), 0.1, 0.1);
@@ -946,6 +958,27 @@ void drawArrowTurnDownRight(QPainter& painter) {
     arrow.lineTo(0.86, 0.62);
     arrow.lineTo(0.66, 0.82);
     stroke(painter, arrow, 0.12);
+}
+
+// The rack.
+void drawTagFill(QPainter& painter) {
+    QPainterPath tag;
+    tag.moveTo(0.06, 0.12);
+    tag.lineTo(0.5, 0.12);
+    tag.lineTo(0.94, 0.56);
+    tag.lineTo(0.56, 0.94);
+    tag.lineTo(0.06, 0.46);
+    tag.closeSubpath();
+    painter.drawPath(tag);
+    QPainterPath hole;
+    hole.addEllipse(QPointF(0.28, 0.34), 0.06, 0.06);
+    cutOut(painter, hole, 0.06);
+}
+
+void drawArrowDownToLine(QPainter& painter) {
+    stroke(painter, polyline({{0.5, 0.08}, {0.5, 0.66}}), 0.1);
+    stroke(painter, polyline({{0.26, 0.44}, {0.5, 0.68}, {0.74, 0.44}}), 0.1);
+    stroke(painter, polyline({{0.16, 0.9}, {0.84, 0.9}}), 0.1);
 }
 
 const QList<Symbol>& symbolList() {
@@ -1030,6 +1063,8 @@ const QList<Symbol>& symbolList() {
         {"text.alignleft", {"format-justify-left-symbolic"}, drawTextAlignLeft},
         {"xmark", {"window-close-symbolic"}, drawXmark},
         {"lock.shield", {}, drawLockShield},
+        // The capture sheet.
+        {"rectangle.dashed.badge.record", {}, drawRecordingRectangle},
         // The library screen.
         {"person.fill", {"avatar-default-symbolic"}, drawPersonFill},
         // The chain screens.
@@ -1045,6 +1080,9 @@ const QList<Symbol>& symbolList() {
         {"arrow.turn.down.right", {}, drawArrowTurnDownRight},
         // The menu-bar extra.
         {"puzzlepiece.extension.fill", {"application-x-addon-symbolic"}, drawPuzzlePiece},
+        // The rack.
+        {"tag.fill", {}, drawTagFill},
+        {"arrow.down.to.line", {"go-bottom-symbolic"}, drawArrowDownToLine},
     };
     return list;
 }
@@ -1070,9 +1108,8 @@ QPixmap tinted(const QPixmap& source, const QColor& color) {
     return result;
 }
 
-} // namespace
-
-QPixmap SymbolIcons::pixmap(const QString& symbolName, int size, const QColor& color, qreal devicePixelRatio) {
+// Looks the theme up and draws, without the cache.
+QPixmap rendered(const QString& symbolName, int size, const QColor& color, qreal devicePixelRatio) {
     const Symbol* symbol = symbols().value(symbolName);
     if (!symbol)
         return {};
@@ -1093,6 +1130,24 @@ QPixmap SymbolIcons::pixmap(const QString& symbolName, int size, const QColor& c
     painter.setBrush(color);
     symbol->draw(painter);
     return drawn;
+}
+
+} // namespace
+
+// Views that paint many rows ask for the same few symbols at every paint.
+QPixmap SymbolIcons::pixmap(const QString& symbolName, int size, const QColor& color, qreal devicePixelRatio) {
+    const QString key = QStringLiteral("orvane-symbol|%1|%2|%3|%4")
+                            .arg(symbolName)
+                            .arg(size)
+                            .arg(color.rgba(), 8, 16)
+                            .arg(devicePixelRatio);
+    QPixmap cached;
+    if (QPixmapCache::find(key, &cached))
+        return cached;
+    cached = rendered(symbolName, size, color, devicePixelRatio);
+    if (!cached.isNull())
+        QPixmapCache::insert(key, cached);
+    return cached;
 }
 
 } // namespace orvane::platform

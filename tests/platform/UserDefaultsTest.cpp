@@ -1,5 +1,6 @@
 #include "platform/AtomicFile.h"
 #include "platform/JsonUserDefaults.h"
+#include "platform/fakes/FakeUserDefaults.h"
 
 #include <QDir>
 #include <QFile>
@@ -107,6 +108,20 @@ TEST_F(UserDefaultsTest, RemoveAndUnsupportedValues) {
     EXPECT_FALSE(defaults.contains("list"));
     defaults.remove("k");
     EXPECT_FALSE(JsonUserDefaults(path()).contains("k"));
+}
+
+TEST_F(UserDefaultsTest, SeveralKeysAreWrittenInOneWriteOrNotAtAll) {
+    FakeUserDefaults defaults;
+    defaults.set("gone", 1);
+    defaults.set("kept", 2);
+    EXPECT_FALSE(defaults.set(QVariantMap{{"a", 1}, {"b", QVariant::fromValue(QSize(1, 2))}, {"kept", QVariant()}}));
+    EXPECT_EQ(defaults.keys(), QStringList({"gone", "kept"}));
+    EXPECT_EQ(defaults.writes(), 2);
+
+    EXPECT_TRUE(defaults.set(QVariantMap{{"a", 1}, {"b", QVariantList{QVariant("x")}}, {"gone", QVariant()}}));
+    EXPECT_EQ(defaults.writes(), 3);
+    EXPECT_EQ(defaults.keys(), QStringList({"a", "b", "kept"}));
+    EXPECT_EQ(defaults.stringArray("b"), QStringList{"x"});
 }
 
 TEST_F(UserDefaultsTest, AFileThatDoesNotParseIsSetAsideAndKept) {

@@ -4,6 +4,8 @@
 
 #include <QPainter>
 
+#include <cmath>
+
 namespace orvane {
 
 PluginCardDelegate::PluginCardDelegate(PluginCardModel::Stores stores, CardPictures& pictures, QObject* parent)
@@ -23,7 +25,9 @@ void PluginCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
     const PluginCardView view = card(model->family(index.row()), option.rect);
     const AudioPlugin& visual = view.model().visualVariant;
     paintedRows_.insert(PluginThumbnail::pictureKey(visual), index.row());
-    view.paint(*painter, pictures_.image(visual), hover_ ? hover_(index.row()) : 0);
+    const qreal ratio = painter->device() ? painter->device()->devicePixelRatioF() : 1;
+    const QSize frame = (view.pictureRect().size() * ratio).toSize();
+    view.paint(*painter, pictures_.image(visual, frame), hover_ ? hover_(index.row()) : 0);
 }
 
 QSize PluginCardDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const {

@@ -11,6 +11,7 @@
 #include "OrvaneCore/favorites/FavoriteGroupsStore.h"
 #include "OrvaneCore/favorites/FavoritesStore.h"
 #include "OrvaneCore/insertion/InsertionCenter.h"
+#include "OrvaneCore/layouts/ui/FormatMergeView.h"
 #include "OrvaneCore/library/HiddenItemsStore.h"
 #include "OrvaneCore/library/PluginVariantStore.h"
 #include "OrvaneCore/model/PluginFormatPreference.h"
@@ -62,6 +63,15 @@ PluginCardGrid::PluginCardGrid(const Collaborators& collaborators, QWidget* pare
         menu_.insertion = &insertion_;
     if (!menu_.thumbnails)
         menu_.thumbnails = collaborators.thumbnails;
+    if (!menu_.openMergePanel) {
+        menu_.openMergePanel = [library = menu_.library, links = menu_.formatLinks,
+                                journal = menu_.insertion](const PluginFamily& card) {
+            if (library && links)
+                FormatMergeView::openPanel(card, *library, *links, *journal);
+            else
+                FormatMergeView::openPanel(card);
+        };
+    }
 
     delegate_ = new PluginCardDelegate({hidden_, favorites_, variants_}, pictures_, this);
     delegate_->setHover([this](int row) { return hover(row); });

@@ -14,6 +14,7 @@
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPixmapCache>
 
 namespace orvane {
 
@@ -71,6 +72,44 @@ qreal titleRowHeight(bool touchMode) {
     model.touchMode = touchMode;
     return std::max(QFontMetricsF(titleFont(model)).height(),
                     CapsulePainter::size(VariantCountBadge{2}.label()).height());
+}
+
+// The rounded shape filled, then stroked inside its edge.
+void paintFrame(QPainter& painter, const QRectF& rect, const QColor& fill, const QColor& border) {
+    QPainterPath shape;
+    shape.addRoundedRect(rect, PluginCardModel::cornerRadius, PluginCardModel::cornerRadius);
+    painter.fillPath(shape, fill);
+    QPen pen(border, 1, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
+    pen.setMiterLimit(10);
+    painter.setPen(pen);
+    painter.setBrush(Qt::NoBrush);
+    const QRectF inner = rect.adjusted(0.5, 0.5, -0.5, -0.5);
+    painter.drawRoundedRect(inner, PluginCardModel::cornerRadius - 0.5, PluginCardModel::cornerRadius - 0.5);
+}
+
+// Filling and stroking a card-sized shape costs more than the rest of the card: every card at
+// rest shares one drawing of its frame.
+void paintFrameAtRest(QPainter& painter, const QRectF& rect, const QColor& fill, const QColor& border) {
+    const qreal ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1;
+    const QSize pixels = (rect.size() * ratio).toSize();
+    const QString key = QStringLiteral("orvane-card-frame|%1x%2|%3|%4|%5")
+                            .arg(pixels.width())
+                            .arg(pixels.height())
+                            .arg(fill.rgba(), 8, 16)
+                            .arg(border.rgba(), 8, 16)
+                            .arg(ratio);
+    QPixmap frame;
+    if (!QPixmapCache::find(key, &frame)) {
+        frame = QPixmap(pixels);
+        frame.setDevicePixelRatio(ratio);
+        frame.fill(Qt::transparent);
+        QPainter drawing(&frame);
+        drawing.setRenderHint(QPainter::Antialiasing);
+        paintFrame(drawing, QRectF(QPointF(0, 0), rect.size()), fill, border);
+        drawing.end();
+        QPixmapCache::insert(key, frame);
+    }
+    painter.drawPixmap(rect.topLeft(), frame);
 }
 
 QRectF circleAround(const QSizeF& content, qreal padding) {
@@ -235,7 +274,11 @@ void PluginCardView::paint(QPainter& painter, const std::optional<QImage>& pictu
     }
     QPainterPath shape;
     shape.addRoundedRect(rect_, PluginCardModel::cornerRadius, PluginCardModel::cornerRadius);
-    painter.fillPath(shape, model_.fill(hover));
+    const bool atRest = hover == 0;
+    if (atRest)
+        paintFrameAtRest(painter, rect_, model_.fill(0), model_.border(0));
+    else
+        painter.fillPath(shape, model_.fill(hover));
 
     painter.save();
     painter.setClipPath(shape);
@@ -279,13 +322,11 @@ void PluginCardView::paint(QPainter& painter, const std::optional<QImage>& pictu
                          QFontMetricsF(version).elidedText(*model_.versionText, Qt::ElideRight, versionRect_.width()));
     }
 
-    // Stroked inside the edge.
-    QPen pen(model_.border(hover), 1, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
-    pen.setMiterLimit(10);
-    painter.setPen(pen);
-    painter.setBrush(Qt::NoBrush);
-    const QRectF inner = rect_.adjusted(0.5, 0.5, -0.5, -0.5);
-    painter.drawRoundedRect(inner, PluginCardModel::cornerRadius - 0.5, PluginCardModel::cornerRadius - 0.5);
+    // The border goes over the picture's edge.
+    if (atRest)
+        paintFrameAtRest(painter, rect_, Qt::transparent, model_.border(0));
+    else
+        paintFrame(painter, rect_, Qt::transparent, model_.border(hover));
     painter.restore();
 }
 

@@ -1,6 +1,7 @@
 #include "OrvaneCore/layouts/ui/CoverFlowView.h"
 #include "OrvaneCore/cards/FavoriteOrderArrows.h"
 #include "OrvaneCore/cards/Palette.h"
+#include "OrvaneCore/cards/PluginContextMenu.h"
 #include "OrvaneCore/cards/PluginDragPreview.h"
 #include "OrvaneCore/cards/PluginThumbnail.h"
 #include "OrvaneCore/cards/TextStyle.h"
@@ -85,6 +86,10 @@ CoverFlowView::CoverFlowView(Collaborators collaborators, QWidget* parent)
       model_(
           c_.clock, [this](const AudioPlugin& plugin) { c_.insertion.insert(plugin); },
           [this](bool animated) { centeredChanged(animated); }) {
+    if (!c_.contextMenu)
+        c_.contextMenu = [](const AudioPlugin& plugin, const PluginFamily& family) {
+            return PluginContextMenu::items(plugin, family, {});
+        };
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);
     setAttribute(Qt::WA_OpaquePaintEvent, false);
@@ -547,8 +552,7 @@ void CoverFlowView::rebuildCaption() {
     auto* titleRow = new QHBoxLayout;
     titleRow->setSpacing(8);
     titleRow->addStretch();
-    titleRow->addWidget(
-        captionLabel(CoverFlowModel::title(*family), TextStyle(TextStyle::title2).font(QFont::Bold), Qt::white));
+    titleRow->addWidget(captionLabel(family->displayName(), TextStyle(TextStyle::title2).font(QFont::Bold), Qt::white));
     if (displayVariants >= 2) {
         const VariantCountBadge count{displayVariants};
         titleRow->addWidget(badge(count.label(), count.help()));

@@ -47,7 +47,7 @@ public:
         HiddenItemsStore& hidden;
         platform::UserDefaults& defaults;
         platform::Clock& clock;
-        ContextMenu contextMenu{};
+        ContextMenu contextMenu{}; // unset: PluginContextMenu on the shared stores
     };
 
     static constexpr int cardsBeyondView = 2;

@@ -5,6 +5,7 @@
 #include "OrvaneCore/layouts/HiddenItemsContent.h"
 #include "OrvaneCore/library/HiddenItemsStore.h"
 #include "OrvaneCore/library/PluginLibrary.h"
+#include "platform/ui/DarkPalette.h"
 #include "platform/ui/LayoutItems.h"
 #include "platform/ui/SymbolIcons.h"
 
@@ -53,6 +54,8 @@ QPair<QString, QColor> iconOf(const Row& row) {
 HiddenItemsView::HiddenItemsView(PluginLibrary& library, HiddenItemsStore& hidden, QWidget* parent)
     : QWidget(parent), library_(library), hidden_(hidden) {
     setMinimumSize(420, 360);
+    // Dark whatever the program's palette, like the library window.
+    setPalette(platform::DarkPalette::palette());
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);

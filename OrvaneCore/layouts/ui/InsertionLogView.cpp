@@ -7,6 +7,7 @@
 #include "OrvaneCore/model/FrenchDate.h"
 #include "OrvaneCore/model/Orvane.h"
 #include "platform/Workspace.h"
+#include "platform/ui/DarkPalette.h"
 #include "platform/ui/SymbolIcons.h"
 
 #include <QAction>
@@ -42,7 +43,8 @@ InsertionLogView::InsertionLogView(InsertionCenter& center, platform::Workspace*
     : QWidget(parent), center_(center), workspace_(workspace ? *workspace : platform::Workspace::shared()) {
     setMinimumSize(560, 300);
     setAutoFillBackground(true);
-    QPalette dark = palette();
+    // Dark whatever the program's palette, like the library window.
+    QPalette dark = platform::DarkPalette::palette();
     dark.setColor(QPalette::Window, Palette::background());
     dark.setColor(QPalette::Base, Palette::background());
     setPalette(dark);

@@ -1,6 +1,7 @@
 #include "OrvaneCore/layouts/ui/MaintenancePanel.h"
 
 #include "OrvaneCore/cards/Palette.h"
+#include "platform/ui/DarkPalette.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -93,6 +94,7 @@ MaintenancePanel::MaintenancePanel(const Texts& texts, QSize size, QSize minimum
     : QDialog(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowMaximizeButtonHint) {
     setAttribute(Qt::WA_DeleteOnClose);
     setModal(false);
+    setPalette(platform::DarkPalette::palette());
     setWindowTitle(texts.title);
     setMinimumSize(minimum);
     resize(size);

@@ -1,5 +1,6 @@
 #include "OrvaneCore/shell/ui/EditionProgram.h"
 
+#include "OrvaneCore/capture/ui/QtCaptureHostWindow.h"
 #include "OrvaneCore/insertion/InsertionCenter.h"
 #include "OrvaneCore/model/DAWDriver.h"
 #include "OrvaneCore/model/Orvane.h"
@@ -93,6 +94,8 @@ int EditionProgram::run(int& argc, char** argv) {
     QtScreenProvider screens;
     ToastController toasts(platform::MainQueue::shared(), platform::Clock::shared(), screens, &ToastPanel::make);
     SharedInstance<ToastController>::Scope toastScope(toasts);
+    QtCaptureHostWindow captureHostWindow;
+    SharedInstance<CaptureHostWindow>::Scope captureHostWindowScope(captureHostWindow);
 
     connect(&guard, &platform::SingleInstanceGuard::quitRequested, &app, &QCoreApplication::quit);
 

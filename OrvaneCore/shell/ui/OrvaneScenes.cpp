@@ -7,7 +7,7 @@
 #include "OrvaneCore/model/Orvane.h"
 #include "OrvaneCore/shell/AppCoordinator.h"
 #include "OrvaneCore/shell/ui/AboutPanel.h"
-#include "OrvaneCore/shell/ui/LibraryListView.h"
+#include "OrvaneCore/shell/ui/LibraryScreen.h"
 #include "OrvaneCore/uad/UADAuthorizationModel.h"
 #include "OrvaneCore/uad/ui/UADAuthorizationView.h"
 #include "platform/ui/MenuAdapter.h"
@@ -65,7 +65,8 @@ OrvaneScenes::~OrvaneScenes() {
 
 QWidget* OrvaneScenes::makeLibraryWindow() {
     auto* window = new QMainWindow;
-    window->setCentralWidget(new LibraryListView(coordinator_.library(), journal_));
+    window->setCentralWidget(new LibraryScreen(coordinator_.library(), journal_,
+                                               {.openWindow = [this](const QString& id) { windows_.open(id); }}));
     QMenuBar* bar = window->menuBar();
     platform::MenuAdapter::attach(*bar->addMenu(Orvane::appName()),
                                   [this] { return commands_.applicationMenu([this] { showAboutPanel(); }, quit_); });

@@ -26,7 +26,8 @@ public:
     QList<AudioPlugin> capturablePlugins(const QList<AudioPlugin>&, const QList<AudioPlugin>&, bool) const override {
         return {};
     }
-    void logBatchRequest(const QList<AudioPlugin>&, const QList<AudioPlugin>&, bool, const QString&) override {}
+    void logBatchRequest(const QList<AudioPlugin>&, const QList<AudioPlugin>&, bool,
+                         const std::optional<QString>&) override {}
     void startBatch(const AudioPlugin& plugin) override { calls << "batch " + plugin.componentKey(); }
     void capture(const AudioPlugin& plugin) override { calls << "capture " + plugin.componentKey(); }
     QSet<QString> unavailableNativeKeys() const override { return {}; }

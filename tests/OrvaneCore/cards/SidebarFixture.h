@@ -40,8 +40,8 @@ public:
         return kept;
     }
     void logBatchRequest(const QList<AudioPlugin>& natives, const QList<AudioPlugin>& others, bool onlyMissing,
-                         const QString& scope) override {
-        requests.append({names(natives), names(others), onlyMissing, scope});
+                         const std::optional<QString>& hiddenNote) override {
+        requests.append({names(natives), names(others), onlyMissing, hiddenNote.value_or(QString())});
     }
     void startBatch(const AudioPlugin&) override {}
     void capture(const AudioPlugin&) override {}

@@ -156,8 +156,6 @@ TEST_F(CoverFlowModelTest, ANewListKeepsTheCentredFamilyOrCentresTheFirstAtOnce)
 TEST_F(CoverFlowModelTest, CaptionAndCardTexts) {
     const PluginFamily single = family("s", {"Solo"});
     const PluginFamily several = family("m", {"Multi Mono", "Multi Stereo"});
-    EXPECT_EQ(CoverFlowModel::title(single), "Solo");
-    EXPECT_EQ(CoverFlowModel::title(several), "m base");
     EXPECT_EQ(model.positionText(model.families()[1]), "2 / 3");
     EXPECT_EQ(model.positionText(single), std::nullopt);
     EXPECT_EQ(CoverFlowModel::cardHelp(single, true, "Logic Pro"),

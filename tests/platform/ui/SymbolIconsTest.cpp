@@ -18,9 +18,9 @@ int inkedPixels(const QPixmap& pixmap) {
 
 } // namespace
 
-TEST(SymbolIcons, TheMaintenanceSymbolsDrawInTheirColour) {
-    for (const char* name :
-         {"building.2", "puzzlepiece.extension", "info.circle", "text.alignleft", "xmark", "lock.shield"}) {
+TEST(SymbolIcons, TheSymbolsOfTheMaintenanceWindowsAndCaptureSheetDraw) {
+    for (const char* name : {"building.2", "puzzlepiece.extension", "info.circle", "text.alignleft", "xmark",
+                             "lock.shield", "eye.slash", "rectangle.dashed.badge.record"}) {
         SCOPED_TRACE(name);
         const QPixmap pixmap = SymbolIcons::pixmap(name, 32, Qt::red, 2);
         ASSERT_FALSE(pixmap.isNull());

@@ -247,7 +247,7 @@ TEST_F(PluginCardGridClicksTest, TheHoveredCardTakesItsTypeColourAndAHiddenOneIs
     shot = grid->viewport()->grab().toImage();
     const auto fillAt = [&](int row) {
         const QRectF card = grid->card(row)->rect();
-        return shot.pixelColor(qRound(card.left() + 4), qRound(card.bottom() - 4));
+        return shot.pixelColor(qRound(card.left() + 20), qRound(card.bottom() - 4));
     };
     const QColor visible = fillAt(2);
     const QColor dimmed = fillAt(1);

@@ -1,10 +1,13 @@
 #include "OrvaneCore/shell/ui/OrvaneScenes.h"
+#include "OrvaneCore/capture/VisualCaptureService.h"
 #include "OrvaneCore/cards/ui/PluginCardGrid.h"
 #include "OrvaneCore/model/Orvane.h"
 #include "OrvaneCore/shell/AppCoordinator.h"
 #include "OrvaneCore/shell/ui/AboutPanel.h"
-#include "OrvaneCore/shell/ui/LibraryListView.h"
+#include "OrvaneCore/shell/ui/LibraryEmptyStateView.h"
+#include "OrvaneCore/shell/ui/LibraryScreen.h"
 #include "OrvaneCore/shell/ui/WindowShots.h"
+#include "platform/MainBundle.h"
 #include "platform/SharedInstance.h"
 #include "platform/Worker.h"
 #include "platform/fakes/FakeDistributedNotifications.h"
@@ -68,6 +71,10 @@ protected:
     platform::SharedInstance<FavoriteGroupsStore>::Scope groupsScope{groups};
     platform::SharedInstance<PluginVariantStore>::Scope variantsScope{variants};
     platform::SharedInstance<PluginFormatPreference>::Scope formatsScope{formats};
+    platform::MainBundle bundle;
+    VisualCaptureService capture{
+        {.defaults = &storeDefaults, .journal = &journal, .activity = &activity, .bundle = &bundle, .paths = &paths}};
+    platform::SharedInstance<VisualCaptureService>::Scope captureScope{capture};
     std::unique_ptr<PluginLibrary> library;
     std::unique_ptr<AppCoordinator> coordinator;
     std::unique_ptr<OrvaneScenes> scenes;
@@ -118,12 +125,13 @@ TEST_F(OrvaneScenesTest, AClosedWindowStartsAfreshAndTheCoordinatorOpensTheLibra
 TEST_F(OrvaneScenesTest, TheLibraryShowsTheScanThenTheFamiliesUnderTheMenusOfTheEdition) {
     auto* window = qobject_cast<QMainWindow*>(scenes->windows().open("library"));
     ASSERT_NE(window, nullptr);
-    auto* view = window->findChild<LibraryListView*>();
+    auto* view = window->findChild<LibraryScreen*>();
     ASSERT_NE(view, nullptr);
-    EXPECT_EQ(view->message(), "Analyse des plugins…");
+    EXPECT_EQ(view->scanMessage(), "Analyse des plugins…");
 
     finishScan();
-    EXPECT_EQ(view->message(), "");
+    view->refresh();
+    EXPECT_EQ(view->scanMessage(), "");
     ASSERT_EQ(view->grid().families().rowCount(), 3);
     EXPECT_EQ(view->grid().card(0)->model().title, "Pro-Q 3");
     EXPECT_EQ(view->grid().card(0)->model().manufacturer, "FabFilter");
@@ -143,7 +151,9 @@ TEST_F(OrvaneScenesTest, TheLibraryShowsTheScanThenTheFamiliesUnderTheMenusOfThe
 
     // A library that is empty after its scan says so.
     library->setScannedPlugins({});
-    EXPECT_EQ(view->message(), "Aucun plugin trouvé.");
+    view->refresh();
+    EXPECT_EQ(view->currentPage(), static_cast<QWidget*>(&view->emptyState()));
+    EXPECT_EQ(view->emptyState().description(), "Aucun Audio Unit trouvé dans les dossiers Components.");
 }
 
 TEST_F(OrvaneScenesTest, OneAboutPanelWithTheVersionAndBuild) {

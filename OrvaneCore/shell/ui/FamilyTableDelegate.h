@@ -1,0 +1,62 @@
+#pragma once
+// Paints the library table's cells with the card building blocks' painters, no widget per cell:
+// the star, the order arrows, the picture, the name with its type symbol, pickers and hidden
+// mark, the type badge and the texts; a hidden family's row at 45 %. Also tells which control
+// of a cell a point hits, for the table's clicks.
+
+#include "OrvaneCore/cards/CardPictures.h"
+#include "OrvaneCore/cards/FavoriteOrderArrows.h"
+#include "OrvaneCore/cards/FavoriteReorderContext.h"
+#include "OrvaneCore/cards/FavoriteStar.h"
+#include "OrvaneCore/library/HiddenItemsStore.h"
+#include "OrvaneCore/library/PluginVariantStore.h"
+
+#include <QStyledItemDelegate>
+#include <optional>
+
+namespace orvane {
+
+class FamilyTableModel;
+
+class FamilyTableDelegate : public QStyledItemDelegate {
+    Q_OBJECT
+
+public:
+    enum class Part { none, star, arrowUp, arrowDown, arrows, variantPicker, formatPicker, hiddenBadge };
+
+    // Pictures at 120 pixels, and at 200 in touch mode.
+    FamilyTableDelegate(const HiddenItemsStore& hidden, FavoritesStore& favorites, PluginVariantStore& variants,
+                        CardPictures& pictures, CardPictures& touchPictures, QObject* parent = nullptr);
+
+    void setTouchMode(bool touchMode) { touchMode_ = touchMode; }
+    bool touchMode() const { return touchMode_; }
+    void setReorderContext(const std::optional<FavoriteReorderContext>& context) { context_ = context; }
+    static int rowHeight(bool touchMode) { return touchMode ? 56 : 38; }
+
+    FavoriteStar star(const PluginFamily& family) const;
+    FavoriteOrderArrows arrows(const PluginFamily& family) const;
+    // The control under `point` in the cell `cell` of the row's family, and its rectangle.
+    std::pair<Part, QRectF> hit(const FamilyTableModel& model, const QModelIndex& index, const QRect& cell,
+                                QPointF point) const;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+
+private:
+    struct Placed {
+        Part part;
+        QRectF rect;
+    };
+    // The controls of the name cell, left to right after the symbol and the name.
+    QList<Placed> nameControls(const PluginFamily& family, const QRect& cell) const;
+
+    const HiddenItemsStore& hidden_;
+    FavoritesStore& favorites_;
+    PluginVariantStore& variants_;
+    CardPictures& pictures_;
+    CardPictures& touchPictures_;
+    bool touchMode_ = false;
+    std::optional<FavoriteReorderContext> context_;
+};
+
+} // namespace orvane

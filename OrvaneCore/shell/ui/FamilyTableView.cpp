@@ -1,0 +1,289 @@
+#include "OrvaneCore/shell/ui/FamilyTableView.h"
+
+#include "OrvaneCore/cards/FamilyVariantMenuItems.h"
+#include "OrvaneCore/cards/FormatMenuItems.h"
+#include "OrvaneCore/cards/HiddenBadge.h"
+#include "OrvaneCore/cards/PluginDragPreview.h"
+#include "OrvaneCore/cards/ui/CapsulePainter.h"
+#include "OrvaneCore/favorites/FavoriteGroupsStore.h"
+#include "OrvaneCore/favorites/FavoritesStore.h"
+#include "OrvaneCore/insertion/InsertionCenter.h"
+#include "OrvaneCore/library/HiddenItemsStore.h"
+#include "OrvaneCore/library/PluginVariantStore.h"
+#include "OrvaneCore/model/PluginFormatPreference.h"
+#include "OrvaneCore/shell/ui/FamilyTableDelegate.h"
+#include "OrvaneCore/visuals/ThumbnailStore.h"
+#include "platform/ui/MenuAdapter.h"
+
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QDrag>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QScrollBar>
+#include <QtMath>
+
+namespace orvane {
+
+namespace {
+
+template <typename T> T& or_shared(T* given) {
+    return given ? *given : T::shared();
+}
+
+} // namespace
+
+FamilyTableView::FamilyTableView(const Collaborators& collaborators, QWidget* parent)
+    : QTableView(parent), hidden_(or_shared(collaborators.hidden)), favorites_(or_shared(collaborators.favorites)),
+      groups_(or_shared(collaborators.groups)), variants_(or_shared(collaborators.variants)),
+      formats_(or_shared(collaborators.formats)), insertion_(or_shared(collaborators.insertion)),
+      queue_(or_shared(collaborators.queue)), menu_(collaborators.menu), showMenu_(collaborators.showMenu),
+      startDrag_(collaborators.startDrag), smallPictures_(120, or_shared(collaborators.thumbnails)),
+      largePictures_(200, or_shared(collaborators.thumbnails)) {
+    if (!menu_.hidden)
+        menu_.hidden = &hidden_;
+    if (!menu_.favorites)
+        menu_.favorites = &favorites_;
+    if (!menu_.groups)
+        menu_.groups = &groups_;
+    if (!menu_.variants)
+        menu_.variants = &variants_;
+    if (!menu_.formats)
+        menu_.formats = &formats_;
+    if (!menu_.insertion)
+        menu_.insertion = &insertion_;
+    if (!menu_.thumbnails)
+        menu_.thumbnails = collaborators.thumbnails;
+    delegate_ = new FamilyTableDelegate(hidden_, favorites_, variants_, smallPictures_, largePictures_, this);
+    setItemDelegate(delegate_);
+    setModel(&model_);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::ExtendedSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setShowGrid(false);
+    setWordWrap(false);
+    setMouseTracking(true);
+    setSortingEnabled(true);
+    setFrameShape(QFrame::NoFrame);
+    setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    verticalHeader()->hide();
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    horizontalHeader()->setSortIndicator(*model_.section(FamilyTableModel::Column::name), Qt::AscendingOrder);
+    // The window's background shows through.
+    viewport()->setAutoFillBackground(false);
+    setStyleSheet(QStringLiteral("QTableView { background: transparent; }"));
+    // Only "Nom" and "Fabricant" sort; any other header keeps the indicator where it was.
+    connect(horizontalHeader(), &QHeaderView::sortIndicatorChanged, this, [this](int section, Qt::SortOrder) {
+        const std::optional<FamilyTableModel::Column> column = model_.column(section);
+        if (column && column != FamilyTableModel::Column::name && column != FamilyTableModel::Column::manufacturer) {
+            QSignalBlocker blocker(horizontalHeader());
+            horizontalHeader()->setSortIndicator(*model_.section(model_.sortColumn()), model_.sortOrder());
+        }
+    });
+    connect(&hidden_, &HiddenItemsStore::changed, viewport(), qOverload<>(&QWidget::update));
+    connect(&favorites_, &FavoritesStore::keysChanged, viewport(), qOverload<>(&QWidget::update));
+    connect(&smallPictures_, &CardPictures::pictureChanged, viewport(), qOverload<>(&QWidget::update));
+    connect(&largePictures_, &CardPictures::pictureChanged, viewport(), qOverload<>(&QWidget::update));
+    applyColumns();
+}
+
+FamilyTableView::~FamilyTableView() = default;
+
+void FamilyTableView::setFamilies(const QList<PluginFamily>& families,
+                                  const std::optional<FavoriteReorderContext>& context, bool touchMode) {
+    const QStringList selected = selectedIDs();
+    const QModelIndex current = currentIndex();
+    const std::optional<QString> currentID =
+        current.isValid() ? std::optional(model_.family(current.row()).id) : std::nullopt;
+    const int scroll = verticalScrollBar()->value();
+    const bool wasTouch = delegate_->touchMode();
+    context_ = context;
+    delegate_->setReorderContext(context);
+    delegate_->setTouchMode(touchMode);
+    int resets = 0;
+    const QMetaObject::Connection counting =
+        connect(&model_, &QAbstractItemModel::modelReset, this, [&resets] { ++resets; });
+    model_.setFamilies(families, context.has_value(), touchMode);
+    disconnect(counting);
+    if (resets == 0 && wasTouch == touchMode) {
+        viewport()->update();
+        return;
+    }
+    applyColumns();
+    // The selection and the place in the list outlive the reset.
+    QItemSelection selection;
+    for (const QString& id : selected) {
+        if (const std::optional<int> row = model_.row(id))
+            selection.select(model_.index(*row, 0), model_.index(*row, model_.columnCount() - 1));
+    }
+    selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
+    if (currentID) {
+        if (const std::optional<int> row = model_.row(*currentID))
+            selectionModel()->setCurrentIndex(model_.index(*row, current.column()), QItemSelectionModel::NoUpdate);
+    }
+    verticalScrollBar()->setValue(scroll);
+}
+
+QStringList FamilyTableView::selectedIDs() const {
+    QStringList ids;
+    for (const QModelIndex& index : selectionModel()->selectedRows())
+        ids << model_.family(index.row()).id;
+    return ids;
+}
+
+void FamilyTableView::applyColumns() {
+    const bool touch = delegate_->touchMode();
+    verticalHeader()->setDefaultSectionSize(FamilyTableDelegate::rowHeight(touch));
+    {
+        // Columns come and go with the context: the indicator stays on the sorted column.
+        QSignalBlocker blocker(horizontalHeader());
+        horizontalHeader()->setSortIndicator(*model_.section(model_.sortColumn()), model_.sortOrder());
+    }
+    QHeaderView& header = *horizontalHeader();
+    header.setMinimumSectionSize(20);
+    const QList<FamilyTableModel::ColumnSpec>& columns = model_.columns();
+    for (int section = 0; section < columns.size(); ++section) {
+        const FamilyTableModel::ColumnSpec& spec = columns[section];
+        if (spec.fixedWidth > 0) {
+            header.setSectionResizeMode(section, QHeaderView::Fixed);
+            header.resizeSection(section, qCeil(spec.fixedWidth));
+        } else if (spec.column == FamilyTableModel::Column::name) {
+            header.setSectionResizeMode(section, QHeaderView::Stretch);
+        } else {
+            header.setSectionResizeMode(section, QHeaderView::Interactive);
+            header.resizeSection(section, qCeil(spec.idealWidth));
+        }
+    }
+}
+
+void FamilyTableView::insertRow(int row) {
+    if (row >= 0 && row < model_.rowCount())
+        insertion_.insert(model_.family(row).representative());
+}
+
+void FamilyTableView::mousePressEvent(QMouseEvent* event) {
+    const QPoint at = event->position().toPoint();
+    const QModelIndex index = indexAt(at);
+    dragStart_.reset();
+    if (event->button() == Qt::LeftButton && index.isValid()) {
+        const auto [part, rect] = delegate_->hit(model_, index, visualRect(index), at);
+        const PluginFamily& family = model_.family(index.row());
+        using Part = FamilyTableDelegate::Part;
+        switch (part) {
+        case Part::star:
+            if (const FavoriteStar star = delegate_->star(family); star.action)
+                star.action();
+            event->accept();
+            return;
+        case Part::arrowUp:
+        case Part::arrowDown:
+            delegate_->arrows(family).move(part == Part::arrowUp ? -1 : 1, favorites_, groups_);
+            [[fallthrough]];
+        case Part::arrows:
+            event->accept();
+            return;
+        case Part::variantPicker:
+        case Part::formatPicker:
+            openMenu(part == Part::variantPicker
+                         ? FamilyVariantMenuItems::items(family, variants_, formats_, insertion_)
+                         : FormatMenuItems::items(family, variants_, formats_, insertion_),
+                     viewport()->mapToGlobal(QPoint(qRound(rect.left()), qCeil(rect.bottom()))));
+            event->accept();
+            return;
+        case Part::hiddenBadge:
+            if (const auto reason = hidden_.hiddenReasonForFamily(family.variants))
+                HiddenBadge{.plugin = family.representative(), .reason = *reason, .family = family}.click(hidden_);
+            event->accept();
+            return;
+        case Part::none:
+            break;
+        }
+        dragStart_ = std::pair(index.row(), at);
+    }
+    QTableView::mousePressEvent(event);
+    if (event->button() == Qt::LeftButton && index.isValid() && delegate_->touchMode() &&
+        selectionModel()->selectedRows().size() == 1) {
+        // A tap inserts once; the selection empties afterwards so the next tap is a change again.
+        insertRow(index.row());
+        queue_.post([self = QPointer<FamilyTableView>(this)] {
+            if (self)
+                self->clearSelection();
+        });
+    }
+}
+
+void FamilyTableView::mouseMoveEvent(QMouseEvent* event) {
+    if (!(event->buttons() & Qt::LeftButton) || !dragStart_) {
+        QTableView::mouseMoveEvent(event);
+        return;
+    }
+    if ((event->position().toPoint() - dragStart_->second).manhattanLength() < QApplication::startDragDistance())
+        return;
+    const AudioPlugin plugin = model_.family(dragStart_->first).representative();
+    dragStart_.reset();
+    const QPixmap preview = CapsulePainter::pixmap(PluginDragPreview{plugin}.label(), devicePixelRatioF());
+    if (startDrag_) {
+        startDrag_(plugin.componentKey(), preview);
+        return;
+    }
+    auto* drag = new QDrag(this);
+    auto* data = new QMimeData;
+    data->setText(plugin.componentKey());
+    drag->setMimeData(data);
+    drag->setPixmap(preview);
+    drag->exec(Qt::CopyAction);
+}
+
+void FamilyTableView::mouseReleaseEvent(QMouseEvent* event) {
+    dragStart_.reset();
+    QTableView::mouseReleaseEvent(event);
+}
+
+void FamilyTableView::mouseDoubleClickEvent(QMouseEvent* event) {
+    // The clicked row, whatever else is selected; the selection stays.
+    const QModelIndex index = indexAt(event->position().toPoint());
+    event->accept();
+    if (event->button() == Qt::LeftButton && index.isValid() &&
+        delegate_->hit(model_, index, visualRect(index), event->position()).first == FamilyTableDelegate::Part::none)
+        insertRow(index.row());
+}
+
+void FamilyTableView::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        event->accept();
+        if (currentIndex().isValid())
+            insertRow(currentIndex().row());
+        return;
+    }
+    QTableView::keyPressEvent(event);
+}
+
+void FamilyTableView::contextMenuEvent(QContextMenuEvent* event) {
+    // The row under the pointer, whatever is selected; off any row, no menu.
+    event->accept();
+    const QModelIndex index = indexAt(event->pos());
+    if (!index.isValid())
+        return;
+    const PluginFamily& family = model_.family(index.row());
+    openMenu(PluginContextMenu::items(family.representative(), family, menu_), event->globalPos());
+}
+
+void FamilyTableView::openMenu(const QList<platform::MenuItem>& items, const QPoint& global) {
+    if (items.isEmpty())
+        return;
+    if (showMenu_) {
+        showMenu_(items, global);
+        return;
+    }
+    auto* menu = new QMenu(this);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    platform::MenuAdapter::fill(*menu, items);
+    menu->popup(global);
+}
+
+} // namespace orvane

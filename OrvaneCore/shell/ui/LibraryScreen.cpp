@@ -1,0 +1,134 @@
+#include "OrvaneCore/shell/ui/LibraryScreen.h"
+
+#include "OrvaneCore/capture/VisualCaptureService.h"
+#include "OrvaneCore/cards/CardGridMetrics.h"
+#include "OrvaneCore/cards/PluginContextMenu.h"
+#include "OrvaneCore/cards/TouchMode.h"
+#include "OrvaneCore/cards/ui/PluginCardGrid.h"
+#include "OrvaneCore/favorites/FavoriteGroupsStore.h"
+#include "OrvaneCore/favorites/FavoritesStore.h"
+#include "OrvaneCore/insertion/InsertionCenter.h"
+#include "OrvaneCore/layouts/ui/CoverFlowView.h"
+#include "OrvaneCore/library/PluginLibrary.h"
+#include "OrvaneCore/shell/ui/FamilyTableView.h"
+#include "OrvaneCore/shell/ui/InsertionStatusBar.h"
+#include "OrvaneCore/shell/ui/LibraryEmptyStateView.h"
+#include "OrvaneCore/shell/ui/LibraryHeaderView.h"
+#include "OrvaneCore/visuals/ThumbnailStore.h"
+#include "platform/Clock.h"
+
+#include <QLabel>
+#include <QPointer>
+#include <QStackedWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace orvane {
+
+namespace {
+
+template <typename T> T& or_shared(T* given) {
+    return given ? *given : T::shared();
+}
+
+} // namespace
+
+LibraryScreen::LibraryScreen(PluginLibrary& library, InsertionCenter& insertion, const Collaborators& collaborators,
+                             QWidget* parent)
+    : QWidget(parent), library_(library), favorites_(or_shared(collaborators.favorites)),
+      defaults_(collaborators.defaults ? *collaborators.defaults : platform::UserDefaults::standard()),
+      pages_(new QStackedWidget), scanning_(new QLabel(QString::fromUtf8("Analyse des plugins…"))) {
+    FavoriteGroupsStore& groups = or_shared(collaborators.groups);
+    const PluginContextMenu::Collaborators menu{.insertion = &insertion, .library = &library};
+    header_ = new LibraryHeaderView(library, groups, favorites_, or_shared(collaborators.capture),
+                                    collaborators.showCaptureProgress);
+    grid_ = new PluginCardGrid({.hidden = &library.hiddenItems(),
+                                .favorites = &favorites_,
+                                .groups = &groups,
+                                .insertion = &insertion,
+                                .defaults = &defaults_,
+                                .menu = menu});
+    table_ = new FamilyTableView({.hidden = &library.hiddenItems(),
+                                  .favorites = &favorites_,
+                                  .groups = &groups,
+                                  .insertion = &insertion,
+                                  .menu = menu});
+    coverFlow_ = new CoverFlowView({.insertion = insertion,
+                                    .thumbnails = ThumbnailStore::shared(),
+                                    .hidden = library.hiddenItems(),
+                                    .defaults = defaults_,
+                                    .clock = platform::Clock::shared(),
+                                    .contextMenu = [menu](const AudioPlugin& plugin, const PluginFamily& family) {
+                                        return PluginContextMenu::items(plugin, family, menu);
+                                    }});
+    empty_ = new LibraryEmptyStateView(library);
+    statusBar_ = new InsertionStatusBar(insertion, collaborators.openWindow);
+
+    scanning_->setAlignment(Qt::AlignCenter);
+    pages_->addWidget(grid_);
+    pages_->addWidget(table_);
+    pages_->addWidget(coverFlow_);
+    pages_->addWidget(empty_);
+    pages_->addWidget(scanning_);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(header_);
+    column->addWidget(pages_, 1);
+    column->addWidget(statusBar_);
+
+    connect(&library_, &PluginLibrary::changed, this, &LibraryScreen::scheduleRefresh);
+    connect(&favorites_, &FavoritesStore::sortModeChanged, this, &LibraryScreen::scheduleRefresh);
+    connect(&favorites_, &FavoritesStore::orderedKeysChanged, this, &LibraryScreen::scheduleRefresh);
+    refresh();
+}
+
+QWidget* LibraryScreen::currentPage() const {
+    return pages_->currentWidget();
+}
+
+QString LibraryScreen::scanMessage() const {
+    return pages_->currentWidget() == scanning_ ? scanning_->text() : QString();
+}
+
+void LibraryScreen::scheduleRefresh() {
+    if (refreshPending_)
+        return;
+    refreshPending_ = true;
+    QTimer::singleShot(0, this, [this] {
+        refreshPending_ = false;
+        refresh();
+    });
+}
+
+void LibraryScreen::refresh() {
+    const QList<PluginFamily> families = library_.displayedFamilies();
+    const std::optional<FavoriteReorderContext> context = LibraryLayout::reorderContext(library_, favorites_, families);
+    const bool touch = TouchMode::isOn(defaults_);
+    header_->setCount(int(families.size()));
+    if (families.isEmpty()) {
+        const bool firstScan = library_.plugins().isEmpty() && (library_.isScanning() || !library_.lastScan());
+        pages_->setCurrentWidget(firstScan ? static_cast<QWidget*>(scanning_) : empty_);
+        return;
+    }
+    switch (LibraryLayout::stored(defaults_)) {
+    case LibraryLayout::list:
+        table_->setFamilies(families, context, touch);
+        pages_->setCurrentWidget(table_);
+        break;
+    case LibraryLayout::coverFlow:
+        coverFlow_->setFamilies(families);
+        coverFlow_->setReorderContext(context);
+        pages_->setCurrentWidget(coverFlow_);
+        break;
+    case LibraryLayout::grid:
+    case LibraryLayout::rack: // the rack shows the cards until its own view comes
+        grid_->refreshSettings();
+        grid_->setFamilies(families);
+        grid_->setReorderContext(context);
+        pages_->setCurrentWidget(grid_);
+        break;
+    }
+}
+
+} // namespace orvane

@@ -1,0 +1,79 @@
+#pragma once
+// The library window's plug-in screen: the header row, the families in the layout the
+// "layoutMode" setting names (cards, table, cover flow), or the empty state when none is listed,
+// and the insertion status bar at the bottom. Refreshed once per turn of the event loop after
+// any change of the library, the favourites' sort mode or the hidden items.
+
+#include "OrvaneCore/capture/CaptureFilter.h"
+#include "OrvaneCore/shell/LibraryLayout.h"
+
+#include <QWidget>
+#include <functional>
+#include <optional>
+
+class QLabel;
+class QStackedWidget;
+
+namespace orvane {
+
+class CoverFlowView;
+class FamilyTableView;
+class FavoriteGroupsStore;
+class FavoritesStore;
+class InsertionCenter;
+class InsertionStatusBar;
+class LibraryEmptyStateView;
+class LibraryHeaderView;
+class PluginCardGrid;
+class PluginLibrary;
+class VisualCaptureService;
+
+class LibraryScreen : public QWidget {
+    Q_OBJECT
+
+public:
+    // A null member or an unset function stands for the shared instance.
+    struct Collaborators {
+        FavoritesStore* favorites = nullptr;
+        FavoriteGroupsStore* groups = nullptr;
+        VisualCaptureService* capture = nullptr;
+        platform::UserDefaults* defaults = nullptr;
+        // Opens a window by its identifier ("log").
+        std::function<void(const QString&)> openWindow{};
+        std::function<void(std::optional<CaptureFilter>)> showCaptureProgress{};
+    };
+
+    LibraryScreen(PluginLibrary& library, InsertionCenter& insertion, const Collaborators& collaborators,
+                  QWidget* parent = nullptr);
+
+    // Reads the library, the settings and the stores now.
+    void refresh();
+
+    LibraryHeaderView& header() const { return *header_; }
+    PluginCardGrid& grid() const { return *grid_; }
+    FamilyTableView& table() const { return *table_; }
+    LibraryEmptyStateView& emptyState() const { return *empty_; }
+    InsertionStatusBar& statusBar() const { return *statusBar_; }
+    // What the screen shows in place of the families: the empty state, or the page under it.
+    QWidget* currentPage() const;
+    // "Analyse des plugins…" while the first scan runs with nothing listed; empty otherwise.
+    QString scanMessage() const;
+
+private:
+    void scheduleRefresh();
+
+    PluginLibrary& library_;
+    FavoritesStore& favorites_;
+    platform::UserDefaults& defaults_;
+    LibraryHeaderView* header_;
+    QStackedWidget* pages_;
+    PluginCardGrid* grid_;
+    FamilyTableView* table_;
+    CoverFlowView* coverFlow_;
+    LibraryEmptyStateView* empty_;
+    QLabel* scanning_;
+    InsertionStatusBar* statusBar_;
+    bool refreshPending_ = false;
+};
+
+} // namespace orvane

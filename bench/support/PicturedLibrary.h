@@ -1,0 +1,89 @@
+#pragma once
+// A synthetic library of families for the library screen's benchmarks, with every picture
+// decoded and in the picture store's cache: the plug-ins share 100 window pictures by their
+// picture keys, the files lie in a temporary shared folder, and the shared stores the families
+// read are these ones for the fixture's life.
+
+#include "OrvaneCore/library/PluginLibrary.h"
+#include "OrvaneCore/visuals/ThumbnailStore.h"
+#include "bench/support/SyntheticLibrary.h"
+#include "platform/AppPaths.h"
+#include "platform/SharedInstance.h"
+#include "tests/support/core/LibraryServices.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QTemporaryDir>
+
+namespace orvane::bench {
+
+struct PicturedLibrary : orvane::testing::LibraryServices {
+    static constexpr int pictureCount = 100;
+
+    explicit PicturedLibrary(int count) {
+        paths.applicationSupport = dir.filePath("data");
+        const QString folder = paths.applicationSupport + "/OrvaneShared/Thumbnails/";
+        QDir().mkpath(folder);
+        const QByteArray png = windowPicture();
+        for (int i = 0; i < pictureCount; ++i) {
+            QFile file(folder + ThumbnailStore::escapedKey(pictureKey(i)) + ".png");
+            if (file.open(QIODevice::WriteOnly))
+                file.write(png);
+        }
+        storeDefaults.set("sharedVisualsMerged", true);
+        thumbnails.start();
+
+        QList<AudioPlugin> plugins = SyntheticLibrary::make(count).plugins;
+        for (int i = 0; i < plugins.size(); ++i)
+            plugins[i].visualKeyOverride = pictureKey(i % pictureCount);
+        library.setScannedPlugins(plugins);
+        families = library.displayedFamilies();
+    }
+
+    static QString pictureKey(int i) { return QStringLiteral("picture-%1").arg(i); }
+
+    // Decodes every picture at `maxPixel` into the store's cache.
+    void warm(int maxPixel) {
+        int answered = 0;
+        for (int i = 0; i < pictureCount; ++i)
+            thumbnails.imageForKey(pictureKey(i), maxPixel, [&](std::optional<QImage>) { ++answered; });
+        queue.runUntil([&] { return answered == pictureCount; }, std::chrono::minutes(2));
+    }
+
+    // A 1,200 × 800 window picture with some detail, as PNG.
+    static QByteArray windowPicture() {
+        QImage image(1200, 800, QImage::Format_RGB32);
+        QPainter painter(&image);
+        QLinearGradient gradient(0, 0, 1200, 800);
+        gradient.setColorAt(0, QColor(40, 44, 52));
+        gradient.setColorAt(1, QColor(90, 100, 140));
+        painter.fillRect(image.rect(), gradient);
+        painter.setPen(QColor(220, 220, 220));
+        for (int x = 20; x < 1200; x += 60)
+            painter.drawEllipse(QPoint(x, 400 + (x % 7) * 20), 24, 24);
+        painter.end();
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "PNG");
+        return bytes;
+    }
+
+    QTemporaryDir dir;
+    platform::AppPaths paths;
+    platform::SharedInstance<platform::AppPaths>::Scope pathsScope{paths};
+    ThumbnailStore thumbnails{storeDefaults, queue};
+    platform::SharedInstance<ThumbnailStore>::Scope thumbnailsScope{thumbnails};
+    platform::SharedInstance<FavoritesStore>::Scope favoritesScope{favorites};
+    platform::SharedInstance<FavoriteGroupsStore>::Scope groupsScope{groups};
+    platform::SharedInstance<PluginVariantStore>::Scope variantsScope{variants};
+    platform::SharedInstance<PluginFormatPreference>::Scope formatsScope{formats};
+    PluginLibrary library{collaborators()};
+    QList<PluginFamily> families;
+};
+
+} // namespace orvane::bench

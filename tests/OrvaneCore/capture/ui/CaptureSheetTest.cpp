@@ -1,0 +1,184 @@
+#include "OrvaneCore/capture/ui/CaptureSheet.h"
+
+#include "platform/ui/DarkPalette.h"
+#include "tests/OrvaneCore/capture/CaptureSheetServices.h"
+#include "tests/support/core/PluginFixture.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QSlider>
+#include <gtest/gtest.h>
+
+using namespace orvane;
+using orvane::testing::PluginFixture;
+
+namespace {
+
+AudioPlugin native(const QString& name) {
+    return AudioPlugin{.id = name, .name = name, .manufacturer = "Apple", .isNativeDAWPlugin = true};
+}
+
+class CaptureSheetTest : public ::testing::Test, protected orvane::testing::CaptureSheetServices {
+protected:
+    CaptureSheetTest() {
+        platform::DarkPalette::install(*qApp);
+        library.setScannedPlugins({echo, PluginFixture::au("Delay", "Acme"), PluginFixture::vst3("Reverb", "Bolt"),
+                                   native("Channel EQ"), native("Space Designer")});
+        service.markForDAWCapture(echo);
+        dawCapture->unavailable = {"native-channel-eq"};
+        dawCapture->version = "11.1";
+    }
+
+    CaptureSheet& open(CaptureSheetRequest request = {}) {
+        sheet = std::make_unique<CaptureSheet>(
+            library, std::move(request),
+            CaptureSheet::Collaborators{.thumbnails = &thumbnails,
+                                        .service = &service,
+                                        .permission = ScreenCapturePermission(screen, workspace),
+                                        .stopRun = [this] { ++stops; }});
+        sheet->show();
+        QCoreApplication::processEvents();
+        return *sheet;
+    }
+    template <typename T = QWidget> T* part(const char* name) const { return sheet->findChild<T*>(name); }
+    QString text(const char* name) const { return part<QLabel>(name)->text(); }
+    bool shown(const char* name) const { return part(name)->isVisible(); }
+    void press(Qt::Key key) {
+        QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier);
+        QApplication::sendEvent(sheet.get(), &event);
+    }
+    void settle() {
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+    }
+    void shoot(const char* name) {
+        settle();
+        if (const QString shots = qEnvironmentVariable("ORVANE_SHOTS_DIR"); !shots.isEmpty())
+            EXPECT_TRUE(sheet->grab().save(QDir(shots).filePath(QString(name) + ".png")));
+    }
+
+    const AudioPlugin echo = PluginFixture::au("Echo", "Acme");
+    std::unique_ptr<CaptureSheet> sheet;
+    int stops = 0;
+};
+
+} // namespace
+
+TEST_F(CaptureSheetTest, TheIdleSheetOffersBothBatchesAndItsResets) {
+    open();
+    EXPECT_EQ(sheet->width(), 700);
+    EXPECT_EQ(text("title"), "Capturer automatiquement les visuels");
+    EXPECT_FALSE(shown("hiddenNote"));
+    EXPECT_FALSE(shown("permissionBanner"));
+    EXPECT_TRUE(shown("options"));
+    EXPECT_FALSE(shown("progress"));
+    EXPECT_TRUE(shown("resetFailed"));
+    EXPECT_TRUE(shown("retryOutside"));
+    EXPECT_EQ(part<QPushButton>("retryOutside")->text(), "Retenter hors Logic");
+    EXPECT_TRUE(shown("dawSection"));
+    EXPECT_TRUE(shown("unavailable"));
+    EXPECT_EQ(part<QPushButton>("dawStart")->text(), "Capturer via Logic Pro (5)");
+    EXPECT_EQ(text("dawCaption"), "2 plugins natifs sans image, 3 plugins tiers en échec hors Logic.");
+    EXPECT_EQ(part<QPushButton>("start")->text(), "Démarrer (2)");
+    EXPECT_TRUE(part<QPushButton>("start")->isDefault());
+    EXPECT_FALSE(shown("stop"));
+    shoot("capture-sheet");
+
+    // Each control writes into the service; the sheet redraws at the next turn.
+    part<QSlider>("settleDelay")->setValue(5);
+    EXPECT_EQ(service.settleDelay(), 2.5);
+    EXPECT_EQ(text("settleDelayValue"), "2.0 s");
+    settle();
+    EXPECT_EQ(text("settleDelayValue"), "2.5 s");
+    part<QSlider>("dawSettleDelay")->setValue(16);
+    EXPECT_EQ(service.dawSettleDelay(), 8.0);
+    part<QPushButton>("resetFailed")->click();
+    part<QPushButton>("retryOutside")->click();
+    settle();
+    EXPECT_TRUE(service.failedKeys().isEmpty());
+    EXPECT_TRUE(service.dawFallbackKeys().isEmpty());
+    EXPECT_FALSE(part("resetFailed")->isVisibleTo(sheet.get()));
+    part<QPushButton>("reallow")->click();
+    settle();
+    EXPECT_FALSE(shown("unavailable"));
+}
+
+TEST_F(CaptureSheetTest, TheStartButtonsHandTheirListsOver) {
+    hidden.setManufacturer(true, "Bolt");
+    open();
+    EXPECT_EQ(text("hiddenNote"), "Plugins visibles uniquement — 1 plugin masqué non concerné (leurs visuels sont "
+                                  "conservés).");
+    press(Qt::Key_Return);
+    ASSERT_EQ(runs.size(), 1);
+    EXPECT_EQ(runs.first().size(), 2);
+    part<QPushButton>("dawStart")->click();
+    ASSERT_EQ(dawCapture->batchRequests.size(), 1);
+    EXPECT_EQ(dawCapture->batchRequests.first().natives.size(), 2);
+    EXPECT_EQ(dawCapture->batchRequests.first().thirdParty.size(), 2);
+    EXPECT_EQ(dawCapture->batchRequests.first().hiddenNote, "1 plugin masqué non concerné");
+
+    // A manufacturer with nothing to capture out of process, once that run is over.
+    service.setRunning(false);
+    open({.manufacturer = QString("Bolt")});
+    EXPECT_EQ(part<QPushButton>("start")->text(), "Démarrer (0)");
+    EXPECT_FALSE(part<QPushButton>("start")->isEnabled());
+    EXPECT_FALSE(shown("dawSection"));
+    press(Qt::Key_Escape);
+    EXPECT_FALSE(sheet->isVisible());
+}
+
+TEST_F(CaptureSheetTest, ARunStartedElsewhereShowsItsProgressAndOnlyStops) {
+    open();
+    service.setLastMessage(QString("Terminé"));
+    service.setMode(VisualCaptureService::Mode::daw);
+    service.setRunning(true);
+    service.setTotal(4);
+    service.setProcessed(2);
+    service.setSucceeded(1);
+    service.setCurrentName(QString("Echo"));
+    settle();
+    EXPECT_FALSE(shown("options"));
+    EXPECT_FALSE(shown("dawSection"));
+    EXPECT_TRUE(shown("progress"));
+    EXPECT_EQ(text("progressLabel"), "Capture Logic Pro : 2 / 4");
+    EXPECT_EQ(text("currentName"), "Capture de « Echo »…");
+    EXPECT_EQ(text("failed"), "0 échec");
+    EXPECT_FALSE(shown("results"));
+    EXPECT_FALSE(shown("lastMessage"));
+    EXPECT_TRUE(shown("stop"));
+    EXPECT_FALSE(shown("start") || shown("close"));
+
+    service.setFailed(2);
+    service.appendResult("Echo", true, "visuel enregistré");
+    service.appendResult("Space <b>Designer</b>", false, "Fenêtre de capture introuvable.");
+    settle();
+    EXPECT_EQ(text("failed"), "2 échecs");
+    EXPECT_TRUE(shown("results"));
+    EXPECT_LE(part("results")->height(), 160);
+    shoot("capture-sheet-running");
+
+    press(Qt::Key_Escape);
+    EXPECT_EQ(stops, 1);
+    EXPECT_TRUE(sheet->isVisible());
+    service.setRunning(false);
+    settle();
+    EXPECT_TRUE(shown("options"));
+    EXPECT_EQ(text("lastMessage"), "Terminé");
+}
+
+TEST_F(CaptureSheetTest, TheBannerShowsWithoutThePermissionAndAllowOpensTheSettings) {
+    screen.granted = false;
+    open();
+    EXPECT_TRUE(shown("permissionBanner"));
+    shoot("capture-sheet-permission");
+    part<QPushButton>("allow")->click();
+    EXPECT_FALSE(workspace.openedUrls.isEmpty());
+    EXPECT_TRUE(shown("permissionBanner"));
+    screen.grantsOnRequest = true;
+    part<QPushButton>("allow")->click();
+    EXPECT_FALSE(shown("permissionBanner"));
+}
