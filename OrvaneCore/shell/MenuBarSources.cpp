@@ -1,5 +1,6 @@
 #include "OrvaneCore/shell/MenuBarSources.h"
 
+#include "OrvaneCore/capture/CaptureTask.h"
 #include "OrvaneCore/capture/VisualCaptureService.h"
 #include "OrvaneCore/favorites/NumpadSlotsStore.h"
 #include "OrvaneCore/insertion/AccessibilityPermission.h"
@@ -86,7 +87,10 @@ MenuBarContent::Actions MenuBarSources::actions() {
         .showQuickSearch = live([](MenuBarSources& s) { s.coordinator_.showQuickSearch(); }),
         .showWheel = live([](MenuBarSources& s) { s.coordinator_.showWheel(); }),
         .showLibrary = live([](MenuBarSources& s) { s.coordinator_.showLibrary(); }),
-        .cancelCapture = given_.cancelCapture,
+        .cancelCapture = live([](MenuBarSources& s) {
+            if (s.capture_.task())
+                s.capture_.task()->cancel();
+        }),
         .openAccessibilitySettings = live([](MenuBarSources& s) { s.permission_.openSettings(); }),
         .showDAWWarning = live([](MenuBarSources& s) { s.warnings_.showAlert(); }),
         .openWindow =

@@ -40,8 +40,6 @@ public:
         std::function<void(const QString&)> openWindow{};
         std::function<void()> showAbout{};
         std::function<void()> quit{};
-        // Stops the running picture capture; unset: no stop.
-        std::function<void()> cancelCapture{};
     };
 
     MenuBarSources(AppCoordinator& coordinator, Collaborators collaborators, QObject* parent = nullptr);

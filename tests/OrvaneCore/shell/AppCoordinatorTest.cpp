@@ -1,4 +1,5 @@
 #include "OrvaneCore/shell/AppCoordinator.h"
+#include "OrvaneCore/capture/CaptureTask.h"
 #include "OrvaneCore/capture/VisualCaptureService.h"
 #include "OrvaneCore/favorites/NumpadSlotsStore.h"
 #include "OrvaneCore/favorites/PluginChainStore.h"
@@ -410,6 +411,16 @@ TEST_F(MenuBarSourcesTest, SettingsAreReadAtEachBuildAndTheSecondaryToggleRetrie
 
     item(item(sources.items(), "Position du panneau").children, "Près du curseur").action();
     EXPECT_EQ(storeDefaults.string(QuickPanelPosition::defaultsKey), "cursor");
+    // A running capture is shown and stopped from the menu.
+    const CaptureTask task;
+    capture.setTask(task);
+    capture.setRunning(true);
+    const QList<platform::MenuItem> running = sources.items();
+    ASSERT_TRUE(running[3].title.startsWith("Arrêter la capture ("));
+    running[3].action();
+    EXPECT_TRUE(task.isCancelled());
+    capture.setRunning(false);
+    capture.setTask(std::nullopt);
 }
 
 TEST_F(MenuBarSourcesTest, TheNumpadSwitchNamesTheTakenDigitsAndTheCountFollowsTheScan) {
