@@ -12,6 +12,7 @@
 #include "OrvaneCore/model/Orvane.h"
 #include "OrvaneCore/shell/AppCoordinator.h"
 #include "OrvaneCore/visuals/ThumbnailStore.h"
+#include "platform/ui/ElidedLabel.h"
 #include "platform/ui/SymbolIcons.h"
 
 #include <QCheckBox>
@@ -82,9 +83,11 @@ NumpadBarView::NumpadBarView(PluginLibrary& library, NumpadBarStyle style, std::
         const QFont caption = TextStyle(TextStyle::caption).font();
         QColor hintColor = secondary;
         hintColor.setAlphaF(secondary.alphaF() * 0.8f);
-        auto* hint = new QLabel(QStringLiteral("Glissez un plugin sur un emplacement pour l'assigner"), this);
+        // Elided rather than clipped when the window is narrow.
+        auto* hint = new platform::ElidedLabel(this);
+        hint->setText(QStringLiteral("Glissez un plugin sur un emplacement pour l'assigner"));
         hint->setFont(caption);
-        hint->setStyleSheet(colorCss(hintColor));
+        hint->setColor(hintColor);
         globalSwitch_ = new QCheckBox(NumpadGlobalToggle::barTitle(), this);
         globalSwitch_->setFont(caption);
         globalSwitch_->setToolTip(NumpadGlobalToggle::help());

@@ -5,7 +5,7 @@
 #include "OrvaneCore/model/DAWDriver.h"
 #include "OrvaneCore/model/Orvane.h"
 #include "OrvaneCore/shell/LibraryHeader.h"
-#include "OrvaneCore/shell/ui/ElidedLabel.h"
+#include "platform/ui/ElidedLabel.h"
 #include "platform/ui/SymbolIcons.h"
 
 #include <QHBoxLayout>
@@ -36,7 +36,7 @@ QPushButton* linkButton(const QString& title, const QFont& font) {
 InsertionStatusBar::InsertionStatusBar(InsertionCenter& center, std::function<void(const QString&)> openWindow,
                                        QWidget* parent)
     : QWidget(parent), center_(center), openWindow_(std::move(openWindow)), chainBar_(new QProgressBar),
-      spinner_(new QProgressBar), symbol_(new QLabel), text_(new ElidedLabel) {
+      spinner_(new QProgressBar), symbol_(new QLabel), text_(new platform::ElidedLabel) {
     const QFont caption = TextStyle(TextStyle::caption).font();
     setFont(caption);
     auto* row = new QHBoxLayout(this);

@@ -14,7 +14,9 @@ class QPushButton;
 
 namespace orvane {
 
+namespace platform {
 class ElidedLabel;
+}
 class InsertionCenter;
 
 class InsertionStatusBar : public QWidget {
@@ -41,7 +43,7 @@ private:
     QProgressBar* chainBar_;
     QProgressBar* spinner_;
     QLabel* symbol_;
-    ElidedLabel* text_;
+    platform::ElidedLabel* text_;
     QPushButton* stop_;
     QPushButton* journal_;
 };

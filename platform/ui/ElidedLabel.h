@@ -1,10 +1,10 @@
 #pragma once
-// A one-line plain-text label that elides its end when it does not fit, for the status bar and
-// the header, where outside texts (plug-in and chain names) can be long.
+// A one-line plain-text label that elides its end when it does not fit, for the status bar, the
+// header and the number-pad bar, where texts (plug-in and chain names) can be long.
 
 #include <QWidget>
 
-namespace orvane {
+namespace orvane::platform {
 
 class ElidedLabel : public QWidget {
     Q_OBJECT
@@ -28,4 +28,4 @@ private:
     QColor color_;
 };
 
-} // namespace orvane
+} // namespace orvane::platform

@@ -1,8 +1,8 @@
-#include "OrvaneCore/shell/ui/ElidedLabel.h"
+#include "platform/ui/ElidedLabel.h"
 
 #include <QPainter>
 
-namespace orvane {
+namespace orvane::platform {
 
 ElidedLabel::ElidedLabel(QWidget* parent) : QWidget(parent) {
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
@@ -37,4 +37,4 @@ void ElidedLabel::paintEvent(QPaintEvent*) {
                      fontMetrics().elidedText(text_, Qt::ElideRight, width()));
 }
 
-} // namespace orvane
+} // namespace orvane::platform
