@@ -321,7 +321,8 @@ QList<PluginFamily> PluginLibrary::displayGroups(const MemberRules& rules, const
         if (!isShown(scanned, categories))
             continue;
         const SearchIndex::Entry& entry = index.entries[std::size_t(i)];
-        const QString key = keyOf(i);
+        QString nativeKey;
+        const QString& key = entry.componentKey ? *entry.componentKey : (nativeKey = scanned.componentKey());
         std::optional<AudioPlugin> copy;
         if (!overrides.isEmpty() && correction(key) != scanned.typeOverride)
             copy = listedRecord(i, key);
