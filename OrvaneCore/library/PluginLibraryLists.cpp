@@ -11,6 +11,19 @@ namespace orvane {
 
 QList<AudioPlugin> PluginLibrary::plugins() const {
     const QList<NativeOptionalCategory> categories = optionalCategories();
+    const QHash<QString, PluginType>& overrides = typeOverrides_.overrides();
+    const std::shared_ptr<DAWDriver> driver = Orvane::driver();
+    // Records are large: where every one is offered as stored, the stored list is shared.
+    const auto asStored = [&](const AudioPlugin& plugin) {
+        if (!isShown(plugin, categories) || !driver->canInsert(plugin))
+            return false;
+        if (overrides.isEmpty())
+            return true;
+        const auto found = overrides.constFind(plugin.componentKey());
+        return (found != overrides.cend() ? std::optional<PluginType>(*found) : std::nullopt) == plugin.typeOverride;
+    };
+    if (std::all_of(scannedPlugins_.cbegin(), scannedPlugins_.cend(), asStored))
+        return scannedPlugins_;
     QList<AudioPlugin> shown;
     std::copy_if(scannedPlugins_.cbegin(), scannedPlugins_.cend(), std::back_inserter(shown),
                  [&](const AudioPlugin& plugin) { return isShown(plugin, categories); });
@@ -24,9 +37,14 @@ QList<AudioPlugin> PluginLibrary::visiblePlugins() const {
 QList<AudioPlugin> PluginLibrary::visibleAmong(const QList<AudioPlugin>& offered) const {
     if (hiddenItems_.isEmpty())
         return offered;
+    const auto hidden = [&](const AudioPlugin& plugin) { return bool(hiddenItems_.hiddenReason(plugin)); };
+    const auto firstHidden = std::find_if(offered.cbegin(), offered.cend(), hidden);
+    if (firstHidden == offered.cend())
+        return offered;
     QList<AudioPlugin> visible;
-    std::copy_if(offered.cbegin(), offered.cend(), std::back_inserter(visible),
-                 [&](const AudioPlugin& plugin) { return !hiddenItems_.hiddenReason(plugin); });
+    visible.reserve(offered.size());
+    std::copy(offered.cbegin(), firstHidden, std::back_inserter(visible));
+    std::remove_copy_if(firstHidden + 1, offered.cend(), std::back_inserter(visible), hidden);
     return visible;
 }
 

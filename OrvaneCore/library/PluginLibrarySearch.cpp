@@ -107,6 +107,9 @@ struct PluginLibrary::SearchIndex {
     std::vector<Entry> entries;
     std::vector<QString> familyKeys; // by family number
     std::size_t familyCount = 0;
+    // By family number: every record of the family as stored, in member order. A displayed
+    // family with all its members uncorrected shares this list instead of copying the records.
+    std::vector<QList<AudioPlugin>> familyMembers;
 };
 
 const PluginLibrary::SearchIndex& PluginLibrary::searchIndex() const {
@@ -171,6 +174,22 @@ std::shared_ptr<const PluginLibrary::SearchIndex> PluginLibrary::makeSearchIndex
         });
     }
     index->familyCount = std::size_t(families.size());
+    std::vector<std::vector<qsizetype>> membersOf(index->familyCount);
+    for (qsizetype i = 0; i < plugins.size(); ++i)
+        membersOf[index->entries[std::size_t(i)].family].push_back(i);
+    index->familyMembers.resize(index->familyCount);
+    for (std::size_t family = 0; family < index->familyCount; ++family) {
+        std::vector<qsizetype>& records = membersOf[family];
+        std::stable_sort(records.begin(), records.end(), [&](qsizetype a, qsizetype b) {
+            const SearchIndex::Entry& x = index->entries[std::size_t(a)];
+            const SearchIndex::Entry& y = index->entries[std::size_t(b)];
+            return std::tuple(x.variantRank, x.formatOrder) < std::tuple(y.variantRank, y.formatOrder);
+        });
+        QList<AudioPlugin>& list = index->familyMembers[family];
+        list.reserve(qsizetype(records.size()));
+        for (const qsizetype record : records)
+            list.append(plugins.at(record));
+    }
 
     std::vector<int> byName(sortKeys.size());
     for (std::size_t i = 0; i < byName.size(); ++i)
@@ -302,7 +321,8 @@ QList<PluginFamily> PluginLibrary::displayGroups(const MemberRules& rules, const
         if (!isShown(scanned, categories))
             continue;
         const SearchIndex::Entry& entry = index.entries[std::size_t(i)];
-        const QString key = keyOf(i);
+        QString nativeKey;
+        const QString& key = entry.componentKey ? *entry.componentKey : (nativeKey = scanned.componentKey());
         std::optional<AudioPlugin> copy;
         if (!overrides.isEmpty() && correction(key) != scanned.typeOverride)
             copy = listedRecord(i, key);
@@ -357,18 +377,39 @@ QList<PluginFamily> PluginLibrary::displayGroups(const MemberRules& rules, const
         std::size_t end = first;
         PluginFamily made{.id = index.familyKeys[family]};
         std::optional<qsizetype> primary;
-        for (; end < members.size() && index.entries[std::size_t(members[end].record)].family == family; ++end) {
-            const qsizetype record = members[end].record;
-            const AudioPlugin plugin = listedRecord(record, keyOf(record));
+        while (end < members.size() && index.entries[std::size_t(members[end].record)].family == family)
+            ++end;
+        // Records are large: a family listed whole and uncorrected shares the index's list, any
+        // other copies each member once, and one whose members all match shares its list of
+        // members with its list of matching ones.
+        const QList<AudioPlugin>& whole = index.familyMembers[family];
+        bool asStored = qsizetype(end - first) == whole.size();
+        for (std::size_t m = first; asStored && !overrides.isEmpty() && m < end; ++m) {
+            const qsizetype record = members[m].record;
+            asStored = correction(keyOf(record)) == scannedPlugins_.at(record).typeOverride;
+        }
+        if (asStored) {
+            made.variants = whole;
+        } else {
+            made.variants.reserve(qsizetype(end - first));
+            for (std::size_t m = first; m < end; ++m)
+                made.variants.append(listedRecord(members[m].record, keyOf(members[m].record)));
+        }
+        const bool allMatching = std::all_of(members.begin() + qsizetype(first), members.begin() + qsizetype(end),
+                                             [](const Listed& item) { return item.matching; });
+        for (std::size_t m = first; m < end; ++m) {
+            const AudioPlugin& plugin = made.variants.at(qsizetype(m - first));
             if (!primary && plugin.format == PluginFormat::au)
-                primary = record;
-            made.variants.append(plugin);
-            if (members[end].matching) {
-                made.matching.append(plugin);
+                primary = members[m].record;
+            if (members[m].matching) {
+                if (!allMatching)
+                    made.matching.append(plugin);
                 if (preference && !made.preferredKey && preference(plugin))
                     made.preferredKey = plugin.componentKey();
             }
         }
+        if (allMatching)
+            made.matching = made.variants;
         if (!primary)
             primary = members[first].record;
         made.baseName = index.entries[std::size_t(*primary)].baseName;

@@ -32,14 +32,13 @@ template <typename T> size_t hashOptional(const std::optional<T>& value, size_t 
     return value ? qHashMulti(seed, true, *value) : ::qHash(false, seed);
 }
 
-} // namespace
-
-QString sanitizedKeyComponent(QStringView text) {
+// Appends the text as sanitizedKeyComponent() writes it, without a string of its own.
+void appendSanitized(QString& out, QStringView text) {
     // Four-character codes are mostly letters and digits already.
-    if (std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80 && c.isLetterOrNumber(); }))
-        return text.toString();
-    QString out;
-    out.reserve(text.size());
+    if (std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80 && c.isLetterOrNumber(); })) {
+        out.append(text);
+        return;
+    }
     for (const char32_t scalar : platform::UnicodeScalars(text)) {
         const bool asciiAlphanumeric = (scalar >= U'A' && scalar <= U'Z') || (scalar >= U'a' && scalar <= U'z') ||
                                        (scalar >= U'0' && scalar <= U'9');
@@ -50,21 +49,39 @@ QString sanitizedKeyComponent(QStringView text) {
             out.append(QString::number(scalar, 16).rightJustified(2, u'0'));
         }
     }
+}
+
+} // namespace
+
+QString sanitizedKeyComponent(QStringView text) {
+    QString out;
+    out.reserve(text.size());
+    appendSanitized(out, text);
     return out;
 }
 
 QString AudioPlugin::componentKey() const {
     if (keyOverride)
         return *keyOverride;
+    QString key;
     if (isNativeDAWPlugin) {
         const std::shared_ptr<NativePluginCatalog> catalog = Orvane::driver()->nativeCatalog();
-        return (catalog ? catalog->keyPrefix() : QStringLiteral("native-")) + sanitizedKeyComponent(name);
+        key = catalog ? catalog->keyPrefix() : QStringLiteral("native-");
+        appendSanitized(key, name);
+        return key;
     }
     if (!typeCode.isEmpty()) {
-        return sanitizedKeyComponent(typeCode) + u'-' + sanitizedKeyComponent(subtypeCode) + u'-' +
-               sanitizedKeyComponent(manufacturerCode);
+        key.reserve(typeCode.size() + subtypeCode.size() + manufacturerCode.size() + 2);
+        appendSanitized(key, typeCode);
+        key.append(u'-');
+        appendSanitized(key, subtypeCode);
+        key.append(u'-');
+        appendSanitized(key, manufacturerCode);
+        return key;
     }
-    return QStringLiteral("bundle-") + sanitizedKeyComponent(bundleBaseName(bundleURL));
+    key = QStringLiteral("bundle-");
+    appendSanitized(key, bundleBaseName(bundleURL));
+    return key;
 }
 
 QString AudioPlugin::visualKey() const {
