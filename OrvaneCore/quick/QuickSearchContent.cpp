@@ -169,9 +169,12 @@ QString QuickSearchContent::cleanupHelp(StripCleanup cleanup, const QString& daw
 }
 
 CapsuleLabel QuickSearchContent::cleanupButtonLabel(const QString& text, const QString& symbol, const QColor& tint,
-                                                    bool prominent) {
+                                                    bool prominent, bool pressed) {
     QColor fill = tint;
-    fill.setAlphaF(prominent ? 0.85f : 0.08f);
+    if (prominent)
+        fill.setAlphaF(pressed ? 0.7f : 0.85f);
+    else
+        fill.setAlphaF(pressed ? 0.2f : 0.08f);
     QColor foreground = prominent ? QColor(Qt::white) : tint;
     if (!prominent && tint == QColor(Qt::white))
         foreground = QColor::fromRgbF(1, 1, 1, 0.8f);

@@ -85,10 +85,11 @@ public:
     static QList<StripCleanup> cleanupButtons(const QList<StripCleanup>& cleanups);
     // "Vider tous les effets audio sur la piste sélectionnée de Logic Pro".
     static QString cleanupHelp(StripCleanup cleanup, const QString& dawDisplayName);
-    // The bar's buttons: 11 pt medium on a capsule of `tint` (0.85 prominent, 0.08 otherwise);
-    // a white label when prominent, else the tint (white at 0.8 for a white tint).
+    // The bar's buttons: 11 pt medium on a capsule of `tint` (0.85 prominent, 0.08 otherwise;
+    // 0.7 and 0.2 while pressed); a white label when prominent, else the tint (white at 0.8 for a
+    // white tint).
     static CapsuleLabel cleanupButtonLabel(const QString& text, const QString& symbol, const QColor& tint,
-                                           bool prominent);
+                                           bool prominent, bool pressed = false);
     static QString confirmAllTitle(bool confirming);
     static QString confirmAllHelp(bool confirming);
 };

@@ -21,6 +21,11 @@ void CapsuleButton::setLabel(const CapsuleLabel& label) {
     update();
 }
 
+void CapsuleButton::setPressedLabel(const std::optional<CapsuleLabel>& label) {
+    pressedLabel_ = label;
+    update();
+}
+
 void CapsuleButton::setAction(std::function<void()> action) {
     action_ = std::move(action);
 }
@@ -35,15 +40,23 @@ QSize CapsuleButton::sizeHint() const {
 
 void CapsuleButton::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    CapsulePainter::paint(painter, rect(), label_);
+    CapsulePainter::paint(painter, rect(), pressed_ && pressedLabel_ ? *pressedLabel_ : label_);
 }
 
 void CapsuleButton::mousePressEvent(QMouseEvent* event) {
     event->accept(); // the card underneath never sees it
+    if (event->button() == Qt::LeftButton) {
+        pressed_ = true;
+        update();
+    }
 }
 
 void CapsuleButton::mouseReleaseEvent(QMouseEvent* event) {
     event->accept();
+    if (event->button() == Qt::LeftButton) {
+        pressed_ = false;
+        update();
+    }
     if (event->button() != Qt::LeftButton || !rect().contains(event->position().toPoint()))
         return;
     if (menu_) {

@@ -8,6 +8,7 @@
 
 #include <QWidget>
 #include <functional>
+#include <optional>
 
 namespace orvane {
 
@@ -19,6 +20,9 @@ public:
 
     void setLabel(const CapsuleLabel& label);
     const CapsuleLabel& label() const { return label_; }
+    // Drawn while the left button is held down on it; none: the label.
+    void setPressedLabel(const std::optional<CapsuleLabel>& label);
+    bool isPressed() const { return pressed_; }
     // A click runs the action, unless a menu is set.
     void setAction(std::function<void()> action);
     void setMenu(platform::MenuAdapter::Builder build);
@@ -32,6 +36,8 @@ protected:
 
 private:
     CapsuleLabel label_;
+    std::optional<CapsuleLabel> pressedLabel_;
+    bool pressed_ = false;
     std::function<void()> action_;
     platform::MenuAdapter::Builder menu_;
 };

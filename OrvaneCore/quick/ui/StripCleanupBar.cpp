@@ -53,6 +53,8 @@ StripCleanupBar::StripCleanupBar(std::function<void()> dismiss, const QList<Stri
         }
         button->setLabel(
             QuickSearchContent::cleanupButtonLabel(cleanup.shortTitle(), cleanup.symbolName(), Qt::white, false));
+        button->setPressedLabel(
+            QuickSearchContent::cleanupButtonLabel(cleanup.shortTitle(), cleanup.symbolName(), Qt::white, false, true));
         button->setToolTip(QuickSearchContent::cleanupHelp(cleanup, displayName));
         button->setAction([this, cleanup] { run(cleanup); });
     }
@@ -105,10 +107,10 @@ void StripCleanupBar::setConfirmingAll(bool confirming) {
     CapsuleButton* all = buttons_.value(StripCleanup::all);
     if (!all)
         return;
-    all->setLabel(QuickSearchContent::cleanupButtonLabel(QuickSearchContent::confirmAllTitle(confirming),
-                                                         confirming ? QStringLiteral("exclamationmark.triangle.fill")
-                                                                    : QStringLiteral("xmark.bin"),
-                                                         Qt::red, confirming));
+    const QString title = QuickSearchContent::confirmAllTitle(confirming);
+    const QString symbol = confirming ? QStringLiteral("exclamationmark.triangle.fill") : QStringLiteral("xmark.bin");
+    all->setLabel(QuickSearchContent::cleanupButtonLabel(title, symbol, Qt::red, confirming));
+    all->setPressedLabel(QuickSearchContent::cleanupButtonLabel(title, symbol, Qt::red, confirming, true));
     all->setToolTip(QuickSearchContent::confirmAllHelp(confirming));
 }
 

@@ -226,6 +226,34 @@ TEST_F(StripCleanupBarTest, OnlyTheOfferedButtonsInTheirOrderAndInertWhileTheCen
     EXPECT_TRUE(only->isEnabled());
 }
 
+// Held down, a button's capsule is filled more (plain) or less (prominent) until it is let go.
+TEST_F(StripCleanupBarTest, AHeldButtonShowsItsPressedFill) {
+    auto bar = makeBar();
+    const auto alphaAt = [](CapsuleButton* button) {
+        QImage image(button->size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        button->render(&image, {}, {}, QWidget::DrawChildren);
+        // A point of the capsule clear of the label.
+        return qAlpha(image.pixel(button->width() / 2, 1 + button->height() / 8));
+    };
+    const auto alphaWhileHeld = [&](StripCleanup cleanup) {
+        CapsuleButton* button = bar->button(cleanup);
+        const int free = alphaAt(button);
+        QTest::mousePress(button, Qt::LeftButton);
+        EXPECT_TRUE(button->isPressed());
+        const int held = alphaAt(button);
+        QTest::mouseRelease(button, Qt::LeftButton);
+        EXPECT_FALSE(button->isPressed());
+        return std::pair{held, free};
+    };
+    // The first click arms "Tout vider", which turns prominent; the second runs it.
+    const auto [plainHeld, plainFree] = alphaWhileHeld(StripCleanup::all);
+    EXPECT_GT(plainHeld, plainFree);
+    ASSERT_TRUE(bar->isConfirmingAll());
+    const auto [prominentHeld, prominentFree] = alphaWhileHeld(StripCleanup::all);
+    EXPECT_LT(prominentHeld, prominentFree);
+}
+
 // With ORVANE_SHOTS_DIR set, the panel with results, scopes and the clean-up bar is kept there.
 TEST_F(QuickSearchViewTest, KeepsAPictureOfThePanel) {
     const QString shots = qEnvironmentVariable("ORVANE_SHOTS_DIR");
