@@ -157,17 +157,20 @@ std::optional<QString> FormatMatcher::automaticMergeLine(qsizetype index, const 
                                                          const QHash<qsizetype, QString>& formerManufacturers,
                                                          const QHash<qsizetype, QString>& ruleTexts) {
     const AudioPlugin& external = externals[index];
+    const auto former = formerManufacturers.constFind(index);
+    const auto rule = ruleTexts.constFind(index);
+    // Most merges rest on neither: they are told apart before any key is computed.
+    if (rule == ruleTexts.cend() && (former == formerManufacturers.cend() || external.format != PluginFormat::vst3))
+        return std::nullopt;
     if (linkedKeys.contains(external.componentKey()))
         return std::nullopt;
     QStringList reasons;
-    const auto former = formerManufacturers.constFind(index);
     if (former != formerManufacturers.cend() && manufacturerKey(*former) != manufacturerKey(audioUnit.manufacturer))
         reasons << QStringLiteral("alias de fabricant ") + French::quoted(*former) + QStringLiteral(" = ") +
                        French::quoted(audioUnit.manufacturer);
-    const auto rule = ruleTexts.constFind(index);
     if (rule != ruleTexts.cend())
         reasons << *rule;
-    if (reasons.isEmpty() || (rule == ruleTexts.cend() && external.format != PluginFormat::vst3))
+    if (reasons.isEmpty())
         return std::nullopt;
     return pluginLabel(audioUnit) + QStringLiteral(" ⇄ ") + external.format.label() + u' ' +
            French::quoted(external.name) + QStringLiteral(" — ") + pathLabel(external) + QStringLiteral(" — ") +
