@@ -17,7 +17,6 @@
 #include <QString>
 #include <QStringList>
 #include <QStringView>
-#include <QUrl>
 #include <optional>
 #include <utility>
 
@@ -93,8 +92,26 @@ public:
     // Format raw value + "|" + base name key -> number of externals with a channel variant.
     using VariantCounts = QHash<QString, int>;
 
-    // Every Audio Unit with a comparison key, under it, in list order.
-    static PluginsByKey groupByComparisonKey(const QList<AudioPlugin>& audioUnits);
+    // What the passes compare of one Audio Unit, computed once per run.
+    struct AudioUnitKeys {
+        QString componentKey{};
+        QString nameKey{};
+        std::optional<QString> comparisonKey{};
+        // Of the maker as the Audio Unit spells it, before any alias.
+        QString makerKey{};
+        bool hasVariantCode = false;
+    };
+    // In list order.
+    static QList<AudioUnitKeys> audioUnitKeys(const QList<AudioPlugin>& audioUnits);
+    // What an external is looked up under, whatever its maker: computed once per run.
+    struct ExternalKeys {
+        QString componentKey{};
+        QStringList nameKeys{};
+    };
+    static QList<ExternalKeys> externalKeys(const QList<AudioPlugin>& externals);
+
+    // Every Audio Unit with a comparison key, under it, in list order; `keys` in the same order.
+    static PluginsByKey groupByComparisonKey(const QList<AudioPlugin>& audioUnits, const QList<AudioUnitKeys>& keys);
     // Those whose variant code is absent (an empty override counts as absent).
     static QList<AudioPlugin> withoutVariantCode(const QList<AudioPlugin>& plugins);
     // The key of the maker, or of the alias target when the aliases file it under another.
@@ -115,23 +132,29 @@ public:
         struct Candidate {
             qsizetype position = 0; // in `audioUnits`
             QString nameKey{};
+            // Of the maker as spelled, before any alias.
+            QString makerKey{};
             std::optional<QString> comparisonKey{};
             // Name key of a ".component" bundle's file name; none for any other bundle.
             std::optional<QString> componentFileKey{};
             bool hasVariantCode = false;
             // A two-word name: the first word as written, and the key of the rest.
             std::optional<std::pair<QString, QString>> rangeWordAndRest{};
+            // The bundle's path text.
+            QString bundlePath{};
         };
 
         QList<AudioPlugin> audioUnits{};
         AliasMap aliases{};
         // Alias-resolved manufacturer key -> its Audio Units, in list order.
         QHash<QString, QList<Candidate>> byMakerKey{};
-        // Bundle -> positions of its Audio Units in `audioUnits`.
-        QHash<QUrl, QList<qsizetype>> byBundle{};
+        // Path of the bundle -> positions of its Audio Units in `audioUnits`; the path text
+        // hashes far faster than the URL.
+        QHash<QString, QList<qsizetype>> byBundle{};
         RangePrefixes rangePrefixes{};
     };
-    static RuleIndexes ruleIndexes(const QList<AudioPlugin>& audioUnits, const AliasMap& aliases);
+    static RuleIndexes ruleIndexes(const QList<AudioPlugin>& audioUnits, const QList<AudioUnitKeys>& keys,
+                                   const AliasMap& aliases);
 
     // Bundle name, Audio Unit file name, range prefix, glued name: the first rule that finds an
     // Audio Unit of the external's maker wins. Never for the unknown VST2 maker.
@@ -139,7 +162,7 @@ public:
     // The first word of two-word Audio Unit names without variant code, 2 to 5 characters with an
     // upper-case letter or a digit after the first, kept where at least 3 Audio Units of one
     // maker use it.
-    static RangePrefixes rangePrefixes(const QList<AudioPlugin>& audioUnits);
+    static RangePrefixes rangePrefixes(const QList<AudioPlugin>& audioUnits, const QList<AudioUnitKeys>& keys);
     // An external named as the Stereo variant, alone with a variant of its base in its format,
     // meets the Audio Units of that base that carry no variant.
     static QList<AudioPlugin> stereoCandidates(const AudioPlugin& external, const VariantCounts& variantCounts,
@@ -149,12 +172,13 @@ public:
 
     // Which external makers are filed under an Audio Unit maker: at least 3 Audio Unit names of
     // one other maker met by the maker's plug-ins, then the user's aliases, chains resolved.
-    // `externals` in processing order. Fills the report's aliases, refusals and doubtful lines.
-    static AliasMap automaticManufacturerAliases(const QList<AudioPlugin>& audioUnits,
-                                                 const PluginsByKey& auByComparisonKey,
-                                                 const QList<AudioPlugin>& externals, const QSet<QString>& splits,
-                                                 const QHash<QString, QString>& manualAliases,
-                                                 FormatMatchReport& report);
+    // `externals` in processing order; the keys in the order of their lists. Fills the report's
+    // aliases, refusals and doubtful lines.
+    static AliasMap
+    automaticManufacturerAliases(const QList<AudioPlugin>& audioUnits, const QList<AudioUnitKeys>& auKeys,
+                                 const PluginsByKey& auByComparisonKey, const QList<AudioPlugin>& externals,
+                                 const QList<ExternalKeys>& externalKeys, const QSet<QString>& splits,
+                                 const QHash<QString, QString>& manualAliases, FormatMatchReport& report);
     // The report line of an automatic merge of the external at `index` with `audioUnit` that rests
     // on a rule or, for a VST3, on an alias; none for a hand-linked external.
     static std::optional<QString> automaticMergeLine(qsizetype index, const AudioPlugin& audioUnit,
@@ -164,14 +188,14 @@ public:
                                                      const QHash<qsizetype, QString>& ruleTexts);
 
 private:
-    // The last component of a bundle's path (a trailing slash ignored), and its parts around the
-    // last dot.
+    // The last component of a bundle's path text (a trailing slash ignored), and its parts around
+    // the last dot.
     struct BundleFile {
         QString name;
         QString stem;
         QString extension;
     };
-    static BundleFile bundleFile(const QUrl& url);
+    static BundleFile bundleFile(QString path);
 };
 
 } // namespace orvane

@@ -31,28 +31,29 @@ QStringList plainOrderedKeys(const QList<QString>& keys) {
 } // namespace
 
 FormatMatcher::AliasMap
-FormatMatcher::automaticManufacturerAliases(const QList<AudioPlugin>& audioUnits, const PluginsByKey& auByComparisonKey,
-                                            const QList<AudioPlugin>& externals, const QSet<QString>& splits,
+FormatMatcher::automaticManufacturerAliases(const QList<AudioPlugin>& audioUnits, const QList<AudioUnitKeys>& auKeys,
+                                            const PluginsByKey& auByComparisonKey, const QList<AudioPlugin>& externals,
+                                            const QList<ExternalKeys>& externalKeys, const QSet<QString>& splits,
                                             const QHash<QString, QString>& manualAliases, FormatMatchReport& report) {
     MakerKeys makerKey;
     QHash<QString, QString> names;
-    for (const QList<AudioPlugin>* list : {&externals, &audioUnits}) {
-        for (const AudioPlugin& plugin : *list) {
-            const QString& key = makerKey(plugin.manufacturer);
-            if (!names.contains(key))
-                names.insert(key, plugin.manufacturer);
-        }
+    for (const AudioPlugin& external : externals) {
+        const QString& key = makerKey(external.manufacturer);
+        if (!names.contains(key))
+            names.insert(key, external.manufacturer);
+    }
+    for (qsizetype i = 0; i < audioUnits.size(); ++i) {
+        if (!names.contains(auKeys[i].makerKey))
+            names.insert(auKeys[i].makerKey, audioUnits[i].manufacturer);
     }
     const auto nameOf = [&](const QString& key) { return names.value(key, key); };
 
     // Format, maker key and name key of every external name, joined by "|" (keys hold no "|").
-    QList<QStringList> keysOfExternals;
-    keysOfExternals.reserve(externals.size());
     QSet<QString> namesByFormatAndMaker;
-    for (const AudioPlugin& external : externals) {
-        keysOfExternals << nameKeys(external);
+    for (qsizetype i = 0; i < externals.size(); ++i) {
+        const AudioPlugin& external = externals[i];
         const QString prefix = external.format.rawValue() + u'|' + makerKey(external.manufacturer) + u'|';
-        for (const QString& key : keysOfExternals.last())
+        for (const QString& key : externalKeys[i].nameKeys)
             namesByFormatAndMaker.insert(prefix + key);
     }
 
@@ -62,9 +63,9 @@ FormatMatcher::automaticManufacturerAliases(const QList<AudioPlugin>& audioUnits
         const AudioPlugin& external = externals[i];
         const QString& key = makerKey(external.manufacturer);
         if (external.format == PluginFormat::au || key.isEmpty() || external.manufacturer == unknownVST2Manufacturer ||
-            splits.contains(external.componentKey()))
+            splits.contains(externalKeys[i].componentKey))
             continue;
-        for (const QString& name : keysOfExternals[i]) {
+        for (const QString& name : externalKeys[i].nameKeys) {
             const QList<AudioPlugin> found = auByComparisonKey.value(name);
             if (std::any_of(found.cbegin(), found.cend(),
                             [&](const AudioPlugin& audioUnit) { return makerKey(audioUnit.manufacturer) == key; }))
@@ -156,17 +157,20 @@ std::optional<QString> FormatMatcher::automaticMergeLine(qsizetype index, const 
                                                          const QHash<qsizetype, QString>& formerManufacturers,
                                                          const QHash<qsizetype, QString>& ruleTexts) {
     const AudioPlugin& external = externals[index];
+    const auto former = formerManufacturers.constFind(index);
+    const auto rule = ruleTexts.constFind(index);
+    // Most merges rest on neither: they are told apart before any key is computed.
+    if (rule == ruleTexts.cend() && (former == formerManufacturers.cend() || external.format != PluginFormat::vst3))
+        return std::nullopt;
     if (linkedKeys.contains(external.componentKey()))
         return std::nullopt;
     QStringList reasons;
-    const auto former = formerManufacturers.constFind(index);
     if (former != formerManufacturers.cend() && manufacturerKey(*former) != manufacturerKey(audioUnit.manufacturer))
         reasons << QStringLiteral("alias de fabricant ") + French::quoted(*former) + QStringLiteral(" = ") +
                        French::quoted(audioUnit.manufacturer);
-    const auto rule = ruleTexts.constFind(index);
     if (rule != ruleTexts.cend())
         reasons << *rule;
-    if (reasons.isEmpty() || (rule == ruleTexts.cend() && external.format != PluginFormat::vst3))
+    if (reasons.isEmpty())
         return std::nullopt;
     return pluginLabel(audioUnit) + QStringLiteral(" ⇄ ") + external.format.label() + u' ' +
            French::quoted(external.name) + QStringLiteral(" — ") + pathLabel(external) + QStringLiteral(" — ") +

@@ -82,7 +82,7 @@ QStringList FormatMatcher::nameKeys(const AudioPlugin& external) {
 }
 
 std::optional<QString> FormatMatcher::bundleNameHint(const AudioPlugin& plugin) {
-    const BundleFile file = bundleFile(plugin.bundleURL);
+    const BundleFile file = bundleFile(plugin.bundleURL.path());
     const QString extension = file.extension.toLower();
     if (extension != QStringLiteral("vst") && extension != QStringLiteral("vst3"))
         return std::nullopt;
@@ -107,11 +107,40 @@ const QHash<QString, QString>& FormatMatcher::variantEquivalences() {
     return texts;
 }
 
-FormatMatcher::PluginsByKey FormatMatcher::groupByComparisonKey(const QList<AudioPlugin>& audioUnits) {
-    PluginsByKey index;
+QList<FormatMatcher::AudioUnitKeys> FormatMatcher::audioUnitKeys(const QList<AudioPlugin>& audioUnits) {
+    QHash<QString, QString> makerKeys;
+    QList<AudioUnitKeys> list;
+    list.reserve(audioUnits.size());
     for (const AudioPlugin& audioUnit : audioUnits) {
-        if (const std::optional<QString> key = auComparisonKey(audioUnit))
-            index[*key] << audioUnit;
+        auto makerKey = makerKeys.constFind(audioUnit.manufacturer);
+        if (makerKey == makerKeys.cend())
+            makerKey = makerKeys.insert(audioUnit.manufacturer, manufacturerKey(audioUnit.manufacturer));
+        const bool hasVariantCode = audioUnit.variantCode().has_value();
+        QString key = nameKey(audioUnit.name);
+        std::optional<QString> comparisonKey = hasVariantCode ? auComparisonKey(audioUnit) : key;
+        list << AudioUnitKeys{.componentKey = audioUnit.componentKey(),
+                              .nameKey = std::move(key),
+                              .comparisonKey = std::move(comparisonKey),
+                              .makerKey = *makerKey,
+                              .hasVariantCode = hasVariantCode};
+    }
+    return list;
+}
+
+QList<FormatMatcher::ExternalKeys> FormatMatcher::externalKeys(const QList<AudioPlugin>& externals) {
+    QList<ExternalKeys> list;
+    list.reserve(externals.size());
+    for (const AudioPlugin& external : externals)
+        list << ExternalKeys{.componentKey = external.componentKey(), .nameKeys = nameKeys(external)};
+    return list;
+}
+
+FormatMatcher::PluginsByKey FormatMatcher::groupByComparisonKey(const QList<AudioPlugin>& audioUnits,
+                                                                const QList<AudioUnitKeys>& keys) {
+    PluginsByKey index;
+    for (qsizetype i = 0; i < audioUnits.size(); ++i) {
+        if (const std::optional<QString>& key = keys[i].comparisonKey)
+            index[*key] << audioUnits[i];
     }
     return index;
 }
@@ -152,8 +181,7 @@ QList<AudioPlugin> FormatMatcher::inExternalOrder(QList<AudioPlugin> plugins) {
     return sorted;
 }
 
-FormatMatcher::BundleFile FormatMatcher::bundleFile(const QUrl& url) {
-    QString path = url.path();
+FormatMatcher::BundleFile FormatMatcher::bundleFile(QString path) {
     while (path.endsWith(u'/'))
         path.chop(1);
     QString name = path.mid(path.lastIndexOf(u'/') + 1);

@@ -73,26 +73,33 @@ QList<const Candidate*> hitsAmong(const QList<Candidate>& candidates, Predicate 
 
 } // namespace
 
-FormatMatcher::RuleIndexes FormatMatcher::ruleIndexes(const QList<AudioPlugin>& audioUnits, const AliasMap& aliases) {
-    RuleIndexes indexes{.audioUnits = audioUnits, .aliases = aliases, .rangePrefixes = rangePrefixes(audioUnits)};
-    QHash<QString, QString> makerKeys;
+FormatMatcher::RuleIndexes FormatMatcher::ruleIndexes(const QList<AudioPlugin>& audioUnits,
+                                                      const QList<AudioUnitKeys>& keys, const AliasMap& aliases) {
+    RuleIndexes indexes{.audioUnits = audioUnits, .aliases = aliases, .rangePrefixes = rangePrefixes(audioUnits, keys)};
+    QHash<QString, QString> resolvedKeys;
     for (qsizetype i = 0; i < audioUnits.size(); ++i) {
         const AudioPlugin& audioUnit = audioUnits[i];
-        auto makerKey = makerKeys.constFind(audioUnit.manufacturer);
-        if (makerKey == makerKeys.cend())
+        const AudioUnitKeys& own = keys[i];
+        auto makerKey = resolvedKeys.constFind(own.makerKey);
+        if (makerKey == resolvedKeys.cend()) {
+            const auto alias = aliases.constFind(own.makerKey);
             makerKey =
-                makerKeys.insert(audioUnit.manufacturer, resolvedManufacturerKey(audioUnit.manufacturer, aliases));
+                resolvedKeys.insert(own.makerKey, alias == aliases.cend() ? own.makerKey : manufacturerKey(*alias));
+        }
         Candidate candidate{.position = i,
-                            .nameKey = nameKey(audioUnit.name),
-                            .comparisonKey = auComparisonKey(audioUnit),
-                            .hasVariantCode = audioUnit.variantCode().has_value()};
-        const BundleFile file = bundleFile(audioUnit.bundleURL);
-        if (file.extension.toLower() == QStringLiteral("component") && !file.stem.isEmpty())
+                            .nameKey = own.nameKey,
+                            .makerKey = own.makerKey,
+                            .comparisonKey = own.comparisonKey,
+                            .hasVariantCode = own.hasVariantCode};
+        QString path = audioUnit.bundleURL.path();
+        const BundleFile file = bundleFile(path);
+        if (file.extension.compare(QStringLiteral("component"), Qt::CaseInsensitive) == 0 && !file.stem.isEmpty())
             candidate.componentFileKey = nameKey(file.stem);
         if (const auto parts = twoParts(audioUnit.name))
             candidate.rangeWordAndRest = std::pair{parts->first.toString(), nameKey(parts->second)};
+        candidate.bundlePath = path;
         indexes.byMakerKey[*makerKey] << std::move(candidate);
-        indexes.byBundle[audioUnit.bundleURL] << i;
+        indexes.byBundle[std::move(path)] << i;
     }
     return indexes;
 }
@@ -119,25 +126,23 @@ std::optional<RuleMatch> FormatMatcher::automaticMatch(const AudioPlugin& extern
         hitsAmong(candidates, [&](const Candidate& c) { return c.componentFileKey == key && c.nameKey != key; });
     if (!fileHits.isEmpty()) {
         QList<qsizetype> positions;
-        QSet<QUrl> bundles;
+        QSet<QString> bundles;
         for (const Candidate* hit : fileHits) {
-            const QUrl& bundle = audioUnits[hit->position].bundleURL;
-            if (!bundles.contains(bundle)) {
-                bundles.insert(bundle);
-                positions += indexes.byBundle.value(bundle);
+            if (!bundles.contains(hit->bundlePath)) {
+                bundles.insert(hit->bundlePath);
+                positions += indexes.byBundle.value(hit->bundlePath);
             }
         }
         std::sort(positions.begin(), positions.end());
         QList<AudioPlugin> sameFile;
         for (const qsizetype position : positions)
             sameFile << audioUnits[position];
-        const QString file = bundleFile(audioUnits[fileHits.first()->position].bundleURL).name;
+        const QString file = bundleFile(fileHits.first()->bundlePath).name;
         return RuleMatch{sameFile, QStringLiteral("nom du fichier AU ") + French::quoted(file), true};
     }
 
     const auto isPlain = [](const Candidate& c) { return !c.hasVariantCode; };
-    const auto ownPrefixes =
-        indexes.rangePrefixes.constFind(manufacturerKey(audioUnits[candidates.first().position].manufacturer));
+    const auto ownPrefixes = indexes.rangePrefixes.constFind(candidates.first().makerKey);
     const auto prefixes =
         ownPrefixes != indexes.rangePrefixes.cend() ? ownPrefixes : indexes.rangePrefixes.constFind(makerKey);
     if (prefixes != indexes.rangePrefixes.cend()) {
@@ -169,15 +174,16 @@ std::optional<RuleMatch> FormatMatcher::automaticMatch(const AudioPlugin& extern
     return std::nullopt;
 }
 
-FormatMatcher::RangePrefixes FormatMatcher::rangePrefixes(const QList<AudioPlugin>& audioUnits) {
+FormatMatcher::RangePrefixes FormatMatcher::rangePrefixes(const QList<AudioPlugin>& audioUnits,
+                                                          const QList<AudioUnitKeys>& keys) {
     QHash<QString, QHash<QString, int>> counts;
-    for (const AudioPlugin& audioUnit : audioUnits) {
-        if (audioUnit.variantCode())
+    for (qsizetype i = 0; i < audioUnits.size(); ++i) {
+        if (keys[i].hasVariantCode)
             continue;
-        const auto parts = twoParts(audioUnit.name);
+        const auto parts = twoParts(audioUnits[i].name);
         if (!parts || !isRangeWord(parts->first))
             continue;
-        ++counts[manufacturerKey(audioUnit.manufacturer)][parts->first.toString()];
+        ++counts[keys[i].makerKey][parts->first.toString()];
     }
     RangePrefixes prefixes;
     for (auto maker = counts.cbegin(); maker != counts.cend(); ++maker) {

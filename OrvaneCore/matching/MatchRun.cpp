@@ -82,15 +82,17 @@ void MatchRun::prepare(const QHash<QString, QString>& manufacturerAliases, const
     for (const AudioPlugin& external : externals_)
         ++report_.externalCounts[external.format];
 
-    auByComparisonKey_ = F::groupByComparisonKey(au_);
-    for (const AudioPlugin& audioUnit : au_) {
-        const QString key = audioUnit.componentKey();
-        if (!auByComponentKey_.contains(key))
-            auByComponentKey_.insert(key, audioUnit);
+    const QList<F::AudioUnitKeys> auKeys = F::audioUnitKeys(au_);
+    auByComparisonKey_ = F::groupByComparisonKey(au_, auKeys);
+    for (qsizetype i = 0; i < au_.size(); ++i) {
+        if (!auByComponentKey_.contains(auKeys[i].componentKey))
+            auByComponentKey_.insert(auKeys[i].componentKey, au_[i]);
     }
-    autoAliases_ =
-        F::automaticManufacturerAliases(au_, auByComparisonKey_, externals_, splits_, manufacturerAliases, report_);
-    ruleIndexes_ = F::ruleIndexes(au_, autoAliases_);
+    // An alias changes the maker of an external, never these keys.
+    QList<F::ExternalKeys> lookup = F::externalKeys(externals_);
+    autoAliases_ = F::automaticManufacturerAliases(au_, auKeys, auByComparisonKey_, externals_, lookup, splits_,
+                                                   manufacturerAliases, report_);
+    ruleIndexes_ = F::ruleIndexes(au_, auKeys, autoAliases_);
     linkedKeys_ = QSet<QString>(links_.keyBegin(), links_.keyEnd());
 
     keys_.reserve(externals_.size());
@@ -107,10 +109,9 @@ void MatchRun::prepare(const QHash<QString, QString>& manufacturerAliases, const
                 external.sourceManufacturer = external.manufacturer;
             external.manufacturer = *alias;
         }
-        QStringList nameKeys = F::nameKeys(external);
-        Keys keys{.componentKey = external.componentKey(),
-                  .nameKey = nameKeys.first(),
-                  .nameKeys = std::move(nameKeys),
+        Keys keys{.componentKey = std::move(lookup[i].componentKey),
+                  .nameKey = lookup[i].nameKeys.first(),
+                  .nameKeys = std::move(lookup[i].nameKeys),
                   .makerKey = resolvedMakerKey(external.manufacturer),
                   .variant = F::variantFromName(external),
                   .monoBase = F::monoBaseName(external)};

@@ -123,8 +123,7 @@ CaptureSheet::CaptureSheet(PluginLibrary& library, CaptureSheetRequest request, 
       thumbnails_(collaborators.thumbnails ? *collaborators.thumbnails : ThumbnailStore::shared()),
       service_(collaborators.service ? *collaborators.service : VisualCaptureService::shared()),
       permission_(collaborators.permission.value_or(ScreenCapturePermission())),
-      stopRun_(std::move(collaborators.stopRun)), dawCapture_(Orvane::driver()->visualCapture()),
-      screenPermission_(permission_.isGranted()) {
+      dawCapture_(Orvane::driver()->visualCapture()), screenPermission_(permission_.isGranted()) {
     setWindowModality(Qt::WindowModal);
     setPalette(platform::DarkPalette::palette());
     auto* layout = new QVBoxLayout(this);
@@ -202,10 +201,7 @@ CaptureSheet::CaptureSheet(PluginLibrary& library, CaptureSheetRequest request, 
     footer->addWidget(lastMessage_);
     footer->addStretch(1);
     stop_ = button(QStringLiteral("Arrêter"), "stop");
-    connect(stop_, &QPushButton::clicked, this, [this] {
-        if (stopRun_)
-            stopRun_();
-    });
+    connect(stop_, &QPushButton::clicked, this, &CaptureSheet::stopRun);
     close_ = button(QStringLiteral("Fermer"), "close");
     connect(close_, &QPushButton::clicked, this, &QDialog::reject);
     start_ = button({}, "start");
@@ -525,11 +521,15 @@ void CaptureSheet::showResults() {
 
 void CaptureSheet::reject() {
     if (service_.isRunning()) {
-        if (stopRun_)
-            stopRun_();
+        stopRun();
         return;
     }
     QDialog::reject();
+}
+
+void CaptureSheet::stopRun() {
+    if (const auto& task = service_.task())
+        task->cancel();
 }
 
 void CaptureSheet::showEvent(QShowEvent* event) {

@@ -12,7 +12,6 @@
 #include <QDialog>
 #include <QList>
 #include <QUuid>
-#include <functional>
 #include <memory>
 #include <optional>
 
@@ -43,8 +42,6 @@ public:
         ThumbnailStore* thumbnails = nullptr;
         VisualCaptureService* service = nullptr;
         std::optional<ScreenCapturePermission> permission{};
-        // Asks the running batch to stop; the batch reports its end into the service.
-        std::function<void()> stopRun{};
     };
 
     // On the shared picture store, capture service and permission.
@@ -71,6 +68,8 @@ private:
     void refresh();
     void showResults();
     void start();
+    // Cancels the service's running task; the run reports its end into the service.
+    void stopRun();
     void startDAWCapture();
     void requestScreenPermission();
 
@@ -79,7 +78,6 @@ private:
     ThumbnailStore& thumbnails_;
     VisualCaptureService& service_;
     ScreenCapturePermission permission_;
-    std::function<void()> stopRun_;
     std::shared_ptr<DAWVisualCapture> dawCapture_;
     CaptureSheetContent content_;
     bool screenPermission_ = true;

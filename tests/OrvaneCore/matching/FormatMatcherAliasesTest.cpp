@@ -17,8 +17,10 @@ Aliases decide(const QList<AudioPlugin>& audioUnits, const QList<AudioPlugin>& e
                const QHash<QString, QString>& manual = {}, const QSet<QString>& splits = {}) {
     Aliases result;
     const QList<AudioPlugin> ordered = FormatMatcher::inExternalOrder(externals);
+    const QList<FormatMatcher::AudioUnitKeys> auKeys = FormatMatcher::audioUnitKeys(audioUnits);
     result.map = FormatMatcher::automaticManufacturerAliases(
-        audioUnits, FormatMatcher::groupByComparisonKey(audioUnits), ordered, splits, manual, result.report);
+        audioUnits, auKeys, FormatMatcher::groupByComparisonKey(audioUnits, auKeys), ordered,
+        FormatMatcher::externalKeys(ordered), splits, manual, result.report);
     return result;
 }
 

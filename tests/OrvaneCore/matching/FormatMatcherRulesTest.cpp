@@ -26,8 +26,8 @@ struct Found {
 
 std::optional<Found> found(const AudioPlugin& external, const QList<AudioPlugin>& audioUnits,
                            const FormatMatcher::AliasMap& aliases = {}) {
-    const std::optional<RuleMatch> match =
-        FormatMatcher::automaticMatch(external, FormatMatcher::ruleIndexes(audioUnits, aliases));
+    const std::optional<RuleMatch> match = FormatMatcher::automaticMatch(
+        external, FormatMatcher::ruleIndexes(audioUnits, FormatMatcher::audioUnitKeys(audioUnits), aliases));
     if (!match)
         return std::nullopt;
     return Found{names(match->audioUnits), match->evidence, match->byAudioUnitFile};
@@ -131,21 +131,24 @@ TEST(FormatMatcherRulesTest, RangePrefixesAreShortMarkedWordsOfThreeAudioUnitsOf
     audioUnits << PluginFixture::au("ZZ One", "Zed") << PluginFixture::au("ZZ Two", "Zed")
                << PluginFixture::au("ZZ Three (s)", "Zed") << PluginFixture::au("ZZ Four", "Zed Inc");
 
-    const FormatMatcher::RangePrefixes prefixes = FormatMatcher::rangePrefixes(audioUnits);
+    const FormatMatcher::RangePrefixes prefixes =
+        FormatMatcher::rangePrefixes(audioUnits, FormatMatcher::audioUnitKeys(audioUnits));
     EXPECT_EQ(prefixes.value("acme"), QSet<QString>(qualifying.cbegin(), qualifying.cend()));
     EXPECT_EQ(prefixes.value("zed"), QSet<QString>({"ZZ"}));
     EXPECT_EQ(prefixes.size(), 2);
 
     audioUnits.removeLast();
-    EXPECT_FALSE(FormatMatcher::rangePrefixes(audioUnits).contains("zed"));
+    EXPECT_FALSE(FormatMatcher::rangePrefixes(audioUnits, FormatMatcher::audioUnitKeys(audioUnits)).contains("zed"));
 }
 
 TEST(FormatMatcherRulesTest, ALoneStereoVariantMeetsTheAudioUnitsWithoutCode) {
-    const FormatMatcher::PluginsByKey byKey = FormatMatcher::groupByComparisonKey({
+    const QList<AudioPlugin> audioUnits{
         PluginFixture::au("Gate", "Acme"),
         PluginFixture::au("Gate", "Zed"),
         PluginFixture::au("Gate (m)", "Acme").variantCode("m").baseName("Gate"),
-    });
+    };
+    const FormatMatcher::PluginsByKey byKey =
+        FormatMatcher::groupByComparisonKey(audioUnits, FormatMatcher::audioUnitKeys(audioUnits));
     const FormatMatcher::VariantCounts alone{{"vst3|gate", 1}, {"vst2|gate", 2}};
     const struct {
         AudioPlugin external;

@@ -38,8 +38,7 @@ protected:
             library, std::move(request),
             CaptureSheet::Collaborators{.thumbnails = &thumbnails,
                                         .service = &service,
-                                        .permission = ScreenCapturePermission(screen, workspace),
-                                        .stopRun = [this] { ++stops; }});
+                                        .permission = ScreenCapturePermission(screen, workspace)});
         sheet->show();
         QCoreApplication::processEvents();
         return *sheet;
@@ -63,7 +62,6 @@ protected:
 
     const AudioPlugin echo = PluginFixture::au("Echo", "Acme");
     std::unique_ptr<CaptureSheet> sheet;
-    int stops = 0;
 };
 
 } // namespace
@@ -135,6 +133,8 @@ TEST_F(CaptureSheetTest, ARunStartedElsewhereShowsItsProgressAndOnlyStops) {
     open();
     service.setLastMessage(QString("Terminé"));
     service.setMode(VisualCaptureService::Mode::daw);
+    const CaptureTask task;
+    service.setTask(task);
     service.setRunning(true);
     service.setTotal(4);
     service.setProcessed(2);
@@ -161,8 +161,14 @@ TEST_F(CaptureSheetTest, ARunStartedElsewhereShowsItsProgressAndOnlyStops) {
     EXPECT_LE(part("results")->height(), 160);
     shoot("capture-sheet-running");
 
+    // Escape cancels the run's task and keeps the sheet; so does "Arrêter".
     press(Qt::Key_Escape);
-    EXPECT_EQ(stops, 1);
+    EXPECT_TRUE(task.isCancelled());
+    EXPECT_TRUE(sheet->isVisible());
+    const CaptureTask next;
+    service.setTask(next);
+    part<QPushButton>("stop")->click();
+    EXPECT_TRUE(next.isCancelled());
     EXPECT_TRUE(sheet->isVisible());
     service.setRunning(false);
     settle();
