@@ -19,6 +19,7 @@
 #include "OrvaneCore/visuals/ThumbnailStore.h"
 #include "family/French.h"
 #include "platform/Clipboard.h"
+#include "platform/OrShared.h"
 #include "platform/Workspace.h"
 
 namespace orvane {
@@ -27,17 +28,15 @@ namespace {
 
 using platform::MenuItem;
 
-template <typename T> T& or_shared(T* given) {
-    return given ? *given : T::shared();
-}
-
 struct Stores {
     explicit Stores(const PluginContextMenu::Collaborators& c)
-        : insertion(or_shared(c.insertion)), typeOverrides(or_shared(c.typeOverrides)),
-          favorites(or_shared(c.favorites)), groups(or_shared(c.groups)), numpad(or_shared(c.numpad)),
-          chains(or_shared(c.chains)), hidden(or_shared(c.hidden)), variants(or_shared(c.variants)),
-          formats(or_shared(c.formats)), thumbnails(or_shared(c.thumbnails)), capture(or_shared(c.capture)),
-          workspace(or_shared(c.workspace)), clipboard(or_shared(c.clipboard)) {}
+        : insertion(platform::orShared(c.insertion)), typeOverrides(platform::orShared(c.typeOverrides)),
+          favorites(platform::orShared(c.favorites)), groups(platform::orShared(c.groups)),
+          numpad(platform::orShared(c.numpad)), chains(platform::orShared(c.chains)),
+          hidden(platform::orShared(c.hidden)), variants(platform::orShared(c.variants)),
+          formats(platform::orShared(c.formats)), thumbnails(platform::orShared(c.thumbnails)),
+          capture(platform::orShared(c.capture)), workspace(platform::orShared(c.workspace)),
+          clipboard(platform::orShared(c.clipboard)) {}
 
     InsertionCenter& insertion;
     PluginTypeOverrideStore& typeOverrides;
@@ -247,8 +246,9 @@ QList<MenuItem> PluginContextMenu::items(const AudioPlugin& plugin, const std::o
 
     if (driver->pluginSource() && !plugin.isNativeDAWPlugin) {
         PluginLibrary& library = collaborators.library ? *collaborators.library : AppCoordinator::shared().library();
-        const QList<MenuItem> corrections = FormatCorrectionMenuItems::items(
-            plugin, family, collaborators.openMergePanel, or_shared(collaborators.formatLinks), insertion, library);
+        const QList<MenuItem> corrections =
+            FormatCorrectionMenuItems::items(plugin, family, collaborators.openMergePanel,
+                                             platform::orShared(collaborators.formatLinks), insertion, library);
         if (!corrections.isEmpty()) {
             items.append(MenuItem::separator());
             items.append(corrections);

@@ -19,6 +19,7 @@
 #include "OrvaneCore/visuals/ThumbnailStore.h"
 #include "family/French.h"
 #include "platform/MainQueue.h"
+#include "platform/OrShared.h"
 #include "platform/text/LocalizedCollator.h"
 #include "platform/text/UUIDText.h"
 
@@ -28,23 +29,15 @@ namespace orvane {
 
 using platform::MenuItem;
 
-namespace {
-
-template <typename T> T& orShared(T* given) {
-    return given ? *given : T::shared();
-}
-
-} // namespace
-
 SidebarModel::SidebarModel(PluginLibrary& library, QObject* parent) : SidebarModel(library, Collaborators{}, parent) {}
 
 SidebarModel::SidebarModel(PluginLibrary& library, Collaborators collaborators, QObject* parent)
     : QObject(parent), library_(library), hidden_(collaborators.hidden ? *collaborators.hidden : library.hiddenItems()),
-      groups_(orShared(collaborators.groups)), favorites_(orShared(collaborators.favorites)),
-      chains_(orShared(collaborators.chains)), capture_(orShared(collaborators.capture)),
-      thumbnails_(orShared(collaborators.thumbnails)), formatLinks_(orShared(collaborators.formatLinks)),
-      journal_(orShared(collaborators.journal)), queue_(orShared(collaborators.queue)),
-      callbacks_(std::move(collaborators)) {
+      groups_(platform::orShared(collaborators.groups)), favorites_(platform::orShared(collaborators.favorites)),
+      chains_(platform::orShared(collaborators.chains)), capture_(platform::orShared(collaborators.capture)),
+      thumbnails_(platform::orShared(collaborators.thumbnails)),
+      formatLinks_(platform::orShared(collaborators.formatLinks)), journal_(platform::orShared(collaborators.journal)),
+      queue_(platform::orShared(collaborators.queue)), callbacks_(std::move(collaborators)) {
     connect(&library_, &PluginLibrary::changed, this, &SidebarModel::changed);
     connect(&hidden_, &HiddenItemsStore::changed, this, &SidebarModel::changed);
     connect(&groups_, &FavoriteGroupsStore::groupsChanged, this, &SidebarModel::changed);

@@ -13,6 +13,7 @@
 #include "platform/Clock.h"
 #include "platform/MainQueue.h"
 #include "platform/MainThread.h"
+#include "platform/OrShared.h"
 
 #include <algorithm>
 
@@ -21,10 +22,6 @@ namespace orvane {
 namespace {
 
 using platform::UserDefaults;
-
-template <typename T> T& givenOrShared(T* given) {
-    return given ? *given : T::shared();
-}
 
 QMap<QString, bool> storedChoices(const UserDefaults& defaults) {
     QMap<QString, bool> choices;
@@ -41,11 +38,12 @@ PluginLibrary::PluginLibrary(QObject* parent) : PluginLibrary(Collaborators{}, p
 
 PluginLibrary::PluginLibrary(const Collaborators& collaborators, QObject* parent)
     : QObject(parent), defaults_(collaborators.defaults ? *collaborators.defaults : UserDefaults::standard()),
-      hiddenItems_(givenOrShared(collaborators.hiddenItems)),
-      typeOverrides_(givenOrShared(collaborators.typeOverrides)), favorites_(givenOrShared(collaborators.favorites)),
-      groups_(givenOrShared(collaborators.groups)), showNativePlugins_(defaults_.boolValue(showNativePluginsKey, true)),
+      hiddenItems_(platform::orShared(collaborators.hiddenItems)),
+      typeOverrides_(platform::orShared(collaborators.typeOverrides)),
+      favorites_(platform::orShared(collaborators.favorites)), groups_(platform::orShared(collaborators.groups)),
+      showNativePlugins_(defaults_.boolValue(showNativePluginsKey, true)),
       optionalCategoryChoices_(storedChoices(defaults_)), showHidden_(defaults_.boolValue(showHiddenKey, false)),
-      queue_(givenOrShared(collaborators.queue)), clock_(givenOrShared(collaborators.clock)),
+      queue_(platform::orShared(collaborators.queue)), clock_(platform::orShared(collaborators.clock)),
       scanAudioUnits_(collaborators.scanAudioUnits ? collaborators.scanAudioUnits
                                                    : [] { return PluginScanner().scan(); }),
       formatMatch_(
@@ -59,10 +57,10 @@ PluginLibrary::PluginLibrary(const Collaborators& collaborators, QObject* parent
     const auto note = [this] { noteChange(); };
     connect(&hiddenItems_, &HiddenItemsStore::changed, this, note);
     connect(&typeOverrides_, &PluginTypeOverrideStore::overridesChanged, this, note);
-    PluginVariantStore& variants = givenOrShared(collaborators.variants);
+    PluginVariantStore& variants = platform::orShared(collaborators.variants);
     connect(&variants, &PluginVariantStore::explicitVariantsChanged, this, note);
     connect(&variants, &PluginVariantStore::lastUsedChanged, this, note);
-    connect(&givenOrShared(collaborators.formats), &PluginFormatPreference::preferredChanged, this, note);
+    connect(&platform::orShared(collaborators.formats), &PluginFormatPreference::preferredChanged, this, note);
     // The ordered keys change with every change of the key set, and also when only the order does.
     connect(&favorites_, &FavoritesStore::orderedKeysChanged, this, note);
     connect(&favorites_, &FavoritesStore::sortModeChanged, this, note);

@@ -11,6 +11,7 @@
 #include "platform/MainQueue.h"
 #include "platform/MainThread.h"
 #include "platform/MotionPreference.h"
+#include "platform/OrShared.h"
 #include "platform/UserDefaults.h"
 
 #include <QGuiApplication>
@@ -25,16 +26,12 @@ namespace {
 
 constexpr double scrollPerPage = 40;
 
-template <typename T> T& orShared(T* given) {
-    return given ? *given : T::shared();
-}
-
 } // namespace
 
 FavoritesWheelController::FavoritesWheelController(PluginLibrary& library, Collaborators collaborators, QObject* parent)
     : QObject(parent), library_(library), model_(std::make_unique<FavoritesWheelModel>(library, collaborators.model)),
-      screens_(orShared(collaborators.screens)), pointer_(orShared(collaborators.pointer)),
-      queue_(orShared(collaborators.queue)), variants_(orShared(collaborators.variants)),
+      screens_(platform::orShared(collaborators.screens)), pointer_(platform::orShared(collaborators.pointer)),
+      queue_(platform::orShared(collaborators.queue)), variants_(platform::orShared(collaborators.variants)),
       defaults_(collaborators.model.defaults ? *collaborators.model.defaults : platform::UserDefaults::standard()),
       menu_(std::move(collaborators.menu)), insertNumpadSlot_(std::move(collaborators.insertNumpadSlot)),
       reduceMotion_(collaborators.reduceMotion ? std::move(collaborators.reduceMotion)

@@ -10,6 +10,7 @@
 #include "OrvaneCore/quick/WheelSettings.h"
 #include "OrvaneCore/visuals/ThumbnailStore.h"
 #include "platform/MainThread.h"
+#include "platform/OrShared.h"
 #include "platform/UserDefaults.h"
 
 #include <QSet>
@@ -17,23 +18,16 @@
 
 namespace orvane {
 
-namespace {
-
-template <typename T> T& orShared(T* given) {
-    return given ? *given : T::shared();
-}
-
-} // namespace
-
 FavoritesWheelModel::FavoritesWheelModel(PluginLibrary& library, QObject* parent)
     : FavoritesWheelModel(library, Collaborators{}, parent) {}
 
 FavoritesWheelModel::FavoritesWheelModel(PluginLibrary& library, const Collaborators& collaborators, QObject* parent)
     : QObject(parent), library_(library),
       defaults_(collaborators.defaults ? *collaborators.defaults : platform::UserDefaults::standard()),
-      favorites_(orShared(collaborators.favorites)), groups_(orShared(collaborators.groups)),
-      chainStore_(orShared(collaborators.chains)), numpad_(orShared(collaborators.numpad)),
-      thumbnails_(orShared(collaborators.thumbnails)), insertions_(orShared(collaborators.insertions)) {
+      favorites_(platform::orShared(collaborators.favorites)), groups_(platform::orShared(collaborators.groups)),
+      chainStore_(platform::orShared(collaborators.chains)), numpad_(platform::orShared(collaborators.numpad)),
+      thumbnails_(platform::orShared(collaborators.thumbnails)),
+      insertions_(platform::orShared(collaborators.insertions)) {
     const QString& key = WheelSettings::lastSourceKey;
     source_ = WheelSource::fromStorage(defaults_.typeOf(key) == platform::UserDefaults::Type::String
                                            ? std::optional(defaults_.string(key))

@@ -12,6 +12,7 @@
 #include "OrvaneCore/visuals/ThumbnailStore.h"
 #include "family/French.h"
 #include "platform/MainQueue.h"
+#include "platform/OrShared.h"
 #include "platform/Workspace.h"
 
 #include <QUrl>
@@ -20,21 +21,14 @@ namespace orvane {
 
 using platform::MenuItem;
 
-namespace {
-
-template <typename T> T& orShared(T* given) {
-    return given ? *given : T::shared();
-}
-
-} // namespace
-
 ContentView::ContentView(PluginLibrary& library, Collaborators collaborators, QObject* parent)
-    : QObject(parent), library_(library), settings_(orShared(collaborators.settings)),
+    : QObject(parent), library_(library), settings_(platform::orShared(collaborators.settings)),
       hidden_(collaborators.hidden ? *collaborators.hidden : library.hiddenItems()),
-      capture_(orShared(collaborators.capture)), thumbnails_(orShared(collaborators.thumbnails)),
-      insertions_(orShared(collaborators.insertions)), workspace_(orShared(collaborators.workspace)),
-      queue_(orShared(collaborators.queue)), collaborators_(std::move(collaborators)),
-      seenManufacturers_(hidden_.manufacturers()), seenTypes_(hidden_.types()), seenShowHidden_(library.showHidden()) {
+      capture_(platform::orShared(collaborators.capture)), thumbnails_(platform::orShared(collaborators.thumbnails)),
+      insertions_(platform::orShared(collaborators.insertions)),
+      workspace_(platform::orShared(collaborators.workspace)), queue_(platform::orShared(collaborators.queue)),
+      collaborators_(std::move(collaborators)), seenManufacturers_(hidden_.manufacturers()),
+      seenTypes_(hidden_.types()), seenShowHidden_(library.showHidden()) {
     connect(&hidden_, &HiddenItemsStore::changed, this, [this] {
         hiddenFamilyCount_.reset();
         observeHiddenItems();

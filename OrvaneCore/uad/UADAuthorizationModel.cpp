@@ -9,6 +9,7 @@
 #include "OrvaneCore/services/ToastController.h"
 #include "family/French.h"
 #include "platform/MainThread.h"
+#include "platform/OrShared.h"
 
 #include <QFileInfo>
 #include <QStringDecoder>
@@ -18,10 +19,6 @@
 namespace orvane {
 
 namespace {
-
-template <typename T> T& orShared(T* given) {
-    return given ? *given : T::shared();
-}
 
 std::optional<QString> decodedStrictly(const QByteArray& bytes, QStringConverter::Encoding encoding) {
     // Stateless: a sequence cut off at the end is an error, not a wait for more bytes.
@@ -35,8 +32,9 @@ std::optional<QString> decodedStrictly(const QByteArray& bytes, QStringConverter
 } // namespace
 
 UADAuthorizationModel::UADAuthorizationModel(PluginLibrary& library, Collaborators with, QObject* parent)
-    : QObject(parent), library_(library), store_(orShared(with.store)), journal_(orShared(with.journal)),
-      toasts_(orShared(with.toasts)), prompter_(orShared(with.prompter)), clock_(orShared(with.clock)),
+    : QObject(parent), library_(library), store_(platform::orShared(with.store)),
+      journal_(platform::orShared(with.journal)), toasts_(platform::orShared(with.toasts)),
+      prompter_(platform::orShared(with.prompter)), clock_(platform::orShared(with.clock)),
       paths_(with.paths ? *with.paths : platform::AppPaths::shared()) {
     connect(&store_, &UADAuthorizationStore::changed, this, &UADAuthorizationModel::changed);
 }

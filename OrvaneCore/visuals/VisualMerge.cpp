@@ -4,12 +4,13 @@
 #include "OrvaneCore/insertion/InsertionCenter.h"
 #include "OrvaneCore/library/PluginLibrary.h"
 #include "OrvaneCore/model/DAWDriver.h"
-#include "family/French.h"
 #include "OrvaneCore/model/Orvane.h"
 #include "OrvaneCore/visuals/SharedVisuals.h"
 #include "OrvaneCore/visuals/ThumbnailStore.h"
+#include "family/French.h"
 #include "platform/Clock.h"
 #include "platform/MainQueue.h"
+#include "platform/OrShared.h"
 #include "platform/Prompter.h"
 #include "platform/SharedInstance.h"
 #include "platform/UserDefaults.h"
@@ -27,10 +28,6 @@ namespace {
 // Journal lines of the failures; the report has them all.
 constexpr qsizetype loggedFailures = 30;
 
-template <typename T> T& orShared(T* given) {
-    return given ? *given : T::shared();
-}
-
 QString keptText(const VisualMergeEngine::Result& result) {
     QStringList parts;
     for (auto it = result.kept.cbegin(); it != result.kept.cend(); ++it)
@@ -44,9 +41,9 @@ VisualMerge::VisualMerge(QObject* parent) : VisualMerge(Collaborators{}, parent)
 
 VisualMerge::VisualMerge(const Collaborators& collaborators, QObject* parent)
     : QObject(parent), defaults_(collaborators.defaults ? *collaborators.defaults : platform::UserDefaults::standard()),
-      thumbnails_(orShared(collaborators.thumbnails)), journal_(orShared(collaborators.journal)),
-      prompter_(orShared(collaborators.prompter)), workspace_(orShared(collaborators.workspace)),
-      queue_(orShared(collaborators.queue)), clock_(orShared(collaborators.clock)),
+      thumbnails_(platform::orShared(collaborators.thumbnails)), journal_(platform::orShared(collaborators.journal)),
+      prompter_(platform::orShared(collaborators.prompter)), workspace_(platform::orShared(collaborators.workspace)),
+      queue_(platform::orShared(collaborators.queue)), clock_(platform::orShared(collaborators.clock)),
       captureRunning_(collaborators.captureRunning ? collaborators.captureRunning
                                                    : [] { return VisualCaptureService::shared().isRunning(); }) {}
 

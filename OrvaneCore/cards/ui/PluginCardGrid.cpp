@@ -16,6 +16,7 @@
 #include "OrvaneCore/library/PluginVariantStore.h"
 #include "OrvaneCore/model/PluginFormatPreference.h"
 #include "OrvaneCore/visuals/ThumbnailStore.h"
+#include "platform/OrShared.h"
 #include "platform/ui/MenuAdapter.h"
 
 #include <QApplication>
@@ -32,22 +33,15 @@
 
 namespace orvane {
 
-namespace {
-
-template <typename T> T& or_shared(T* given) {
-    return given ? *given : T::shared();
-}
-
-} // namespace
-
 PluginCardGrid::PluginCardGrid(const Collaborators& collaborators, QWidget* parent)
-    : QListView(parent), hidden_(or_shared(collaborators.hidden)), favorites_(or_shared(collaborators.favorites)),
-      groups_(or_shared(collaborators.groups)), variants_(or_shared(collaborators.variants)),
-      formats_(or_shared(collaborators.formats)), insertion_(or_shared(collaborators.insertion)),
+    : QListView(parent), hidden_(platform::orShared(collaborators.hidden)),
+      favorites_(platform::orShared(collaborators.favorites)), groups_(platform::orShared(collaborators.groups)),
+      variants_(platform::orShared(collaborators.variants)), formats_(platform::orShared(collaborators.formats)),
+      insertion_(platform::orShared(collaborators.insertion)),
       defaults_(collaborators.defaults ? *collaborators.defaults : platform::UserDefaults::standard()),
-      queue_(or_shared(collaborators.queue)), menu_(collaborators.menu), showMenu_(collaborators.showMenu),
+      queue_(platform::orShared(collaborators.queue)), menu_(collaborators.menu), showMenu_(collaborators.showMenu),
       startDrag_(collaborators.startDrag),
-      pictures_(PluginCardModel::pictureMaxPixel, or_shared(collaborators.thumbnails)) {
+      pictures_(PluginCardModel::pictureMaxPixel, platform::orShared(collaborators.thumbnails)) {
     // The menu reaches the same stores as the cards.
     if (!menu_.hidden)
         menu_.hidden = &hidden_;

@@ -13,6 +13,7 @@
 #include "OrvaneCore/model/PluginFormatPreference.h"
 #include "OrvaneCore/shell/ui/FamilyTableDelegate.h"
 #include "OrvaneCore/visuals/ThumbnailStore.h"
+#include "platform/OrShared.h"
 #include "platform/ui/MenuAdapter.h"
 
 #include <QApplication>
@@ -29,21 +30,14 @@
 
 namespace orvane {
 
-namespace {
-
-template <typename T> T& or_shared(T* given) {
-    return given ? *given : T::shared();
-}
-
-} // namespace
-
 FamilyTableView::FamilyTableView(const Collaborators& collaborators, QWidget* parent)
-    : QTableView(parent), hidden_(or_shared(collaborators.hidden)), favorites_(or_shared(collaborators.favorites)),
-      groups_(or_shared(collaborators.groups)), variants_(or_shared(collaborators.variants)),
-      formats_(or_shared(collaborators.formats)), insertion_(or_shared(collaborators.insertion)),
-      queue_(or_shared(collaborators.queue)), menu_(collaborators.menu), showMenu_(collaborators.showMenu),
-      startDrag_(collaborators.startDrag), smallPictures_(120, or_shared(collaborators.thumbnails)),
-      largePictures_(200, or_shared(collaborators.thumbnails)) {
+    : QTableView(parent), hidden_(platform::orShared(collaborators.hidden)),
+      favorites_(platform::orShared(collaborators.favorites)), groups_(platform::orShared(collaborators.groups)),
+      variants_(platform::orShared(collaborators.variants)), formats_(platform::orShared(collaborators.formats)),
+      insertion_(platform::orShared(collaborators.insertion)), queue_(platform::orShared(collaborators.queue)),
+      menu_(collaborators.menu), showMenu_(collaborators.showMenu), startDrag_(collaborators.startDrag),
+      smallPictures_(120, platform::orShared(collaborators.thumbnails)),
+      largePictures_(200, platform::orShared(collaborators.thumbnails)) {
     if (!menu_.hidden)
         menu_.hidden = &hidden_;
     if (!menu_.favorites)

@@ -17,6 +17,7 @@
 #include "OrvaneCore/shell/ui/LibraryHeaderView.h"
 #include "OrvaneCore/visuals/ThumbnailStore.h"
 #include "platform/Clock.h"
+#include "platform/OrShared.h"
 
 #include <QLabel>
 #include <QPointer>
@@ -26,22 +27,14 @@
 
 namespace orvane {
 
-namespace {
-
-template <typename T> T& or_shared(T* given) {
-    return given ? *given : T::shared();
-}
-
-} // namespace
-
 LibraryScreen::LibraryScreen(PluginLibrary& library, InsertionCenter& insertion, const Collaborators& collaborators,
                              QWidget* parent)
-    : QWidget(parent), library_(library), favorites_(or_shared(collaborators.favorites)),
+    : QWidget(parent), library_(library), favorites_(platform::orShared(collaborators.favorites)),
       defaults_(collaborators.defaults ? *collaborators.defaults : platform::UserDefaults::standard()),
       pages_(new QStackedWidget), scanning_(new QLabel(QString::fromUtf8("Analyse des plugins…"))) {
-    FavoriteGroupsStore& groups = or_shared(collaborators.groups);
+    FavoriteGroupsStore& groups = platform::orShared(collaborators.groups);
     const PluginContextMenu::Collaborators menu{.insertion = &insertion, .library = &library};
-    header_ = new LibraryHeaderView(library, groups, favorites_, or_shared(collaborators.capture),
+    header_ = new LibraryHeaderView(library, groups, favorites_, platform::orShared(collaborators.capture),
                                     collaborators.showCaptureProgress);
     grid_ = new PluginCardGrid({.hidden = &library.hiddenItems(),
                                 .favorites = &favorites_,
