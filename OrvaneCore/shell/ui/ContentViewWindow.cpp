@@ -16,6 +16,7 @@
 #include "OrvaneCore/model/DAWDriver.h"
 #include "OrvaneCore/model/Orvane.h"
 #include "OrvaneCore/shell/LibraryDisplaySettings.h"
+#include "OrvaneCore/shell/ui/InsertionStatusBar.h"
 #include "OrvaneCore/shell/ui/LibraryScreen.h"
 #include "platform/Prompter.h"
 #include "platform/UserDefaults.h"
@@ -156,6 +157,7 @@ QWidget* ContentViewWindow::buildChainsScreen(const Collaborators& collaborators
                         collaborators.prompter ? *collaborators.prompter : platform::Prompter::shared()},
                        collaborators.chainDefaults ? *collaborators.chainDefaults : platform::UserDefaults::standard()),
         1);
+    layout->addWidget(new InsertionStatusBar(view_->insertions(), collaborators.content.openWindow));
     return screen;
 }
 
@@ -188,7 +190,6 @@ QWidget* ContentViewWindow::buildLibraryScreen(const Collaborators& collaborator
                                           .groups = collaborators.sidebar.groups,
                                           .capture = &view_->capture(),
                                           .defaults = &view_->settings().defaults(),
-                                          .openWindow = collaborators.content.openWindow,
                                           .showCaptureProgress = [view = view_](const std::optional<CaptureFilter>&) {
                                               view->showCaptureProgress();
                                           }});
@@ -221,6 +222,8 @@ QWidget* ContentViewWindow::buildLibraryScreen(const Collaborators& collaborator
     numpadBar_ = new NumpadBarView(view_->library(), NumpadBarStyle::regular, {}, collaborators.numpad);
     numpadLayout->addWidget(numpadBar_);
     layout->addWidget(numpadSection_);
+    // Below everything else, on both screens.
+    layout->addWidget(new InsertionStatusBar(view_->insertions(), collaborators.content.openWindow));
     return screen;
 }
 

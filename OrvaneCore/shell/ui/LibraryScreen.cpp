@@ -12,7 +12,6 @@
 #include "OrvaneCore/layouts/ui/RackStudioView.h"
 #include "OrvaneCore/library/PluginLibrary.h"
 #include "OrvaneCore/shell/ui/FamilyTableView.h"
-#include "OrvaneCore/shell/ui/InsertionStatusBar.h"
 #include "OrvaneCore/shell/ui/LibraryEmptyStateView.h"
 #include "OrvaneCore/shell/ui/LibraryHeaderView.h"
 #include "OrvaneCore/visuals/ThumbnailStore.h"
@@ -64,7 +63,6 @@ LibraryScreen::LibraryScreen(PluginLibrary& library, InsertionCenter& insertion,
                                     return PluginContextMenu::items(plugin, family, menu);
                                 }});
     empty_ = new LibraryEmptyStateView(library);
-    statusBar_ = new InsertionStatusBar(insertion, collaborators.openWindow);
 
     scanning_->setAlignment(Qt::AlignCenter);
     pages_->addWidget(grid_);
@@ -78,7 +76,6 @@ LibraryScreen::LibraryScreen(PluginLibrary& library, InsertionCenter& insertion,
     column->setSpacing(0);
     column->addWidget(header_);
     column->addWidget(pages_, 1);
-    column->addWidget(statusBar_);
 
     connect(&library_, &PluginLibrary::changed, this, &LibraryScreen::scheduleRefresh);
     connect(&favorites_, &FavoritesStore::sortModeChanged, this, &LibraryScreen::scheduleRefresh);

@@ -21,7 +21,6 @@ class FamilyTableView;
 class FavoriteGroupsStore;
 class FavoritesStore;
 class InsertionCenter;
-class InsertionStatusBar;
 class LibraryEmptyStateView;
 class LibraryHeaderView;
 class PluginCardGrid;
@@ -39,8 +38,6 @@ public:
         FavoriteGroupsStore* groups = nullptr;
         VisualCaptureService* capture = nullptr;
         platform::UserDefaults* defaults = nullptr;
-        // Opens a window by its identifier ("log").
-        std::function<void(const QString&)> openWindow{};
         std::function<void(std::optional<CaptureFilter>)> showCaptureProgress{};
     };
 
@@ -54,7 +51,6 @@ public:
     PluginCardGrid& grid() const { return *grid_; }
     FamilyTableView& table() const { return *table_; }
     LibraryEmptyStateView& emptyState() const { return *empty_; }
-    InsertionStatusBar& statusBar() const { return *statusBar_; }
     // What the screen shows in place of the families: the empty state, or the page under it.
     QWidget* currentPage() const;
     // "Analyse des plugins…" while the first scan runs with nothing listed; empty otherwise.
@@ -74,7 +70,6 @@ private:
     RackStudioView* rack_;
     LibraryEmptyStateView* empty_;
     QLabel* scanning_;
-    InsertionStatusBar* statusBar_;
     bool refreshPending_ = false;
 };
 

@@ -4,11 +4,13 @@
 #include "OrvaneCore/cards/ui/SidebarView.h"
 #include "OrvaneCore/layouts/ui/ChainsView.h"
 #include "OrvaneCore/model/Orvane.h"
+#include "OrvaneCore/shell/ui/InsertionStatusBar.h"
 #include "platform/ui/DarkPalette.h"
 #include "tests/OrvaneCore/shell/ui/LibraryWindowServices.h"
 #include "tests/support/core/FakeDAWDriver.h"
 
 #include <QApplication>
+#include <QBoxLayout>
 #include <QDialog>
 #include <QDir>
 #include <QLineEdit>
@@ -185,6 +187,21 @@ TEST_F(ContentViewWindowTest, ScreensAndTheScanProgress) {
     library.setSelectedType(PluginType::effect);
     settle();
     EXPECT_EQ(window->currentScreen(), &window->libraryScreen());
+}
+
+// The insertion status bar closes both screens, under the number-pad bar on the library's.
+TEST_F(ContentViewWindowTest, TheStatusBarIsTheLastRowOfEachScreen) {
+    auto window = makeWindow();
+    for (QWidget* screen : {&window->libraryScreen(), &window->chainsScreen()}) {
+        const QList<InsertionStatusBar*> bars = screen->findChildren<InsertionStatusBar*>();
+        ASSERT_EQ(bars.size(), 1);
+        auto* layout = qobject_cast<QBoxLayout*>(screen->layout());
+        ASSERT_TRUE(layout);
+        EXPECT_EQ(layout->itemAt(layout->count() - 1)->widget(), bars.first());
+    }
+    const QWidget& section = window->numpadSection();
+    const InsertionStatusBar* bar = window->libraryScreen().findChild<InsertionStatusBar*>();
+    EXPECT_GE(bar->mapTo(window.get(), QPoint()).y(), section.mapTo(window.get(), QPoint()).y() + section.height());
 }
 
 TEST_F(ContentViewWindowTest, QuickSearchItemOnlyWithThePanel) {
