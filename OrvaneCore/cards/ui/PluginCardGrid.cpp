@@ -4,10 +4,9 @@
 #include "OrvaneCore/cards/FormatMenuItems.h"
 #include "OrvaneCore/cards/HiddenBadge.h"
 #include "OrvaneCore/cards/Palette.h"
-#include "OrvaneCore/cards/PluginDragPreview.h"
 #include "OrvaneCore/cards/TouchMode.h"
-#include "OrvaneCore/cards/ui/CapsulePainter.h"
 #include "OrvaneCore/cards/ui/PluginCardDelegate.h"
+#include "OrvaneCore/cards/ui/PluginDrag.h"
 #include "OrvaneCore/favorites/FavoriteGroupsStore.h"
 #include "OrvaneCore/favorites/FavoritesStore.h"
 #include "OrvaneCore/insertion/InsertionCenter.h"
@@ -21,10 +20,8 @@
 
 #include <QApplication>
 #include <QContextMenuEvent>
-#include <QDrag>
 #include <QHelpEvent>
 #include <QMenu>
-#include <QMimeData>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QScrollBar>
@@ -312,17 +309,7 @@ void PluginCardGrid::openMenu(const QList<platform::MenuItem>& items, const QPoi
 
 void PluginCardGrid::drag(const PluginCardView& card) {
     const AudioPlugin& plugin = card.model().representative;
-    const QPixmap preview = CapsulePainter::pixmap(PluginDragPreview{plugin}.label(), devicePixelRatioF());
-    if (startDrag_) {
-        startDrag_(plugin.componentKey(), preview);
-        return;
-    }
-    auto* drag = new QDrag(this);
-    auto* data = new QMimeData;
-    data->setText(plugin.componentKey());
-    drag->setMimeData(data);
-    drag->setPixmap(preview);
-    drag->exec(Qt::CopyAction);
+    PluginDrag::start(*this, plugin, startDrag_);
 }
 
 void PluginCardGrid::leaveEvent(QEvent* event) {

@@ -2,17 +2,16 @@
 #include "OrvaneCore/cards/FavoriteOrderArrows.h"
 #include "OrvaneCore/cards/Palette.h"
 #include "OrvaneCore/cards/PluginContextMenu.h"
-#include "OrvaneCore/cards/PluginDragPreview.h"
 #include "OrvaneCore/cards/PluginThumbnail.h"
 #include "OrvaneCore/cards/TextStyle.h"
 #include "OrvaneCore/cards/TouchMode.h"
 #include "OrvaneCore/cards/TypeBadge.h"
 #include "OrvaneCore/cards/VariantCountBadge.h"
 #include "OrvaneCore/cards/ui/CapsuleButton.h"
-#include "OrvaneCore/cards/ui/CapsulePainter.h"
 #include "OrvaneCore/cards/ui/FamilyFavoriteButtonView.h"
 #include "OrvaneCore/cards/ui/FamilyPickerButton.h"
 #include "OrvaneCore/cards/ui/FavoriteOrderArrowsView.h"
+#include "OrvaneCore/cards/ui/PluginDrag.h"
 #include "OrvaneCore/insertion/InsertionCenter.h"
 #include "OrvaneCore/layouts/ui/CoverFlowCard.h"
 #include "OrvaneCore/library/HiddenItemsStore.h"
@@ -22,14 +21,12 @@
 #include "platform/ui/MenuAdapter.h"
 
 #include <QApplication>
-#include <QDrag>
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
-#include <QMimeData>
 #include <QPainter>
 #include <QPropertyAnimation>
 #include <QToolTip>
@@ -407,12 +404,7 @@ void CoverFlowView::mouseMoveEvent(QMouseEvent* event) {
     const AudioPlugin plugin = model_.families()[*pressedCard_].representative();
     pressedCard_.reset();
     dragStarted_ = true;
-    auto* drag = new QDrag(this);
-    auto* data = new QMimeData;
-    data->setText(plugin.componentKey());
-    drag->setMimeData(data);
-    drag->setPixmap(CapsulePainter::pixmap(PluginDragPreview{plugin}.label(), devicePixelRatioF()));
-    drag->exec(Qt::CopyAction);
+    PluginDrag::start(*this, plugin);
 }
 
 void CoverFlowView::mouseReleaseEvent(QMouseEvent* event) {

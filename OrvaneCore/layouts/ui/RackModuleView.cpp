@@ -3,7 +3,6 @@
 #include "OrvaneCore/cards/FavoriteOrderArrows.h"
 #include "OrvaneCore/cards/HiddenBadge.h"
 #include "OrvaneCore/cards/PluginContextMenu.h"
-#include "OrvaneCore/cards/PluginDragPreview.h"
 #include "OrvaneCore/cards/PluginThumbnail.h"
 #include "OrvaneCore/cards/PluginTypeColor.h"
 #include "OrvaneCore/cards/TextStyle.h"
@@ -14,6 +13,7 @@
 #include "OrvaneCore/cards/ui/FamilyFavoriteButtonView.h"
 #include "OrvaneCore/cards/ui/FamilyPickerButton.h"
 #include "OrvaneCore/cards/ui/FavoriteOrderArrowsView.h"
+#include "OrvaneCore/cards/ui/PluginDrag.h"
 #include "OrvaneCore/cards/ui/PluginThumbnailPainter.h"
 #include "OrvaneCore/favorites/FavoriteGroupsStore.h"
 #include "OrvaneCore/insertion/InsertionCenter.h"
@@ -28,13 +28,11 @@
 #include "platform/ui/SymbolIcons.h"
 
 #include <QApplication>
-#include <QDrag>
 #include <QFontMetricsF>
 #include <QGraphicsOpacityEffect>
 #include <QHelpEvent>
 #include <QLinearGradient>
 #include <QMenu>
-#include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -593,12 +591,7 @@ void RackModuleView::mouseMoveEvent(QMouseEvent* event) {
         return;
     pressed_ = false;
     const AudioPlugin plugin = content_.representative();
-    auto* drag = new QDrag(this);
-    auto* data = new QMimeData;
-    data->setText(plugin.componentKey());
-    drag->setMimeData(data);
-    drag->setPixmap(CapsulePainter::pixmap(PluginDragPreview{plugin}.label(), devicePixelRatioF()));
-    drag->exec(Qt::CopyAction);
+    PluginDrag::start(*this, plugin);
 }
 
 void RackModuleView::mouseReleaseEvent(QMouseEvent* event) {

@@ -3,8 +3,7 @@
 #include "OrvaneCore/cards/FamilyVariantMenuItems.h"
 #include "OrvaneCore/cards/FormatMenuItems.h"
 #include "OrvaneCore/cards/HiddenBadge.h"
-#include "OrvaneCore/cards/PluginDragPreview.h"
-#include "OrvaneCore/cards/ui/CapsulePainter.h"
+#include "OrvaneCore/cards/ui/PluginDrag.h"
 #include "OrvaneCore/favorites/FavoriteGroupsStore.h"
 #include "OrvaneCore/favorites/FavoritesStore.h"
 #include "OrvaneCore/insertion/InsertionCenter.h"
@@ -18,11 +17,9 @@
 
 #include <QApplication>
 #include <QContextMenuEvent>
-#include <QDrag>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMenu>
-#include <QMimeData>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QScrollBar>
@@ -220,17 +217,7 @@ void FamilyTableView::mouseMoveEvent(QMouseEvent* event) {
         return;
     const AudioPlugin plugin = model_.family(dragStart_->first).representative();
     dragStart_.reset();
-    const QPixmap preview = CapsulePainter::pixmap(PluginDragPreview{plugin}.label(), devicePixelRatioF());
-    if (startDrag_) {
-        startDrag_(plugin.componentKey(), preview);
-        return;
-    }
-    auto* drag = new QDrag(this);
-    auto* data = new QMimeData;
-    data->setText(plugin.componentKey());
-    drag->setMimeData(data);
-    drag->setPixmap(preview);
-    drag->exec(Qt::CopyAction);
+    PluginDrag::start(*this, plugin, startDrag_);
 }
 
 void FamilyTableView::mouseReleaseEvent(QMouseEvent* event) {
