@@ -5,6 +5,7 @@
 #include "OrvaneCore/layouts/ui/CoverFlowView.h"
 #include "OrvaneCore/model/PluginFamily.h"
 #include "OrvaneCore/visuals/ThumbnailStore.h"
+#include "bench/support/WindowPicture.h"
 #include "platform/AppPaths.h"
 #include "platform/SharedInstance.h"
 #include "tests/support/core/LibraryServices.h"
@@ -12,13 +13,10 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
-#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QKeyEvent>
-#include <QLinearGradient>
-#include <QPainter>
 #include <QTemporaryDir>
 
 using namespace orvane;
@@ -33,30 +31,12 @@ QString keyOf(int i) {
     return QStringLiteral("aufx-Cf%1-Acme").arg(i, 5, 10, QLatin1Char('0'));
 }
 
-QByteArray picture() {
-    QImage image(1100, 690, QImage::Format_RGB32);
-    QPainter painter(&image);
-    QLinearGradient gradient(0, 0, 1100, 690);
-    gradient.setColorAt(0, QColor(40, 44, 52));
-    gradient.setColorAt(1, QColor(120, 90, 140));
-    painter.fillRect(image.rect(), gradient);
-    painter.setPen(QColor(220, 220, 220));
-    for (int x = 20; x < 1100; x += 50)
-        painter.drawEllipse(QPoint(x, 345 + (x % 7) * 20), 20, 20);
-    painter.end();
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
-
 struct Fixture {
     Fixture() {
         paths.applicationSupport = dir.filePath("data");
         const QString shared = paths.applicationSupport + "/OrvaneShared/Thumbnails/";
         QDir().mkpath(shared);
-        const QByteArray bytes = picture();
+        const QByteArray bytes = bench::windowPicture();
         for (int i = 0; i < picturedCount; ++i) {
             QFile file(shared + ThumbnailStore::escapedKey(keyOf(i)) + ".png");
             if (file.open(QIODevice::WriteOnly))

@@ -4,6 +4,7 @@
 
 #include "OrvaneCore/model/Orvane.h"
 #include "OrvaneCore/visuals/ThumbnailStore.h"
+#include "bench/support/WindowPicture.h"
 #include "platform/AppPaths.h"
 #include "platform/SharedInstance.h"
 #include "platform/fakes/FakeUserDefaults.h"
@@ -12,15 +13,13 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QImage>
-#include <QLinearGradient>
-#include <QPainter>
 #include <QTemporaryDir>
 
 #include <memory>
+#include <vector>
 
 using namespace orvane;
 
@@ -54,14 +53,15 @@ struct Fixture {
     int askAll(ThumbnailStore& store, int count) {
         int answered = 0;
         int atOnce = 0;
+        // Outlives the loop: an answer from the worker arrives after its request's turn.
+        std::vector<char> inPlace(count, 1);
         for (int i = 0; i < count; ++i) {
-            bool inPlace = true;
-            store.imageForKey(keyOf(i), 256, [&](std::optional<QImage> image) {
+            store.imageForKey(keyOf(i), 256, [&, i](std::optional<QImage> image) {
                 benchmark::DoNotOptimize(image);
                 ++answered;
-                atOnce += inPlace ? 1 : 0;
+                atOnce += inPlace[i];
             });
-            inPlace = false;
+            inPlace[i] = 0;
         }
         queue.runUntil([&] { return answered == count; }, std::chrono::minutes(5));
         return atOnce;
@@ -75,25 +75,6 @@ struct Fixture {
     platform::ManualMainQueue queue{clock};
 };
 
-// A 1,200 × 800 window picture with some detail, as PNG.
-QByteArray windowPicture() {
-    QImage image(1200, 800, QImage::Format_RGB32);
-    QPainter painter(&image);
-    QLinearGradient gradient(0, 0, 1200, 800);
-    gradient.setColorAt(0, QColor(40, 44, 52));
-    gradient.setColorAt(1, QColor(90, 100, 140));
-    painter.fillRect(image.rect(), gradient);
-    painter.setPen(QColor(220, 220, 220));
-    for (int x = 20; x < 1200; x += 60)
-        painter.drawEllipse(QPoint(x, 400 + (x % 7) * 20), 24, 24);
-    painter.end();
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
-
 void BM_Reload(benchmark::State& state) {
     const int count = int(state.range(0));
     Fixture fixture(count, QByteArray("x"));
@@ -104,7 +85,7 @@ void BM_Reload(benchmark::State& state) {
 }
 
 void BM_ImageForKeyCold(benchmark::State& state) {
-    Fixture fixture(2000, windowPicture());
+    Fixture fixture(2000, bench::windowPicture());
     for (auto _ : state) {
         state.PauseTiming();
         const std::unique_ptr<ThumbnailStore> store = fixture.started();
@@ -114,7 +95,7 @@ void BM_ImageForKeyCold(benchmark::State& state) {
 }
 
 void BM_ImageForKeyCached(benchmark::State& state) {
-    Fixture fixture(2000, windowPicture());
+    Fixture fixture(2000, bench::windowPicture());
     const std::unique_ptr<ThumbnailStore> store = fixture.started();
     fixture.askAll(*store, 2000);
     int cached = 0;

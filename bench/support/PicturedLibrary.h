@@ -7,16 +7,14 @@
 #include "OrvaneCore/library/PluginLibrary.h"
 #include "OrvaneCore/visuals/ThumbnailStore.h"
 #include "bench/support/SyntheticLibrary.h"
+#include "bench/support/WindowPicture.h"
 #include "platform/AppPaths.h"
 #include "platform/SharedInstance.h"
 #include "tests/support/core/LibraryServices.h"
 
-#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QImage>
-#include <QLinearGradient>
-#include <QPainter>
 #include <QTemporaryDir>
 
 namespace orvane::bench {
@@ -52,25 +50,6 @@ struct PicturedLibrary : orvane::testing::LibraryServices {
         for (int i = 0; i < pictureCount; ++i)
             thumbnails.imageForKey(pictureKey(i), maxPixel, [&](std::optional<QImage>) { ++answered; });
         queue.runUntil([&] { return answered == pictureCount; }, std::chrono::minutes(2));
-    }
-
-    // A 1,200 × 800 window picture with some detail, as PNG.
-    static QByteArray windowPicture() {
-        QImage image(1200, 800, QImage::Format_RGB32);
-        QPainter painter(&image);
-        QLinearGradient gradient(0, 0, 1200, 800);
-        gradient.setColorAt(0, QColor(40, 44, 52));
-        gradient.setColorAt(1, QColor(90, 100, 140));
-        painter.fillRect(image.rect(), gradient);
-        painter.setPen(QColor(220, 220, 220));
-        for (int x = 20; x < 1200; x += 60)
-            painter.drawEllipse(QPoint(x, 400 + (x % 7) * 20), 24, 24);
-        painter.end();
-        QByteArray bytes;
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::WriteOnly);
-        image.save(&buffer, "PNG");
-        return bytes;
     }
 
     QTemporaryDir dir;
