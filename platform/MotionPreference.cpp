@@ -1,5 +1,8 @@
 #include "platform/MotionPreference.h"
 
+#include "platform/MainThread.h"
+#include "platform/Worker.h"
+
 #include <QDBusMessage>
 #include <QDBusVariant>
 
@@ -7,7 +10,7 @@ namespace orvane::platform {
 
 namespace {
 
-// Asked on the main thread at a showing: a portal that does not answer soon allows motion.
+// A portal that does not answer soon allows motion.
 constexpr int timeoutMilliseconds = 250;
 
 } // namespace
@@ -29,6 +32,21 @@ bool MotionPreference::reduceMotion(const QDBusConnection& bus) {
     if (value.typeId() != QMetaType::Bool)
         return false;
     return !value.toBool();
+}
+
+bool MotionPreference::lastKnownReduceMotion() {
+    Q_ASSERT(MainThread::isCurrent());
+    static bool known = false;
+    static bool reading = false;
+    if (!reading) {
+        reading = true;
+        Worker::run([] { return reduceMotion(); },
+                    [](bool reduce) {
+                        known = reduce;
+                        reading = false;
+                    });
+    }
+    return known;
 }
 
 } // namespace orvane::platform

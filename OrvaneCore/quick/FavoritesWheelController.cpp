@@ -35,7 +35,7 @@ FavoritesWheelController::FavoritesWheelController(PluginLibrary& library, Colla
       defaults_(collaborators.model.defaults ? *collaborators.model.defaults : platform::UserDefaults::standard()),
       menu_(std::move(collaborators.menu)), insertNumpadSlot_(std::move(collaborators.insertNumpadSlot)),
       reduceMotion_(collaborators.reduceMotion ? std::move(collaborators.reduceMotion)
-                                               : [] { return platform::MotionPreference::reduceMotion(); }),
+                                               : &platform::MotionPreference::lastKnownReduceMotion),
       isOurWindowAt_(collaborators.isOurWindowAt ? std::move(collaborators.isOurWindowAt) : [](QPoint at) {
           return QGuiApplication::topLevelAt(at) != nullptr;
       }) {
