@@ -270,12 +270,14 @@ QHash<QString, SidebarVisualStats> SidebarModel::visualStatsByManufacturer(const
 
     // The one manufacturer of each key with a picture; empty once two names share it.
     QHash<QString, QString> owners;
+    // Each maker's candidates by position in `visible`, copied once at their final size.
     struct Candidates {
-        QList<AudioPlugin> plugins;
+        QList<qsizetype> members;
         int missing = 0;
     };
     QHash<QString, Candidates> candidates;
-    for (const AudioPlugin& plugin : visible) {
+    for (qsizetype index = 0; index < visible.size(); ++index) {
+        const AudioPlugin& plugin = visible[index];
         const QString key = plugin.componentKey();
         const bool hasPicture = existing.contains(key);
         if (hasPicture && !hiddenKeys.contains(key)) {
@@ -293,7 +295,7 @@ QHash<QString, SidebarVisualStats> SidebarModel::visualStatsByManufacturer(const
         if ((plugin.format != PluginFormat::au && !plugin.visualKeyOverride) || lacksPicture ||
             fallback.contains(key)) {
             Candidates& own = candidates[plugin.manufacturer];
-            own.plugins.append(plugin);
+            own.members.append(index);
             own.missing += lacksPicture;
         }
     }
@@ -307,7 +309,13 @@ QHash<QString, SidebarVisualStats> SidebarModel::visualStatsByManufacturer(const
     for (auto own = candidates.cbegin(); own != candidates.cend(); ++own) {
         SidebarVisualStats& entry = stats[own.key()];
         entry.missing = own->missing;
-        entry.viaDAW = dawCapture ? int(dawCapture->capturablePlugins({}, own->plugins, true).size()) : 0;
+        if (!dawCapture)
+            continue;
+        QList<AudioPlugin> plugins;
+        plugins.reserve(own->members.size());
+        for (const qsizetype index : own->members)
+            plugins.append(visible[index]);
+        entry.viaDAW = int(dawCapture->capturablePlugins({}, plugins, true).size());
     }
     return stats;
 }
