@@ -450,8 +450,14 @@ void RackModuleView::paintBadges(QPainter& painter, const QRectF& strip) {
     qreal x = strip.left();
     const QSizeF typeSize = CapsulePainter::size(typeLabel_);
     const QRectF type(QPointF(x, strip.center().y() - typeSize.height() / 2), typeSize);
-    RackSprites::paint(painter, type, spriteKey(typeLabel_),
-                       [&](QPainter& drawing) { CapsulePainter::paint(drawing, type, typeLabel_); });
+    // Glyphs blend differently onto a clear picture: the texts are painted in place.
+    CapsuleLabel typeFill = typeLabel_;
+    typeFill.foreground = Qt::transparent;
+    RackSprites::paint(painter, type, spriteKey(typeFill),
+                       [&](QPainter& drawing) { CapsulePainter::paint(drawing, type, typeFill); });
+    CapsuleLabel typeText = typeLabel_;
+    typeText.fill = Qt::transparent;
+    CapsulePainter::paint(painter, type, typeText);
     x += typeSize.width() + 6;
     const bool overflow = content_.overflowText().has_value();
     overflowRect_ = {};
@@ -459,11 +465,11 @@ void RackModuleView::paintBadges(QPainter& painter, const QRectF& strip) {
         const RackBadge& badge = stripBadges_[i];
         const QSizeF size = badge.size();
         const QPointF at(x, strip.center().y() - size.height() / 2);
-        RackSprites::paint(
-            painter, QRectF(at, size),
-            QStringList{QStringLiteral("badge"), badge.text, badge.systemImage, badge.tint.name(QColor::HexArgb)}.join(
-                QLatin1Char('|')),
-            [&](QPainter& drawing) { badge.paint(drawing, at); });
+        const QString key =
+            QStringList{QStringLiteral("badge"), badge.systemImage, badge.tint.name(QColor::HexArgb)}.join(
+                QLatin1Char('|'));
+        RackSprites::paint(painter, QRectF(at, size), key, [&](QPainter& drawing) { badge.paintCapsule(drawing, at); });
+        badge.paintText(painter, at);
         if (overflow && i == stripBadges_.size() - 1)
             overflowRect_ = QRectF(at, size);
         x += size.width() + 6;

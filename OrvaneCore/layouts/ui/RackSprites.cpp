@@ -11,10 +11,13 @@ namespace {
 
 // The rasterizer's own precision: positions closer than this paint alike.
 constexpr int steps = 64;
+// Antialiasing spills over a shape's bounds (a thin pen is widened to a pixel).
+constexpr qreal margin = 2;
 
 } // namespace
 
-void RackSprites::paint(QPainter& painter, const QRectF& bounds, const QString& key, const Draw& draw) {
+void RackSprites::paint(QPainter& painter, const QRectF& shape, const QString& key, const Draw& draw) {
+    const QRectF bounds = shape.adjusted(-margin, -margin, margin, margin);
     const QTransform world = painter.worldTransform();
     if (world.type() > QTransform::TxTranslate || !painter.device()) {
         draw(painter);
