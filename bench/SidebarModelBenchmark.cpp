@@ -1,8 +1,8 @@
 // What the library sidebar computes when it is drawn, over 10,000 plug-ins of 500 makers with
 // 5,000 pictures, 200 plug-ins marked for capture through the DAW and 50 favourite groups: the
 // per-maker picture statistics, the manufacturer entries, the type entries and every group's
-// count, together (target: under 16 ms in Release). Each build follows a change of the library, as
-// a refresh does, so the model counts afresh.
+// count, together (target: under 16 ms in Release). Each build follows a type correction, after
+// which the library makes its lists again and the model counts afresh, as at a refresh.
 
 #include "OrvaneCore/cards/SidebarModel.h"
 #include "OrvaneCore/favorites/PluginChainStore.h"
@@ -40,11 +40,22 @@ struct Fixture : orvane::bench::CaptureServices {
         // Every line of the tree is built, with its count.
         for (const FavoriteGroup& group : groups)
             this->groups.setExpanded(true, group.id);
+        first = made.plugins.first();
+    }
+
+    // Corrects the first plug-in's type, or takes the correction back; not measured.
+    void change(benchmark::State& state) {
+        state.PauseTiming();
+        corrected = !corrected;
+        types.setOverride(corrected ? std::optional(PluginType(PluginType::instrument)) : std::nullopt, first);
+        state.ResumeTiming();
     }
 
     FormatLinkStore links{storeDefaults};
     PluginChainStore chains{dir.filePath("chains"), clock, {}, prompter, queue};
     PluginLibrary library{collaborators()};
+    AudioPlugin first;
+    bool corrected = false;
     SidebarModel model{library,
                        {.groups = &groups,
                         .favorites = &favorites,
@@ -59,7 +70,7 @@ struct Fixture : orvane::bench::CaptureServices {
 void BM_SidebarBuild(benchmark::State& state) {
     Fixture fixture;
     for (auto _ : state) {
-        emit fixture.library.changed();
+        fixture.change(state);
         const SidebarModel::PluginLists lists = fixture.model.pluginLists();
         benchmark::DoNotOptimize(fixture.model.visualStatsByManufacturer(lists.visible, lists.hidden));
         benchmark::DoNotOptimize(fixture.library.manufacturerEntries());
@@ -82,7 +93,7 @@ BENCHMARK(BM_SidebarStatistics)->Unit(benchmark::kMillisecond);
 void BM_SidebarPart(benchmark::State& state) {
     Fixture fixture;
     for (auto _ : state) {
-        emit fixture.library.changed();
+        fixture.change(state);
         switch (state.range(0)) {
         case 0:
             benchmark::DoNotOptimize(fixture.model.pluginLists());

@@ -9,6 +9,7 @@
 #include "OrvaneCore/favorites/PluginChainStore.h"
 #include "OrvaneCore/insertion/InsertionCenter.h"
 #include "OrvaneCore/library/HiddenItemsStore.h"
+#include "OrvaneCore/library/PluginListKeys.h"
 #include "OrvaneCore/matching/FormatLinkStore.h"
 #include "OrvaneCore/matching/FormatMatcher.h"
 #include "OrvaneCore/model/DAWDriver.h"
@@ -263,10 +264,18 @@ QHash<QString, SidebarVisualStats> SidebarModel::visualStatsByManufacturer(const
                                                                            const QList<AudioPlugin>& hidden) const {
     const QSet<QString>& existing = thumbnails_.existing();
     const QSet<QString>& fallback = capture_.dawFallbackKeys();
+    // The library's lists come with their keys; other lists make them here.
+    const auto keysOf = [](const QList<AudioPlugin>& plugins) {
+        const std::shared_ptr<const PluginListKeys> known = PluginListKeys::known(plugins);
+        return [plugins, known](qsizetype index) {
+            return known ? known->componentKeys().at(index) : plugins.at(index).componentKey();
+        };
+    };
+    const auto hiddenKey = keysOf(hidden);
     QSet<QString> hiddenKeys;
     hiddenKeys.reserve(hidden.size());
-    for (const AudioPlugin& plugin : hidden)
-        hiddenKeys.insert(plugin.componentKey());
+    for (qsizetype index = 0; index < hidden.size(); ++index)
+        hiddenKeys.insert(hiddenKey(index));
 
     // The one manufacturer of each key with a picture; empty once two names share it.
     QHash<QString, QString> owners;
@@ -276,9 +285,10 @@ QHash<QString, SidebarVisualStats> SidebarModel::visualStatsByManufacturer(const
         int missing = 0;
     };
     QHash<QString, Candidates> candidates;
+    const auto visibleKey = keysOf(visible);
     for (qsizetype index = 0; index < visible.size(); ++index) {
         const AudioPlugin& plugin = visible[index];
-        const QString key = plugin.componentKey();
+        const QString key = visibleKey(index);
         const bool hasPicture = existing.contains(key);
         if (hasPicture && !hiddenKeys.contains(key)) {
             auto owner = owners.find(key);
