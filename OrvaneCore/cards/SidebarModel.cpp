@@ -25,6 +25,8 @@
 #include "platform/text/UUIDText.h"
 
 #include <QSet>
+#include <algorithm>
+#include <vector>
 
 namespace orvane {
 
@@ -279,12 +281,18 @@ QHash<QString, SidebarVisualStats> SidebarModel::visualStatsByManufacturer(const
 
     // The one manufacturer of each key with a picture; empty once two names share it.
     QHash<QString, QString> owners;
-    // Each maker's candidates by position in `visible`, copied once at their final size.
+    owners.reserve(std::min(existing.size(), visible.size()));
+    // Each maker's candidates, counted first, then copied in one pass over `visible` into lists
+    // of their final size.
     struct Candidates {
-        QList<qsizetype> members;
+        QString maker;
+        qsizetype count = 0;
         int missing = 0;
+        QList<AudioPlugin> plugins{};
     };
-    QHash<QString, Candidates> candidates;
+    std::vector<Candidates> candidates;
+    QHash<QString, int> makerNumbers;
+    std::vector<int> candidateMakers(std::size_t(visible.size()), -1);
     const auto visibleKey = keysOf(visible);
     for (qsizetype index = 0; index < visible.size(); ++index) {
         const AudioPlugin& plugin = visible[index];
@@ -304,9 +312,15 @@ QHash<QString, SidebarVisualStats> SidebarModel::visualStatsByManufacturer(const
             !plugin.isWavesShell();
         if ((plugin.format != PluginFormat::au && !plugin.visualKeyOverride) || lacksPicture ||
             fallback.contains(key)) {
-            Candidates& own = candidates[plugin.manufacturer];
-            own.members.append(index);
+            auto number = makerNumbers.constFind(plugin.manufacturer);
+            if (number == makerNumbers.cend()) {
+                number = makerNumbers.insert(plugin.manufacturer, int(candidates.size()));
+                candidates.push_back({.maker = plugin.manufacturer});
+            }
+            Candidates& own = candidates[std::size_t(*number)];
+            ++own.count;
             own.missing += lacksPicture;
+            candidateMakers[std::size_t(index)] = *number;
         }
     }
 
@@ -316,16 +330,18 @@ QHash<QString, SidebarVisualStats> SidebarModel::visualStatsByManufacturer(const
             ++stats[*owner].visuals;
     }
     const std::shared_ptr<DAWVisualCapture> dawCapture = Orvane::driver()->visualCapture();
-    for (auto own = candidates.cbegin(); own != candidates.cend(); ++own) {
-        SidebarVisualStats& entry = stats[own.key()];
-        entry.missing = own->missing;
-        if (!dawCapture)
-            continue;
-        QList<AudioPlugin> plugins;
-        plugins.reserve(own->members.size());
-        for (const qsizetype index : own->members)
-            plugins.append(visible[index]);
-        entry.viaDAW = int(dawCapture->capturablePlugins({}, plugins, true).size());
+    if (dawCapture) {
+        for (Candidates& own : candidates)
+            own.plugins.reserve(own.count);
+        for (qsizetype index = 0; index < visible.size(); ++index) {
+            if (const int number = candidateMakers[std::size_t(index)]; number >= 0)
+                candidates[std::size_t(number)].plugins.append(visible[index]);
+        }
+    }
+    for (const Candidates& own : candidates) {
+        SidebarVisualStats& entry = stats[own.maker];
+        entry.missing = own.missing;
+        entry.viaDAW = dawCapture ? int(dawCapture->capturablePlugins({}, own.plugins, true).size()) : 0;
     }
     return stats;
 }
