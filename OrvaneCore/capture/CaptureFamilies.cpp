@@ -4,8 +4,7 @@ namespace orvane {
 
 const QList<CaptureFamilies::Family>& CaptureFamilies::of(const QList<AudioPlugin>& plugins) {
     const QLocale locale;
-    // The key of a nameless native device is the driver's prefix alone.
-    const QString nativeKeyPrefix = AudioPlugin{.isNativeDAWPlugin = true}.componentKey();
+    const QString nativeKeyPrefix = AudioPlugin::nativeKeyPrefix();
     if (nativeKeyPrefix_ == nativeKeyPrefix && locale_ == locale && plugins_ == plugins)
         return families_;
     families_.clear();

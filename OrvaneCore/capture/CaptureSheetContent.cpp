@@ -50,8 +50,10 @@ CaptureSheetContent CaptureSheetContent::make(const Sources& sources, const std:
         // One grouping for the title's counts and the plan.
         const QList<CaptureFamilies::Family>& families = sources.service.captureFamilies(content.candidates.visible);
         const auto pictured = [&sources](const CaptureFamilies::Family& entry) {
-            return std::any_of(entry.family.variants.cbegin(), entry.family.variants.cend(),
-                               [&sources](const AudioPlugin& plugin) { return sources.thumbnails.hasVisual(plugin); });
+            for (qsizetype i = 0; i < entry.family.variants.size(); ++i)
+                if (sources.thumbnails.hasVisual(entry.family.variants[i], entry.visualKeys[i]))
+                    return true;
+            return false;
         };
         const int unpictured = int(std::count_if(families.cbegin(), families.cend(), std::not_fn(pictured)));
         const QString scopeText =
