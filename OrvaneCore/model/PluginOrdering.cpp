@@ -64,11 +64,17 @@ QList<AudioPlugin> PluginOrdering::visualOrder(QList<AudioPlugin> members) {
 
 const AudioPlugin& PluginOrdering::stereoPreferred(const QList<AudioPlugin>& members) {
     Q_ASSERT(!members.isEmpty());
-    const auto best =
-        std::min_element(members.cbegin(), members.cend(), [](const AudioPlugin& a, const AudioPlugin& b) {
-            return PluginVariant::stereoRank(a.variantCode()) < PluginVariant::stereoRank(b.variantCode());
-        });
-    return *best;
+    // Each member's code is read once: the first of the lowest rank.
+    qsizetype best = 0;
+    int bestRank = PluginVariant::stereoRank(members.first().variantCode());
+    for (qsizetype i = 1; i < members.size(); ++i) {
+        const int rank = PluginVariant::stereoRank(members[i].variantCode());
+        if (rank < bestRank) {
+            best = i;
+            bestRank = rank;
+        }
+    }
+    return members[best];
 }
 
 } // namespace orvane
