@@ -53,14 +53,17 @@ QStringList sorted(const QStringList& lines) {
     return platform::LocalizedCollator::current().sorted(lines);
 }
 
-// Starts work(from, to) over [0, count) in a few slices, each on its own thread; the futures
+// Starts work(from, to) over [0, count) in `slices` slices, each on its own thread; the futures
 // are in slice order.
-template <typename Work> auto inSlices(qsizetype count, Work work) {
-    constexpr qsizetype slices = 4;
+template <typename Work> auto inSlices(qsizetype count, qsizetype slices, Work work) {
     std::vector<std::future<std::invoke_result_t<Work, qsizetype, qsizetype>>> futures;
     for (qsizetype slice = 0; slice < slices; ++slice)
         futures.push_back(std::async(std::launch::async, work, slice * count / slices, (slice + 1) * count / slices));
     return futures;
+}
+
+template <typename Work> auto inSlices(qsizetype count, Work work) {
+    return inSlices(count, 4, std::move(work));
 }
 
 } // namespace
@@ -198,7 +201,7 @@ QList<AudioPlugin> MatchRun::narrowByTypeFamily(qsizetype i, const QList<AudioPl
 bool MatchRun::claim(qsizetype i, const AudioPlugin& card, const QString& cardKey) {
     const AudioPlugin& external = externals_[i];
     const QString key =
-        external.format.rawValue() + u'|' + cardKey + (monoAttached_.contains(i) ? QStringLiteral("|m") : QString());
+        external.format.rawValue() % u'|' % cardKey % (monoAttached_.contains(i) ? QStringLiteral("|m") : QString());
     const auto taken = claims_.constFind(key);
     if (taken != claims_.cend()) {
         report_.doubtful << F::pluginLabel(external) + QStringLiteral(" : ") + F::pluginLabel(card) +
@@ -224,6 +227,8 @@ void MatchRun::pairAutomatically() {
         }
         return pairings;
     });
+    matches_.reserve(externals_.size());
+    claims_.reserve(externals_.size());
     qsizetype i = 0;
     for (auto& slice : decided) {
         for (Pairing& pairing : slice.get()) {
@@ -509,11 +514,21 @@ void MatchRun::mergeIntoCard(AudioPlugin& external, qsizetype e, const AudioPlug
 }
 
 void MatchRun::markStereo() {
+    // The Mono lists are collated beside the marking.
+    auto unmatched = std::async(std::launch::async, sorted, std::move(report_.monoUnmatched));
     std::future<QStringList> families;
     QSet<QString> monoFamilyKeys;
     for (const qsizetype i : monoAttached_)
         monoFamilyKeys.insert(externals_[i].familyKeyOverride.value_or(QString()));
     if (!monoFamilyKeys.isEmpty()) {
+        QStringList lines;
+        for (const qsizetype i : monoAttached_) {
+            const auto card = matches_.constFind(i);
+            if (card != matches_.cend())
+                lines << F::pluginLabel(*card) % QStringLiteral(" ⇄ VST2 Mono ") % French::quoted(externals_[i].name) %
+                             QStringLiteral(" — ") % F::pathLabel(externals_[i]);
+        }
+        families = std::async(std::launch::async, sorted, std::move(lines));
         for (qsizetype i = 0; i < externals_.size(); ++i) {
             AudioPlugin& external = externals_[i];
             if (!monoAttached_.contains(i) && monoFamilyKeys.contains(external.familyKeyOverride.value_or(QString())) &&
@@ -524,16 +539,8 @@ void MatchRun::markStereo() {
             if (!auKeys_[a].hasVariantCode && monoFamilyKeys.contains(au_[a].familyKey()))
                 auVariantCodes_.insert(auKeys_[a].componentKey, QStringLiteral("s"));
         }
-        QStringList lines;
-        for (const qsizetype i : monoAttached_) {
-            const auto card = matches_.constFind(i);
-            if (card != matches_.cend())
-                lines << F::pluginLabel(*card) + QStringLiteral(" ⇄ VST2 Mono ") + French::quoted(externals_[i].name) +
-                             QStringLiteral(" — ") + F::pathLabel(externals_[i]);
-        }
-        families = std::async(std::launch::async, sorted, std::move(lines));
     }
-    report_.monoUnmatched = sorted(report_.monoUnmatched);
+    report_.monoUnmatched = unmatched.get();
     if (families.valid())
         report_.monoFamilies = families.get();
 }
@@ -541,56 +548,66 @@ void MatchRun::markStereo() {
 void MatchRun::finishReport() {
     // The lists are built and collated side by side, each thread with its own collator; the
     // matches and the externals no longer change.
-    auto merges = std::async(std::launch::async, [this] {
+    std::vector<std::pair<qsizetype, const AudioPlugin*>> merged;
+    for (auto match = matches_.cbegin(); match != matches_.cend(); ++match) {
+        if (match->format == PluginFormat::au)
+            merged.emplace_back(match.key(), &*match);
+    }
+    const QList<AudioPlugin>& externals = externals_;
+    // The longest list is collated in two halves, merged afterwards.
+    auto mergeLines = inSlices(qsizetype(merged.size()), 2, [&](qsizetype from, qsizetype to) {
         QStringList lines;
-        for (auto match = matches_.cbegin(); match != matches_.cend(); ++match) {
-            const AudioPlugin& card = *match;
-            if (card.format != PluginFormat::au)
-                continue;
-            const AudioPlugin& external = externals_[match.key()];
-            lines << F::pluginLabel(card) % QStringLiteral(" ⇄ ") % external.format.label() % u' ' %
+        lines.reserve(to - from);
+        for (qsizetype m = from; m < to; ++m) {
+            const auto& [e, card] = merged[std::size_t(m)];
+            const AudioPlugin& external = externals[e];
+            lines << F::pluginLabel(*card) % QStringLiteral(" ⇄ ") % external.format.label() % u' ' %
                          French::quoted(external.name) % QStringLiteral(" — ") % F::pathLabel(external);
         }
         return sorted(lines);
     });
-    auto newRuleMerges = std::async(std::launch::async, [this] {
+    auto newRuleMerges = std::async(std::launch::async, [&] {
         QStringList lines;
-        for (auto match = matches_.cbegin(); match != matches_.cend(); ++match) {
-            if (match->format != PluginFormat::au)
-                continue;
-            const qsizetype e = match.key();
+        for (const auto& [e, card] : merged) {
             if (const std::optional<QString> line =
-                    F::automaticMergeLine(e, *match, linkedKeys_, externals_, formerManufacturers_, ruleTexts_))
+                    F::automaticMergeLine(e, *card, linkedKeys_, externals, formerManufacturers_, ruleTexts_))
                 lines << *line;
         }
         return sorted(lines);
     });
-    auto alone = std::async(std::launch::async, [this] {
+    auto alone = std::async(std::launch::async, [&] {
         QStringList lines;
-        for (qsizetype i = 0; i < externals_.size(); ++i) {
+        for (qsizetype i = 0; i < externals.size(); ++i) {
             if (!matches_.contains(i))
-                lines << F::pluginLabel(externals_[i]) % QStringLiteral(" — ") % F::pathLabel(externals_[i]);
+                lines << F::pluginLabel(externals[i]) % QStringLiteral(" — ") % F::pathLabel(externals[i]);
         }
         return sorted(lines);
     });
+    auto formatCounts = std::async(std::launch::async, [&] {
+        QHash<QString, QSet<PluginFormat>> formatsByAudioUnit;
+        for (const auto& [e, card] : merged)
+            formatsByAudioUnit[card->componentKey()].insert(externals[e].format);
+        std::pair<int, int> counts;
+        for (const QSet<PluginFormat>& formats : formatsByAudioUnit) {
+            counts.first += formats.contains(PluginFormat::vst3);
+            counts.second += formats.contains(PluginFormat::vst2);
+        }
+        return counts;
+    });
 
-    QHash<QString, QSet<PluginFormat>> formatsByAudioUnit;
-    for (auto match = matches_.cbegin(); match != matches_.cend(); ++match) {
-        if (match->format == PluginFormat::au)
-            formatsByAudioUnit[match->componentKey()].insert(externals_[match.key()].format);
-    }
-    for (const QSet<PluginFormat>& formats : formatsByAudioUnit) {
-        report_.auWithVST3 += formats.contains(PluginFormat::vst3);
-        report_.auWithVST2 += formats.contains(PluginFormat::vst2);
-    }
-    for (qsizetype i = 0; i < externals_.size(); ++i) {
+    for (qsizetype i = 0; i < externals.size(); ++i) {
         report_.splitCount += splits_.contains(keys_[i].componentKey);
-        report_.unknownManufacturerCount += externals_[i].manufacturer == F::unknownVST2Manufacturer;
+        report_.unknownManufacturerCount += externals[i].manufacturer == F::unknownVST2Manufacturer;
     }
     report_.doubtful = sorted(report_.doubtful);
-    report_.merges = merges.get();
+    const QStringList firstMerges = mergeLines.front().get();
+    const QStringList lastMerges = mergeLines.back().get();
+    report_.merges.reserve(firstMerges.size() + lastMerges.size());
+    std::merge(firstMerges.cbegin(), firstMerges.cend(), lastMerges.cbegin(), lastMerges.cend(),
+               std::back_inserter(report_.merges), platform::LocalizedCollator::current());
     report_.newRuleMerges = newRuleMerges.get();
     report_.externalOnly = alone.get();
+    std::tie(report_.auWithVST3, report_.auWithVST2) = formatCounts.get();
 }
 
 } // namespace orvane
