@@ -264,7 +264,7 @@ void PluginLibrary::rebuild(bool logLines, std::function<void()> done) {
                     plugin.variantCodeOverride = *code;
             }
         }
-        merged += matched.plugins;
+        merged.append(std::move(matched.plugins));
         ManufacturerGroups groups(matched.report.aliases, merged, displayNames);
         if (!groups.groups.isEmpty())
             groups.applyDisplayNames(merged);

@@ -134,8 +134,11 @@ void MatchRun::prepare(const QList<AudioPlugin>& externalList, const QHash<QStri
     // An alias changes the maker of an external, never these keys.
     autoAliases_ = F::automaticManufacturerAliases(au_, auKeys_, auByComparisonKey_, externals_, lookup, splits_,
                                                    manufacturerAliases, report_);
-    ruleIndexes_ = rules.get();
-    F::fileByMaker(ruleIndexes_, autoAliases_);
+    // The rules file their Audio Units beside the renaming of the externals.
+    auto filed = std::async(std::launch::async, [this, &rules] {
+        ruleIndexes_ = rules.get();
+        F::fileByMaker(ruleIndexes_, autoAliases_);
+    });
     const QList<bool> byHand = indexed.get();
 
     keys_.reserve(externals_.size());
@@ -155,6 +158,7 @@ void MatchRun::prepare(const QList<AudioPlugin>& externalList, const QHash<QStri
     }
     for (const AudioPlugin& audioUnit : au_)
         resolvedMakerKey(audioUnit.manufacturer);
+    filed.get();
 }
 
 QList<bool> MatchRun::indexExternals(const QList<FormatMatcher::ExternalKeys>& lookup) {
