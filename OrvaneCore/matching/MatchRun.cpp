@@ -66,6 +66,22 @@ template <typename Work> auto inSlices(qsizetype count, Work work) {
     return inSlices(count, 4, std::move(work));
 }
 
+// The lines lines(from, to) over [0, count), made and collated in slices side by side, then
+// merged: the order sorted() gives them.
+template <typename Lines> QStringList collatedInSlices(qsizetype count, qsizetype slices, Lines lines) {
+    auto parts = inSlices(count, slices, [&](qsizetype from, qsizetype to) { return sorted(lines(from, to)); });
+    QStringList collated = parts.front().get();
+    for (auto part = parts.begin() + 1; part != parts.end(); ++part) {
+        const QStringList next = part->get();
+        QStringList both;
+        both.reserve(collated.size() + next.size());
+        std::merge(collated.cbegin(), collated.cend(), next.cbegin(), next.cend(), std::back_inserter(both),
+                   platform::LocalizedCollator::current());
+        collated = std::move(both);
+    }
+    return collated;
+}
+
 } // namespace
 
 MatchRun::MatchRun(const QList<AudioPlugin>& au, const QList<AudioPlugin>& externalList,
@@ -558,34 +574,40 @@ void MatchRun::finishReport() {
             merged.emplace_back(match.key(), &*match);
     }
     const QList<AudioPlugin>& externals = externals_;
-    // The longest list is collated in two halves, merged afterwards.
-    auto mergeLines = inSlices(qsizetype(merged.size()), 2, [&](qsizetype from, qsizetype to) {
-        QStringList lines;
-        lines.reserve(to - from);
-        for (qsizetype m = from; m < to; ++m) {
-            const auto& [e, card] = merged[std::size_t(m)];
-            const AudioPlugin& external = externals[e];
-            lines << F::pluginLabel(*card) % QStringLiteral(" ⇄ ") % external.format.label() % u' ' %
-                         French::quoted(external.name) % QStringLiteral(" — ") % F::pathLabel(external);
-        }
-        return sorted(lines);
+    auto merges = std::async(std::launch::async, [&] {
+        return collatedInSlices(qsizetype(merged.size()), 4, [&](qsizetype from, qsizetype to) {
+            QStringList lines;
+            lines.reserve(to - from);
+            for (qsizetype m = from; m < to; ++m) {
+                const auto& [e, card] = merged[std::size_t(m)];
+                const AudioPlugin& external = externals[e];
+                lines << F::pluginLabel(*card) % QStringLiteral(" ⇄ ") % external.format.label() % u' ' %
+                             French::quoted(external.name) % QStringLiteral(" — ") % F::pathLabel(external);
+            }
+            return lines;
+        });
     });
     auto newRuleMerges = std::async(std::launch::async, [&] {
-        QStringList lines;
-        for (const auto& [e, card] : merged) {
-            if (const std::optional<QString> line =
-                    F::automaticMergeLine(e, *card, linkedKeys_, externals, formerManufacturers_, ruleTexts_))
-                lines << *line;
-        }
-        return sorted(lines);
+        return collatedInSlices(qsizetype(merged.size()), 2, [&](qsizetype from, qsizetype to) {
+            QStringList lines;
+            for (qsizetype m = from; m < to; ++m) {
+                const auto& [e, card] = merged[std::size_t(m)];
+                if (const std::optional<QString> line =
+                        F::automaticMergeLine(e, *card, linkedKeys_, externals, formerManufacturers_, ruleTexts_))
+                    lines << *line;
+            }
+            return lines;
+        });
     });
     auto alone = std::async(std::launch::async, [&] {
-        QStringList lines;
-        for (qsizetype i = 0; i < externals.size(); ++i) {
-            if (!matches_.contains(i))
-                lines << F::pluginLabel(externals[i]) % QStringLiteral(" — ") % F::pathLabel(externals[i]);
-        }
-        return sorted(lines);
+        return collatedInSlices(externals.size(), 2, [&](qsizetype from, qsizetype to) {
+            QStringList lines;
+            for (qsizetype i = from; i < to; ++i) {
+                if (!matches_.contains(i))
+                    lines << F::pluginLabel(externals[i]) % QStringLiteral(" — ") % F::pathLabel(externals[i]);
+            }
+            return lines;
+        });
     });
     auto formatCounts = std::async(std::launch::async, [&] {
         QHash<QString, QSet<PluginFormat>> formatsByAudioUnit;
@@ -604,11 +626,7 @@ void MatchRun::finishReport() {
         report_.unknownManufacturerCount += externals[i].manufacturer == F::unknownVST2Manufacturer;
     }
     report_.doubtful = sorted(report_.doubtful);
-    const QStringList firstMerges = mergeLines.front().get();
-    const QStringList lastMerges = mergeLines.back().get();
-    report_.merges.reserve(firstMerges.size() + lastMerges.size());
-    std::merge(firstMerges.cbegin(), firstMerges.cend(), lastMerges.cbegin(), lastMerges.cend(),
-               std::back_inserter(report_.merges), platform::LocalizedCollator::current());
+    report_.merges = merges.get();
     report_.newRuleMerges = newRuleMerges.get();
     report_.externalOnly = alone.get();
     std::tie(report_.auWithVST3, report_.auWithVST2) = formatCounts.get();
