@@ -2,7 +2,8 @@
 // The working state of one FormatMatcher::match run: the sorted externals with the keys each one
 // is compared under (computed once), the Audio Unit indexes, the pairings found so far and the
 // report being built; the constructor prepares the run. One method per pass, run in order by
-// output().
+// output(). Independent parts of a pass run on threads of their own, which only read the run's
+// state or write their own slice of it.
 
 #include "OrvaneCore/matching/FormatMatcher.h"
 
