@@ -341,6 +341,8 @@ private:
     // By record of offeredPlugins(): whether a hidden item hides it.
     const std::vector<bool>& hiddenFlags(ReadCache& reads) const;
     mutable std::shared_ptr<ReadCache> readCache_;
+    // By record of scannedPlugins(): its text in `texts` (by component key), or null.
+    const std::vector<const QString*>& extraTextsOf(ReadCache& reads, const QHash<QString, QString>& texts) const;
     // listedPlugins() with its keys.
     std::pair<QList<AudioPlugin>, std::shared_ptr<const PluginListKeys>> listedWithKeys() const;
 

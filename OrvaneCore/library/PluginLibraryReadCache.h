@@ -42,6 +42,12 @@ struct PluginLibrary::ReadCache {
     std::optional<QList<AudioPlugin>> thirdParty;
     std::optional<QList<AudioPlugin>> shownNatives;
 
+    // By record of `scanned`: the text `extraSource` holds under its component key, for the
+    // quick search, whose texts change far less often than its query.
+    QHash<QString, QString> extraSource;
+    std::shared_ptr<const PluginListKeys> extraKeys;
+    std::vector<const QString*> extraTexts; // into `extraSource`, which nobody can change in place
+
     // The hidden items the flags were made for.
     bool hiddenKnown = false;
     QSet<PluginType> hiddenTypes;

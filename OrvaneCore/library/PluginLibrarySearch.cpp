@@ -38,11 +38,43 @@ bool containsAll(const QString& text, const QStringList& terms) {
                        [&](const QString& term) { return folded.contains(TextFolding::fold(term)); });
 }
 
-bool passesChannelTest(const AudioPlugin& plugin, const QSet<QString>& words) {
-    const std::optional<QString> code = plugin.variantCode();
-    if (!code)
-        return false;
-    return words.contains(TextFolding::fold(PluginVariant::label(*code))) || words.contains(*code);
+// Which member of a family the format and channel words among the terms prefer.
+struct Preference {
+    QSet<QString> words; // folded
+    QList<PluginFormat> formats;
+    bool channel = false; // a channel word besides the format words
+
+    // `code` is the record's variant code, `foldedLabel` its channel label folded.
+    bool prefers(const AudioPlugin& plugin, const std::optional<QString>& code, const QString& foldedLabel) const {
+        if (!formats.isEmpty() && !formats.contains(plugin.format))
+            return false;
+        if (!formats.isEmpty() && !channel)
+            return true;
+        return code && (words.contains(foldedLabel) || words.contains(*code));
+    }
+    bool prefers(const AudioPlugin& plugin) const {
+        const std::optional<QString> code = plugin.variantCode();
+        return prefers(plugin, code, code ? TextFolding::fold(PluginVariant::label(*code)) : QString());
+    }
+};
+
+// None without a term.
+std::optional<Preference> preferenceFor(const QStringList& terms) {
+    Preference preference;
+    for (const QString& term : terms)
+        preference.words.insert(TextFolding::fold(term));
+    if (preference.words.isEmpty())
+        return std::nullopt;
+    if (Orvane::driver()->pluginSource()) {
+        for (const PluginFormat format : PluginFormat::allCases) {
+            if (preference.words.contains(TextFolding::fold(format.label())))
+                preference.formats.append(format);
+        }
+    }
+    preference.channel = std::any_of(preference.words.cbegin(), preference.words.cend(), [](const QString& word) {
+        return word == u"mono" || word == u"stereo" || word == u"m" || word == u"s" || word == u"m->s";
+    });
+    return preference;
 }
 
 // The searchable texts of a record besides its type label (which follows the driver and the
@@ -91,6 +123,8 @@ struct PluginLibrary::SearchIndex {
         // The record's own searchable texts, folded and joined by spaces.
         QString foldedText;
         QString baseName;
+        std::optional<QString> variantCode;
+        QString foldedVariantLabel; // empty without a code
         // The member order within a family: the variant code's rank, then the format.
         int variantRank;
         int formatOrder;
@@ -169,11 +203,15 @@ std::shared_ptr<const PluginLibrary::SearchIndex> PluginLibrary::makeSearchIndex
         for (qsizetype t = 1; t < texts.size(); ++t)
             text += u' ' + fold(texts[t]);
         QString baseName = plugin.baseName();
+        std::optional<QString> code = plugin.variantCode();
+        QString foldedLabel = code ? fold(PluginVariant::label(*code)) : QString();
         index->entries.push_back(SearchIndex::Entry{
             .family = std::size_t(index->keys->families()[std::size_t(i)]),
             .foldedText = std::move(text),
             .baseName = baseName,
-            .variantRank = PluginVariant::sortRank(plugin.variantCode()),
+            .variantCode = code,
+            .foldedVariantLabel = std::move(foldedLabel),
+            .variantRank = PluginVariant::sortRank(code),
             .formatOrder = plugin.format.order(),
             .nameRank = nameNumber(plugin.name),
             .baseNameRank = nameNumber(baseName),
@@ -217,26 +255,10 @@ QStringList PluginLibrary::searchTerms(const QString& text) {
 }
 
 PluginFamily::Predicate PluginLibrary::searchFilters(const QStringList& terms) {
-    QSet<QString> words;
-    for (const QString& term : terms)
-        words.insert(TextFolding::fold(term));
-    if (words.isEmpty())
+    std::optional<Preference> preference = preferenceFor(terms);
+    if (!preference)
         return {};
-    QList<PluginFormat> formats;
-    if (Orvane::driver()->pluginSource()) {
-        for (const PluginFormat format : PluginFormat::allCases) {
-            if (words.contains(TextFolding::fold(format.label())))
-                formats.append(format);
-        }
-    }
-    if (formats.isEmpty())
-        return [words](const AudioPlugin& plugin) { return passesChannelTest(plugin, words); };
-    const bool channel = std::any_of(words.cbegin(), words.cend(), [](const QString& word) {
-        return word == u"mono" || word == u"stereo" || word == u"m" || word == u"s" || word == u"m->s";
-    });
-    return [words, formats, channel](const AudioPlugin& plugin) {
-        return formats.contains(plugin.format) && (!channel || passesChannelTest(plugin, words));
-    };
+    return [preference = std::move(*preference)](const AudioPlugin& plugin) { return preference.prefers(plugin); };
 }
 
 QString PluginLibrary::searchableText(const AudioPlugin& plugin) {
@@ -298,6 +320,8 @@ QList<PluginFamily> PluginLibrary::displayGroups(const MemberRules& rules, const
     QStringList foldedTerms;
     for (const QString& term : terms)
         foldedTerms << TextFolding::fold(term);
+    const std::vector<const QString*>* extras =
+        rules.extraTexts && !foldedTerms.isEmpty() ? &extraTextsOf(c, *rules.extraTexts) : nullptr;
 
     struct Listed {
         qsizetype record;
@@ -312,20 +336,10 @@ QList<PluginFamily> PluginLibrary::displayGroups(const MemberRules& rules, const
         const AudioPlugin& plugin = offered.at(j);
         const SearchIndex::Entry& entry = index.entries[std::size_t(i)];
         const QString& key = keys.at(i);
-        // Looked up only for a term the record's own texts lack.
-        std::optional<const QString*> extra;
-        const auto extraText = [&]() -> const QString* {
-            if (!extra) {
-                const auto text =
-                    rules.extraTexts ? rules.extraTexts->constFind(key) : QHash<QString, QString>::const_iterator();
-                extra = rules.extraTexts && text != rules.extraTexts->cend() ? &*text : nullptr;
-            }
-            return *extra;
-        };
         const auto found = [&](const QString& term) {
             if (entry.foldedText.contains(term) || typeLabels[plugin.effectiveType()].contains(term))
                 return true;
-            const QString* more = extraText();
+            const QString* more = extras ? (*extras)[std::size_t(i)] : nullptr;
             return more && more->contains(term);
         };
         const bool matching = rules.admit(plugin, key) && std::all_of(foldedTerms.cbegin(), foldedTerms.cend(), found);
@@ -352,7 +366,7 @@ QList<PluginFamily> PluginLibrary::displayGroups(const MemberRules& rules, const
                std::tuple(appearance[y.family], y.variantRank, y.formatOrder);
     });
 
-    const PluginFamily::Predicate preference = searchFilters(terms);
+    const std::optional<Preference> preference = preferenceFor(terms);
     QList<PluginFamily> families;
     std::vector<std::pair<int, qsizetype>> order; // display name's rank, family
     for (std::size_t first = 0; first < members.size();) {
@@ -385,7 +399,9 @@ QList<PluginFamily> PluginLibrary::displayGroups(const MemberRules& rules, const
             if (members[m].matching) {
                 if (!allMatching)
                     made.matching.append(plugin);
-                if (preference && !made.preferredKey && preference(plugin))
+                const SearchIndex::Entry& entry = index.entries[std::size_t(members[m].record)];
+                if (preference && !made.preferredKey &&
+                    preference->prefers(plugin, entry.variantCode, entry.foldedVariantLabel))
                     made.preferredKey = keys.at(members[m].record);
             }
         }
@@ -406,6 +422,23 @@ QList<PluginFamily> PluginLibrary::displayGroups(const MemberRules& rules, const
     for (const auto& [key, i] : order)
         sorted.append(std::move(families[i]));
     return sorted;
+}
+
+const std::vector<const QString*>& PluginLibrary::extraTextsOf(ReadCache& c,
+                                                               const QHash<QString, QString>& texts) const {
+    if (!c.extraSource.isSharedWith(texts) || c.extraKeys != c.keys) {
+        c.extraSource = texts;
+        c.extraKeys = c.keys;
+        c.extraTexts.assign(std::size_t(c.scanned.size()), nullptr);
+        if (!c.extraSource.isEmpty()) {
+            for (qsizetype i = 0; i < c.scanned.size(); ++i) {
+                const auto found = c.extraSource.constFind(c.keys->componentKeys().at(i));
+                if (found != c.extraSource.cend())
+                    c.extraTexts[std::size_t(i)] = &*found;
+            }
+        }
+    }
+    return c.extraTexts;
 }
 
 std::optional<CaptureFilter> PluginLibrary::filterCaption() const {

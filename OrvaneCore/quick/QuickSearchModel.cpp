@@ -19,6 +19,26 @@
 
 namespace orvane {
 
+namespace {
+
+// Whether `name` lower-cased starts with `prefix` (lower-case already). Lower-casing keeps an
+// ASCII character ASCII and one character long, so where the prefix and the name's first
+// characters are ASCII only those are compared, without lower-casing the whole name.
+bool startsLowerCased(const QString& name, const QString& prefix) {
+    const auto ascii = [](QChar c) { return c.unicode() < 0x80; };
+    if (name.size() >= prefix.size() && std::all_of(prefix.cbegin(), prefix.cend(), ascii) &&
+        std::all_of(name.cbegin(), name.cbegin() + prefix.size(), ascii)) {
+        for (qsizetype i = 0; i < prefix.size(); ++i) {
+            if (QChar::toLower(name[i].unicode()) != prefix[i].unicode())
+                return false;
+        }
+        return true;
+    }
+    return name.toLower().startsWith(prefix);
+}
+
+} // namespace
+
 QString QuickSearchModel::Scope::storageValue() const {
     switch (kind) {
     case Kind::all:
@@ -191,9 +211,8 @@ QList<PluginFamily> QuickSearchModel::matchingFamilies(const QString& query, con
         return families;
     // Lower-cased, not folded: "e" is no prefix of "Écho".
     const QString prefix = query.toLower();
-    std::stable_partition(families.begin(), families.end(), [&](const PluginFamily& family) {
-        return family.displayName().toLower().startsWith(prefix);
-    });
+    std::stable_partition(families.begin(), families.end(),
+                          [&](const PluginFamily& family) { return startsLowerCased(family.displayName(), prefix); });
     return families;
 }
 

@@ -182,6 +182,26 @@ TEST_F(PluginLibrarySearchTest, FormatWordsCountOnlyWhereTheDAWListsItsOwnPlugin
     EXPECT_EQ(namesOf(library.displayedFamilies()), QStringList{"Comp"});
 }
 
+TEST_F(PluginLibrarySearchTest, TheQuickSearchReadsTheExtraTextsAsTheyAreAndNeverListsHiddenPlugins) {
+    const AudioPlugin alpha = plug("Alpha", "a");
+    const AudioPlugin beta = plug("Beta", "b");
+    library.setScannedPlugins({alpha, beta, plug("Gamma", "g")});
+    library.setShowHidden(true);
+    QHash<QString, QString> extra{{"a", "groupe rouge"}};
+    const auto search = [&](const QString& term, std::optional<QSet<QString>> keys = std::nullopt) {
+        return namesOf(library.searchedFamilies({term}, false, std::move(keys), extra));
+    };
+    EXPECT_EQ(search("rouge"), QStringList({"Alpha"}));
+    extra.insert("b", "rouge");
+    EXPECT_EQ(search("rouge"), QStringList({"Alpha", "Beta"}));
+    EXPECT_EQ(search("rouge", QSet<QString>{"b"}), QStringList({"Beta"}));
+    extra.remove("a");
+    EXPECT_EQ(search("rouge"), QStringList({"Beta"}));
+    hidden.setPlugin(true, beta);
+    EXPECT_EQ(search("rouge"), QStringList());
+    EXPECT_EQ(search("a"), QStringList({"Alpha", "Gamma"}));
+}
+
 TEST_F(PluginLibrarySearchTest, TermsAreMatchedMemberByMember) {
     library.setScannedPlugins({plug("Delay (m)", "dm"), plug("Delay (s)", "ds"), plug("Chorus", "c")});
     library.setSearchText("delay mono");
