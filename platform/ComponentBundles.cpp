@@ -1,11 +1,14 @@
 #include "platform/ComponentBundles.h"
 
+#include "platform/SpreadWork.h"
+
 #include <QDir>
 #include <QFile>
 #include <QHash>
 
 #include <algorithm>
 #include <dirent.h>
+#include <vector>
 
 namespace orvane::platform {
 
@@ -65,6 +68,19 @@ ComponentBundles::ScanScope::~ScanScope() {
     }
 }
 
+namespace {
+
+// Keeps what was read while the scope's budget allows.
+void keep(ScanCache& scan, const QString& path, const std::optional<Bundle>& bundle, qint64 fileBytes) {
+    const qint64 cost = bundle ? fileBytes : 0;
+    if (scan.bytes + cost <= ComponentBundles::maxScopeBytes) {
+        scan.bytes += cost;
+        scan.bundles.insert(path, bundle);
+    }
+}
+
+} // namespace
+
 std::optional<Bundle> ComponentBundles::read(const QString& bundlePath) {
     if (!currentScan)
         return Bundle::read(bundlePath, maxInfoPlistBytes);
@@ -74,12 +90,31 @@ std::optional<Bundle> ComponentBundles::read(const QString& bundlePath) {
         return *found;
     qint64 fileBytes = 0;
     const std::optional<Bundle> bundle = Bundle::read(path, maxInfoPlistBytes, &fileBytes);
-    const qint64 cost = bundle ? fileBytes : 0;
-    if (currentScan->bytes + cost <= maxScopeBytes) {
-        currentScan->bytes += cost;
-        currentScan->bundles.insert(path, bundle);
-    }
+    keep(*currentScan, path, bundle, fileBytes);
     return bundle;
+}
+
+void ComponentBundles::readAhead(const QStringList& bundlePaths) {
+    if (!currentScan)
+        return;
+    QStringList paths;
+    for (const QString& bundlePath : bundlePaths) {
+        QString path = QDir::cleanPath(bundlePath);
+        if (!currentScan->bundles.contains(path))
+            paths.append(std::move(path));
+    }
+    struct Read {
+        std::optional<Bundle> bundle;
+        qint64 fileBytes = 0;
+    };
+    std::vector<Read> reads(std::size_t(paths.size()));
+    SpreadWork::forEach(reads.size(), 64, [&, &paths = std::as_const(paths)](std::size_t i) {
+        reads[i].bundle = Bundle::read(paths[qsizetype(i)], maxInfoPlistBytes, &reads[i].fileBytes);
+    });
+    for (std::size_t i = 0; i < reads.size(); ++i) {
+        if (!currentScan->bundles.contains(paths[qsizetype(i)]))
+            keep(*currentScan, paths[qsizetype(i)], reads[i].bundle, reads[i].fileBytes);
+    }
 }
 
 } // namespace orvane::platform

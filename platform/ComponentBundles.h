@@ -29,6 +29,10 @@ public:
     // a ScanScope is open on this thread, read once and then given again.
     static std::optional<Bundle> read(const QString& bundlePath);
 
+    // Reads the bundles at `bundlePaths` into the open scope of this thread, several at once, as
+    // read() would one after the other; does nothing without a scope.
+    static void readAhead(const QStringList& bundlePaths);
+
     // One scan's reads on this thread (the registry's snapshot, then the scanner's records) share
     // their parses while it is open. Scopes nest: an inner one joins the outer. What is read is
     // kept up to `maxScopeBytes` of files; past that, bundles are read again when asked again.
