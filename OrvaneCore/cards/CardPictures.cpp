@@ -15,7 +15,7 @@ std::optional<QImage> CardPictures::image(const AudioPlugin& plugin, const QSize
             dropOldest();
         auto thumbnail = std::make_shared<PluginThumbnail>(plugin, maxPixel_, store_);
         connect(thumbnail.get(), &PluginThumbnail::imageChanged, this, [this, key] { emit pictureChanged(key); });
-        found = entries_.insert(key, Entry{thumbnail, 0});
+        found = entries_.insert(key, Entry{.thumbnail = thumbnail});
     } else if (!(found->thumbnail->plugin() == plugin)) {
         found->thumbnail->setPlugin(plugin);
     }
@@ -25,9 +25,13 @@ std::optional<QImage> CardPictures::image(const AudioPlugin& plugin, const QSize
         return loaded;
     if (found->scaledFrame != frame || found->scaledFrom != loaded->cacheKey()) {
         const QSize fitted = loaded->size().scaled(frame, Qt::KeepAspectRatio);
-        found->scaled = fitted.width() < loaded->width()
+        QImage scaled = fitted.width() < loaded->width()
                             ? loaded->scaled(fitted, Qt::KeepAspectRatio, Qt::SmoothTransformation)
                             : *loaded;
+        // The backing store's own formats: painting converts nothing.
+        const QImage::Format format =
+            scaled.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32;
+        found->scaled = scaled.format() == format ? scaled : scaled.convertToFormat(format);
         found->scaledFrame = frame;
         found->scaledFrom = loaded->cacheKey();
     }

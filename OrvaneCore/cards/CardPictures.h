@@ -6,8 +6,8 @@
 #include "OrvaneCore/cards/PluginThumbnail.h"
 
 #include <QHash>
-#include <QSize>
 #include <QObject>
+#include <QSize>
 #include <memory>
 
 namespace orvane {
@@ -21,7 +21,8 @@ public:
     ~CardPictures() override;
 
     // What has been loaded so far for the plug-in's picture, scaled down once to fit `frame`
-    // (device pixels), so painting it scales nothing; the first call starts the load.
+    // (device pixels) and in a format the raster engine copies as it is, so painting it scales and
+    // converts nothing; the first call starts the load.
     std::optional<QImage> image(const AudioPlugin& plugin, const QSize& frame);
     void clear();
 
@@ -33,8 +34,8 @@ private:
     struct Entry {
         std::shared_ptr<PluginThumbnail> thumbnail;
         quint64 lastUse = 0;
-        QImage scaled;
-        QSize scaledFrame;
+        QImage scaled{};
+        QSize scaledFrame{};
         qint64 scaledFrom = 0; // the loaded picture's cache key
     };
     void dropOldest();

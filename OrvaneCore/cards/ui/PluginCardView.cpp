@@ -8,13 +8,14 @@
 #include "OrvaneCore/cards/VariantCountBadge.h"
 #include "OrvaneCore/cards/VariantPicker.h"
 #include "OrvaneCore/cards/ui/CapsulePainter.h"
+#include "OrvaneCore/cards/ui/CapsuleSprite.h"
 #include "OrvaneCore/cards/ui/FavoriteOrderArrowsPainter.h"
 #include "OrvaneCore/cards/ui/PluginThumbnailPainter.h"
+#include "platform/ui/PaintCache.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
-#include <QPixmapCache>
 
 namespace orvane {
 
@@ -87,29 +88,60 @@ void paintFrame(QPainter& painter, const QRectF& rect, const QColor& fill, const
     painter.drawRoundedRect(inner, PluginCardModel::cornerRadius - 0.5, PluginCardModel::cornerRadius - 0.5);
 }
 
-// Filling and stroking a card-sized shape costs more than the rest of the card: every card at
-// rest shares one drawing of its frame.
-void paintFrameAtRest(QPainter& painter, const QRectF& rect, const QColor& fill, const QColor& border) {
-    const qreal ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1;
-    const QSize pixels = (rect.size() * ratio).toSize();
-    const QString key = QStringLiteral("orvane-card-frame|%1x%2|%3|%4|%5")
-                            .arg(pixels.width())
-                            .arg(pixels.height())
-                            .arg(fill.rgba(), 8, 16)
-                            .arg(border.rgba(), 8, 16)
-                            .arg(ratio);
-    QPixmap frame;
-    if (!QPixmapCache::find(key, &frame)) {
-        frame = QPixmap(pixels);
-        frame.setDevicePixelRatio(ratio);
-        frame.fill(Qt::transparent);
-        QPainter drawing(&frame);
-        drawing.setRenderHint(QPainter::Antialiasing);
-        paintFrame(drawing, QRectF(QPointF(0, 0), rect.size()), fill, border);
-        drawing.end();
-        QPixmapCache::insert(key, frame);
-    }
-    painter.drawPixmap(rect.topLeft(), frame);
+QString colourKey(const QColor& color) {
+    return QString::number(quint64(color.rgba64()), 16);
+}
+
+// Filling and stroking a card-sized shape costs more than the rest of the card: every card of a
+// size and look shares one drawing of its frame.
+void paintFrameOnce(QPainter& painter, const QRectF& rect, const QColor& fill, const QColor& border) {
+    platform::PaintCache::paint(
+        painter, rect, QStringLiteral("card-frame|%1|%2").arg(colourKey(fill), colourKey(border)),
+        [&](QPainter& drawing, const QRectF& area) { paintFrame(drawing, area, fill, border); });
+}
+
+// The picture under the card's rounded top corners. Only the strip of the corners is clipped to
+// the card's shape: below it the picture is copied within a rectangle, which the engine does at once.
+void paintPicture(QPainter& painter, const QRectF& rect, const std::optional<QImage>& picture, PluginType type) {
+    const qreal radius = PluginCardModel::cornerRadius;
+    const qreal strip = std::min(radius, rect.height());
+    painter.save();
+    painter.setClipRect(rect.adjusted(0, strip, 0, 0), Qt::IntersectClip);
+    PluginThumbnailPainter::paint(painter, rect, picture, type);
+    painter.restore();
+    painter.save();
+    painter.setClipRect(QRectF(rect.topLeft(), QSizeF(rect.width(), strip)), Qt::IntersectClip);
+    QPainterPath corners;
+    corners.addRoundedRect(QRectF(rect.topLeft(), QSizeF(rect.width(), 2 * radius + 1)), radius, radius);
+    painter.setClipPath(corners, Qt::IntersectClip);
+    PluginThumbnailPainter::paint(painter, rect, picture, type);
+    painter.restore();
+}
+
+// The star on its dark disc.
+void paintStar(QPainter& painter, const QRectF& rect, const CapsuleLabel& star) {
+    const QColor disc = QColor::fromRgbF(0, 0, 0, 0.45f);
+    platform::PaintCache::paint(painter, rect, QStringLiteral("card-star|") + CapsuleSprite::key(star),
+                                [&](QPainter& drawing, const QRectF& area) {
+                                    drawing.setPen(Qt::NoPen);
+                                    drawing.setBrush(disc);
+                                    drawing.drawEllipse(area);
+                                    CapsulePainter::paint(drawing, area, star);
+                                });
+}
+
+void paintArrows(QPainter& painter, const QRectF& rect, const FavoriteOrderArrows& arrows) {
+    if (!arrows.isShown())
+        return;
+    const QString key = QStringLiteral("card-arrows|%1|%2|%3|%4|%5")
+                            .arg(int(arrows.axis))
+                            .arg(arrows.onImage)
+                            .arg(arrows.touchMode)
+                            .arg(arrows.canMoveUp())
+                            .arg(arrows.canMoveDown());
+    platform::PaintCache::paint(painter, rect, key, [&](QPainter& drawing, const QRectF& area) {
+        FavoriteOrderArrowsPainter::paint(drawing, area, arrows);
+    });
 }
 
 QRectF circleAround(const QSizeF& content, qreal padding) {
@@ -264,43 +296,32 @@ QString PluginCardView::help(Part part) const {
 void PluginCardView::paint(QPainter& painter, const std::optional<QImage>& picture, qreal hover) const {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setOpacity(painter.opacity() * model_.opacity(hover));
     const qreal scale = model_.scale(hover);
+    // Every picture is prepared at its painted size: smoothing a copy that scales nothing would
+    // only take Qt's slow path.
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, scale != 1);
+    painter.setOpacity(painter.opacity() * model_.opacity(hover));
     if (scale != 1) {
         const QPointF centre = rect_.center();
         painter.translate(centre);
         painter.scale(scale, scale);
         painter.translate(-centre);
     }
-    QPainterPath shape;
-    shape.addRoundedRect(rect_, PluginCardModel::cornerRadius, PluginCardModel::cornerRadius);
-    const bool atRest = hover == 0;
-    if (atRest)
-        paintFrameAtRest(painter, rect_, model_.fill(0), model_.border(0));
-    else
-        painter.fillPath(shape, model_.fill(hover));
+    paintFrameOnce(painter, rect_, model_.fill(hover), model_.border(hover));
+    paintPicture(painter, pictureRect_, picture, model_.visualVariant.effectiveType());
 
-    painter.save();
-    painter.setClipPath(shape);
-    PluginThumbnailPainter::paint(painter, pictureRect_, picture, model_.visualVariant.effectiveType());
-    painter.restore();
-
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(QColor::fromRgbF(0, 0, 0, 0.45f));
-    painter.drawEllipse(starRect_);
-    const CapsuleLabel star = model_.star.label();
-    CapsulePainter::paint(painter, starRect_, star);
-    FavoriteOrderArrowsPainter::paint(painter, arrowsRect_, model_.arrows);
+    paintStar(painter, starRect_, model_.star.label());
+    paintArrows(painter, arrowsRect_, model_.arrows);
     if (model_.overlay == PluginCardModel::Overlay::hidden)
-        CapsulePainter::paint(painter, overlayRect_, hiddenBadge(model_).label());
+        CapsuleSprite::paint(painter, overlayRect_, hiddenBadge(model_).label());
     else if (model_.overlay == PluginCardModel::Overlay::userInstalled)
-        CapsulePainter::paint(painter, overlayRect_, userMarkLabel());
+        CapsuleSprite::paint(painter, overlayRect_, userMarkLabel());
 
     painter.setFont(titleFont(model_));
     painter.setPen(Qt::white);
     painter.drawText(titleRect_, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, title_);
     if (model_.variantCount)
-        CapsulePainter::paint(painter, countRect_, VariantCountBadge{*model_.variantCount}.label());
+        CapsuleSprite::paint(painter, countRect_, VariantCountBadge{*model_.variantCount}.label());
 
     const QFont manufacturer = manufacturerFont();
     painter.setFont(manufacturer);
@@ -309,11 +330,11 @@ void PluginCardView::paint(QPainter& painter, const std::optional<QImage>& pictu
         manufacturerRect_, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
         QFontMetricsF(manufacturer).elidedText(model_.manufacturer, Qt::ElideRight, manufacturerRect_.width()));
 
-    CapsulePainter::paint(painter, typeRect_, TypeBadge{model_.type}.label());
+    CapsuleSprite::paint(painter, typeRect_, TypeBadge{model_.type}.label());
     if (model_.showsVariantPicker)
-        CapsulePainter::paint(painter, variantPickerRect_, variantPickerLabel(model_));
+        CapsuleSprite::paint(painter, variantPickerRect_, variantPickerLabel(model_));
     if (model_.showsFormatPicker)
-        CapsulePainter::paint(painter, formatPickerRect_, formatPickerLabel(model_));
+        CapsuleSprite::paint(painter, formatPickerRect_, formatPickerLabel(model_));
     if (model_.versionText && versionRect_.width() > 0) {
         const QFont version = versionFont();
         painter.setFont(version);
@@ -323,10 +344,7 @@ void PluginCardView::paint(QPainter& painter, const std::optional<QImage>& pictu
     }
 
     // The border goes over the picture's edge.
-    if (atRest)
-        paintFrameAtRest(painter, rect_, Qt::transparent, model_.border(0));
-    else
-        paintFrame(painter, rect_, Qt::transparent, model_.border(hover));
+    paintFrameOnce(painter, rect_, Qt::transparent, model_.border(hover));
     painter.restore();
 }
 

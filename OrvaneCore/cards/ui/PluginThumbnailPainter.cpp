@@ -1,11 +1,11 @@
 #include "OrvaneCore/cards/ui/PluginThumbnailPainter.h"
 
 #include "OrvaneCore/cards/PluginTypeColor.h"
+#include "platform/ui/PaintCache.h"
 #include "platform/ui/SymbolIcons.h"
 
 #include <QLinearGradient>
 #include <QPainter>
-#include <QPixmapCache>
 #include <QtMath>
 
 namespace orvane {
@@ -45,38 +45,34 @@ QRectF PluginThumbnailPainter::fittedRect(const QSizeF& picture, const QRectF& f
 void PluginThumbnailPainter::paint(QPainter& painter, const QRectF& rect, const std::optional<QImage>& image,
                                    PluginType type) {
     painter.save();
-    painter.setClipRect(rect);
+    painter.setClipRect(rect, Qt::IntersectClip);
     if (image) {
         painter.fillRect(rect, Qt::black);
         const qreal ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1;
         QRectF target = fittedRect(image->size(), rect);
         // A picture already at its painted size is copied on whole pixels, scaling nothing.
         if (qAbs(target.width() * ratio - image->width()) < 1 && qAbs(target.height() * ratio - image->height()) < 1) {
-            target = QRectF(QPointF(qRound(target.left() * ratio) / ratio, qRound(target.top() * ratio) / ratio),
-                            QSizeF(image->size()) / ratio);
+            if (image->devicePixelRatio() == ratio) {
+                platform::PaintCache::blit(painter, target.topLeft(), *image);
+            } else {
+                target = QRectF(QPointF(qRound(target.left() * ratio) / ratio, qRound(target.top() * ratio) / ratio),
+                                QSizeF(image->size()) / ratio);
+                painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+                painter.drawImage(target, *image);
+            }
         } else {
             painter.setRenderHint(QPainter::SmoothPixmapTransform);
+            painter.drawImage(target, *image);
         }
-        painter.drawImage(target, *image);
         painter.restore();
         return;
     }
     // The same few placeholders are painted on every row and card: drawn once per type and size.
-    const qreal ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1;
-    const QSize pixels = (rect.size() * ratio).toSize();
-    const QString key =
-        QStringLiteral("orvane-placeholder|%1|%2x%3").arg(type.rawValue()).arg(pixels.width()).arg(pixels.height());
-    QPixmap placeholder;
-    if (!QPixmapCache::find(key, &placeholder)) {
-        placeholder = QPixmap(pixels);
-        placeholder.setDevicePixelRatio(ratio);
-        placeholder.fill(Qt::transparent);
-        QPainter drawing(&placeholder);
-        paintPlaceholder(drawing, QRectF(QPointF(0, 0), rect.size()), type, ratio);
-        drawing.end();
-        QPixmapCache::insert(key, placeholder);
-    }
-    painter.drawPixmap(rect.topLeft(), placeholder);
+    platform::PaintCache::paint(painter, rect, QStringLiteral("placeholder|%1").arg(type.rawValue()),
+                                [type](QPainter& drawing, const QRectF& area) {
+                                    const qreal ratio = drawing.device() ? drawing.device()->devicePixelRatioF() : 1;
+                                    paintPlaceholder(drawing, area, type, ratio);
+                                });
     painter.restore();
 }
 

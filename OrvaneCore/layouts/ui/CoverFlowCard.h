@@ -1,8 +1,8 @@
 #pragma once
-// One card of the cover flow, drawn flat into an image of the card's size: the family's picture
+// One card of the cover flow, drawn flat into an image: its soft shadow, the family's picture
 // clipped to a rounded rectangle, its border (lit in the type colour when centred) and, for a
-// family whose every variant is hidden, the hidden badge. CoverFlowView turns, scales, shadows
-// and dims the image as the card moves away from the centre.
+// family whose every variant is hidden, the hidden badge. CoverFlowView turns, scales and dims
+// the image as the card moves away from the centre.
 
 #include "OrvaneCore/cards/HiddenBadge.h"
 #include "OrvaneCore/model/PluginFamily.h"
@@ -35,9 +35,14 @@ public:
     // Shadow: black at this opacity and blur radius, 10 points down.
     qreal shadowOpacity() const { return centered_ ? 0.6 : 0.35; }
     qreal shadowRadius() const { return centered_ ? 22 : 10; }
+    static constexpr qreal shadowDrop = 10;
 
-    // The flat card at `size` points, for `devicePixelRatio`.
+    // Where the image lies in card coordinates: the card of `size` and its shadow around it.
+    QRectF imageRect(const QSizeF& size) const;
+    // The flat card at `size` points with its shadow, for `devicePixelRatio`.
     QImage render(const QSizeF& size, const std::optional<QImage>& picture, qreal devicePixelRatio) const;
+    // The rendered card under a black veil of `darkness` (0…1) over the card's shape alone.
+    QImage darkened(const QImage& image, const QSizeF& size, qreal darkness) const;
 
 private:
     PluginFamily family_;

@@ -19,6 +19,7 @@
 #include "OrvaneCore/model/Orvane.h"
 #include "platform/UserDefaults.h"
 #include "platform/ui/MenuAdapter.h"
+#include "platform/ui/PaintCache.h"
 
 #include <QApplication>
 #include <QGraphicsOpacityEffect>
@@ -53,9 +54,12 @@ protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(QColor::fromRgbF(0, 0, 0, 0.45f));
-        painter.drawEllipse(QRectF(rect()));
+        platform::PaintCache::paint(painter, QRectF(rect()), QStringLiteral("coverflow-star-disc"),
+                                    [](QPainter& drawing, const QRectF& area) {
+                                        drawing.setPen(Qt::NoPen);
+                                        drawing.setBrush(QColor::fromRgbF(0, 0, 0, 0.45f));
+                                        drawing.drawEllipse(area);
+                                    });
     }
 };
 
@@ -205,7 +209,6 @@ QRectF CoverFlowView::rowRect() const {
 }
 
 QRectF CoverFlowView::captionRect() const {
-    const CoverFlowMetrics m = metrics();
     const qreal extra =
         std::max<qreal>(0, height() - (12 + rowRect().height() + 16 + CoverFlowMetrics::captionHeight + 12));
     return {0, rowRect().bottom() + 16 + extra / 3, qreal(width()), CoverFlowMetrics::captionHeight};
@@ -277,7 +280,7 @@ PluginThumbnail& CoverFlowView::thumbnail(int index) {
     return *found->second;
 }
 
-const QImage& CoverFlowView::cardImage(int index) {
+const QImage& CoverFlowView::cardImage(int index, qreal darkness) {
     const CoverFlowCard flat = card(index);
     PluginThumbnail& picture = thumbnail(index);
     const CoverFlowMetrics m = metrics();
@@ -291,11 +294,19 @@ const QImage& CoverFlowView::cardImage(int index) {
                                  .arg(ratio)
                                  .arg(picture.image() ? picture.image()->cacheKey() : 0);
     CachedCard& cached = cards_[flat.family().id];
+    const QSizeF size(m.cardWidth, m.cardHeight);
     if (cached.identity != identity) {
-        cached.image = flat.render(QSizeF(m.cardWidth, m.cardHeight), picture.image(), ratio);
+        cached.image = flat.render(size, picture.image(), ratio);
         cached.identity = identity;
+        cached.darkened = QImage();
     }
-    return cached.image;
+    if (darkness <= 0)
+        return cached.image;
+    if (cached.darkened.isNull() || cached.darkness != darkness) {
+        cached.darkened = flat.darkened(cached.image, size, darkness);
+        cached.darkness = darkness;
+    }
+    return cached.darkened;
 }
 
 void CoverFlowView::trimCaches() {
@@ -318,26 +329,22 @@ void CoverFlowView::paintEvent(QPaintEvent*) {
     painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
     const CoverFlowMetrics m = metrics();
     const QSizeF size(m.cardWidth, m.cardHeight);
-    const QPainterPath outline = CoverFlowCard::outline(size);
     for (const int index : paintedIndexes()) {
         const CoverFlowMetrics::CardEffect effect = m.effect(index - offset_ / m.step);
         const CoverFlowCard flat = card(index);
-        const QImage& image = cardImage(index);
-        painter.setTransform(cardTransform(index));
+        const QTransform transform = cardTransform(index);
+        const QRectF target = flat.imageRect(size);
+        // The cards beyond the edges cost nothing to prepare.
+        if (!transform.mapRect(target).intersects(rect()))
+            continue;
+        const QImage& image = cardImage(index, -effect.brightness);
+        painter.setTransform(transform);
         painter.setOpacity(effect.opacity * flat.opacity());
-        // A soft shadow as rings fading outwards, 10 points down.
-        painter.setPen(Qt::NoPen);
-        const int rings = 4;
-        for (int ring = rings; ring >= 1; --ring) {
-            const qreal spread = flat.shadowRadius() * ring / rings;
-            painter.setBrush(QColor::fromRgbF(0, 0, 0, flat.shadowOpacity() / (rings + 1)));
-            painter.drawRoundedRect(
-                QRectF(QPointF(0, 10), size).adjusted(-spread / 2, -spread / 2, spread / 2, spread / 2),
-                CoverFlowCard::cornerRadius + spread / 2, CoverFlowCard::cornerRadius + spread / 2);
-        }
-        painter.drawImage(QRectF(QPointF(0, 0), size), image);
-        if (effect.brightness < 0)
-            painter.fillPath(outline, QColor::fromRgbF(0, 0, 0, -effect.brightness));
+        // The centred card at rest only moves: it is copied, not resampled.
+        if (platform::PaintCache::onlyTranslates(painter))
+            platform::PaintCache::blit(painter, target.topLeft(), image);
+        else
+            painter.drawImage(target, image);
     }
     painter.resetTransform();
     painter.setOpacity(1);

@@ -105,7 +105,8 @@ private:
     void setOffset(qreal offset);
     qreal targetOffset() const;
     CoverFlowCard card(int index) const;
-    const QImage& cardImage(int index);
+    // The card's image, under a veil of `darkness` away from the centre.
+    const QImage& cardImage(int index, qreal darkness);
     PluginThumbnail& thumbnail(int index);
     // Drops pictures and card images far from the view.
     void trimCaches();
@@ -131,6 +132,8 @@ private:
     struct CachedCard {
         QImage image;
         QString identity;
+        QImage darkened; // the last veiled copy
+        qreal darkness = 0;
     };
     QHash<QString, CachedCard> cards_;
     QWidget* caption_ = nullptr;

@@ -8,10 +8,12 @@
 #include "OrvaneCore/cards/VariantCountBadge.h"
 #include "OrvaneCore/cards/ui/CapsuleButton.h"
 #include "OrvaneCore/cards/ui/CapsulePainter.h"
+#include "OrvaneCore/cards/ui/CapsuleSprite.h"
 #include "OrvaneCore/cards/ui/FamilyFavoriteButtonView.h"
 #include "OrvaneCore/cards/ui/FamilyPickerButton.h"
 #include "OrvaneCore/cards/ui/FavoriteOrderArrowsView.h"
 #include "OrvaneCore/cards/ui/FavoriteSortPickerView.h"
+#include "OrvaneCore/cards/ui/PluginCardView.h"
 #include "OrvaneCore/cards/ui/PluginThumbnailPainter.h"
 #include "platform/ui/SymbolIcons.h"
 #include "tests/OrvaneCore/cards/CardStoresFixture.h"
@@ -141,6 +143,56 @@ TEST_F(CardViewsTest, APictureIsLetterboxedOnBlackAndNoPictureGivesTheTypeGradie
     EXPECT_NEAR(topLeft.alphaF(), 0.28, 0.02);
     EXPECT_NEAR(bottomRight.alphaF(), 0.06, 0.02);
     EXPECT_GT(frame.pixelColor(50, 50).alphaF(), 0.5); // the symbol in the middle
+}
+
+// A drawn capsule is shared by every label that looks the same, and by no other.
+TEST(CapsuleSpriteTest, EveryFieldOfALabelNamesItsDrawing) {
+    const CapsuleLabel base{.symbol = "star", .text = "Effet", .foreground = Qt::white, .fill = Qt::black};
+    const QList<std::function<void(CapsuleLabel&)>> changes = {
+        [](CapsuleLabel& l) { l.symbol = "star.fill"; },
+        [](CapsuleLabel& l) { l.symbolPointSize = 12; },
+        [](CapsuleLabel& l) { l.text = "Effets"; },
+        [](CapsuleLabel& l) { l.trailingSymbol = "chevron.down"; },
+        [](CapsuleLabel& l) { l.trailingSymbolPointSize = 9; },
+        [](CapsuleLabel& l) { l.textStyle = TextStyle::headline; },
+        [](CapsuleLabel& l) { l.weight = QFont::Bold; },
+        [](CapsuleLabel& l) { l.monospaced = true; },
+        [](CapsuleLabel& l) { l.foreground = QColor::fromRgbF(1, 1, 1, 0.8f); },
+        [](CapsuleLabel& l) { l.fill = QColor::fromRgbF(0, 0, 0, 0.45f); },
+        [](CapsuleLabel& l) { l.horizontalPadding = 6; },
+        [](CapsuleLabel& l) { l.verticalPadding = 2; },
+        [](CapsuleLabel& l) { l.spacing = 3; },
+    };
+    QSet<QString> keys = {CapsuleSprite::key(base)};
+    for (const auto& change : changes) {
+        CapsuleLabel label = base;
+        change(label);
+        keys.insert(CapsuleSprite::key(label));
+    }
+    EXPECT_EQ(keys.size(), changes.size() + 1);
+    EXPECT_EQ(CapsuleSprite::key(base), CapsuleSprite::key(CapsuleLabel(base)));
+}
+
+// The picture is clipped to the card's shape, within a painter that clips already.
+TEST_F(CardViewsTest, ACardsPictureTakesItsRoundedCornersInsideTheViewsClip) {
+    PluginCardModel model;
+    model.title = "Verb";
+    const qreal width = 240;
+    const PluginCardView card(model, QRectF(0, 0, width, PluginCardView::height(width, false)));
+    QImage picture(card.pictureRect().size().toSize(), QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    QImage image(card.rect().size().toSize(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    {
+        QPainter painter(&image);
+        painter.setClipRect(QRectF(0, 0, width, 100));
+        card.paint(painter, picture, 0);
+    }
+    EXPECT_EQ(image.pixelColor(1, 1).alpha(), 0);
+    EXPECT_EQ(image.pixelColor(width - 2, 1).alpha(), 0);
+    EXPECT_EQ(image.pixelColor(width / 2, 3), QColor(Qt::red));
+    EXPECT_EQ(image.pixelColor(3, 40), QColor(Qt::red));
+    EXPECT_EQ(image.pixelColor(width / 2, 120).alpha(), 0); // outside the view's clip
 }
 
 TEST_F(CardViewsTest, TheArrowsEatEveryClickAndMoveOnlyFromTheirButtons) {

@@ -1,6 +1,7 @@
 #include "OrvaneCore/layouts/ui/CoverFlowView.h"
 #include "OrvaneCore/cards/TouchMode.h"
 #include "OrvaneCore/cards/ui/FamilyFavoriteButtonView.h"
+#include "OrvaneCore/layouts/ui/CoverFlowCard.h"
 #include "platform/ui/DarkPalette.h"
 #include "tests/OrvaneCore/cards/CardStoresFixture.h"
 
@@ -168,6 +169,28 @@ TEST_F(CoverFlowViewTest, TheCentredCardCarriesTheStarAndTheCaptionItsPosition) 
     EXPECT_TRUE(texts.contains("Effet 00000"));
     EXPECT_TRUE(texts.contains("Acme"));
     EXPECT_TRUE(texts.contains("1 / 3"));
+}
+
+// The flat card carries its shadow below it; a side card's veil darkens the card's shape only.
+TEST_F(CoverFlowViewTest, ACardImageHoldsItsShadowAndItsVeilCoversOnlyTheCard) {
+    const CoverFlowCard card(families(1)[0], false, std::nullopt);
+    const QSizeF size(200, 125);
+    QImage white(200, 125, QImage::Format_RGB32);
+    white.fill(Qt::white);
+    const QImage image = card.render(size, white, 1);
+    const QRectF bounds = card.imageRect(size);
+    ASSERT_EQ(image.size(), bounds.size().toSize());
+    const QPoint origin = (-bounds.topLeft()).toPoint();
+    const auto at = [&](const QImage& shot, qreal x, qreal y) { return shot.pixelColor(origin + QPoint(x, y)); };
+    EXPECT_EQ(at(image, 100, 60), QColor(Qt::white));
+    EXPECT_LT(at(image, 1, 1).alpha(), 128); // outside the rounded corner
+    EXPECT_GT(at(image, 100, 125 + CoverFlowCard::shadowDrop / 2).alpha(), 0);
+
+    const QImage veiled = card.darkened(image, size, 0.4);
+    EXPECT_NEAR(at(veiled, 100, 60).redF(), 0.6, 0.01);
+    EXPECT_EQ(at(veiled, 100, 125 + CoverFlowCard::shadowDrop / 2),
+              at(image, 100, 125 + CoverFlowCard::shadowDrop / 2));
+    EXPECT_EQ(at(image, 100, 60), QColor(Qt::white)); // the cached image stays lit
 }
 
 // With ORVANE_SHOTS_DIR set, a cover flow is kept there with a hidden family beside the centre.
