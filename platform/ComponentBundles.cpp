@@ -20,7 +20,17 @@ QString ComponentBundles::userFolder(const AppPaths& paths) {
     return paths.inHome(QStringLiteral("Library/Audio/Plug-Ins/Components"));
 }
 
-QStringList ComponentBundles::list(const QString& folder) {
+namespace {
+
+struct ScanCache {
+    QHash<QString, QStringList> listings;          // by folder, as given
+    QHash<QString, std::optional<Bundle>> bundles; // by clean path
+    qint64 bytes = 0;
+};
+
+thread_local ScanCache* currentScan = nullptr;
+
+QStringList listed(const QString& folder) {
     // As QDir::entryList would list them (every kind of entry, hidden ones left out, sorted by
     // name), without the file information it makes for each entry.
     const QDir dir(folder);
@@ -45,16 +55,16 @@ QStringList ComponentBundles::list(const QString& folder) {
     return paths;
 }
 
-namespace {
-
-struct ScanCache {
-    QHash<QString, std::optional<Bundle>> bundles; // by clean path
-    qint64 bytes = 0;
-};
-
-thread_local ScanCache* currentScan = nullptr;
-
 } // namespace
+
+QStringList ComponentBundles::list(const QString& folder) {
+    if (!currentScan)
+        return listed(folder);
+    const auto found = currentScan->listings.constFind(folder);
+    if (found != currentScan->listings.constEnd())
+        return *found;
+    return *currentScan->listings.insert(folder, listed(folder));
+}
 
 ComponentBundles::ScanScope::ScanScope() : owns_(currentScan == nullptr) {
     if (owns_)
@@ -84,6 +94,9 @@ void keep(ScanCache& scan, const QString& path, const std::optional<Bundle>& bun
 std::optional<Bundle> ComponentBundles::read(const QString& bundlePath) {
     if (!currentScan)
         return Bundle::read(bundlePath, maxInfoPlistBytes);
+    // Keys are clean paths: a path found as it is needs no cleaning.
+    if (const auto found = currentScan->bundles.constFind(bundlePath); found != currentScan->bundles.constEnd())
+        return *found;
     const QString path = QDir::cleanPath(bundlePath);
     const auto found = currentScan->bundles.constFind(path);
     if (found != currentScan->bundles.constEnd())

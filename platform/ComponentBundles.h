@@ -22,7 +22,8 @@ public:
     static QString userFolder(const AppPaths& paths);
 
     // The paths of the entries directly in `folder` whose extension is "component" in any case,
-    // hidden ones left out, in name order; empty when the folder cannot be listed.
+    // hidden ones left out, in name order; empty when the folder cannot be listed. While a
+    // ScanScope is open on this thread, listed once and then given again.
     static QStringList list(const QString& folder);
 
     // A bundle's Info.plist, read when it is a regular file of at most `maxInfoPlistBytes`; while
@@ -34,8 +35,9 @@ public:
     static void readAhead(const QStringList& bundlePaths);
 
     // One scan's reads on this thread (the registry's snapshot, then the scanner's records) share
-    // their parses while it is open. Scopes nest: an inner one joins the outer. What is read is
-    // kept up to `maxScopeBytes` of files; past that, bundles are read again when asked again.
+    // their listings and parses while it is open. Scopes nest: an inner one joins the outer. What
+    // is read is kept up to `maxScopeBytes` of files; past that, bundles are read again when asked
+    // again.
     class ScanScope {
     public:
         ScanScope();
