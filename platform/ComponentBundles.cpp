@@ -110,23 +110,24 @@ std::optional<Bundle> ComponentBundles::read(const QString& bundlePath) {
 void ComponentBundles::readAhead(const QStringList& bundlePaths) {
     if (!currentScan)
         return;
-    QStringList paths;
+    QStringList pending;
     for (const QString& bundlePath : bundlePaths) {
-        QString path = QDir::cleanPath(bundlePath);
-        if (!currentScan->bundles.contains(path))
-            paths.append(std::move(path));
+        if (!currentScan->bundles.contains(bundlePath))
+            pending.append(bundlePath);
     }
     struct Read {
+        QString path;
         std::optional<Bundle> bundle;
         qint64 fileBytes = 0;
     };
-    std::vector<Read> reads(std::size_t(paths.size()));
-    SpreadWork::forEach(reads.size(), 64, [&, &paths = std::as_const(paths)](std::size_t i) {
-        reads[i].bundle = Bundle::read(paths[qsizetype(i)], maxInfoPlistBytes, &reads[i].fileBytes);
+    std::vector<Read> reads(std::size_t(pending.size()));
+    SpreadWork::forEach(reads.size(), 64, [&, &pending = std::as_const(pending)](std::size_t i) {
+        reads[i].path = QDir::cleanPath(pending[qsizetype(i)]);
+        reads[i].bundle = Bundle::read(reads[i].path, maxInfoPlistBytes, &reads[i].fileBytes);
     });
-    for (std::size_t i = 0; i < reads.size(); ++i) {
-        if (!currentScan->bundles.contains(paths[qsizetype(i)]))
-            keep(*currentScan, paths[qsizetype(i)], reads[i].bundle, reads[i].fileBytes);
+    for (const Read& read : reads) {
+        if (!currentScan->bundles.contains(read.path))
+            keep(*currentScan, read.path, read.bundle, read.fileBytes);
     }
 }
 

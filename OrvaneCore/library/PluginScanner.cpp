@@ -193,7 +193,7 @@ std::vector<AudioPlugin> sortedRecords(const std::vector<Listing>& listings, con
     // Bundles are taken on this thread, which shares a scan's reads; records and collation keys
     // are made on several.
     struct Found {
-        QUrl url;
+        const QString* path;
         PluginLocation location;
         std::optional<platform::Bundle> bundle;
         std::vector<AudioPlugin> plugins;
@@ -202,17 +202,19 @@ std::vector<AudioPlugin> sortedRecords(const std::vector<Listing>& listings, con
     std::vector<Found> found;
     for (const Listing& listing : listings) {
         for (const QString& path : listing.bundlePaths) {
-            QUrl url = QUrl::fromLocalFile(path);
-            std::optional<platform::Bundle> bundle =
-                platform::ComponentBundles::read(QDir::cleanPath(url.toLocalFile()));
-            found.push_back({std::move(url), listing.location, std::move(bundle), {}, {}});
+            // A plain absolute path is the one its file URL gives back.
+            const bool plain = path.startsWith(u'/') && !path.startsWith(QStringLiteral("//"));
+            std::optional<platform::Bundle> bundle = platform::ComponentBundles::read(
+                plain ? path : QDir::cleanPath(QUrl::fromLocalFile(path).toLocalFile()));
+            found.push_back({&path, listing.location, std::move(bundle), {}, {}});
         }
     }
     platform::SpreadWork::forEach(found.size(), 64, [&](std::size_t i) {
         Found& bundle = found[i];
         if (!bundle.bundle)
             return;
-        bundle.plugins = PluginScanner::plugins(*bundle.bundle, bundle.url, bundle.location, registered);
+        bundle.plugins =
+            PluginScanner::plugins(*bundle.bundle, QUrl::fromLocalFile(*bundle.path), bundle.location, registered);
         // Each thread collates with a collator of its own.
         const platform::LocalizedCollator& collator = platform::LocalizedCollator::current();
         bundle.keys.reserve(bundle.plugins.size());
