@@ -438,7 +438,8 @@ public:
     }
 
 private:
-    static bool isWidth(int size) { return size == 1 || size == 2 || size == 4 || size == 8; }
+    // libplist writes offsets of three bytes into lists past 64 KiB.
+    static bool isWidth(int size) { return (size >= 1 && size <= 4) || size == 8; }
 
     static quint64 number(const uchar* at, int size) {
         quint64 value = 0;
