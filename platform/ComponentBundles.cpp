@@ -1,11 +1,14 @@
 #include "platform/ComponentBundles.h"
 
+#include "platform/SpreadWork.h"
+
 #include <QDir>
 #include <QFile>
 #include <QHash>
 
 #include <algorithm>
 #include <dirent.h>
+#include <vector>
 
 namespace orvane::platform {
 
@@ -17,7 +20,17 @@ QString ComponentBundles::userFolder(const AppPaths& paths) {
     return paths.inHome(QStringLiteral("Library/Audio/Plug-Ins/Components"));
 }
 
-QStringList ComponentBundles::list(const QString& folder) {
+namespace {
+
+struct ScanCache {
+    QHash<QString, QStringList> listings;          // by folder, as given
+    QHash<QString, std::optional<Bundle>> bundles; // by clean path
+    qint64 bytes = 0;
+};
+
+thread_local ScanCache* currentScan = nullptr;
+
+QStringList listed(const QString& folder) {
     // As QDir::entryList would list them (every kind of entry, hidden ones left out, sorted by
     // name), without the file information it makes for each entry.
     const QDir dir(folder);
@@ -42,16 +55,16 @@ QStringList ComponentBundles::list(const QString& folder) {
     return paths;
 }
 
-namespace {
-
-struct ScanCache {
-    QHash<QString, std::optional<Bundle>> bundles; // by clean path
-    qint64 bytes = 0;
-};
-
-thread_local ScanCache* currentScan = nullptr;
-
 } // namespace
+
+QStringList ComponentBundles::list(const QString& folder) {
+    if (!currentScan)
+        return listed(folder);
+    const auto found = currentScan->listings.constFind(folder);
+    if (found != currentScan->listings.constEnd())
+        return *found;
+    return *currentScan->listings.insert(folder, listed(folder));
+}
 
 ComponentBundles::ScanScope::ScanScope() : owns_(currentScan == nullptr) {
     if (owns_)
@@ -65,21 +78,57 @@ ComponentBundles::ScanScope::~ScanScope() {
     }
 }
 
+namespace {
+
+// Keeps what was read while the scope's budget allows.
+void keep(ScanCache& scan, const QString& path, const std::optional<Bundle>& bundle, qint64 fileBytes) {
+    const qint64 cost = bundle ? fileBytes : 0;
+    if (scan.bytes + cost <= ComponentBundles::maxScopeBytes) {
+        scan.bytes += cost;
+        scan.bundles.insert(path, bundle);
+    }
+}
+
+} // namespace
+
 std::optional<Bundle> ComponentBundles::read(const QString& bundlePath) {
     if (!currentScan)
         return Bundle::read(bundlePath, maxInfoPlistBytes);
+    // Keys are clean paths: a path found as it is needs no cleaning.
+    if (const auto found = currentScan->bundles.constFind(bundlePath); found != currentScan->bundles.constEnd())
+        return *found;
     const QString path = QDir::cleanPath(bundlePath);
     const auto found = currentScan->bundles.constFind(path);
     if (found != currentScan->bundles.constEnd())
         return *found;
     qint64 fileBytes = 0;
     const std::optional<Bundle> bundle = Bundle::read(path, maxInfoPlistBytes, &fileBytes);
-    const qint64 cost = bundle ? fileBytes : 0;
-    if (currentScan->bytes + cost <= maxScopeBytes) {
-        currentScan->bytes += cost;
-        currentScan->bundles.insert(path, bundle);
-    }
+    keep(*currentScan, path, bundle, fileBytes);
     return bundle;
+}
+
+void ComponentBundles::readAhead(const QStringList& bundlePaths) {
+    if (!currentScan)
+        return;
+    QStringList pending;
+    for (const QString& bundlePath : bundlePaths) {
+        if (!currentScan->bundles.contains(bundlePath))
+            pending.append(bundlePath);
+    }
+    struct Read {
+        QString path;
+        std::optional<Bundle> bundle;
+        qint64 fileBytes = 0;
+    };
+    std::vector<Read> reads(std::size_t(pending.size()));
+    SpreadWork::forEach(reads.size(), 64, [&, &pending = std::as_const(pending)](std::size_t i) {
+        reads[i].path = QDir::cleanPath(pending[qsizetype(i)]);
+        reads[i].bundle = Bundle::read(reads[i].path, maxInfoPlistBytes, &reads[i].fileBytes);
+    });
+    for (const Read& read : reads) {
+        if (!currentScan->bundles.contains(read.path))
+            keep(*currentScan, read.path, read.bundle, read.fileBytes);
+    }
 }
 
 } // namespace orvane::platform

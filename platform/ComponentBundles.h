@@ -22,16 +22,22 @@ public:
     static QString userFolder(const AppPaths& paths);
 
     // The paths of the entries directly in `folder` whose extension is "component" in any case,
-    // hidden ones left out, in name order; empty when the folder cannot be listed.
+    // hidden ones left out, in name order; empty when the folder cannot be listed. While a
+    // ScanScope is open on this thread, listed once and then given again.
     static QStringList list(const QString& folder);
 
     // A bundle's Info.plist, read when it is a regular file of at most `maxInfoPlistBytes`; while
     // a ScanScope is open on this thread, read once and then given again.
     static std::optional<Bundle> read(const QString& bundlePath);
 
+    // Reads the bundles at `bundlePaths` into the open scope of this thread, several at once, as
+    // read() would one after the other; does nothing without a scope.
+    static void readAhead(const QStringList& bundlePaths);
+
     // One scan's reads on this thread (the registry's snapshot, then the scanner's records) share
-    // their parses while it is open. Scopes nest: an inner one joins the outer. What is read is
-    // kept up to `maxScopeBytes` of files; past that, bundles are read again when asked again.
+    // their listings and parses while it is open. Scopes nest: an inner one joins the outer. What
+    // is read is kept up to `maxScopeBytes` of files; past that, bundles are read again when asked
+    // again.
     class ScanScope {
     public:
         ScanScope();

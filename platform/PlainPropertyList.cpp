@@ -39,30 +39,40 @@ Tag tagNamed(QByteArrayView name) {
 
 // Keys that nearly every Info.plist repeats, shared instead of made again for each file.
 QString keyText(QByteArrayView bytes) {
-    static const QString keys[] = {
-        QStringLiteral("AudioComponents"),
-        QStringLiteral("CFBundleDevelopmentRegion"),
-        QStringLiteral("CFBundleExecutable"),
-        QStringLiteral("CFBundleIdentifier"),
-        QStringLiteral("CFBundleInfoDictionaryVersion"),
-        QStringLiteral("CFBundleName"),
-        QStringLiteral("CFBundlePackageType"),
-        QStringLiteral("CFBundleShortVersionString"),
-        QStringLiteral("CFBundleSignature"),
-        QStringLiteral("CFBundleVersion"),
-        QStringLiteral("description"),
-        QStringLiteral("factoryFunction"),
-        QStringLiteral("manufacturer"),
-        QStringLiteral("name"),
-        QStringLiteral("sandboxSafe"),
-        QStringLiteral("subtype"),
-        QStringLiteral("tags"),
-        QStringLiteral("type"),
-        QStringLiteral("version"),
+    struct Key {
+        QByteArrayView latin1;
+        QString text;
     };
-    for (const QString& key : keys) {
-        if (key.size() == bytes.size() && QLatin1StringView(bytes.data(), bytes.size()) == key)
-            return key;
+#define ORVANE_KEY(name)                                                                                               \
+    Key {                                                                                                              \
+        QByteArrayView(name), QStringLiteral(name)                                                                     \
+    }
+    static const Key keys[] = {
+        ORVANE_KEY("AudioComponents"),
+        ORVANE_KEY("CFBundleDevelopmentRegion"),
+        ORVANE_KEY("CFBundleExecutable"),
+        ORVANE_KEY("CFBundleIdentifier"),
+        ORVANE_KEY("CFBundleInfoDictionaryVersion"),
+        ORVANE_KEY("CFBundleName"),
+        ORVANE_KEY("CFBundlePackageType"),
+        ORVANE_KEY("CFBundleShortVersionString"),
+        ORVANE_KEY("CFBundleSignature"),
+        ORVANE_KEY("CFBundleVersion"),
+        ORVANE_KEY("description"),
+        ORVANE_KEY("factoryFunction"),
+        ORVANE_KEY("manufacturer"),
+        ORVANE_KEY("name"),
+        ORVANE_KEY("sandboxSafe"),
+        ORVANE_KEY("subtype"),
+        ORVANE_KEY("tags"),
+        ORVANE_KEY("type"),
+        ORVANE_KEY("version"),
+    };
+#undef ORVANE_KEY
+    for (const Key& key : keys) {
+        if (key.latin1.size() == bytes.size() &&
+            std::memcmp(key.latin1.data(), bytes.data(), size_t(bytes.size())) == 0)
+            return key.text;
     }
     return QString::fromUtf8(bytes);
 }
@@ -428,7 +438,8 @@ public:
     }
 
 private:
-    static bool isWidth(int size) { return size == 1 || size == 2 || size == 4 || size == 8; }
+    // libplist writes offsets of three bytes into lists past 64 KiB.
+    static bool isWidth(int size) { return (size >= 1 && size <= 4) || size == 8; }
 
     static quint64 number(const uchar* at, int size) {
         quint64 value = 0;

@@ -25,7 +25,7 @@ public:
     // The root dictionary of a binary list that PropertyListGuard allows with that depth. None
     // (declined) for anything but booleans, integers of up to 8 bytes, reals, non-empty UTF-16
     // texts without surrogates, ASCII texts, arrays, and dictionaries with text keys, each key
-    // once; offsets and references of another size than 1, 2, 4 or 8 bytes; an object that does
+    // once; offsets and references of another size than 1 to 4 or 8 bytes; an object that does
     // not fit before the offset table.
     static std::optional<QVariantMap> readBinary(QByteArrayView bytes, int maxDepth);
 };

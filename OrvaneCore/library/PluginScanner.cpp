@@ -2,6 +2,7 @@
 
 #include "OrvaneCore/model/FourCharCode.h"
 #include "platform/ComponentBundles.h"
+#include "platform/SpreadWork.h"
 #include "platform/text/LocalizedCollator.h"
 #include "platform/text/TextTrimming.h"
 
@@ -14,7 +15,6 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
-#include <numeric>
 
 namespace orvane {
 
@@ -177,6 +177,64 @@ AudioPlugin legacyRecord(const BundleFacts& bundle, const RegisteredComponents& 
     return plugin;
 }
 
+struct Listing {
+    QStringList bundlePaths;
+    PluginLocation location;
+};
+
+std::vector<Listing> listed(const std::vector<PluginScanner::Directory>& directories) {
+    std::vector<Listing> listings;
+    for (const PluginScanner::Directory& directory : directories)
+        listings.push_back({platform::ComponentBundles::list(directory.url.toLocalFile()), directory.location});
+    return listings;
+}
+
+std::vector<AudioPlugin> sortedRecords(const std::vector<Listing>& listings, const RegisteredComponents& registered) {
+    // Bundles are taken on this thread, which shares a scan's reads; records and collation keys
+    // are made on several.
+    struct Found {
+        const QString* path;
+        PluginLocation location;
+        std::optional<platform::Bundle> bundle;
+        std::vector<AudioPlugin> plugins;
+        std::vector<platform::LocalizedCollator::SortKey> keys;
+    };
+    std::vector<Found> found;
+    for (const Listing& listing : listings) {
+        for (const QString& path : listing.bundlePaths) {
+            // A plain absolute path is the one its file URL gives back.
+            const bool plain = path.startsWith(u'/') && !path.startsWith(QStringLiteral("//"));
+            std::optional<platform::Bundle> bundle = platform::ComponentBundles::read(
+                plain ? path : QDir::cleanPath(QUrl::fromLocalFile(path).toLocalFile()));
+            found.push_back({&path, listing.location, std::move(bundle), {}, {}});
+        }
+    }
+    platform::SpreadWork::forEach(found.size(), 64, [&](std::size_t i) {
+        Found& bundle = found[i];
+        if (!bundle.bundle)
+            return;
+        bundle.plugins =
+            PluginScanner::plugins(*bundle.bundle, QUrl::fromLocalFile(*bundle.path), bundle.location, registered);
+        // Each thread collates with a collator of its own.
+        const platform::LocalizedCollator& collator = platform::LocalizedCollator::current();
+        bundle.keys.reserve(bundle.plugins.size());
+        for (const AudioPlugin& plugin : bundle.plugins)
+            bundle.keys.push_back(collator.sortKey(plugin.name));
+    });
+
+    std::vector<std::pair<const platform::LocalizedCollator::SortKey*, AudioPlugin*>> order;
+    for (Found& bundle : found) {
+        for (std::size_t i = 0; i < bundle.plugins.size(); ++i)
+            order.emplace_back(&bundle.keys[i], &bundle.plugins[i]);
+    }
+    std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return *a.first < *b.first; });
+    std::vector<AudioPlugin> sorted;
+    sorted.reserve(order.size());
+    for (const auto& entry : order)
+        sorted.push_back(std::move(*entry.second));
+    return sorted;
+}
+
 } // namespace
 
 PluginScanner::PluginScanner(std::optional<std::vector<Directory>> directories)
@@ -194,32 +252,19 @@ std::vector<AudioPlugin> PluginScanner::scan() const {
 }
 
 std::vector<AudioPlugin> PluginScanner::scan(const platform::ComponentRegistry& registry) const {
-    // The registry of this platform reads the same bundles: both share one parse of each.
+    // The registry of this platform reads the same bundles: both share one parse of each, read
+    // ahead on several threads.
     const platform::ComponentBundles::ScanScope scope;
-    return scan(RegisteredComponents(registry));
+    const std::vector<Listing> listings = listed(directories);
+    QStringList paths;
+    for (const Listing& listing : listings)
+        paths += listing.bundlePaths;
+    platform::ComponentBundles::readAhead(paths);
+    return sortedRecords(listings, RegisteredComponents(registry));
 }
 
 std::vector<AudioPlugin> PluginScanner::scan(const RegisteredComponents& registered) const {
-    std::vector<AudioPlugin> found;
-    for (const Directory& directory : directories) {
-        for (const QString& path : platform::ComponentBundles::list(directory.url.toLocalFile())) {
-            std::vector<AudioPlugin> plugins =
-                PluginScanner::plugins(QUrl::fromLocalFile(path), directory.location, registered);
-            std::move(plugins.begin(), plugins.end(), std::back_inserter(found));
-        }
-    }
-
-    // Comparing the names costs less than making two collation keys for each.
-    const platform::LocalizedCollator& collator = platform::LocalizedCollator::current();
-    std::vector<std::size_t> order(found.size());
-    std::iota(order.begin(), order.end(), std::size_t(0));
-    std::stable_sort(order.begin(), order.end(),
-                     [&](std::size_t a, std::size_t b) { return collator.lessThan(found[a].name, found[b].name); });
-    std::vector<AudioPlugin> sorted;
-    sorted.reserve(found.size());
-    for (const std::size_t index : order)
-        sorted.push_back(std::move(found[index]));
-    return sorted;
+    return sortedRecords(listed(directories), registered);
 }
 
 std::vector<AudioPlugin> PluginScanner::plugins(const QUrl& bundleURL, PluginLocation location,
@@ -292,12 +337,13 @@ std::optional<QString> PluginScanner::versionText(const QVariant& value) {
     const std::optional<qint64> packed = integerValue(value);
     if (!packed || *packed <= 0)
         return std::nullopt;
-    char text[48];
-    char* end = std::to_chars(text, text + sizeof text, *packed >> 16).ptr;
-    *end++ = '.';
-    end = std::to_chars(end, text + sizeof text, (*packed >> 8) & 0xFF).ptr;
-    *end++ = '.';
-    end = std::to_chars(end, text + sizeof text, *packed & 0xFF).ptr;
+    // Each part takes at most 15 digits.
+    char text[64];
+    char* end = std::to_chars(text, text + 20, *packed >> 16).ptr;
+    *end = '.';
+    end = std::to_chars(end + 1, end + 21, (*packed >> 8) & 0xFF).ptr;
+    *end = '.';
+    end = std::to_chars(end + 1, end + 21, *packed & 0xFF).ptr;
     return QString::fromLatin1(text, end - text);
 }
 

@@ -53,12 +53,16 @@ QString keptAlphanumerics(QStringView text) {
 QString alphanumericKey(QStringView text) {
     // Most names are ASCII: folding them is lower-casing, done while filtering.
     if (isAscii(text)) {
-        QString key;
-        key.reserve(text.size());
+        QString key(text.size(), Qt::Uninitialized);
+        char16_t* out = reinterpret_cast<char16_t*>(key.data());
         for (const QChar c : text) {
-            if (c.isLetterOrNumber())
-                key.append(c.toLower());
+            const char16_t unit = c.unicode();
+            if (unit >= u'A' && unit <= u'Z')
+                *out++ = unit - u'A' + u'a';
+            else if ((unit >= u'a' && unit <= u'z') || (unit >= u'0' && unit <= u'9'))
+                *out++ = unit;
         }
+        key.truncate(out - reinterpret_cast<const char16_t*>(key.constData()));
         return key;
     }
     return keptAlphanumerics(foldedText(text));

@@ -145,11 +145,15 @@ TEST(PlainPropertyListTest, AnythingElseIsLeftToLibplist) {
 }
 
 TEST(PlainPropertyListTest, BinaryListsAreReadInOnePassAsLibplistReadsThem) {
-    const QVariantMap info = richInfo();
-    const QByteArray written = BundleFixture::propertyList(info, BundleFixture::Format::binary);
-    EXPECT_EQ(PlainPropertyList::readBinary(written, maxDepth), info);
-    EXPECT_EQ(Bundle::parsePropertyListWithLibplist(written), info);
-    EXPECT_EQ(Bundle::parsePropertyList(written), info);
+    QVariantMap info = richInfo();
+    for (const qsizetype padding : {0, 300, 70'000}) { // offsets of one, two and three bytes
+        SCOPED_TRACE(padding);
+        info.insert("Padding", QString(padding, u'x'));
+        const QByteArray written = BundleFixture::propertyList(info, BundleFixture::Format::binary);
+        EXPECT_EQ(PlainPropertyList::readBinary(written, maxDepth), info);
+        EXPECT_EQ(Bundle::parsePropertyListWithLibplist(written), info);
+        EXPECT_EQ(Bundle::parsePropertyList(written), info);
+    }
 
     const struct {
         const char* name;

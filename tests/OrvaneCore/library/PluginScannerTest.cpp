@@ -346,6 +346,39 @@ TEST(PluginScannerDefaultsTest, AScanReadsEachInfoPlistOnceWithTheRegistryOfThis
     ::close(watch);
 }
 
+// Enough bundles that a scan reads them and makes their records on several threads.
+TEST(PluginScannerDefaultsTest, ManyBundlesComeOutInOrderAsFew) {
+    QTemporaryDir dir;
+    AppPaths paths;
+    paths.systemRoot = dir.filePath("root");
+    paths.home = dir.filePath("home");
+    constexpr int count = 130;
+    for (int i = 0; i < count; ++i) {
+        // Listed in file name order, named in the reverse one.
+        const QString file = QStringLiteral("/B%1.component").arg(i, 3, 10, QChar(u'0'));
+        const QVariantMap info{{"AudioComponents", QVariantList{component("aufx", "abcd", "Mkr1",
+                                                                          QStringLiteral("Plug %1").arg(count - i))}}};
+        ASSERT_TRUE(BundleFixture::write(ComponentBundles::systemFolder(paths) + file, info));
+        if (i % 3 == 0)
+            ASSERT_TRUE(BundleFixture::write(ComponentBundles::userFolder(paths) + file, info));
+    }
+    QStringList expected;
+    for (int n = 1; n <= count; ++n) {
+        for (int copies = (count - n) % 3 == 0 ? 2 : 1; copies > 0; --copies)
+            expected.append(QStringLiteral("Plug %1").arg(n));
+    }
+
+    const FakeComponentRegistry registry;
+    const std::vector<AudioPlugin> found = PluginScanner(PluginScanner::defaultDirectories(paths)).scan(registry);
+    ASSERT_EQ(names(found), expected);
+    for (std::size_t i = 1; i < found.size(); ++i) {
+        if (found[i].name == found[i - 1].name) {
+            EXPECT_EQ(found[i - 1].location, PluginLocation::system);
+            EXPECT_EQ(found[i].location, PluginLocation::user);
+        }
+    }
+}
+
 TEST(PluginScannerTextTest, VersionsArePackedIntegersOrTheirText) {
     const std::pair<QVariant, std::optional<QString>> cases[] = {
         {qint64(66051), "1.2.3"},   {"66051", "1.2.3"},
