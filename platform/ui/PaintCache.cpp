@@ -42,23 +42,15 @@ bool PaintCache::onlyTranslates(const QPainter& painter) {
     return painter.worldTransform().type() <= QTransform::TxTranslate;
 }
 
-void PaintCache::paint(QPainter& painter, const QRectF& rect, const QString& key, const Drawing& drawing) {
-    if (rect.isEmpty())
-        return;
-    if (!onlyTranslates(painter)) {
-        painter.save();
-        painter.translate(rect.topLeft());
-        drawing(painter, QRectF(QPointF(0, 0), rect.size()));
-        painter.restore();
-        return;
-    }
+namespace {
+
+// The drawing's pixmap, drawn on its first use.
+QPixmap cached(const QPainter& painter, const QSizeF& size, const QString& key, const PaintCache::Drawing& drawing) {
     const qreal ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1;
-    const QSize pixels(qCeil(rect.width() * ratio), qCeil(rect.height() * ratio));
-    const QString fullKey = key + QStringLiteral("|%1x%2@%3|%4")
-                                      .arg(pixels.width())
-                                      .arg(pixels.height())
-                                      .arg(ratio)
-                                      .arg(int(painter.renderHints()));
+    const QSize pixels(qCeil(size.width() * ratio), qCeil(size.height() * ratio));
+    const QString fullKey = key + QLatin1Char('|') + QString::number(pixels.width()) + QLatin1Char('x') +
+                            QString::number(pixels.height()) + QLatin1Char('@') + QString::number(ratio) +
+                            QLatin1Char('|') + QString::number(int(painter.renderHints()));
     QPixmap pixmap;
     if (!QPixmapCache::find(fullKey, &pixmap)) {
         pixmap = QPixmap(pixels);
@@ -66,11 +58,53 @@ void PaintCache::paint(QPainter& painter, const QRectF& rect, const QString& key
         pixmap.fill(Qt::transparent);
         QPainter offscreen(&pixmap);
         offscreen.setRenderHints(painter.renderHints());
-        drawing(offscreen, QRectF(QPointF(0, 0), rect.size()));
+        drawing(offscreen, QRectF(QPointF(0, 0), size));
         offscreen.end();
         QPixmapCache::insert(fullKey, pixmap);
     }
-    blit(painter, rect.topLeft(), pixmap);
+    return pixmap;
+}
+
+void drawItself(QPainter& painter, const QRectF& rect, const PaintCache::Drawing& drawing) {
+    painter.save();
+    painter.translate(rect.topLeft());
+    drawing(painter, QRectF(QPointF(0, 0), rect.size()));
+    painter.restore();
+}
+
+} // namespace
+
+void PaintCache::paint(QPainter& painter, const QRectF& rect, const QString& key, const Drawing& drawing) {
+    if (rect.isEmpty())
+        return;
+    if (!onlyTranslates(painter)) {
+        drawItself(painter, rect, drawing);
+        return;
+    }
+    blit(painter, rect.topLeft(), cached(painter, rect.size(), key, drawing));
+}
+
+void PaintCache::paintParts(QPainter& painter, const QRectF& rect, const QString& key, const Drawing& drawing,
+                            std::initializer_list<QRectF> parts) {
+    if (rect.isEmpty())
+        return;
+    if (!onlyTranslates(painter)) {
+        drawItself(painter, rect, drawing);
+        return;
+    }
+    const QPixmap pixmap = cached(painter, rect.size(), key, drawing);
+    const qreal ratio = pixmap.devicePixelRatio();
+    const QPointF at = snapped(painter, rect.topLeft(), ratio);
+    const bool smooth = painter.testRenderHint(QPainter::SmoothPixmapTransform);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    for (const QRectF& part : parts) {
+        // Whole device pixels of the pixmap, copied to the same pixels of the target.
+        const QRect source = QRectF(part.topLeft() * ratio, part.size() * ratio).toAlignedRect() & pixmap.rect();
+        if (!source.isEmpty())
+            painter.drawPixmap(QRectF(at + QPointF(source.topLeft()) / ratio, QSizeF(source.size()) / ratio), pixmap,
+                               source);
+    }
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, smooth);
 }
 
 void PaintCache::blit(QPainter& painter, const QPointF& topLeft, const QPixmap& pixmap) {
