@@ -1,7 +1,8 @@
 // What the library sidebar computes when it is drawn, over 10,000 plug-ins of 500 makers with
 // 5,000 pictures, 200 plug-ins marked for capture through the DAW and 50 favourite groups: the
 // per-maker picture statistics, the manufacturer entries, the type entries and every group's
-// count, together (target: under 16 ms in Release).
+// count, together (target: under 16 ms in Release). Each build follows a change of the library, as
+// a refresh does, so the model counts afresh.
 
 #include "OrvaneCore/cards/SidebarModel.h"
 #include "OrvaneCore/favorites/PluginChainStore.h"
@@ -58,6 +59,7 @@ struct Fixture : orvane::bench::CaptureServices {
 void BM_SidebarBuild(benchmark::State& state) {
     Fixture fixture;
     for (auto _ : state) {
+        emit fixture.library.changed();
         const SidebarModel::PluginLists lists = fixture.model.pluginLists();
         benchmark::DoNotOptimize(fixture.model.visualStatsByManufacturer(lists.visible, lists.hidden));
         benchmark::DoNotOptimize(fixture.library.manufacturerEntries());
@@ -80,6 +82,7 @@ BENCHMARK(BM_SidebarStatistics)->Unit(benchmark::kMillisecond);
 void BM_SidebarPart(benchmark::State& state) {
     Fixture fixture;
     for (auto _ : state) {
+        emit fixture.library.changed();
         switch (state.range(0)) {
         case 0:
             benchmark::DoNotOptimize(fixture.model.pluginLists());

@@ -1,9 +1,11 @@
-// An Info.plist from a hostile plug-in folder: the guard, libplist, the conversion to Qt values
-// and the scanner's records, as a scan takes them.
+// An Info.plist from a hostile plug-in folder: the one-pass XML reader (which must read what
+// libplist reads), the guard, libplist, the conversion to Qt values and the scanner's records, as
+// a scan takes them.
 
 #include "OrvaneCore/library/PluginScanner.h"
 #include "platform/Bundle.h"
 #include "platform/ComponentBundles.h"
+#include "platform/PlainPropertyList.h"
 #include "platform/fakes/FakeComponentRegistry.h"
 
 #include <cstddef>
@@ -14,6 +16,11 @@ using namespace orvane;
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size));
     const auto info = platform::Bundle::parsePropertyList(bytes, platform::ComponentBundles::maxInfoPlistBytes);
+    // At the depth Bundle reads to.
+    if (const auto onePass = platform::PlainPropertyList::readXml(bytes, 32)) {
+        if (onePass != platform::Bundle::parsePropertyListWithLibplist(bytes))
+            __builtin_trap();
+    }
     if (!info)
         return 0;
     static const RegisteredComponents registered = [] {

@@ -1,6 +1,7 @@
 #include "platform/Bundle.h"
 
 #include "platform/LimitedFile.h"
+#include "platform/PlainPropertyList.h"
 #include "platform/PropertyListGuard.h"
 
 #include <QDateTime>
@@ -163,16 +164,19 @@ std::optional<QByteArray> utf8Text(const QByteArray& bytes, qint64 maxBytes) {
     return bytes;
 }
 
-} // namespace
-
-std::optional<QVariantMap> Bundle::parsePropertyList(const QByteArray& original, qint64 maxBytes) {
+// `onePass`: plain lists are read by PlainPropertyList, the rest by libplist.
+std::optional<QVariantMap> parse(const QByteArray& original, qint64 maxBytes, bool onePass) {
     if (original.isEmpty() || original.size() > maxBytes)
         return std::nullopt;
-    const std::optional<QByteArray> bytes = plist_is_binary(original.constData(), uint32_t(original.size()))
-                                                ? std::optional(original)
-                                                : utf8Text(original, maxBytes);
+    const bool binary = plist_is_binary(original.constData(), uint32_t(original.size()));
+    const std::optional<QByteArray> bytes = binary ? std::optional(original) : utf8Text(original, maxBytes);
     if (!bytes || bytes->isEmpty())
         return std::nullopt;
+    // What it reads of XML stays within the guard's limits below, which it holds to more strictly.
+    if (onePass && !binary) {
+        if (auto info = PlainPropertyList::readXml(*bytes, maxDepth))
+            return info;
+    }
     // What a genuine list of that size holds once shared objects are copied: binary lists share
     // keys and codes, a few bytes per value. Texts are copied a few times on the way (libplist,
     // then QString), so what they expand to stays a small multiple of the cap.
@@ -183,6 +187,10 @@ std::optional<QVariantMap> Bundle::parsePropertyList(const QByteArray& original,
     };
     if (!PropertyListGuard::allows(*bytes, limits))
         return std::nullopt;
+    if (onePass && binary) {
+        if (auto info = PlainPropertyList::readBinary(*bytes, maxDepth))
+            return info;
+    }
     const auto length = static_cast<uint32_t>(bytes->size());
     plist_t raw = nullptr;
     plist_from_memory(bytes->constData(), length, &raw);
@@ -195,12 +203,24 @@ std::optional<QVariantMap> Bundle::parsePropertyList(const QByteArray& original,
     return value->toMap();
 }
 
-std::optional<Bundle> Bundle::read(const QString& bundlePath, qint64 maxBytes) {
+} // namespace
+
+std::optional<QVariantMap> Bundle::parsePropertyList(const QByteArray& bytes, qint64 maxBytes) {
+    return parse(bytes, maxBytes, true);
+}
+
+std::optional<QVariantMap> Bundle::parsePropertyListWithLibplist(const QByteArray& bytes, qint64 maxBytes) {
+    return parse(bytes, maxBytes, false);
+}
+
+std::optional<Bundle> Bundle::read(const QString& bundlePath, qint64 maxBytes, qint64* infoPlistBytes) {
     if (bundlePath.isEmpty())
         return std::nullopt;
     auto bytes = LimitedFile::read(bundlePath + QStringLiteral("/Contents/Info.plist"), maxBytes);
     if (!bytes)
         return std::nullopt;
+    if (infoPlistBytes)
+        *infoPlistBytes = bytes->size();
     auto info = parsePropertyList(*bytes, maxBytes);
     if (!info)
         return std::nullopt;

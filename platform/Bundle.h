@@ -16,12 +16,18 @@ struct Bundle {
     static constexpr qint64 maxInfoPlistBytes = 512 * 1024;
 
     // None when Contents/Info.plist is missing, not a regular file, larger than `maxBytes`,
-    // malformed, nested too deep or not a dictionary.
-    static std::optional<Bundle> read(const QString& bundlePath, qint64 maxBytes = maxInfoPlistBytes);
+    // malformed, nested too deep or not a dictionary. `infoPlistBytes`, when given, receives the
+    // size of the file read.
+    static std::optional<Bundle> read(const QString& bundlePath, qint64 maxBytes = maxInfoPlistBytes,
+                                      qint64* infoPlistBytes = nullptr);
     // The dictionary of a property list held in memory, with the same limits: binary, or XML in
     // UTF-8 (a byte order mark allowed) or in UTF-16 or UTF-32 with their mark. Old-style text
     // lists are not read.
     static std::optional<QVariantMap> parsePropertyList(const QByteArray& bytes, qint64 maxBytes = maxInfoPlistBytes);
+    // The same read by libplist alone. parsePropertyList gives the same answer, reading lists of
+    // the plain form writers produce in one pass first (PlainPropertyList).
+    static std::optional<QVariantMap> parsePropertyListWithLibplist(const QByteArray& bytes,
+                                                                    qint64 maxBytes = maxInfoPlistBytes);
     // The bundle whose Contents/MacOS holds `executablePath` directly; empty when there is none.
     static QString bundlePathOfExecutable(const QString& executablePath);
     // A file name that stays in its folder: not empty, ".", ".." nor holding "/".

@@ -1,8 +1,11 @@
 #include "platform/ComponentBundles.h"
 
 #include <QDir>
-#include <QFileInfo>
+#include <QFile>
 #include <QHash>
+
+#include <algorithm>
+#include <dirent.h>
 
 namespace orvane::platform {
 
@@ -15,15 +18,27 @@ QString ComponentBundles::userFolder(const AppPaths& paths) {
 }
 
 QStringList ComponentBundles::list(const QString& folder) {
+    // As QDir::entryList would list them (every kind of entry, hidden ones left out, sorted by
+    // name), without the file information it makes for each entry.
     const QDir dir(folder);
-    // Without QDir::Hidden, names beginning with a dot are left out.
-    const QStringList names = dir.entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
-    QStringList paths;
-    for (const QString& name : names) {
+    DIR* stream = ::opendir(QFile::encodeName(dir.path()).constData());
+    if (!stream)
+        return {};
+    QStringList names;
+    while (const dirent* entry = ::readdir(stream)) {
+        if (entry->d_name[0] == '.')
+            continue;
+        QString name = QFile::decodeName(entry->d_name);
         const qsizetype dot = name.lastIndexOf(u'.');
         if (dot >= 0 && QStringView(name).sliced(dot + 1).compare(u"component", Qt::CaseInsensitive) == 0)
-            paths.append(dir.filePath(name));
+            names.append(std::move(name));
     }
+    ::closedir(stream);
+    std::sort(names.begin(), names.end());
+    QStringList paths;
+    paths.reserve(names.size());
+    for (const QString& name : names)
+        paths.append(dir.filePath(name));
     return paths;
 }
 
@@ -57,8 +72,9 @@ std::optional<Bundle> ComponentBundles::read(const QString& bundlePath) {
     const auto found = currentScan->bundles.constFind(path);
     if (found != currentScan->bundles.constEnd())
         return *found;
-    const std::optional<Bundle> bundle = Bundle::read(path, maxInfoPlistBytes);
-    const qint64 cost = bundle ? QFileInfo(path + QStringLiteral("/Contents/Info.plist")).size() : 0;
+    qint64 fileBytes = 0;
+    const std::optional<Bundle> bundle = Bundle::read(path, maxInfoPlistBytes, &fileBytes);
+    const qint64 cost = bundle ? fileBytes : 0;
     if (currentScan->bytes + cost <= maxScopeBytes) {
         currentScan->bytes += cost;
         currentScan->bundles.insert(path, bundle);

@@ -44,8 +44,10 @@ CaptureSheetContent CaptureSheetContent::make(const Sources& sources, const std:
 
     if (content.scope == Scope::library) {
         content.title = QStringLiteral("Capturer automatiquement les visuels");
+        content.eligibleCount = int(sources.service.capturePlan(content.candidates.visible).first.size());
     } else {
-        const QList<PluginFamily> families = PluginFamily::group(content.candidates.visible);
+        // One grouping for the title's counts and the plan.
+        QList<PluginFamily> families = PluginFamily::gather(content.candidates.visible);
         const auto pictured = [&sources](const PluginFamily& family) {
             return std::any_of(family.variants.cbegin(), family.variants.cend(),
                                [&sources](const AudioPlugin& plugin) { return sources.thumbnails.hasVisual(plugin); });
@@ -56,19 +58,20 @@ CaptureSheetContent CaptureSheetContent::make(const Sources& sources, const std:
         content.title = QStringLiteral("Capturer automatiquement les visuels %1 — %2, %3 sans visuel")
                             .arg(scopeText, Plural::counted(families.size(), QStringLiteral("plugin")),
                                  QString::number(unpictured));
+        content.eligibleCount = int(sources.service.capturePlan(std::move(families)).first.size());
     }
-
-    content.eligibleCount = int(sources.service.capturePlan(content.candidates.visible).first.size());
     content.hiddenNote = PluginLibrary::hiddenExcludedText(content.candidates.hidden);
 
-    PluginLibrary::VisualScope natives;
-    PluginLibrary::VisualScope thirdParty;
+    // The DAW lists feed only the section of a capture through the DAW.
+    const std::shared_ptr<DAWVisualCapture> daw = sources.driver.visualCapture();
+    if (!daw)
+        return content;
     if (content.scope == Scope::manufacturer) {
         content.dawThirdParty = content.candidates.visible;
         content.dawHiddenNote = content.hiddenNote;
     } else {
-        natives = library.visualScope(library.shownNativePlugins());
-        thirdParty = library.visualScope(library.thirdPartyPlugins());
+        const PluginLibrary::VisualScope natives = library.visualScope(library.shownNativePlugins());
+        const PluginLibrary::VisualScope thirdParty = library.visualScope(library.thirdPartyPlugins());
         content.dawNatives = natives.visible;
         content.dawThirdParty = thirdParty.visible;
         if (content.scope == Scope::filter) {
@@ -80,9 +83,6 @@ CaptureSheetContent CaptureSheetContent::make(const Sources& sources, const std:
         }
     }
 
-    const std::shared_ptr<DAWVisualCapture> daw = sources.driver.visualCapture();
-    if (!daw)
-        return content;
     content.dawSelection = daw->capturablePlugins(content.dawNatives, content.dawThirdParty, false);
     content.dawSelectedThirdParty =
         int(std::count_if(content.dawSelection.cbegin(), content.dawSelection.cend(),

@@ -35,9 +35,10 @@ struct CaptureSheetContent {
     // What the out-of-process batch would capture, one a family.
     int eligibleCount = 0;
     std::optional<QString> hiddenNote;
+    // The DAW section's values, made only when the driver offers a capture through the DAW.
     QList<AudioPlugin> dawNatives;
     QList<AudioPlugin> dawThirdParty;
-    // What the DAW batch would capture; empty without a capture through the DAW.
+    // What the DAW batch would capture.
     QList<AudioPlugin> dawSelection;
     int dawSelectedNatives = 0;
     int dawSelectedThirdParty = 0;

@@ -12,6 +12,7 @@
 #include "OrvaneCore/capture/VisualCaptureSkipped.h"
 #include "OrvaneCore/model/AudioPlugin.h"
 #include "OrvaneCore/model/LogLevel.h"
+#include "OrvaneCore/model/PluginFamily.h"
 #include "OrvaneCore/services/ToastStyle.h"
 #include "platform/AppPaths.h"
 #include "platform/MainBundle.h"
@@ -173,6 +174,8 @@ public:
     // Why a batch does not capture the plug-in out of process; none when it can.
     std::optional<QString> skipReason(const AudioPlugin& plugin) const;
     Plan capturePlan(const QList<AudioPlugin>& plugins) const;
+    // The same, from the plug-ins' families as PluginFamily::gather() gives them.
+    Plan capturePlan(QList<PluginFamily> families) const;
     // Plans, sums up the plan in the journal, then starts the run; nothing while one runs.
     void startCapture(const QList<AudioPlugin>& plugins, const std::optional<QString>& hiddenNote = std::nullopt);
     void logSelectionSummary(const QList<Skipped>& skipped, const QList<AudioPlugin>& plugins);
@@ -302,6 +305,9 @@ private:
     bool pause(platform::Clock::Duration duration, const platform::CancellationToken& cancel);
     // The host window's picture, taken on the main thread; its errors are thrown here.
     QImage photograph(const CapturableWindow& window);
+    // Why a batch leaves a plug-in out, in the order the checks are made; `key` is its component key.
+    enum class SkipCause { native, vst, notInRegistry, unreadableCodes, notFavorite, crashed, failed };
+    std::optional<SkipCause> skipCause(const AudioPlugin& plugin, const QString& key) const;
     // Assigns and notifies when the value differs.
     template <typename T> void assign(T& field, const T& value, void (VisualCaptureService::*changed)());
     QSet<QString> readKeys(const QString& key) const;

@@ -5,77 +5,121 @@
 #include "OrvaneCore/model/DAWDriver.h"
 #include "OrvaneCore/model/Orvane.h"
 #include "OrvaneCore/model/PluginFamily.h"
+#include "OrvaneCore/model/PluginOrdering.h"
 #include "OrvaneCore/visuals/ThumbnailStore.h"
 #include "family/French.h"
 #include "platform/text/LocalizedCollator.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace orvane {
 
-std::optional<QString> VisualCaptureService::skipReason(const AudioPlugin& plugin) const {
-    // Asked for every variant of a library: the DAW's name only once there is a reason.
-    const auto dawName = [] { return Orvane::driver()->displayName(); };
-    if (plugin.isNativeDAWPlugin) {
-        const QString daw = dawName();
-        return QStringLiteral("plugin natif %1 (« Capturer via %2 »)").arg(French::de(daw), daw);
-    }
+std::optional<VisualCaptureService::SkipCause> VisualCaptureService::skipCause(const AudioPlugin& plugin,
+                                                                               const QString& key) const {
+    if (plugin.isNativeDAWPlugin)
+        return SkipCause::native;
     if (plugin.format != PluginFormat::au)
-        return QStringLiteral("plugin %1 : visuel par la capture via %2")
-            .arg(plugin.format == PluginFormat::vst2 ? QStringLiteral("VST2") : QStringLiteral("VST3"), dawName());
-    if (!plugin.componentCodes()) {
-        if (plugin.isLegacy)
-            return QStringLiteral(
-                "bundle sans section AudioComponents, introuvable (ou ambigu) dans le registre Audio Unit de macOS");
-        return QStringLiteral("codes de composant illisibles (%1)").arg(plugin.registryMismatchText());
-    }
-    const QString key = plugin.componentKey();
+        return SkipCause::vst;
+    if (!plugin.componentCodes())
+        return plugin.isLegacy ? SkipCause::notInRegistry : SkipCause::unreadableCodes;
     if (scope_ == Scope::favorites && !favorites_.keys().contains(key))
-        return QStringLiteral("pas en favori (portée « Favoris uniquement »)");
+        return SkipCause::notFavorite;
     if (crashedKeys_.contains(key))
+        return SkipCause::crashed;
+    if (skipPreviousFailures_ && failedKeys_.contains(key))
+        return SkipCause::failed;
+    return std::nullopt;
+}
+
+std::optional<QString> VisualCaptureService::skipReason(const AudioPlugin& plugin) const {
+    const QString key = plugin.componentKey();
+    const std::optional<SkipCause> cause = skipCause(plugin, key);
+    if (!cause)
+        return std::nullopt;
+    const QString daw = Orvane::driver()->displayName();
+    switch (*cause) {
+    case SkipCause::native:
+        return QStringLiteral("plugin natif %1 (« Capturer via %2 »)").arg(French::de(daw), daw);
+    case SkipCause::vst:
+        return QStringLiteral("plugin %1 : visuel par la capture via %2")
+            .arg(plugin.format == PluginFormat::vst2 ? QStringLiteral("VST2") : QStringLiteral("VST3"), daw);
+    case SkipCause::notInRegistry:
+        return QStringLiteral(
+            "bundle sans section AudioComponents, introuvable (ou ambigu) dans le registre Audio Unit de macOS");
+    case SkipCause::unreadableCodes:
+        return QStringLiteral("codes de composant illisibles (%1)").arg(plugin.registryMismatchText());
+    case SkipCause::notFavorite:
+        return QStringLiteral("pas en favori (portée « Favoris uniquement »)");
+    case SkipCause::crashed:
         return QStringLiteral("a fait planter l'app lors d'une capture précédente — marqué « à capturer via %1 »")
-            .arg(dawName());
-    if (skipPreviousFailures_ && failedKeys_.contains(key)) {
+            .arg(daw);
+    case SkipCause::failed: {
         QString reason =
             QStringLiteral("marqué en échec lors d'une capture précédente (option « ignorer les échecs précédents »)");
         if (dawFallbackKeys_.contains(key))
-            reason += QStringLiteral(", marqué « à capturer via %1 »").arg(dawName());
+            reason += QStringLiteral(", marqué « à capturer via %1 »").arg(daw);
         return reason;
     }
+    }
+    Q_UNREACHABLE();
     return std::nullopt;
 }
 
 VisualCaptureService::Plan VisualCaptureService::capturePlan(const QList<AudioPlugin>& plugins) const {
+    return capturePlan(PluginFamily::gather(plugins));
+}
+
+VisualCaptureService::Plan VisualCaptureService::capturePlan(QList<PluginFamily> families) const {
+    if (!includeExisting_) {
+        // Dropped before the families are put in order: most of a library is often pictured.
+        const QSet<QString>& existing = thumbnails_.existing();
+        families.removeIf([&](const PluginFamily& family) {
+            return std::any_of(family.variants.cbegin(), family.variants.cend(),
+                               [&](const AudioPlugin& variant) { return existing.contains(variant.visualKey()); });
+        });
+    }
     Plan plan;
     QSet<QString> chosenKeys;
-    const QSet<QString>& existing = thumbnails_.existing();
-    for (const PluginFamily& family : PluginFamily::group(plugins)) {
-        const auto& variants = family.variants;
-        if (!includeExisting_ && std::any_of(variants.begin(), variants.end(), [&](const AudioPlugin& variant) {
-                return existing.contains(variant.visualKey());
-            }))
-            continue;
+    QStringList keys;           // of each member
+    std::vector<bool> eligible; // of each member
+    for (const PluginFamily& family : PluginOrdering::familyOrder(std::move(families))) {
+        const QList<AudioPlugin>& variants = family.variants;
         const AudioPlugin preferred = variants_.preferredVariant(variants, family.id);
-        if (std::all_of(variants.begin(), variants.end(), [](const AudioPlugin& v) { return v.isWavesShell(); })) {
+        if (std::all_of(variants.cbegin(), variants.cend(), [](const AudioPlugin& v) { return v.isWavesShell(); })) {
             plan.second.append({preferred,
                                 skipReason(preferred).value_or(QStringLiteral("WaveShell non instanciable")) +
                                     QStringLiteral(" — visuel Waves par défaut affiché"),
                                 true});
             continue;
         }
-        QList<AudioPlugin> eligible;
-        for (const AudioPlugin& variant : variants)
-            if (!skipReason(variant))
-                eligible.append(variant);
-        if (eligible.isEmpty()) {
+        keys.clear();
+        eligible.clear();
+        for (const AudioPlugin& variant : variants) {
+            keys.append(variant.componentKey());
+            eligible.push_back(!skipCause(variant, keys.last()));
+        }
+        if (std::find(eligible.cbegin(), eligible.cend(), true) == eligible.cend()) {
             plan.second.append(
                 {preferred, skipReason(preferred).value_or(QStringLiteral("aucune variante éligible")), false});
             continue;
         }
         const QString preferredKey = preferred.componentKey();
-        const auto same = std::find_if(eligible.begin(), eligible.end(),
-                                       [&](const AudioPlugin& v) { return v.componentKey() == preferredKey; });
-        const AudioPlugin chosen = same != eligible.end() ? *same : variants_.preferredVariant(eligible, family.id);
+        qsizetype same = 0;
+        while (same < variants.size() && !(eligible[same] && keys[same] == preferredKey))
+            ++same;
+        if (same < variants.size()) {
+            if (!chosenKeys.contains(preferredKey)) {
+                chosenKeys.insert(preferredKey);
+                plan.first.append(variants[same]);
+            }
+            continue;
+        }
+        QList<AudioPlugin> candidates;
+        for (qsizetype i = 0; i < variants.size(); ++i)
+            if (eligible[i])
+                candidates.append(variants[i]);
+        const AudioPlugin chosen = variants_.preferredVariant(candidates, family.id);
         const QString chosenKey = chosen.componentKey();
         if (!chosenKeys.contains(chosenKey)) {
             chosenKeys.insert(chosenKey);

@@ -38,15 +38,29 @@ SidebarModel::SidebarModel(PluginLibrary& library, Collaborators collaborators, 
       thumbnails_(platform::orShared(collaborators.thumbnails)),
       formatLinks_(platform::orShared(collaborators.formatLinks)), journal_(platform::orShared(collaborators.journal)),
       queue_(platform::orShared(collaborators.queue)), callbacks_(std::move(collaborators)) {
-    connect(&library_, &PluginLibrary::changed, this, &SidebarModel::changed);
-    connect(&hidden_, &HiddenItemsStore::changed, this, &SidebarModel::changed);
-    connect(&groups_, &FavoriteGroupsStore::groupsChanged, this, &SidebarModel::changed);
-    connect(&groups_, &FavoriteGroupsStore::expandedIDsChanged, this, &SidebarModel::changed);
-    connect(&favorites_, &FavoritesStore::keysChanged, this, &SidebarModel::changed);
-    connect(&chains_, &PluginChainStore::chainsChanged, this, &SidebarModel::changed);
-    connect(&capture_, &VisualCaptureService::isRunningChanged, this, &SidebarModel::changed);
-    connect(&capture_, &VisualCaptureService::dawFallbackKeysChanged, this, &SidebarModel::changed);
-    connect(&thumbnails_, &ThumbnailStore::existingChanged, this, &SidebarModel::changed);
+    connect(&library_, &PluginLibrary::changed, this, &SidebarModel::noteChange);
+    connect(&hidden_, &HiddenItemsStore::changed, this, &SidebarModel::noteChange);
+    connect(&groups_, &FavoriteGroupsStore::groupsChanged, this, &SidebarModel::noteChange);
+    connect(&groups_, &FavoriteGroupsStore::expandedIDsChanged, this, &SidebarModel::noteChange);
+    connect(&favorites_, &FavoritesStore::keysChanged, this, &SidebarModel::noteChange);
+    connect(&chains_, &PluginChainStore::chainsChanged, this, &SidebarModel::noteChange);
+    connect(&capture_, &VisualCaptureService::isRunningChanged, this, &SidebarModel::noteChange);
+    connect(&capture_, &VisualCaptureService::dawFallbackKeysChanged, this, &SidebarModel::noteChange);
+    connect(&thumbnails_, &ThumbnailStore::existingChanged, this, &SidebarModel::noteChange);
+}
+
+void SidebarModel::noteChange() {
+    counts_ = {};
+    emit changed();
+}
+
+SidebarModel::Counts& SidebarModel::counts() const {
+    // The keys of native devices and the order of names follow the driver and the locale.
+    std::shared_ptr<DAWDriver> driver = Orvane::driver();
+    const QLocale locale = platform::LocalizedCollator::current().locale();
+    if (counts_.driver != driver || counts_.locale != locale)
+        counts_ = {.driver = std::move(driver), .locale = locale};
+    return counts_;
 }
 
 // Rows
@@ -58,7 +72,7 @@ FilterRow SidebarModel::allPluginsRow() const {
     return {.title = QStringLiteral("Tous les plugins"),
             .symbol = QStringLiteral("square.grid.2x2"),
             .tint = SystemColors::accent(),
-            .count = PluginLibrary::familyCount(library_.showHidden() ? library_.plugins() : library_.visiblePlugins()),
+            .count = allPluginsCount(),
             .isSelected = !library_.showChains() && noFilter,
             .action = [library] {
                 library->setSelectedType(std::nullopt);
@@ -73,7 +87,7 @@ FilterRow SidebarModel::favoritesRow() const {
     return {.title = QStringLiteral("Favoris"),
             .symbol = library_.favoritesOnly() ? QStringLiteral("star.fill") : QStringLiteral("star"),
             .tint = SystemColors::yellow(),
-            .count = library_.favoriteFamilyCount(),
+            .count = favoritesCount(),
             .isSelected = !library_.showChains() && library_.favoritesOnly(),
             .isDropTarget = dropTarget_ == favoritesDropZone,
             .action = [library] { library->setFavoritesOnly(!library->favoritesOnly()); }};
@@ -92,7 +106,10 @@ FilterRow SidebarModel::chainsRow() const {
 QList<std::pair<PluginType, FilterRow>> SidebarModel::typeRows() const {
     PluginLibrary* library = &library_;
     QList<std::pair<PluginType, FilterRow>> rows;
-    for (const auto& [type, count] : library_.typeEntries()) {
+    Counts& counts = this->counts();
+    if (!counts.types)
+        counts.types = library_.typeEntries();
+    for (const auto& [type, count] : *counts.types) {
         rows.append({type,
                      {.title = type.label(),
                       .symbol = type.symbolName(),
@@ -122,7 +139,34 @@ FilterRow SidebarModel::manufacturerRow(const PluginLibrary::ManufacturerEntry& 
             }};
 }
 
+int SidebarModel::allPluginsCount() const {
+    Counts& counts = this->counts();
+    if (!counts.allPlugins)
+        counts.allPlugins =
+            PluginLibrary::familyCount(library_.showHidden() ? library_.plugins() : library_.visiblePlugins());
+    return *counts.allPlugins;
+}
+
+int SidebarModel::favoritesCount() const {
+    Counts& counts = this->counts();
+    if (!counts.favorites)
+        counts.favorites = library_.favoriteFamilyCount();
+    return *counts.favorites;
+}
+
 QList<SidebarModel::GroupLine> SidebarModel::groupLines() const {
+    Counts& counts = this->counts();
+    if (!counts.groupLines)
+        counts.groupLines = makeGroupLines();
+    QList<GroupLine> lines = *counts.groupLines;
+    if (dropTarget_) {
+        for (GroupLine& line : lines)
+            line.row.isDropTarget = dropTarget_ == groupDropZone(line.group.id);
+    }
+    return lines;
+}
+
+QList<SidebarModel::GroupLine> SidebarModel::makeGroupLines() const {
     QList<GroupLine> lines;
     QSet<QUuid> seen;
     const std::function<void(const std::optional<QUuid>&, int)> walk = [&](const std::optional<QUuid>& parent,
@@ -154,7 +198,6 @@ QList<SidebarModel::GroupLine> SidebarModel::groupLines() const {
                     .tint = SystemColors::yellow(),
                     .count = counts.value(id),
                     .isSelected = isSelected,
-                    .isDropTarget = dropTarget_ == groupDropZone(id),
                     .action = [library, id, isSelected] {
                         library->setSelectedGroupID(isSelected ? std::nullopt : std::optional(id));
                     }};
@@ -204,9 +247,16 @@ void SidebarModel::setSource(const QString& categoryID, bool on) {
 // Manufacturers
 
 SidebarModel::PluginLists SidebarModel::pluginLists() const {
-    const PluginLists natives = library_.visualScope(library_.shownNativePlugins());
-    const PluginLists others = library_.visualScope(library_.thirdPartyPlugins());
-    return {natives.visible + others.visible, natives.hidden + others.hidden};
+    PluginLists natives = library_.visualScope(library_.shownNativePlugins());
+    PluginLists others = library_.visualScope(library_.thirdPartyPlugins());
+    // Without natives the other lists are shared, not copied.
+    const auto joined = [](QList<AudioPlugin>& first, QList<AudioPlugin>& second) {
+        if (first.isEmpty())
+            return std::move(second);
+        first.append(std::move(second));
+        return std::move(first);
+    };
+    return {joined(natives.visible, others.visible), joined(natives.hidden, others.hidden)};
 }
 
 QHash<QString, SidebarVisualStats> SidebarModel::visualStatsByManufacturer(const QList<AudioPlugin>& visible,
@@ -220,10 +270,17 @@ QHash<QString, SidebarVisualStats> SidebarModel::visualStatsByManufacturer(const
 
     // The one manufacturer of each key with a picture; empty once two names share it.
     QHash<QString, QString> owners;
-    QList<AudioPlugin> candidates;
-    for (const AudioPlugin& plugin : visible) {
+    // Each maker's candidates by position in `visible`, copied once at their final size.
+    struct Candidates {
+        QList<qsizetype> members;
+        int missing = 0;
+    };
+    QHash<QString, Candidates> candidates;
+    for (qsizetype index = 0; index < visible.size(); ++index) {
+        const AudioPlugin& plugin = visible[index];
         const QString key = plugin.componentKey();
-        if (existing.contains(key) && !hiddenKeys.contains(key)) {
+        const bool hasPicture = existing.contains(key);
+        if (hasPicture && !hiddenKeys.contains(key)) {
             auto owner = owners.find(key);
             if (owner == owners.end())
                 owners.insert(key, plugin.manufacturer);
@@ -232,9 +289,15 @@ QHash<QString, SidebarVisualStats> SidebarModel::visualStatsByManufacturer(const
         }
         if (plugin.isNativeDAWPlugin)
             continue;
-        const bool lacksPicture = !existing.contains(plugin.visualKeyOverride.value_or(key)) && !plugin.isWavesShell();
-        if (fallback.contains(key) || (plugin.format != PluginFormat::au && !plugin.visualKeyOverride) || lacksPicture)
-            candidates.append(plugin);
+        const bool lacksPicture =
+            !(plugin.visualKeyOverride ? existing.contains(*plugin.visualKeyOverride) : hasPicture) &&
+            !plugin.isWavesShell();
+        if ((plugin.format != PluginFormat::au && !plugin.visualKeyOverride) || lacksPicture ||
+            fallback.contains(key)) {
+            Candidates& own = candidates[plugin.manufacturer];
+            own.members.append(index);
+            own.missing += lacksPicture;
+        }
     }
 
     QHash<QString, SidebarVisualStats> stats;
@@ -243,18 +306,25 @@ QHash<QString, SidebarVisualStats> SidebarModel::visualStatsByManufacturer(const
             ++stats[*owner].visuals;
     }
     const std::shared_ptr<DAWVisualCapture> dawCapture = Orvane::driver()->visualCapture();
-    const QHash<QString, QList<AudioPlugin>> byManufacturer = PluginLibrary::groupedByManufacturer(candidates);
-    for (auto group = byManufacturer.cbegin(); group != byManufacturer.cend(); ++group) {
-        SidebarVisualStats& entry = stats[group.key()];
-        entry.viaDAW = dawCapture ? int(dawCapture->capturablePlugins({}, *group, true).size()) : 0;
-        for (const AudioPlugin& plugin : *group)
-            entry.missing += !existing.contains(plugin.visualKey()) && !plugin.isWavesShell();
+    for (auto own = candidates.cbegin(); own != candidates.cend(); ++own) {
+        SidebarVisualStats& entry = stats[own.key()];
+        entry.missing = own->missing;
+        if (!dawCapture)
+            continue;
+        QList<AudioPlugin> plugins;
+        plugins.reserve(own->members.size());
+        for (const qsizetype index : own->members)
+            plugins.append(visible[index]);
+        entry.viaDAW = int(dawCapture->capturablePlugins({}, plugins, true).size());
     }
     return stats;
 }
 
 QList<PluginLibrary::ManufacturerEntry> SidebarModel::filteredManufacturers(const QString& query) const {
-    QList<PluginLibrary::ManufacturerEntry> entries = library_.manufacturerEntries();
+    Counts& counts = this->counts();
+    if (!counts.manufacturers)
+        counts.manufacturers = library_.manufacturerEntries();
+    QList<PluginLibrary::ManufacturerEntry> entries = *counts.manufacturers;
     if (query.isEmpty())
         return entries;
     entries.removeIf([&](const PluginLibrary::ManufacturerEntry& entry) {

@@ -14,11 +14,13 @@
 
 #include <QHash>
 #include <QList>
+#include <QLocale>
 #include <QObject>
 #include <QString>
 #include <QStringList>
 #include <QUuid>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <utility>
 
@@ -30,6 +32,7 @@ class FormatLinkStore;
 class HiddenItemsStore;
 class InsertionCenter;
 class PluginChainStore;
+class DAWDriver;
 class ThumbnailStore;
 class VisualCaptureService;
 
@@ -165,6 +168,23 @@ signals:
     void changed();
 
 private:
+    // What the rows count, made at the first read after a change of the library or of a store the
+    // model observes; a move of the drop target or a keystroke in the manufacturer field reuses it.
+    struct Counts {
+        std::shared_ptr<DAWDriver> driver{};
+        QLocale locale{};
+        std::optional<int> allPlugins{};
+        std::optional<int> favorites{};
+        std::optional<QList<PluginLibrary::TypeEntry>> types{};
+        std::optional<QList<PluginLibrary::ManufacturerEntry>> manufacturers{};
+        std::optional<QList<GroupLine>> groupLines{}; // no row marked as the drop target
+    };
+    // The counts, emptied first when the driver or the locale is not the one they were made with.
+    Counts& counts() const;
+    void noteChange();
+    int allPluginsCount() const;
+    int favoritesCount() const;
+    QList<GroupLine> makeGroupLines() const;
     bool isNativeManufacturer(const QString& name) const;
 
     PluginLibrary& library_;
@@ -179,6 +199,7 @@ private:
     platform::MainQueue& queue_;
     Collaborators callbacks_;
     std::optional<QString> dropTarget_;
+    mutable Counts counts_;
 };
 
 } // namespace orvane

@@ -2,12 +2,15 @@
 
 #include "OrvaneCore/library/HiddenItemsStore.h"
 #include "OrvaneCore/library/PluginLibrary.h"
+#include "OrvaneCore/library/PluginListKeys.h"
 #include "OrvaneCore/model/Plural.h"
 #include "platform/text/LocalizedCollator.h"
 
 #include <QHash>
 #include <QSet>
 #include <algorithm>
+#include <array>
+#include <vector>
 
 namespace orvane {
 
@@ -53,32 +56,39 @@ HiddenItemsContent HiddenItemsContent::make(const QList<AudioPlugin>& all, const
         return content;
     }
 
-    QHash<PluginType, int> byType;
-    QHash<QString, int> byManufacturer;
-    // Family key -> whether one of its members is visible.
-    QHash<QString, bool> familyShown;
+    const std::shared_ptr<const PluginListKeys> keys = PluginListKeys::of(all);
+    std::array<int, PluginType::allCases.size()> byType{};
+    std::vector<int> byManufacturer(std::size_t(keys->manufacturers().size()), 0);
+    // Family number -> whether one of its members is visible.
+    std::vector<bool> familyShown(std::size_t(keys->familyNumbers()), false);
+    int shownFamilies = 0;
     // The hidden keys that a plug-in of the library carries.
     QSet<QString> installed;
-    QSet<QString> hiddenKeys;
-    for (const QHash<QString, QString>* entries : {&hidden.plugins(), &hidden.uadProfilePlugins()})
-        for (auto it = entries->cbegin(); it != entries->cend(); ++it)
-            hiddenKeys.insert(it.key());
-    for (const AudioPlugin& plugin : all) {
-        ++byType[plugin.effectiveType()];
-        if (hidden.isManufacturerHidden(plugin.manufacturer))
-            ++byManufacturer[plugin.manufacturer];
-        const QString key = plugin.componentKey();
-        bool& shown = familyShown[plugin.familyKey()];
-        shown = shown || !hidden.hiddenReason(plugin, key);
-        if (hiddenKeys.isEmpty())
+    const std::vector<bool> hiddenFlags = hidden.hiddenFlags(all, *keys);
+    const QHash<QString, QString>& byHand = hidden.plugins();
+    const QHash<QString, QString>& byUAD = hidden.uadProfilePlugins();
+    const auto isHiddenKey = [&](const QString& key) { return byHand.contains(key) || byUAD.contains(key); };
+    const bool anyKey = !byHand.isEmpty() || !byUAD.isEmpty();
+    for (qsizetype i = 0; i < all.size(); ++i) {
+        const AudioPlugin& plugin = all.at(i);
+        ++byType[std::size_t(PluginType::Value(plugin.effectiveType()))];
+        ++byManufacturer[std::size_t(keys->manufacturerNumbers()[std::size_t(i)])];
+        const auto family = std::size_t(keys->families()[std::size_t(i)]);
+        if (!hiddenFlags[std::size_t(i)] && !familyShown[family]) {
+            familyShown[family] = true;
+            ++shownFamilies;
+        }
+        if (!anyKey)
             continue;
-        if (hiddenKeys.contains(key))
+        if (const QString& key = keys->componentKeys().at(i); isHiddenKey(key))
             installed.insert(key);
-        if (plugin.visualKeyOverride && hiddenKeys.contains(*plugin.visualKeyOverride))
+        if (plugin.visualKeyOverride && isHiddenKey(*plugin.visualKeyOverride))
             installed.insert(*plugin.visualKeyOverride);
     }
-    const int hiddenFamilies = int(std::count(familyShown.cbegin(), familyShown.cend(), false));
-    content.summary = summaryText(hiddenFamilies, int(all.size()));
+    content.summary = summaryText(keys->familyCount() - shownFamilies, int(all.size()));
+    QHash<QString, int> countByManufacturer;
+    for (qsizetype m = 0; m < keys->manufacturers().size(); ++m)
+        countByManufacturer.insert(keys->manufacturers().at(m), byManufacturer[std::size_t(m)]);
 
     for (PluginType::Value value : PluginType::allCases) {
         const PluginType type(value);
@@ -87,14 +97,14 @@ HiddenItemsContent HiddenItemsContent::make(const QList<AudioPlugin>& all, const
         content.types.append({.section = Section::types,
                               .id = QString::fromLatin1(PluginType::rawValues[std::size_t(value)]),
                               .title = type.label(),
-                              .detail = countText(byType.value(type)),
+                              .detail = countText(byType[std::size_t(value)]),
                               .type = type});
     }
     for (const QString& name : hidden.manufacturers())
         content.manufacturers.append({.section = Section::manufacturers,
                                       .id = name,
                                       .title = name,
-                                      .detail = countText(byManufacturer.value(name))});
+                                      .detail = countText(countByManufacturer.value(name))});
     sortByTitle(content.manufacturers);
     content.plugins = pluginRows(Section::plugins, hidden.plugins(), installed);
     content.uadProfile = pluginRows(Section::uadProfile, hidden.uadProfilePlugins(), installed);

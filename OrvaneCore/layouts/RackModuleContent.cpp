@@ -8,11 +8,16 @@
 namespace orvane {
 
 RackModuleContent::GroupIndex RackModuleContent::groupIndex(const FavoriteGroupsStore& groups) {
+    qsizetype filed = 0;
+    for (const FavoriteGroup& group : groups.groups())
+        filed += group.keys.size();
     GroupIndex index;
+    index.reserve(filed);
     for (const FavoriteGroup& group : groups.groups())
         for (const QString& key : group.keys) {
             QList<QUuid>& ids = index[key];
-            if (!ids.contains(group.id))
+            // A key filed twice in one group is met again before the next group.
+            if (ids.isEmpty() || ids.constLast() != group.id)
                 ids << group.id;
         }
     return index;

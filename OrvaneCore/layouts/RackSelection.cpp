@@ -13,7 +13,7 @@ void RackSelection::setFamilies(const QList<PluginFamily>& families) {
     indexByID_.clear();
     indexByID_.reserve(families_.size());
     for (int i = int(families_.size()) - 1; i >= 0; --i)
-        indexByID_.insert(families_[i].id, i); // the first position of an id wins
+        indexByID_.insert(families_.at(i).id, i); // the first position of an id wins
     if (!sameIDs && selectedID_ && !indexByID_.contains(*selectedID_))
         selectedID_.reset();
 }
@@ -32,13 +32,13 @@ std::optional<int> RackSelection::moveSelection(int delta) {
         return std::nullopt;
     const std::optional<int> current = selectedIndex();
     const int target = current ? std::clamp(*current + delta, 0, int(families_.size()) - 1) : 0;
-    selectedID_ = families_[target].id;
+    selectedID_ = families_.at(target).id;
     return target;
 }
 
 std::optional<PluginFamily> RackSelection::selectedFamily() const {
     if (const std::optional<int> index = selectedIndex())
-        return families_[*index];
+        return families_.at(*index);
     return std::nullopt;
 }
 

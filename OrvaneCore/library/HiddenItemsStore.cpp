@@ -1,5 +1,6 @@
 #include "OrvaneCore/library/HiddenItemsStore.h"
 
+#include "OrvaneCore/library/PluginListKeys.h"
 #include "OrvaneCore/uad/UADAuthorizationStore.h"
 #include "platform/MainThread.h"
 #include "platform/SharedInstance.h"
@@ -7,6 +8,7 @@
 
 #include <QStringList>
 #include <QThread>
+#include <array>
 
 namespace orvane {
 
@@ -126,6 +128,30 @@ std::optional<HiddenItemsStore::Reason> HiddenItemsStore::hiddenReason(const Aud
             return Reason::uadProfile();
     }
     return std::nullopt;
+}
+
+std::vector<bool> HiddenItemsStore::hiddenFlags(const QList<AudioPlugin>& plugins, const PluginListKeys& keys) const {
+    std::vector<bool> hidden(std::size_t(plugins.size()), false);
+    if (isEmpty())
+        return hidden;
+    std::array<bool, PluginType::allCases.size()> typeHidden{};
+    for (const PluginType type : types_)
+        typeHidden[std::size_t(PluginType::Value(type))] = true;
+    std::vector<bool> makerHidden(std::size_t(keys.manufacturers().size()), false);
+    if (!manufacturers_.isEmpty()) {
+        for (qsizetype m = 0; m < keys.manufacturers().size(); ++m)
+            makerHidden[std::size_t(m)] = manufacturers_.contains(keys.manufacturers().at(m));
+    }
+    const bool byKey = !plugins_.isEmpty() || !uadProfilePlugins_.isEmpty();
+    const auto listed = [&](const QString& key) { return plugins_.contains(key) || uadProfilePlugins_.contains(key); };
+    for (qsizetype i = 0; i < plugins.size(); ++i) {
+        const AudioPlugin& plugin = plugins.at(i);
+        hidden[std::size_t(i)] = typeHidden[std::size_t(PluginType::Value(plugin.effectiveType()))] ||
+                                 makerHidden[std::size_t(keys.manufacturerNumbers()[std::size_t(i)])] ||
+                                 (byKey && (listed(keys.componentKeys().at(i)) ||
+                                            (plugin.visualKeyOverride && listed(*plugin.visualKeyOverride))));
+    }
+    return hidden;
 }
 
 bool HiddenItemsStore::isHidden(const AudioPlugin& plugin) const {

@@ -18,8 +18,11 @@
 #include <memory>
 #include <optional>
 #include <utility>
+#include <vector>
 
 namespace orvane {
+
+class PluginListKeys;
 
 class HiddenItemsStore : public QObject {
     Q_OBJECT
@@ -59,6 +62,9 @@ public:
     std::optional<Reason> hiddenReason(const AudioPlugin& plugin) const;
     // The same, with the plug-in's component key already at hand.
     std::optional<Reason> hiddenReason(const AudioPlugin& plugin, const QString& componentKey) const;
+    // By record of `plugins`, whose keys are `keys`: whether hiddenReason() gives a reason; one
+    // test per manufacturer and per type rather than per record.
+    std::vector<bool> hiddenFlags(const QList<AudioPlugin>& plugins, const PluginListKeys& keys) const;
     // Hidden by hand, under its component key or its visual-key override.
     bool isHidden(const AudioPlugin& plugin) const;
     bool isHiddenForAnyReason(const AudioPlugin& plugin) const { return hiddenReason(plugin).has_value(); }

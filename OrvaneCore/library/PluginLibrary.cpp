@@ -81,6 +81,7 @@ void PluginLibrary::noteChange() {
 
 void PluginLibrary::setScannedPlugins(const QList<AudioPlugin>& plugins) {
     assign(scannedPlugins_, plugins);
+    releaseStaleReads();
 }
 
 void PluginLibrary::setAuPlugins(const QList<AudioPlugin>& plugins) {

@@ -43,6 +43,7 @@ class ToastController;
 class UADAuthorizationStore;
 class HiddenItemsStore;
 class PluginFormatPreference;
+class PluginListKeys;
 class PluginTypeOverrideStore;
 class PluginVariantStore;
 
@@ -201,7 +202,9 @@ public:
     // The store whose hidden plug-ins visiblePlugins() leaves out.
     HiddenItemsStore& hiddenItems() const { return hiddenItems_; }
 
-    // Lists, each made anew at every read, in the order of scannedPlugins().
+    // Lists in the order of scannedPlugins(), made once per state of what they read and shared
+    // between reads: the list, the settings, the corrections, the driver's catalogue and its
+    // answers (asked again at every read), and for the visible ones the hidden items.
 
     // What the library offers, hidden plug-ins included: the shown ones, type corrections
     // applied, that the driver can insert.
@@ -293,6 +296,8 @@ private:
     static std::shared_ptr<const SearchIndex> makeSearchIndex(const QList<AudioPlugin>& plugins);
     // Keeps an index made elsewhere when it is the one of scannedPlugins().
     void adoptSearchIndex(std::shared_ptr<const SearchIndex> index);
+    // Lets go of what was made for a previous list now rather than at the next read.
+    void releaseStaleReads();
     // The filters of the displayed families besides the search.
     struct MemberRules;
     // The families of the listed plug-ins with a member that the filters keep, in family order.
@@ -329,8 +334,15 @@ private:
     void writeOptionalCategoryChoices();
 
     bool isShown(const AudioPlugin& plugin, const QList<NativeOptionalCategory>& categories) const;
-    // The members of `offered` that no hidden item hides.
-    QList<AudioPlugin> visibleAmong(const QList<AudioPlugin>& offered) const;
+    // The lists and per-record facts the reads share, checked against their inputs at each read.
+    struct ReadCache;
+    ReadCache& reads() const;
+    const QList<AudioPlugin>& offeredPlugins(ReadCache& reads) const;
+    // By record of offeredPlugins(): whether a hidden item hides it.
+    const std::vector<bool>& hiddenFlags(ReadCache& reads) const;
+    mutable std::shared_ptr<ReadCache> readCache_;
+    // listedPlugins() with its keys.
+    std::pair<QList<AudioPlugin>, std::shared_ptr<const PluginListKeys>> listedWithKeys() const;
 
     platform::UserDefaults& defaults_;
     HiddenItemsStore& hiddenItems_;

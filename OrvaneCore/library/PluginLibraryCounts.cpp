@@ -3,25 +3,17 @@
 #include "OrvaneCore/favorites/FavoriteGroupsStore.h"
 #include "OrvaneCore/favorites/FavoritesStore.h"
 #include "OrvaneCore/library/HiddenItemsStore.h"
+#include "OrvaneCore/library/PluginLibraryReadCache.h"
+#include "OrvaneCore/library/PluginListKeys.h"
 #include "OrvaneCore/model/Plural.h"
 #include "platform/text/LocalizedCollator.h"
 
 #include <QSet>
 #include <algorithm>
 #include <array>
+#include <utility>
 
 namespace orvane {
-
-namespace {
-
-QList<AudioPlugin> keyedIn(const QList<AudioPlugin>& plugins, const QSet<QString>& keys) {
-    QList<AudioPlugin> kept;
-    std::copy_if(plugins.cbegin(), plugins.cend(), std::back_inserter(kept),
-                 [&](const AudioPlugin& plugin) { return keys.contains(plugin.componentKey()); });
-    return kept;
-}
-
-} // namespace
 
 PluginLibrary::VisualScope
 PluginLibrary::VisualScope::filtered(const std::function<bool(const AudioPlugin&)>& predicate) const {
@@ -32,6 +24,8 @@ PluginLibrary::VisualScope::filtered(const std::function<bool(const AudioPlugin&
 }
 
 int PluginLibrary::familyCount(const QList<AudioPlugin>& plugins) {
+    if (const std::shared_ptr<const PluginListKeys> keys = PluginListKeys::known(plugins))
+        return keys->familyCount();
     QSet<QString> families;
     for (const AudioPlugin& plugin : plugins)
         families.insert(plugin.familyKey());
@@ -39,8 +33,9 @@ int PluginLibrary::familyCount(const QList<AudioPlugin>& plugins) {
 }
 
 int PluginLibrary::hiddenFamilyCount() const {
-    const QList<AudioPlugin> offered = plugins();
-    return familyCount(offered) - familyCount(visibleAmong(offered));
+    visiblePlugins(); // makes both lists and their keys
+    const ReadCache& c = *readCache_;
+    return c.offeredKeys->familyCount() - c.visibleKeys->familyCount();
 }
 
 int PluginLibrary::nativePluginCount() const {
@@ -59,7 +54,18 @@ int PluginLibrary::nativePluginCount(const QString& categoryID) const {
 }
 
 int PluginLibrary::favoriteFamilyCount() const {
-    return familyCount(keyedIn(listedPlugins(), favorites_.keys()));
+    const auto [listed, keys] = listedWithKeys();
+    const QSet<QString>& favorites = favorites_.keys();
+    std::vector<bool> counted(std::size_t(keys->familyNumbers()), false);
+    int count = 0;
+    for (qsizetype i = 0; i < listed.size(); ++i) {
+        const auto family = std::size_t(keys->families()[std::size_t(i)]);
+        if (!counted[family] && favorites.contains(keys->componentKeys().at(i))) {
+            counted[family] = true;
+            ++count;
+        }
+    }
+    return count;
 }
 
 int PluginLibrary::familyCountInGroup(const FavoriteGroup& group) const {
@@ -75,17 +81,18 @@ QHash<QUuid, int> PluginLibrary::familyCountsInGroups(const QList<FavoriteGroup>
         keysByGroup.insert(group.id, keys);
     }
     // One pass over the listed plug-ins for every group; family keys only for filed plug-ins.
-    QHash<QString, QSet<QString>> familiesByKey;
+    QHash<QString, QSet<int>> familiesByKey;
     if (!filed.isEmpty()) {
-        for (const AudioPlugin& plugin : listedPlugins()) {
-            const QString key = plugin.componentKey();
+        const auto [listed, keys] = listedWithKeys();
+        for (qsizetype i = 0; i < listed.size(); ++i) {
+            const QString& key = keys->componentKeys().at(i);
             if (filed.contains(key))
-                familiesByKey[key].insert(plugin.familyKey());
+                familiesByKey[key].insert(keys->families()[std::size_t(i)]);
         }
     }
     QHash<QUuid, int> counts;
     for (auto group = keysByGroup.cbegin(); group != keysByGroup.cend(); ++group) {
-        QSet<QString> families;
+        QSet<int> families;
         for (const QString& key : *group)
             families.unite(familiesByKey.value(key));
         counts.insert(group.key(), int(families.size()));
@@ -94,28 +101,48 @@ QHash<QUuid, int> PluginLibrary::familyCountsInGroups(const QList<FavoriteGroup>
 }
 
 QList<PluginLibrary::TypeEntry> PluginLibrary::typeEntries() const {
-    std::array<QSet<QString>, PluginType::allCases.size()> familiesByType;
-    for (const AudioPlugin& plugin : listedPlugins()) {
-        if (!selectedManufacturer_ || plugin.manufacturer == *selectedManufacturer_)
-            familiesByType[PluginType::Value(plugin.effectiveType())].insert(plugin.familyKey());
+    const auto [listed, keys] = listedWithKeys();
+    std::array<std::vector<bool>, PluginType::allCases.size()> familiesByType;
+    std::array<int, PluginType::allCases.size()> counts{};
+    for (std::vector<bool>& families : familiesByType)
+        families.assign(std::size_t(keys->familyNumbers()), false);
+    for (qsizetype i = 0; i < listed.size(); ++i) {
+        const AudioPlugin& plugin = listed.at(i);
+        if (selectedManufacturer_ && plugin.manufacturer != *selectedManufacturer_)
+            continue;
+        const auto type = std::size_t(PluginType::Value(plugin.effectiveType()));
+        const auto family = std::size_t(keys->families()[std::size_t(i)]);
+        if (!familiesByType[type][family]) {
+            familiesByType[type][family] = true;
+            ++counts[type];
+        }
     }
     QList<TypeEntry> entries;
     for (const PluginType::Value type : PluginType::allCases) {
-        if (!familiesByType[type].isEmpty())
-            entries.append({type, int(familiesByType[type].size())});
+        if (counts[type] > 0)
+            entries.append({type, counts[type]});
     }
     return entries;
 }
 
 QList<PluginLibrary::ManufacturerEntry> PluginLibrary::manufacturerEntries() const {
-    QList<AudioPlugin> listed = listedPlugins();
-    if (selectedType_)
-        listed.removeIf([&](const AudioPlugin& plugin) { return plugin.effectiveType() != *selectedType_; });
-    const QHash<QString, QList<AudioPlugin>> byManufacturer = groupedByManufacturer(listed);
+    const auto [listed, keys] = listedWithKeys();
+    // Each manufacturer with its families, counted once each.
+    std::vector<std::pair<int, int>> pairs; // manufacturer number, family number
+    pairs.reserve(std::size_t(listed.size()));
+    for (qsizetype i = 0; i < listed.size(); ++i) {
+        if (!selectedType_ || listed.at(i).effectiveType() == *selectedType_)
+            pairs.emplace_back(keys->manufacturerNumbers()[std::size_t(i)], keys->families()[std::size_t(i)]);
+    }
+    std::sort(pairs.begin(), pairs.end());
+    pairs.erase(std::unique(pairs.begin(), pairs.end()), pairs.end());
     QList<ManufacturerEntry> entries;
-    entries.reserve(byManufacturer.size());
-    for (auto it = byManufacturer.cbegin(); it != byManufacturer.cend(); ++it)
-        entries.append({it.key(), familyCount(it.value())});
+    int last = -1;
+    for (const auto& [maker, family] : pairs) {
+        if (std::exchange(last, maker) != maker)
+            entries.append({keys->manufacturers().at(maker), 0});
+        ++entries.last().second;
+    }
     const platform::LocalizedCollator& collator = platform::LocalizedCollator::current();
     std::sort(entries.begin(), entries.end(), [&](const ManufacturerEntry& a, const ManufacturerEntry& b) {
         return collator.lessThan(a.first, b.first);
@@ -133,14 +160,18 @@ QHash<QString, QList<AudioPlugin>> PluginLibrary::groupedByManufacturer(const QL
 PluginLibrary::VisualScope PluginLibrary::visualScope(const QList<AudioPlugin>& plugins) const {
     if (hiddenItems_.isEmpty())
         return {plugins, {}};
-    QSet<QString> shownFamilies;
-    for (const AudioPlugin& plugin : plugins) {
-        if (!hiddenItems_.hiddenReason(plugin))
-            shownFamilies.insert(plugin.familyKey());
+    std::shared_ptr<const PluginListKeys> keys = PluginListKeys::known(plugins);
+    if (!keys)
+        keys = std::make_shared<const PluginListKeys>(plugins);
+    std::vector<bool> shownFamilies(std::size_t(keys->familyNumbers()), false);
+    for (qsizetype i = 0; i < plugins.size(); ++i) {
+        if (!hiddenItems_.hiddenReason(plugins.at(i), keys->componentKeys().at(i)))
+            shownFamilies[std::size_t(keys->families()[std::size_t(i)])] = true;
     }
     VisualScope scope;
-    for (const AudioPlugin& plugin : plugins)
-        (shownFamilies.contains(plugin.familyKey()) ? scope.visible : scope.hidden).append(plugin);
+    for (qsizetype i = 0; i < plugins.size(); ++i)
+        (shownFamilies[std::size_t(keys->families()[std::size_t(i)])] ? scope.visible : scope.hidden)
+            .append(plugins.at(i));
     return scope;
 }
 

@@ -1,72 +1,195 @@
 #include "OrvaneCore/library/PluginLibrary.h"
 
 #include "OrvaneCore/library/HiddenItemsStore.h"
+#include "OrvaneCore/library/PluginLibraryReadCache.h"
 #include "OrvaneCore/library/PluginTypeOverrideStore.h"
 #include "OrvaneCore/model/DAWDriver.h"
+#include "OrvaneCore/model/NativePluginCatalog.h"
 #include "OrvaneCore/model/Orvane.h"
 
 #include <algorithm>
 
 namespace orvane {
 
-QList<AudioPlugin> PluginLibrary::plugins() const {
-    const QList<NativeOptionalCategory> categories = optionalCategories();
-    const QHash<QString, PluginType>& overrides = typeOverrides_.overrides();
+namespace {
+
+// The records of `rows`; the whole list itself when they are all of it.
+QList<AudioPlugin> rowsOf(const QList<AudioPlugin>& records, const std::vector<qsizetype>& rows) {
+    if (qsizetype(rows.size()) == records.size())
+        return records;
+    QList<AudioPlugin> kept;
+    kept.reserve(qsizetype(rows.size()));
+    for (const qsizetype row : rows)
+        kept.append(records.at(row));
+    return kept;
+}
+
+} // namespace
+
+PluginLibrary::ReadCache& PluginLibrary::reads() const {
+    if (!readCache_)
+        readCache_ = std::make_shared<ReadCache>();
+    ReadCache& c = *readCache_;
+    if (!c.scanned.isSharedWith(scannedPlugins_)) {
+        c = ReadCache{};
+        c.scanned = scannedPlugins_;
+    }
+    const qsizetype count = c.scanned.size();
+    const std::shared_ptr<const PluginListKeys> keys =
+        c.keys && c.keys->isCurrent() ? c.keys : PluginListKeys::of(c.scanned);
     const std::shared_ptr<DAWDriver> driver = Orvane::driver();
-    // Records are large: where every one is offered as stored, the stored list is shared.
-    const auto asStored = [&](const AudioPlugin& plugin) {
-        if (!isShown(plugin, categories) || !driver->canInsert(plugin))
-            return false;
-        if (overrides.isEmpty())
-            return true;
-        const auto found = overrides.constFind(plugin.componentKey());
-        return (found != overrides.cend() ? std::optional<PluginType>(*found) : std::nullopt) == plugin.typeOverride;
-    };
-    if (std::all_of(scannedPlugins_.cbegin(), scannedPlugins_.cend(), asStored))
-        return scannedPlugins_;
-    QList<AudioPlugin> shown;
-    std::copy_if(scannedPlugins_.cbegin(), scannedPlugins_.cend(), std::back_inserter(shown),
-                 [&](const AudioPlugin& plugin) { return isShown(plugin, categories); });
-    return supportedByDriver(applyingTypeOverrides(std::move(shown)));
+    const std::shared_ptr<NativePluginCatalog> catalog = driver->nativeCatalog();
+    const QList<NativeOptionalCategory> categories =
+        catalog ? catalog->optionalCategories() : QList<NativeOptionalCategory>();
+    const QHash<QString, PluginType>& overrides = typeOverrides_.overrides();
+    if (!c.settingsKnown || c.keys != keys || c.showNative != showNativePlugins_ ||
+        c.choices != optionalCategoryChoices_ || c.categories != categories || c.overrides != overrides) {
+        ReadCache made;
+        made.scanned = c.scanned;
+        made.keys = keys;
+        made.settingsKnown = true;
+        made.showNative = showNativePlugins_;
+        made.choices = optionalCategoryChoices_;
+        made.categories = categories;
+        made.overrides = overrides;
+        made.corrected = c.scanned;
+        made.changed.assign(std::size_t(count), false);
+        made.shown.resize(std::size_t(count));
+        for (qsizetype i = 0; i < count; ++i) {
+            const AudioPlugin& plugin = c.scanned.at(i);
+            made.shown[std::size_t(i)] = isShown(plugin, categories);
+            // Once any correction is stored, a record's own override gives way to its correction or none.
+            if (overrides.isEmpty())
+                continue;
+            const auto found = overrides.constFind(keys->componentKeys().at(i));
+            const std::optional<PluginType> correction =
+                found != overrides.cend() ? std::optional<PluginType>(*found) : std::nullopt;
+            if (correction != plugin.typeOverride) {
+                made.corrected[i].typeOverride = correction;
+                made.changed[std::size_t(i)] = true;
+            }
+        }
+        c = std::move(made);
+        if (!c.corrected.isSharedWith(c.scanned))
+            PluginListKeys::remember(c.corrected, keys);
+    }
+    std::vector<bool> insertable(std::size_t(count), false);
+    for (qsizetype i = 0; i < count; ++i) {
+        const AudioPlugin& plugin = c.corrected.at(i);
+        insertable[std::size_t(i)] =
+            (!plugin.isNativeDAWPlugin || c.shown[std::size_t(i)]) && driver->canInsert(plugin);
+    }
+    if (insertable != c.insertable) {
+        c.insertable = std::move(insertable);
+        c.offered.reset();
+        c.offeredRows.clear();
+        c.thirdParty.reset();
+        c.hidden.reset();
+        c.visible.reset();
+    }
+    return c;
+}
+
+const QList<AudioPlugin>& PluginLibrary::offeredPlugins(ReadCache& c) const {
+    if (!c.offered) {
+        for (qsizetype i = 0; i < c.corrected.size(); ++i) {
+            if (c.shown[std::size_t(i)] && c.insertable[std::size_t(i)])
+                c.offeredRows.push_back(i);
+        }
+        c.offered = rowsOf(c.corrected, c.offeredRows);
+        if (c.offered->isSharedWith(c.corrected)) {
+            c.offeredKeys = c.keys;
+        } else {
+            c.offeredKeys = std::make_shared<const PluginListKeys>(*c.keys, c.offeredRows);
+            PluginListKeys::remember(*c.offered, c.offeredKeys);
+        }
+    }
+    return *c.offered;
+}
+
+const std::vector<bool>& PluginLibrary::hiddenFlags(ReadCache& c) const {
+    if (!c.hiddenKnown || c.hiddenTypes != hiddenItems_.types() ||
+        c.hiddenManufacturers != hiddenItems_.manufacturers() || c.hiddenPlugins != hiddenItems_.plugins() ||
+        c.hiddenByUAD != hiddenItems_.uadProfilePlugins()) {
+        c.hiddenKnown = true;
+        c.hiddenTypes = hiddenItems_.types();
+        c.hiddenManufacturers = hiddenItems_.manufacturers();
+        c.hiddenPlugins = hiddenItems_.plugins();
+        c.hiddenByUAD = hiddenItems_.uadProfilePlugins();
+        c.hidden.reset();
+        c.visible.reset();
+    }
+    if (!c.hidden) {
+        const QList<AudioPlugin>& offered = offeredPlugins(c);
+        c.hidden = hiddenItems_.hiddenFlags(offered, *c.offeredKeys);
+    }
+    return *c.hidden;
+}
+
+QList<AudioPlugin> PluginLibrary::plugins() const {
+    return offeredPlugins(reads());
 }
 
 QList<AudioPlugin> PluginLibrary::visiblePlugins() const {
-    return visibleAmong(plugins());
-}
-
-QList<AudioPlugin> PluginLibrary::visibleAmong(const QList<AudioPlugin>& offered) const {
-    if (hiddenItems_.isEmpty())
-        return offered;
-    const auto hidden = [&](const AudioPlugin& plugin) { return bool(hiddenItems_.hiddenReason(plugin)); };
-    const auto firstHidden = std::find_if(offered.cbegin(), offered.cend(), hidden);
-    if (firstHidden == offered.cend())
-        return offered;
-    QList<AudioPlugin> visible;
-    visible.reserve(offered.size());
-    std::copy(offered.cbegin(), firstHidden, std::back_inserter(visible));
-    std::remove_copy_if(firstHidden + 1, offered.cend(), std::back_inserter(visible), hidden);
-    return visible;
+    ReadCache& c = reads();
+    const std::vector<bool>& hidden = hiddenFlags(c);
+    if (!c.visible) {
+        std::vector<qsizetype> kept;
+        std::vector<qsizetype> rows;
+        for (std::size_t j = 0; j < hidden.size(); ++j) {
+            if (!hidden[j]) {
+                kept.push_back(qsizetype(j));
+                rows.push_back(c.offeredRows[j]);
+            }
+        }
+        const QList<AudioPlugin>& offered = offeredPlugins(c);
+        c.visible = rowsOf(offered, kept);
+        if (c.visible->isSharedWith(offered)) {
+            c.visibleKeys = c.offeredKeys;
+        } else {
+            c.visibleKeys = std::make_shared<const PluginListKeys>(*c.keys, rows);
+            PluginListKeys::remember(*c.visible, c.visibleKeys);
+        }
+    }
+    return *c.visible;
 }
 
 QList<AudioPlugin> PluginLibrary::listedPlugins() const {
     return showHidden_ ? plugins() : visiblePlugins();
 }
 
+std::pair<QList<AudioPlugin>, std::shared_ptr<const PluginListKeys>> PluginLibrary::listedWithKeys() const {
+    QList<AudioPlugin> listed = listedPlugins();
+    const ReadCache& c = *readCache_;
+    return {std::move(listed), showHidden_ ? c.offeredKeys : c.visibleKeys};
+}
+
 QList<AudioPlugin> PluginLibrary::thirdPartyPlugins() const {
-    QList<AudioPlugin> thirdParty;
-    std::copy_if(scannedPlugins_.cbegin(), scannedPlugins_.cend(), std::back_inserter(thirdParty),
-                 [](const AudioPlugin& plugin) { return !plugin.isNativeDAWPlugin; });
-    return supportedByDriver(applyingTypeOverrides(std::move(thirdParty)));
+    ReadCache& c = reads();
+    if (!c.thirdParty) {
+        std::vector<qsizetype> rows;
+        for (qsizetype i = 0; i < c.corrected.size(); ++i) {
+            if (!c.corrected.at(i).isNativeDAWPlugin && c.insertable[std::size_t(i)])
+                rows.push_back(i);
+        }
+        c.thirdParty = rowsOf(c.corrected, rows);
+        if (!c.thirdParty->isSharedWith(c.corrected))
+            PluginListKeys::remember(*c.thirdParty, std::make_shared<const PluginListKeys>(*c.keys, rows));
+    }
+    return *c.thirdParty;
 }
 
 QList<AudioPlugin> PluginLibrary::shownNativePlugins() const {
-    const QList<NativeOptionalCategory> categories = optionalCategories();
-    QList<AudioPlugin> natives;
-    std::copy_if(scannedPlugins_.cbegin(), scannedPlugins_.cend(), std::back_inserter(natives),
-                 [&](const AudioPlugin& plugin) {
-                     return plugin.isNativeDAWPlugin && (categories.isEmpty() || isShown(plugin, categories));
-                 });
-    return applyingTypeOverrides(std::move(natives));
+    ReadCache& c = reads();
+    if (!c.shownNatives) {
+        std::vector<qsizetype> rows;
+        for (qsizetype i = 0; i < c.corrected.size(); ++i) {
+            if (c.corrected.at(i).isNativeDAWPlugin && (c.categories.isEmpty() || c.shown[std::size_t(i)]))
+                rows.push_back(i);
+        }
+        c.shownNatives = rowsOf(c.corrected, rows);
+    }
+    return *c.shownNatives;
 }
 
 QList<AudioPlugin> PluginLibrary::applyingTypeOverrides(QList<AudioPlugin> plugins) const {
@@ -89,11 +212,11 @@ QList<AudioPlugin> PluginLibrary::supportedByDriver(const QList<AudioPlugin>& pl
 }
 
 std::optional<AudioPlugin> PluginLibrary::plugin(const QString& componentKey) const {
-    const auto found = std::find_if(scannedPlugins_.cbegin(), scannedPlugins_.cend(),
-                                    [&](const AudioPlugin& plugin) { return plugin.componentKey() == componentKey; });
-    if (found == scannedPlugins_.cend())
+    const ReadCache& c = reads();
+    const qsizetype found = c.keys->componentKeys().indexOf(componentKey);
+    if (found < 0)
         return std::nullopt;
-    return applyingTypeOverrides({*found}).first();
+    return c.corrected.at(found);
 }
 
 } // namespace orvane

@@ -4,6 +4,8 @@
 #include "OrvaneCore/favorites/FavoritesOrder.h"
 #include "OrvaneCore/favorites/FavoritesStore.h"
 #include "OrvaneCore/library/HiddenItemsStore.h"
+#include "OrvaneCore/library/PluginLibraryReadCache.h"
+#include "OrvaneCore/library/PluginListKeys.h"
 #include "OrvaneCore/library/PluginTypeOverrideStore.h"
 #include "OrvaneCore/model/DAWDriver.h"
 #include "OrvaneCore/model/Orvane.h"
@@ -85,8 +87,7 @@ PluginFamily::Predicate PluginLibrary::memberFilter(MemberRules rules, QStringLi
 
 struct PluginLibrary::SearchIndex {
     struct Entry {
-        std::optional<QString> componentKey; // none for a native device: its key follows the driver
-        std::size_t family;                  // one number per family key
+        std::size_t family; // its number in the keys
         // The record's own searchable texts, folded and joined by spaces.
         QString foldedText;
         QString baseName;
@@ -105,7 +106,8 @@ struct PluginLibrary::SearchIndex {
     QList<AudioPlugin> source;
     QLocale locale; // of the ranks
     std::vector<Entry> entries;
-    std::vector<QString> familyKeys; // by family number
+    // Of `source`; only the family numbers and keys are read here, which follow no driver.
+    std::shared_ptr<const PluginListKeys> keys;
     std::size_t familyCount = 0;
     // By family number: every record of the family as stored, in member order. A displayed
     // family with all its members uncorrected shares this list instead of copying the records.
@@ -124,6 +126,15 @@ void PluginLibrary::adoptSearchIndex(std::shared_ptr<const SearchIndex> index) {
     if (index && index->source.constData() == scannedPlugins_.constData() &&
         index->source.size() == scannedPlugins_.size())
         searchIndex_ = std::move(index);
+    releaseStaleReads();
+}
+
+void PluginLibrary::releaseStaleReads() {
+    if (readCache_ && !readCache_->scanned.isSharedWith(scannedPlugins_))
+        readCache_.reset();
+    if (searchIndex_ && !searchIndex_->source.isSharedWith(scannedPlugins_))
+        searchIndex_.reset();
+    PluginListKeys::releaseUnused();
 }
 
 std::shared_ptr<const PluginLibrary::SearchIndex> PluginLibrary::makeSearchIndex(const QList<AudioPlugin>& plugins) {
@@ -132,7 +143,8 @@ std::shared_ptr<const PluginLibrary::SearchIndex> PluginLibrary::makeSearchIndex
     index->source = plugins;
     index->locale = collator.locale();
     index->entries.reserve(plugins.size());
-    QHash<QString, std::size_t> families;
+    // Made here on a rebuild's worker, so the library's reads find them made.
+    index->keys = PluginListKeys::of(plugins);
     QHash<QString, QString> folded; // few makers, labels and formats for many records
     const auto fold = [&](const QString& text) {
         auto found = folded.constFind(text);
@@ -150,21 +162,15 @@ std::shared_ptr<const PluginLibrary::SearchIndex> PluginLibrary::makeSearchIndex
         }
         return *found;
     };
-    for (const AudioPlugin& plugin : plugins) {
-        const QString familyKey = plugin.familyKey();
-        auto family = families.constFind(familyKey);
-        if (family == families.cend()) {
-            family = families.insert(familyKey, std::size_t(families.size()));
-            index->familyKeys.push_back(familyKey);
-        }
+    for (qsizetype i = 0; i < plugins.size(); ++i) {
+        const AudioPlugin& plugin = plugins.at(i);
         const QStringList texts = ownSearchTexts(plugin);
         QString text = TextFolding::fold(texts.first());
         for (qsizetype t = 1; t < texts.size(); ++t)
             text += u' ' + fold(texts[t]);
         QString baseName = plugin.baseName();
         index->entries.push_back(SearchIndex::Entry{
-            .componentKey = plugin.isNativeDAWPlugin ? std::nullopt : std::optional<QString>(plugin.componentKey()),
-            .family = *family,
+            .family = std::size_t(index->keys->families()[std::size_t(i)]),
             .foldedText = std::move(text),
             .baseName = baseName,
             .variantRank = PluginVariant::sortRank(plugin.variantCode()),
@@ -173,7 +179,7 @@ std::shared_ptr<const PluginLibrary::SearchIndex> PluginLibrary::makeSearchIndex
             .baseNameRank = nameNumber(baseName),
         });
     }
-    index->familyCount = std::size_t(families.size());
+    index->familyCount = std::size_t(index->keys->familyNumbers());
     std::vector<std::vector<qsizetype>> membersOf(index->familyCount);
     for (qsizetype i = 0; i < plugins.size(); ++i)
         membersOf[index->entries[std::size_t(i)].family].push_back(i);
@@ -282,33 +288,16 @@ QList<PluginFamily> PluginLibrary::displayGroups(const MemberRules& rules, const
     // space: it is contained in the folded searchable text exactly when the index's text or the
     // folded type label contains it.
     const SearchIndex& index = searchIndex();
-    const QList<NativeOptionalCategory> categories = optionalCategories();
-    const QHash<QString, PluginType>& overrides = typeOverrides_.overrides();
-    const std::shared_ptr<DAWDriver> driver = Orvane::driver();
-    const bool hiding = !rules.showHidden && !hiddenItems_.isEmpty();
+    ReadCache& c = reads();
+    const QList<AudioPlugin>& offered = offeredPlugins(c);
+    const std::vector<bool>* hidden = !rules.showHidden && !hiddenItems_.isEmpty() ? &hiddenFlags(c) : nullptr;
+    const QStringList& keys = c.keys->componentKeys();
     std::array<QString, PluginType::allCases.size()> typeLabels;
     for (const PluginType::Value type : PluginType::allCases)
         typeLabels[type] = TextFolding::fold(PluginType(type).label());
     QStringList foldedTerms;
     for (const QString& term : terms)
         foldedTerms << TextFolding::fold(term);
-    const auto correction = [&](const QString& key) {
-        const auto found = overrides.constFind(key);
-        return found != overrides.cend() ? std::optional<PluginType>(*found) : std::nullopt;
-    };
-    const auto keyOf = [&](qsizetype i) {
-        const SearchIndex::Entry& entry = index.entries[std::size_t(i)];
-        return entry.componentKey ? *entry.componentKey : scannedPlugins_.at(i).componentKey();
-    };
-    // The record as listed: a copy only where a correction changes it.
-    const auto listedRecord = [&](qsizetype i, const QString& key) {
-        const AudioPlugin& scanned = scannedPlugins_.at(i);
-        if (overrides.isEmpty() || correction(key) == scanned.typeOverride)
-            return scanned;
-        AudioPlugin plugin = scanned;
-        plugin.typeOverride = correction(key);
-        return plugin;
-    };
 
     struct Listed {
         qsizetype record;
@@ -316,19 +305,13 @@ QList<PluginFamily> PluginLibrary::displayGroups(const MemberRules& rules, const
     };
     std::vector<Listed> listed;
     std::vector<bool> matchedFamilies(index.familyCount, false);
-    for (qsizetype i = 0; i < scannedPlugins_.size(); ++i) {
-        const AudioPlugin& scanned = scannedPlugins_.at(i);
-        if (!isShown(scanned, categories))
+    for (qsizetype j = 0; j < offered.size(); ++j) {
+        if (hidden && (*hidden)[std::size_t(j)])
             continue;
+        const qsizetype i = c.offeredRows[std::size_t(j)];
+        const AudioPlugin& plugin = offered.at(j);
         const SearchIndex::Entry& entry = index.entries[std::size_t(i)];
-        QString nativeKey;
-        const QString& key = entry.componentKey ? *entry.componentKey : (nativeKey = scanned.componentKey());
-        std::optional<AudioPlugin> copy;
-        if (!overrides.isEmpty() && correction(key) != scanned.typeOverride)
-            copy = listedRecord(i, key);
-        const AudioPlugin& plugin = copy ? *copy : scanned;
-        if (!driver->canInsert(plugin) || (hiding && hiddenItems_.hiddenReason(plugin, key)))
-            continue;
+        const QString& key = keys.at(i);
         // Looked up only for a term the record's own texts lack.
         std::optional<const QString*> extra;
         const auto extraText = [&]() -> const QString* {
@@ -375,7 +358,7 @@ QList<PluginFamily> PluginLibrary::displayGroups(const MemberRules& rules, const
     for (std::size_t first = 0; first < members.size();) {
         const std::size_t family = index.entries[std::size_t(members[first].record)].family;
         std::size_t end = first;
-        PluginFamily made{.id = index.familyKeys[family]};
+        PluginFamily made{.id = index.keys->familyKeys().at(qsizetype(family))};
         std::optional<qsizetype> primary;
         while (end < members.size() && index.entries[std::size_t(members[end].record)].family == family)
             ++end;
@@ -384,16 +367,14 @@ QList<PluginFamily> PluginLibrary::displayGroups(const MemberRules& rules, const
         // members with its list of matching ones.
         const QList<AudioPlugin>& whole = index.familyMembers[family];
         bool asStored = qsizetype(end - first) == whole.size();
-        for (std::size_t m = first; asStored && !overrides.isEmpty() && m < end; ++m) {
-            const qsizetype record = members[m].record;
-            asStored = correction(keyOf(record)) == scannedPlugins_.at(record).typeOverride;
-        }
+        for (std::size_t m = first; asStored && m < end; ++m)
+            asStored = !c.changed[std::size_t(members[m].record)];
         if (asStored) {
             made.variants = whole;
         } else {
             made.variants.reserve(qsizetype(end - first));
             for (std::size_t m = first; m < end; ++m)
-                made.variants.append(listedRecord(members[m].record, keyOf(members[m].record)));
+                made.variants.append(c.corrected.at(members[m].record));
         }
         const bool allMatching = std::all_of(members.begin() + qsizetype(first), members.begin() + qsizetype(end),
                                              [](const Listed& item) { return item.matching; });
@@ -405,7 +386,7 @@ QList<PluginFamily> PluginLibrary::displayGroups(const MemberRules& rules, const
                 if (!allMatching)
                     made.matching.append(plugin);
                 if (preference && !made.preferredKey && preference(plugin))
-                    made.preferredKey = plugin.componentKey();
+                    made.preferredKey = keys.at(members[m].record);
             }
         }
         if (allMatching)

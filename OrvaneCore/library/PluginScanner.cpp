@@ -11,8 +11,10 @@
 #include <QVariantMap>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <limits>
+#include <numeric>
 
 namespace orvane {
 
@@ -207,16 +209,16 @@ std::vector<AudioPlugin> PluginScanner::scan(const RegisteredComponents& registe
         }
     }
 
+    // Comparing the names costs less than making two collation keys for each.
     const platform::LocalizedCollator& collator = platform::LocalizedCollator::current();
-    std::vector<std::pair<platform::LocalizedCollator::SortKey, std::size_t>> keys;
-    keys.reserve(found.size());
-    for (std::size_t i = 0; i < found.size(); ++i)
-        keys.emplace_back(collator.sortKey(found[i].name), i);
-    std::stable_sort(keys.begin(), keys.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<std::size_t> order(found.size());
+    std::iota(order.begin(), order.end(), std::size_t(0));
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::size_t a, std::size_t b) { return collator.lessThan(found[a].name, found[b].name); });
     std::vector<AudioPlugin> sorted;
     sorted.reserve(found.size());
-    for (const auto& key : keys)
-        sorted.push_back(std::move(found[key.second]));
+    for (const std::size_t index : order)
+        sorted.push_back(std::move(found[index]));
     return sorted;
 }
 
@@ -290,7 +292,13 @@ std::optional<QString> PluginScanner::versionText(const QVariant& value) {
     const std::optional<qint64> packed = integerValue(value);
     if (!packed || *packed <= 0)
         return std::nullopt;
-    return QStringLiteral("%1.%2.%3").arg(*packed >> 16).arg((*packed >> 8) & 0xFF).arg(*packed & 0xFF);
+    char text[48];
+    char* end = std::to_chars(text, text + sizeof text, *packed >> 16).ptr;
+    *end++ = '.';
+    end = std::to_chars(end, text + sizeof text, (*packed >> 8) & 0xFF).ptr;
+    *end++ = '.';
+    end = std::to_chars(end, text + sizeof text, *packed & 0xFF).ptr;
+    return QString::fromLatin1(text, end - text);
 }
 
 std::optional<QString> PluginScanner::vendorFromBundleIdentifier(const std::optional<QString>& identifier) {

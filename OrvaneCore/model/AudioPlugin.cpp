@@ -65,8 +65,7 @@ QString AudioPlugin::componentKey() const {
         return *keyOverride;
     QString key;
     if (isNativeDAWPlugin) {
-        const std::shared_ptr<NativePluginCatalog> catalog = Orvane::driver()->nativeCatalog();
-        key = catalog ? catalog->keyPrefix() : QStringLiteral("native-");
+        key = nativeKeyPrefix();
         appendSanitized(key, name);
         return key;
     }
@@ -82,6 +81,11 @@ QString AudioPlugin::componentKey() const {
     key = QStringLiteral("bundle-");
     appendSanitized(key, bundleBaseName(bundleURL));
     return key;
+}
+
+QString AudioPlugin::nativeKeyPrefix() {
+    const std::shared_ptr<NativePluginCatalog> catalog = Orvane::driver()->nativeCatalog();
+    return catalog ? catalog->keyPrefix() : QStringLiteral("native-");
 }
 
 QString AudioPlugin::visualKey() const {

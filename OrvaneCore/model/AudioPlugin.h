@@ -56,6 +56,9 @@ struct AudioPlugin {
 
     // Computed at each call, with the current driver's native key prefix.
     QString componentKey() const;
+    // What the component key of a native device starts with: the current driver's catalogue's
+    // prefix, else "native-".
+    static QString nativeKeyPrefix();
     // The key of the plug-in's picture.
     QString visualKey() const;
     bool isVSTWithoutSharedVisual() const;

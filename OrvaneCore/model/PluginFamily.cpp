@@ -10,34 +10,57 @@
 #include <QHash>
 #include <QHashFunctions>
 #include <algorithm>
+#include <vector>
 
 namespace orvane {
 
 QList<PluginFamily> PluginFamily::group(const QList<AudioPlugin>& plugins, const Predicate& matching,
                                         const Predicate& preference) {
+    return PluginOrdering::familyOrder(gather(plugins, matching, preference));
+}
+
+QList<PluginFamily> PluginFamily::gather(const QList<AudioPlugin>& plugins, const Predicate& matching,
+                                         const Predicate& preference) {
+    // Each record is copied once, into its family: first the members' positions, by family.
+    QHash<QString, qsizetype> familyOf;
+    familyOf.reserve(plugins.size());
     QList<QString> keys; // in order of first appearance
-    QHash<QString, QList<AudioPlugin>> members;
-    for (const AudioPlugin& plugin : plugins) {
-        const QString key = plugin.familyKey();
-        auto found = members.find(key);
-        if (found == members.end()) {
-            keys.append(key);
-            found = members.insert(key, {});
+    std::vector<qsizetype> family(plugins.size());
+    std::vector<qsizetype> sizes;
+    for (qsizetype i = 0; i < plugins.size(); ++i) {
+        QString key = plugins[i].familyKey();
+        const auto found = familyOf.constFind(key);
+        if (found != familyOf.cend()) {
+            family[i] = *found;
+            ++sizes[*found];
+            continue;
         }
-        found->append(plugin);
+        family[i] = keys.size();
+        familyOf.insert(key, keys.size());
+        keys.append(std::move(key));
+        sizes.push_back(1);
     }
+    std::vector<QList<AudioPlugin>> members(keys.size());
+    for (qsizetype f = 0; f < keys.size(); ++f)
+        members[f].reserve(sizes[f]);
+    for (qsizetype i = 0; i < plugins.size(); ++i)
+        members[family[i]].append(plugins[i]);
 
     QList<PluginFamily> families;
     families.reserve(keys.size());
-    for (const QString& key : keys) {
-        QList<AudioPlugin> variants = PluginOrdering::variantOrder(members.take(key));
+    for (qsizetype f = 0; f < keys.size(); ++f) {
+        QList<AudioPlugin> variants = PluginOrdering::variantOrder(std::move(members[f]));
         QList<AudioPlugin> matched;
-        for (const AudioPlugin& variant : variants) {
-            if (!matching || matching(variant))
-                matched.append(variant);
+        if (matching) {
+            for (const AudioPlugin& variant : std::as_const(variants)) {
+                if (matching(variant))
+                    matched.append(variant);
+            }
+            if (matched.isEmpty())
+                continue;
+        } else {
+            matched = variants;
         }
-        if (matched.isEmpty())
-            continue;
         const auto au = std::find_if(variants.cbegin(), variants.cend(),
                                      [](const AudioPlugin& variant) { return variant.format == PluginFormat::au; });
         const AudioPlugin& primary = au != variants.cend() ? *au : variants.first();
@@ -49,14 +72,14 @@ QList<PluginFamily> PluginFamily::group(const QList<AudioPlugin>& plugins, const
         }
         QString baseName = primary.baseName();
         QString manufacturer = primary.manufacturer;
-        families.append(PluginFamily{.id = key,
+        families.append(PluginFamily{.id = std::move(keys[f]),
                                      .baseName = std::move(baseName),
                                      .manufacturer = std::move(manufacturer),
                                      .variants = std::move(variants),
                                      .matching = std::move(matched),
                                      .preferredKey = std::move(preferredKey)});
     }
-    return PluginOrdering::familyOrder(std::move(families));
+    return families;
 }
 
 QString PluginFamily::displayName() const {

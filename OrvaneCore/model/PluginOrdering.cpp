@@ -10,18 +10,16 @@ namespace orvane {
 
 namespace {
 
-// One sort key per element: it orders exactly as comparing the names would.
+// Sorted as their names are: one collation key per name, the full comparison only on ties.
 template <typename T, typename Name> QList<T> sortedByName(QList<T> items, Name name) {
-    const platform::LocalizedCollator& collator = platform::LocalizedCollator::current();
-    std::vector<std::pair<platform::LocalizedCollator::SortKey, qsizetype>> keys;
-    keys.reserve(items.size());
-    for (qsizetype i = 0; i < items.size(); ++i)
-        keys.emplace_back(collator.sortKey(name(items[i])), i);
-    std::stable_sort(keys.begin(), keys.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    QStringList names;
+    names.reserve(items.size());
+    for (const T& item : std::as_const(items))
+        names.append(name(item));
     QList<T> sorted;
     sorted.reserve(items.size());
-    for (const auto& key : keys)
-        sorted.append(std::move(items[key.second]));
+    for (const qsizetype i : platform::LocalizedCollator::current().sortedOrder(names))
+        sorted.append(std::move(items[i]));
     return sorted;
 }
 
@@ -36,14 +34,25 @@ QList<AudioPlugin> PluginOrdering::nameOrder(QList<AudioPlugin> plugins) {
 }
 
 QList<AudioPlugin> PluginOrdering::variantOrder(QList<AudioPlugin> members) {
-    std::stable_sort(members.begin(), members.end(), [](const AudioPlugin& a, const AudioPlugin& b) {
-        const int rankA = PluginVariant::sortRank(a.variantCode());
-        const int rankB = PluginVariant::sortRank(b.variantCode());
-        if (rankA != rankB)
-            return rankA < rankB;
-        return a.format.order() < b.format.order();
+    if (members.size() < 2)
+        return members;
+    // Each member's code is read once, not at every comparison.
+    struct Keyed {
+        int rank, format;
+        qsizetype index;
+    };
+    std::vector<Keyed> keys;
+    keys.reserve(members.size());
+    for (qsizetype i = 0; i < members.size(); ++i)
+        keys.push_back({PluginVariant::sortRank(members[i].variantCode()), members[i].format.order(), i});
+    std::stable_sort(keys.begin(), keys.end(), [](const Keyed& a, const Keyed& b) {
+        return a.rank != b.rank ? a.rank < b.rank : a.format < b.format;
     });
-    return members;
+    QList<AudioPlugin> sorted;
+    sorted.reserve(members.size());
+    for (const Keyed& key : keys)
+        sorted.append(std::move(members[key.index]));
+    return sorted;
 }
 
 QList<AudioPlugin> PluginOrdering::visualOrder(QList<AudioPlugin> members) {

@@ -1,7 +1,7 @@
 #pragma once
 // The orders in which families are listed, a family keeps its members, a family's picture is
 // looked for, and a stereo member is picked. Every sort is stable; codes are derived from the
-// records at each comparison.
+// records at each sort.
 
 #include "OrvaneCore/model/AudioPlugin.h"
 #include "OrvaneCore/model/PluginFamily.h"

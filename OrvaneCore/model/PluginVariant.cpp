@@ -12,18 +12,13 @@ namespace {
 // White space as the regular expressions of the platform know it: [\t\n\v\f\r\x85\p{Z}]. Every
 // such character is in the Basic Multilingual Plane, so a surrogate is never one.
 bool isPatternSpace(QChar c) {
-    switch (c.unicode()) {
-    case u'\t':
-    case u'\n':
-    case u'\v':
-    case u'\f':
-    case u'\r':
-    case u'\u0085':
+    if (c.unicode() < 0x80)
+        return c == u' ' || (c >= u'\t' && c <= u'\r');
+    if (c == u'\u0085')
         return true;
-    default:
-        return c.category() == QChar::Separator_Space || c.category() == QChar::Separator_Line ||
-               c.category() == QChar::Separator_Paragraph;
-    }
+    const QChar::Category category = c.category();
+    return category == QChar::Separator_Space || category == QChar::Separator_Line ||
+           category == QChar::Separator_Paragraph;
 }
 
 bool isDigitRun(QStringView text) {
@@ -68,29 +63,48 @@ const Ranks& ranksOf(const std::optional<QString>& code) {
     return otherCodeRanks;
 }
 
-} // namespace
+// The codes nearly every variant carries, as static texts: a parsed name allocates only its base.
+QString codeText(QStringView code) {
+    if (code == u"m")
+        return QStringLiteral("m");
+    if (code == u"s")
+        return QStringLiteral("s");
+    if (code == u"m->s")
+        return QStringLiteral("m->s");
+    return code.toString();
+}
 
-PluginVariant::Parsed PluginVariant::parse(QStringView name) {
-    const Parsed unchanged{name.toString(), std::nullopt};
+// `whole` gives the name itself, for a name that comes back unchanged.
+template <typename Whole> PluginVariant::Parsed parsed(QStringView name, Whole whole) {
     qsizetype end = name.size();
     while (end > 0 && isPatternSpace(name[end - 1]))
         --end;
     if (end == 0 || name[end - 1] != u')')
-        return unchanged;
+        return {whole(), std::nullopt};
     // A code holds no parenthesis, so its opening one is the last before the closing one.
     const qsizetype open = name.first(end - 1).lastIndexOf(u'(');
     if (open < 0)
-        return unchanged;
+        return {whole(), std::nullopt};
     const QStringView code = name.sliced(open + 1, end - 1 - (open + 1));
     if (!isCode(code))
-        return unchanged;
+        return {whole(), std::nullopt};
     qsizetype start = open;
     while (start > 0 && isPatternSpace(name[start - 1]))
         --start;
-    const QString base = platform::TextTrimming::trimSpacesAndTabs(name.first(start));
+    QString base = platform::TextTrimming::trimSpacesAndTabs(name.first(start));
     if (base.isEmpty())
-        return unchanged;
-    return {base, code.toString()};
+        return {whole(), std::nullopt};
+    return {std::move(base), codeText(code)};
+}
+
+} // namespace
+
+PluginVariant::Parsed PluginVariant::parse(QStringView name) {
+    return parsed(name, [name] { return name.toString(); });
+}
+
+PluginVariant::Parsed PluginVariant::parse(const QString& name) {
+    return parsed(name, [&name] { return name; });
 }
 
 QString PluginVariant::label(const QString& code) {

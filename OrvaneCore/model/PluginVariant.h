@@ -24,6 +24,8 @@ public:
     // and digits, case-sensitive), found in linear time. Without it, or when nothing but white
     // space stands before it, the name comes back unchanged and without code.
     static Parsed parse(QStringView name);
+    // The same; a name without code comes back shared, not copied.
+    static Parsed parse(const QString& name);
 
     // "Mono", "Stéréo", "Mono → Stéréo", "Surround 5.1", or "a → b canaux".
     static QString label(const QString& code);

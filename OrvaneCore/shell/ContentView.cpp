@@ -140,8 +140,12 @@ ContentViewToolbar::VisualsState ContentView::visualsState() const {
     const std::shared_ptr<DAWVisualCapture> dawCapture = driver->visualCapture();
     const PluginLibrary::VisualScope natives = library_.visualScope(library_.shownNativePlugins());
     const PluginLibrary::VisualScope others = library_.visualScope(library_.thirdPartyPlugins());
-    const QList<AudioPlugin> allVisible = natives.visible + others.visible;
-    const QList<AudioPlugin> allHidden = natives.hidden + others.hidden;
+    // Without natives the other lists are shared, not copied.
+    const auto joined = [](const QList<AudioPlugin>& first, const QList<AudioPlugin>& second) {
+        return first.isEmpty() ? second : first + second;
+    };
+    const QList<AudioPlugin> allVisible = joined(natives.visible, others.visible);
+    const QList<AudioPlugin> allHidden = joined(natives.hidden, others.hidden);
     const std::optional<CaptureFilter> filter = library_.filterCaption();
     const std::optional<QString> hiddenNote = PluginLibrary::hiddenExcludedText(allHidden);
     ContentView* self = const_cast<ContentView*>(this);

@@ -60,6 +60,14 @@ LocalizedCollator::SortKey LocalizedCollator::sortKey(const QString& text) const
 }
 
 QStringList LocalizedCollator::sorted(QStringList texts) const {
+    QStringList out;
+    out.reserve(texts.size());
+    for (const qsizetype i : sortedOrder(texts))
+        out.append(std::move(texts[i]));
+    return out;
+}
+
+std::vector<qsizetype> LocalizedCollator::sortedOrder(const QStringList& texts) const {
     // The tie-break key is rarely needed: texts equal under the primary key are compared in full.
     std::vector<std::pair<QCollatorSortKey, qsizetype>> keys;
     keys.reserve(texts.size());
@@ -70,11 +78,11 @@ QStringList LocalizedCollator::sorted(QStringList texts) const {
             return order < 0;
         return compare(texts[a.second], texts[b.second]) < 0;
     });
-    QStringList out;
-    out.reserve(texts.size());
+    std::vector<qsizetype> order;
+    order.reserve(keys.size());
     for (const auto& key : keys)
-        out.append(std::move(texts[key.second]));
-    return out;
+        order.push_back(key.second);
+    return order;
 }
 
 bool LocalizedCollator::contains(QStringView text, QStringView term) {

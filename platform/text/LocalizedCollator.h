@@ -13,6 +13,7 @@
 #include <QString>
 #include <QStringList>
 #include <QStringView>
+#include <vector>
 
 namespace orvane::platform {
 
@@ -54,6 +55,8 @@ public:
     SortKey sortKey(const QString& text) const;
     // Ascending, stable, one sort key per text.
     QStringList sorted(QStringList texts) const;
+    // The positions of the texts in that order.
+    std::vector<qsizetype> sortedOrder(const QStringList& texts) const;
 
     // Whether `text` contains `term`, ignoring case and diacritics. An empty term is contained
     // nowhere.

@@ -57,12 +57,17 @@ QString MacRomanEncoding::decode(QByteArrayView bytes) {
 }
 
 std::optional<quint32> MacRomanEncoding::fourCharCode(QStringView text) {
-    const std::optional<QByteArray> bytes = encode(text);
-    if (!bytes || bytes->size() != 4)
-        return std::nullopt;
+    // Read on every key and skip check: encoded byte by byte, without a byte array.
     quint32 code = 0;
-    for (const char byte : *bytes)
-        code = (code << 8) | static_cast<unsigned char>(byte);
+    int count = 0;
+    for (const char32_t scalar : UnicodeScalars(text)) {
+        const std::optional<char> byte = byteFor(scalar);
+        if (!byte || ++count > 4)
+            return std::nullopt;
+        code = (code << 8) | static_cast<unsigned char>(*byte);
+    }
+    if (count != 4)
+        return std::nullopt;
     return code;
 }
 

@@ -21,6 +21,11 @@ QSizeF RackBadge::size() const {
 }
 
 void RackBadge::paint(QPainter& painter, const QPointF& topLeft) const {
+    paintCapsule(painter, topLeft);
+    paintText(painter, topLeft);
+}
+
+void RackBadge::paintCapsule(QPainter& painter, const QPointF& topLeft) const {
     const QRectF rect(topLeft, size());
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
@@ -35,14 +40,19 @@ void RackBadge::paint(QPainter& painter, const QPointF& topLeft) const {
     painter.setPen(QPen(outline, 0.5));
     painter.setBrush(Qt::NoBrush);
     painter.drawRoundedRect(rect.adjusted(0.25, 0.25, -0.25, -0.25), radius - 0.25, radius - 0.25);
-    qreal x = rect.left() + horizontalPadding;
     if (!systemImage.isEmpty()) {
         const int side = qRound(symbolPointSize);
         const QPixmap symbol =
             platform::SymbolIcons::pixmap(systemImage, side, tint, painter.device()->devicePixelRatioF());
-        painter.drawPixmap(QPointF(x, rect.center().y() - side / 2.0), symbol);
-        x += symbolPointSize + spacing;
+        painter.drawPixmap(QPointF(rect.left() + horizontalPadding, rect.center().y() - side / 2.0), symbol);
     }
+    painter.restore();
+}
+
+void RackBadge::paintText(QPainter& painter, const QPointF& topLeft) const {
+    const QRectF rect(topLeft, size());
+    const qreal x = rect.left() + horizontalPadding + (systemImage.isEmpty() ? 0 : symbolPointSize + spacing);
+    painter.save();
     painter.setFont(font());
     painter.setPen(tint);
     painter.drawText(QRectF(x, rect.top(), rect.right() - x, rect.height()),

@@ -24,6 +24,9 @@ struct RackBadge {
     static QFont font();
     QSizeF size() const;
     void paint(QPainter& painter, const QPointF& topLeft) const;
+    // The two layers of paint(): the capsule with its symbol, then the text.
+    void paintCapsule(QPainter& painter, const QPointF& topLeft) const;
+    void paintText(QPainter& painter, const QPointF& topLeft) const;
 };
 
 } // namespace orvane

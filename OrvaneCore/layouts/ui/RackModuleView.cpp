@@ -21,6 +21,9 @@
 #include "OrvaneCore/layouts/RackColor.h"
 #include "OrvaneCore/layouts/RackEar.h"
 #include "OrvaneCore/layouts/ui/RackBadge.h"
+#include "OrvaneCore/layouts/ui/RackInsertButton.h"
+#include "OrvaneCore/layouts/ui/RackRoundButton.h"
+#include "OrvaneCore/layouts/ui/RackSprites.h"
 #include "OrvaneCore/model/DAWDriver.h"
 #include "OrvaneCore/model/Orvane.h"
 #include "platform/UserDefaults.h"
@@ -36,9 +39,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
-#include <QPushButton>
 #include <QTextLayout>
-#include <QToolButton>
 #include <QToolTip>
 #include <QVariantAnimation>
 
@@ -53,7 +54,7 @@ constexpr qreal ledSide = 7;
 constexpr qreal ledInset = 6;
 const QColor groupTint = QColor::fromRgbF(1.0f, 0.8f, 0.0f);
 
-// A round button's disc behind the star.
+// The disc behind the star.
 class Disc : public QWidget {
 public:
     using QWidget::QWidget;
@@ -61,10 +62,7 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setBrush(RC::black(0.35));
-        painter.setPen(QPen(RC::white(0.1), 1));
-        painter.drawEllipse(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
+        RackRoundButton::paintDisc(painter, QRectF(rect()));
     }
 };
 
@@ -78,12 +76,23 @@ QFont makerFont() {
     return font;
 }
 
-QString rgba(const QColor& color, qreal alpha) {
-    return QStringLiteral("rgba(%1, %2, %3, %4)")
-        .arg(color.red())
-        .arg(color.green())
-        .arg(color.blue())
-        .arg(alpha, 0, 'f', 2);
+// Everything a capsule's look depends on.
+QString spriteKey(const CapsuleLabel& label) {
+    return QStringList{QStringLiteral("capsule"),
+                       label.symbol,
+                       QString::number(label.symbolPointSize),
+                       label.text,
+                       label.trailingSymbol,
+                       QString::number(label.trailingSymbolPointSize),
+                       QString::number(int(TextStyle::Value(label.textStyle))),
+                       QString::number(int(label.weight)),
+                       QString::number(label.monospaced),
+                       label.foreground.name(QColor::HexArgb),
+                       label.fill.name(QColor::HexArgb),
+                       QString::number(label.horizontalPadding),
+                       QString::number(label.verticalPadding),
+                       QString::number(label.spacing)}
+        .join(QLatin1Char('|'));
 }
 
 // At most two lines of `text` in `width`, the last one elided.
@@ -124,8 +133,7 @@ RackModuleView::RackModuleView(Collaborators collaborators, QWidget* parent)
 
     arrows_ = new FavoriteOrderArrowsView(FavoritesStore::shared(), c_.groups, c_.defaults, this);
     favoriteDisc_ = new Disc(this);
-    groupButton_ = new QToolButton(this);
-    groupButton_->setPopupMode(QToolButton::InstantPopup);
+    groupButton_ = new RackRoundButton(this);
     groupButton_->setToolTip(AddToGroupMenu::iconHelp());
     groupButton_->setIcon(
         QIcon(platform::SymbolIcons::pixmap(AddToGroupMenu::symbol(), 14, RC::white(0.75), qApp->devicePixelRatio())));
@@ -136,7 +144,7 @@ RackModuleView::RackModuleView(Collaborators collaborators, QWidget* parent)
                                                   : AddToGroupMenu::items(content_.representative(), c_.groups);
     });
     groupButton_->setMenu(groupMenu);
-    insertButton_ = new QPushButton(this);
+    insertButton_ = new RackInsertButton(this);
     insertButton_->setFocusPolicy(Qt::NoFocus);
     insertButton_->setCursor(Qt::PointingHandCursor);
     connect(insertButton_, &QPushButton::clicked, this, [this] { c_.insertion.insert(content_.representative()); });
@@ -166,6 +174,7 @@ void RackModuleView::setFamily(const RackModuleContent& content, bool selected, 
         thumbnail_->setPlugin(content_.family.visualRepresentative());
     }
     setToolTip(content_.tooltip(Orvane::driver()->displayName()));
+    rebuildStrip();
     rebuildControls();
     if (sameFamily && wasSelected != selected)
         animateTo(hovering_ ? 1 : 0, selected ? 1 : 0);
@@ -192,6 +201,24 @@ void RackModuleView::animateTo(qreal hover, qreal selection) {
     animation_->start();
 }
 
+void RackModuleView::setSelected(bool selected) {
+    if (selected == selected_)
+        return;
+    selected_ = selected;
+    animateTo(hovering_ ? 1 : 0, selected ? 1 : 0);
+}
+
+void RackModuleView::rebuildStrip() {
+    typeLabel_ = TypeBadge{content_.representative().effectiveType()}.label();
+    stripBadges_.clear();
+    for (const QString& path : content_.groupPaths)
+        stripBadges_ << RackBadge{path, QStringLiteral("star.fill"), groupTint};
+    for (const QString& tag : content_.tagBadges())
+        stripBadges_ << RackBadge{tag, QStringLiteral("tag.fill"), RC::grey(0.7)};
+    if (const std::optional<QString> overflow = content_.overflowText())
+        stripBadges_ << RackBadge{*overflow, QString(), RC::grey(0.7)};
+}
+
 void RackModuleView::rebuildControls() {
     const PluginFamily& family = content_.family;
     const AudioPlugin plugin = content_.representative();
@@ -207,76 +234,77 @@ void RackModuleView::rebuildControls() {
                                                .context = reorder_,
                                                .touchMode = touchMode_});
     favoriteDisc_->setFixedSize(side, side);
-    auto* star = favoriteDisc_->findChild<FamilyFavoriteButtonView*>();
-    if (!star)
-        star = new FamilyFavoriteButtonView(family, 16, FavoritesStore::shared(), PluginVariantStore::shared(),
-                                            c_.defaults, favoriteDisc_);
+    if (!star_)
+        star_ = new FamilyFavoriteButtonView(family, 16, FavoritesStore::shared(), PluginVariantStore::shared(),
+                                             c_.defaults, favoriteDisc_);
     else
-        star->setFamily(family);
-    const QSize starSize = star->sizeHint();
-    star->setGeometry((side - starSize.width()) / 2, (side - starSize.height()) / 2, starSize.width(),
-                      starSize.height());
+        star_->setFamily(family);
+    const QSize starSize = star_->sizeHint();
+    star_->setGeometry((side - starSize.width()) / 2, (side - starSize.height()) / 2, starSize.width(),
+                       starSize.height());
     groupButton_->setFixedSize(side, side);
-    groupButton_->setStyleSheet(QStringLiteral("QToolButton { background: rgba(0, 0, 0, 0.35); border: 1px solid "
-                                               "rgba(255, 255, 255, 0.1); border-radius: %1px; }"
-                                               "QToolButton::menu-indicator { image: none; width: 0; }")
-                                    .arg(side / 2));
     insertButton_->setToolTip(content_.insertHelp(Orvane::driver()->displayName()));
-    insertButton_->setIcon(QIcon(platform::SymbolIcons::pixmap(
-        QStringLiteral("arrow.down.to.line"), touchMode_ ? 16 : 12, Qt::white, qApp->devicePixelRatio())));
-    QFont insertFont = TextStyle(touchMode_ ? TextStyle::title2 : TextStyle::callout).font(QFont::Bold);
-    if (touchMode_)
-        insertFont.setPointSizeF(15); // title 3
-    insertButton_->setFont(insertFont);
-    insertButton_->setStyleSheet(
-        QStringLiteral(
-            "QPushButton { background: %1; color: white; border: none; border-radius: 6px; padding: %2px %3px; }"
-            "QPushButton:hover { background: %4; }"
-            "QPushButton:pressed { background: %5; }")
-            .arg(rgba(tint, 0.85))
-            .arg(touchMode_ ? 6 : 3)
-            .arg(touchMode_ ? 12 : 8)
-            .arg(rgba(tint, 1))
-            .arg(rgba(tint.darker(130), 1)));
+    if (controlsTouchMode_ != touchMode_) {
+        controlsTouchMode_ = touchMode_;
+        insertButton_->setIcon(QIcon(platform::SymbolIcons::pixmap(
+            QStringLiteral("arrow.down.to.line"), touchMode_ ? 16 : 12, Qt::white, qApp->devicePixelRatio())));
+        QFont insertFont = TextStyle(touchMode_ ? TextStyle::title2 : TextStyle::callout).font(QFont::Bold);
+        if (touchMode_)
+            insertFont.setPointSizeF(15); // title 3
+        insertButton_->setFont(insertFont);
+        insertButton_->setPadding(touchMode_ ? 12 : 8, touchMode_ ? 6 : 3);
+    }
+    insertButton_->setTint(tint);
 
-    qDeleteAll(separatePickers_);
-    separatePickers_.clear();
-    delete combinedPicker_;
-    combinedPicker_ = nullptr;
+    // The pickers are kept for the next family while their tint holds.
     const bool variants = content_.displayVariantCount() >= 2;
     const bool formats = family.formats().size() >= 2;
-    if (variants)
-        separatePickers_ << new FamilyPickerButton(FamilyPickerButton::Kind::variant, family, tint,
-                                                   PluginVariantStore::shared(), PluginFormatPreference::shared(),
-                                                   c_.insertion, this);
-    if (formats)
-        separatePickers_ << new FamilyPickerButton(FamilyPickerButton::Kind::format, family, tint,
-                                                   PluginVariantStore::shared(), PluginFormatPreference::shared(),
-                                                   c_.insertion, this);
-    if (variants && formats)
-        combinedPicker_ =
-            new FamilyPickerButton(FamilyPickerButton::Kind::variantFormat, family, tint, PluginVariantStore::shared(),
-                                   PluginFormatPreference::shared(), c_.insertion, this);
+    if (tint != pickerTint_) {
+        pickerTint_ = tint;
+        delete variantPicker_;
+        delete formatPicker_;
+        delete combinedPicker_;
+    }
+    const auto keep = [&](QPointer<FamilyPickerButton>& picker, bool wanted, FamilyPickerButton::Kind kind) {
+        if (!wanted) {
+            delete picker;
+        } else if (picker) {
+            picker->setFamily(family);
+        } else {
+            picker = new FamilyPickerButton(kind, family, tint, PluginVariantStore::shared(),
+                                            PluginFormatPreference::shared(), c_.insertion, this);
+        }
+    };
+    keep(variantPicker_, variants, FamilyPickerButton::Kind::variant);
+    keep(formatPicker_, formats, FamilyPickerButton::Kind::format);
+    keep(combinedPicker_, variants && formats, FamilyPickerButton::Kind::variantFormat);
+    separatePickers_.clear();
+    for (FamilyPickerButton* picker : {variantPicker_.data(), formatPicker_.data()})
+        if (picker)
+            separatePickers_ << picker;
 
-    qDeleteAll(nameBadges_);
     nameBadges_.clear();
     if (variants) {
         const VariantCountBadge count{content_.displayVariantCount()};
-        auto* badge = new CapsuleButton(this);
-        badge->setLabel(count.label());
-        badge->setToolTip(count.help());
-        nameBadges_ << badge;
+        if (!countBadge_)
+            countBadge_ = new CapsuleButton(this);
+        countBadge_->setLabel(count.label());
+        countBadge_->setToolTip(count.help());
+        nameBadges_ << countBadge_;
     }
+    if (countBadge_)
+        countBadge_->setVisible(variants);
     if (content_.hidden) {
         const HiddenBadge hidden{.plugin = plugin, .reason = *content_.hidden, .compact = true, .family = family};
-        auto* badge = new CapsuleButton(this);
-        badge->setLabel(hidden.label());
-        badge->setToolTip(hidden.help());
-        badge->setAction([hidden, store = &c_.hidden] { hidden.click(*store); });
-        nameBadges_ << badge;
+        if (!hiddenBadge_)
+            hiddenBadge_ = new CapsuleButton(this);
+        hiddenBadge_->setLabel(hidden.label());
+        hiddenBadge_->setToolTip(hidden.help());
+        hiddenBadge_->setAction([hidden, store = &c_.hidden] { hidden.click(*store); });
+        nameBadges_ << hiddenBadge_;
     }
-    for (QWidget* badge : nameBadges_)
-        badge->show();
+    if (hiddenBadge_)
+        hiddenBadge_->setVisible(content_.hidden.has_value());
 
     if (content_.hidden) {
         auto* effect = qobject_cast<QGraphicsOpacityEffect*>(graphicsEffect());
@@ -291,13 +319,13 @@ void RackModuleView::rebuildControls() {
     arrange();
 }
 
-QRectF RackModuleView::faceRect() const {
-    return {RackModuleLayout::earWidth, 0, width() - 2 * RackModuleLayout::earWidth, qreal(height())};
+QRectF RackModuleView::faceRect(const QSizeF& size) {
+    return {RackModuleLayout::earWidth, 0, size.width() - 2 * RackModuleLayout::earWidth, size.height()};
 }
 
-QRectF RackModuleView::thumbnailRect() const {
-    const RackModuleLayout numbers = layout();
-    const QRectF face = faceRect();
+QRectF RackModuleView::thumbnailRect(const QSizeF& size, bool touchMode) {
+    const RackModuleLayout numbers = RackModuleLayout::of(size.width(), touchMode);
+    const QRectF face = faceRect(size);
     return {face.left() + RackModuleLayout::facePadding, face.center().y() - numbers.thumbnailHeight / 2,
             numbers.thumbnailWidth, numbers.thumbnailHeight};
 }
@@ -369,18 +397,25 @@ void RackModuleView::arrange() {
         x += size.width() + gap;
     }
 
-    // The name's badges follow its first line.
+    // The text column, laid out once for the paintings to come; the name's badges follow its
+    // first line.
     const QRectF text = textRect();
-    const QFontMetricsF nameMetrics(nameFont());
+    const QFont name = nameFont();
+    const QFontMetricsF nameMetrics(name);
     qreal badgesWidth = 0;
     for (QWidget* badge : nameBadges_)
         badgesWidth += badge->sizeHint().width() + nameSpacing;
-    const QStringList lines = nameLines(content_.title(), nameFont(), std::max<qreal>(20, text.width() - badgesWidth));
-    qreal badgeX = text.left() + (lines.isEmpty() ? 0 : nameMetrics.horizontalAdvance(lines.first())) + nameSpacing;
+    titleLines_ = nameLines(content_.title(), name, std::max<qreal>(20, text.width() - badgesWidth));
+    textTop_ = textTop();
+    const QFont maker = makerFont();
+    maker_ =
+        QFontMetricsF(maker).elidedText(content_.representative().manufacturer.toUpper(), Qt::ElideRight, text.width());
+    qreal badgeX =
+        text.left() + (titleLines_.isEmpty() ? 0 : nameMetrics.horizontalAdvance(titleLines_.first())) + nameSpacing;
     for (QWidget* badge : nameBadges_) {
         const QSize size = badge->sizeHint();
         badge->setGeometry(
-            QRect(QPoint(qRound(badgeX), qRound(textTop() + (nameMetrics.height() - size.height()) / 2)), size));
+            QRect(QPoint(qRound(badgeX), qRound(textTop_ + (nameMetrics.height() - size.height()) / 2)), size));
         badgeX += size.width() + nameSpacing;
     }
     update();
@@ -412,37 +447,45 @@ void RackModuleView::resizeEvent(QResizeEvent* event) {
 void RackModuleView::paintBadges(QPainter& painter, const QRectF& strip) {
     painter.save();
     painter.setClipRect(strip);
-    const AudioPlugin plugin = content_.representative();
     qreal x = strip.left();
-    const CapsuleLabel type = TypeBadge{plugin.effectiveType()}.label();
-    const QSizeF typeSize = CapsulePainter::size(type);
-    CapsulePainter::paint(painter, QRectF(QPointF(x, strip.center().y() - typeSize.height() / 2), typeSize), type);
+    const QSizeF typeSize = CapsulePainter::size(typeLabel_);
+    const QRectF type(QPointF(x, strip.center().y() - typeSize.height() / 2), typeSize);
+    // Glyphs blend differently onto a clear picture: the texts are painted in place.
+    CapsuleLabel typeFill = typeLabel_;
+    typeFill.foreground = Qt::transparent;
+    RackSprites::paint(painter, type, spriteKey(typeFill),
+                       [&](QPainter& drawing) { CapsulePainter::paint(drawing, type, typeFill); });
+    CapsuleLabel typeText = typeLabel_;
+    typeText.fill = Qt::transparent;
+    CapsulePainter::paint(painter, type, typeText);
     x += typeSize.width() + 6;
-    QList<RackBadge> badges;
-    for (const QString& path : content_.groupPaths)
-        badges << RackBadge{path, QStringLiteral("star.fill"), groupTint};
-    for (const QString& tag : content_.tagBadges())
-        badges << RackBadge{tag, QStringLiteral("tag.fill"), RC::grey(0.7)};
-    const std::optional<QString> overflow = content_.overflowText();
-    if (overflow)
-        badges << RackBadge{*overflow, QString(), RC::grey(0.7)};
+    const bool overflow = content_.overflowText().has_value();
     overflowRect_ = {};
-    for (int i = 0; i < badges.size(); ++i) {
-        const QSizeF size = badges[i].size();
+    for (int i = 0; i < stripBadges_.size(); ++i) {
+        const RackBadge& badge = stripBadges_[i];
+        const QSizeF size = badge.size();
         const QPointF at(x, strip.center().y() - size.height() / 2);
-        badges[i].paint(painter, at);
-        if (overflow && i == badges.size() - 1)
+        const QString key =
+            QStringList{QStringLiteral("badge"), badge.systemImage, badge.tint.name(QColor::HexArgb)}.join(
+                QLatin1Char('|'));
+        RackSprites::paint(painter, QRectF(at, size), key, [&](QPainter& drawing) { badge.paintCapsule(drawing, at); });
+        badge.paintText(painter, at);
+        if (overflow && i == stripBadges_.size() - 1)
             overflowRect_ = QRectF(at, size);
         x += size.width() + 6;
     }
     painter.restore();
 }
 
-// The body, ears and brushed face: the same for every module of a size, so drawn once.
-const QImage& RackModuleView::chrome(const QSize& size, qreal devicePixelRatio) {
+// The body, ears, brushed face, the picture's outer edge and the module's edge: the same for
+// every module of a size, so drawn once.
+const QImage& RackModuleView::chrome(const QSize& size, bool touchMode, qreal devicePixelRatio) {
     static QImage cached; // an image, which may outlive the application object
-    if (cached.size() == size * devicePixelRatio && cached.devicePixelRatio() == devicePixelRatio)
+    static bool cachedTouchMode = false;
+    if (cached.size() == size * devicePixelRatio && cached.devicePixelRatio() == devicePixelRatio &&
+        cachedTouchMode == touchMode)
         return cached;
+    cachedTouchMode = touchMode;
     cached = QImage(size * devicePixelRatio, QImage::Format_ARGB32_Premultiplied);
     cached.setDevicePixelRatio(devicePixelRatio);
     cached.fill(Qt::transparent);
@@ -456,11 +499,12 @@ const QImage& RackModuleView::chrome(const QSize& size, qreal devicePixelRatio) 
     body.setColorAt(0.5, RC::grey(0.15));
     body.setColorAt(1, RC::grey(0.11));
     painter.fillPath(shape, body);
+    painter.save();
     painter.setClipPath(shape);
     const qreal ear = RackModuleLayout::earWidth;
     RackEar::paint(painter, QRectF(0, 0, ear, bounds.height()), RackEar::Alignment::leading);
     RackEar::paint(painter, QRectF(bounds.width() - ear, 0, ear, bounds.height()), RackEar::Alignment::trailing);
-    const QRectF face(ear, 0, bounds.width() - 2 * ear, bounds.height());
+    const QRectF face = faceRect(bounds.size());
     QLinearGradient faceGradient(face.topLeft(), face.bottomLeft());
     faceGradient.setColorAt(0, QColor::fromRgbF(0.13f, 0.13f, 0.15f));
     faceGradient.setColorAt(1, QColor::fromRgbF(0.08f, 0.08f, 0.10f));
@@ -470,36 +514,39 @@ const QImage& RackModuleView::chrome(const QSize& size, qreal devicePixelRatio) 
     painter.setOpacity(1);
     painter.fillRect(QRectF(face.left(), face.top(), face.width(), 1), RC::white(0.08));
     painter.fillRect(QRectF(face.left(), face.bottom() - 1, face.width(), 1), RC::black(0.5));
+    painter.setPen(QPen(RC::white(0.12), 1));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRoundedRect(thumbnailRect(bounds.size(), touchMode).adjusted(-0.5, -0.5, 0.5, 0.5), 4.5, 4.5);
+    painter.restore();
+
+    // The edge, inside the outline; nothing painted later reaches it.
+    QLinearGradient edge(bounds.topLeft(), bounds.bottomLeft());
+    edge.setColorAt(0, RC::white(0.28));
+    edge.setColorAt(0.5, RC::white(0.06));
+    edge.setColorAt(1, RC::black(0.6));
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(QPen(QBrush(edge), 1));
+    painter.drawRoundedRect(bounds.adjusted(0.5, 0.5, -0.5, -0.5), cornerRadius - 0.5, cornerRadius - 0.5);
     return cached;
 }
 
 void RackModuleView::paintEvent(QPaintEvent*) {
     QPainter painter(this);
+    painter.drawImage(QPointF(0, 0), chrome(size(), touchMode_, devicePixelRatioF()));
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF bounds = QRectF(rect());
-    QPainterPath shape;
-    shape.addRoundedRect(bounds, cornerRadius, cornerRadius);
-    painter.drawImage(QPointF(0, 0), chrome(size(), devicePixelRatioF()));
-    painter.save();
-    painter.setClipPath(shape);
-    const QRectF face = faceRect();
 
-    // The picture with its edges and the LED.
+    // The picture with its inner edge and the LED.
     const QRectF thumb = thumbnailRect();
-    const AudioPlugin plugin = content_.representative();
-    const QColor tint = PluginTypeColor::of(plugin.effectiveType());
-    painter.setPen(QPen(RC::white(0.12), 1));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawRoundedRect(thumb.adjusted(-0.5, -0.5, 0.5, 0.5), 4.5, 4.5);
-    QPainterPath pictureShape;
-    pictureShape.addRoundedRect(thumb, 4, 4);
-    painter.save();
-    painter.setClipPath(pictureShape, Qt::IntersectClip);
+    const QColor tint = PluginTypeColor::of(content_.representative().effectiveType());
     PluginThumbnailPainter::paint(painter, thumb, thumbnail_ ? thumbnail_->image() : std::nullopt,
                                   content_.family.visualRepresentative().effectiveType());
-    painter.restore();
-    painter.setPen(QPen(RC::black(0.8), 2));
-    painter.drawRoundedRect(thumb.adjusted(1, 1, -1, -1), 3, 3);
+    RackSprites::paint(painter, thumb, QStringLiteral("picture-edge"), [&](QPainter& drawing) {
+        drawing.setRenderHint(QPainter::Antialiasing);
+        drawing.setBrush(Qt::NoBrush);
+        drawing.setPen(QPen(RC::black(0.8), 2));
+        drawing.drawRoundedRect(thumb.adjusted(1, 1, -1, -1), 3, 3);
+    });
     const QRectF led(thumb.left() + ledInset, thumb.top() + ledInset, ledSide, ledSide);
     if (selectionLevel_ > 0) {
         for (int ring = 3; ring >= 1; --ring) {
@@ -520,39 +567,28 @@ void RackModuleView::paintEvent(QPaintEvent*) {
     painter.setPen(QPen(RC::white(0.25), 0.5));
     painter.drawEllipse(led.adjusted(0.25, 0.25, -0.25, -0.25));
 
-    // Name, maker and badges.
+    // Name, maker and badges, as laid out.
     const QRectF text = textRect();
-    qreal y = textTop();
-    const QFontMetricsF nameMetrics(nameFont());
-    qreal badgesWidth = 0;
-    for (QWidget* badge : nameBadges_)
-        badgesWidth += badge->sizeHint().width() + nameSpacing;
-    painter.setFont(nameFont());
+    qreal y = textTop_;
+    const QFont name = nameFont();
+    const QFontMetricsF nameMetrics(name);
+    painter.setFont(name);
     painter.setPen(Qt::white);
-    for (const QString& line :
-         nameLines(content_.title(), nameFont(), std::max<qreal>(20, text.width() - badgesWidth))) {
+    for (const QString& line : std::as_const(titleLines_)) {
         painter.drawText(QRectF(text.left(), y, text.width(), nameMetrics.height()), Qt::AlignLeft | Qt::AlignVCenter,
                          line);
         y += nameMetrics.height();
     }
     y += columnSpacing;
-    const QFontMetricsF makerMetrics(makerFont());
-    painter.setFont(makerFont());
+    const QFont maker = makerFont();
+    const QFontMetricsF makerMetrics(maker);
+    painter.setFont(maker);
     painter.setPen(RC::white(0.55));
     painter.drawText(QRectF(text.left(), y, text.width(), makerMetrics.height()), Qt::AlignLeft | Qt::AlignVCenter,
-                     makerMetrics.elidedText(plugin.manufacturer.toUpper(), Qt::ElideRight, text.width()));
+                     maker_);
     y += makerMetrics.height() + columnSpacing;
     paintBadges(painter, QRectF(text.left(), y, text.width(), RackBadge{QStringLiteral("X")}.size().height() + 2));
-    painter.restore();
 
-    // The edge and the selection ring, inside the outline.
-    QLinearGradient edge(bounds.topLeft(), bounds.bottomLeft());
-    edge.setColorAt(0, RC::white(0.28));
-    edge.setColorAt(0.5, RC::white(0.06));
-    edge.setColorAt(1, RC::black(0.6));
-    painter.setBrush(Qt::NoBrush);
-    painter.setPen(QPen(QBrush(edge), 1));
-    painter.drawRoundedRect(bounds.adjusted(0.5, 0.5, -0.5, -0.5), cornerRadius - 0.5, cornerRadius - 0.5);
     // Between the resting ring and the selected one as the animations run.
     const RackModuleContent::Ring resting = RackModuleContent::ring(false, true);
     const RackModuleContent::Ring chosen = RackModuleContent::ring(true, false);
@@ -561,6 +597,7 @@ void RackModuleView::paintEvent(QPaintEvent*) {
         QColor ringColor = tint;
         ringColor.setAlphaF(float(ringOpacity));
         const qreal width = selected_ ? chosen.width : resting.width;
+        painter.setBrush(Qt::NoBrush);
         painter.setPen(QPen(ringColor, width));
         const qreal inset = width / 2;
         painter.drawRoundedRect(bounds.adjusted(inset, inset, -inset, -inset), cornerRadius - inset,

@@ -5,21 +5,28 @@
 // context menu and dragging; clicks go to the rack, which owns the selection. The rack reuses
 // modules as it scrolls by giving them another family.
 
+#include "OrvaneCore/cards/CapsuleLabel.h"
 #include "OrvaneCore/cards/FavoriteReorderContext.h"
 #include "OrvaneCore/layouts/RackModuleContent.h"
 #include "OrvaneCore/layouts/RackModuleLayout.h"
+#include "OrvaneCore/layouts/ui/RackBadge.h"
+#include "OrvaneCore/layouts/ui/RackInsertButton.h"
+#include "OrvaneCore/layouts/ui/RackRoundButton.h"
 #include "platform/MenuItem.h"
 
+#include <QPointer>
 #include <QWidget>
 #include <functional>
 #include <memory>
+#include <optional>
 
-class QPushButton;
-class QToolButton;
 class QVariantAnimation;
 
 namespace orvane {
 
+class CapsuleButton;
+class FamilyFavoriteButtonView;
+class FamilyPickerButton;
 class FavoriteGroupsStore;
 class FavoriteOrderArrowsView;
 class InsertionCenter;
@@ -55,6 +62,8 @@ public:
     void setFamily(const RackModuleContent& content, bool selected, bool touchMode,
                    const std::optional<FavoriteReorderContext>& reorder);
     const RackModuleContent& content() const { return content_; }
+    // The same family, selected or not, animated.
+    void setSelected(bool selected);
     bool isSelected() const { return selected_; }
     bool isHovering() const { return hovering_; }
     RackModuleLayout layout() const { return RackModuleLayout::of(width(), touchMode_); }
@@ -81,12 +90,15 @@ protected:
     bool event(QEvent* event) override;
 
 private:
-    static const QImage& chrome(const QSize& size, qreal devicePixelRatio);
+    static const QImage& chrome(const QSize& size, bool touchMode, qreal devicePixelRatio);
+    static QRectF faceRect(const QSizeF& size);
+    static QRectF thumbnailRect(const QSizeF& size, bool touchMode);
     void rebuildControls();
+    void rebuildStrip();
     void arrange();
     void animateTo(qreal hover, qreal selection);
-    QRectF faceRect() const;
-    QRectF thumbnailRect() const;
+    QRectF faceRect() const { return faceRect(QSizeF(size())); }
+    QRectF thumbnailRect() const { return thumbnailRect(QSizeF(size()), touchMode_); }
     QRectF textRect() const;
     qreal textTop() const;
     // The badge strip's badges from the left, with the overflow's rectangle.
@@ -102,11 +114,25 @@ private:
     std::unique_ptr<PluginThumbnail> thumbnail_;
     FavoriteOrderArrowsView* arrows_ = nullptr;
     QWidget* favoriteDisc_ = nullptr;
-    QToolButton* groupButton_ = nullptr;
-    QPushButton* insertButton_ = nullptr;
+    FamilyFavoriteButtonView* star_ = nullptr;
+    RackRoundButton* groupButton_ = nullptr;
+    RackInsertButton* insertButton_ = nullptr;
+    std::optional<bool> controlsTouchMode_; // the mode the insert button's symbol and font are for
+    // Kept from one family to the next while their tint holds.
+    QColor pickerTint_;
+    QPointer<FamilyPickerButton> variantPicker_;
+    QPointer<FamilyPickerButton> formatPicker_;
+    QPointer<FamilyPickerButton> combinedPicker_;
     QList<QWidget*> separatePickers_;
-    QWidget* combinedPicker_ = nullptr;
-    QList<QWidget*> nameBadges_; // the count and the hidden badge
+    CapsuleButton* countBadge_ = nullptr;
+    CapsuleButton* hiddenBadge_ = nullptr;
+    QList<QWidget*> nameBadges_; // the count and the hidden badge, when shown
+    // The text column as last laid out.
+    QStringList titleLines_;
+    qreal textTop_ = 0;
+    QString maker_;
+    CapsuleLabel typeLabel_;
+    QList<RackBadge> stripBadges_; // groups, tags and the overflow
     QRectF overflowRect_;
     QVariantAnimation* animation_ = nullptr;
     qreal hoverLevel_ = 0;     // 0…1, animated

@@ -131,9 +131,11 @@ void RackStudioView::relayout(bool refreshAll) {
         }
         module->setGeometry(qRound(sideInset), qRound(rowTop(i) - offset), width, qRound(moduleHeight()));
         const bool selected = selection_.isSelected(family);
-        if (fresh || refreshAll || module->isSelected() != selected)
+        if (fresh || refreshAll)
             module->setFamily(RackModuleContent::make(family, c_.hidden, c_.groups, groupIndex_), selected, touchMode_,
                               reorder_);
+        else
+            module->setSelected(selected);
         module->show();
         live_.insert(family.id, module);
     }
@@ -198,19 +200,67 @@ void RackStudioView::moduleDoubleClicked(const QString& familyID) {
     insertSelected();
 }
 
-void RackStudioView::paintEvent(QPaintEvent*) {
-    QPainter painter(viewport());
-    RackRailsBackground::paint(painter, QRectF(viewport()->rect()));
-    // The modules' shadows, 3 down, under them.
+// The rails stay still, on an opaque background: drawn once per size.
+const QImage& RackStudioView::rails(const QSize& size, qreal devicePixelRatio) {
+    static QImage cached; // an image, which may outlive the application object
+    if (cached.size() == size * devicePixelRatio && cached.devicePixelRatio() == devicePixelRatio)
+        return cached;
+    cached = QImage(size * devicePixelRatio, QImage::Format_RGB32);
+    cached.setDevicePixelRatio(devicePixelRatio);
+    QPainter painter(&cached);
+    RackRailsBackground::paint(painter, QRectF(QPointF(0, 0), QSizeF(size)));
+    return cached;
+}
+
+// The modules' shadow, 3 down and 3 around: stacked rounded rectangles, the same for every
+// module of a size.
+const QImage& RackStudioView::shadow(const QSize& moduleSize, qreal devicePixelRatio) {
+    static QImage cached; // an image, which may outlive the application object
+    const QSize size = moduleSize + QSize(2 * shadowSpread, 2 * shadowSpread);
+    if (cached.size() == size * devicePixelRatio && cached.devicePixelRatio() == devicePixelRatio)
+        return cached;
+    cached = QImage(size * devicePixelRatio, QImage::Format_ARGB32_Premultiplied);
+    cached.setDevicePixelRatio(devicePixelRatio);
+    cached.fill(Qt::transparent);
+    QPainter painter(&cached);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
+    const QRectF module(QPointF(shadowSpread, shadowSpread), QSizeF(moduleSize));
+    for (int ring = shadowSpread; ring >= 1; --ring) {
+        painter.setBrush(RackColor::black(0.55 / 4));
+        painter.drawRoundedRect(module.adjusted(-ring, -ring, ring, ring), RackModuleView::cornerRadius + ring,
+                                RackModuleView::cornerRadius + ring);
+    }
+    return cached;
+}
+
+void RackStudioView::paintEvent(QPaintEvent*) {
+    QPainter painter(viewport());
+    const qreal ratio = viewport()->devicePixelRatioF();
+    painter.drawImage(QPointF(0, 0), rails(viewport()->size(), ratio));
+    // The modules' shadows, 3 down, under them. An opaque module hides the middle of its shadow,
+    // which is left out; a dimmed one shows it.
     for (const RackModuleView* module : std::as_const(live_)) {
-        const QRectF shadow = QRectF(module->geometry()).translated(0, 3);
-        for (int ring = 3; ring >= 1; --ring) {
-            painter.setBrush(RackColor::black(0.55 / 4));
-            painter.drawRoundedRect(shadow.adjusted(-ring, -ring, ring, ring), RackModuleView::cornerRadius + ring,
-                                    RackModuleView::cornerRadius + ring);
+        const QImage& image = shadow(module->size(), ratio);
+        const QPoint origin = module->pos() + QPoint(-shadowSpread, shadowDrop - shadowSpread);
+        const QSize size = image.deviceIndependentSize().toSize();
+        if (module->graphicsEffect()) {
+            painter.drawImage(origin, image);
+            continue;
         }
+        // The module covers its whole width between its rounded corners, and its whole height
+        // inside its outer columns.
+        const int corner = int(RackModuleView::cornerRadius) + 1;
+        const QRect covered =
+            QRect(QPoint(shadowSpread, shadowSpread - shadowDrop), module->size()).adjusted(1, corner, -1, -corner);
+        const QRect bands[] = {
+            {0, 0, size.width(), covered.top()},
+            {0, covered.bottom() + 1, size.width(), size.height() - covered.bottom() - 1},
+            {0, covered.top(), covered.left(), covered.height()},
+            {covered.right() + 1, covered.top(), size.width() - covered.right() - 1, covered.height()}};
+        for (const QRect& band : bands)
+            painter.drawImage(QRectF(origin + band.topLeft(), QSizeF(band.size())), image,
+                              QRectF(QPointF(band.topLeft()) * ratio, QSizeF(band.size()) * ratio));
     }
 }
 

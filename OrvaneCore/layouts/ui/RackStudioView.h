@@ -13,6 +13,7 @@
 #include <QHash>
 #include <vector>
 
+class QImage;
 class QVariantAnimation;
 
 namespace orvane {
@@ -27,6 +28,8 @@ public:
     static constexpr qreal sideInset = 20;
     static constexpr qreal verticalInset = 12;
     static constexpr int scrollMilliseconds = 200;
+    static constexpr int shadowSpread = 3;
+    static constexpr int shadowDrop = 3;
 
     explicit RackStudioView(Collaborators collaborators, QWidget* parent = nullptr);
     ~RackStudioView() override;
@@ -59,6 +62,8 @@ protected:
     bool viewportEvent(QEvent* event) override;
 
 private:
+    static const QImage& rails(const QSize& size, qreal devicePixelRatio);
+    static const QImage& shadow(const QSize& moduleSize, qreal devicePixelRatio);
     void relayout(bool refreshAll);
     void updateScrollRange();
     void scrollToShow(int index);

@@ -102,6 +102,9 @@ TEST_F(CaptureSelectionTest, ThePlanTakesOneEligibleVariantAFamilyAndSkipsTheRes
     EXPECT_TRUE(skipped[1].hasDefaultVisual);
     EXPECT_TRUE(skipped[1].reason.endsWith(QStringLiteral(" — visuel Waves par défaut affiché")));
 
+    // Of two families sharing a key, the first in display order is taken, whatever the list's order.
+    EXPECT_EQ(service.capturePlan({second, pictured, first}).first, QList<AudioPlugin>{first});
+
     service.setIncludeExisting(true);
     std::tie(capture, skipped) = service.capturePlan({pictured, picturedAU});
     EXPECT_EQ(capture, QList<AudioPlugin>{picturedAU});

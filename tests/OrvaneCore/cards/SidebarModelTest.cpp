@@ -293,6 +293,58 @@ TEST_F(SidebarModelTest, TopRowsAndTheirClicks) {
     EXPECT_EQ(library.selectedManufacturer(), std::nullopt);
 }
 
+// The counts are kept between changes: each change of what they count shows at the next read.
+TEST_F(SidebarModelTest, CountsFollowEveryChangeOfWhatTheyCount) {
+    const FavoriteGroup bus = group("Bus");
+    show({make("Echo", "Acme"), make("Piano", "Keys", F::au, PluginType::instrument)});
+    const auto counts = [&] {
+        QStringList parts = {QString::number(model.allPluginsRow().count), QString::number(model.favoritesRow().count)};
+        for (const auto& [name, count] : model.filteredManufacturers({}))
+            parts << QStringLiteral("%1 %2").arg(name).arg(count);
+        for (const auto& [type, row] : model.typeRows())
+            parts << QStringLiteral("%1 %2").arg(type.label()).arg(row.count);
+        for (const SidebarModel::GroupLine& line : model.groupLines())
+            parts << QStringLiteral("%1 %2%3")
+                         .arg(line.row.title)
+                         .arg(line.row.count)
+                         .arg(line.row.isDropTarget ? "*" : "");
+        return parts.join(" | ");
+    };
+    const QString effect = PluginType(PluginType::effect).label();
+    const QString instrument = PluginType(PluginType::instrument).label();
+    const struct {
+        std::function<void()> change;
+        QString expected;
+    } steps[] = {
+        {[] {}, "2 | 0 | Acme 1 | Keys 1 | " + instrument + " 1 | " + effect + " 1 | Bus 0"},
+        {[&] { stores.favorites.setFavorite(true, "Echo"); },
+         "2 | 1 | Acme 1 | Keys 1 | " + instrument + " 1 | " + effect + " 1 | Bus 0"},
+        {[&] { stores.groups.add({"Piano"}, bus.id); }, // filing makes a favourite
+         "2 | 2 | Acme 1 | Keys 1 | " + instrument + " 1 | " + effect + " 1 | Bus 1"},
+        {[&] { model.enterDropZone(SidebarModel::groupDropZone(bus.id)); },
+         "2 | 2 | Acme 1 | Keys 1 | " + instrument + " 1 | " + effect + " 1 | Bus 1*"},
+        {[&] { model.leaveDropZone(SidebarModel::groupDropZone(bus.id)); },
+         "2 | 2 | Acme 1 | Keys 1 | " + instrument + " 1 | " + effect + " 1 | Bus 1"},
+        {[&] { stores.hidden.setManufacturer(true, "Keys"); }, "1 | 1 | Acme 1 | " + effect + " 1 | Bus 0"},
+        {[&] { library.setShowHidden(true); },
+         "2 | 2 | Acme 1 | Keys 1 | " + instrument + " 1 | " + effect + " 1 | Bus 1"},
+        {[&] { library.setSelectedType(PluginType::instrument); },
+         "2 | 2 | Keys 1 | " + instrument + " 1 | " + effect + " 1 | Bus 1"},
+        {[&] { library.setSelectedManufacturer("Acme"); }, "2 | 2 | Keys 1 | " + effect + " 1 | Bus 1"},
+        {[&] { group("Sub", bus.id); }, "2 | 2 | Keys 1 | " + effect + " 1 | Bus 1 | Sub 0"},
+        {[&] { stores.groups.setExpanded(false, bus.id); }, "2 | 2 | Keys 1 | " + effect + " 1 | Bus 1"},
+        {[&] {
+             library.resetFilters();
+             show({make("Echo", "Acme"), make("Piano", "Keys", F::au, PluginType::instrument), make("Dry", "Acme")});
+         },
+         "3 | 2 | Acme 2 | Keys 1 | " + instrument + " 1 | " + effect + " 2 | Bus 1"},
+    };
+    for (const auto& step : steps) {
+        step.change();
+        EXPECT_EQ(counts().toStdString(), step.expected.toStdString());
+    }
+}
+
 TEST_F(SidebarModelTest, SourcesFollowTheNativeCatalogue) {
     EXPECT_FALSE(model.hasSources());
     EXPECT_TRUE(model.sourceSwitches().isEmpty());

@@ -1,4 +1,5 @@
 #include "OrvaneCore/library/HiddenItemsStore.h"
+#include "OrvaneCore/library/PluginListKeys.h"
 #include "OrvaneCore/model/Orvane.h"
 #include "OrvaneCore/uad/UADAuthorizationStore.h"
 #include "platform/SharedInstance.h"
@@ -188,10 +189,17 @@ TEST_F(HiddenItemsStoreTest, TheFirstReasonThatHoldsWins) {
     store.setPlugin(true, plugin("hand"));
     store.setPlugin(true, plugin("both"));
     store.applyUADProfile({{plugin("both"), true}, {plugin("uad"), true}});
+    QList<AudioPlugin> all;
     for (const Case& c : cases) {
         EXPECT_EQ(store.hiddenReason(c.plugin), c.reason) << c.what;
         EXPECT_EQ(store.isHiddenForAnyReason(c.plugin), c.reason.has_value()) << c.what;
+        all << c.plugin;
     }
+    // The same tests for a whole list at once.
+    const std::vector<bool> flags = store.hiddenFlags(all, PluginListKeys(all));
+    ASSERT_EQ(flags.size(), std::size(cases));
+    for (std::size_t i = 0; i < flags.size(); ++i)
+        EXPECT_EQ(flags[i], cases[i].reason.has_value()) << cases[i].what;
 }
 
 TEST_F(HiddenItemsStoreTest, UnhidingRemovesOnlyTheCauseNamed) {

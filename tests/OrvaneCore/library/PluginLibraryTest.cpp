@@ -563,4 +563,108 @@ TEST_F(PluginLibraryTest, GroupedByManufacturerKeepsListOrderWithinEachExactName
     EXPECT_EQ(namesOf(grouped.value("acme")), QStringList({"X"}));
 }
 
+// Shared reads
+
+// Everything the list reads give, as one value.
+struct Reads {
+    QList<AudioPlugin> plugins, visible, listed, thirdParty, natives;
+    std::optional<AudioPlugin> reverb; // plugin() under its key of the moment
+    int hiddenFamilies = 0;
+    QList<PluginLibrary::TypeEntry> types;
+    QList<PluginLibrary::ManufacturerEntry> makers;
+    QStringList displayed;
+
+    static Reads of(const PluginLibrary& lib, const AudioPlugin& reverb) {
+        QStringList displayed;
+        for (const PluginFamily& family : lib.displayedFamilies())
+            displayed << family.id + u'=' + QString::number(family.variants.size());
+        return {lib.plugins(),
+                lib.visiblePlugins(),
+                lib.listedPlugins(),
+                lib.thirdPartyPlugins(),
+                lib.shownNativePlugins(),
+                lib.plugin(reverb.componentKey()),
+                lib.hiddenFamilyCount(),
+                lib.typeEntries(),
+                lib.manufacturerEntries(),
+                displayed};
+    }
+    bool operator==(const Reads&) const = default;
+};
+
+TEST_F(PluginLibraryTest, AChangeOfAnyInputOfTheListsShowsInTheNextRead) {
+    catalog->answers.optionalCategories = {maxForLive};
+    const AudioPlugin alpha = plug("Alpha", "a");
+    const AudioPlugin mono = plug("Delay (m)", "dm", "Zeta");
+    const AudioPlugin stereo = plug("Delay (s)", "ds", "Zeta");
+    const AudioPlugin arp = plug("Arp", "arp", "Acme", T::midiProcessor);
+    const AudioPlugin synth = plug("Synth", "sy", "Acme", T::instrument);
+    const AudioPlugin reverb = device("Reverb");
+    const AudioPlugin lfo = device("LFO", "max_for_live");
+    PluginLibrary& lib = library();
+    lib.setScannedPlugins({alpha, arp, mono, stereo, synth, reverb, lfo});
+    std::optional<Orvane::ConfigurationScope> otherDriver;
+    auto replacement = std::make_shared<orvane::testing::FakeDAWDriver>();
+    replacement->answers.nativeCatalog = catalog;
+
+    const struct {
+        const char* name;
+        std::function<void()> change;
+    } steps[] = {
+        {"the scanned list",
+         [&] {
+             lib.setScannedPlugins({alpha, arp, mono, stereo, reverb, lfo});
+         }},
+        {"a correction", [&] { types.setOverride(T::effect, arp); }},
+        {"a correction removed", [&] { types.setOverride(std::nullopt, arp); }},
+        {"a plug-in hidden", [&] { hidden.setPlugin(true, mono); }},
+        {"its family hidden", [&] { hidden.setPlugin(true, stereo); }},
+        {"a manufacturer hidden", [&] { hidden.setManufacturer(true, "Acme"); }},
+        {"a type hidden", [&] { hidden.setType(true, T::effect); }},
+        {"everything shown", [&] { hidden.removeAll(); }},
+        {"a UAD verdict",
+         [&] {
+             hidden.applyUADProfile({{alpha, true}});
+         }},
+        {"hidden ones listed", [&] { lib.setShowHidden(true); }},
+        {"hidden ones not listed", [&] { lib.setShowHidden(false); }},
+        {"a native device hidden", [&] { hidden.setPlugin(true, reverb); }},
+        {"the catalogue's key prefix", [&] { catalog->answers.keyPrefix = "other-"; }},
+        {"the native switch", [&] { lib.setShowNativePlugins(false); }},
+        {"an optional category", [&] { lib.setOptionalCategory("max_for_live", true); }},
+        {"the driver's answers",
+         [&] { driver->answers.canInsert = [](const AudioPlugin& p) { return p.name != "Alpha"; }; }},
+        {"no catalogue", [&] { driver->answers.nativeCatalog = nullptr; }},
+        {"another driver", [&] { otherDriver.emplace("AbletonOrvane", replacement); }},
+        {"the catalogue's categories", [&] { catalog->answers.optionalCategories = {}; }},
+    };
+    Reads before = Reads::of(lib, reverb);
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.change();
+        const Reads after = Reads::of(lib, reverb);
+        EXPECT_NE(after, before);
+        PluginLibrary fresh(collaborators());
+        fresh.setScannedPlugins(lib.scannedPlugins());
+        EXPECT_EQ(after, Reads::of(fresh, reverb));
+        before = after;
+    }
+}
+
+TEST_F(PluginLibraryTest, AnUnchangedStateSharesTheListsOfTheLastRead) {
+    PluginLibrary& lib = library();
+    lib.setScannedPlugins({plug("Alpha", "a"), plug("Arp", "arp", "Acme", T::midiProcessor), device("Reverb")});
+    hidden.setPlugin(true, plug("Alpha", "a"));
+    types.setOverride(T::instrument, plug("Reverb", "x"));
+    const QList<AudioPlugin> plugins = lib.plugins();
+    const QList<AudioPlugin> visible = lib.visiblePlugins();
+    const QList<AudioPlugin> thirdParty = lib.thirdPartyPlugins();
+    lib.setSearchText("a");
+    lib.setSelectedType(T::effect);
+    EXPECT_TRUE(lib.plugins().isSharedWith(plugins));
+    EXPECT_TRUE(lib.visiblePlugins().isSharedWith(visible));
+    EXPECT_TRUE(lib.listedPlugins().isSharedWith(visible));
+    EXPECT_TRUE(lib.thirdPartyPlugins().isSharedWith(thirdParty));
+}
+
 } // namespace

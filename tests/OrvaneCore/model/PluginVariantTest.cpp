@@ -87,6 +87,7 @@ TEST(PluginVariantTest, ParseFindsWhatTheRegularExpressionFinds) {
         const QString name = pick(anything, 5) + u'(' + pick(codeParts, 3) + u')' + pick(blanks, 2);
         const PluginVariant::Parsed expected = parsedByExpression(name);
         ASSERT_EQ(PluginVariant::parse(name), expected) << name.toStdString();
+        ASSERT_EQ(PluginVariant::parse(QStringView(name)), expected) << name.toStdString();
         withCode += expected.code.has_value();
     }
     EXPECT_GT(withCode, 1000); // the names do exercise the suffix

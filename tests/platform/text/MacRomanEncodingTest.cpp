@@ -21,6 +21,22 @@ TEST(MacRomanEncodingTest, EncodesWhatTheTableHoldsAndRefusesTheRest) {
         EXPECT_EQ(MacRomanEncoding::encode(c.text), c.bytes) << c.text.toStdString();
 }
 
+TEST(MacRomanEncodingTest, AFourCharCodeIsExactlyFourEncodableCharacters) {
+    struct Case {
+        QString text;
+        std::optional<quint32> code;
+    };
+    const Case cases[] = {
+        {"aufx", 0x61756678},     {"au€x", 0x6175DB78},    {"auf", std::nullopt},  {"aufxy", std::nullopt},
+        {"aufx音", std::nullopt}, {"au音x", std::nullopt}, {"a😀bc", std::nullopt}, {"", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(MacRomanEncoding::fourCharCode(c.text), c.code) << c.text.toStdString();
+        if (c.code)
+            EXPECT_EQ(MacRomanEncoding::fourCharString(*c.code), c.text);
+    }
+}
+
 TEST(MacRomanEncodingTest, EveryByteDecodesToACharacterThatEncodesBackToIt) {
     for (int byte = 0; byte < 256; ++byte) {
         const QByteArray one(1, char(byte));

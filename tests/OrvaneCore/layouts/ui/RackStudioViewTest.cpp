@@ -1,10 +1,13 @@
 #include "OrvaneCore/layouts/ui/RackStudioView.h"
+#include "OrvaneCore/cards/PluginTypeColor.h"
 #include "OrvaneCore/cards/TouchMode.h"
+#include "OrvaneCore/cards/ui/FamilyPickerButton.h"
 #include "platform/ui/DarkPalette.h"
 #include "tests/OrvaneCore/cards/CardStoresFixture.h"
 
 #include <QApplication>
 #include <QEventLoop>
+#include <QGraphicsEffect>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -158,6 +161,48 @@ TEST_F(RackStudioViewTest, TheActionRowGivesUpTheInsertLabelWhenNarrow) {
     auto narrow = rack({PluginFamily{.id = "f", .baseName = "Comp", .variants = variants}}, {660, 300});
     EXPECT_NE(narrow->moduleOf("f")->arrangement(), RackModuleLayout::Arrangement::labelledInsert);
     EXPECT_EQ(narrow->moduleOf("f")->insertButton()->text(), "");
+}
+
+// The modules are reused: one given another family shows that family's pickers, badges and
+// dimming only, in its tint, and its "Insérer" inserts the new family.
+TEST_F(RackStudioViewTest, AReusedModuleShowsOnlyTheNewFamilysControls) {
+    const auto shown = [](const RackModuleView& module) {
+        int pickers = 0, badges = 0;
+        for (const CapsuleButton* capsule : module.findChildren<CapsuleButton*>()) {
+            if (!capsule->isVisibleTo(&module))
+                continue;
+            qobject_cast<const FamilyPickerButton*>(capsule) ? ++pickers : ++badges;
+        }
+        return std::pair(pickers, badges);
+    };
+    const auto family = [&](const QString& id, PluginType type) {
+        return PluginFamily{
+            .id = id,
+            .baseName = id,
+            .variants = {plug(id + " Mono", F::au, id + "m", type), plug(id + " Stereo", F::au, id + "s", type)}};
+    };
+    auto view = rack({family("Comp", PluginType::effect)});
+    RackModuleView* module = view->moduleOf("Comp");
+    ASSERT_NE(module, nullptr);
+    EXPECT_EQ(shown(*module), std::pair(1, 2)); // the variant picker; the star and the count
+
+    const PluginType instrument = PluginType::instrument;
+    view->setFamilies({family("Synth", instrument)});
+    ASSERT_EQ(view->moduleOf("Synth"), module);
+    EXPECT_EQ(shown(*module), std::pair(1, 2));
+    const QList<FamilyPickerButton*> pickers = module->findChildren<FamilyPickerButton*>();
+    ASSERT_EQ(pickers.size(), 1);
+    EXPECT_EQ(pickers[0]->label().foreground.rgb(), PluginTypeColor::of(instrument).rgb());
+    EXPECT_EQ(module->graphicsEffect(), nullptr);
+
+    const AudioPlugin verb = plug("Verb", F::au, "verb");
+    stores.hidden.setPlugin(true, verb);
+    view->setFamilies({only({verb})});
+    ASSERT_EQ(view->moduleOf("plugin:verb"), module);
+    EXPECT_EQ(shown(*module), std::pair(0, 2)); // the star and the hidden badge
+    EXPECT_NE(module->graphicsEffect(), nullptr);
+    module->insertButton()->click();
+    EXPECT_EQ(insertedKeys(), QStringList({"verb"}));
 }
 
 // With ORVANE_SHOTS_DIR set, a rack with a selected, a hidden and a hovered module is kept there

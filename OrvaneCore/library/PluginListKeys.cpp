@@ -1,0 +1,138 @@
+#include "OrvaneCore/library/PluginListKeys.h"
+
+#include <QHash>
+#include <algorithm>
+#include <mutex>
+
+namespace orvane {
+
+namespace {
+
+struct Remembered {
+    QList<AudioPlugin> plugins; // shares the data of the list the keys are for
+    std::shared_ptr<const PluginListKeys> keys;
+};
+
+// A few lists at a time: the library's lists and the one a window reads.
+constexpr std::size_t rememberedLists = 6;
+
+struct Memory {
+    std::mutex mutex;
+    std::vector<Remembered> lists; // the most recent last
+};
+
+Memory& memory() {
+    static Memory instance;
+    return instance;
+}
+
+// Entries only this memory still holds are for lists nobody reads any more.
+void forgetUnused(std::vector<Remembered>& lists) {
+    std::erase_if(lists, [](const Remembered& entry) { return entry.plugins.isDetached(); });
+}
+
+int distinctCount(const std::vector<int>& numbers, int limit) {
+    std::vector<bool> seen(std::size_t(limit), false);
+    int count = 0;
+    for (const int number : numbers) {
+        if (!seen[std::size_t(number)]) {
+            seen[std::size_t(number)] = true;
+            ++count;
+        }
+    }
+    return count;
+}
+
+} // namespace
+
+PluginListKeys::PluginListKeys(const QList<AudioPlugin>& plugins) {
+    componentKeys_.reserve(plugins.size());
+    families_.reserve(std::size_t(plugins.size()));
+    manufacturerNumbers_.reserve(std::size_t(plugins.size()));
+    QHash<QString, int> numbers;
+    numbers.reserve(plugins.size());
+    QHash<QString, int> makers; // few for many records
+    for (const AudioPlugin& plugin : plugins) {
+        if (plugin.isNativeDAWPlugin && !nativePrefix_)
+            nativePrefix_ = AudioPlugin::nativeKeyPrefix();
+        componentKeys_.append(plugin.componentKey());
+        const QString familyKey = plugin.familyKey();
+        auto found = numbers.constFind(familyKey);
+        if (found == numbers.cend()) {
+            found = numbers.insert(familyKey, int(familyKeys_.size()));
+            familyKeys_.append(familyKey);
+        }
+        families_.push_back(*found);
+        auto maker = makers.constFind(plugin.manufacturer);
+        if (maker == makers.cend()) {
+            maker = makers.insert(plugin.manufacturer, int(manufacturers_.size()));
+            manufacturers_.append(plugin.manufacturer);
+        }
+        manufacturerNumbers_.push_back(*maker);
+    }
+    familyCount_ = int(familyKeys_.size());
+}
+
+PluginListKeys::PluginListKeys(const PluginListKeys& from, const std::vector<qsizetype>& rows)
+    : familyKeys_(from.familyKeys_), manufacturers_(from.manufacturers_), nativePrefix_(from.nativePrefix_) {
+    componentKeys_.reserve(qsizetype(rows.size()));
+    families_.reserve(rows.size());
+    manufacturerNumbers_.reserve(rows.size());
+    for (const qsizetype row : rows) {
+        componentKeys_.append(from.componentKeys_.at(row));
+        families_.push_back(from.families_[std::size_t(row)]);
+        manufacturerNumbers_.push_back(from.manufacturerNumbers_[std::size_t(row)]);
+    }
+    familyCount_ = distinctCount(families_, int(familyKeys_.size()));
+}
+
+std::shared_ptr<const PluginListKeys> PluginListKeys::known(const QList<AudioPlugin>& plugins) {
+    if (plugins.isEmpty())
+        return nullptr;
+    std::shared_ptr<const PluginListKeys> keys;
+    {
+        Memory& m = memory();
+        std::lock_guard lock(m.mutex);
+        forgetUnused(m.lists);
+        const auto found = std::find_if(m.lists.begin(), m.lists.end(),
+                                        [&](const Remembered& entry) { return entry.plugins.isSharedWith(plugins); });
+        if (found == m.lists.end())
+            return nullptr;
+        keys = found->keys;
+        std::rotate(found, found + 1, m.lists.end());
+    }
+    // The prefix is asked outside the lock: the driver has a lock of its own.
+    return keys->isCurrent() ? keys : nullptr;
+}
+
+std::shared_ptr<const PluginListKeys> PluginListKeys::of(const QList<AudioPlugin>& plugins) {
+    if (std::shared_ptr<const PluginListKeys> keys = known(plugins))
+        return keys;
+    auto keys = std::make_shared<const PluginListKeys>(plugins);
+    remember(plugins, keys);
+    return keys;
+}
+
+void PluginListKeys::releaseUnused() {
+    Memory& m = memory();
+    std::lock_guard lock(m.mutex);
+    forgetUnused(m.lists);
+}
+
+bool PluginListKeys::isCurrent() const {
+    return !nativePrefix_ || *nativePrefix_ == AudioPlugin::nativeKeyPrefix();
+}
+
+void PluginListKeys::remember(const QList<AudioPlugin>& plugins, std::shared_ptr<const PluginListKeys> keys) {
+    if (plugins.isEmpty())
+        return;
+    Memory& m = memory();
+    std::lock_guard lock(m.mutex);
+    std::erase_if(m.lists, [&](const Remembered& entry) { return entry.plugins.isSharedWith(plugins); });
+    forgetUnused(m.lists);
+    if (m.lists.size() >= rememberedLists)
+        m.lists.erase(m.lists.begin());
+    m.lists.push_back({plugins, std::move(keys)});
+}
+
+} // namespace orvane
