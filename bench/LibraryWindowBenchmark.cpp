@@ -24,7 +24,19 @@ struct Fixture : orvane::bench::CaptureServices {
         for (const QString& key : made.hiddenKeys)
             hiddenKeys.insert(key, key);
         hidden.assignPlugins(hiddenKeys);
+        first = made.plugins.first();
     }
+
+    // Hides the first plug-in, or shows it again; not measured.
+    void change(benchmark::State& state) {
+        state.PauseTiming();
+        corrected = !corrected;
+        hidden.setPlugin(corrected, first);
+        state.ResumeTiming();
+    }
+
+    AudioPlugin first;
+    bool corrected = false;
 
     platform::FakeUserDefaults displayDefaults;
     LibraryDisplaySettings settings{displayDefaults};
@@ -45,11 +57,14 @@ void BM_VisualsMenu(benchmark::State& state) {
 }
 BENCHMARK(BM_VisualsMenu)->Unit(benchmark::kMillisecond);
 
-// Counted afresh at each read, as after every change of the library or the hidden items.
+// Counted afresh after every change of the hidden items, after which the library makes its visible
+// lists again.
 void BM_HiddenFamilyCount(benchmark::State& state) {
     Fixture fixture;
-    for (auto _ : state)
+    for (auto _ : state) {
+        fixture.change(state);
         benchmark::DoNotOptimize(fixture.library.hiddenFamilyCount());
+    }
 }
 BENCHMARK(BM_HiddenFamilyCount)->Unit(benchmark::kMillisecond);
 

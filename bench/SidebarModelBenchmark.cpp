@@ -1,8 +1,9 @@
 // What the library sidebar computes when it is drawn, over 10,000 plug-ins of 500 makers with
 // 5,000 pictures, 200 plug-ins marked for capture through the DAW and 50 favourite groups: the
 // per-maker picture statistics, the manufacturer entries, the type entries and every group's
-// count, together (target: under 16 ms in Release). Each build follows a change of the library, as
-// a refresh does, so the model counts afresh.
+// count, together (target: under 16 ms in Release). Each build follows a change, as a refresh does,
+// so the model counts afresh: a click in the sidebar, which leaves the library its lists, or a type
+// correction, after which the library makes them again.
 
 #include "OrvaneCore/cards/SidebarModel.h"
 #include "OrvaneCore/favorites/PluginChainStore.h"
@@ -40,11 +41,35 @@ struct Fixture : orvane::bench::CaptureServices {
         // Every line of the tree is built, with its count.
         for (const FavoriteGroup& group : groups)
             this->groups.setExpanded(true, group.id);
+        first = made.plugins.first();
+    }
+
+    // Shows the chains or the library again, as a click does; not measured.
+    void click(benchmark::State& state) {
+        state.PauseTiming();
+        library.setShowChains(!library.showChains());
+        state.ResumeTiming();
+    }
+    // Corrects the first plug-in's type, or takes the correction back; not measured.
+    void correct(benchmark::State& state) {
+        state.PauseTiming();
+        corrected = !corrected;
+        types.setOverride(corrected ? std::optional(PluginType(PluginType::instrument)) : std::nullopt, first);
+        state.ResumeTiming();
+    }
+    void build() {
+        const SidebarModel::PluginLists lists = model.pluginLists();
+        benchmark::DoNotOptimize(model.visualStatsByManufacturer(lists.visible, lists.hidden));
+        benchmark::DoNotOptimize(library.manufacturerEntries());
+        benchmark::DoNotOptimize(library.typeEntries());
+        benchmark::DoNotOptimize(model.groupLines());
     }
 
     FormatLinkStore links{storeDefaults};
     PluginChainStore chains{dir.filePath("chains"), clock, {}, prompter, queue};
     PluginLibrary library{collaborators()};
+    AudioPlugin first;
+    bool corrected = false;
     SidebarModel model{library,
                        {.groups = &groups,
                         .favorites = &favorites,
@@ -59,15 +84,20 @@ struct Fixture : orvane::bench::CaptureServices {
 void BM_SidebarBuild(benchmark::State& state) {
     Fixture fixture;
     for (auto _ : state) {
-        emit fixture.library.changed();
-        const SidebarModel::PluginLists lists = fixture.model.pluginLists();
-        benchmark::DoNotOptimize(fixture.model.visualStatsByManufacturer(lists.visible, lists.hidden));
-        benchmark::DoNotOptimize(fixture.library.manufacturerEntries());
-        benchmark::DoNotOptimize(fixture.library.typeEntries());
-        benchmark::DoNotOptimize(fixture.model.groupLines());
+        fixture.click(state);
+        fixture.build();
     }
 }
 BENCHMARK(BM_SidebarBuild)->Unit(benchmark::kMillisecond);
+
+void BM_SidebarBuildAfterCorrection(benchmark::State& state) {
+    Fixture fixture;
+    for (auto _ : state) {
+        fixture.correct(state);
+        fixture.build();
+    }
+}
+BENCHMARK(BM_SidebarBuildAfterCorrection)->Unit(benchmark::kMillisecond);
 
 // The statistics alone, which the manufacturer menu computes when it opens.
 void BM_SidebarStatistics(benchmark::State& state) {
@@ -78,11 +108,11 @@ void BM_SidebarStatistics(benchmark::State& state) {
 }
 BENCHMARK(BM_SidebarStatistics)->Unit(benchmark::kMillisecond);
 
-// The parts of a build, one at a time.
+// The parts of a build after a click, one at a time.
 void BM_SidebarPart(benchmark::State& state) {
     Fixture fixture;
     for (auto _ : state) {
-        emit fixture.library.changed();
+        fixture.click(state);
         switch (state.range(0)) {
         case 0:
             benchmark::DoNotOptimize(fixture.model.pluginLists());

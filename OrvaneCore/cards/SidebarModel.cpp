@@ -9,6 +9,7 @@
 #include "OrvaneCore/favorites/PluginChainStore.h"
 #include "OrvaneCore/insertion/InsertionCenter.h"
 #include "OrvaneCore/library/HiddenItemsStore.h"
+#include "OrvaneCore/library/PluginListKeys.h"
 #include "OrvaneCore/matching/FormatLinkStore.h"
 #include "OrvaneCore/matching/FormatMatcher.h"
 #include "OrvaneCore/model/DAWDriver.h"
@@ -24,6 +25,8 @@
 #include "platform/text/UUIDText.h"
 
 #include <QSet>
+#include <algorithm>
+#include <vector>
 
 namespace orvane {
 
@@ -263,22 +266,37 @@ QHash<QString, SidebarVisualStats> SidebarModel::visualStatsByManufacturer(const
                                                                            const QList<AudioPlugin>& hidden) const {
     const QSet<QString>& existing = thumbnails_.existing();
     const QSet<QString>& fallback = capture_.dawFallbackKeys();
+    // The library's lists come with their keys; other lists make them here.
+    const auto keysOf = [](const QList<AudioPlugin>& plugins) {
+        const std::shared_ptr<const PluginListKeys> known = PluginListKeys::known(plugins);
+        return [plugins, known](qsizetype index) {
+            return known ? known->componentKeys().at(index) : plugins.at(index).componentKey();
+        };
+    };
+    const auto hiddenKey = keysOf(hidden);
     QSet<QString> hiddenKeys;
     hiddenKeys.reserve(hidden.size());
-    for (const AudioPlugin& plugin : hidden)
-        hiddenKeys.insert(plugin.componentKey());
+    for (qsizetype index = 0; index < hidden.size(); ++index)
+        hiddenKeys.insert(hiddenKey(index));
 
     // The one manufacturer of each key with a picture; empty once two names share it.
     QHash<QString, QString> owners;
-    // Each maker's candidates by position in `visible`, copied once at their final size.
+    owners.reserve(std::min(existing.size(), visible.size()));
+    // Each maker's candidates, counted first, then copied in one pass over `visible` into lists
+    // of their final size.
     struct Candidates {
-        QList<qsizetype> members;
+        QString maker;
+        qsizetype count = 0;
         int missing = 0;
+        QList<AudioPlugin> plugins{};
     };
-    QHash<QString, Candidates> candidates;
+    std::vector<Candidates> candidates;
+    QHash<QString, int> makerNumbers;
+    std::vector<int> candidateMakers(std::size_t(visible.size()), -1);
+    const auto visibleKey = keysOf(visible);
     for (qsizetype index = 0; index < visible.size(); ++index) {
         const AudioPlugin& plugin = visible[index];
-        const QString key = plugin.componentKey();
+        const QString key = visibleKey(index);
         const bool hasPicture = existing.contains(key);
         if (hasPicture && !hiddenKeys.contains(key)) {
             auto owner = owners.find(key);
@@ -294,9 +312,15 @@ QHash<QString, SidebarVisualStats> SidebarModel::visualStatsByManufacturer(const
             !plugin.isWavesShell();
         if ((plugin.format != PluginFormat::au && !plugin.visualKeyOverride) || lacksPicture ||
             fallback.contains(key)) {
-            Candidates& own = candidates[plugin.manufacturer];
-            own.members.append(index);
+            auto number = makerNumbers.constFind(plugin.manufacturer);
+            if (number == makerNumbers.cend()) {
+                number = makerNumbers.insert(plugin.manufacturer, int(candidates.size()));
+                candidates.push_back({.maker = plugin.manufacturer});
+            }
+            Candidates& own = candidates[std::size_t(*number)];
+            ++own.count;
             own.missing += lacksPicture;
+            candidateMakers[std::size_t(index)] = *number;
         }
     }
 
@@ -306,16 +330,18 @@ QHash<QString, SidebarVisualStats> SidebarModel::visualStatsByManufacturer(const
             ++stats[*owner].visuals;
     }
     const std::shared_ptr<DAWVisualCapture> dawCapture = Orvane::driver()->visualCapture();
-    for (auto own = candidates.cbegin(); own != candidates.cend(); ++own) {
-        SidebarVisualStats& entry = stats[own.key()];
-        entry.missing = own->missing;
-        if (!dawCapture)
-            continue;
-        QList<AudioPlugin> plugins;
-        plugins.reserve(own->members.size());
-        for (const qsizetype index : own->members)
-            plugins.append(visible[index]);
-        entry.viaDAW = int(dawCapture->capturablePlugins({}, plugins, true).size());
+    if (dawCapture) {
+        for (Candidates& own : candidates)
+            own.plugins.reserve(own.count);
+        for (qsizetype index = 0; index < visible.size(); ++index) {
+            if (const int number = candidateMakers[std::size_t(index)]; number >= 0)
+                candidates[std::size_t(number)].plugins.append(visible[index]);
+        }
+    }
+    for (const Candidates& own : candidates) {
+        SidebarVisualStats& entry = stats[own.maker];
+        entry.missing = own.missing;
+        entry.viaDAW = dawCapture ? int(dawCapture->capturablePlugins({}, own.plugins, true).size()) : 0;
     }
     return stats;
 }

@@ -12,13 +12,16 @@ RackModuleContent::GroupIndex RackModuleContent::groupIndex(const FavoriteGroups
     for (const FavoriteGroup& group : groups.groups())
         filed += group.keys.size();
     GroupIndex index;
-    index.reserve(filed);
+    index.heads.reserve(filed);
+    index.entries.reserve(filed + 1);
     for (const FavoriteGroup& group : groups.groups())
         for (const QString& key : group.keys) {
-            QList<QUuid>& ids = index[key];
-            // A key filed twice in one group is met again before the next group.
-            if (ids.isEmpty() || ids.constLast() != group.id)
-                ids << group.id;
+            qsizetype& head = index.heads[key];
+            // A key filed twice in one group heads its chain with that group already.
+            if (head != 0 && index.entries.at(head).group == group.id)
+                continue;
+            index.entries.append({group.id, head});
+            head = index.entries.size() - 1;
         }
     return index;
 }
@@ -28,8 +31,9 @@ RackModuleContent RackModuleContent::make(const PluginFamily& family, const Hidd
     RackModuleContent content{.family = family, .hidden = hiddenItems.hiddenReasonForFamily(family.variants)};
     QSet<QUuid> ids;
     for (const AudioPlugin& variant : family.variants)
-        for (const QUuid& id : index.value(variant.componentKey()))
-            ids.insert(id);
+        for (qsizetype entry = index.heads.value(variant.componentKey()); entry != 0;
+             entry = index.entries.at(entry).next)
+            ids.insert(index.entries.at(entry).group);
     // In the groups' stored order, then sorted by their paths.
     for (const FavoriteGroup& group : groups.groups()) {
         if (!ids.contains(group.id))

@@ -20,8 +20,16 @@ class FavoriteGroupsStore;
 
 struct RackModuleContent {
     // Component key → the ids of the groups holding it; made again when the groups change, so a
-    // module's badges need no scan of every group.
-    using GroupIndex = QHash<QString, QList<QUuid>>;
+    // module's badges need no scan of every group. Each key heads a chain of entries in one array,
+    // which spares a list per key; entry 0 ends every chain.
+    struct GroupIndex {
+        struct Entry {
+            QUuid group;
+            qsizetype next = 0;
+        };
+        QHash<QString, qsizetype> heads;
+        QList<Entry> entries{Entry{}};
+    };
 
     struct Ring {
         qreal width = 0;

@@ -10,6 +10,7 @@
 #include "OrvaneCore/cards/VariantCountBadge.h"
 #include "OrvaneCore/cards/ui/CapsuleButton.h"
 #include "OrvaneCore/cards/ui/CapsulePainter.h"
+#include "OrvaneCore/cards/ui/CapsuleSprite.h"
 #include "OrvaneCore/cards/ui/FamilyFavoriteButtonView.h"
 #include "OrvaneCore/cards/ui/FamilyPickerButton.h"
 #include "OrvaneCore/cards/ui/FavoriteOrderArrowsView.h"
@@ -23,11 +24,11 @@
 #include "OrvaneCore/layouts/ui/RackBadge.h"
 #include "OrvaneCore/layouts/ui/RackInsertButton.h"
 #include "OrvaneCore/layouts/ui/RackRoundButton.h"
-#include "OrvaneCore/layouts/ui/RackSprites.h"
 #include "OrvaneCore/model/DAWDriver.h"
 #include "OrvaneCore/model/Orvane.h"
 #include "platform/UserDefaults.h"
 #include "platform/ui/MenuAdapter.h"
+#include "platform/ui/PaintCache.h"
 #include "platform/ui/SymbolIcons.h"
 
 #include <QApplication>
@@ -74,25 +75,6 @@ QFont makerFont() {
     QFont font = TextStyle(TextStyle::caption).font(QFont::DemiBold);
     font.setLetterSpacing(QFont::AbsoluteSpacing, 1.5);
     return font;
-}
-
-// Everything a capsule's look depends on.
-QString spriteKey(const CapsuleLabel& label) {
-    return QStringList{QStringLiteral("capsule"),
-                       label.symbol,
-                       QString::number(label.symbolPointSize),
-                       label.text,
-                       label.trailingSymbol,
-                       QString::number(label.trailingSymbolPointSize),
-                       QString::number(int(TextStyle::Value(label.textStyle))),
-                       QString::number(int(label.weight)),
-                       QString::number(label.monospaced),
-                       label.foreground.name(QColor::HexArgb),
-                       label.fill.name(QColor::HexArgb),
-                       QString::number(label.horizontalPadding),
-                       QString::number(label.verticalPadding),
-                       QString::number(label.spacing)}
-        .join(QLatin1Char('|'));
 }
 
 // At most two lines of `text` in `width`, the last one elided.
@@ -445,16 +427,17 @@ void RackModuleView::resizeEvent(QResizeEvent* event) {
 }
 
 void RackModuleView::paintBadges(QPainter& painter, const QRectF& strip) {
+    // The capsules are copied from cached pixmaps, on whole pixels; glyphs blend differently
+    // onto a clear pixmap, so the texts are painted in place over them.
+    const auto whole = [](const QPointF& point) { return QPointF(qRound(point.x()), qRound(point.y())); };
     painter.save();
     painter.setClipRect(strip);
     qreal x = strip.left();
     const QSizeF typeSize = CapsulePainter::size(typeLabel_);
-    const QRectF type(QPointF(x, strip.center().y() - typeSize.height() / 2), typeSize);
-    // Glyphs blend differently onto a clear picture: the texts are painted in place.
+    const QRectF type(whole(QPointF(x, strip.center().y() - typeSize.height() / 2)), typeSize);
     CapsuleLabel typeFill = typeLabel_;
     typeFill.foreground = Qt::transparent;
-    RackSprites::paint(painter, type, spriteKey(typeFill),
-                       [&](QPainter& drawing) { CapsulePainter::paint(drawing, type, typeFill); });
+    CapsuleSprite::paint(painter, type, typeFill);
     CapsuleLabel typeText = typeLabel_;
     typeText.fill = Qt::transparent;
     CapsulePainter::paint(painter, type, typeText);
@@ -464,11 +447,15 @@ void RackModuleView::paintBadges(QPainter& painter, const QRectF& strip) {
     for (int i = 0; i < stripBadges_.size(); ++i) {
         const RackBadge& badge = stripBadges_[i];
         const QSizeF size = badge.size();
-        const QPointF at(x, strip.center().y() - size.height() / 2);
+        const QPointF at = whole(QPointF(x, strip.center().y() - size.height() / 2));
+        // The thin outline spills half a pixel over the capsule.
+        const QRectF area = QRectF(at, size).adjusted(-1, -1, 1, 1);
         const QString key =
-            QStringList{QStringLiteral("badge"), badge.systemImage, badge.tint.name(QColor::HexArgb)}.join(
+            QStringList{QStringLiteral("rack-badge"), badge.systemImage, badge.tint.name(QColor::HexArgb)}.join(
                 QLatin1Char('|'));
-        RackSprites::paint(painter, QRectF(at, size), key, [&](QPainter& drawing) { badge.paintCapsule(drawing, at); });
+        platform::PaintCache::paint(painter, area, key, [&badge](QPainter& drawing, const QRectF& drawn) {
+            badge.paintCapsule(drawing, drawn.topLeft() + QPointF(1, 1));
+        });
         badge.paintText(painter, at);
         if (overflow && i == stripBadges_.size() - 1)
             overflowRect_ = QRectF(at, size);
@@ -541,12 +528,12 @@ void RackModuleView::paintEvent(QPaintEvent*) {
     const QColor tint = PluginTypeColor::of(content_.representative().effectiveType());
     PluginThumbnailPainter::paint(painter, thumb, thumbnail_ ? thumbnail_->image() : std::nullopt,
                                   content_.family.visualRepresentative().effectiveType());
-    RackSprites::paint(painter, thumb, QStringLiteral("picture-edge"), [&](QPainter& drawing) {
-        drawing.setRenderHint(QPainter::Antialiasing);
-        drawing.setBrush(Qt::NoBrush);
-        drawing.setPen(QPen(RC::black(0.8), 2));
-        drawing.drawRoundedRect(thumb.adjusted(1, 1, -1, -1), 3, 3);
-    });
+    platform::PaintCache::paint(painter, thumb, QStringLiteral("rack-picture-edge"),
+                                [](QPainter& drawing, const QRectF& edge) {
+                                    drawing.setBrush(Qt::NoBrush);
+                                    drawing.setPen(QPen(RC::black(0.8), 2));
+                                    drawing.drawRoundedRect(edge.adjusted(1, 1, -1, -1), 3, 3);
+                                });
     const QRectF led(thumb.left() + ledInset, thumb.top() + ledInset, ledSide, ledSide);
     if (selectionLevel_ > 0) {
         for (int ring = 3; ring >= 1; --ring) {

@@ -1,6 +1,6 @@
 #include "OrvaneCore/layouts/ui/RackRoundButton.h"
 #include "OrvaneCore/layouts/RackColor.h"
-#include "OrvaneCore/layouts/ui/RackSprites.h"
+#include "platform/ui/PaintCache.h"
 
 #include <QPainter>
 
@@ -11,12 +11,13 @@ RackRoundButton::RackRoundButton(QWidget* parent) : QToolButton(parent) {
 }
 
 void RackRoundButton::paintDisc(QPainter& painter, const QRectF& bounds) {
-    RackSprites::paint(painter, bounds, QStringLiteral("disc"), [&](QPainter& drawing) {
-        drawing.setRenderHint(QPainter::Antialiasing);
-        drawing.setBrush(RackColor::black(0.35));
-        drawing.setPen(QPen(RackColor::white(0.1), 1));
-        drawing.drawEllipse(bounds.adjusted(0.5, 0.5, -0.5, -0.5));
-    });
+    platform::PaintCache::paint(painter, bounds, QStringLiteral("rack-disc"),
+                                [](QPainter& drawing, const QRectF& disc) {
+                                    drawing.setRenderHint(QPainter::Antialiasing);
+                                    drawing.setBrush(RackColor::black(0.35));
+                                    drawing.setPen(QPen(RackColor::white(0.1), 1));
+                                    drawing.drawEllipse(disc.adjusted(0.5, 0.5, -0.5, -0.5));
+                                });
 }
 
 void RackRoundButton::paintEvent(QPaintEvent*) {

@@ -24,6 +24,9 @@ RackStudioView::RackStudioView(Collaborators collaborators, QWidget* parent)
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     viewport()->setAutoFillBackground(false);
+    // The viewport's rails and the scroll bar cover the whole view: nothing behind them is painted.
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
     touchMode_ = TouchMode::isOn(c_.defaults);
     groupIndex_ = RackModuleContent::groupIndex(c_.groups);
 

@@ -111,6 +111,21 @@ TEST_F(RackModuleContentTest, GroupBadgesArePathsInFinderOrder) {
     EXPECT_TRUE(content({plug("Solo", "k9")}).groupPaths.isEmpty());
 }
 
+// One key in several groups, and both variants of a family in one group, give each group once.
+TEST_F(RackModuleContentTest, AGroupHoldingSeveralKeysOrAKeyInSeveralGroupsShowsOnce) {
+    const FavoriteGroup mix = *stores.groups.createGroup("Mix", std::nullopt);
+    const FavoriteGroup master = *stores.groups.createGroup("Master", std::nullopt);
+    const FavoriteGroup other = *stores.groups.createGroup("Autre", std::nullopt);
+    stores.groups.add({"k1", "k2"}, mix.id);
+    stores.groups.add({"k1"}, master.id);
+    stores.groups.add({"k1"}, other.id);
+    stores.groups.add({"x"}, other.id);
+    EXPECT_EQ(content({plug("Comp Mono", "k1"), plug("Comp Stereo", "k2")}).groupPaths,
+              QStringList({"Autre", "Master", "Mix"}));
+    EXPECT_EQ(content({plug("Comp Stereo", "k2")}).groupPaths, QStringList({"Mix"}));
+    EXPECT_EQ(content({plug("Comp Solo", "k3")}).groupPaths, QStringList());
+}
+
 TEST_F(RackModuleContentTest, FourTagsThenAnOverflowListingThemAll) {
     const RackModuleContent five = content({plug("A", "a", {"t1", "t2", "t3", "t4", "t5"})});
     EXPECT_EQ(five.tagBadges(), QStringList({"t1", "t2", "t3", "t4"}));
