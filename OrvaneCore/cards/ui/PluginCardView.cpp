@@ -63,8 +63,8 @@ HiddenBadge hiddenBadge(const PluginCardModel& model) {
 
 // A row of capsules and the version share one height, the tallest of them.
 qreal badgeRowHeight() {
-    const qreal type = CapsulePainter::size(TypeBadge{}.label()).height();
-    const qreal picker = CapsulePainter::size(PickerChrome::label(QStringLiteral("Stéréo"), Qt::white)).height();
+    const qreal type = CapsuleSprite::size(TypeBadge{}.label()).height();
+    const qreal picker = CapsuleSprite::size(PickerChrome::label(QStringLiteral("Stéréo"), Qt::white)).height();
     return std::max({type, picker, QFontMetricsF(versionFont()).height()});
 }
 
@@ -72,7 +72,7 @@ qreal titleRowHeight(bool touchMode) {
     PluginCardModel model;
     model.touchMode = touchMode;
     return std::max(QFontMetricsF(titleFont(model)).height(),
-                    CapsulePainter::size(VariantCountBadge{2}.label()).height());
+                    CapsuleSprite::size(VariantCountBadge{2}.label()).height());
 }
 
 // The rounded shape filled, then stroked inside its edge.
@@ -204,9 +204,9 @@ void PluginCardView::layOut() {
     }
 
     if (model_.overlay == PluginCardModel::Overlay::hidden)
-        overlayRect_ = QRectF(QPointF(), CapsulePainter::size(hiddenBadge(model_).label()));
+        overlayRect_ = QRectF(QPointF(), CapsuleSprite::size(hiddenBadge(model_).label()));
     else if (model_.overlay == PluginCardModel::Overlay::userInstalled)
-        overlayRect_ = circleAround(CapsulePainter::size(userMarkLabel()), 0);
+        overlayRect_ = circleAround(CapsuleSprite::size(userMarkLabel()), 0);
     overlayRect_.moveTopLeft(pictureRect_.topLeft() + QPointF(overlayInset, overlayInset));
 
     const qreal padding = model_.textPadding();
@@ -218,7 +218,7 @@ void PluginCardView::layOut() {
     qreal titleSpace = available;
     QSizeF count;
     if (model_.variantCount) {
-        count = CapsulePainter::size(VariantCountBadge{*model_.variantCount}.label());
+        count = CapsuleSprite::size(VariantCountBadge{*model_.variantCount}.label());
         titleSpace -= count.width() + rowSpacing;
     }
     const QFontMetricsF titleMetrics(titleFont(model_));
@@ -236,7 +236,7 @@ void PluginCardView::layOut() {
     const qreal rowHeight = badgeRowHeight();
     qreal x = left;
     auto place = [&](const CapsuleLabel& label) {
-        const QSizeF size = CapsulePainter::size(label);
+        const QSizeF size = CapsuleSprite::size(label);
         const QRectF placed(QPointF(x, y + (rowHeight - size.height()) / 2), size);
         x += size.width() + rowSpacing;
         return placed;
