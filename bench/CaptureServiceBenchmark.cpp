@@ -1,7 +1,7 @@
 // The capture service's two reads of a whole library: the batch plan of the capture sheet over
 // 5,000 plug-ins (families of one to three variants, 30 % of them pictured, 10 % VST3, some marks
-// and favourites; target under 20 ms), and the clearing selection behind the Visuel menu's
-// titles (5,000 visible, 1,000 hidden, 5,000 pictures).
+// and favourites; target under 20 ms), again with a changed list each time, and the clearing selection behind the
+// Visuel menu's titles (5,000 visible, 1,000 hidden, 5,000 pictures).
 
 #include "OrvaneCore/capture/VisualCaptureService.h"
 #include "OrvaneCore/visuals/ThumbnailStore.h"
@@ -114,6 +114,22 @@ void BM_CapturePlan(benchmark::State& state) {
     state.counters["planned"] = double(service.capturePlan(fixture.visible).first.size());
 }
 BENCHMARK(BM_CapturePlan)->Unit(benchmark::kMillisecond);
+
+// The same after each change of the library: the families are grouped again every time.
+void BM_CapturePlanOfANewList(benchmark::State& state) {
+    Fixture fixture;
+    VisualCaptureService& service = fixture.started();
+    QList<AudioPlugin> renamed = fixture.visible;
+    renamed.last().name += QStringLiteral(" 2");
+    bool flip = false;
+    for (auto _ : state) {
+        flip = !flip;
+        VisualCaptureService::Plan plan = service.capturePlan(flip ? renamed : fixture.visible);
+        benchmark::DoNotOptimize(plan);
+    }
+    state.counters["plugins"] = double(fixture.visible.size());
+}
+BENCHMARK(BM_CapturePlanOfANewList)->Unit(benchmark::kMillisecond);
 
 void BM_ClearSelection(benchmark::State& state) {
     Fixture fixture;

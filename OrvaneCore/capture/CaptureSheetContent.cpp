@@ -44,13 +44,16 @@ CaptureSheetContent CaptureSheetContent::make(const Sources& sources, const std:
 
     if (content.scope == Scope::library) {
         content.title = QStringLiteral("Capturer automatiquement les visuels");
-        content.eligibleCount = int(sources.service.capturePlan(content.candidates.visible).first.size());
+        content.eligibleCount =
+            int(sources.service.captureList(sources.service.captureFamilies(content.candidates.visible)).size());
     } else {
         // One grouping for the title's counts and the plan.
-        QList<PluginFamily> families = PluginFamily::gather(content.candidates.visible);
-        const auto pictured = [&sources](const PluginFamily& family) {
-            return std::any_of(family.variants.cbegin(), family.variants.cend(),
-                               [&sources](const AudioPlugin& plugin) { return sources.thumbnails.hasVisual(plugin); });
+        const QList<CaptureFamilies::Family>& families = sources.service.captureFamilies(content.candidates.visible);
+        const auto pictured = [&sources](const CaptureFamilies::Family& entry) {
+            for (qsizetype i = 0; i < entry.family.variants.size(); ++i)
+                if (sources.thumbnails.hasVisual(entry.family.variants[i], entry.visualKeys[i]))
+                    return true;
+            return false;
         };
         const int unpictured = int(std::count_if(families.cbegin(), families.cend(), std::not_fn(pictured)));
         const QString scopeText =
@@ -58,7 +61,7 @@ CaptureSheetContent CaptureSheetContent::make(const Sources& sources, const std:
         content.title = QStringLiteral("Capturer automatiquement les visuels %1 — %2, %3 sans visuel")
                             .arg(scopeText, Plural::counted(families.size(), QStringLiteral("plugin")),
                                  QString::number(unpictured));
-        content.eligibleCount = int(sources.service.capturePlan(std::move(families)).first.size());
+        content.eligibleCount = int(sources.service.captureList(families).size());
     }
     content.hiddenNote = PluginLibrary::hiddenExcludedText(content.candidates.hidden);
 

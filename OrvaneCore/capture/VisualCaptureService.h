@@ -5,6 +5,7 @@
 // batch starts (the screen-recording permission, a program started from Desktop or Downloads).
 
 #include "OrvaneCore/capture/AUHost.h"
+#include "OrvaneCore/capture/CaptureFamilies.h"
 #include "OrvaneCore/capture/CaptureTask.h"
 #include "OrvaneCore/capture/ScreenCapturePermission.h"
 #include "OrvaneCore/capture/VisualCaptureClearSelection.h"
@@ -12,7 +13,6 @@
 #include "OrvaneCore/capture/VisualCaptureSkipped.h"
 #include "OrvaneCore/model/AudioPlugin.h"
 #include "OrvaneCore/model/LogLevel.h"
-#include "OrvaneCore/model/PluginFamily.h"
 #include "OrvaneCore/services/ToastStyle.h"
 #include "platform/AppPaths.h"
 #include "platform/MainBundle.h"
@@ -174,8 +174,10 @@ public:
     // Why a batch does not capture the plug-in out of process; none when it can.
     std::optional<QString> skipReason(const AudioPlugin& plugin) const;
     Plan capturePlan(const QList<AudioPlugin>& plugins) const;
-    // The same, from the plug-ins' families as PluginFamily::gather() gives them.
-    Plan capturePlan(QList<PluginFamily> families) const;
+    // The plan's capture list alone, from the plug-ins' families as captureFamilies() gives them.
+    QList<AudioPlugin> captureList(const QList<CaptureFamilies::Family>& families) const;
+    // The plug-ins' families in display order; those of the last list asked for while it stays the same.
+    const QList<CaptureFamilies::Family>& captureFamilies(const QList<AudioPlugin>& plugins) const;
     // Plans, sums up the plan in the journal, then starts the run; nothing while one runs.
     void startCapture(const QList<AudioPlugin>& plugins, const std::optional<QString>& hiddenNote = std::nullopt);
     void logSelectionSummary(const QList<Skipped>& skipped, const QList<AudioPlugin>& plugins);
@@ -308,6 +310,8 @@ private:
     // Why a batch leaves a plug-in out, in the order the checks are made; `key` is its component key.
     enum class SkipCause { native, vst, notInRegistry, unreadableCodes, notFavorite, crashed, failed };
     std::optional<SkipCause> skipCause(const AudioPlugin& plugin, const QString& key) const;
+    // The capture list; the families left out go to `skipped` when there is one.
+    QList<AudioPlugin> planned(const QList<CaptureFamilies::Family>& families, QList<Skipped>* skipped) const;
     // Assigns and notifies when the value differs.
     template <typename T> void assign(T& field, const T& value, void (VisualCaptureService::*changed)());
     QSet<QString> readKeys(const QString& key) const;
@@ -374,6 +378,7 @@ private:
     int failed_ = 0;
     std::optional<QString> currentName_;
     std::optional<QString> lastMessage_;
+    mutable CaptureFamilies captureFamilies_;
     QSet<QString> failedKeys_;
     QList<ItemResult> results_;
     QSet<QString> dawFallbackKeys_;

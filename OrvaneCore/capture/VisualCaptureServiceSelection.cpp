@@ -5,9 +5,9 @@
 #include "OrvaneCore/model/DAWDriver.h"
 #include "OrvaneCore/model/Orvane.h"
 #include "OrvaneCore/model/PluginFamily.h"
-#include "OrvaneCore/model/PluginOrdering.h"
 #include "OrvaneCore/visuals/ThumbnailStore.h"
 #include "family/French.h"
+#include "platform/MainThread.h"
 #include "platform/text/LocalizedCollator.h"
 
 #include <algorithm>
@@ -66,52 +66,60 @@ std::optional<QString> VisualCaptureService::skipReason(const AudioPlugin& plugi
     return std::nullopt;
 }
 
-VisualCaptureService::Plan VisualCaptureService::capturePlan(const QList<AudioPlugin>& plugins) const {
-    return capturePlan(PluginFamily::gather(plugins));
+const QList<CaptureFamilies::Family>& VisualCaptureService::captureFamilies(const QList<AudioPlugin>& plugins) const {
+    Q_ASSERT(platform::MainThread::isCurrent());
+    return captureFamilies_.of(plugins);
 }
 
-VisualCaptureService::Plan VisualCaptureService::capturePlan(QList<PluginFamily> families) const {
-    if (!includeExisting_) {
-        // Dropped before the families are put in order: most of a library is often pictured.
-        const QSet<QString>& existing = thumbnails_.existing();
-        families.removeIf([&](const PluginFamily& family) {
-            return std::any_of(family.variants.cbegin(), family.variants.cend(),
-                               [&](const AudioPlugin& variant) { return existing.contains(variant.visualKey()); });
-        });
-    }
+VisualCaptureService::Plan VisualCaptureService::capturePlan(const QList<AudioPlugin>& plugins) const {
     Plan plan;
+    plan.first = planned(captureFamilies(plugins), &plan.second);
+    return plan;
+}
+
+QList<AudioPlugin> VisualCaptureService::captureList(const QList<CaptureFamilies::Family>& families) const {
+    return planned(families, nullptr);
+}
+
+QList<AudioPlugin> VisualCaptureService::planned(const QList<CaptureFamilies::Family>& families,
+                                                 QList<Skipped>* skipped) const {
+    QList<AudioPlugin> capture;
     QSet<QString> chosenKeys;
-    QStringList keys;           // of each member
+    const QSet<QString>& existing = thumbnails_.existing();
     std::vector<bool> eligible; // of each member
-    for (const PluginFamily& family : PluginOrdering::familyOrder(std::move(families))) {
+    for (const auto& [family, keys, visualKeys] : families) {
+        if (!includeExisting_ && std::any_of(visualKeys.cbegin(), visualKeys.cend(),
+                                             [&](const QString& key) { return existing.contains(key); }))
+            continue;
         const QList<AudioPlugin>& variants = family.variants;
         const AudioPlugin preferred = variants_.preferredVariant(variants, family.id);
         if (std::all_of(variants.cbegin(), variants.cend(), [](const AudioPlugin& v) { return v.isWavesShell(); })) {
-            plan.second.append({preferred,
-                                skipReason(preferred).value_or(QStringLiteral("WaveShell non instanciable")) +
-                                    QStringLiteral(" — visuel Waves par défaut affiché"),
-                                true});
+            if (skipped)
+                skipped->append({preferred,
+                                 skipReason(preferred).value_or(QStringLiteral("WaveShell non instanciable")) +
+                                     QStringLiteral(" — visuel Waves par défaut affiché"),
+                                 true});
             continue;
         }
-        keys.clear();
         eligible.clear();
-        for (const AudioPlugin& variant : variants) {
-            keys.append(variant.componentKey());
-            eligible.push_back(!skipCause(variant, keys.last()));
-        }
+        for (qsizetype i = 0; i < variants.size(); ++i)
+            eligible.push_back(!skipCause(variants[i], keys[i]));
         if (std::find(eligible.cbegin(), eligible.cend(), true) == eligible.cend()) {
-            plan.second.append(
-                {preferred, skipReason(preferred).value_or(QStringLiteral("aucune variante éligible")), false});
+            if (skipped)
+                skipped->append(
+                    {preferred, skipReason(preferred).value_or(QStringLiteral("aucune variante éligible")), false});
             continue;
         }
-        const QString preferredKey = preferred.componentKey();
+        // The preferred member is one of the variants: its key is known.
+        const qsizetype preferredIndex = variants.indexOf(preferred);
+        const QString preferredKey = preferredIndex >= 0 ? keys[preferredIndex] : preferred.componentKey();
         qsizetype same = 0;
         while (same < variants.size() && !(eligible[same] && keys[same] == preferredKey))
             ++same;
         if (same < variants.size()) {
             if (!chosenKeys.contains(preferredKey)) {
                 chosenKeys.insert(preferredKey);
-                plan.first.append(variants[same]);
+                capture.append(variants[same]);
             }
             continue;
         }
@@ -123,10 +131,10 @@ VisualCaptureService::Plan VisualCaptureService::capturePlan(QList<PluginFamily>
         const QString chosenKey = chosen.componentKey();
         if (!chosenKeys.contains(chosenKey)) {
             chosenKeys.insert(chosenKey);
-            plan.first.append(chosen);
+            capture.append(chosen);
         }
     }
-    return plan;
+    return capture;
 }
 
 void VisualCaptureService::startCapture(const QList<AudioPlugin>& plugins, const std::optional<QString>& hiddenNote) {

@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <future>
 
 namespace orvane {
 
@@ -251,6 +252,9 @@ void PluginLibrary::rebuild(bool logLines, std::function<void()> done) {
                   displayNames = store.manufacturerDisplayNames()]() -> Rebuilt {
         if (external.isEmpty())
             return Rebuilt{.plugins = PluginOrdering::nameOrder(audioUnits), .resetsReport = hasSource};
+        // The matching never renames a plug-in: the names' sort keys are made beside it.
+        auto auNameKeys = std::async(std::launch::async, [&] { return PluginOrdering::nameKeys(audioUnits); });
+        auto externalNameKeys = std::async(std::launch::async, [&] { return PluginOrdering::nameKeys(external); });
         FormatMatcher::Output matched = match(candidates, external, links, splits, aliases);
         QList<AudioPlugin> merged = audioUnits;
         if (!matched.auVariantCodes.isEmpty()) {
@@ -260,13 +264,13 @@ void PluginLibrary::rebuild(bool logLines, std::function<void()> done) {
                     plugin.variantCodeOverride = *code;
             }
         }
-        merged += matched.plugins;
+        merged.append(std::move(matched.plugins));
         ManufacturerGroups groups(matched.report.aliases, merged, displayNames);
-        if (!groups.groups.isEmpty()) {
-            for (AudioPlugin& plugin : merged)
-                plugin = groups.applyingDisplayName(plugin);
-        }
-        return Rebuilt{.plugins = PluginOrdering::nameOrder(std::move(merged)),
+        if (!groups.groups.isEmpty())
+            groups.applyDisplayNames(merged);
+        PluginOrdering::NameKeys nameKeys = auNameKeys.get();
+        nameKeys.insert(externalNameKeys.get());
+        return Rebuilt{.plugins = PluginOrdering::nameOrder(std::move(merged), nameKeys),
                        .report = std::move(matched.report),
                        .groups = std::move(groups)};
     };

@@ -9,6 +9,7 @@
 #include "OrvaneCore/matching/FormatMatchReport.h"
 #include "OrvaneCore/matching/RuleMatch.h"
 #include "OrvaneCore/model/AudioPlugin.h"
+#include "OrvaneCore/model/PluginVariant.h"
 #include "platform/Clock.h"
 
 #include <QHash>
@@ -18,6 +19,7 @@
 #include <QStringList>
 #include <QStringView>
 #include <optional>
+#include <span>
 #include <utility>
 
 namespace orvane {
@@ -102,13 +104,20 @@ public:
         bool hasVariantCode = false;
     };
     // In list order.
-    static QList<AudioUnitKeys> audioUnitKeys(const QList<AudioPlugin>& audioUnits);
-    // What an external is looked up under, whatever its maker: computed once per run.
+    static QList<AudioUnitKeys> audioUnitKeys(std::span<const AudioPlugin> audioUnits);
+    // What an external is looked up under, whatever its maker: computed once per run, from one
+    // parse of its name.
     struct ExternalKeys {
         QString componentKey{};
         QStringList nameKeys{};
+        std::optional<NameVariant> variant{};
+        QString variantBaseKey{}; // name key of the variant's base; empty without a variant
+        std::optional<QString> monoBase{};
+        std::optional<QString> bundleNameHint{};
+        // Of the maker as listed, before any alias.
+        QString rawMakerKey{};
     };
-    static QList<ExternalKeys> externalKeys(const QList<AudioPlugin>& externals);
+    static QList<ExternalKeys> externalKeys(std::span<const AudioPlugin> externals);
 
     // Every Audio Unit with a comparison key, under it, in list order; `keys` in the same order.
     static PluginsByKey groupByComparisonKey(const QList<AudioPlugin>& audioUnits, const QList<AudioUnitKeys>& keys);
@@ -116,9 +125,12 @@ public:
     static QList<AudioPlugin> withoutVariantCode(const QList<AudioPlugin>& plugins);
     // The key of the maker, or of the alias target when the aliases file it under another.
     static QString resolvedManufacturerKey(QStringView manufacturer, const AliasMap& aliases);
-    // The plain order of the externals' processing: by format (au, vst3, vst2), then by the
-    // browser path (or the name) joined with "/" in plain text order; stable.
-    static QList<AudioPlugin> inExternalOrder(QList<AudioPlugin> plugins);
+    // The plain order of the externals' processing, as positions in `plugins`: by format (au,
+    // vst3, vst2), then by the browser path (or the name) joined with "/" in plain text order;
+    // stable.
+    static QList<qsizetype> externalOrder(const QList<AudioPlugin>& plugins);
+    // The plug-ins in that order.
+    static QList<AudioPlugin> inExternalOrder(const QList<AudioPlugin>& plugins);
     // "« name » (manufacturer, AU)", the way report lines name plug-ins.
     static QString pluginLabel(const AudioPlugin& plugin);
     // The browser path joined with " › ", or the name.
@@ -146,6 +158,8 @@ public:
 
         QList<AudioPlugin> audioUnits{};
         AliasMap aliases{};
+        // Every Audio Unit, in list order, until fileByMaker() files them.
+        QList<Candidate> candidates{};
         // Alias-resolved manufacturer key -> its Audio Units, in list order.
         QHash<QString, QList<Candidate>> byMakerKey{};
         // Path of the bundle -> positions of its Audio Units in `audioUnits`; the path text
@@ -155,10 +169,17 @@ public:
     };
     static RuleIndexes ruleIndexes(const QList<AudioPlugin>& audioUnits, const QList<AudioUnitKeys>& keys,
                                    const AliasMap& aliases);
+    // All but the filing by maker, which waits for the aliases: a run builds it beside them.
+    static RuleIndexes ruleIndexes(const QList<AudioPlugin>& audioUnits, const QList<AudioUnitKeys>& keys);
+    static void fileByMaker(RuleIndexes& indexes, const AliasMap& aliases);
 
     // Bundle name, Audio Unit file name, range prefix, glued name: the first rule that finds an
     // Audio Unit of the external's maker wins. Never for the unknown VST2 maker.
     static std::optional<RuleMatch> automaticMatch(const AudioPlugin& external, const RuleIndexes& indexes);
+    // The same with the external's keys computed once per run, `makerKey` being the key of its
+    // maker with the indexes' aliases resolved.
+    static std::optional<RuleMatch> automaticMatch(const AudioPlugin& external, const ExternalKeys& keys,
+                                                   const QString& makerKey, const RuleIndexes& indexes);
     // The first word of two-word Audio Unit names without variant code, 2 to 5 characters with an
     // upper-case letter or a digit after the first, kept where at least 3 Audio Units of one
     // maker use it.
@@ -166,6 +187,9 @@ public:
     // An external named as the Stereo variant, alone with a variant of its base in its format,
     // meets the Audio Units of that base that carry no variant.
     static QList<AudioPlugin> stereoCandidates(const AudioPlugin& external, const VariantCounts& variantCounts,
+                                               const PluginsByKey& auByComparisonKey);
+    static QList<AudioPlugin> stereoCandidates(const AudioPlugin& external, const ExternalKeys& keys,
+                                               const VariantCounts& variantCounts,
                                                const PluginsByKey& auByComparisonKey);
 
     // Manufacturer aliases --------------------------------------------------------------------
@@ -196,6 +220,10 @@ private:
         QString extension;
     };
     static BundleFile bundleFile(QString path);
+    static QStringList nameKeys(const QString& name, const PluginVariant::Parsed& parsed);
+    static std::optional<NameVariant> variantFromName(const QString& name, PluginVariant::Parsed parsed);
+    static std::optional<QString> monoBaseName(const PluginVariant::Parsed& parsed);
+    static std::optional<QString> bundleNameHint(const AudioPlugin& plugin, const QString& nameKey);
 };
 
 } // namespace orvane

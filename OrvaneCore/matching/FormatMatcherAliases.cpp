@@ -4,6 +4,8 @@
 #include "platform/text/LocalizedCollator.h"
 #include "platform/text/StandardStringOrder.h"
 
+#include <QStringBuilder>
+
 #include <algorithm>
 
 namespace orvane {
@@ -37,10 +39,10 @@ FormatMatcher::automaticManufacturerAliases(const QList<AudioPlugin>& audioUnits
                                             const QHash<QString, QString>& manualAliases, FormatMatchReport& report) {
     MakerKeys makerKey;
     QHash<QString, QString> names;
-    for (const AudioPlugin& external : externals) {
-        const QString& key = makerKey(external.manufacturer);
+    for (qsizetype i = 0; i < externals.size(); ++i) {
+        const QString& key = externalKeys[i].rawMakerKey;
         if (!names.contains(key))
-            names.insert(key, external.manufacturer);
+            names.insert(key, externals[i].manufacturer);
     }
     for (qsizetype i = 0; i < audioUnits.size(); ++i) {
         if (!names.contains(auKeys[i].makerKey))
@@ -52,16 +54,16 @@ FormatMatcher::automaticManufacturerAliases(const QList<AudioPlugin>& audioUnits
     QSet<QString> namesByFormatAndMaker;
     for (qsizetype i = 0; i < externals.size(); ++i) {
         const AudioPlugin& external = externals[i];
-        const QString prefix = external.format.rawValue() + u'|' + makerKey(external.manufacturer) + u'|';
+        const QString prefix = external.format.rawValue() % u'|' % externalKeys[i].rawMakerKey % u'|';
         for (const QString& key : externalKeys[i].nameKeys)
-            namesByFormatAndMaker.insert(prefix + key);
+            namesByFormatAndMaker.insert(prefix % key);
     }
 
     // External maker key -> Audio Unit maker -> Audio Unit names.
     QHash<QString, QHash<QString, QSet<QString>>> votes;
     for (qsizetype i = 0; i < externals.size(); ++i) {
         const AudioPlugin& external = externals[i];
-        const QString& key = makerKey(external.manufacturer);
+        const QString& key = externalKeys[i].rawMakerKey;
         if (external.format == PluginFormat::au || key.isEmpty() || external.manufacturer == unknownVST2Manufacturer ||
             splits.contains(externalKeys[i].componentKey))
             continue;
@@ -72,7 +74,7 @@ FormatMatcher::automaticManufacturerAliases(const QList<AudioPlugin>& audioUnits
                 continue;
             for (const AudioPlugin& audioUnit : found) {
                 const QString ownName =
-                    external.format.rawValue() + u'|' + makerKey(audioUnit.manufacturer) + u'|' + name;
+                    external.format.rawValue() % u'|' % makerKey(audioUnit.manufacturer) % u'|' % name;
                 if (!namesByFormatAndMaker.contains(ownName))
                     votes[key][audioUnit.manufacturer].insert(audioUnit.name);
             }

@@ -4,6 +4,8 @@
 #include "OrvaneCore/model/TextNormalization.h"
 #include "platform/text/StandardStringOrder.h"
 
+#include <QStringBuilder>
+
 #include <algorithm>
 #include <utility>
 #include <vector>
@@ -36,7 +38,11 @@ QString FormatMatcher::manufacturerKey(QStringView manufacturer) {
 }
 
 std::optional<FormatMatcher::NameVariant> FormatMatcher::variantFromName(const AudioPlugin& plugin) {
-    PluginVariant::Parsed parsed = PluginVariant::parse(plugin.name);
+    return variantFromName(plugin.name, PluginVariant::parse(plugin.name));
+}
+
+std::optional<FormatMatcher::NameVariant> FormatMatcher::variantFromName(const QString& name,
+                                                                         PluginVariant::Parsed parsed) {
     if (parsed.code)
         return NameVariant{std::move(parsed.baseName), *parsed.code};
     static const std::pair<QString, QString> suffixes[] = {
@@ -45,16 +51,19 @@ std::optional<FormatMatcher::NameVariant> FormatMatcher::variantFromName(const A
         {QStringLiteral(" Mono"), QStringLiteral("m")},
     };
     for (const auto& [suffix, code] : suffixes) {
-        if (plugin.name.size() > suffix.size() && plugin.name.endsWith(suffix))
-            return NameVariant{plugin.name.chopped(suffix.size()), code};
+        if (name.size() > suffix.size() && name.endsWith(suffix))
+            return NameVariant{name.chopped(suffix.size()), code};
     }
     return std::nullopt;
 }
 
 std::optional<QString> FormatMatcher::monoBaseName(const AudioPlugin& plugin) {
-    PluginVariant::Parsed parsed = PluginVariant::parse(plugin.name);
+    return monoBaseName(PluginVariant::parse(plugin.name));
+}
+
+std::optional<QString> FormatMatcher::monoBaseName(const PluginVariant::Parsed& parsed) {
     if (parsed.code == QStringLiteral("m"))
-        return std::move(parsed.baseName);
+        return parsed.baseName;
     return std::nullopt;
 }
 
@@ -71,8 +80,11 @@ std::optional<QString> FormatMatcher::auComparisonKey(const AudioPlugin& audioUn
 }
 
 QStringList FormatMatcher::nameKeys(const AudioPlugin& external) {
-    QStringList keys{nameKey(external.name)};
-    const PluginVariant::Parsed parsed = PluginVariant::parse(external.name);
+    return nameKeys(external.name, PluginVariant::parse(external.name));
+}
+
+QStringList FormatMatcher::nameKeys(const QString& name, const PluginVariant::Parsed& parsed) {
+    QStringList keys{nameKey(name)};
     if (parsed.code) {
         const auto word = variantWords().constFind(*parsed.code);
         if (word != variantWords().cend())
@@ -82,11 +94,15 @@ QStringList FormatMatcher::nameKeys(const AudioPlugin& external) {
 }
 
 std::optional<QString> FormatMatcher::bundleNameHint(const AudioPlugin& plugin) {
+    return bundleNameHint(plugin, nameKey(plugin.name));
+}
+
+std::optional<QString> FormatMatcher::bundleNameHint(const AudioPlugin& plugin, const QString& nameKey) {
     const BundleFile file = bundleFile(plugin.bundleURL.path());
     const QString extension = file.extension.toLower();
     if (extension != QStringLiteral("vst") && extension != QStringLiteral("vst3"))
         return std::nullopt;
-    if (file.stem.isEmpty() || nameKey(file.stem) == nameKey(plugin.name))
+    if (file.stem.isEmpty() || FormatMatcher::nameKey(file.stem) == nameKey)
         return std::nullopt;
     return file.stem;
 }
@@ -107,10 +123,10 @@ const QHash<QString, QString>& FormatMatcher::variantEquivalences() {
     return texts;
 }
 
-QList<FormatMatcher::AudioUnitKeys> FormatMatcher::audioUnitKeys(const QList<AudioPlugin>& audioUnits) {
+QList<FormatMatcher::AudioUnitKeys> FormatMatcher::audioUnitKeys(std::span<const AudioPlugin> audioUnits) {
     QHash<QString, QString> makerKeys;
     QList<AudioUnitKeys> list;
-    list.reserve(audioUnits.size());
+    list.reserve(qsizetype(audioUnits.size()));
     for (const AudioPlugin& audioUnit : audioUnits) {
         auto makerKey = makerKeys.constFind(audioUnit.manufacturer);
         if (makerKey == makerKeys.cend())
@@ -127,11 +143,24 @@ QList<FormatMatcher::AudioUnitKeys> FormatMatcher::audioUnitKeys(const QList<Aud
     return list;
 }
 
-QList<FormatMatcher::ExternalKeys> FormatMatcher::externalKeys(const QList<AudioPlugin>& externals) {
+QList<FormatMatcher::ExternalKeys> FormatMatcher::externalKeys(std::span<const AudioPlugin> externals) {
+    QHash<QString, QString> makerKeys;
     QList<ExternalKeys> list;
-    list.reserve(externals.size());
-    for (const AudioPlugin& external : externals)
-        list << ExternalKeys{.componentKey = external.componentKey(), .nameKeys = nameKeys(external)};
+    list.reserve(qsizetype(externals.size()));
+    for (const AudioPlugin& external : externals) {
+        auto makerKey = makerKeys.constFind(external.manufacturer);
+        if (makerKey == makerKeys.cend())
+            makerKey = makerKeys.insert(external.manufacturer, manufacturerKey(external.manufacturer));
+        PluginVariant::Parsed parsed = PluginVariant::parse(external.name);
+        ExternalKeys keys{.componentKey = external.componentKey(), .nameKeys = nameKeys(external.name, parsed)};
+        keys.bundleNameHint = bundleNameHint(external, keys.nameKeys.first());
+        keys.monoBase = monoBaseName(parsed);
+        keys.variant = variantFromName(external.name, std::move(parsed));
+        if (keys.variant)
+            keys.variantBaseKey = nameKey(keys.variant->baseName);
+        keys.rawMakerKey = *makerKey;
+        list << std::move(keys);
+    }
     return list;
 }
 
@@ -158,7 +187,7 @@ QString FormatMatcher::resolvedManufacturerKey(QStringView manufacturer, const A
     return alias == aliases.cend() ? key : manufacturerKey(*alias);
 }
 
-QList<AudioPlugin> FormatMatcher::inExternalOrder(QList<AudioPlugin> plugins) {
+QList<qsizetype> FormatMatcher::externalOrder(const QList<AudioPlugin>& plugins) {
     struct Key {
         int format;
         QList<uint> path;
@@ -174,10 +203,18 @@ QList<AudioPlugin> FormatMatcher::inExternalOrder(QList<AudioPlugin> plugins) {
     std::stable_sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) {
         return a.format != b.format ? a.format < b.format : a.path < b.path;
     });
+    QList<qsizetype> order;
+    order.reserve(plugins.size());
+    for (const Key& key : keys)
+        order << key.position;
+    return order;
+}
+
+QList<AudioPlugin> FormatMatcher::inExternalOrder(const QList<AudioPlugin>& plugins) {
     QList<AudioPlugin> sorted;
     sorted.reserve(plugins.size());
-    for (const Key& key : keys)
-        sorted.append(std::move(plugins[key.position]));
+    for (const qsizetype position : externalOrder(plugins))
+        sorted << plugins[position];
     return sorted;
 }
 
@@ -192,8 +229,8 @@ FormatMatcher::BundleFile FormatMatcher::bundleFile(QString path) {
 }
 
 QString FormatMatcher::pluginLabel(const AudioPlugin& plugin) {
-    return QStringLiteral("« ") + plugin.name + QStringLiteral(" » (") + plugin.manufacturer + QStringLiteral(", ") +
-           plugin.format.label() + u')';
+    return QStringLiteral("« ") % plugin.name % QStringLiteral(" » (") % plugin.manufacturer % QStringLiteral(", ") %
+           plugin.format.label() % u')';
 }
 
 QString FormatMatcher::pathLabel(const AudioPlugin& plugin) {

@@ -75,17 +75,18 @@ QList<const Candidate*> hitsAmong(const QList<Candidate>& candidates, Predicate 
 
 FormatMatcher::RuleIndexes FormatMatcher::ruleIndexes(const QList<AudioPlugin>& audioUnits,
                                                       const QList<AudioUnitKeys>& keys, const AliasMap& aliases) {
-    RuleIndexes indexes{.audioUnits = audioUnits, .aliases = aliases, .rangePrefixes = rangePrefixes(audioUnits, keys)};
-    QHash<QString, QString> resolvedKeys;
+    RuleIndexes indexes = ruleIndexes(audioUnits, keys);
+    fileByMaker(indexes, aliases);
+    return indexes;
+}
+
+FormatMatcher::RuleIndexes FormatMatcher::ruleIndexes(const QList<AudioPlugin>& audioUnits,
+                                                      const QList<AudioUnitKeys>& keys) {
+    RuleIndexes indexes{.audioUnits = audioUnits, .rangePrefixes = rangePrefixes(audioUnits, keys)};
+    indexes.candidates.reserve(audioUnits.size());
     for (qsizetype i = 0; i < audioUnits.size(); ++i) {
         const AudioPlugin& audioUnit = audioUnits[i];
         const AudioUnitKeys& own = keys[i];
-        auto makerKey = resolvedKeys.constFind(own.makerKey);
-        if (makerKey == resolvedKeys.cend()) {
-            const auto alias = aliases.constFind(own.makerKey);
-            makerKey =
-                resolvedKeys.insert(own.makerKey, alias == aliases.cend() ? own.makerKey : manufacturerKey(*alias));
-        }
         Candidate candidate{.position = i,
                             .nameKey = own.nameKey,
                             .makerKey = own.makerKey,
@@ -98,24 +99,44 @@ FormatMatcher::RuleIndexes FormatMatcher::ruleIndexes(const QList<AudioPlugin>& 
         if (const auto parts = twoParts(audioUnit.name))
             candidate.rangeWordAndRest = std::pair{parts->first.toString(), nameKey(parts->second)};
         candidate.bundlePath = path;
-        indexes.byMakerKey[*makerKey] << std::move(candidate);
+        indexes.candidates << std::move(candidate);
         indexes.byBundle[std::move(path)] << i;
     }
     return indexes;
 }
 
+void FormatMatcher::fileByMaker(RuleIndexes& indexes, const AliasMap& aliases) {
+    indexes.aliases = aliases;
+    QHash<QString, QString> resolvedKeys;
+    for (Candidate& candidate : indexes.candidates) {
+        auto makerKey = resolvedKeys.constFind(candidate.makerKey);
+        if (makerKey == resolvedKeys.cend()) {
+            const auto alias = aliases.constFind(candidate.makerKey);
+            makerKey = resolvedKeys.insert(candidate.makerKey,
+                                           alias == aliases.cend() ? candidate.makerKey : manufacturerKey(*alias));
+        }
+        indexes.byMakerKey[*makerKey] << std::move(candidate);
+    }
+    indexes.candidates.clear();
+}
+
 std::optional<RuleMatch> FormatMatcher::automaticMatch(const AudioPlugin& external, const RuleIndexes& indexes) {
+    return automaticMatch(external, externalKeys({&external, 1}).first(),
+                          resolvedManufacturerKey(external.manufacturer, indexes.aliases), indexes);
+}
+
+std::optional<RuleMatch> FormatMatcher::automaticMatch(const AudioPlugin& external, const ExternalKeys& keys,
+                                                       const QString& makerKey, const RuleIndexes& indexes) {
     if (external.manufacturer == unknownVST2Manufacturer)
         return std::nullopt;
-    const QString makerKey = resolvedManufacturerKey(external.manufacturer, indexes.aliases);
     const auto found = indexes.byMakerKey.constFind(makerKey);
     if (found == indexes.byMakerKey.cend() || found->isEmpty())
         return std::nullopt;
     const QList<Candidate>& candidates = *found;
     const QList<AudioPlugin>& audioUnits = indexes.audioUnits;
-    const QString key = nameKey(external.name);
+    const QString& key = keys.nameKeys.first();
 
-    if (const std::optional<QString> hint = bundleNameHint(external)) {
+    if (const std::optional<QString>& hint = keys.bundleNameHint) {
         const QString hintKey = nameKey(*hint);
         const auto hits = hitsAmong(candidates, [&](const Candidate& c) { return c.comparisonKey == hintKey; });
         if (!hits.isEmpty())
@@ -200,13 +221,17 @@ FormatMatcher::RangePrefixes FormatMatcher::rangePrefixes(const QList<AudioPlugi
 
 QList<AudioPlugin> FormatMatcher::stereoCandidates(const AudioPlugin& external, const VariantCounts& variantCounts,
                                                    const PluginsByKey& auByComparisonKey) {
-    const std::optional<NameVariant> variant = variantFromName(external);
-    if (!variant || variant->code != QStringLiteral("s"))
+    return stereoCandidates(external, externalKeys({&external, 1}).first(), variantCounts, auByComparisonKey);
+}
+
+QList<AudioPlugin> FormatMatcher::stereoCandidates(const AudioPlugin& external, const ExternalKeys& keys,
+                                                   const VariantCounts& variantCounts,
+                                                   const PluginsByKey& auByComparisonKey) {
+    if (!keys.variant || keys.variant->code != QStringLiteral("s"))
         return {};
-    const QString baseKey = nameKey(variant->baseName);
-    if (variantCounts.value(external.format.rawValue() + u'|' + baseKey) != 1)
+    if (variantCounts.value(external.format.rawValue() + u'|' + keys.variantBaseKey) != 1)
         return {};
-    return withoutVariantCode(auByComparisonKey.value(baseKey));
+    return withoutVariantCode(auByComparisonKey.value(keys.variantBaseKey));
 }
 
 } // namespace orvane

@@ -170,16 +170,41 @@ std::optional<ManufacturerGroup> ManufacturerGroups::group(const QString& name) 
 AudioPlugin ManufacturerGroups::applyingDisplayName(const AudioPlugin& plugin) const {
     if (plugin.isNativeDAWPlugin)
         return plugin;
-    const auto shown = displayByKey.constFind(FormatMatcher::manufacturerKey(plugin.manufacturer));
-    if (shown == displayByKey.cend() || *shown == plugin.manufacturer)
+    const std::optional<QString> shown = shownName(plugin.manufacturer);
+    if (!shown)
         return plugin;
     AudioPlugin renamed = plugin;
-    if (!renamed.familyKeyOverride && renamed.variantCode())
-        renamed.familyKeyOverride = plugin.familyKey();
-    if (!renamed.sourceManufacturer)
-        renamed.sourceManufacturer = plugin.manufacturer;
-    renamed.manufacturer = *shown;
+    rename(renamed, *shown);
     return renamed;
+}
+
+void ManufacturerGroups::applyDisplayNames(QList<AudioPlugin>& plugins) const {
+    QHash<QString, std::optional<QString>> shownNames;
+    for (AudioPlugin& plugin : plugins) {
+        if (plugin.isNativeDAWPlugin)
+            continue;
+        auto shown = shownNames.constFind(plugin.manufacturer);
+        if (shown == shownNames.cend())
+            shown = shownNames.insert(plugin.manufacturer, shownName(plugin.manufacturer));
+        if (*shown)
+            rename(plugin, **shown);
+    }
+}
+
+std::optional<QString> ManufacturerGroups::shownName(const QString& manufacturer) const {
+    const auto shown = displayByKey.constFind(FormatMatcher::manufacturerKey(manufacturer));
+    if (shown == displayByKey.cend() || *shown == manufacturer)
+        return std::nullopt;
+    return *shown;
+}
+
+void ManufacturerGroups::rename(AudioPlugin& plugin, const QString& shown) {
+    // The family key is read before the maker changes.
+    if (!plugin.familyKeyOverride && plugin.variantCode())
+        plugin.familyKeyOverride = plugin.familyKey();
+    if (!plugin.sourceManufacturer)
+        plugin.sourceManufacturer = plugin.manufacturer;
+    plugin.manufacturer = shown;
 }
 
 bool ManufacturerGroups::spellingPrecedes(const QString& a, const QString& b, const QHash<QString, int>& counts) {

@@ -33,9 +33,16 @@ struct ManufacturerGroups {
     // (favourites and variant choices are filed by it), and the spelling it came with is kept in
     // sourceManufacturer. Native devices and plug-ins of no group come back unchanged.
     AudioPlugin applyingDisplayName(const AudioPlugin& plugin) const;
+    // The same for every plug-in of the list, in place; each manufacturer is looked up once.
+    void applyDisplayNames(QList<AudioPlugin>& plugins) const;
 
     // Display order of members: more plug-ins first, then the localized standard order.
     static bool spellingPrecedes(const QString& a, const QString& b, const QHash<QString, int>& counts);
+
+private:
+    // The name of the manufacturer's group, when it is another.
+    std::optional<QString> shownName(const QString& manufacturer) const;
+    static void rename(AudioPlugin& plugin, const QString& shown);
 };
 
 } // namespace orvane

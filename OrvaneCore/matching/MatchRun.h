@@ -2,7 +2,8 @@
 // The working state of one FormatMatcher::match run: the sorted externals with the keys each one
 // is compared under (computed once), the Audio Unit indexes, the pairings found so far and the
 // report being built; the constructor prepares the run. One method per pass, run in order by
-// output().
+// output(). Independent parts of a pass run on threads of their own, which only read the run's
+// state or write their own slice of it.
 
 #include "OrvaneCore/matching/FormatMatcher.h"
 
@@ -38,23 +39,35 @@ public:
 
 private:
     // What the passes compare of one external, computed once per run.
-    struct Keys {
-        QString componentKey;
-        QString nameKey;
-        QStringList nameKeys;
-        QString makerKey; // alias-resolved
-        std::optional<FormatMatcher::NameVariant> variant;
-        std::optional<QString> monoBase;
+    struct Keys : FormatMatcher::ExternalKeys {
+        QString makerKey{}; // alias-resolved
         // Split or hand-linked: no automatic pass touches it.
         bool byHand = false;
+
+        const QString& nameKey() const { return nameKeys.first(); }
     };
 
-    void prepare(const QHash<QString, QString>& manufacturerAliases, const QDateTime& date);
-    void pairAutomatically(qsizetype i);
+    void prepare(const QList<AudioPlugin>& externalList, const QHash<QString, QString>& manufacturerAliases,
+                 const QDateTime& date);
+    // What the automatic pass decided for one external, before its claim.
+    struct Pairing {
+        std::optional<AudioPlugin> card{};
+        QString cardKey{};
+        bool mono = false; // the card is the Audio Unit of a "(m)" external's base
+        std::optional<QString> ruleText{};
+        std::optional<QString> doubtful{};
+        std::optional<QString> ambiguousMono{};
+    };
+    Pairing pairing(qsizetype i) const;
 
-    bool claim(qsizetype i, const AudioPlugin& card);
-    bool sameMaker(const AudioPlugin& candidate, qsizetype i);
+    bool claim(qsizetype i, const AudioPlugin& card, const QString& cardKey);
+    // `external` is the external at `e`.
+    void mergeIntoCard(AudioPlugin& external, qsizetype e, const AudioPlugin& card) const;
+    bool sameMaker(const AudioPlugin& candidate, qsizetype i) const;
     const QString& resolvedMakerKey(const QString& manufacturer);
+    // Fills the indexes by component key, by name key and of variants; whether each external is
+    // split or hand-linked.
+    QList<bool> indexExternals(const QList<FormatMatcher::ExternalKeys>& lookup);
     QList<AudioPlugin> narrowByTypeFamily(qsizetype i, const QList<AudioPlugin>& candidates) const;
     // The card the external at `t` stands for: the card it joined, followed through externals.
     AudioPlugin cardOf(qsizetype t) const;
@@ -65,9 +78,10 @@ private:
 
     QList<AudioPlugin> externals_;
     QList<Keys> keys_;
+    QList<FormatMatcher::AudioUnitKeys> auKeys_; // in the order of `au_`
     FormatMatchReport report_;
     FormatMatcher::PluginsByKey auByComparisonKey_;
-    QHash<QString, AudioPlugin> auByComponentKey_;
+    QHash<QString, qsizetype> auByComponentKey_; // first position in `au_`
     FormatMatcher::AliasMap autoAliases_;
     QHash<qsizetype, QString> formerManufacturers_;
     FormatMatcher::RuleIndexes ruleIndexes_;
@@ -76,6 +90,7 @@ private:
     // First index of each component key, and the indices under each name key.
     QHash<QString, qsizetype> externalByComponentKey_;
     QHash<QString, QList<qsizetype>> externalsByNameKey_;
+    // Manufacturer -> its alias-resolved key, for every external and Audio Unit.
     QHash<QString, QString> makerKeys_;
 
     QHash<qsizetype, AudioPlugin> matches_;

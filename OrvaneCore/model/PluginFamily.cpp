@@ -16,11 +16,6 @@ namespace orvane {
 
 QList<PluginFamily> PluginFamily::group(const QList<AudioPlugin>& plugins, const Predicate& matching,
                                         const Predicate& preference) {
-    return PluginOrdering::familyOrder(gather(plugins, matching, preference));
-}
-
-QList<PluginFamily> PluginFamily::gather(const QList<AudioPlugin>& plugins, const Predicate& matching,
-                                         const Predicate& preference) {
     // Each record is copied once, into its family: first the members' positions, by family.
     QHash<QString, qsizetype> familyOf;
     familyOf.reserve(plugins.size());
@@ -79,7 +74,7 @@ QList<PluginFamily> PluginFamily::gather(const QList<AudioPlugin>& plugins, cons
                                      .matching = std::move(matched),
                                      .preferredKey = std::move(preferredKey)});
     }
-    return families;
+    return PluginOrdering::familyOrder(std::move(families));
 }
 
 QString PluginFamily::displayName() const {

@@ -31,10 +31,6 @@ struct PluginFamily {
     // key of the first matching member that `preference` accepts.
     static QList<PluginFamily> group(const QList<AudioPlugin>& plugins, const Predicate& matching = {},
                                      const Predicate& preference = {});
-    // The same families in the order of their first member: group() is familyOrder() of them,
-    // so families dropped from these first need no collation.
-    static QList<PluginFamily> gather(const QList<AudioPlugin>& plugins, const Predicate& matching = {},
-                                      const Predicate& preference = {});
 
     // The base name for a family of several members, else the only member's full name.
     QString displayName() const;

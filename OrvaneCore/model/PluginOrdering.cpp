@@ -23,6 +23,20 @@ template <typename T, typename Name> QList<T> sortedByName(QList<T> items, Name 
     return sorted;
 }
 
+// One sort key per element, made beforehand: the order of sortedByName().
+template <typename T, typename Key> QList<T> sortedByKey(QList<T> items, Key sortKey) {
+    std::vector<std::pair<platform::LocalizedCollator::SortKey, qsizetype>> keys;
+    keys.reserve(items.size());
+    for (qsizetype i = 0; i < items.size(); ++i)
+        keys.emplace_back(sortKey(items[i]), i);
+    std::stable_sort(keys.begin(), keys.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    QList<T> sorted;
+    sorted.reserve(items.size());
+    for (const auto& key : keys)
+        sorted.append(std::move(items[key.second]));
+    return sorted;
+}
+
 } // namespace
 
 QList<PluginFamily> PluginOrdering::familyOrder(QList<PluginFamily> families) {
@@ -31,6 +45,24 @@ QList<PluginFamily> PluginOrdering::familyOrder(QList<PluginFamily> families) {
 
 QList<AudioPlugin> PluginOrdering::nameOrder(QList<AudioPlugin> plugins) {
     return sortedByName(std::move(plugins), [](const AudioPlugin& plugin) { return plugin.name; });
+}
+
+PluginOrdering::NameKeys PluginOrdering::nameKeys(const QList<AudioPlugin>& plugins) {
+    const platform::LocalizedCollator& collator = platform::LocalizedCollator::current();
+    NameKeys keys;
+    for (const AudioPlugin& plugin : plugins) {
+        if (!keys.contains(plugin.name))
+            keys.insert(plugin.name, collator.sortKey(plugin.name));
+    }
+    return keys;
+}
+
+QList<AudioPlugin> PluginOrdering::nameOrder(QList<AudioPlugin> plugins, const NameKeys& keys) {
+    const platform::LocalizedCollator& collator = platform::LocalizedCollator::current();
+    return sortedByKey(std::move(plugins), [&](const AudioPlugin& plugin) {
+        const auto key = keys.constFind(plugin.name);
+        return key != keys.cend() ? *key : collator.sortKey(plugin.name);
+    });
 }
 
 QList<AudioPlugin> PluginOrdering::variantOrder(QList<AudioPlugin> members) {
@@ -64,11 +96,17 @@ QList<AudioPlugin> PluginOrdering::visualOrder(QList<AudioPlugin> members) {
 
 const AudioPlugin& PluginOrdering::stereoPreferred(const QList<AudioPlugin>& members) {
     Q_ASSERT(!members.isEmpty());
-    const auto best =
-        std::min_element(members.cbegin(), members.cend(), [](const AudioPlugin& a, const AudioPlugin& b) {
-            return PluginVariant::stereoRank(a.variantCode()) < PluginVariant::stereoRank(b.variantCode());
-        });
-    return *best;
+    // Each member's code is read once: the first of the lowest rank.
+    qsizetype best = 0;
+    int bestRank = PluginVariant::stereoRank(members.first().variantCode());
+    for (qsizetype i = 1; i < members.size(); ++i) {
+        const int rank = PluginVariant::stereoRank(members[i].variantCode());
+        if (rank < bestRank) {
+            best = i;
+            bestRank = rank;
+        }
+    }
+    return members[best];
 }
 
 } // namespace orvane

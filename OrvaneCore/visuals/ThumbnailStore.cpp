@@ -133,8 +133,8 @@ std::optional<int> ThumbnailStore::revision(const QString& key) const {
     return *found;
 }
 
-bool ThumbnailStore::hasVisual(const AudioPlugin& plugin) const {
-    return hasThumbnail(plugin) || plugin.isWavesShell();
+bool ThumbnailStore::hasVisual(const AudioPlugin& plugin, const QString& visualKey) const {
+    return existing_.contains(visualKey) || plugin.isWavesShell();
 }
 
 QString ThumbnailStore::folder(const QString& key) const {

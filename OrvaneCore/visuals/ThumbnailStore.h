@@ -69,7 +69,9 @@ public:
 
     bool hasThumbnail(const AudioPlugin& plugin) const { return existing_.contains(plugin.visualKey()); }
     // A picture, or the default one of a Waves shell.
-    bool hasVisual(const AudioPlugin& plugin) const;
+    bool hasVisual(const AudioPlugin& plugin) const { return hasVisual(plugin, plugin.visualKey()); }
+    // The same for a plug-in whose visual key is known.
+    bool hasVisual(const AudioPlugin& plugin, const QString& visualKey) const;
 
     QString folder(const QString& key) const;
     // None for a key whose file name would not be a plain name of the folder (keys may come from the DAW).

@@ -2,6 +2,7 @@
 
 #include "platform/text/UnicodeScalars.h"
 
+#include <algorithm>
 #include <array>
 
 namespace orvane::platform {
@@ -59,6 +60,11 @@ QString MacRomanEncoding::decode(QByteArrayView bytes) {
 std::optional<quint32> MacRomanEncoding::fourCharCode(QStringView text) {
     // Read on every key and skip check: encoded byte by byte, without a byte array.
     quint32 code = 0;
+    if (text.size() == 4 && std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; })) {
+        for (const QChar c : text)
+            code = (code << 8) | c.unicode();
+        return code;
+    }
     int count = 0;
     for (const char32_t scalar : UnicodeScalars(text)) {
         const std::optional<char> byte = byteFor(scalar);

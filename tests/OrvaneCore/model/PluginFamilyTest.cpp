@@ -76,22 +76,12 @@ TEST_F(PluginFamilyTest, GroupJoinsSuffixedNamesOfOneMakerAndSortsByDisplayName)
     EXPECT_TRUE(PluginFamily::group({}).isEmpty());
 }
 
-TEST_F(PluginFamilyTest, GatherKeepsFirstAppearancesThatGroupSortsDownToTheCase) {
-    const QList<AudioPlugin> plugins = {plug("ALPHA", F::au, "a1"), plug("Beta (s)", F::au, "bs"),
-                                        plug("alpha", F::au, "a2"), plug("Beta (m)", F::au, "bm"),
-                                        plug("Alpha", F::au, "a3")};
-    const auto idsOf = [](const QList<PluginFamily>& families) {
-        QStringList ids;
-        for (const PluginFamily& family : families)
-            ids << family.id;
-        return ids;
-    };
-    const QList<PluginFamily> gathered = PluginFamily::gather(plugins);
-    EXPECT_EQ(idsOf(gathered), QStringList({"plugin:a1", "family:Acme|Beta", "plugin:a2", "plugin:a3"}));
-    EXPECT_EQ(keysOf(gathered[1].variants), QStringList({"bm", "bs"}));
-    // Names equal but for the case are ordered by it, not left in the list's order.
-    EXPECT_EQ(idsOf(PluginFamily::group(plugins)),
-              QStringList({"plugin:a2", "plugin:a3", "plugin:a1", "family:Acme|Beta"}));
+TEST_F(PluginFamilyTest, NamesEqualButForTheCaseAreSortedByIt) {
+    QStringList ids;
+    for (const PluginFamily& family : PluginFamily::group({plug("ALPHA", F::au, "a1"), plug("Beta (s)", F::au, "bs"),
+                                                           plug("alpha", F::au, "a2"), plug("Alpha", F::au, "a3")}))
+        ids << family.id;
+    EXPECT_EQ(ids, QStringList({"plugin:a2", "plugin:a3", "plugin:a1", "family:Acme|Beta"}));
 }
 
 TEST_F(PluginFamilyTest, GroupFiltersAndRecordsThePreferredMember) {
