@@ -33,7 +33,6 @@ QString keyOf(int i) {
 
 struct Fixture {
     Fixture() {
-        paths.applicationSupport = dir.filePath("data");
         const QString shared = paths.applicationSupport + "/OrvaneShared/Thumbnails/";
         QDir().mkpath(shared);
         const QByteArray bytes = bench::windowPicture();
@@ -42,7 +41,6 @@ struct Fixture {
             if (file.open(QIODevice::WriteOnly))
                 file.write(bytes);
         }
-        stores.storeDefaults.set("sharedVisualsMerged", true);
         thumbnails.start();
 
         QList<AudioPlugin> plugins;
@@ -76,9 +74,18 @@ struct Fixture {
     }
 
     QTemporaryDir dir;
-    platform::AppPaths paths;
+    platform::AppPaths paths = [this] {
+        platform::AppPaths inside;
+        inside.applicationSupport = dir.filePath("data");
+        return inside;
+    }();
     platform::SharedInstance<platform::AppPaths>::Scope pathsScope{paths};
     testing::LibraryServices stores;
+    // The picture store reads its folders and the merge flag when it is made.
+    bool merged = [this] {
+        stores.storeDefaults.set("sharedVisualsMerged", true);
+        return true;
+    }();
     ThumbnailStore thumbnails{stores.storeDefaults, stores.queue};
     platform::SharedInstance<PluginFormatPreference>::Scope formatsScope{stores.formats};
     platform::SharedInstance<PluginVariantStore>::Scope variantsScope{stores.variants};

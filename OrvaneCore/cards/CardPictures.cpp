@@ -1,5 +1,7 @@
 #include "OrvaneCore/cards/CardPictures.h"
 
+#include <QPainter>
+
 namespace orvane {
 
 CardPictures::CardPictures(int maxPixel, ThumbnailStore& store, int capacity, QObject* parent)
@@ -31,7 +33,19 @@ std::optional<QImage> CardPictures::image(const AudioPlugin& plugin, const QSize
         // The backing store's own formats: painting converts nothing.
         const QImage::Format format =
             scaled.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32;
-        found->scaled = scaled.format() == format ? scaled : scaled.convertToFormat(format);
+        scaled = scaled.format() == format ? scaled : scaled.convertToFormat(format);
+        // An opaque picture at its fitted size comes letterboxed on black to the whole frame, so
+        // painting it copies one rectangle and fills nothing.
+        if (format == QImage::Format_RGB32 && scaled.size() == fitted && fitted != frame) {
+            QImage boxed(frame, QImage::Format_RGB32);
+            boxed.fill(Qt::black);
+            QPainter painter(&boxed);
+            painter.drawImage(QPoint((frame.width() - fitted.width()) / 2, (frame.height() - fitted.height()) / 2),
+                              scaled);
+            painter.end();
+            scaled = boxed;
+        }
+        found->scaled = scaled;
         found->scaledFrame = frame;
         found->scaledFrom = loaded->cacheKey();
     }

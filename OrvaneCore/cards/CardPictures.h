@@ -21,8 +21,9 @@ public:
     ~CardPictures() override;
 
     // What has been loaded so far for the plug-in's picture, scaled down once to fit `frame`
-    // (device pixels) and in a format the raster engine copies as it is, so painting it scales and
-    // converts nothing; the first call starts the load.
+    // (device pixels), an opaque one letterboxed on black to the whole frame, in a format the
+    // raster engine copies as it is: painting it scales and converts nothing. The first call
+    // starts the load.
     std::optional<QImage> image(const AudioPlugin& plugin, const QSize& frame);
     void clear();
 

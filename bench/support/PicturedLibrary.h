@@ -23,7 +23,6 @@ struct PicturedLibrary : orvane::testing::LibraryServices {
     static constexpr int pictureCount = 100;
 
     explicit PicturedLibrary(int count) {
-        paths.applicationSupport = dir.filePath("data");
         const QString folder = paths.applicationSupport + "/OrvaneShared/Thumbnails/";
         QDir().mkpath(folder);
         const QByteArray png = windowPicture();
@@ -32,7 +31,6 @@ struct PicturedLibrary : orvane::testing::LibraryServices {
             if (file.open(QIODevice::WriteOnly))
                 file.write(png);
         }
-        storeDefaults.set("sharedVisualsMerged", true);
         thumbnails.start();
 
         QList<AudioPlugin> plugins = SyntheticLibrary::make(count).plugins;
@@ -53,8 +51,17 @@ struct PicturedLibrary : orvane::testing::LibraryServices {
     }
 
     QTemporaryDir dir;
-    platform::AppPaths paths;
+    platform::AppPaths paths = [this] {
+        platform::AppPaths inside;
+        inside.applicationSupport = dir.filePath("data");
+        return inside;
+    }();
     platform::SharedInstance<platform::AppPaths>::Scope pathsScope{paths};
+    // The picture store reads its folders and the merge flag when it is made.
+    bool merged = [this] {
+        storeDefaults.set("sharedVisualsMerged", true);
+        return true;
+    }();
     ThumbnailStore thumbnails{storeDefaults, queue};
     platform::SharedInstance<ThumbnailStore>::Scope thumbnailsScope{thumbnails};
     platform::SharedInstance<FavoritesStore>::Scope favoritesScope{favorites};

@@ -9,6 +9,7 @@
 #include <QRectF>
 #include <QString>
 #include <functional>
+#include <initializer_list>
 
 class QPainter;
 
@@ -25,6 +26,11 @@ public:
     // pixel ratio; `key` names everything the drawing shows. A painter that scales, turns or
     // projects gets the drawing itself.
     static void paint(QPainter& painter, const QRectF& rect, const QString& key, const Drawing& draw);
+    // As paint(), copying only `parts` of the drawing (in its own coordinates, from its origin):
+    // the caller knows that the rest is covered later or empty. A painter that scales, turns or
+    // projects gets the whole drawing.
+    static void paintParts(QPainter& painter, const QRectF& rect, const QString& key, const Drawing& draw,
+                           std::initializer_list<QRectF> parts);
 
     // The pixmap at its own size on the nearest whole device pixel, with no smoothing, when the
     // painter only translates; else drawn as the painter stands.

@@ -5,6 +5,7 @@
 #include "OrvaneCore/cards/CapsuleLabel.h"
 
 #include <QRectF>
+#include <QSizeF>
 #include <QString>
 
 class QPainter;
@@ -17,6 +18,8 @@ public:
 
     // As CapsulePainter::paint.
     static void paint(QPainter& painter, const QRectF& rect, const CapsuleLabel& label);
+    // As CapsulePainter::size, measured once per look.
+    static QSizeF size(const CapsuleLabel& label);
     // Every field of the label.
     static QString key(const CapsuleLabel& label);
 };

@@ -63,8 +63,8 @@ HiddenBadge hiddenBadge(const PluginCardModel& model) {
 
 // A row of capsules and the version share one height, the tallest of them.
 qreal badgeRowHeight() {
-    const qreal type = CapsulePainter::size(TypeBadge{}.label()).height();
-    const qreal picker = CapsulePainter::size(PickerChrome::label(QStringLiteral("Stéréo"), Qt::white)).height();
+    const qreal type = CapsuleSprite::size(TypeBadge{}.label()).height();
+    const qreal picker = CapsuleSprite::size(PickerChrome::label(QStringLiteral("Stéréo"), Qt::white)).height();
     return std::max({type, picker, QFontMetricsF(versionFont()).height()});
 }
 
@@ -72,7 +72,7 @@ qreal titleRowHeight(bool touchMode) {
     PluginCardModel model;
     model.touchMode = touchMode;
     return std::max(QFontMetricsF(titleFont(model)).height(),
-                    CapsulePainter::size(VariantCountBadge{2}.label()).height());
+                    CapsuleSprite::size(VariantCountBadge{2}.label()).height());
 }
 
 // The rounded shape filled, then stroked inside its edge.
@@ -92,12 +92,36 @@ QString colourKey(const QColor& color) {
     return QString::number(quint64(color.rgba64()), 16);
 }
 
+QString frameKey(const QColor& fill, const QColor& border) {
+    return QStringLiteral("card-frame|") + colourKey(fill) + QLatin1Char('|') + colourKey(border);
+}
+
 // Filling and stroking a card-sized shape costs more than the rest of the card: every card of a
-// size and look shares one drawing of its frame.
-void paintFrameOnce(QPainter& painter, const QRectF& rect, const QColor& fill, const QColor& border) {
-    platform::PaintCache::paint(
-        painter, rect, QStringLiteral("card-frame|%1|%2").arg(colourKey(fill), colourKey(border)),
-        [&](QPainter& drawing, const QRectF& area) { paintFrame(drawing, area, fill, border); });
+// size and look shares one drawing of its frame, and only what stays visible of it is copied.
+// Under an opaque picture that is the strip of its rounded corners and the text area.
+void paintFrameUnder(QPainter& painter, const QRectF& rect, qreal pictureHeight, bool pictureIsOpaque,
+                     const QColor& fill, const QColor& border) {
+    const auto draw = [&](QPainter& drawing, const QRectF& area) { paintFrame(drawing, area, fill, border); };
+    if (!pictureIsOpaque) {
+        platform::PaintCache::paint(painter, rect, frameKey(fill, border), draw);
+        return;
+    }
+    const qreal strip = PluginCardModel::cornerRadius + 1;
+    platform::PaintCache::paintParts(painter, rect, frameKey(fill, border), draw,
+                                     {QRectF(0, 0, rect.width(), strip),
+                                      QRectF(0, pictureHeight - 1, rect.width(), rect.height() - pictureHeight + 1)});
+}
+
+// The border over the picture's edge: its rounded ends and its two sides, all that it draws.
+void paintBorderOver(QPainter& painter, const QRectF& rect, const QColor& border) {
+    const qreal strip = PluginCardModel::cornerRadius + 1;
+    const qreal w = rect.width();
+    const qreal h = rect.height();
+    platform::PaintCache::paintParts(
+        painter, rect, frameKey(Qt::transparent, border),
+        [&](QPainter& drawing, const QRectF& area) { paintFrame(drawing, area, Qt::transparent, border); },
+        {QRectF(0, 0, w, strip), QRectF(0, h - strip, w, strip), QRectF(0, strip, 2, h - 2 * strip),
+         QRectF(w - 2, strip, 2, h - 2 * strip)});
 }
 
 // The picture under the card's rounded top corners. Only the strip of the corners is clipped to
@@ -180,9 +204,9 @@ void PluginCardView::layOut() {
     }
 
     if (model_.overlay == PluginCardModel::Overlay::hidden)
-        overlayRect_ = QRectF(QPointF(), CapsulePainter::size(hiddenBadge(model_).label()));
+        overlayRect_ = QRectF(QPointF(), CapsuleSprite::size(hiddenBadge(model_).label()));
     else if (model_.overlay == PluginCardModel::Overlay::userInstalled)
-        overlayRect_ = circleAround(CapsulePainter::size(userMarkLabel()), 0);
+        overlayRect_ = circleAround(CapsuleSprite::size(userMarkLabel()), 0);
     overlayRect_.moveTopLeft(pictureRect_.topLeft() + QPointF(overlayInset, overlayInset));
 
     const qreal padding = model_.textPadding();
@@ -194,7 +218,7 @@ void PluginCardView::layOut() {
     qreal titleSpace = available;
     QSizeF count;
     if (model_.variantCount) {
-        count = CapsulePainter::size(VariantCountBadge{*model_.variantCount}.label());
+        count = CapsuleSprite::size(VariantCountBadge{*model_.variantCount}.label());
         titleSpace -= count.width() + rowSpacing;
     }
     const QFontMetricsF titleMetrics(titleFont(model_));
@@ -212,7 +236,7 @@ void PluginCardView::layOut() {
     const qreal rowHeight = badgeRowHeight();
     qreal x = left;
     auto place = [&](const CapsuleLabel& label) {
-        const QSizeF size = CapsulePainter::size(label);
+        const QSizeF size = CapsuleSprite::size(label);
         const QRectF placed(QPointF(x, y + (rowHeight - size.height()) / 2), size);
         x += size.width() + rowSpacing;
         return placed;
@@ -307,7 +331,9 @@ void PluginCardView::paint(QPainter& painter, const std::optional<QImage>& pictu
         painter.scale(scale, scale);
         painter.translate(-centre);
     }
-    paintFrameOnce(painter, rect_, model_.fill(hover), model_.border(hover));
+    // The picture is letterboxed on opaque black.
+    paintFrameUnder(painter, rect_, pictureRect_.height(), picture.has_value(), model_.fill(hover),
+                    model_.border(hover));
     paintPicture(painter, pictureRect_, picture, model_.visualVariant.effectiveType());
 
     paintStar(painter, starRect_, model_.star.label());
@@ -344,7 +370,7 @@ void PluginCardView::paint(QPainter& painter, const std::optional<QImage>& pictu
     }
 
     // The border goes over the picture's edge.
-    paintFrameOnce(painter, rect_, Qt::transparent, model_.border(hover));
+    paintBorderOver(painter, rect_, model_.border(hover));
     painter.restore();
 }
 

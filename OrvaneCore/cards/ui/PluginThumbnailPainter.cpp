@@ -47,11 +47,17 @@ void PluginThumbnailPainter::paint(QPainter& painter, const QRectF& rect, const 
     painter.save();
     painter.setClipRect(rect, Qt::IntersectClip);
     if (image) {
-        painter.fillRect(rect, Qt::black);
         const qreal ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1;
         QRectF target = fittedRect(image->size(), rect);
+        const bool atSize =
+            qAbs(target.width() * ratio - image->width()) < 1 && qAbs(target.height() * ratio - image->height()) < 1;
+        // An opaque picture letterboxed to the whole frame already covers it.
+        const bool covers = atSize && !image->hasAlphaChannel() && qAbs(rect.width() * ratio - image->width()) < 1 &&
+                            qAbs(rect.height() * ratio - image->height()) < 1;
+        if (!covers)
+            painter.fillRect(rect, Qt::black);
         // A picture already at its painted size is copied on whole pixels, scaling nothing.
-        if (qAbs(target.width() * ratio - image->width()) < 1 && qAbs(target.height() * ratio - image->height()) < 1) {
+        if (atSize) {
             if (image->devicePixelRatio() == ratio) {
                 platform::PaintCache::blit(painter, target.topLeft(), *image);
             } else {

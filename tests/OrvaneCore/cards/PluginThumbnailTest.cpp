@@ -1,3 +1,4 @@
+#include "OrvaneCore/cards/CardPictures.h"
 #include "OrvaneCore/cards/PluginThumbnail.h"
 #include "OrvaneCore/model/Orvane.h"
 #include "platform/AppPaths.h"
@@ -116,6 +117,27 @@ TEST_F(PluginThumbnailTest, ADeletedThumbnailDropsItsLoad) {
     auto thumbnail = std::make_unique<PluginThumbnail>(plugin, 720, *storage);
     thumbnail.reset();
     settle(); // must not touch the deleted view
+}
+
+// The grid's pictures come ready to copy: scaled to their frame, an opaque one letterboxed on
+// black to the whole frame; a small one stays as it is, for the painter to enlarge.
+TEST_F(PluginThumbnailTest, CardPicturesComeScaledAndLetterboxedToTheirFrame) {
+    writePicture("pic", Qt::red, 40, 20);
+    CardPictures pictures(720, *storage);
+    EXPECT_EQ(pictures.image(plugin, QSize(20, 20)), std::nullopt); // starts the load
+    settle();
+
+    const std::optional<QImage> boxed = pictures.image(plugin, QSize(20, 20));
+    ASSERT_TRUE(boxed);
+    EXPECT_EQ(boxed->size(), QSize(20, 20));
+    EXPECT_EQ(boxed->format(), QImage::Format_RGB32);
+    EXPECT_EQ(boxed->pixelColor(10, 10), QColor(Qt::red));
+    EXPECT_EQ(boxed->pixelColor(10, 2), QColor(Qt::black));
+    EXPECT_EQ(boxed->pixelColor(10, 17), QColor(Qt::black));
+
+    const std::optional<QImage> small = pictures.image(plugin, QSize(100, 100));
+    ASSERT_TRUE(small);
+    EXPECT_EQ(small->size(), QSize(40, 20));
 }
 
 } // namespace

@@ -57,6 +57,20 @@ TEST(PaintCacheTest, ACopyLooksAsTheDrawingAndIsDrawnOncePerKeyAndSize) {
     EXPECT_EQ(drawn, 3);
     EXPECT_EQ(painted(QRectF(9.6, 5.3, 30, 30), "disc"), direct);
     EXPECT_EQ(drawn, 3);
+
+    // Parts copy their own pixels of the same drawing, and nothing around them.
+    QImage parts = canvas();
+    {
+        QPainter painter(&parts);
+        painter.setRenderHint(QPainter::Antialiasing);
+        PaintCache::paintParts(painter, QRectF(10.3, 5, 30, 30), "disc", drawing,
+                               {QRectF(0, 0, 30, 8), QRectF(0, 20, 30, 10)});
+    }
+    EXPECT_EQ(drawn, 3);
+    for (const QPoint inside : {QPoint(25, 6), QPoint(12, 12), QPoint(25, 30), QPoint(38, 26)})
+        EXPECT_EQ(parts.pixel(inside), direct.pixel(inside)) << inside.x() << "," << inside.y();
+    EXPECT_NE(direct.pixelColor(25, 20).alpha(), 0);
+    EXPECT_EQ(parts.pixelColor(25, 20).alpha(), 0);
 }
 
 TEST(PaintCacheTest, AScalingPainterGetsTheDrawingAndBlitsKeepTheSmoothingHint) {
