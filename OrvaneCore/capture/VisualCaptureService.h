@@ -203,6 +203,12 @@ public:
     // picture lives under another key still protects it. Reads nativeKeys once.
     ClearSelection clearSelection(bool otherMakersOnly, const QList<AudioPlugin>& visible,
                                   const QList<AudioPlugin>& hidden);
+    // Both menu commands' selections, from one pass over the lists.
+    struct ClearSelections {
+        ClearSelection all;
+        ClearSelection otherMakers;
+    };
+    ClearSelections clearSelections(const QList<AudioPlugin>& visible, const QList<AudioPlugin>& hidden);
     // The picture keys of the manufacturer's visible plug-ins that no other visible plug-in and
     // no hidden one also uses.
     QSet<QString> manufacturerVisualKeys(const QString& manufacturer, const QList<AudioPlugin>& visible,

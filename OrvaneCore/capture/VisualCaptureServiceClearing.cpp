@@ -1,6 +1,7 @@
 #include "OrvaneCore/capture/VisualCaptureService.h"
 #include "OrvaneCore/insertion/InsertionCenter.h"
 #include "OrvaneCore/library/PluginLibrary.h"
+#include "OrvaneCore/library/PluginListKeys.h"
 #include "OrvaneCore/model/DAWDriver.h"
 #include "OrvaneCore/model/Orvane.h"
 #include "OrvaneCore/visuals/SharedVisuals.h"
@@ -13,41 +14,75 @@
 
 namespace orvane {
 
+namespace {
+
+// Reads each record's component and picture keys, from the list's known keys where it has them.
+template <typename Visit> void forEachKeys(const QList<AudioPlugin>& plugins, Visit visit) {
+    const std::shared_ptr<const PluginListKeys> keys = PluginListKeys::known(plugins);
+    for (qsizetype i = 0; i < plugins.size(); ++i) {
+        const AudioPlugin& plugin = plugins[i];
+        const QString component = keys ? keys->componentKeys()[i] : plugin.componentKey();
+        const QString picture = plugin.visualKeyOverride ? *plugin.visualKeyOverride : component;
+        visit(plugin, component, picture);
+    }
+}
+
+} // namespace
+
 VisualCaptureService::ClearSelection VisualCaptureService::clearSelection(bool otherMakersOnly,
                                                                           const QList<AudioPlugin>& visible,
                                                                           const QList<AudioPlugin>& hidden) {
+    ClearSelections selections = clearSelections(visible, hidden);
+    return otherMakersOnly ? std::move(selections.otherMakers) : std::move(selections.all);
+}
+
+VisualCaptureService::ClearSelections VisualCaptureService::clearSelections(const QList<AudioPlugin>& visible,
+                                                                            const QList<AudioPlugin>& hidden) {
     const QSet<QString>& existing = thumbnails_.existing();
-    ClearSelection selection;
+    // The existing pictures some record names, by picture or component key: the others are orphans.
+    QSet<QString> named;
+    const auto name = [&](const QString& key) {
+        if (existing.contains(key))
+            named.insert(key);
+    };
+    ClearSelection all;
     QSet<QString> hiddenPictures;
-    QSet<QString> known = nativeKeys();
-    for (const AudioPlugin& plugin : hidden) {
-        const QString picture = plugin.visualKey();
-        selection.hiddenKeys.insert(plugin.componentKey());
+    forEachKeys(hidden, [&](const AudioPlugin&, const QString& component, const QString& picture) {
+        all.hiddenKeys.insert(component);
         hiddenPictures.insert(picture);
-        known.insert(picture);
-    }
-    known.unite(selection.hiddenKeys);
-    for (const AudioPlugin& plugin : visible) {
-        const QString picture = plugin.visualKey();
-        known.insert(picture);
-        known.insert(plugin.componentKey());
-        if (otherMakersOnly && plugin.isNativeDAWPlugin)
-            continue;
-        if (existing.contains(picture) && !hiddenPictures.contains(picture))
-            selection.keys.insert(picture);
-    }
+        name(picture);
+        name(component);
+    });
+    ClearSelection others;
+    forEachKeys(visible, [&](const AudioPlugin& plugin, const QString& component, const QString& picture) {
+        if (component != picture)
+            name(component);
+        if (!existing.contains(picture))
+            return;
+        named.insert(picture);
+        if (hiddenPictures.contains(picture))
+            return;
+        all.keys.insert(picture);
+        if (!plugin.isNativeDAWPlugin)
+            others.keys.insert(picture);
+    });
+    const QSet<QString>& natives = nativeKeys();
     const bool shared = thumbnails_.usesSharedFolder();
     for (const QString& key : existing) {
         // In the shared folder another edition may own a picture we do not know.
-        if (known.contains(key) || (shared && !SharedVisuals::isNativeKey(key)))
+        if (named.contains(key) || natives.contains(key) || (shared && !SharedVisuals::isNativeKey(key)))
             continue;
-        selection.keys.insert(key);
-        ++selection.orphans;
+        all.keys.insert(key);
+        others.keys.insert(key);
+        ++all.orphans;
     }
     for (const QString& picture : hiddenPictures)
         if (existing.contains(picture))
-            ++selection.keptHidden;
-    return selection;
+            ++all.keptHidden;
+    others.hiddenKeys = all.hiddenKeys;
+    others.orphans = all.orphans;
+    others.keptHidden = all.keptHidden;
+    return {std::move(all), std::move(others)};
 }
 
 QSet<QString> VisualCaptureService::manufacturerVisualKeys(const QString& manufacturer,

@@ -148,6 +148,7 @@ ContentViewToolbar::VisualsState ContentView::visualsState() const {
     const QList<AudioPlugin> allHidden = joined(natives.hidden, others.hidden);
     const std::optional<CaptureFilter> filter = library_.filterCaption();
     const std::optional<QString> hiddenNote = PluginLibrary::hiddenExcludedText(allHidden);
+    const VisualCaptureService::ClearSelections clears = capture_.clearSelections(allVisible, allHidden);
     ContentView* self = const_cast<ContentView*>(this);
     VisualCaptureService* capture = &capture_;
     platform::Workspace* workspace = &workspace_;
@@ -165,8 +166,8 @@ ContentViewToolbar::VisualsState ContentView::visualsState() const {
         .filterLabel = filter ? std::optional(filter->label) : std::nullopt,
         .isCapturing = capture_.isRunning(),
         .usesSharedFolder = thumbnails_.usesSharedFolder(),
-        .clearAllCount = int(capture_.clearSelection(false, allVisible, allHidden).keys.size()),
-        .clearOthersCount = int(capture_.clearSelection(true, allVisible, allHidden).keys.size()),
+        .clearAllCount = int(clears.all.keys.size()),
+        .clearOthersCount = int(clears.otherMakers.keys.size()),
         .hiddenNote = hiddenNote,
         .captureAutomatically = [self] { self->showCaptureProgress(); },
         .captureThroughDAW =

@@ -1,4 +1,5 @@
 #include "OrvaneCore/capture/VisualCaptureService.h"
+#include "OrvaneCore/library/PluginListKeys.h"
 #include "OrvaneCore/visuals/ThumbnailStore.h"
 #include "platform/AppPaths.h"
 #include "platform/SharedInstance.h"
@@ -60,6 +61,22 @@ TEST_F(CaptureClearingTest, PicturesAreChosenAndProtectedByTheirPictureKey) {
     const Service::ClearSelection others = service.clearSelection(true, visible, {hiddenVST});
     EXPECT_FALSE(others.keys.contains(native.visualKey()));
     EXPECT_TRUE(others.keys.contains(QStringLiteral("uninstalled-key")));
+}
+
+TEST_F(CaptureClearingTest, ListsWithKnownKeysSelectTheSamePictures) {
+    const QList<AudioPlugin> plain{glowAU, overridden, native, other};
+    const Service::ClearSelection all = service.clearSelection(false, plain, {hiddenVST});
+    const Service::ClearSelection others = service.clearSelection(true, plain, {hiddenVST});
+
+    // Lists of their own, so the keys are known for these and not for the ones above.
+    const QList<AudioPlugin> visible{other, native, overridden, glowAU};
+    const QList<AudioPlugin> hidden{hiddenVST};
+    const auto visibleKeys = PluginListKeys::of(visible);
+    const auto hiddenKeys = PluginListKeys::of(hidden);
+    ASSERT_NE(PluginListKeys::known(visible), nullptr);
+    const Service::ClearSelections both = service.clearSelections(visible, hidden);
+    EXPECT_EQ(both.all, all);
+    EXPECT_EQ(both.otherMakers, others);
 }
 
 TEST_F(CaptureClearingTest, AManufacturersPicturesLeaveOutThoseOthersUse) {
