@@ -101,4 +101,11 @@ void MenuAdapter::attach(QMenu& menu, Builder build) {
     QObject::connect(&menu, &QMenu::aboutToShow, &menu, [&menu, build = std::move(build)] { fill(menu, build()); });
 }
 
+void MenuAdapter::popup(const QList<MenuItem>& items, const QPoint& global, QWidget* parent) {
+    auto* menu = new QMenu(parent);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    fill(*menu, items);
+    menu->popup(global);
+}
+
 } // namespace orvane::platform

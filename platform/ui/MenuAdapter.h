@@ -9,6 +9,8 @@
 #include <functional>
 
 class QMenu;
+class QPoint;
+class QWidget;
 
 namespace orvane::platform {
 
@@ -21,6 +23,9 @@ public:
     // Fills the menu now, so its shortcuts work before it is first opened, and again on every
     // aboutToShow.
     static void attach(QMenu& menu, Builder build);
+    // Opens `items` at `global` in a menu that deletes itself once closed. Not exec(): a choice may
+    // rebuild the view that asked, which must not be waiting inside a nested loop.
+    static void popup(const QList<MenuItem>& items, const QPoint& global, QWidget* parent = nullptr);
 };
 
 } // namespace orvane::platform

@@ -21,7 +21,6 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QHelpEvent>
-#include <QMenu>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QScrollBar>
@@ -301,10 +300,7 @@ void PluginCardGrid::openMenu(const QList<platform::MenuItem>& items, const QPoi
         showMenu_(items, global);
         return;
     }
-    auto* menu = new QMenu(this);
-    menu->setAttribute(Qt::WA_DeleteOnClose);
-    platform::MenuAdapter::fill(*menu, items);
-    menu->popup(global);
+    platform::MenuAdapter::popup(items, global, this);
 }
 
 void PluginCardGrid::drag(const PluginCardView& card) {

@@ -8,7 +8,6 @@
 #include <QContextMenuEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
@@ -186,11 +185,7 @@ void NumpadSlotTileView::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void NumpadSlotTileView::contextMenuEvent(QContextMenuEvent* event) {
-    // Not exec(): a choice rebuilds the bar, and this tile must not be waiting inside a nested loop.
-    auto* menu = new QMenu;
-    menu->setAttribute(Qt::WA_DeleteOnClose);
-    platform::MenuAdapter::fill(*menu, menuItems());
-    menu->popup(event->globalPos());
+    platform::MenuAdapter::popup(menuItems(), event->globalPos());
 }
 
 void NumpadSlotTileView::dragEnterEvent(QDragEnterEvent* event) {

@@ -23,7 +23,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
-#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -402,10 +401,8 @@ void QuickSearchView::listMenu(QPoint at) {
     const PluginFamily* family = item.family();
     if (!family)
         return;
-    auto* menu = new QMenu(this);
-    menu->setAttribute(Qt::WA_DeleteOnClose);
-    platform::MenuAdapter::fill(*menu, PluginContextMenu::items(model_.chosenVariant(*family), *family, contextMenu_));
-    menu->popup(list_->viewport()->mapToGlobal(at));
+    platform::MenuAdapter::popup(PluginContextMenu::items(model_.chosenVariant(*family), *family, contextMenu_),
+                                 list_->viewport()->mapToGlobal(at), this);
 }
 
 void QuickSearchView::listClicked(QPoint at) {

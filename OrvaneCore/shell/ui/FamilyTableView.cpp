@@ -19,7 +19,6 @@
 #include <QContextMenuEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
-#include <QMenu>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QScrollBar>
@@ -261,10 +260,7 @@ void FamilyTableView::openMenu(const QList<platform::MenuItem>& items, const QPo
         showMenu_(items, global);
         return;
     }
-    auto* menu = new QMenu(this);
-    menu->setAttribute(Qt::WA_DeleteOnClose);
-    platform::MenuAdapter::fill(*menu, items);
-    menu->popup(global);
+    platform::MenuAdapter::popup(items, global, this);
 }
 
 } // namespace orvane
