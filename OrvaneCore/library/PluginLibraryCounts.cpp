@@ -15,14 +15,6 @@
 
 namespace orvane {
 
-PluginLibrary::VisualScope
-PluginLibrary::VisualScope::filtered(const std::function<bool(const AudioPlugin&)>& predicate) const {
-    VisualScope scope;
-    std::copy_if(visible.cbegin(), visible.cend(), std::back_inserter(scope.visible), predicate);
-    std::copy_if(hidden.cbegin(), hidden.cend(), std::back_inserter(scope.hidden), predicate);
-    return scope;
-}
-
 int PluginLibrary::familyCount(const QList<AudioPlugin>& plugins) {
     if (const std::shared_ptr<const PluginListKeys> keys = PluginListKeys::known(plugins))
         return keys->familyCount();

@@ -24,7 +24,30 @@ QList<AudioPlugin> rowsOf(const QList<AudioPlugin>& records, const std::vector<q
     return kept;
 }
 
+// The records of `plugins` that pass, with their keys when the list's keys are known.
+QList<AudioPlugin> passing(const QList<AudioPlugin>& plugins,
+                           const std::function<bool(const AudioPlugin&)>& predicate) {
+    std::vector<qsizetype> rows;
+    for (qsizetype i = 0; i < plugins.size(); ++i) {
+        if (predicate(plugins.at(i)))
+            rows.push_back(i);
+    }
+    if (rows.empty())
+        return {};
+    QList<AudioPlugin> kept = rowsOf(plugins, rows);
+    if (!kept.isSharedWith(plugins)) {
+        if (const std::shared_ptr<const PluginListKeys> keys = PluginListKeys::known(plugins))
+            PluginListKeys::remember(kept, std::make_shared<const PluginListKeys>(*keys, rows));
+    }
+    return kept;
+}
+
 } // namespace
+
+PluginLibrary::VisualScope
+PluginLibrary::VisualScope::filtered(const std::function<bool(const AudioPlugin&)>& predicate) const {
+    return {passing(visible, predicate), passing(hidden, predicate)};
+}
 
 PluginLibrary::ReadCache& PluginLibrary::reads() const {
     if (!readCache_)
