@@ -129,6 +129,9 @@ public:
     // vst3, vst2), then by the browser path (or the name) joined with "/" in plain text order;
     // stable.
     static QList<qsizetype> externalOrder(const QList<AudioPlugin>& plugins);
+    // The same from each plug-in's pathOrderKey(), made beforehand (in slices, say).
+    static QList<qsizetype> externalOrder(const QList<AudioPlugin>& plugins, const QList<QList<uint>>& pathKeys);
+    static QList<uint> pathOrderKey(const AudioPlugin& plugin);
     // The plug-ins in that order.
     static QList<AudioPlugin> inExternalOrder(const QList<AudioPlugin>& plugins);
     // "« name » (manufacturer, AU)", the way report lines name plug-ins.
@@ -203,6 +206,24 @@ public:
                                  const PluginsByKey& auByComparisonKey, const QList<AudioPlugin>& externals,
                                  const QList<ExternalKeys>& externalKeys, const QSet<QString>& splits,
                                  const QHash<QString, QString>& manualAliases, FormatMatchReport& report);
+    // The steps of automaticManufacturerAliases, for a run that spreads them over threads.
+    // Name key -> the format and maker key of every external of a slice listed under it.
+    using ExternalNames = QHash<QString, QList<std::pair<PluginFormat, QString>>>;
+    static ExternalNames externalNames(std::span<const AudioPlugin> externals, std::span<const ExternalKeys> keys);
+    // External maker key -> Audio Unit maker -> the Audio Unit names its plug-ins meet; any order
+    // and any slice of the externals, `names` being of the slices of all of them.
+    using AliasVotes = QHash<QString, QHash<QString, QSet<QString>>>;
+    static AliasVotes aliasVotes(const PluginsByKey& auByComparisonKey, std::span<const AudioPlugin> externals,
+                                 std::span<const ExternalKeys> keys, const QSet<QString>& splits,
+                                 std::span<const ExternalNames> names);
+    static void addVotes(AliasVotes& votes, const AliasVotes& more);
+    // Maker key -> the maker as first written: by the externals in processing order (`order`, as
+    // positions in `externals`), then by the Audio Units.
+    static QHash<QString, QString> makerNames(const QList<AudioPlugin>& audioUnits, const QList<AudioUnitKeys>& auKeys,
+                                              const QList<AudioPlugin>& externals,
+                                              const QList<ExternalKeys>& externalKeys, const QList<qsizetype>& order);
+    static AliasMap aliasesFromVotes(const AliasVotes& votes, const QHash<QString, QString>& makerNames,
+                                     const QHash<QString, QString>& manualAliases, FormatMatchReport& report);
     // The report line of an automatic merge of the external at `index` with `audioUnit` that rests
     // on a rule or, for a VST3, on an alias; none for a hand-linked external.
     static std::optional<QString> automaticMergeLine(qsizetype index, const AudioPlugin& audioUnit,

@@ -188,26 +188,35 @@ QString FormatMatcher::resolvedManufacturerKey(QStringView manufacturer, const A
 }
 
 QList<qsizetype> FormatMatcher::externalOrder(const QList<AudioPlugin>& plugins) {
+    QList<QList<uint>> pathKeys;
+    pathKeys.reserve(plugins.size());
+    for (const AudioPlugin& plugin : plugins)
+        pathKeys << pathOrderKey(plugin);
+    return externalOrder(plugins, pathKeys);
+}
+
+QList<qsizetype> FormatMatcher::externalOrder(const QList<AudioPlugin>& plugins, const QList<QList<uint>>& pathKeys) {
     struct Key {
         int format;
-        QList<uint> path;
+        const QList<uint>* path;
         qsizetype position;
     };
     std::vector<Key> keys;
     keys.reserve(plugins.size());
-    for (qsizetype i = 0; i < plugins.size(); ++i) {
-        const AudioPlugin& plugin = plugins[i];
-        const QString path = plugin.browserPath ? plugin.browserPath->join(u'/') : plugin.name;
-        keys.push_back({plugin.format.order(), platform::StandardStringOrder::sortKey(path), i});
-    }
+    for (qsizetype i = 0; i < plugins.size(); ++i)
+        keys.push_back({plugins[i].format.order(), &pathKeys[i], i});
     std::stable_sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) {
-        return a.format != b.format ? a.format < b.format : a.path < b.path;
+        return a.format != b.format ? a.format < b.format : *a.path < *b.path;
     });
     QList<qsizetype> order;
     order.reserve(plugins.size());
     for (const Key& key : keys)
         order << key.position;
     return order;
+}
+
+QList<uint> FormatMatcher::pathOrderKey(const AudioPlugin& plugin) {
+    return platform::StandardStringOrder::sortKey(plugin.browserPath ? plugin.browserPath->join(u'/') : plugin.name);
 }
 
 QList<AudioPlugin> FormatMatcher::inExternalOrder(const QList<AudioPlugin>& plugins) {

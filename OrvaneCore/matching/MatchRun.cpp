@@ -7,8 +7,10 @@
 #include <QStringBuilder>
 
 #include <algorithm>
+#include <array>
 #include <future>
 #include <span>
+#include <tuple>
 #include <utility>
 
 namespace orvane {
@@ -66,20 +68,23 @@ template <typename Work> auto inSlices(qsizetype count, Work work) {
     return inSlices(count, 4, std::move(work));
 }
 
-// The lines lines(from, to) over [0, count), made and collated in slices side by side, then
-// merged: the order sorted() gives them.
-template <typename Lines> QStringList collatedInSlices(qsizetype count, qsizetype slices, Lines lines) {
-    auto parts = inSlices(count, slices, [&](qsizetype from, qsizetype to) { return sorted(lines(from, to)); });
-    QStringList collated = parts.front().get();
-    for (auto part = parts.begin() + 1; part != parts.end(); ++part) {
-        const QStringList next = part->get();
-        QStringList both;
-        both.reserve(collated.size() + next.size());
-        std::merge(collated.cbegin(), collated.cend(), next.cbegin(), next.cend(), std::back_inserter(both),
-                   platform::LocalizedCollator::current());
-        collated = std::move(both);
-    }
-    return collated;
+// Making keys is most of the preparation: it is spread wider.
+constexpr qsizetype keySlices = 8;
+
+// The lines lines(from, to) over [0, count), made and sorted in slices side by side, each with
+// its thread's collator; merged() then gives the order sorted() would.
+template <typename Lines> auto sortedInSlices(qsizetype count, qsizetype slices, Lines lines) {
+    return inSlices(count, slices, [lines = std::move(lines)](qsizetype from, qsizetype to) {
+        return platform::LocalizedCollator::current().sortedRun(lines(from, to));
+    });
+}
+
+QStringList mergedSlices(std::vector<std::future<platform::LocalizedCollator::SortedRun>> slices) {
+    std::vector<platform::LocalizedCollator::SortedRun> runs;
+    runs.reserve(slices.size());
+    for (auto& slice : slices)
+        runs.push_back(slice.get());
+    return platform::LocalizedCollator::current().merged(std::move(runs));
 }
 
 } // namespace
@@ -89,6 +94,29 @@ MatchRun::MatchRun(const QList<AudioPlugin>& au, const QList<AudioPlugin>& exter
                    const QHash<QString, QString>& manufacturerAliases, const QDateTime& date)
     : au_(au), links_(links), splits_(splits) {
     prepare(externalList, manufacturerAliases, date);
+}
+
+MatchRun::~MatchRun() {
+    // Freeing the keys and indexes of a run is a good part of its time: they are freed side by
+    // side, each thread taking its parts out of the run.
+    const auto freedApart = [](auto... parts) {
+        return std::async(std::launch::async, [... parts = std::move(parts)]() mutable {
+            const auto freed = std::tuple(std::move(parts)...);
+        });
+    };
+    std::vector<std::future<void>> freeing;
+    freeing.push_back(freedApart(std::move(matches_), std::move(claims_)));
+    freeing.push_back(freedApart(std::move(ruleIndexes_), std::move(auByComparisonKey_), std::move(variantCounts_)));
+    freeing.push_back(freedApart(std::move(externalByComponentKey_), std::move(externalsByNameKey_),
+                                 std::move(ruleTexts_), std::move(auKeys_)));
+    Keys* keys = keys_.data();
+    for (auto& slice : inSlices(keys_.size(), [keys](qsizetype from, qsizetype to) {
+             for (qsizetype i = from; i < to; ++i)
+                 keys[i] = Keys();
+         }))
+        freeing.push_back(std::move(slice));
+    for (auto& part : freeing)
+        part.get();
 }
 
 FormatMatcher::Output MatchRun::output() && {
@@ -111,98 +139,157 @@ FormatMatcher::Output MatchRun::result() && {
 
 void MatchRun::prepare(const QList<AudioPlugin>& externalList, const QHash<QString, QString>& manufacturerAliases,
                        const QDateTime& date) {
-    // The externals' order and lookup keys never depend on the Audio Units: made beside them,
-    // the keys of both lists in slices.
-    auto order = std::async(std::launch::async, [&externalList] { return F::externalOrder(externalList); });
-    auto externalSlices = inSlices(externalList.size(), [&externalList](qsizetype from, qsizetype to) {
-        return F::externalKeys(std::span(externalList.constData() + from, std::size_t(to - from)));
+    // The keys of both lists are made in slices side by side; what needs only one list starts as
+    // soon as its keys are made.
+    struct ExternalSlice {
+        QList<F::ExternalKeys> keys;
+        QList<QList<uint>> pathKeys;
+        F::ExternalNames names;
+    };
+    auto externalSlices = inSlices(externalList.size(), keySlices, [&externalList](qsizetype from, qsizetype to) {
+        const std::span plugins(externalList.constData() + from, std::size_t(to - from));
+        ExternalSlice slice{.keys = F::externalKeys(plugins), .pathKeys = {}, .names = {}};
+        slice.names = F::externalNames(plugins, slice.keys);
+        slice.pathKeys.reserve(to - from);
+        for (const AudioPlugin& plugin : plugins)
+            slice.pathKeys << F::pathOrderKey(plugin);
+        return slice;
     });
-    auto auSlices = inSlices(au_.size(), [this](qsizetype from, qsizetype to) {
+    auto auSlices = inSlices(au_.size(), keySlices, [this](qsizetype from, qsizetype to) {
         return F::audioUnitKeys(std::span(au_.constData() + from, std::size_t(to - from)));
     });
+    auKeys_.reserve(au_.size());
     for (auto& slice : auSlices)
         auKeys_ += slice.get();
     // The rules need the aliases only to file the Audio Units by maker.
     auto rules = std::async(std::launch::async, [this] { return F::ruleIndexes(au_, auKeys_); });
-    auByComparisonKey_ = F::groupByComparisonKey(au_, auKeys_);
-    for (qsizetype i = 0; i < au_.size(); ++i) {
-        if (!auByComponentKey_.contains(auKeys_[i].componentKey))
-            auByComponentKey_.insert(auKeys_[i].componentKey, i);
-    }
+    auto grouped =
+        std::async(std::launch::async, [this] { auByComparisonKey_ = F::groupByComparisonKey(au_, auKeys_); });
+    auto byComponentKey = std::async(std::launch::async, [this] {
+        for (qsizetype i = 0; i < au_.size(); ++i) {
+            if (!auByComponentKey_.contains(auKeys_[i].componentKey))
+                auByComponentKey_.insert(auKeys_[i].componentKey, i);
+        }
+    });
     QList<F::ExternalKeys> unordered;
-    for (auto& slice : externalSlices)
-        unordered += slice.get();
-    QList<F::ExternalKeys> lookup;
-    lookup.reserve(unordered.size());
-    externals_.reserve(externalList.size());
-    for (const qsizetype position : order.get()) {
-        externals_ << externalList[position];
-        lookup << std::move(unordered[position]);
+    QList<QList<uint>> pathKeys;
+    std::vector<F::ExternalNames> names;
+    unordered.reserve(externalList.size());
+    pathKeys.reserve(externalList.size());
+    for (auto& slice : externalSlices) {
+        ExternalSlice part = slice.get();
+        unordered += std::move(part.keys);
+        pathKeys += std::move(part.pathKeys);
+        names.push_back(std::move(part.names));
     }
+    auto order =
+        std::async(std::launch::async, [&externalList, &pathKeys] { return F::externalOrder(externalList, pathKeys); });
+    // The votes for aliases read neither the order nor the makers' spellings.
+    grouped.get();
+    auto voteSlices = inSlices(externalList.size(), keySlices, [&](qsizetype from, qsizetype to) {
+        return F::aliasVotes(auByComparisonKey_, std::span(externalList.constData() + from, std::size_t(to - from)),
+                             std::span(unordered.constData() + from, std::size_t(to - from)), splits_, names);
+    });
 
+    const QList<qsizetype> positions = order.get();
+    // The indexes that do not depend on the makers are built beside the aliases.
+    auto indexed = indexExternals(externalList, unordered, positions);
+    externals_.reserve(externalList.size());
+    for (const qsizetype position : positions)
+        externals_ << externalList[position];
     report_.date = date;
     report_.auCount = int(au_.size());
     for (const AudioPlugin& external : externals_)
         ++report_.externalCounts[external.format];
     linkedKeys_ = QSet<QString>(links_.keyBegin(), links_.keyEnd());
-    // The indexes that do not depend on the makers are built beside the aliases.
-    auto indexed = std::async(std::launch::async, [this, &lookup] { return indexExternals(lookup); });
-    // An alias changes the maker of an external, never these keys.
-    autoAliases_ = F::automaticManufacturerAliases(au_, auKeys_, auByComparisonKey_, externals_, lookup, splits_,
-                                                   manufacturerAliases, report_);
-    // The rules file their Audio Units beside the renaming of the externals.
+    const QHash<QString, QString> makerNames = F::makerNames(au_, auKeys_, externalList, unordered, positions);
+    F::AliasVotes votes = voteSlices.front().get();
+    for (auto slice = voteSlices.begin() + 1; slice != voteSlices.end(); ++slice)
+        F::addVotes(votes, slice->get());
+    autoAliases_ = F::aliasesFromVotes(votes, makerNames, manufacturerAliases, report_);
+
+    // The rules file their Audio Units, and the Audio Units' makers are keyed, beside the renaming
+    // of the externals.
     auto filed = std::async(std::launch::async, [this, &rules] {
         ruleIndexes_ = rules.get();
         F::fileByMaker(ruleIndexes_, autoAliases_);
     });
-    const QList<bool> byHand = indexed.get();
-
-    keys_.reserve(externals_.size());
-    for (qsizetype i = 0; i < externals_.size(); ++i) {
-        AudioPlugin& external = externals_[i];
-        const auto alias = autoAliases_.constFind(lookup[i].rawMakerKey);
-        if (alias != autoAliases_.cend()) {
-            formerManufacturers_.insert(i, external.manufacturer);
-            if (!external.sourceManufacturer)
-                external.sourceManufacturer = external.manufacturer;
-            external.manufacturer = *alias;
+    auto auMakers = std::async(std::launch::async, [this] {
+        for (const AudioPlugin& audioUnit : au_) {
+            if (!auMakerKeys_.contains(audioUnit.manufacturer))
+                auMakerKeys_.insert(audioUnit.manufacturer,
+                                    F::resolvedManufacturerKey(audioUnit.manufacturer, autoAliases_));
         }
-        Keys keys{std::move(lookup[i])};
-        keys.makerKey = resolvedMakerKey(external.manufacturer);
-        keys.byHand = byHand[i];
-        keys_ << std::move(keys);
+    });
+    keys_.resize(externals_.size());
+    auto renamed = inSlices(externals_.size(), keySlices, [&](qsizetype from, qsizetype to) {
+        QHash<QString, QString> makerKeys;
+        QList<std::pair<qsizetype, QString>> formers;
+        for (qsizetype i = from; i < to; ++i) {
+            const F::ExternalKeys& own = unordered[positions[i]];
+            AudioPlugin& external = externals_[i];
+            const auto alias = autoAliases_.constFind(own.rawMakerKey);
+            if (alias != autoAliases_.cend()) {
+                formers.emplaceBack(i, external.manufacturer);
+                if (!external.sourceManufacturer)
+                    external.sourceManufacturer = external.manufacturer;
+                external.manufacturer = *alias;
+            }
+            Keys& keys = keys_[i];
+            static_cast<F::ExternalKeys&>(keys) = own;
+            auto makerKey = makerKeys.constFind(external.manufacturer);
+            if (makerKey == makerKeys.cend())
+                makerKey = makerKeys.insert(external.manufacturer,
+                                            F::resolvedManufacturerKey(external.manufacturer, autoAliases_));
+            keys.makerKey = *makerKey;
+            keys.linked = linkedKeys_.contains(keys.componentKey);
+            keys.byHand = keys.linked || splits_.contains(keys.componentKey);
+        }
+        return formers;
+    });
+    for (auto& slice : renamed) {
+        for (auto& [i, former] : slice.get())
+            formerManufacturers_.insert(i, std::move(former));
     }
-    for (const AudioPlugin& audioUnit : au_)
-        resolvedMakerKey(audioUnit.manufacturer);
+    for (auto& index : indexed)
+        index.get();
+    byComponentKey.get();
+    auMakers.get();
     filed.get();
 }
 
-QList<bool> MatchRun::indexExternals(const QList<FormatMatcher::ExternalKeys>& lookup) {
-    QList<bool> byHand;
-    byHand.reserve(lookup.size());
-    for (qsizetype i = 0; i < lookup.size(); ++i) {
-        const F::ExternalKeys& keys = lookup[i];
-        byHand << (splits_.contains(keys.componentKey) || linkedKeys_.contains(keys.componentKey));
-        if (keys.variant)
-            ++variantCounts_[std::as_const(externals_)[i].format.rawValue() + u'|' + keys.variantBaseKey];
-        if (!externalByComponentKey_.contains(keys.componentKey))
-            externalByComponentKey_.insert(keys.componentKey, i);
-        externalsByNameKey_[keys.nameKeys.first()] << i;
-    }
-    return byHand;
-}
-
-const QString& MatchRun::resolvedMakerKey(const QString& manufacturer) {
-    auto found = makerKeys_.constFind(manufacturer);
-    if (found == makerKeys_.cend())
-        found = makerKeys_.insert(manufacturer, F::resolvedManufacturerKey(manufacturer, autoAliases_));
-    return *found;
+std::array<std::future<void>, 3> MatchRun::indexExternals(const QList<AudioPlugin>& externalList,
+                                                          const QList<FormatMatcher::ExternalKeys>& keys,
+                                                          const QList<qsizetype>& order) {
+    return {
+        std::async(std::launch::async,
+                   [&, this] {
+                       for (const qsizetype position : order) {
+                           if (keys[position].variant)
+                               ++variantCounts_[externalList[position].format.rawValue() + u'|' +
+                                                keys[position].variantBaseKey];
+                       }
+                   }),
+        std::async(std::launch::async,
+                   [&, this] {
+                       for (qsizetype i = 0; i < order.size(); ++i) {
+                           const QString& key = keys[order[i]].componentKey;
+                           if (!externalByComponentKey_.contains(key))
+                               externalByComponentKey_.insert(key, i);
+                       }
+                   }),
+        std::async(std::launch::async,
+                   [&, this] {
+                       for (qsizetype i = 0; i < order.size(); ++i)
+                           externalsByNameKey_[keys[order[i]].nameKeys.first()] << i;
+                   }),
+    };
 }
 
 bool MatchRun::sameMaker(const AudioPlugin& candidate, qsizetype i) const {
     // Every Audio Unit's maker was keyed in preparation.
-    const auto found = makerKeys_.constFind(candidate.manufacturer);
-    if (found != makerKeys_.cend())
+    const auto found = auMakerKeys_.constFind(candidate.manufacturer);
+    if (found != auMakerKeys_.cend())
         return *found == keys_[i].makerKey;
     return F::resolvedManufacturerKey(candidate.manufacturer, autoAliases_) == keys_[i].makerKey;
 }
@@ -218,10 +305,12 @@ QList<AudioPlugin> MatchRun::narrowByTypeFamily(qsizetype i, const QList<AudioPl
     return kept.isEmpty() ? candidates : kept;
 }
 
-bool MatchRun::claim(qsizetype i, const AudioPlugin& card, const QString& cardKey) {
+QString MatchRun::claimKey(PluginFormat format, const QString& cardKey, bool mono) {
+    return format.rawValue() % u'|' % cardKey % (mono ? QStringLiteral("|m") : QString());
+}
+
+bool MatchRun::claim(qsizetype i, AudioPlugin card, const QString& key) {
     const AudioPlugin& external = externals_[i];
-    const QString key =
-        external.format.rawValue() % u'|' % cardKey % (monoAttached_.contains(i) ? QStringLiteral("|m") : QString());
     const auto taken = claims_.constFind(key);
     if (taken != claims_.cend()) {
         report_.doubtful << F::pluginLabel(external) + QStringLiteral(" : ") + F::pluginLabel(card) +
@@ -230,20 +319,21 @@ bool MatchRun::claim(qsizetype i, const AudioPlugin& card, const QString& cardKe
         return false;
     }
     claims_.insert(key, external.name);
-    matches_.insert(i, card);
+    matches_.insert(i, std::move(card));
     return true;
 }
 
 void MatchRun::pairAutomatically() {
     // Deciding reads only what preparation built, so the externals are decided in slices side by
     // side; the decisions are then applied in order, which keeps "first come, first claimed".
-    auto decided = inSlices(externals_.size(), [this](qsizetype from, qsizetype to) {
+    auto decided = inSlices(externals_.size(), keySlices, [this](qsizetype from, qsizetype to) {
         QList<Pairing> pairings;
         pairings.reserve(to - from);
         for (qsizetype i = from; i < to; ++i) {
             pairings << (keys_[i].byHand ? Pairing() : pairing(i));
-            if (const std::optional<AudioPlugin>& card = pairings.last().card)
-                pairings.last().cardKey = card->componentKey();
+            Pairing& last = pairings.last();
+            if (last.card)
+                last.claimKey = claimKey(externals_[i].format, last.card->componentKey(), last.mono);
         }
         return pairings;
     });
@@ -261,7 +351,7 @@ void MatchRun::pairAutomatically() {
             if (pairing.card) {
                 if (pairing.mono)
                     monoAttached_.insert(i);
-                if (!claim(i, *pairing.card, pairing.cardKey) && pairing.mono)
+                if (!claim(i, std::move(*pairing.card), pairing.claimKey) && pairing.mono)
                     monoAttached_.remove(i);
             }
             ++i;
@@ -382,7 +472,8 @@ void MatchRun::joinVST2ToVST3() {
         if (found == vst3ByNameKey.cend())
             continue;
         if (found->size() == 1)
-            claim(j, externals_[found->first()], keys_[found->first()].componentKey);
+            claim(j, externals_[found->first()],
+                  claimKey(externals_[j].format, keys_[found->first()].componentKey, false));
         else
             report_.doubtful << F::pluginLabel(externals_[j]) +
                                     QStringLiteral(" : plusieurs VST3 du même nom — non fusionné");
@@ -411,7 +502,7 @@ void MatchRun::giveMonoSecondChance() {
         }
         if (cards.size() == 1) {
             monoAttached_.insert(i);
-            if (claim(i, cards.first(), *cardKeys.cbegin())) {
+            if (claim(i, cards.first(), claimKey(external.format, *cardKeys.cbegin(), true))) {
                 ambiguousMonos_.remove(i);
                 continue;
             }
@@ -434,21 +525,27 @@ void MatchRun::giveMonoSecondChance() {
 }
 
 void MatchRun::keyUnattached() {
-    for (qsizetype i = 0; i < externals_.size(); ++i) {
-        const auto joined = matches_.constFind(i);
-        if (joined != matches_.cend() && joined->format == PluginFormat::au)
-            continue;
-        AudioPlugin& external = externals_[i];
-        if (const std::optional<FormatMatcher::NameVariant>& variant = keys_[i].variant) {
-            external.familyKeyOverride = QStringLiteral("ext:family:") + F::manufacturerKey(external.manufacturer) +
-                                         u'|' + keys_[i].variantBaseKey;
-            external.variantCodeOverride = variant->code;
-            external.baseNameOverride = variant->baseName;
-        } else {
-            external.familyKeyOverride = QStringLiteral("ext:plugin:") + keys_[i].componentKey;
-            external.variantCodeOverride = QString();
+    // Each external writes only itself: keyed in slices side by side.
+    AudioPlugin* externals = externals_.data();
+    auto slices = inSlices(externals_.size(), [&](qsizetype from, qsizetype to) {
+        for (qsizetype i = from; i < to; ++i) {
+            const auto joined = matches_.constFind(i);
+            if (joined != matches_.cend() && joined->format == PluginFormat::au)
+                continue;
+            AudioPlugin& external = externals[i];
+            if (const std::optional<FormatMatcher::NameVariant>& variant = keys_[i].variant) {
+                external.familyKeyOverride = QStringLiteral("ext:family:") + F::manufacturerKey(external.manufacturer) +
+                                             u'|' + keys_[i].variantBaseKey;
+                external.variantCodeOverride = variant->code;
+                external.baseNameOverride = variant->baseName;
+            } else {
+                external.familyKeyOverride = QStringLiteral("ext:plugin:") + keys_[i].componentKey;
+                external.variantCodeOverride = QString();
+            }
         }
-    }
+    });
+    for (auto& slice : slices)
+        slice.get();
 }
 
 void MatchRun::refreshExternalCards() {
@@ -477,17 +574,21 @@ AudioPlugin MatchRun::cardOf(qsizetype t) const {
 
 void MatchRun::applyManualLinks() {
     for (qsizetype i = 0; i < externals_.size(); ++i) {
-        const QString& key = keys_[i].componentKey;
-        if (!linkedKeys_.contains(key))
+        if (!keys_[i].linked)
             continue;
+        const QString& key = keys_[i].componentKey;
         const QString targetKey = links_.value(key);
         std::optional<AudioPlugin> target;
-        if (const auto audioUnit = auByComponentKey_.constFind(targetKey); audioUnit != auByComponentKey_.cend())
+        QString cardKey;
+        if (const auto audioUnit = auByComponentKey_.constFind(targetKey); audioUnit != auByComponentKey_.cend()) {
             target = au_[*audioUnit];
-        else if (const auto t = externalByComponentKey_.constFind(targetKey); t != externalByComponentKey_.cend())
+            cardKey = targetKey;
+        } else if (const auto t = externalByComponentKey_.constFind(targetKey); t != externalByComponentKey_.cend()) {
             target = cardOf(*t);
+            cardKey = target->componentKey();
+        }
         const AudioPlugin& external = externals_[i];
-        if (target && target->componentKey() != key) {
+        if (target && cardKey != key) {
             matches_.insert(i, *target);
             report_.manual << F::pluginLabel(external) + QStringLiteral(" → ") + F::pluginLabel(*target) +
                                   QStringLiteral(" (« Fusionner avec… »)");
@@ -519,7 +620,7 @@ void MatchRun::mergeIntoCard(AudioPlugin& external, qsizetype e, const AudioPlug
     external.familyKeyOverride = card.familyKey();
     if (monoAttached_.contains(e))
         external.variantCodeOverride = QStringLiteral("m");
-    else if (linkedKeys_.contains(keys_[e].componentKey) && keys_[e].variant)
+    else if (keys_[e].linked && keys_[e].variant)
         external.variantCodeOverride = keys_[e].variant->code;
     else
         external.variantCodeOverride = card.variantCode().value_or(QString());
@@ -549,16 +650,20 @@ void MatchRun::markStereo() {
                              QStringLiteral(" — ") % F::pathLabel(externals_[i]);
         }
         families = std::async(std::launch::async, sorted, std::move(lines));
+        // The Audio Units are marked beside the externals.
+        auto audioUnits = std::async(std::launch::async, [&] {
+            for (qsizetype a = 0; a < au_.size(); ++a) {
+                if (!auKeys_[a].hasVariantCode && monoFamilyKeys.contains(au_[a].familyKey()))
+                    auVariantCodes_.insert(auKeys_[a].componentKey, QStringLiteral("s"));
+            }
+        });
         for (qsizetype i = 0; i < externals_.size(); ++i) {
             AudioPlugin& external = externals_[i];
             if (!monoAttached_.contains(i) && monoFamilyKeys.contains(external.familyKeyOverride.value_or(QString())) &&
                 !external.variantCode())
                 external.variantCodeOverride = QStringLiteral("s");
         }
-        for (qsizetype a = 0; a < au_.size(); ++a) {
-            if (!auKeys_[a].hasVariantCode && monoFamilyKeys.contains(au_[a].familyKey()))
-                auVariantCodes_.insert(auKeys_[a].componentKey, QStringLiteral("s"));
-        }
+        audioUnits.get();
     }
     report_.monoUnmatched = unmatched.get();
     if (families.valid())
@@ -566,7 +671,7 @@ void MatchRun::markStereo() {
 }
 
 void MatchRun::finishReport() {
-    // The lists are built and collated side by side, each thread with its own collator; the
+    // The lines are made and sorted in slices side by side, the longest lists in the most; the
     // matches and the externals no longer change.
     std::vector<std::pair<qsizetype, const AudioPlugin*>> merged;
     for (auto match = matches_.cbegin(); match != matches_.cend(); ++match) {
@@ -574,41 +679,6 @@ void MatchRun::finishReport() {
             merged.emplace_back(match.key(), &*match);
     }
     const QList<AudioPlugin>& externals = externals_;
-    auto merges = std::async(std::launch::async, [&] {
-        return collatedInSlices(qsizetype(merged.size()), 4, [&](qsizetype from, qsizetype to) {
-            QStringList lines;
-            lines.reserve(to - from);
-            for (qsizetype m = from; m < to; ++m) {
-                const auto& [e, card] = merged[std::size_t(m)];
-                const AudioPlugin& external = externals[e];
-                lines << F::pluginLabel(*card) % QStringLiteral(" ⇄ ") % external.format.label() % u' ' %
-                             French::quoted(external.name) % QStringLiteral(" — ") % F::pathLabel(external);
-            }
-            return lines;
-        });
-    });
-    auto newRuleMerges = std::async(std::launch::async, [&] {
-        return collatedInSlices(qsizetype(merged.size()), 2, [&](qsizetype from, qsizetype to) {
-            QStringList lines;
-            for (qsizetype m = from; m < to; ++m) {
-                const auto& [e, card] = merged[std::size_t(m)];
-                if (const std::optional<QString> line =
-                        F::automaticMergeLine(e, *card, linkedKeys_, externals, formerManufacturers_, ruleTexts_))
-                    lines << *line;
-            }
-            return lines;
-        });
-    });
-    auto alone = std::async(std::launch::async, [&] {
-        return collatedInSlices(externals.size(), 2, [&](qsizetype from, qsizetype to) {
-            QStringList lines;
-            for (qsizetype i = from; i < to; ++i) {
-                if (!matches_.contains(i))
-                    lines << F::pluginLabel(externals[i]) % QStringLiteral(" — ") % F::pathLabel(externals[i]);
-            }
-            return lines;
-        });
-    });
     auto formatCounts = std::async(std::launch::async, [&] {
         QHash<QString, QSet<PluginFormat>> formatsByAudioUnit;
         for (const auto& [e, card] : merged)
@@ -620,15 +690,44 @@ void MatchRun::finishReport() {
         }
         return counts;
     });
+    auto merges = sortedInSlices(qsizetype(merged.size()), 8, [&](qsizetype from, qsizetype to) {
+        QStringList lines;
+        lines.reserve(to - from);
+        for (qsizetype m = from; m < to; ++m) {
+            const auto& [e, card] = merged[std::size_t(m)];
+            const AudioPlugin& external = externals[e];
+            lines << F::pluginLabel(*card) % QStringLiteral(" ⇄ ") % external.format.label() % u' ' %
+                         French::quoted(external.name) % QStringLiteral(" — ") % F::pathLabel(external);
+        }
+        return lines;
+    });
+    auto newRuleMerges = sortedInSlices(qsizetype(merged.size()), 4, [&](qsizetype from, qsizetype to) {
+        QStringList lines;
+        for (qsizetype m = from; m < to; ++m) {
+            const auto& [e, card] = merged[std::size_t(m)];
+            if (const std::optional<QString> line =
+                    F::automaticMergeLine(e, *card, linkedKeys_, externals, formerManufacturers_, ruleTexts_))
+                lines << *line;
+        }
+        return lines;
+    });
+    auto alone = sortedInSlices(externals.size(), 4, [&](qsizetype from, qsizetype to) {
+        QStringList lines;
+        for (qsizetype i = from; i < to; ++i) {
+            if (!matches_.contains(i))
+                lines << F::pluginLabel(externals[i]) % QStringLiteral(" — ") % F::pathLabel(externals[i]);
+        }
+        return lines;
+    });
 
     for (qsizetype i = 0; i < externals.size(); ++i) {
         report_.splitCount += splits_.contains(keys_[i].componentKey);
         report_.unknownManufacturerCount += externals[i].manufacturer == F::unknownVST2Manufacturer;
     }
     report_.doubtful = sorted(report_.doubtful);
-    report_.merges = merges.get();
-    report_.newRuleMerges = newRuleMerges.get();
-    report_.externalOnly = alone.get();
+    report_.merges = mergedSlices(std::move(merges));
+    report_.newRuleMerges = mergedSlices(std::move(newRuleMerges));
+    report_.externalOnly = mergedSlices(std::move(alone));
     std::tie(report_.auWithVST3, report_.auWithVST2) = formatCounts.get();
 }
 
