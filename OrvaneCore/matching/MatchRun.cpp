@@ -1,5 +1,7 @@
 #include "OrvaneCore/matching/MatchRun.h"
 
+#include "OrvaneCore/matching/MatchThreads.h"
+
 #include "OrvaneCore/model/PluginVariant.h"
 #include "family/French.h"
 #include "platform/text/LocalizedCollator.h"
@@ -55,12 +57,13 @@ QStringList sorted(const QStringList& lines) {
     return platform::LocalizedCollator::current().sorted(lines);
 }
 
-// Starts work(from, to) over [0, count) in `slices` slices, each on its own thread; the futures
-// are in slice order.
+// Starts work(from, to) over [0, count) in `slices` slices, side by side; the futures are in
+// slice order.
 template <typename Work> auto inSlices(qsizetype count, qsizetype slices, Work work) {
     std::vector<std::future<std::invoke_result_t<Work, qsizetype, qsizetype>>> futures;
     for (qsizetype slice = 0; slice < slices; ++slice)
-        futures.push_back(std::async(std::launch::async, work, slice * count / slices, (slice + 1) * count / slices));
+        futures.push_back(MatchThreads::run(
+            [work, from = slice * count / slices, to = (slice + 1) * count / slices] { return work(from, to); }));
     return futures;
 }
 
@@ -79,12 +82,15 @@ template <typename Lines> auto sortedInSlices(qsizetype count, qsizetype slices,
     });
 }
 
-QStringList mergedSlices(std::vector<std::future<platform::LocalizedCollator::SortedRun>> slices) {
-    std::vector<platform::LocalizedCollator::SortedRun> runs;
-    runs.reserve(slices.size());
-    for (auto& slice : slices)
-        runs.push_back(slice.get());
-    return platform::LocalizedCollator::current().merged(std::move(runs));
+// The slices' lines merged on a thread of their own.
+std::future<QStringList> mergedSlices(std::vector<std::future<platform::LocalizedCollator::SortedRun>> slices) {
+    return MatchThreads::run([slices = std::move(slices)]() mutable {
+        std::vector<platform::LocalizedCollator::SortedRun> runs;
+        runs.reserve(slices.size());
+        for (auto& slice : slices)
+            runs.push_back(slice.get());
+        return platform::LocalizedCollator::current().merged(std::move(runs));
+    });
 }
 
 } // namespace
@@ -97,26 +103,31 @@ MatchRun::MatchRun(const QList<AudioPlugin>& au, const QList<AudioPlugin>& exter
 }
 
 MatchRun::~MatchRun() {
-    // Freeing the keys and indexes of a run is a good part of its time: they are freed side by
-    // side, each thread taking its parts out of the run.
-    const auto freedApart = [](auto... parts) {
-        return std::async(std::launch::async, [... parts = std::move(parts)]() mutable {
-            const auto freed = std::tuple(std::move(parts)...);
-        });
-    };
-    std::vector<std::future<void>> freeing;
-    freeing.push_back(freedApart(std::move(matches_), std::move(claims_)));
-    freeing.push_back(freedApart(std::move(ruleIndexes_), std::move(auByComparisonKey_), std::move(variantCounts_)));
-    freeing.push_back(freedApart(std::move(externalByComponentKey_), std::move(externalsByNameKey_),
-                                 std::move(ruleTexts_), std::move(auKeys_)));
+    // A run left before its report still has its lists' threads reading it.
+    if (sortedLists_) {
+        for (auto* lines : {&sortedLists_->doubtful, &sortedLists_->merges, &sortedLists_->newRuleMerges,
+                            &sortedLists_->externalOnly}) {
+            if (lines->valid())
+                lines->wait();
+        }
+        if (sortedLists_->formatCounts.valid())
+            sortedLists_->formatCounts.wait();
+    }
+    freeApart(std::move(matches_), std::move(ruleTexts_), std::move(formerManufacturers_));
+    freeApart(std::move(auKeys_), std::move(linkedKeys_));
     Keys* keys = keys_.data();
     for (auto& slice : inSlices(keys_.size(), [keys](qsizetype from, qsizetype to) {
              for (qsizetype i = from; i < to; ++i)
                  keys[i] = Keys();
          }))
-        freeing.push_back(std::move(slice));
-    for (auto& part : freeing)
+        freeing_.push_back(std::move(slice));
+    for (auto& part : freeing_)
         part.get();
+}
+
+template <typename... Parts> void MatchRun::freeApart(Parts... parts) {
+    freeing_.push_back(MatchThreads::run(
+        [... parts = std::move(parts)]() mutable { const auto freed = std::tuple(std::move(parts)...); }));
 }
 
 FormatMatcher::Output MatchRun::output() && {
@@ -144,28 +155,49 @@ void MatchRun::prepare(const QList<AudioPlugin>& externalList, const QHash<QStri
     struct ExternalSlice {
         QList<F::ExternalKeys> keys;
         QList<QList<uint>> pathKeys;
+        QList<qsizetype> order;
         F::ExternalNames names;
     };
     auto externalSlices = inSlices(externalList.size(), keySlices, [&externalList](qsizetype from, qsizetype to) {
         const std::span plugins(externalList.constData() + from, std::size_t(to - from));
-        ExternalSlice slice{.keys = F::externalKeys(plugins), .pathKeys = {}, .names = {}};
+        ExternalSlice slice{.keys = F::externalKeys(plugins), .pathKeys = {}, .order = {}, .names = {}};
         slice.names = F::externalNames(plugins, slice.keys);
         slice.pathKeys.reserve(to - from);
         for (const AudioPlugin& plugin : plugins)
             slice.pathKeys << F::pathOrderKey(plugin);
+        slice.order = F::externalOrder(plugins, slice.pathKeys, from);
         return slice;
     });
+    struct AudioUnitSlice {
+        QList<F::AudioUnitKeys> keys;
+        F::PluginsByKey groups;
+    };
     auto auSlices = inSlices(au_.size(), keySlices, [this](qsizetype from, qsizetype to) {
-        return F::audioUnitKeys(std::span(au_.constData() + from, std::size_t(to - from)));
+        const std::span audioUnits(au_.constData() + from, std::size_t(to - from));
+        AudioUnitSlice slice{.keys = F::audioUnitKeys(audioUnits), .groups = {}};
+        slice.groups = F::groupByComparisonKey(audioUnits, slice.keys);
+        return slice;
     });
     auKeys_.reserve(au_.size());
-    for (auto& slice : auSlices)
-        auKeys_ += slice.get();
-    // The rules need the aliases only to file the Audio Units by maker.
-    auto rules = std::async(std::launch::async, [this] { return F::ruleIndexes(au_, auKeys_); });
-    auto grouped =
-        std::async(std::launch::async, [this] { auByComparisonKey_ = F::groupByComparisonKey(au_, auKeys_); });
-    auto byComponentKey = std::async(std::launch::async, [this] {
+    std::vector<F::PluginsByKey> groups;
+    for (auto& slice : auSlices) {
+        AudioUnitSlice part = slice.get();
+        auKeys_ += std::move(part.keys);
+        groups.push_back(std::move(part.groups));
+    }
+    // The rules need the aliases only to file the Audio Units by maker: their candidates are made
+    // in slices, then indexed by bundle and filed beside the renaming of the externals.
+    auto candidateSlices = inSlices(au_.size(), keySlices, [this](qsizetype from, qsizetype to) {
+        return F::ruleCandidates(std::span(au_.constData() + from, std::size_t(to - from)),
+                                 std::span(auKeys_.constData() + from, std::size_t(to - from)), from);
+    });
+    auto prefixes = MatchThreads::run([this] { return F::rangePrefixes(au_, auKeys_); });
+    auto grouped = MatchThreads::run([this, &groups] {
+        auByComparisonKey_ = std::move(groups.front());
+        for (auto part = groups.begin() + 1; part != groups.end(); ++part)
+            F::addGroups(auByComparisonKey_, *part);
+    });
+    auto byComponentKey = MatchThreads::run([this] {
         for (qsizetype i = 0; i < au_.size(); ++i) {
             if (!auByComponentKey_.contains(auKeys_[i].componentKey))
                 auByComponentKey_.insert(auKeys_[i].componentKey, i);
@@ -173,6 +205,7 @@ void MatchRun::prepare(const QList<AudioPlugin>& externalList, const QHash<QStri
     });
     QList<F::ExternalKeys> unordered;
     QList<QList<uint>> pathKeys;
+    QList<QList<qsizetype>> sliceOrders;
     std::vector<F::ExternalNames> names;
     unordered.reserve(externalList.size());
     pathKeys.reserve(externalList.size());
@@ -180,10 +213,12 @@ void MatchRun::prepare(const QList<AudioPlugin>& externalList, const QHash<QStri
         ExternalSlice part = slice.get();
         unordered += std::move(part.keys);
         pathKeys += std::move(part.pathKeys);
+        sliceOrders << std::move(part.order);
         names.push_back(std::move(part.names));
     }
-    auto order =
-        std::async(std::launch::async, [&externalList, &pathKeys] { return F::externalOrder(externalList, pathKeys); });
+    auto order = MatchThreads::run([&externalList, &pathKeys, &sliceOrders] {
+        return F::mergedExternalOrder(externalList, pathKeys, std::move(sliceOrders));
+    });
     // The votes for aliases read neither the order nor the makers' spellings.
     grouped.get();
     auto voteSlices = inSlices(externalList.size(), keySlices, [&](qsizetype from, qsizetype to) {
@@ -208,13 +243,16 @@ void MatchRun::prepare(const QList<AudioPlugin>& externalList, const QHash<QStri
         F::addVotes(votes, slice->get());
     autoAliases_ = F::aliasesFromVotes(votes, makerNames, manufacturerAliases, report_);
 
-    // The rules file their Audio Units, and the Audio Units' makers are keyed, beside the renaming
-    // of the externals.
-    auto filed = std::async(std::launch::async, [this, &rules] {
-        ruleIndexes_ = rules.get();
+    // The Audio Units' makers are keyed beside the renaming of the externals.
+    auto filed = MatchThreads::run([this, &candidateSlices, &prefixes] {
+        QList<F::RuleIndexes::Candidate> candidates;
+        candidates.reserve(au_.size());
+        for (auto& slice : candidateSlices)
+            candidates += slice.get();
+        ruleIndexes_ = F::ruleIndexes(au_, std::move(candidates), prefixes.get());
         F::fileByMaker(ruleIndexes_, autoAliases_);
     });
-    auto auMakers = std::async(std::launch::async, [this] {
+    auto auMakers = MatchThreads::run([this] {
         for (const AudioPlugin& audioUnit : au_) {
             if (!auMakerKeys_.contains(audioUnit.manufacturer))
                 auMakerKeys_.insert(audioUnit.manufacturer,
@@ -357,6 +395,8 @@ void MatchRun::pairAutomatically() {
             ++i;
         }
     }
+    // Only the automatic pass reads the Audio Unit indexes: they are freed beside the next passes.
+    freeApart(std::move(ruleIndexes_), std::move(auByComparisonKey_), std::move(variantCounts_));
 }
 
 MatchRun::Pairing MatchRun::pairing(qsizetype i) const {
@@ -522,6 +562,8 @@ void MatchRun::giveMonoSecondChance() {
             report_.monoUnmatched << line + QStringLiteral(" : plusieurs cartes ") + French::quoted(*keys.monoBase) +
                                          QStringLiteral(" (") + labels(cards) + u')';
     }
+    // The automatic passes are over: what only they read is freed beside the next ones.
+    freeApart(std::move(claims_), std::move(ambiguousMonos_), std::move(externalsByNameKey_));
 }
 
 void MatchRun::keyUnattached() {
@@ -598,6 +640,8 @@ void MatchRun::applyManualLinks() {
                                     QStringLiteral(") — carte séparée");
         }
     }
+    freeApart(std::move(externalByComponentKey_), std::move(auByComponentKey_));
+    sortReportLists();
 }
 
 void MatchRun::mergeIntoCards() {
@@ -607,7 +651,7 @@ void MatchRun::mergeIntoCards() {
     for (auto match = matches_.cbegin(); match != matches_.cend(); ++match)
         merges.emplace_back(match.key(), &*match);
     AudioPlugin* externals = externals_.data();
-    auto slices = inSlices(qsizetype(merges.size()), [&](qsizetype from, qsizetype to) {
+    auto slices = inSlices(qsizetype(merges.size()), keySlices, [&](qsizetype from, qsizetype to) {
         for (qsizetype m = from; m < to; ++m)
             mergeIntoCard(externals[merges[std::size_t(m)].first], merges[std::size_t(m)].first,
                           *merges[std::size_t(m)].second);
@@ -636,7 +680,7 @@ void MatchRun::mergeIntoCard(AudioPlugin& external, qsizetype e, const AudioPlug
 
 void MatchRun::markStereo() {
     // The Mono lists are collated beside the marking.
-    auto unmatched = std::async(std::launch::async, sorted, std::move(report_.monoUnmatched));
+    auto unmatched = MatchThreads::run([lines = std::move(report_.monoUnmatched)] { return sorted(lines); });
     std::future<QStringList> families;
     QSet<QString> monoFamilyKeys;
     for (const qsizetype i : monoAttached_)
@@ -649,9 +693,9 @@ void MatchRun::markStereo() {
                 lines << F::pluginLabel(*card) % QStringLiteral(" ⇄ VST2 Mono ") % French::quoted(externals_[i].name) %
                              QStringLiteral(" — ") % F::pathLabel(externals_[i]);
         }
-        families = std::async(std::launch::async, sorted, std::move(lines));
+        families = MatchThreads::run([lines = std::move(lines)] { return sorted(lines); });
         // The Audio Units are marked beside the externals.
-        auto audioUnits = std::async(std::launch::async, [&] {
+        auto audioUnits = MatchThreads::run([&] {
             for (qsizetype a = 0; a < au_.size(); ++a) {
                 if (!auKeys_[a].hasVariantCode && monoFamilyKeys.contains(au_[a].familyKey()))
                     auVariantCodes_.insert(auKeys_[a].componentKey, QStringLiteral("s"));
@@ -670,16 +714,19 @@ void MatchRun::markStereo() {
         report_.monoFamilies = families.get();
 }
 
-void MatchRun::finishReport() {
-    // The lines are made and sorted in slices side by side, the longest lists in the most; the
-    // matches and the externals no longer change.
-    std::vector<std::pair<qsizetype, const AudioPlugin*>> merged;
+void MatchRun::sortReportLists() {
+    // After the manual links the matches no longer change, nor what the lines say of the plug-ins
+    // (the later passes write other fields): the lines are made and sorted in slices beside those
+    // passes, the longest lists in the most, each thread with its own collator.
+    sortedLists_ = std::make_unique<SortedLists>();
+    auto& merged = sortedLists_->merged;
     for (auto match = matches_.cbegin(); match != matches_.cend(); ++match) {
         if (match->format == PluginFormat::au)
             merged.emplace_back(match.key(), &*match);
     }
     const QList<AudioPlugin>& externals = externals_;
-    auto formatCounts = std::async(std::launch::async, [&] {
+    sortedLists_->doubtful = MatchThreads::run([lines = std::move(report_.doubtful)] { return sorted(lines); });
+    sortedLists_->formatCounts = MatchThreads::run([&] {
         QHash<QString, QSet<PluginFormat>> formatsByAudioUnit;
         for (const auto& [e, card] : merged)
             formatsByAudioUnit[card->componentKey()].insert(externals[e].format);
@@ -690,7 +737,7 @@ void MatchRun::finishReport() {
         }
         return counts;
     });
-    auto merges = sortedInSlices(qsizetype(merged.size()), 8, [&](qsizetype from, qsizetype to) {
+    sortedLists_->merges = mergedSlices(sortedInSlices(qsizetype(merged.size()), 8, [&](qsizetype from, qsizetype to) {
         QStringList lines;
         lines.reserve(to - from);
         for (qsizetype m = from; m < to; ++m) {
@@ -700,35 +747,40 @@ void MatchRun::finishReport() {
                          French::quoted(external.name) % QStringLiteral(" — ") % F::pathLabel(external);
         }
         return lines;
-    });
-    auto newRuleMerges = sortedInSlices(qsizetype(merged.size()), 4, [&](qsizetype from, qsizetype to) {
-        QStringList lines;
-        for (qsizetype m = from; m < to; ++m) {
-            const auto& [e, card] = merged[std::size_t(m)];
-            if (const std::optional<QString> line =
-                    F::automaticMergeLine(e, *card, linkedKeys_, externals, formerManufacturers_, ruleTexts_))
-                lines << *line;
-        }
-        return lines;
-    });
-    auto alone = sortedInSlices(externals.size(), 4, [&](qsizetype from, qsizetype to) {
+    }));
+    sortedLists_->newRuleMerges =
+        mergedSlices(sortedInSlices(qsizetype(merged.size()), 4, [&](qsizetype from, qsizetype to) {
+            QStringList lines;
+            for (qsizetype m = from; m < to; ++m) {
+                const auto& [e, card] = merged[std::size_t(m)];
+                if (const std::optional<QString> line =
+                        F::automaticMergeLine(e, *card, linkedKeys_, externals, formerManufacturers_, ruleTexts_))
+                    lines << *line;
+            }
+            return lines;
+        }));
+    sortedLists_->externalOnly = mergedSlices(sortedInSlices(externals.size(), 4, [&](qsizetype from, qsizetype to) {
         QStringList lines;
         for (qsizetype i = from; i < to; ++i) {
             if (!matches_.contains(i))
                 lines << F::pluginLabel(externals[i]) % QStringLiteral(" — ") % F::pathLabel(externals[i]);
         }
         return lines;
-    });
+    }));
+}
 
-    for (qsizetype i = 0; i < externals.size(); ++i) {
+void MatchRun::finishReport() {
+    if (!sortedLists_)
+        sortReportLists();
+    for (qsizetype i = 0; i < externals_.size(); ++i) {
         report_.splitCount += splits_.contains(keys_[i].componentKey);
-        report_.unknownManufacturerCount += externals[i].manufacturer == F::unknownVST2Manufacturer;
+        report_.unknownManufacturerCount += externals_[i].manufacturer == F::unknownVST2Manufacturer;
     }
-    report_.doubtful = sorted(report_.doubtful);
-    report_.merges = mergedSlices(std::move(merges));
-    report_.newRuleMerges = mergedSlices(std::move(newRuleMerges));
-    report_.externalOnly = mergedSlices(std::move(alone));
-    std::tie(report_.auWithVST3, report_.auWithVST2) = formatCounts.get();
+    report_.doubtful = sortedLists_->doubtful.get();
+    report_.merges = sortedLists_->merges.get();
+    report_.newRuleMerges = sortedLists_->newRuleMerges.get();
+    report_.externalOnly = sortedLists_->externalOnly.get();
+    std::tie(report_.auWithVST3, report_.auWithVST2) = sortedLists_->formatCounts.get();
 }
 
 } // namespace orvane

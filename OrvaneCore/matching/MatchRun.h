@@ -14,7 +14,9 @@
 #include <QString>
 #include <array>
 #include <future>
+#include <memory>
 #include <optional>
+#include <vector>
 
 namespace orvane {
 
@@ -79,6 +81,21 @@ private:
     // The card the external at `t` stands for: the card it joined, followed through externals.
     AudioPlugin cardOf(qsizetype t) const;
 
+    // The report's lists the passes after the manual links leave as they are, being made and
+    // sorted beside those passes; `merged` holds the externals joined to an Audio Unit.
+    struct SortedLists {
+        std::vector<std::pair<qsizetype, const AudioPlugin*>> merged{};
+        std::future<QStringList> doubtful{};
+        std::future<QStringList> merges{};
+        std::future<QStringList> newRuleMerges{};
+        std::future<QStringList> externalOnly{};
+        std::future<std::pair<int, int>> formatCounts{};
+    };
+    void sortReportLists();
+
+    // Frees `parts` on another thread; the run waits for it when it ends.
+    template <typename... Parts> void freeApart(Parts... parts);
+
     const QList<AudioPlugin>& au_;
     const QHash<QString, QString>& links_;
     const QSet<QString>& splits_;
@@ -108,6 +125,8 @@ private:
     // second chance has tried them.
     QHash<qsizetype, QString> ambiguousMonos_;
     QHash<QString, QString> auVariantCodes_;
+    std::unique_ptr<SortedLists> sortedLists_;
+    std::vector<std::future<void>> freeing_;
 };
 
 } // namespace orvane

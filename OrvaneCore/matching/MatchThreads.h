@@ -1,0 +1,31 @@
+#pragma once
+// The threads a format-matching run spreads its slices over, kept from one run to the next:
+// starting a thread costs about as much as a slice of the work. Tasks start in the order they
+// are given, so a task may wait for tasks given before it without ever starving the pool.
+
+#include <QThreadPool>
+
+#include <functional>
+#include <future>
+#include <memory>
+#include <type_traits>
+
+namespace orvane {
+
+class MatchThreads {
+public:
+    MatchThreads() = delete;
+
+    // Runs `work` on one of the threads; its value or exception through the future.
+    template <typename Work> static std::future<std::invoke_result_t<Work>> run(Work work) {
+        auto task = std::make_shared<std::packaged_task<std::invoke_result_t<Work>()>>(std::move(work));
+        auto future = task->get_future();
+        pool().start([task] { (*task)(); });
+        return future;
+    }
+
+private:
+    static QThreadPool& pool();
+};
+
+} // namespace orvane
