@@ -59,11 +59,14 @@ QStringList sorted(const QStringList& lines) {
 
 // Starts work(from, to) over [0, count) in `slices` slices, side by side; the futures are in
 // slice order.
-template <typename Work> auto inSlices(qsizetype count, qsizetype slices, Work work) {
+template <typename Work>
+auto inSlices(qsizetype count, qsizetype slices, Work work,
+              MatchThreads::Priority priority = MatchThreads::Priority::normal) {
     std::vector<std::future<std::invoke_result_t<Work, qsizetype, qsizetype>>> futures;
     for (qsizetype slice = 0; slice < slices; ++slice)
         futures.push_back(MatchThreads::run(
-            [work, from = slice * count / slices, to = (slice + 1) * count / slices] { return work(from, to); }));
+            [work, from = slice * count / slices, to = (slice + 1) * count / slices] { return work(from, to); },
+            priority));
     return futures;
 }
 
@@ -71,26 +74,33 @@ template <typename Work> auto inSlices(qsizetype count, Work work) {
     return inSlices(count, 4, std::move(work));
 }
 
-// Making keys is most of the preparation: it is spread wider.
+// Making keys is most of the preparation: it is spread wider. Passes that run alone take about
+// as many slices as there are threads.
 constexpr qsizetype keySlices = 8;
+constexpr qsizetype wideSlices = 12;
 
 // The lines lines(from, to) over [0, count), made and sorted in slices side by side, each with
 // its thread's collator; merged() then gives the order sorted() would.
 template <typename Lines> auto sortedInSlices(qsizetype count, qsizetype slices, Lines lines) {
-    return inSlices(count, slices, [lines = std::move(lines)](qsizetype from, qsizetype to) {
-        return platform::LocalizedCollator::current().sortedRun(lines(from, to));
-    });
+    return inSlices(
+        count, slices,
+        [lines = std::move(lines)](qsizetype from, qsizetype to) {
+            return platform::LocalizedCollator::current().sortedRun(lines(from, to));
+        },
+        MatchThreads::Priority::background);
 }
 
 // The slices' lines merged on a thread of their own.
 std::future<QStringList> mergedSlices(std::vector<std::future<platform::LocalizedCollator::SortedRun>> slices) {
-    return MatchThreads::run([slices = std::move(slices)]() mutable {
-        std::vector<platform::LocalizedCollator::SortedRun> runs;
-        runs.reserve(slices.size());
-        for (auto& slice : slices)
-            runs.push_back(slice.get());
-        return platform::LocalizedCollator::current().merged(std::move(runs));
-    });
+    return MatchThreads::run(
+        [slices = std::move(slices)]() mutable {
+            std::vector<platform::LocalizedCollator::SortedRun> runs;
+            runs.reserve(slices.size());
+            for (auto& slice : slices)
+                runs.push_back(slice.get());
+            return platform::LocalizedCollator::current().merged(std::move(runs));
+        },
+        MatchThreads::Priority::background);
 }
 
 } // namespace
@@ -127,7 +137,8 @@ MatchRun::~MatchRun() {
 
 template <typename... Parts> void MatchRun::freeApart(Parts... parts) {
     freeing_.push_back(MatchThreads::run(
-        [... parts = std::move(parts)]() mutable { const auto freed = std::tuple(std::move(parts)...); }));
+        [... parts = std::move(parts)]() mutable { const auto freed = std::tuple(std::move(parts)...); },
+        MatchThreads::Priority::background));
 }
 
 FormatMatcher::Output MatchRun::output() && {
@@ -185,24 +196,30 @@ void MatchRun::prepare(const QList<AudioPlugin>& externalList, const QHash<QStri
         auKeys_ += std::move(part.keys);
         groups.push_back(std::move(part.groups));
     }
-    // The rules need the aliases only to file the Audio Units by maker: their candidates are made
-    // in slices, then indexed by bundle and filed beside the renaming of the externals.
-    auto candidateSlices = inSlices(au_.size(), keySlices, [this](qsizetype from, qsizetype to) {
-        return F::ruleCandidates(std::span(au_.constData() + from, std::size_t(to - from)),
-                                 std::span(auKeys_.constData() + from, std::size_t(to - from)), from);
-    });
-    auto prefixes = MatchThreads::run([this] { return F::rangePrefixes(au_, auKeys_); });
-    auto grouped = MatchThreads::run([this, &groups] {
-        auByComparisonKey_ = std::move(groups.front());
-        for (auto part = groups.begin() + 1; part != groups.end(); ++part)
-            F::addGroups(auByComparisonKey_, *part);
-    });
     auto byComponentKey = MatchThreads::run([this] {
         for (qsizetype i = 0; i < au_.size(); ++i) {
             if (!auByComponentKey_.contains(auKeys_[i].componentKey))
                 auByComponentKey_.insert(auKeys_[i].componentKey, i);
         }
     });
+    // The rules need the aliases only to file the Audio Units by maker: their candidates are made
+    // in slices and indexed by bundle beside the aliases.
+    auto candidateSlices = inSlices(au_.size(), keySlices, [this](qsizetype from, qsizetype to) {
+        return F::ruleCandidates(std::span(au_.constData() + from, std::size_t(to - from)),
+                                 std::span(auKeys_.constData() + from, std::size_t(to - from)), from);
+    });
+    auto prefixes = MatchThreads::run([this] { return F::rangePrefixes(au_, auKeys_); });
+    auto rules = MatchThreads::run([this, &candidateSlices, &prefixes] {
+        QList<F::RuleIndexes::Candidate> candidates;
+        candidates.reserve(au_.size());
+        for (auto& slice : candidateSlices)
+            candidates += slice.get();
+        return F::ruleIndexes(au_, std::move(candidates), prefixes.get());
+    });
+    // The votes wait for the groups: they are joined while the externals' slices end.
+    auByComparisonKey_ = std::move(groups.front());
+    for (auto part = groups.begin() + 1; part != groups.end(); ++part)
+        F::addGroups(auByComparisonKey_, *part);
     QList<F::ExternalKeys> unordered;
     QList<QList<uint>> pathKeys;
     QList<QList<qsizetype>> sliceOrders;
@@ -220,7 +237,6 @@ void MatchRun::prepare(const QList<AudioPlugin>& externalList, const QHash<QStri
         return F::mergedExternalOrder(externalList, pathKeys, std::move(sliceOrders));
     });
     // The votes for aliases read neither the order nor the makers' spellings.
-    grouped.get();
     auto voteSlices = inSlices(externalList.size(), keySlices, [&](qsizetype from, qsizetype to) {
         return F::aliasVotes(auByComparisonKey_, std::span(externalList.constData() + from, std::size_t(to - from)),
                              std::span(unordered.constData() + from, std::size_t(to - from)), splits_, names);
@@ -229,12 +245,9 @@ void MatchRun::prepare(const QList<AudioPlugin>& externalList, const QHash<QStri
     const QList<qsizetype> positions = order.get();
     // The indexes that do not depend on the makers are built beside the aliases.
     auto indexed = indexExternals(externalList, unordered, positions);
-    externals_.reserve(externalList.size());
-    for (const qsizetype position : positions)
-        externals_ << externalList[position];
     report_.date = date;
     report_.auCount = int(au_.size());
-    for (const AudioPlugin& external : externals_)
+    for (const AudioPlugin& external : externalList)
         ++report_.externalCounts[external.format];
     linkedKeys_ = QSet<QString>(links_.keyBegin(), links_.keyEnd());
     const QHash<QString, QString> makerNames = F::makerNames(au_, auKeys_, externalList, unordered, positions);
@@ -243,13 +256,10 @@ void MatchRun::prepare(const QList<AudioPlugin>& externalList, const QHash<QStri
         F::addVotes(votes, slice->get());
     autoAliases_ = F::aliasesFromVotes(votes, makerNames, manufacturerAliases, report_);
 
-    // The Audio Units' makers are keyed beside the renaming of the externals.
-    auto filed = MatchThreads::run([this, &candidateSlices, &prefixes] {
-        QList<F::RuleIndexes::Candidate> candidates;
-        candidates.reserve(au_.size());
-        for (auto& slice : candidateSlices)
-            candidates += slice.get();
-        ruleIndexes_ = F::ruleIndexes(au_, std::move(candidates), prefixes.get());
+    // The rules file their Audio Units, and the Audio Units' makers are keyed, beside the renaming
+    // of the externals.
+    auto filed = MatchThreads::run([this, &rules] {
+        ruleIndexes_ = rules.get();
         F::fileByMaker(ruleIndexes_, autoAliases_);
     });
     auto auMakers = MatchThreads::run([this] {
@@ -259,13 +269,18 @@ void MatchRun::prepare(const QList<AudioPlugin>& externalList, const QHash<QStri
                                     F::resolvedManufacturerKey(audioUnit.manufacturer, autoAliases_));
         }
     });
-    keys_.resize(externals_.size());
-    auto renamed = inSlices(externals_.size(), keySlices, [&](qsizetype from, qsizetype to) {
+    // Each slice copies its externals in processing order and renames them.
+    externals_.resize(externalList.size());
+    keys_.resize(externalList.size());
+    AudioPlugin* externals = externals_.data();
+    Keys* allKeys = keys_.data();
+    auto renamed = inSlices(externals_.size(), wideSlices, [&](qsizetype from, qsizetype to) {
         QHash<QString, QString> makerKeys;
         QList<std::pair<qsizetype, QString>> formers;
         for (qsizetype i = from; i < to; ++i) {
             const F::ExternalKeys& own = unordered[positions[i]];
-            AudioPlugin& external = externals_[i];
+            AudioPlugin& external = externals[i];
+            external = externalList[positions[i]];
             const auto alias = autoAliases_.constFind(own.rawMakerKey);
             if (alias != autoAliases_.cend()) {
                 formers.emplaceBack(i, external.manufacturer);
@@ -273,7 +288,7 @@ void MatchRun::prepare(const QList<AudioPlugin>& externalList, const QHash<QStri
                     external.sourceManufacturer = external.manufacturer;
                 external.manufacturer = *alias;
             }
-            Keys& keys = keys_[i];
+            Keys& keys = allKeys[i];
             static_cast<F::ExternalKeys&>(keys) = own;
             auto makerKey = makerKeys.constFind(external.manufacturer);
             if (makerKey == makerKeys.cend())
@@ -364,7 +379,7 @@ bool MatchRun::claim(qsizetype i, AudioPlugin card, const QString& key) {
 void MatchRun::pairAutomatically() {
     // Deciding reads only what preparation built, so the externals are decided in slices side by
     // side; the decisions are then applied in order, which keeps "first come, first claimed".
-    auto decided = inSlices(externals_.size(), keySlices, [this](qsizetype from, qsizetype to) {
+    auto decided = inSlices(externals_.size(), wideSlices, [this](qsizetype from, qsizetype to) {
         QList<Pairing> pairings;
         pairings.reserve(to - from);
         for (qsizetype i = from; i < to; ++i) {
@@ -651,7 +666,7 @@ void MatchRun::mergeIntoCards() {
     for (auto match = matches_.cbegin(); match != matches_.cend(); ++match)
         merges.emplace_back(match.key(), &*match);
     AudioPlugin* externals = externals_.data();
-    auto slices = inSlices(qsizetype(merges.size()), keySlices, [&](qsizetype from, qsizetype to) {
+    auto slices = inSlices(qsizetype(merges.size()), wideSlices, [&](qsizetype from, qsizetype to) {
         for (qsizetype m = from; m < to; ++m)
             mergeIntoCard(externals[merges[std::size_t(m)].first], merges[std::size_t(m)].first,
                           *merges[std::size_t(m)].second);
@@ -725,18 +740,21 @@ void MatchRun::sortReportLists() {
             merged.emplace_back(match.key(), &*match);
     }
     const QList<AudioPlugin>& externals = externals_;
-    sortedLists_->doubtful = MatchThreads::run([lines = std::move(report_.doubtful)] { return sorted(lines); });
-    sortedLists_->formatCounts = MatchThreads::run([&] {
-        QHash<QString, QSet<PluginFormat>> formatsByAudioUnit;
-        for (const auto& [e, card] : merged)
-            formatsByAudioUnit[card->componentKey()].insert(externals[e].format);
-        std::pair<int, int> counts;
-        for (const QSet<PluginFormat>& formats : formatsByAudioUnit) {
-            counts.first += formats.contains(PluginFormat::vst3);
-            counts.second += formats.contains(PluginFormat::vst2);
-        }
-        return counts;
-    });
+    sortedLists_->doubtful = MatchThreads::run([lines = std::move(report_.doubtful)] { return sorted(lines); },
+                                               MatchThreads::Priority::background);
+    sortedLists_->formatCounts = MatchThreads::run(
+        [&] {
+            QHash<QString, QSet<PluginFormat>> formatsByAudioUnit;
+            for (const auto& [e, card] : merged)
+                formatsByAudioUnit[card->componentKey()].insert(externals[e].format);
+            std::pair<int, int> counts;
+            for (const QSet<PluginFormat>& formats : formatsByAudioUnit) {
+                counts.first += formats.contains(PluginFormat::vst3);
+                counts.second += formats.contains(PluginFormat::vst2);
+            }
+            return counts;
+        },
+        MatchThreads::Priority::background);
     sortedLists_->merges = mergedSlices(sortedInSlices(qsizetype(merged.size()), 8, [&](qsizetype from, qsizetype to) {
         QStringList lines;
         lines.reserve(to - from);

@@ -1,7 +1,8 @@
 #pragma once
 // The threads a format-matching run spreads its slices over, kept from one run to the next:
-// starting a thread costs about as much as a slice of the work. Tasks start in the order they
-// are given, so a task may wait for tasks given before it without ever starving the pool.
+// starting a thread costs about as much as a slice of the work. Tasks of one priority start in
+// the order they are given, the background ones after the others: a task may wait for tasks of
+// its priority given before it without ever starving the pool.
 
 #include <QThreadPool>
 
@@ -16,11 +17,15 @@ class MatchThreads {
 public:
     MatchThreads() = delete;
 
+    // Background work (lists for later, freeing) gives way to the work a pass waits for.
+    enum class Priority { background, normal };
+
     // Runs `work` on one of the threads; its value or exception through the future.
-    template <typename Work> static std::future<std::invoke_result_t<Work>> run(Work work) {
+    template <typename Work>
+    static std::future<std::invoke_result_t<Work>> run(Work work, Priority priority = Priority::normal) {
         auto task = std::make_shared<std::packaged_task<std::invoke_result_t<Work>()>>(std::move(work));
         auto future = task->get_future();
-        pool().start([task] { (*task)(); });
+        pool().start([task] { (*task)(); }, int(priority));
         return future;
     }
 
