@@ -1,7 +1,5 @@
 #include "OrvaneCore/matching/MatchRun.h"
 
-#include "OrvaneCore/matching/MatchThreads.h"
-
 #include "OrvaneCore/model/PluginVariant.h"
 #include "family/French.h"
 #include "platform/text/LocalizedCollator.h"
@@ -10,7 +8,6 @@
 
 #include <algorithm>
 #include <array>
-#include <future>
 #include <span>
 #include <tuple>
 #include <utility>
@@ -62,7 +59,7 @@ QStringList sorted(const QStringList& lines) {
 template <typename Work>
 auto inSlices(qsizetype count, qsizetype slices, Work work,
               MatchThreads::Priority priority = MatchThreads::Priority::normal) {
-    std::vector<std::future<std::invoke_result_t<Work, qsizetype, qsizetype>>> futures;
+    std::vector<MatchThreads::Future<std::invoke_result_t<Work, qsizetype, qsizetype>>> futures;
     for (qsizetype slice = 0; slice < slices; ++slice)
         futures.push_back(MatchThreads::run(
             [work, from = slice * count / slices, to = (slice + 1) * count / slices] { return work(from, to); },
@@ -91,7 +88,8 @@ template <typename Lines> auto sortedInSlices(qsizetype count, qsizetype slices,
 }
 
 // The slices' lines merged on a thread of their own.
-std::future<QStringList> mergedSlices(std::vector<std::future<platform::LocalizedCollator::SortedRun>> slices) {
+MatchThreads::Future<QStringList>
+mergedSlices(std::vector<MatchThreads::Future<platform::LocalizedCollator::SortedRun>> slices) {
     return MatchThreads::run(
         [slices = std::move(slices)]() mutable {
             std::vector<platform::LocalizedCollator::SortedRun> runs;
@@ -113,16 +111,8 @@ MatchRun::MatchRun(const QList<AudioPlugin>& au, const QList<AudioPlugin>& exter
 }
 
 MatchRun::~MatchRun() {
-    // A run left before its report still has its lists' threads reading it.
-    if (sortedLists_) {
-        for (auto* lines : {&sortedLists_->doubtful, &sortedLists_->merges, &sortedLists_->newRuleMerges,
-                            &sortedLists_->externalOnly}) {
-            if (lines->valid())
-                lines->wait();
-        }
-        if (sortedLists_->formatCounts.valid())
-            sortedLists_->formatCounts.wait();
-    }
+    // A run left before its report still has its lists' threads reading it: they are waited for.
+    sortedLists_.reset();
     freeApart(std::move(matches_), std::move(ruleTexts_), std::move(formerManufacturers_));
     freeApart(std::move(auKeys_), std::move(linkedKeys_));
     Keys* keys = keys_.data();
@@ -311,31 +301,27 @@ void MatchRun::prepare(const QList<AudioPlugin>& externalList, const QHash<QStri
     filed.get();
 }
 
-std::array<std::future<void>, 3> MatchRun::indexExternals(const QList<AudioPlugin>& externalList,
-                                                          const QList<FormatMatcher::ExternalKeys>& keys,
-                                                          const QList<qsizetype>& order) {
+std::array<MatchThreads::Future<void>, 3> MatchRun::indexExternals(const QList<AudioPlugin>& externalList,
+                                                                   const QList<FormatMatcher::ExternalKeys>& keys,
+                                                                   const QList<qsizetype>& order) {
     return {
-        std::async(std::launch::async,
-                   [&, this] {
-                       for (const qsizetype position : order) {
-                           if (keys[position].variant)
-                               ++variantCounts_[externalList[position].format.rawValue() + u'|' +
-                                                keys[position].variantBaseKey];
-                       }
-                   }),
-        std::async(std::launch::async,
-                   [&, this] {
-                       for (qsizetype i = 0; i < order.size(); ++i) {
-                           const QString& key = keys[order[i]].componentKey;
-                           if (!externalByComponentKey_.contains(key))
-                               externalByComponentKey_.insert(key, i);
-                       }
-                   }),
-        std::async(std::launch::async,
-                   [&, this] {
-                       for (qsizetype i = 0; i < order.size(); ++i)
-                           externalsByNameKey_[keys[order[i]].nameKeys.first()] << i;
-                   }),
+        MatchThreads::run([&, this] {
+            for (const qsizetype position : order) {
+                if (keys[position].variant)
+                    ++variantCounts_[externalList[position].format.rawValue() + u'|' + keys[position].variantBaseKey];
+            }
+        }),
+        MatchThreads::run([&, this] {
+            for (qsizetype i = 0; i < order.size(); ++i) {
+                const QString& key = keys[order[i]].componentKey;
+                if (!externalByComponentKey_.contains(key))
+                    externalByComponentKey_.insert(key, i);
+            }
+        }),
+        MatchThreads::run([&, this] {
+            for (qsizetype i = 0; i < order.size(); ++i)
+                externalsByNameKey_[keys[order[i]].nameKeys.first()] << i;
+        }),
     };
 }
 
@@ -696,7 +682,7 @@ void MatchRun::mergeIntoCard(AudioPlugin& external, qsizetype e, const AudioPlug
 void MatchRun::markStereo() {
     // The Mono lists are collated beside the marking.
     auto unmatched = MatchThreads::run([lines = std::move(report_.monoUnmatched)] { return sorted(lines); });
-    std::future<QStringList> families;
+    MatchThreads::Future<QStringList> families;
     QSet<QString> monoFamilyKeys;
     for (const qsizetype i : monoAttached_)
         monoFamilyKeys.insert(externals_[i].familyKeyOverride.value_or(QString()));

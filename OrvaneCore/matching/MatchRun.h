@@ -6,6 +6,7 @@
 // state or write their own slice of it.
 
 #include "OrvaneCore/matching/FormatMatcher.h"
+#include "OrvaneCore/matching/MatchThreads.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -13,7 +14,6 @@
 #include <QSet>
 #include <QString>
 #include <array>
-#include <future>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -74,9 +74,9 @@ private:
     bool sameMaker(const AudioPlugin& candidate, qsizetype i) const;
     // Fills the indexes by component key, by name key and of variants, each on a thread of its
     // own; `keys` are of `externalList`, `order` the positions in processing order.
-    std::array<std::future<void>, 3> indexExternals(const QList<AudioPlugin>& externalList,
-                                                    const QList<FormatMatcher::ExternalKeys>& keys,
-                                                    const QList<qsizetype>& order);
+    std::array<MatchThreads::Future<void>, 3> indexExternals(const QList<AudioPlugin>& externalList,
+                                                             const QList<FormatMatcher::ExternalKeys>& keys,
+                                                             const QList<qsizetype>& order);
     QList<AudioPlugin> narrowByTypeFamily(qsizetype i, const QList<AudioPlugin>& candidates) const;
     // The card the external at `t` stands for: the card it joined, followed through externals.
     AudioPlugin cardOf(qsizetype t) const;
@@ -85,11 +85,11 @@ private:
     // sorted beside those passes; `merged` holds the externals joined to an Audio Unit.
     struct SortedLists {
         std::vector<std::pair<qsizetype, const AudioPlugin*>> merged{};
-        std::future<QStringList> doubtful{};
-        std::future<QStringList> merges{};
-        std::future<QStringList> newRuleMerges{};
-        std::future<QStringList> externalOnly{};
-        std::future<std::pair<int, int>> formatCounts{};
+        MatchThreads::Future<QStringList> doubtful{};
+        MatchThreads::Future<QStringList> merges{};
+        MatchThreads::Future<QStringList> newRuleMerges{};
+        MatchThreads::Future<QStringList> externalOnly{};
+        MatchThreads::Future<std::pair<int, int>> formatCounts{};
     };
     void sortReportLists();
 
@@ -126,7 +126,7 @@ private:
     QHash<qsizetype, QString> ambiguousMonos_;
     QHash<QString, QString> auVariantCodes_;
     std::unique_ptr<SortedLists> sortedLists_;
-    std::vector<std::future<void>> freeing_;
+    std::vector<MatchThreads::Future<void>> freeing_;
 };
 
 } // namespace orvane

@@ -20,11 +20,36 @@ public:
     // Background work (lists for later, freeing) gives way to the work a pass waits for.
     enum class Priority { background, normal };
 
-    // Runs `work` on one of the threads; its value or exception through the future.
+    // The value or exception of a task; dropping it waits for the task, as a future of
+    // std::async does, so a task never outlives what it reads.
+    template <typename T> class Future {
+    public:
+        Future() = default;
+        explicit Future(std::future<T> future) : future_(std::move(future)) {}
+        Future(Future&&) noexcept = default;
+        Future& operator=(Future&& other) noexcept {
+            wait();
+            future_ = std::move(other.future_);
+            return *this;
+        }
+        ~Future() { wait(); }
+
+        T get() { return future_.get(); }
+        bool valid() const { return future_.valid(); }
+        void wait() const {
+            if (future_.valid())
+                future_.wait();
+        }
+
+    private:
+        std::future<T> future_;
+    };
+
+    // Runs `work` on one of the threads.
     template <typename Work>
-    static std::future<std::invoke_result_t<Work>> run(Work work, Priority priority = Priority::normal) {
+    static Future<std::invoke_result_t<Work>> run(Work work, Priority priority = Priority::normal) {
         auto task = std::make_shared<std::packaged_task<std::invoke_result_t<Work>()>>(std::move(work));
-        auto future = task->get_future();
+        Future<std::invoke_result_t<Work>> future(task->get_future());
         pool().start([task] { (*task)(); }, int(priority));
         return future;
     }
