@@ -8,6 +8,9 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
+#include <exception>
+#include <mutex>
 #include <span>
 #include <tuple>
 #include <utility>
@@ -56,14 +59,11 @@ QStringList sorted(const QStringList& lines) {
 
 // Starts work(from, to) over [0, count) in `slices` slices, side by side; the futures are in
 // slice order.
-template <typename Work>
-auto inSlices(qsizetype count, qsizetype slices, Work work,
-              MatchThreads::Priority priority = MatchThreads::Priority::normal) {
+template <typename Work> auto inSlices(qsizetype count, qsizetype slices, Work work) {
     std::vector<MatchThreads::Future<std::invoke_result_t<Work, qsizetype, qsizetype>>> futures;
     for (qsizetype slice = 0; slice < slices; ++slice)
         futures.push_back(MatchThreads::run(
-            [work, from = slice * count / slices, to = (slice + 1) * count / slices] { return work(from, to); },
-            priority));
+            [work, from = slice * count / slices, to = (slice + 1) * count / slices] { return work(from, to); }));
     return futures;
 }
 
@@ -76,29 +76,47 @@ template <typename Work> auto inSlices(qsizetype count, Work work) {
 constexpr qsizetype keySlices = 8;
 constexpr qsizetype wideSlices = 12;
 
-// The lines lines(from, to) over [0, count), made and sorted in slices side by side, each with
-// its thread's collator; merged() then gives the order sorted() would.
-template <typename Lines> auto sortedInSlices(qsizetype count, qsizetype slices, Lines lines) {
-    return inSlices(
-        count, slices,
-        [lines = std::move(lines)](qsizetype from, qsizetype to) {
-            return platform::LocalizedCollator::current().sortedRun(lines(from, to));
-        },
-        MatchThreads::Priority::background);
-}
-
-// The slices' lines merged on a thread of their own.
-MatchThreads::Future<QStringList>
-mergedSlices(std::vector<MatchThreads::Future<platform::LocalizedCollator::SortedRun>> slices) {
-    return MatchThreads::run(
-        [slices = std::move(slices)]() mutable {
-            std::vector<platform::LocalizedCollator::SortedRun> runs;
-            runs.reserve(slices.size());
-            for (auto& slice : slices)
-                runs.push_back(slice.get());
-            return platform::LocalizedCollator::current().merged(std::move(runs));
-        },
-        MatchThreads::Priority::background);
+// The lines lines(from, to) over [0, count), made and sorted in background slices, each with
+// its thread's collator; the slice that ends last merges them into the order sorted() would
+// give, so that no thread waits for the others.
+template <typename Lines>
+MatchThreads::Future<QStringList> collatedInSlices(qsizetype count, qsizetype slices, Lines lines) {
+    struct Shared {
+        std::vector<platform::LocalizedCollator::SortedRun> runs;
+        std::atomic<qsizetype> left;
+        std::exception_ptr failure;
+        std::mutex failing;
+        std::promise<QStringList> collated;
+    };
+    auto shared = std::make_shared<Shared>();
+    shared->runs.resize(std::size_t(slices));
+    shared->left = slices;
+    MatchThreads::Future<QStringList> collated(shared->collated.get_future());
+    for (qsizetype slice = 0; slice < slices; ++slice) {
+        MatchThreads::start(
+            [shared, lines, slice, from = slice * count / slices, to = (slice + 1) * count / slices] {
+                try {
+                    shared->runs[std::size_t(slice)] =
+                        platform::LocalizedCollator::current().sortedRun(lines(from, to));
+                } catch (...) {
+                    const std::lock_guard lock(shared->failing);
+                    shared->failure = std::current_exception();
+                }
+                if (--shared->left > 0)
+                    return;
+                if (shared->failure) {
+                    shared->collated.set_exception(shared->failure);
+                    return;
+                }
+                try {
+                    shared->collated.set_value(platform::LocalizedCollator::current().merged(std::move(shared->runs)));
+                } catch (...) {
+                    shared->collated.set_exception(std::current_exception());
+                }
+            },
+            MatchThreads::Priority::background);
+    }
+    return collated;
 }
 
 } // namespace
@@ -616,11 +634,19 @@ AudioPlugin MatchRun::cardOf(qsizetype t) const {
 }
 
 void MatchRun::applyManualLinks() {
+    // The targets are found in order (a link may lead through an earlier one), the lines then
+    // written in slices side by side.
+    struct Link {
+        qsizetype external;
+        bool found;
+        QString targetKey;
+    };
+    std::vector<Link> linked;
     for (qsizetype i = 0; i < externals_.size(); ++i) {
         if (!keys_[i].linked)
             continue;
         const QString& key = keys_[i].componentKey;
-        const QString targetKey = links_.value(key);
+        QString targetKey = links_.value(key);
         std::optional<AudioPlugin> target;
         QString cardKey;
         if (const auto audioUnit = auByComponentKey_.constFind(targetKey); audioUnit != auByComponentKey_.cend()) {
@@ -630,16 +656,34 @@ void MatchRun::applyManualLinks() {
             target = cardOf(*t);
             cardKey = target->componentKey();
         }
-        const AudioPlugin& external = externals_[i];
-        if (target && cardKey != key) {
-            matches_.insert(i, *target);
-            report_.manual << F::pluginLabel(external) + QStringLiteral(" → ") + F::pluginLabel(*target) +
-                                  QStringLiteral(" (« Fusionner avec… »)");
-        } else {
-            report_.doubtful << F::pluginLabel(external) +
-                                    QStringLiteral(" : cible de « Fusionner avec… » introuvable (") + targetKey +
-                                    QStringLiteral(") — carte séparée");
+        const bool found = target && cardKey != key;
+        if (found)
+            matches_.insert(i, std::move(*target));
+        linked.push_back({i, found, std::move(targetKey)});
+    }
+    struct Lines {
+        QStringList manual;
+        QStringList doubtful;
+    };
+    auto slices = inSlices(qsizetype(linked.size()), [&](qsizetype from, qsizetype to) {
+        Lines lines;
+        for (qsizetype l = from; l < to; ++l) {
+            const auto& [i, found, targetKey] = linked[std::size_t(l)];
+            const AudioPlugin& external = externals_[i];
+            if (found)
+                lines.manual << F::pluginLabel(external) + QStringLiteral(" → ") +
+                                    F::pluginLabel(*matches_.constFind(i)) + QStringLiteral(" (« Fusionner avec… »)");
+            else
+                lines.doubtful << F::pluginLabel(external) +
+                                      QStringLiteral(" : cible de « Fusionner avec… » introuvable (") + targetKey +
+                                      QStringLiteral(") — carte séparée");
         }
+        return lines;
+    });
+    for (auto& slice : slices) {
+        Lines lines = slice.get();
+        report_.manual += std::move(lines.manual);
+        report_.doubtful += std::move(lines.doubtful);
     }
     freeApart(std::move(externalByComponentKey_), std::move(auByComponentKey_));
     sortReportLists();
@@ -720,16 +764,16 @@ void MatchRun::sortReportLists() {
     // (the later passes write other fields): the lines are made and sorted in slices beside those
     // passes, the longest lists in the most, each thread with its own collator.
     sortedLists_ = std::make_unique<SortedLists>();
+    // The tasks outlive this call: they capture the run's members only.
     auto& merged = sortedLists_->merged;
     for (auto match = matches_.cbegin(); match != matches_.cend(); ++match) {
         if (match->format == PluginFormat::au)
             merged.emplace_back(match.key(), &*match);
     }
-    const QList<AudioPlugin>& externals = externals_;
     sortedLists_->doubtful = MatchThreads::run([lines = std::move(report_.doubtful)] { return sorted(lines); },
                                                MatchThreads::Priority::background);
     sortedLists_->formatCounts = MatchThreads::run(
-        [&] {
+        [this, &merged = sortedLists_->merged, &externals = std::as_const(externals_)] {
             QHash<QString, QSet<PluginFormat>> formatsByAudioUnit;
             for (const auto& [e, card] : merged)
                 formatsByAudioUnit[card->componentKey()].insert(externals[e].format);
@@ -741,19 +785,22 @@ void MatchRun::sortReportLists() {
             return counts;
         },
         MatchThreads::Priority::background);
-    sortedLists_->merges = mergedSlices(sortedInSlices(qsizetype(merged.size()), 8, [&](qsizetype from, qsizetype to) {
-        QStringList lines;
-        lines.reserve(to - from);
-        for (qsizetype m = from; m < to; ++m) {
-            const auto& [e, card] = merged[std::size_t(m)];
-            const AudioPlugin& external = externals[e];
-            lines << F::pluginLabel(*card) % QStringLiteral(" ⇄ ") % external.format.label() % u' ' %
-                         French::quoted(external.name) % QStringLiteral(" — ") % F::pathLabel(external);
-        }
-        return lines;
-    }));
-    sortedLists_->newRuleMerges =
-        mergedSlices(sortedInSlices(qsizetype(merged.size()), 4, [&](qsizetype from, qsizetype to) {
+    sortedLists_->merges = collatedInSlices(
+        qsizetype(merged.size()), 5,
+        [this, &merged = sortedLists_->merged, &externals = std::as_const(externals_)](qsizetype from, qsizetype to) {
+            QStringList lines;
+            lines.reserve(to - from);
+            for (qsizetype m = from; m < to; ++m) {
+                const auto& [e, card] = merged[std::size_t(m)];
+                const AudioPlugin& external = externals[e];
+                lines << F::pluginLabel(*card) % QStringLiteral(" ⇄ ") % external.format.label() % u' ' %
+                             French::quoted(external.name) % QStringLiteral(" — ") % F::pathLabel(external);
+            }
+            return lines;
+        });
+    sortedLists_->newRuleMerges = collatedInSlices(
+        qsizetype(merged.size()), 2,
+        [this, &merged = sortedLists_->merged, &externals = std::as_const(externals_)](qsizetype from, qsizetype to) {
             QStringList lines;
             for (qsizetype m = from; m < to; ++m) {
                 const auto& [e, card] = merged[std::size_t(m)];
@@ -762,15 +809,16 @@ void MatchRun::sortReportLists() {
                     lines << *line;
             }
             return lines;
-        }));
-    sortedLists_->externalOnly = mergedSlices(sortedInSlices(externals.size(), 4, [&](qsizetype from, qsizetype to) {
-        QStringList lines;
-        for (qsizetype i = from; i < to; ++i) {
-            if (!matches_.contains(i))
-                lines << F::pluginLabel(externals[i]) % QStringLiteral(" — ") % F::pathLabel(externals[i]);
-        }
-        return lines;
-    }));
+        });
+    sortedLists_->externalOnly = collatedInSlices(
+        externals_.size(), 3, [this, &externals = std::as_const(externals_)](qsizetype from, qsizetype to) {
+            QStringList lines;
+            for (qsizetype i = from; i < to; ++i) {
+                if (!matches_.contains(i))
+                    lines << F::pluginLabel(externals[i]) % QStringLiteral(" — ") % F::pathLabel(externals[i]);
+            }
+            return lines;
+        });
 }
 
 void MatchRun::finishReport() {

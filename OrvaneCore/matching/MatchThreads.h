@@ -45,6 +45,11 @@ public:
         std::future<T> future_;
     };
 
+    // Runs `work` on one of the threads, for work that hands its outcome back by other means.
+    template <typename Work> static void start(Work work, Priority priority) {
+        pool().start(std::function<void()>(std::move(work)), int(priority));
+    }
+
     // Runs `work` on one of the threads.
     template <typename Work>
     static Future<std::invoke_result_t<Work>> run(Work work, Priority priority = Priority::normal) {
