@@ -250,7 +250,7 @@ void MatchRun::prepare(const QList<AudioPlugin>& externalList, const QHash<QStri
                              std::span(unordered.constData() + from, std::size_t(to - from)), splits_, names);
     });
 
-    const QList<qsizetype> positions = order.get();
+    QList<qsizetype> positions = order.get();
     // The indexes that do not depend on the makers are built beside the aliases.
     auto indexed = indexExternals(externalList, unordered, positions);
     report_.date = date;
@@ -258,7 +258,7 @@ void MatchRun::prepare(const QList<AudioPlugin>& externalList, const QHash<QStri
     for (const AudioPlugin& external : externalList)
         ++report_.externalCounts[external.format];
     linkedKeys_ = QSet<QString>(links_.keyBegin(), links_.keyEnd());
-    const QHash<QString, QString> makerNames = F::makerNames(au_, auKeys_, externalList, unordered, positions);
+    QHash<QString, QString> makerNames = F::makerNames(au_, auKeys_, externalList, unordered, positions);
     F::AliasVotes votes = voteSlices.front().get();
     for (auto slice = voteSlices.begin() + 1; slice != voteSlices.end(); ++slice)
         F::addVotes(votes, slice->get());
@@ -317,6 +317,9 @@ void MatchRun::prepare(const QList<AudioPlugin>& externalList, const QHash<QStri
     byComponentKey.get();
     auMakers.get();
     filed.get();
+    // What only the preparation read is freed beside the passes.
+    freeApart(std::move(unordered), std::move(pathKeys), std::move(names), std::move(groups), std::move(positions),
+              std::move(makerNames), std::move(votes));
 }
 
 std::array<MatchThreads::Future<void>, 3> MatchRun::indexExternals(const QList<AudioPlugin>& externalList,
