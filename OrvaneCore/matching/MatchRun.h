@@ -2,8 +2,9 @@
 // The working state of one FormatMatcher::match run: the sorted externals with the keys each one
 // is compared under (computed once), the Audio Unit indexes, the pairings found so far and the
 // report being built; the constructor prepares the run. One method per pass, run in order by
-// output(). Independent parts of a pass run on threads of their own, which only read the run's
-// state or write their own slice of it.
+// output(). Independent parts of a pass run on MatchThreads, which only read the run's state or
+// write their own slice of it; the report's lists are sorted, and what a pass no longer needs is
+// freed, beside the later passes. A run waits for all of them before it ends.
 
 #include "OrvaneCore/matching/FormatMatcher.h"
 #include "OrvaneCore/matching/MatchThreads.h"
