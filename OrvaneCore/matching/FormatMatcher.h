@@ -121,6 +121,10 @@ public:
 
     // Every Audio Unit with a comparison key, under it, in list order; `keys` in the same order.
     static PluginsByKey groupByComparisonKey(const QList<AudioPlugin>& audioUnits, const QList<AudioUnitKeys>& keys);
+    static PluginsByKey groupByComparisonKey(std::span<const AudioPlugin> audioUnits,
+                                             std::span<const AudioUnitKeys> keys);
+    // Adds the groups of a slice that comes after those already in `groups`.
+    static void addGroups(PluginsByKey& groups, const PluginsByKey& more);
     // Those whose variant code is absent (an empty override counts as absent).
     static QList<AudioPlugin> withoutVariantCode(const QList<AudioPlugin>& plugins);
     // The key of the maker, or of the alias target when the aliases file it under another.
@@ -129,6 +133,14 @@ public:
     // vst3, vst2), then by the browser path (or the name) joined with "/" in plain text order;
     // stable.
     static QList<qsizetype> externalOrder(const QList<AudioPlugin>& plugins);
+    static QList<uint> pathOrderKey(const AudioPlugin& plugin);
+    // The same for a slice that starts at position `first`, from each plug-in's pathOrderKey().
+    static QList<qsizetype> externalOrder(std::span<const AudioPlugin> plugins, std::span<const QList<uint>> pathKeys,
+                                          qsizetype first);
+    // The orders of consecutive slices, in slice order, merged into the order of them all;
+    // `pathKeys` of all the plug-ins.
+    static QList<qsizetype> mergedExternalOrder(const QList<AudioPlugin>& plugins, const QList<QList<uint>>& pathKeys,
+                                                QList<QList<qsizetype>> sliceOrders);
     // The plug-ins in that order.
     static QList<AudioPlugin> inExternalOrder(const QList<AudioPlugin>& plugins);
     // "« name » (manufacturer, AU)", the way report lines name plug-ins.
@@ -171,6 +183,12 @@ public:
                                    const AliasMap& aliases);
     // All but the filing by maker, which waits for the aliases: a run builds it beside them.
     static RuleIndexes ruleIndexes(const QList<AudioPlugin>& audioUnits, const QList<AudioUnitKeys>& keys);
+    // The same from the candidates of every Audio Unit, in list order, and their range prefixes.
+    static RuleIndexes ruleIndexes(const QList<AudioPlugin>& audioUnits, QList<RuleIndexes::Candidate> candidates,
+                                   RangePrefixes prefixes);
+    // The candidates of the Audio Units of a slice that starts at position `first` of the list.
+    static QList<RuleIndexes::Candidate> ruleCandidates(std::span<const AudioPlugin> audioUnits,
+                                                        std::span<const AudioUnitKeys> keys, qsizetype first);
     static void fileByMaker(RuleIndexes& indexes, const AliasMap& aliases);
 
     // Bundle name, Audio Unit file name, range prefix, glued name: the first rule that finds an
@@ -203,6 +221,24 @@ public:
                                  const PluginsByKey& auByComparisonKey, const QList<AudioPlugin>& externals,
                                  const QList<ExternalKeys>& externalKeys, const QSet<QString>& splits,
                                  const QHash<QString, QString>& manualAliases, FormatMatchReport& report);
+    // The steps of automaticManufacturerAliases, for a run that spreads them over threads.
+    // Name key -> the format and maker key of every external of a slice listed under it.
+    using ExternalNames = QHash<QString, QList<std::pair<PluginFormat, QString>>>;
+    static ExternalNames externalNames(std::span<const AudioPlugin> externals, std::span<const ExternalKeys> keys);
+    // External maker key -> Audio Unit maker -> the Audio Unit names its plug-ins meet; any order
+    // and any slice of the externals, `names` being of the slices of all of them.
+    using AliasVotes = QHash<QString, QHash<QString, QSet<QString>>>;
+    static AliasVotes aliasVotes(const PluginsByKey& auByComparisonKey, std::span<const AudioPlugin> externals,
+                                 std::span<const ExternalKeys> keys, const QSet<QString>& splits,
+                                 std::span<const ExternalNames> names);
+    static void addVotes(AliasVotes& votes, const AliasVotes& more);
+    // Maker key -> the maker as first written: by the externals in processing order (`order`, as
+    // positions in `externals`), then by the Audio Units.
+    static QHash<QString, QString> makerNames(const QList<AudioPlugin>& audioUnits, const QList<AudioUnitKeys>& auKeys,
+                                              const QList<AudioPlugin>& externals,
+                                              const QList<ExternalKeys>& externalKeys, const QList<qsizetype>& order);
+    static AliasMap aliasesFromVotes(const AliasVotes& votes, const QHash<QString, QString>& makerNames,
+                                     const QHash<QString, QString>& manualAliases, FormatMatchReport& report);
     // The report line of an automatic merge of the external at `index` with `audioUnit` that rests
     // on a rule or, for a VST3, on an alias; none for a hand-linked external.
     static std::optional<QString> automaticMergeLine(qsizetype index, const AudioPlugin& audioUnit,

@@ -7,6 +7,7 @@
 #include <QStringBuilder>
 
 #include <algorithm>
+#include <numeric>
 
 namespace orvane {
 
@@ -37,55 +38,95 @@ FormatMatcher::automaticManufacturerAliases(const QList<AudioPlugin>& audioUnits
                                             const PluginsByKey& auByComparisonKey, const QList<AudioPlugin>& externals,
                                             const QList<ExternalKeys>& externalKeys, const QSet<QString>& splits,
                                             const QHash<QString, QString>& manualAliases, FormatMatchReport& report) {
+    const ExternalNames names = externalNames(externals, externalKeys);
+    const AliasVotes votes = aliasVotes(auByComparisonKey, externals, externalKeys, splits, {&names, 1});
+    QList<qsizetype> order(externals.size());
+    std::iota(order.begin(), order.end(), 0);
+    return aliasesFromVotes(votes, makerNames(audioUnits, auKeys, externals, externalKeys, order), manualAliases,
+                            report);
+}
+
+FormatMatcher::ExternalNames FormatMatcher::externalNames(std::span<const AudioPlugin> externals,
+                                                          std::span<const ExternalKeys> keys) {
+    ExternalNames names;
+    for (std::size_t i = 0; i < externals.size(); ++i) {
+        for (const QString& key : keys[i].nameKeys)
+            names[key].emplaceBack(externals[i].format, keys[i].rawMakerKey);
+    }
+    return names;
+}
+
+FormatMatcher::AliasVotes FormatMatcher::aliasVotes(const PluginsByKey& auByComparisonKey,
+                                                    std::span<const AudioPlugin> externals,
+                                                    std::span<const ExternalKeys> keys, const QSet<QString>& splits,
+                                                    std::span<const ExternalNames> names) {
     MakerKeys makerKey;
+    // Whether an external of this format, maker and name is listed.
+    const auto listed = [&](PluginFormat format, const QString& maker, const QString& name) {
+        return std::any_of(names.begin(), names.end(), [&](const ExternalNames& slice) {
+            const auto found = slice.constFind(name);
+            return found != slice.cend() && found->contains(std::pair{format, maker});
+        });
+    };
+    AliasVotes votes;
+    for (std::size_t i = 0; i < externals.size(); ++i) {
+        const AudioPlugin& external = externals[i];
+        const QString& key = keys[i].rawMakerKey;
+        if (external.format == PluginFormat::au || key.isEmpty() || external.manufacturer == unknownVST2Manufacturer ||
+            splits.contains(keys[i].componentKey))
+            continue;
+        for (const QString& name : keys[i].nameKeys) {
+            const auto found = auByComparisonKey.constFind(name);
+            if (found == auByComparisonKey.cend() ||
+                std::any_of(found->cbegin(), found->cend(),
+                            [&](const AudioPlugin& audioUnit) { return makerKey(audioUnit.manufacturer) == key; }))
+                continue;
+            for (const AudioPlugin& audioUnit : *found) {
+                if (!listed(external.format, makerKey(audioUnit.manufacturer), name))
+                    votes[key][audioUnit.manufacturer].insert(audioUnit.name);
+            }
+        }
+    }
+    return votes;
+}
+
+void FormatMatcher::addVotes(AliasVotes& votes, const AliasVotes& more) {
+    for (auto maker = more.cbegin(); maker != more.cend(); ++maker) {
+        QHash<QString, QSet<QString>>& byMaker = votes[maker.key()];
+        for (auto target = maker->cbegin(); target != maker->cend(); ++target)
+            byMaker[target.key()].unite(*target);
+    }
+}
+
+QHash<QString, QString> FormatMatcher::makerNames(const QList<AudioPlugin>& audioUnits,
+                                                  const QList<AudioUnitKeys>& auKeys,
+                                                  const QList<AudioPlugin>& externals,
+                                                  const QList<ExternalKeys>& externalKeys,
+                                                  const QList<qsizetype>& order) {
     QHash<QString, QString> names;
-    for (qsizetype i = 0; i < externals.size(); ++i) {
-        const QString& key = externalKeys[i].rawMakerKey;
-        if (!names.contains(key))
-            names.insert(key, externals[i].manufacturer);
+    for (const qsizetype i : order) {
+        if (!names.contains(externalKeys[i].rawMakerKey))
+            names.insert(externalKeys[i].rawMakerKey, externals[i].manufacturer);
     }
     for (qsizetype i = 0; i < audioUnits.size(); ++i) {
         if (!names.contains(auKeys[i].makerKey))
             names.insert(auKeys[i].makerKey, audioUnits[i].manufacturer);
     }
-    const auto nameOf = [&](const QString& key) { return names.value(key, key); };
+    return names;
+}
 
-    // Format, maker key and name key of every external name, joined by "|" (keys hold no "|").
-    QSet<QString> namesByFormatAndMaker;
-    for (qsizetype i = 0; i < externals.size(); ++i) {
-        const AudioPlugin& external = externals[i];
-        const QString prefix = external.format.rawValue() % u'|' % externalKeys[i].rawMakerKey % u'|';
-        for (const QString& key : externalKeys[i].nameKeys)
-            namesByFormatAndMaker.insert(prefix % key);
-    }
-
-    // External maker key -> Audio Unit maker -> Audio Unit names.
-    QHash<QString, QHash<QString, QSet<QString>>> votes;
-    for (qsizetype i = 0; i < externals.size(); ++i) {
-        const AudioPlugin& external = externals[i];
-        const QString& key = externalKeys[i].rawMakerKey;
-        if (external.format == PluginFormat::au || key.isEmpty() || external.manufacturer == unknownVST2Manufacturer ||
-            splits.contains(externalKeys[i].componentKey))
-            continue;
-        for (const QString& name : externalKeys[i].nameKeys) {
-            const QList<AudioPlugin> found = auByComparisonKey.value(name);
-            if (std::any_of(found.cbegin(), found.cend(),
-                            [&](const AudioPlugin& audioUnit) { return makerKey(audioUnit.manufacturer) == key; }))
-                continue;
-            for (const AudioPlugin& audioUnit : found) {
-                const QString ownName =
-                    external.format.rawValue() % u'|' % makerKey(audioUnit.manufacturer) % u'|' % name;
-                if (!namesByFormatAndMaker.contains(ownName))
-                    votes[key][audioUnit.manufacturer].insert(audioUnit.name);
-            }
-        }
-    }
+FormatMatcher::AliasMap FormatMatcher::aliasesFromVotes(const AliasVotes& votes,
+                                                        const QHash<QString, QString>& makerNames,
+                                                        const QHash<QString, QString>& manualAliases,
+                                                        FormatMatchReport& report) {
+    MakerKeys makerKey;
+    const auto nameOf = [&](const QString& key) { return makerNames.value(key, key); };
 
     AliasMap aliases;
     QList<ManufacturerAlias> records;
     const platform::LocalizedCollator& collator = platform::LocalizedCollator::current();
     for (const QString& key : plainOrderedKeys(votes.keys())) {
-        const QHash<QString, QSet<QString>>& byMaker = votes[key];
+        const QHash<QString, QSet<QString>>& byMaker = *votes.constFind(key);
         QStringList targets;
         for (auto maker = byMaker.cbegin(); maker != byMaker.cend(); ++maker) {
             if (maker->size() > 2)

@@ -7,6 +7,7 @@
 #include <QStringBuilder>
 
 #include <algorithm>
+#include <numeric>
 #include <utility>
 #include <vector>
 
@@ -18,6 +19,13 @@ const QSet<QString>& companyWords() {
     static const QSet<QString> words{"inc", "llc",  "ltd", "gmbh", "co", "corp", "corporation", "sa",
                                      "sas", "sarl", "bv",  "ag",   "ab", "oy",   "limited"};
     return words;
+}
+
+// By format (au, vst3, vst2), then by path key.
+bool processedBefore(const AudioPlugin& a, const QList<uint>& aPath, const AudioPlugin& b, const QList<uint>& bPath) {
+    const int aFormat = a.format.order();
+    const int bFormat = b.format.order();
+    return aFormat != bFormat ? aFormat < bFormat : aPath < bPath;
 }
 
 } // namespace
@@ -166,12 +174,28 @@ QList<FormatMatcher::ExternalKeys> FormatMatcher::externalKeys(std::span<const A
 
 FormatMatcher::PluginsByKey FormatMatcher::groupByComparisonKey(const QList<AudioPlugin>& audioUnits,
                                                                 const QList<AudioUnitKeys>& keys) {
+    return groupByComparisonKey(std::span(audioUnits.constData(), std::size_t(audioUnits.size())),
+                                std::span(keys.constData(), std::size_t(keys.size())));
+}
+
+FormatMatcher::PluginsByKey FormatMatcher::groupByComparisonKey(std::span<const AudioPlugin> audioUnits,
+                                                                std::span<const AudioUnitKeys> keys) {
     PluginsByKey index;
-    for (qsizetype i = 0; i < audioUnits.size(); ++i) {
+    for (std::size_t i = 0; i < audioUnits.size(); ++i) {
         if (const std::optional<QString>& key = keys[i].comparisonKey)
             index[*key] << audioUnits[i];
     }
     return index;
+}
+
+void FormatMatcher::addGroups(PluginsByKey& groups, const PluginsByKey& more) {
+    for (auto group = more.cbegin(); group != more.cend(); ++group) {
+        const auto found = groups.find(group.key());
+        if (found == groups.end())
+            groups.insert(group.key(), *group);
+        else
+            *found += *group;
+    }
 }
 
 QList<AudioPlugin> FormatMatcher::withoutVariantCode(const QList<AudioPlugin>& plugins) {
@@ -188,26 +212,51 @@ QString FormatMatcher::resolvedManufacturerKey(QStringView manufacturer, const A
 }
 
 QList<qsizetype> FormatMatcher::externalOrder(const QList<AudioPlugin>& plugins) {
-    struct Key {
-        int format;
-        QList<uint> path;
-        qsizetype position;
-    };
-    std::vector<Key> keys;
-    keys.reserve(plugins.size());
-    for (qsizetype i = 0; i < plugins.size(); ++i) {
-        const AudioPlugin& plugin = plugins[i];
-        const QString path = plugin.browserPath ? plugin.browserPath->join(u'/') : plugin.name;
-        keys.push_back({plugin.format.order(), platform::StandardStringOrder::sortKey(path), i});
-    }
-    std::stable_sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) {
-        return a.format != b.format ? a.format < b.format : a.path < b.path;
+    QList<QList<uint>> pathKeys;
+    pathKeys.reserve(plugins.size());
+    for (const AudioPlugin& plugin : plugins)
+        pathKeys << pathOrderKey(plugin);
+    return externalOrder(plugins, pathKeys, 0);
+}
+
+QList<qsizetype> FormatMatcher::externalOrder(std::span<const AudioPlugin> plugins,
+                                              std::span<const QList<uint>> pathKeys, qsizetype first) {
+    QList<qsizetype> order(qsizetype(plugins.size()));
+    std::iota(order.begin(), order.end(), first);
+    std::stable_sort(order.begin(), order.end(), [&](qsizetype a, qsizetype b) {
+        return processedBefore(plugins[std::size_t(a - first)], pathKeys[std::size_t(a - first)],
+                               plugins[std::size_t(b - first)], pathKeys[std::size_t(b - first)]);
     });
-    QList<qsizetype> order;
-    order.reserve(plugins.size());
-    for (const Key& key : keys)
-        order << key.position;
     return order;
+}
+
+QList<qsizetype> FormatMatcher::mergedExternalOrder(const QList<AudioPlugin>& plugins,
+                                                    const QList<QList<uint>>& pathKeys,
+                                                    QList<QList<qsizetype>> sliceOrders) {
+    if (sliceOrders.isEmpty())
+        return {};
+    const auto before = [&](qsizetype a, qsizetype b) {
+        return processedBefore(plugins[a], pathKeys[a], plugins[b], pathKeys[b]);
+    };
+    // Neighbours merged pairwise: on ties the earlier slice comes first, as in one stable sort.
+    while (sliceOrders.size() > 1) {
+        QList<QList<qsizetype>> next;
+        for (qsizetype s = 0; s + 1 < sliceOrders.size(); s += 2) {
+            QList<qsizetype> both;
+            both.reserve(sliceOrders[s].size() + sliceOrders[s + 1].size());
+            std::merge(sliceOrders[s].cbegin(), sliceOrders[s].cend(), sliceOrders[s + 1].cbegin(),
+                       sliceOrders[s + 1].cend(), std::back_inserter(both), before);
+            next << std::move(both);
+        }
+        if (sliceOrders.size() % 2 == 1)
+            next << std::move(sliceOrders.last());
+        sliceOrders = std::move(next);
+    }
+    return std::move(sliceOrders.first());
+}
+
+QList<uint> FormatMatcher::pathOrderKey(const AudioPlugin& plugin) {
+    return platform::StandardStringOrder::sortKey(plugin.browserPath ? plugin.browserPath->join(u'/') : plugin.name);
 }
 
 QList<AudioPlugin> FormatMatcher::inExternalOrder(const QList<AudioPlugin>& plugins) {

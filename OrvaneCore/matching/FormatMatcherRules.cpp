@@ -82,27 +82,41 @@ FormatMatcher::RuleIndexes FormatMatcher::ruleIndexes(const QList<AudioPlugin>& 
 
 FormatMatcher::RuleIndexes FormatMatcher::ruleIndexes(const QList<AudioPlugin>& audioUnits,
                                                       const QList<AudioUnitKeys>& keys) {
-    RuleIndexes indexes{.audioUnits = audioUnits, .rangePrefixes = rangePrefixes(audioUnits, keys)};
-    indexes.candidates.reserve(audioUnits.size());
-    for (qsizetype i = 0; i < audioUnits.size(); ++i) {
+    return ruleIndexes(audioUnits, ruleCandidates(audioUnits, keys, 0), rangePrefixes(audioUnits, keys));
+}
+
+FormatMatcher::RuleIndexes FormatMatcher::ruleIndexes(const QList<AudioPlugin>& audioUnits,
+                                                      QList<RuleIndexes::Candidate> candidates,
+                                                      RangePrefixes prefixes) {
+    RuleIndexes indexes{.audioUnits = audioUnits, .rangePrefixes = std::move(prefixes)};
+    for (const Candidate& candidate : candidates)
+        indexes.byBundle[candidate.bundlePath] << candidate.position;
+    indexes.candidates = std::move(candidates);
+    return indexes;
+}
+
+QList<FormatMatcher::RuleIndexes::Candidate> FormatMatcher::ruleCandidates(std::span<const AudioPlugin> audioUnits,
+                                                                           std::span<const AudioUnitKeys> keys,
+                                                                           qsizetype first) {
+    QList<Candidate> candidates;
+    candidates.reserve(qsizetype(audioUnits.size()));
+    for (std::size_t i = 0; i < audioUnits.size(); ++i) {
         const AudioPlugin& audioUnit = audioUnits[i];
         const AudioUnitKeys& own = keys[i];
-        Candidate candidate{.position = i,
+        Candidate candidate{.position = first + qsizetype(i),
                             .nameKey = own.nameKey,
                             .makerKey = own.makerKey,
                             .comparisonKey = own.comparisonKey,
                             .hasVariantCode = own.hasVariantCode};
-        QString path = audioUnit.bundleURL.path();
-        const BundleFile file = bundleFile(path);
+        candidate.bundlePath = audioUnit.bundleURL.path();
+        const BundleFile file = bundleFile(candidate.bundlePath);
         if (file.extension.compare(QStringLiteral("component"), Qt::CaseInsensitive) == 0 && !file.stem.isEmpty())
             candidate.componentFileKey = nameKey(file.stem);
         if (const auto parts = twoParts(audioUnit.name))
             candidate.rangeWordAndRest = std::pair{parts->first.toString(), nameKey(parts->second)};
-        candidate.bundlePath = path;
-        indexes.candidates << std::move(candidate);
-        indexes.byBundle[std::move(path)] << i;
+        candidates << std::move(candidate);
     }
-    return indexes;
+    return candidates;
 }
 
 void FormatMatcher::fileByMaker(RuleIndexes& indexes, const AliasMap& aliases) {

@@ -7,8 +7,12 @@
 #include <QStringBuilder>
 
 #include <algorithm>
-#include <future>
+#include <array>
+#include <atomic>
+#include <exception>
+#include <mutex>
 #include <span>
+#include <tuple>
 #include <utility>
 
 namespace orvane {
@@ -53,12 +57,13 @@ QStringList sorted(const QStringList& lines) {
     return platform::LocalizedCollator::current().sorted(lines);
 }
 
-// Starts work(from, to) over [0, count) in `slices` slices, each on its own thread; the futures
-// are in slice order.
+// Starts work(from, to) over [0, count) in `slices` slices, side by side; the futures are in
+// slice order.
 template <typename Work> auto inSlices(qsizetype count, qsizetype slices, Work work) {
-    std::vector<std::future<std::invoke_result_t<Work, qsizetype, qsizetype>>> futures;
+    std::vector<MatchThreads::Future<std::invoke_result_t<Work, qsizetype, qsizetype>>> futures;
     for (qsizetype slice = 0; slice < slices; ++slice)
-        futures.push_back(std::async(std::launch::async, work, slice * count / slices, (slice + 1) * count / slices));
+        futures.push_back(MatchThreads::run(
+            [work, from = slice * count / slices, to = (slice + 1) * count / slices] { return work(from, to); }));
     return futures;
 }
 
@@ -66,18 +71,50 @@ template <typename Work> auto inSlices(qsizetype count, Work work) {
     return inSlices(count, 4, std::move(work));
 }
 
-// The lines lines(from, to) over [0, count), made and collated in slices side by side, then
-// merged: the order sorted() gives them.
-template <typename Lines> QStringList collatedInSlices(qsizetype count, qsizetype slices, Lines lines) {
-    auto parts = inSlices(count, slices, [&](qsizetype from, qsizetype to) { return sorted(lines(from, to)); });
-    QStringList collated = parts.front().get();
-    for (auto part = parts.begin() + 1; part != parts.end(); ++part) {
-        const QStringList next = part->get();
-        QStringList both;
-        both.reserve(collated.size() + next.size());
-        std::merge(collated.cbegin(), collated.cend(), next.cbegin(), next.cend(), std::back_inserter(both),
-                   platform::LocalizedCollator::current());
-        collated = std::move(both);
+// Making keys is most of the preparation: it is spread wider. Passes that run alone take about
+// as many slices as there are threads.
+constexpr qsizetype keySlices = 8;
+constexpr qsizetype wideSlices = 12;
+
+// The lines lines(from, to) over [0, count), made and sorted in background slices, each with
+// its thread's collator; the slice that ends last merges them into the order sorted() would
+// give, so that no thread waits for the others.
+template <typename Lines>
+MatchThreads::Future<QStringList> collatedInSlices(qsizetype count, qsizetype slices, Lines lines) {
+    struct Shared {
+        std::vector<platform::LocalizedCollator::SortedRun> runs;
+        std::atomic<qsizetype> left;
+        std::exception_ptr failure;
+        std::mutex failing;
+        std::promise<QStringList> collated;
+    };
+    auto shared = std::make_shared<Shared>();
+    shared->runs.resize(std::size_t(slices));
+    shared->left = slices;
+    MatchThreads::Future<QStringList> collated(shared->collated.get_future());
+    for (qsizetype slice = 0; slice < slices; ++slice) {
+        MatchThreads::start(
+            [shared, lines, slice, from = slice * count / slices, to = (slice + 1) * count / slices] {
+                try {
+                    shared->runs[std::size_t(slice)] =
+                        platform::LocalizedCollator::current().sortedRun(lines(from, to));
+                } catch (...) {
+                    const std::lock_guard lock(shared->failing);
+                    shared->failure = std::current_exception();
+                }
+                if (--shared->left > 0)
+                    return;
+                if (shared->failure) {
+                    shared->collated.set_exception(shared->failure);
+                    return;
+                }
+                try {
+                    shared->collated.set_value(platform::LocalizedCollator::current().merged(std::move(shared->runs)));
+                } catch (...) {
+                    shared->collated.set_exception(std::current_exception());
+                }
+            },
+            MatchThreads::Priority::background);
     }
     return collated;
 }
@@ -89,6 +126,27 @@ MatchRun::MatchRun(const QList<AudioPlugin>& au, const QList<AudioPlugin>& exter
                    const QHash<QString, QString>& manufacturerAliases, const QDateTime& date)
     : au_(au), links_(links), splits_(splits) {
     prepare(externalList, manufacturerAliases, date);
+}
+
+MatchRun::~MatchRun() {
+    // A run left before its report still has its lists' threads reading it: they are waited for.
+    sortedLists_.reset();
+    freeApart(std::move(matches_), std::move(ruleTexts_), std::move(formerManufacturers_));
+    freeApart(std::move(auKeys_), std::move(linkedKeys_));
+    Keys* keys = keys_.data();
+    for (auto& slice : inSlices(keys_.size(), [keys](qsizetype from, qsizetype to) {
+             for (qsizetype i = from; i < to; ++i)
+                 keys[i] = Keys();
+         }))
+        freeing_.push_back(std::move(slice));
+    for (auto& part : freeing_)
+        part.get();
+}
+
+template <typename... Parts> void MatchRun::freeApart(Parts... parts) {
+    freeing_.push_back(MatchThreads::run(
+        [... parts = std::move(parts)]() mutable { const auto freed = std::tuple(std::move(parts)...); },
+        MatchThreads::Priority::background));
 }
 
 FormatMatcher::Output MatchRun::output() && {
@@ -111,98 +169,187 @@ FormatMatcher::Output MatchRun::result() && {
 
 void MatchRun::prepare(const QList<AudioPlugin>& externalList, const QHash<QString, QString>& manufacturerAliases,
                        const QDateTime& date) {
-    // The externals' order and lookup keys never depend on the Audio Units: made beside them,
-    // the keys of both lists in slices.
-    auto order = std::async(std::launch::async, [&externalList] { return F::externalOrder(externalList); });
-    auto externalSlices = inSlices(externalList.size(), [&externalList](qsizetype from, qsizetype to) {
-        return F::externalKeys(std::span(externalList.constData() + from, std::size_t(to - from)));
+    // The keys of both lists are made in slices side by side; what needs only one list starts as
+    // soon as its keys are made.
+    struct ExternalSlice {
+        QList<F::ExternalKeys> keys;
+        QList<QList<uint>> pathKeys;
+        QList<qsizetype> order;
+        F::ExternalNames names;
+    };
+    auto externalSlices = inSlices(externalList.size(), keySlices, [&externalList](qsizetype from, qsizetype to) {
+        const std::span plugins(externalList.constData() + from, std::size_t(to - from));
+        ExternalSlice slice{.keys = F::externalKeys(plugins), .pathKeys = {}, .order = {}, .names = {}};
+        slice.names = F::externalNames(plugins, slice.keys);
+        slice.pathKeys.reserve(to - from);
+        for (const AudioPlugin& plugin : plugins)
+            slice.pathKeys << F::pathOrderKey(plugin);
+        slice.order = F::externalOrder(plugins, slice.pathKeys, from);
+        return slice;
     });
-    auto auSlices = inSlices(au_.size(), [this](qsizetype from, qsizetype to) {
-        return F::audioUnitKeys(std::span(au_.constData() + from, std::size_t(to - from)));
+    struct AudioUnitSlice {
+        QList<F::AudioUnitKeys> keys;
+        F::PluginsByKey groups;
+    };
+    auto auSlices = inSlices(au_.size(), keySlices, [this](qsizetype from, qsizetype to) {
+        const std::span audioUnits(au_.constData() + from, std::size_t(to - from));
+        AudioUnitSlice slice{.keys = F::audioUnitKeys(audioUnits), .groups = {}};
+        slice.groups = F::groupByComparisonKey(audioUnits, slice.keys);
+        return slice;
     });
-    for (auto& slice : auSlices)
-        auKeys_ += slice.get();
-    // The rules need the aliases only to file the Audio Units by maker.
-    auto rules = std::async(std::launch::async, [this] { return F::ruleIndexes(au_, auKeys_); });
-    auByComparisonKey_ = F::groupByComparisonKey(au_, auKeys_);
-    for (qsizetype i = 0; i < au_.size(); ++i) {
-        if (!auByComponentKey_.contains(auKeys_[i].componentKey))
-            auByComponentKey_.insert(auKeys_[i].componentKey, i);
+    auKeys_.reserve(au_.size());
+    std::vector<F::PluginsByKey> groups;
+    for (auto& slice : auSlices) {
+        AudioUnitSlice part = slice.get();
+        auKeys_ += std::move(part.keys);
+        groups.push_back(std::move(part.groups));
     }
+    auto byComponentKey = MatchThreads::run([this] {
+        for (qsizetype i = 0; i < au_.size(); ++i) {
+            if (!auByComponentKey_.contains(auKeys_[i].componentKey))
+                auByComponentKey_.insert(auKeys_[i].componentKey, i);
+        }
+    });
+    // The rules need the aliases only to file the Audio Units by maker: their candidates are made
+    // in slices and indexed by bundle beside the aliases.
+    auto candidateSlices = inSlices(au_.size(), keySlices, [this](qsizetype from, qsizetype to) {
+        return F::ruleCandidates(std::span(au_.constData() + from, std::size_t(to - from)),
+                                 std::span(auKeys_.constData() + from, std::size_t(to - from)), from);
+    });
+    auto prefixes = MatchThreads::run([this] { return F::rangePrefixes(au_, auKeys_); });
+    auto rules = MatchThreads::run([this, &candidateSlices, &prefixes] {
+        QList<F::RuleIndexes::Candidate> candidates;
+        candidates.reserve(au_.size());
+        for (auto& slice : candidateSlices)
+            candidates += slice.get();
+        return F::ruleIndexes(au_, std::move(candidates), prefixes.get());
+    });
+    // The votes wait for the groups: they are joined while the externals' slices end.
+    auByComparisonKey_ = std::move(groups.front());
+    for (auto part = groups.begin() + 1; part != groups.end(); ++part)
+        F::addGroups(auByComparisonKey_, *part);
     QList<F::ExternalKeys> unordered;
-    for (auto& slice : externalSlices)
-        unordered += slice.get();
-    QList<F::ExternalKeys> lookup;
-    lookup.reserve(unordered.size());
-    externals_.reserve(externalList.size());
-    for (const qsizetype position : order.get()) {
-        externals_ << externalList[position];
-        lookup << std::move(unordered[position]);
+    QList<QList<uint>> pathKeys;
+    QList<QList<qsizetype>> sliceOrders;
+    std::vector<F::ExternalNames> names;
+    unordered.reserve(externalList.size());
+    pathKeys.reserve(externalList.size());
+    for (auto& slice : externalSlices) {
+        ExternalSlice part = slice.get();
+        unordered += std::move(part.keys);
+        pathKeys += std::move(part.pathKeys);
+        sliceOrders << std::move(part.order);
+        names.push_back(std::move(part.names));
     }
+    auto order = MatchThreads::run([&externalList, &pathKeys, &sliceOrders] {
+        return F::mergedExternalOrder(externalList, pathKeys, std::move(sliceOrders));
+    });
+    // The votes for aliases read neither the order nor the makers' spellings.
+    auto voteSlices = inSlices(externalList.size(), keySlices, [&](qsizetype from, qsizetype to) {
+        return F::aliasVotes(auByComparisonKey_, std::span(externalList.constData() + from, std::size_t(to - from)),
+                             std::span(unordered.constData() + from, std::size_t(to - from)), splits_, names);
+    });
 
+    QList<qsizetype> positions = order.get();
+    // The indexes that do not depend on the makers are built beside the aliases.
+    auto indexed = indexExternals(externalList, unordered, positions);
     report_.date = date;
     report_.auCount = int(au_.size());
-    for (const AudioPlugin& external : externals_)
+    for (const AudioPlugin& external : externalList)
         ++report_.externalCounts[external.format];
     linkedKeys_ = QSet<QString>(links_.keyBegin(), links_.keyEnd());
-    // The indexes that do not depend on the makers are built beside the aliases.
-    auto indexed = std::async(std::launch::async, [this, &lookup] { return indexExternals(lookup); });
-    // An alias changes the maker of an external, never these keys.
-    autoAliases_ = F::automaticManufacturerAliases(au_, auKeys_, auByComparisonKey_, externals_, lookup, splits_,
-                                                   manufacturerAliases, report_);
-    // The rules file their Audio Units beside the renaming of the externals.
-    auto filed = std::async(std::launch::async, [this, &rules] {
+    QHash<QString, QString> makerNames = F::makerNames(au_, auKeys_, externalList, unordered, positions);
+    F::AliasVotes votes = voteSlices.front().get();
+    for (auto slice = voteSlices.begin() + 1; slice != voteSlices.end(); ++slice)
+        F::addVotes(votes, slice->get());
+    autoAliases_ = F::aliasesFromVotes(votes, makerNames, manufacturerAliases, report_);
+
+    // The rules file their Audio Units, and the Audio Units' makers are keyed, beside the renaming
+    // of the externals.
+    auto filed = MatchThreads::run([this, &rules] {
         ruleIndexes_ = rules.get();
         F::fileByMaker(ruleIndexes_, autoAliases_);
     });
-    const QList<bool> byHand = indexed.get();
-
-    keys_.reserve(externals_.size());
-    for (qsizetype i = 0; i < externals_.size(); ++i) {
-        AudioPlugin& external = externals_[i];
-        const auto alias = autoAliases_.constFind(lookup[i].rawMakerKey);
-        if (alias != autoAliases_.cend()) {
-            formerManufacturers_.insert(i, external.manufacturer);
-            if (!external.sourceManufacturer)
-                external.sourceManufacturer = external.manufacturer;
-            external.manufacturer = *alias;
+    auto auMakers = MatchThreads::run([this] {
+        for (const AudioPlugin& audioUnit : au_) {
+            if (!auMakerKeys_.contains(audioUnit.manufacturer))
+                auMakerKeys_.insert(audioUnit.manufacturer,
+                                    F::resolvedManufacturerKey(audioUnit.manufacturer, autoAliases_));
         }
-        Keys keys{std::move(lookup[i])};
-        keys.makerKey = resolvedMakerKey(external.manufacturer);
-        keys.byHand = byHand[i];
-        keys_ << std::move(keys);
+    });
+    // Each slice copies its externals in processing order and renames them.
+    externals_.resize(externalList.size());
+    keys_.resize(externalList.size());
+    AudioPlugin* externals = externals_.data();
+    Keys* allKeys = keys_.data();
+    auto renamed = inSlices(externals_.size(), wideSlices, [&](qsizetype from, qsizetype to) {
+        QHash<QString, QString> makerKeys;
+        QList<std::pair<qsizetype, QString>> formers;
+        for (qsizetype i = from; i < to; ++i) {
+            const F::ExternalKeys& own = unordered[positions[i]];
+            AudioPlugin& external = externals[i];
+            external = externalList[positions[i]];
+            const auto alias = autoAliases_.constFind(own.rawMakerKey);
+            if (alias != autoAliases_.cend()) {
+                formers.emplaceBack(i, external.manufacturer);
+                if (!external.sourceManufacturer)
+                    external.sourceManufacturer = external.manufacturer;
+                external.manufacturer = *alias;
+            }
+            Keys& keys = allKeys[i];
+            static_cast<F::ExternalKeys&>(keys) = own;
+            auto makerKey = makerKeys.constFind(external.manufacturer);
+            if (makerKey == makerKeys.cend())
+                makerKey = makerKeys.insert(external.manufacturer,
+                                            F::resolvedManufacturerKey(external.manufacturer, autoAliases_));
+            keys.makerKey = *makerKey;
+            keys.linked = linkedKeys_.contains(keys.componentKey);
+            keys.byHand = keys.linked || splits_.contains(keys.componentKey);
+        }
+        return formers;
+    });
+    for (auto& slice : renamed) {
+        for (auto& [i, former] : slice.get())
+            formerManufacturers_.insert(i, std::move(former));
     }
-    for (const AudioPlugin& audioUnit : au_)
-        resolvedMakerKey(audioUnit.manufacturer);
+    for (auto& index : indexed)
+        index.get();
+    byComponentKey.get();
+    auMakers.get();
     filed.get();
+    // What only the preparation read is freed beside the passes.
+    freeApart(std::move(unordered), std::move(pathKeys), std::move(names), std::move(groups), std::move(positions),
+              std::move(makerNames), std::move(votes));
 }
 
-QList<bool> MatchRun::indexExternals(const QList<FormatMatcher::ExternalKeys>& lookup) {
-    QList<bool> byHand;
-    byHand.reserve(lookup.size());
-    for (qsizetype i = 0; i < lookup.size(); ++i) {
-        const F::ExternalKeys& keys = lookup[i];
-        byHand << (splits_.contains(keys.componentKey) || linkedKeys_.contains(keys.componentKey));
-        if (keys.variant)
-            ++variantCounts_[std::as_const(externals_)[i].format.rawValue() + u'|' + keys.variantBaseKey];
-        if (!externalByComponentKey_.contains(keys.componentKey))
-            externalByComponentKey_.insert(keys.componentKey, i);
-        externalsByNameKey_[keys.nameKeys.first()] << i;
-    }
-    return byHand;
-}
-
-const QString& MatchRun::resolvedMakerKey(const QString& manufacturer) {
-    auto found = makerKeys_.constFind(manufacturer);
-    if (found == makerKeys_.cend())
-        found = makerKeys_.insert(manufacturer, F::resolvedManufacturerKey(manufacturer, autoAliases_));
-    return *found;
+std::array<MatchThreads::Future<void>, 3> MatchRun::indexExternals(const QList<AudioPlugin>& externalList,
+                                                                   const QList<FormatMatcher::ExternalKeys>& keys,
+                                                                   const QList<qsizetype>& order) {
+    return {
+        MatchThreads::run([&, this] {
+            for (const qsizetype position : order) {
+                if (keys[position].variant)
+                    ++variantCounts_[externalList[position].format.rawValue() + u'|' + keys[position].variantBaseKey];
+            }
+        }),
+        MatchThreads::run([&, this] {
+            for (qsizetype i = 0; i < order.size(); ++i) {
+                const QString& key = keys[order[i]].componentKey;
+                if (!externalByComponentKey_.contains(key))
+                    externalByComponentKey_.insert(key, i);
+            }
+        }),
+        MatchThreads::run([&, this] {
+            for (qsizetype i = 0; i < order.size(); ++i)
+                externalsByNameKey_[keys[order[i]].nameKeys.first()] << i;
+        }),
+    };
 }
 
 bool MatchRun::sameMaker(const AudioPlugin& candidate, qsizetype i) const {
     // Every Audio Unit's maker was keyed in preparation.
-    const auto found = makerKeys_.constFind(candidate.manufacturer);
-    if (found != makerKeys_.cend())
+    const auto found = auMakerKeys_.constFind(candidate.manufacturer);
+    if (found != auMakerKeys_.cend())
         return *found == keys_[i].makerKey;
     return F::resolvedManufacturerKey(candidate.manufacturer, autoAliases_) == keys_[i].makerKey;
 }
@@ -218,10 +365,12 @@ QList<AudioPlugin> MatchRun::narrowByTypeFamily(qsizetype i, const QList<AudioPl
     return kept.isEmpty() ? candidates : kept;
 }
 
-bool MatchRun::claim(qsizetype i, const AudioPlugin& card, const QString& cardKey) {
+QString MatchRun::claimKey(PluginFormat format, const QString& cardKey, bool mono) {
+    return format.rawValue() % u'|' % cardKey % (mono ? QStringLiteral("|m") : QString());
+}
+
+bool MatchRun::claim(qsizetype i, AudioPlugin card, const QString& key) {
     const AudioPlugin& external = externals_[i];
-    const QString key =
-        external.format.rawValue() % u'|' % cardKey % (monoAttached_.contains(i) ? QStringLiteral("|m") : QString());
     const auto taken = claims_.constFind(key);
     if (taken != claims_.cend()) {
         report_.doubtful << F::pluginLabel(external) + QStringLiteral(" : ") + F::pluginLabel(card) +
@@ -230,20 +379,21 @@ bool MatchRun::claim(qsizetype i, const AudioPlugin& card, const QString& cardKe
         return false;
     }
     claims_.insert(key, external.name);
-    matches_.insert(i, card);
+    matches_.insert(i, std::move(card));
     return true;
 }
 
 void MatchRun::pairAutomatically() {
     // Deciding reads only what preparation built, so the externals are decided in slices side by
     // side; the decisions are then applied in order, which keeps "first come, first claimed".
-    auto decided = inSlices(externals_.size(), [this](qsizetype from, qsizetype to) {
+    auto decided = inSlices(externals_.size(), wideSlices, [this](qsizetype from, qsizetype to) {
         QList<Pairing> pairings;
         pairings.reserve(to - from);
         for (qsizetype i = from; i < to; ++i) {
             pairings << (keys_[i].byHand ? Pairing() : pairing(i));
-            if (const std::optional<AudioPlugin>& card = pairings.last().card)
-                pairings.last().cardKey = card->componentKey();
+            Pairing& last = pairings.last();
+            if (last.card)
+                last.claimKey = claimKey(externals_[i].format, last.card->componentKey(), last.mono);
         }
         return pairings;
     });
@@ -261,12 +411,14 @@ void MatchRun::pairAutomatically() {
             if (pairing.card) {
                 if (pairing.mono)
                     monoAttached_.insert(i);
-                if (!claim(i, *pairing.card, pairing.cardKey) && pairing.mono)
+                if (!claim(i, std::move(*pairing.card), pairing.claimKey) && pairing.mono)
                     monoAttached_.remove(i);
             }
             ++i;
         }
     }
+    // Only the automatic pass reads the Audio Unit indexes: they are freed beside the next passes.
+    freeApart(std::move(ruleIndexes_), std::move(auByComparisonKey_), std::move(variantCounts_));
 }
 
 MatchRun::Pairing MatchRun::pairing(qsizetype i) const {
@@ -382,7 +534,8 @@ void MatchRun::joinVST2ToVST3() {
         if (found == vst3ByNameKey.cend())
             continue;
         if (found->size() == 1)
-            claim(j, externals_[found->first()], keys_[found->first()].componentKey);
+            claim(j, externals_[found->first()],
+                  claimKey(externals_[j].format, keys_[found->first()].componentKey, false));
         else
             report_.doubtful << F::pluginLabel(externals_[j]) +
                                     QStringLiteral(" : plusieurs VST3 du même nom — non fusionné");
@@ -411,7 +564,7 @@ void MatchRun::giveMonoSecondChance() {
         }
         if (cards.size() == 1) {
             monoAttached_.insert(i);
-            if (claim(i, cards.first(), *cardKeys.cbegin())) {
+            if (claim(i, cards.first(), claimKey(external.format, *cardKeys.cbegin(), true))) {
                 ambiguousMonos_.remove(i);
                 continue;
             }
@@ -431,24 +584,32 @@ void MatchRun::giveMonoSecondChance() {
             report_.monoUnmatched << line + QStringLiteral(" : plusieurs cartes ") + French::quoted(*keys.monoBase) +
                                          QStringLiteral(" (") + labels(cards) + u')';
     }
+    // The automatic passes are over: what only they read is freed beside the next ones.
+    freeApart(std::move(claims_), std::move(ambiguousMonos_), std::move(externalsByNameKey_));
 }
 
 void MatchRun::keyUnattached() {
-    for (qsizetype i = 0; i < externals_.size(); ++i) {
-        const auto joined = matches_.constFind(i);
-        if (joined != matches_.cend() && joined->format == PluginFormat::au)
-            continue;
-        AudioPlugin& external = externals_[i];
-        if (const std::optional<FormatMatcher::NameVariant>& variant = keys_[i].variant) {
-            external.familyKeyOverride = QStringLiteral("ext:family:") + F::manufacturerKey(external.manufacturer) +
-                                         u'|' + keys_[i].variantBaseKey;
-            external.variantCodeOverride = variant->code;
-            external.baseNameOverride = variant->baseName;
-        } else {
-            external.familyKeyOverride = QStringLiteral("ext:plugin:") + keys_[i].componentKey;
-            external.variantCodeOverride = QString();
+    // Each external writes only itself: keyed in slices side by side.
+    AudioPlugin* externals = externals_.data();
+    auto slices = inSlices(externals_.size(), [&](qsizetype from, qsizetype to) {
+        for (qsizetype i = from; i < to; ++i) {
+            const auto joined = matches_.constFind(i);
+            if (joined != matches_.cend() && joined->format == PluginFormat::au)
+                continue;
+            AudioPlugin& external = externals[i];
+            if (const std::optional<FormatMatcher::NameVariant>& variant = keys_[i].variant) {
+                external.familyKeyOverride = QStringLiteral("ext:family:") + F::manufacturerKey(external.manufacturer) +
+                                             u'|' + keys_[i].variantBaseKey;
+                external.variantCodeOverride = variant->code;
+                external.baseNameOverride = variant->baseName;
+            } else {
+                external.familyKeyOverride = QStringLiteral("ext:plugin:") + keys_[i].componentKey;
+                external.variantCodeOverride = QString();
+            }
         }
-    }
+    });
+    for (auto& slice : slices)
+        slice.get();
 }
 
 void MatchRun::refreshExternalCards() {
@@ -476,27 +637,59 @@ AudioPlugin MatchRun::cardOf(qsizetype t) const {
 }
 
 void MatchRun::applyManualLinks() {
+    // The targets are found in order (a link may lead through an earlier one), the lines then
+    // written in slices side by side.
+    struct Link {
+        qsizetype external;
+        bool found;
+        QString targetKey;
+    };
+    std::vector<Link> linked;
     for (qsizetype i = 0; i < externals_.size(); ++i) {
-        const QString& key = keys_[i].componentKey;
-        if (!linkedKeys_.contains(key))
+        if (!keys_[i].linked)
             continue;
-        const QString targetKey = links_.value(key);
+        const QString& key = keys_[i].componentKey;
+        QString targetKey = links_.value(key);
         std::optional<AudioPlugin> target;
-        if (const auto audioUnit = auByComponentKey_.constFind(targetKey); audioUnit != auByComponentKey_.cend())
+        QString cardKey;
+        if (const auto audioUnit = auByComponentKey_.constFind(targetKey); audioUnit != auByComponentKey_.cend()) {
             target = au_[*audioUnit];
-        else if (const auto t = externalByComponentKey_.constFind(targetKey); t != externalByComponentKey_.cend())
+            cardKey = targetKey;
+        } else if (const auto t = externalByComponentKey_.constFind(targetKey); t != externalByComponentKey_.cend()) {
             target = cardOf(*t);
-        const AudioPlugin& external = externals_[i];
-        if (target && target->componentKey() != key) {
-            matches_.insert(i, *target);
-            report_.manual << F::pluginLabel(external) + QStringLiteral(" → ") + F::pluginLabel(*target) +
-                                  QStringLiteral(" (« Fusionner avec… »)");
-        } else {
-            report_.doubtful << F::pluginLabel(external) +
-                                    QStringLiteral(" : cible de « Fusionner avec… » introuvable (") + targetKey +
-                                    QStringLiteral(") — carte séparée");
+            cardKey = target->componentKey();
         }
+        const bool found = target && cardKey != key;
+        if (found)
+            matches_.insert(i, std::move(*target));
+        linked.push_back({i, found, std::move(targetKey)});
     }
+    struct Lines {
+        QStringList manual;
+        QStringList doubtful;
+    };
+    auto slices = inSlices(qsizetype(linked.size()), [&](qsizetype from, qsizetype to) {
+        Lines lines;
+        for (qsizetype l = from; l < to; ++l) {
+            const auto& [i, found, targetKey] = linked[std::size_t(l)];
+            const AudioPlugin& external = externals_[i];
+            if (found)
+                lines.manual << F::pluginLabel(external) + QStringLiteral(" → ") +
+                                    F::pluginLabel(*matches_.constFind(i)) + QStringLiteral(" (« Fusionner avec… »)");
+            else
+                lines.doubtful << F::pluginLabel(external) +
+                                      QStringLiteral(" : cible de « Fusionner avec… » introuvable (") + targetKey +
+                                      QStringLiteral(") — carte séparée");
+        }
+        return lines;
+    });
+    for (auto& slice : slices) {
+        Lines lines = slice.get();
+        report_.manual += std::move(lines.manual);
+        report_.doubtful += std::move(lines.doubtful);
+    }
+    freeApart(std::move(externalByComponentKey_), std::move(auByComponentKey_));
+    sortReportLists();
 }
 
 void MatchRun::mergeIntoCards() {
@@ -506,7 +699,7 @@ void MatchRun::mergeIntoCards() {
     for (auto match = matches_.cbegin(); match != matches_.cend(); ++match)
         merges.emplace_back(match.key(), &*match);
     AudioPlugin* externals = externals_.data();
-    auto slices = inSlices(qsizetype(merges.size()), [&](qsizetype from, qsizetype to) {
+    auto slices = inSlices(qsizetype(merges.size()), wideSlices, [&](qsizetype from, qsizetype to) {
         for (qsizetype m = from; m < to; ++m)
             mergeIntoCard(externals[merges[std::size_t(m)].first], merges[std::size_t(m)].first,
                           *merges[std::size_t(m)].second);
@@ -519,7 +712,7 @@ void MatchRun::mergeIntoCard(AudioPlugin& external, qsizetype e, const AudioPlug
     external.familyKeyOverride = card.familyKey();
     if (monoAttached_.contains(e))
         external.variantCodeOverride = QStringLiteral("m");
-    else if (linkedKeys_.contains(keys_[e].componentKey) && keys_[e].variant)
+    else if (keys_[e].linked && keys_[e].variant)
         external.variantCodeOverride = keys_[e].variant->code;
     else
         external.variantCodeOverride = card.variantCode().value_or(QString());
@@ -535,8 +728,8 @@ void MatchRun::mergeIntoCard(AudioPlugin& external, qsizetype e, const AudioPlug
 
 void MatchRun::markStereo() {
     // The Mono lists are collated beside the marking.
-    auto unmatched = std::async(std::launch::async, sorted, std::move(report_.monoUnmatched));
-    std::future<QStringList> families;
+    auto unmatched = MatchThreads::run([lines = std::move(report_.monoUnmatched)] { return sorted(lines); });
+    MatchThreads::Future<QStringList> families;
     QSet<QString> monoFamilyKeys;
     for (const qsizetype i : monoAttached_)
         monoFamilyKeys.insert(externals_[i].familyKeyOverride.value_or(QString()));
@@ -548,34 +741,56 @@ void MatchRun::markStereo() {
                 lines << F::pluginLabel(*card) % QStringLiteral(" ⇄ VST2 Mono ") % French::quoted(externals_[i].name) %
                              QStringLiteral(" — ") % F::pathLabel(externals_[i]);
         }
-        families = std::async(std::launch::async, sorted, std::move(lines));
+        families = MatchThreads::run([lines = std::move(lines)] { return sorted(lines); });
+        // The Audio Units are marked beside the externals.
+        auto audioUnits = MatchThreads::run([&] {
+            for (qsizetype a = 0; a < au_.size(); ++a) {
+                if (!auKeys_[a].hasVariantCode && monoFamilyKeys.contains(au_[a].familyKey()))
+                    auVariantCodes_.insert(auKeys_[a].componentKey, QStringLiteral("s"));
+            }
+        });
         for (qsizetype i = 0; i < externals_.size(); ++i) {
             AudioPlugin& external = externals_[i];
             if (!monoAttached_.contains(i) && monoFamilyKeys.contains(external.familyKeyOverride.value_or(QString())) &&
                 !external.variantCode())
                 external.variantCodeOverride = QStringLiteral("s");
         }
-        for (qsizetype a = 0; a < au_.size(); ++a) {
-            if (!auKeys_[a].hasVariantCode && monoFamilyKeys.contains(au_[a].familyKey()))
-                auVariantCodes_.insert(auKeys_[a].componentKey, QStringLiteral("s"));
-        }
+        audioUnits.get();
     }
     report_.monoUnmatched = unmatched.get();
     if (families.valid())
         report_.monoFamilies = families.get();
 }
 
-void MatchRun::finishReport() {
-    // The lists are built and collated side by side, each thread with its own collator; the
-    // matches and the externals no longer change.
-    std::vector<std::pair<qsizetype, const AudioPlugin*>> merged;
+void MatchRun::sortReportLists() {
+    // After the manual links the matches no longer change, nor what the lines say of the plug-ins
+    // (the later passes write other fields): the lines are made and sorted in slices beside those
+    // passes, the longest lists in the most, each thread with its own collator.
+    sortedLists_ = std::make_unique<SortedLists>();
+    // The tasks outlive this call: they capture the run's members only.
+    auto& merged = sortedLists_->merged;
     for (auto match = matches_.cbegin(); match != matches_.cend(); ++match) {
         if (match->format == PluginFormat::au)
             merged.emplace_back(match.key(), &*match);
     }
-    const QList<AudioPlugin>& externals = externals_;
-    auto merges = std::async(std::launch::async, [&] {
-        return collatedInSlices(qsizetype(merged.size()), 4, [&](qsizetype from, qsizetype to) {
+    sortedLists_->doubtful = MatchThreads::run([lines = std::move(report_.doubtful)] { return sorted(lines); },
+                                               MatchThreads::Priority::background);
+    sortedLists_->formatCounts = MatchThreads::run(
+        [this, &merged = sortedLists_->merged, &externals = std::as_const(externals_)] {
+            QHash<QString, QSet<PluginFormat>> formatsByAudioUnit;
+            for (const auto& [e, card] : merged)
+                formatsByAudioUnit[card->componentKey()].insert(externals[e].format);
+            std::pair<int, int> counts;
+            for (const QSet<PluginFormat>& formats : formatsByAudioUnit) {
+                counts.first += formats.contains(PluginFormat::vst3);
+                counts.second += formats.contains(PluginFormat::vst2);
+            }
+            return counts;
+        },
+        MatchThreads::Priority::background);
+    sortedLists_->merges = collatedInSlices(
+        qsizetype(merged.size()), 5,
+        [this, &merged = sortedLists_->merged, &externals = std::as_const(externals_)](qsizetype from, qsizetype to) {
             QStringList lines;
             lines.reserve(to - from);
             for (qsizetype m = from; m < to; ++m) {
@@ -586,9 +801,9 @@ void MatchRun::finishReport() {
             }
             return lines;
         });
-    });
-    auto newRuleMerges = std::async(std::launch::async, [&] {
-        return collatedInSlices(qsizetype(merged.size()), 2, [&](qsizetype from, qsizetype to) {
+    sortedLists_->newRuleMerges = collatedInSlices(
+        qsizetype(merged.size()), 2,
+        [this, &merged = sortedLists_->merged, &externals = std::as_const(externals_)](qsizetype from, qsizetype to) {
             QStringList lines;
             for (qsizetype m = from; m < to; ++m) {
                 const auto& [e, card] = merged[std::size_t(m)];
@@ -598,9 +813,8 @@ void MatchRun::finishReport() {
             }
             return lines;
         });
-    });
-    auto alone = std::async(std::launch::async, [&] {
-        return collatedInSlices(externals.size(), 2, [&](qsizetype from, qsizetype to) {
+    sortedLists_->externalOnly = collatedInSlices(
+        externals_.size(), 3, [this, &externals = std::as_const(externals_)](qsizetype from, qsizetype to) {
             QStringList lines;
             for (qsizetype i = from; i < to; ++i) {
                 if (!matches_.contains(i))
@@ -608,28 +822,20 @@ void MatchRun::finishReport() {
             }
             return lines;
         });
-    });
-    auto formatCounts = std::async(std::launch::async, [&] {
-        QHash<QString, QSet<PluginFormat>> formatsByAudioUnit;
-        for (const auto& [e, card] : merged)
-            formatsByAudioUnit[card->componentKey()].insert(externals[e].format);
-        std::pair<int, int> counts;
-        for (const QSet<PluginFormat>& formats : formatsByAudioUnit) {
-            counts.first += formats.contains(PluginFormat::vst3);
-            counts.second += formats.contains(PluginFormat::vst2);
-        }
-        return counts;
-    });
+}
 
-    for (qsizetype i = 0; i < externals.size(); ++i) {
+void MatchRun::finishReport() {
+    if (!sortedLists_)
+        sortReportLists();
+    for (qsizetype i = 0; i < externals_.size(); ++i) {
         report_.splitCount += splits_.contains(keys_[i].componentKey);
-        report_.unknownManufacturerCount += externals[i].manufacturer == F::unknownVST2Manufacturer;
+        report_.unknownManufacturerCount += externals_[i].manufacturer == F::unknownVST2Manufacturer;
     }
-    report_.doubtful = sorted(report_.doubtful);
-    report_.merges = merges.get();
-    report_.newRuleMerges = newRuleMerges.get();
-    report_.externalOnly = alone.get();
-    std::tie(report_.auWithVST3, report_.auWithVST2) = formatCounts.get();
+    report_.doubtful = sortedLists_->doubtful.get();
+    report_.merges = sortedLists_->merges.get();
+    report_.newRuleMerges = sortedLists_->newRuleMerges.get();
+    report_.externalOnly = sortedLists_->externalOnly.get();
+    std::tie(report_.auWithVST3, report_.auWithVST2) = sortedLists_->formatCounts.get();
 }
 
 } // namespace orvane

@@ -2,17 +2,22 @@
 // The working state of one FormatMatcher::match run: the sorted externals with the keys each one
 // is compared under (computed once), the Audio Unit indexes, the pairings found so far and the
 // report being built; the constructor prepares the run. One method per pass, run in order by
-// output(). Independent parts of a pass run on threads of their own, which only read the run's
-// state or write their own slice of it.
+// output(). Independent parts of a pass run on MatchThreads, which only read the run's state or
+// write their own slice of it; the report's lists are sorted, and what a pass no longer needs is
+// freed, beside the later passes. A run waits for all of them before it ends.
 
 #include "OrvaneCore/matching/FormatMatcher.h"
+#include "OrvaneCore/matching/MatchThreads.h"
 
 #include <QDateTime>
 #include <QHash>
 #include <QList>
 #include <QSet>
 #include <QString>
+#include <array>
+#include <memory>
 #include <optional>
+#include <vector>
 
 namespace orvane {
 
@@ -21,6 +26,7 @@ public:
     // Keeps references to the Audio Units, links and splits: they must outlive the run.
     MatchRun(const QList<AudioPlugin>& au, const QList<AudioPlugin>& externalList, const QHash<QString, QString>& links,
              const QSet<QString>& splits, const QHash<QString, QString>& manufacturerAliases, const QDateTime& date);
+    ~MatchRun();
 
     // Every pass, in order, then the result.
     FormatMatcher::Output output() &&;
@@ -40,7 +46,8 @@ public:
 private:
     // What the passes compare of one external, computed once per run.
     struct Keys : FormatMatcher::ExternalKeys {
-        QString makerKey{}; // alias-resolved
+        QString makerKey{};  // alias-resolved
+        bool linked = false; // by hand, to another card
         // Split or hand-linked: no automatic pass touches it.
         bool byHand = false;
 
@@ -52,7 +59,7 @@ private:
     // What the automatic pass decided for one external, before its claim.
     struct Pairing {
         std::optional<AudioPlugin> card{};
-        QString cardKey{};
+        QString claimKey{};
         bool mono = false; // the card is the Audio Unit of a "(m)" external's base
         std::optional<QString> ruleText{};
         std::optional<QString> doubtful{};
@@ -60,17 +67,35 @@ private:
     };
     Pairing pairing(qsizetype i) const;
 
-    bool claim(qsizetype i, const AudioPlugin& card, const QString& cardKey);
+    // What a claim on a card is filed under: one external of each format per card, a Mono apart.
+    static QString claimKey(PluginFormat format, const QString& cardKey, bool mono);
+    bool claim(qsizetype i, AudioPlugin card, const QString& key);
     // `external` is the external at `e`.
     void mergeIntoCard(AudioPlugin& external, qsizetype e, const AudioPlugin& card) const;
     bool sameMaker(const AudioPlugin& candidate, qsizetype i) const;
-    const QString& resolvedMakerKey(const QString& manufacturer);
-    // Fills the indexes by component key, by name key and of variants; whether each external is
-    // split or hand-linked.
-    QList<bool> indexExternals(const QList<FormatMatcher::ExternalKeys>& lookup);
+    // Fills the indexes by component key, by name key and of variants, each on a thread of its
+    // own; `keys` are of `externalList`, `order` the positions in processing order.
+    std::array<MatchThreads::Future<void>, 3> indexExternals(const QList<AudioPlugin>& externalList,
+                                                             const QList<FormatMatcher::ExternalKeys>& keys,
+                                                             const QList<qsizetype>& order);
     QList<AudioPlugin> narrowByTypeFamily(qsizetype i, const QList<AudioPlugin>& candidates) const;
     // The card the external at `t` stands for: the card it joined, followed through externals.
     AudioPlugin cardOf(qsizetype t) const;
+
+    // The report's lists the passes after the manual links leave as they are, being made and
+    // sorted beside those passes; `merged` holds the externals joined to an Audio Unit.
+    struct SortedLists {
+        std::vector<std::pair<qsizetype, const AudioPlugin*>> merged{};
+        MatchThreads::Future<QStringList> doubtful{};
+        MatchThreads::Future<QStringList> merges{};
+        MatchThreads::Future<QStringList> newRuleMerges{};
+        MatchThreads::Future<QStringList> externalOnly{};
+        MatchThreads::Future<std::pair<int, int>> formatCounts{};
+    };
+    void sortReportLists();
+
+    // Frees `parts` on another thread; the run waits for it when it ends.
+    template <typename... Parts> void freeApart(Parts... parts);
 
     const QList<AudioPlugin>& au_;
     const QHash<QString, QString>& links_;
@@ -90,8 +115,8 @@ private:
     // First index of each component key, and the indices under each name key.
     QHash<QString, qsizetype> externalByComponentKey_;
     QHash<QString, QList<qsizetype>> externalsByNameKey_;
-    // Manufacturer -> its alias-resolved key, for every external and Audio Unit.
-    QHash<QString, QString> makerKeys_;
+    // Manufacturer -> its alias-resolved key, for every Audio Unit.
+    QHash<QString, QString> auMakerKeys_;
 
     QHash<qsizetype, AudioPlugin> matches_;
     QHash<QString, QString> claims_;
@@ -101,6 +126,8 @@ private:
     // second chance has tried them.
     QHash<qsizetype, QString> ambiguousMonos_;
     QHash<QString, QString> auVariantCodes_;
+    std::unique_ptr<SortedLists> sortedLists_;
+    std::vector<MatchThreads::Future<void>> freeing_;
 };
 
 } // namespace orvane

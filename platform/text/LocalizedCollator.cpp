@@ -68,6 +68,14 @@ QStringList LocalizedCollator::sorted(QStringList texts) const {
 }
 
 std::vector<qsizetype> LocalizedCollator::sortedOrder(const QStringList& texts) const {
+    std::vector<qsizetype> order;
+    order.reserve(texts.size());
+    for (const auto& key : sortedKeys(texts))
+        order.push_back(key.second);
+    return order;
+}
+
+std::vector<std::pair<QCollatorSortKey, qsizetype>> LocalizedCollator::sortedKeys(const QStringList& texts) const {
     // The tie-break key is rarely needed: texts equal under the primary key are compared in full.
     std::vector<std::pair<QCollatorSortKey, qsizetype>> keys;
     keys.reserve(texts.size());
@@ -78,11 +86,59 @@ std::vector<qsizetype> LocalizedCollator::sortedOrder(const QStringList& texts) 
             return order < 0;
         return compare(texts[a.second], texts[b.second]) < 0;
     });
-    std::vector<qsizetype> order;
-    order.reserve(keys.size());
-    for (const auto& key : keys)
-        order.push_back(key.second);
-    return order;
+    return keys;
+}
+
+LocalizedCollator::SortedRun LocalizedCollator::sortedRun(QStringList texts) const {
+    SortedRun run;
+    run.texts.reserve(texts.size());
+    run.keys.reserve(texts.size());
+    for (auto& [key, i] : sortedKeys(texts)) {
+        run.texts.append(std::move(texts[i]));
+        run.keys.push_back(std::move(key));
+    }
+    return run;
+}
+
+QStringList LocalizedCollator::merged(std::vector<SortedRun> runs) const {
+    if (runs.empty())
+        return {};
+    // Pairwise, the earlier run first on ties, as a stable sort of their concatenation.
+    while (runs.size() > 1) {
+        std::vector<SortedRun> next;
+        for (std::size_t r = 0; r + 1 < runs.size(); r += 2) {
+            SortedRun& a = runs[r];
+            SortedRun& b = runs[r + 1];
+            SortedRun both;
+            both.texts.reserve(a.texts.size() + b.texts.size());
+            both.keys.reserve(a.keys.size() + b.keys.size());
+            std::size_t i = 0;
+            std::size_t j = 0;
+            const auto take = [&](SortedRun& run, std::size_t& k) {
+                both.texts.append(std::move(run.texts[qsizetype(k)]));
+                both.keys.push_back(std::move(run.keys[k]));
+                ++k;
+            };
+            while (i < a.keys.size() && j < b.keys.size()) {
+                int order = b.keys[j].compare(a.keys[i]);
+                if (order == 0)
+                    order = compare(b.texts[qsizetype(j)], a.texts[qsizetype(i)]);
+                if (order < 0)
+                    take(b, j);
+                else
+                    take(a, i);
+            }
+            while (i < a.keys.size())
+                take(a, i);
+            while (j < b.keys.size())
+                take(b, j);
+            next.push_back(std::move(both));
+        }
+        if (runs.size() % 2 == 1)
+            next.push_back(std::move(runs.back()));
+        runs = std::move(next);
+    }
+    return std::move(runs.front().texts);
 }
 
 bool LocalizedCollator::contains(QStringView text, QStringView term) {

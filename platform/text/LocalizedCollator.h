@@ -13,6 +13,7 @@
 #include <QString>
 #include <QStringList>
 #include <QStringView>
+#include <utility>
 #include <vector>
 
 namespace orvane::platform {
@@ -58,11 +59,23 @@ public:
     // The positions of the texts in that order.
     std::vector<qsizetype> sortedOrder(const QStringList& texts) const;
 
+    // Texts in that order with the key each was sorted by: runs sorted apart (on threads of their
+    // own, say) merge into the order sorted() gives all their texts, without collating again.
+    struct SortedRun {
+        QStringList texts;
+        std::vector<QCollatorSortKey> keys;
+    };
+    SortedRun sortedRun(QStringList texts) const;
+    QStringList merged(std::vector<SortedRun> runs) const;
+
     // Whether `text` contains `term`, ignoring case and diacritics. An empty term is contained
     // nowhere.
     static bool contains(QStringView text, QStringView term);
 
 private:
+    // The primary key of each text and its position, in sorted() order.
+    std::vector<std::pair<QCollatorSortKey, qsizetype>> sortedKeys(const QStringList& texts) const;
+
     QCollator primary_;  // case-insensitive, numeric
     QCollator tieBreak_; // case-sensitive, numeric
 };

@@ -54,6 +54,24 @@ TEST(LocalizedCollatorTest, DifferentTextsNeverCompareEqualAndTiesBreakTheSameWa
     EXPECT_EQ(fromOtherThread, sorted);
 }
 
+TEST(LocalizedCollatorTest, RunsSortedApartMergeIntoTheOrderOfOneSort) {
+    // Case variants tie under the primary key and may sit in different runs; one run is empty.
+    const QList<QStringList> parts = {{"Plug 10", "eq", "Zeta", "écho"}, {}, {"EQ", "plug 2", "Eq 9"}, {"alpha", "Eq"}};
+    QStringList all;
+    std::vector<LocalizedCollator::SortedRun> runs;
+    std::vector<std::thread> threads;
+    runs.resize(parts.size());
+    for (qsizetype p = 0; p < parts.size(); ++p) {
+        all += parts[p];
+        threads.emplace_back([&, p] { runs[std::size_t(p)] = LocalizedCollator::current().sortedRun(parts[p]); });
+    }
+    for (std::thread& thread : threads)
+        thread.join();
+    EXPECT_EQ(runs[0].texts, LocalizedCollator::current().sorted(parts[0]));
+    EXPECT_EQ(LocalizedCollator::current().merged(std::move(runs)), LocalizedCollator::current().sorted(all));
+    EXPECT_TRUE(LocalizedCollator::current().merged({}).isEmpty());
+}
+
 TEST(LocalizedCollatorTest, ContainsIgnoresCaseAndDiacritics) {
     const QString text = QString::fromUtf8("Délai Stéréo VST3");
     EXPECT_TRUE(LocalizedCollator::contains(text, QString::fromUtf8("stereo")));
