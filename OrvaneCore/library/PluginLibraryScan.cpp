@@ -7,6 +7,7 @@
 #include "OrvaneCore/matching/FormatMatcher.h"
 #include "OrvaneCore/model/DAWDriver.h"
 #include "OrvaneCore/model/DAWPluginSource.h"
+#include "OrvaneCore/model/NameRanks.h"
 #include "OrvaneCore/model/NativePluginCatalog.h"
 #include "OrvaneCore/model/Orvane.h"
 #include "OrvaneCore/model/PluginOrdering.h"
@@ -44,6 +45,12 @@ QString aliasJournalLine(const ManufacturerAlias& alias) {
     return QStringLiteral("Alias de fabricant : %1 = %2 — %3 ; plugins VST3/VST2 de %1 rangés sous %2.")
         .arg(French::quoted(alias.from), French::quoted(alias.to), how);
 }
+
+// What a rebuild's worker made and no longer needs once its result is handed over.
+struct Leftovers {
+    QList<AudioPlugin> plugins{}; // a list equal to the one shown
+    std::optional<NameRanks> ranks{};
+};
 
 } // namespace
 
@@ -247,14 +254,31 @@ void PluginLibrary::rebuild(bool logLines, std::function<void()> done) {
     if (!external.isEmpty())
         candidates = supportedByDriver(applyingTypeOverrides(std::move(candidates)));
     const FormatLinkStore& store = formatLinks();
-    auto merge = [audioUnits, external, hasSource, candidates = std::move(candidates), match = formatMatch_,
-                  links = store.links(), splits = store.splits(), aliases = store.manufacturerAliases(),
-                  displayNames = store.manufacturerDisplayNames()]() -> Rebuilt {
-        if (external.isEmpty())
-            return Rebuilt{.plugins = PluginOrdering::nameOrder(audioUnits), .resetsReport = hasSource};
-        // The matching never renames a plug-in: the names' sort keys are made beside it.
-        auto auNameKeys = std::async(std::launch::async, [&] { return PluginOrdering::nameKeys(audioUnits); });
-        auto externalNameKeys = std::async(std::launch::async, [&] { return PluginOrdering::nameKeys(external); });
+    // The list shown now and its index stay when the rebuild gives the same records. What the
+    // worker lets go of is freed after it handed the result over (it drops the work then):
+    // freeing thousands of records takes milliseconds.
+    const auto settle = [previous = scannedPlugins_, made = searchIndex_,
+                         leftovers = std::make_shared<Leftovers>()](QList<AudioPlugin> plugins, NameRanks ranks) {
+        if (plugins == previous) {
+            leftovers->plugins = std::move(plugins);
+            plugins = previous;
+        }
+        std::shared_ptr<const SearchIndex> index = searchIndexOf(plugins, ranks, made);
+        leftovers->ranks = std::move(ranks);
+        return std::pair(std::move(plugins), std::move(index));
+    };
+    auto compute = [audioUnits, external, hasSource, candidates = std::move(candidates), match = formatMatch_,
+                    links = store.links(), splits = store.splits(), aliases = store.manufacturerAliases(),
+                    displayNames = store.manufacturerDisplayNames(), settle = std::move(settle)]() -> Rebuilt {
+        if (external.isEmpty()) {
+            NameRanks ranks = NameRanks::of(audioUnits);
+            QList<AudioPlugin> ordered = PluginOrdering::nameOrder(audioUnits, ranks);
+            auto [plugins, index] = settle(std::move(ordered), std::move(ranks));
+            return Rebuilt{.plugins = std::move(plugins), .resetsReport = hasSource, .index = std::move(index)};
+        }
+        // The matching renames no plug-in: the names are ranked beside it. Base names it gives
+        // the externals are those of their cards or of their own names, mostly ranked already.
+        auto ranking = std::async(std::launch::async, [&] { return NameRanks::of(audioUnits, external); });
         FormatMatcher::Output matched = match(candidates, external, links, splits, aliases);
         QList<AudioPlugin> merged = audioUnits;
         if (!matched.auVariantCodes.isEmpty()) {
@@ -268,16 +292,13 @@ void PluginLibrary::rebuild(bool logLines, std::function<void()> done) {
         ManufacturerGroups groups(matched.report.aliases, merged, displayNames);
         if (!groups.groups.isEmpty())
             groups.applyDisplayNames(merged);
-        PluginOrdering::NameKeys nameKeys = auNameKeys.get();
-        nameKeys.insert(externalNameKeys.get());
-        return Rebuilt{.plugins = PluginOrdering::nameOrder(std::move(merged), nameKeys),
+        NameRanks ranks = ranking.get();
+        QList<AudioPlugin> ordered = PluginOrdering::nameOrder(std::move(merged), ranks);
+        auto [plugins, index] = settle(std::move(ordered), std::move(ranks));
+        return Rebuilt{.plugins = std::move(plugins),
                        .report = std::move(matched.report),
-                       .groups = std::move(groups)};
-    };
-    auto compute = [merge = std::move(merge)] {
-        Rebuilt rebuilt = merge();
-        rebuilt.index = makeSearchIndex(rebuilt.plugins);
-        return rebuilt;
+                       .groups = std::move(groups),
+                       .index = std::move(index)};
     };
     platform::Worker::run(
         this, std::move(compute),

@@ -46,27 +46,49 @@ int distinctCount(const std::vector<int>& numbers, int limit) {
 } // namespace
 
 PluginListKeys::PluginListKeys(const QList<AudioPlugin>& plugins) {
-    componentKeys_.reserve(plugins.size());
+    QStringList componentKeys;
+    QStringList familyKeys;
+    componentKeys.reserve(plugins.size());
+    familyKeys.reserve(plugins.size());
+    std::optional<QString> prefix;
+    for (const AudioPlugin& plugin : plugins) {
+        if (plugin.isNativeDAWPlugin && !prefix)
+            prefix = AudioPlugin::nativeKeyPrefix();
+        componentKeys.append(plugin.componentKey());
+        familyKeys.append(plugin.familyKey());
+    }
+    number(plugins, std::move(componentKeys), familyKeys, prefix);
+}
+
+PluginListKeys::PluginListKeys(const QList<AudioPlugin>& plugins, QStringList componentKeys,
+                               const QStringList& familyKeys, const QString& nativePrefix) {
+    const bool hasNative = std::any_of(plugins.cbegin(), plugins.cend(),
+                                       [](const AudioPlugin& plugin) { return plugin.isNativeDAWPlugin; });
+    number(plugins, std::move(componentKeys), familyKeys, hasNative ? std::optional(nativePrefix) : std::nullopt);
+}
+
+void PluginListKeys::number(const QList<AudioPlugin>& plugins, QStringList componentKeys, const QStringList& familyKeys,
+                            std::optional<QString> nativePrefix) {
+    componentKeys_ = std::move(componentKeys);
+    nativePrefix_ = std::move(nativePrefix);
     families_.reserve(std::size_t(plugins.size()));
     manufacturerNumbers_.reserve(std::size_t(plugins.size()));
     QHash<QString, int> numbers;
     numbers.reserve(plugins.size());
     QHash<QString, int> makers; // few for many records
-    for (const AudioPlugin& plugin : plugins) {
-        if (plugin.isNativeDAWPlugin && !nativePrefix_)
-            nativePrefix_ = AudioPlugin::nativeKeyPrefix();
-        componentKeys_.append(plugin.componentKey());
-        const QString familyKey = plugin.familyKey();
+    for (qsizetype i = 0; i < plugins.size(); ++i) {
+        const QString& familyKey = familyKeys.at(i);
         auto found = numbers.constFind(familyKey);
         if (found == numbers.cend()) {
             found = numbers.insert(familyKey, int(familyKeys_.size()));
             familyKeys_.append(familyKey);
         }
         families_.push_back(*found);
-        auto maker = makers.constFind(plugin.manufacturer);
+        const QString& manufacturer = plugins.at(i).manufacturer;
+        auto maker = makers.constFind(manufacturer);
         if (maker == makers.cend()) {
-            maker = makers.insert(plugin.manufacturer, int(manufacturers_.size()));
-            manufacturers_.append(plugin.manufacturer);
+            maker = makers.insert(manufacturer, int(manufacturers_.size()));
+            manufacturers_.append(manufacturer);
         }
         manufacturerNumbers_.push_back(*maker);
     }

@@ -23,20 +23,6 @@ template <typename T, typename Name> QList<T> sortedByName(QList<T> items, Name 
     return sorted;
 }
 
-// One sort key per element, made beforehand: the order of sortedByName().
-template <typename T, typename Key> QList<T> sortedByKey(QList<T> items, Key sortKey) {
-    std::vector<std::pair<platform::LocalizedCollator::SortKey, qsizetype>> keys;
-    keys.reserve(items.size());
-    for (qsizetype i = 0; i < items.size(); ++i)
-        keys.emplace_back(sortKey(items[i]), i);
-    std::stable_sort(keys.begin(), keys.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    QList<T> sorted;
-    sorted.reserve(items.size());
-    for (const auto& key : keys)
-        sorted.append(std::move(items[key.second]));
-    return sorted;
-}
-
 } // namespace
 
 QList<PluginFamily> PluginOrdering::familyOrder(QList<PluginFamily> families) {
@@ -47,22 +33,27 @@ QList<AudioPlugin> PluginOrdering::nameOrder(QList<AudioPlugin> plugins) {
     return sortedByName(std::move(plugins), [](const AudioPlugin& plugin) { return plugin.name; });
 }
 
-PluginOrdering::NameKeys PluginOrdering::nameKeys(const QList<AudioPlugin>& plugins) {
-    const platform::LocalizedCollator& collator = platform::LocalizedCollator::current();
-    NameKeys keys;
-    for (const AudioPlugin& plugin : plugins) {
-        if (!keys.contains(plugin.name))
-            keys.insert(plugin.name, collator.sortKey(plugin.name));
+QList<AudioPlugin> PluginOrdering::nameOrder(QList<AudioPlugin> plugins, const NameRanks& ranks) {
+    std::vector<std::pair<int, qsizetype>> places;
+    places.reserve(std::size_t(plugins.size()));
+    QStringList unranked;
+    for (qsizetype i = 0; i < plugins.size(); ++i) {
+        const std::optional<int> rank = ranks.rank(plugins[i].name);
+        if (!rank)
+            unranked << plugins[i].name;
+        places.emplace_back(rank.value_or(0), i);
     }
-    return keys;
-}
-
-QList<AudioPlugin> PluginOrdering::nameOrder(QList<AudioPlugin> plugins, const NameKeys& keys) {
-    const platform::LocalizedCollator& collator = platform::LocalizedCollator::current();
-    return sortedByKey(std::move(plugins), [&](const AudioPlugin& plugin) {
-        const auto key = keys.constFind(plugin.name);
-        return key != keys.cend() ? *key : collator.sortKey(plugin.name);
-    });
+    if (!unranked.isEmpty()) {
+        NameRanks more = ranks;
+        more.add(unranked);
+        return nameOrder(std::move(plugins), more);
+    }
+    std::stable_sort(places.begin(), places.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    QList<AudioPlugin> sorted;
+    sorted.reserve(plugins.size());
+    for (const auto& place : places)
+        sorted.append(std::move(plugins[place.second]));
+    return sorted;
 }
 
 QList<AudioPlugin> PluginOrdering::variantOrder(QList<AudioPlugin> members) {

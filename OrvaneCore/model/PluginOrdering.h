@@ -4,10 +4,9 @@
 // records at each sort.
 
 #include "OrvaneCore/model/AudioPlugin.h"
+#include "OrvaneCore/model/NameRanks.h"
 #include "OrvaneCore/model/PluginFamily.h"
-#include "platform/text/LocalizedCollator.h"
 
-#include <QHash>
 #include <QList>
 #include <QString>
 
@@ -21,11 +20,8 @@ public:
     static QList<PluginFamily> familyOrder(QList<PluginFamily> families);
     // By name in the localized standard order; equal names keep their order.
     static QList<AudioPlugin> nameOrder(QList<AudioPlugin> plugins);
-    // Name -> its sort key in the current thread's collator; made beforehand, beside other work.
-    using NameKeys = QHash<QString, platform::LocalizedCollator::SortKey>;
-    static NameKeys nameKeys(const QList<AudioPlugin>& plugins);
-    // The same order with the keys of `keys`, which holds every name of `plugins`.
-    static QList<AudioPlugin> nameOrder(QList<AudioPlugin> plugins, const NameKeys& keys);
+    // The same order by the places of `ranks`, made beforehand (names it lacks are ranked here).
+    static QList<AudioPlugin> nameOrder(QList<AudioPlugin> plugins, const NameRanks& ranks);
     // By the sort rank of the variant code, then by format (au, vst3, vst2), then as given.
     static QList<AudioPlugin> variantOrder(QList<AudioPlugin> members);
     // By the visual rank of the variant code; equal ranks keep their order.
