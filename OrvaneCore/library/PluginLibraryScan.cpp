@@ -3,6 +3,7 @@
 #include "OrvaneCore/services/DesktopExport.h"
 
 #include "OrvaneCore/insertion/InsertionCenter.h"
+#include "OrvaneCore/library/PluginListKeys.h"
 #include "OrvaneCore/matching/FormatLinkStore.h"
 #include "OrvaneCore/matching/FormatMatcher.h"
 #include "OrvaneCore/model/DAWDriver.h"
@@ -16,9 +17,11 @@
 #include "family/French.h"
 #include "platform/Clock.h"
 #include "platform/MainThread.h"
+#include "platform/SpreadWork.h"
 #include "platform/Worker.h"
 
 #include <algorithm>
+#include <atomic>
 #include <exception>
 #include <future>
 
@@ -44,6 +47,25 @@ QString aliasJournalLine(const ManufacturerAlias& alias) {
     }
     return QStringLiteral("Alias de fabricant : %1 = %2 — %3 ; plugins VST3/VST2 de %1 rangés sous %2.")
         .arg(French::quoted(alias.from), French::quoted(alias.to), how);
+}
+
+// Records are large: thousands are compared or moved in slices, on several threads.
+constexpr qsizetype recordsPerSlice = 1500;
+
+// Whether both lists hold equal records.
+bool sameRecords(const QList<AudioPlugin>& a, const QList<AudioPlugin>& b) {
+    if (a.size() != b.size())
+        return false;
+    const qsizetype slices = std::clamp<qsizetype>(a.size() / recordsPerSlice, 1, 8);
+    std::atomic<bool> same = true;
+    platform::SpreadWork::forEach(std::size_t(slices), 1, [&](std::size_t slice) {
+        const qsizetype to = a.size() * qsizetype(slice + 1) / slices;
+        for (qsizetype i = a.size() * qsizetype(slice) / slices; i < to && same; ++i) {
+            if (!(a.at(i) == b.at(i)))
+                same = false;
+        }
+    });
+    return same;
 }
 
 // What a rebuild's worker made and no longer needs once its result is handed over.
@@ -259,7 +281,7 @@ void PluginLibrary::rebuild(bool logLines, std::function<void()> done) {
     // freeing thousands of records takes milliseconds.
     const auto settle = [previous = scannedPlugins_, made = searchIndex_,
                          leftovers = std::make_shared<Leftovers>()](QList<AudioPlugin> plugins, NameRanks ranks) {
-        if (plugins == previous) {
+        if (sameRecords(plugins, previous)) {
             leftovers->plugins = std::move(plugins);
             plugins = previous;
         }
@@ -279,21 +301,48 @@ void PluginLibrary::rebuild(bool logLines, std::function<void()> done) {
         // The matching renames no plug-in: the names are ranked beside it. Base names it gives
         // the externals are those of their cards or of their own names, mostly ranked already.
         auto ranking = std::async(std::launch::async, [&] { return NameRanks::of(audioUnits, external); });
+        auto auKeys = std::async(std::launch::async, [&] {
+            // Lists nobody reads any more are freed here rather than by the index's look-up.
+            PluginListKeys::releaseUnused();
+            QStringList keys;
+            keys.reserve(audioUnits.size());
+            for (const AudioPlugin& plugin : audioUnits)
+                keys << plugin.componentKey();
+            return keys;
+        });
         FormatMatcher::Output matched = match(candidates, external, links, splits, aliases);
-        QList<AudioPlugin> merged = audioUnits;
-        if (!matched.auVariantCodes.isEmpty()) {
-            for (AudioPlugin& plugin : merged) {
-                const auto code = matched.auVariantCodes.constFind(plugin.componentKey());
-                if (code != matched.auVariantCodes.cend())
-                    plugin.variantCodeOverride = *code;
-            }
-        }
-        merged.append(std::move(matched.plugins));
-        ManufacturerGroups groups(matched.report.aliases, merged, displayNames);
-        if (!groups.groups.isEmpty())
-            groups.applyDisplayNames(merged);
         NameRanks ranks = ranking.get();
-        QList<AudioPlugin> ordered = PluginOrdering::nameOrder(std::move(merged), ranks);
+        const QStringList keys = auKeys.get();
+        // The Audio Units and the matched externals are put in name order at once, records being large.
+        const qsizetype auCount = audioUnits.size();
+        const std::vector<qsizetype> order = PluginOrdering::nameOrder(
+            auCount + matched.plugins.size(),
+            [&](qsizetype i) -> const QString& {
+                return i < auCount ? audioUnits.at(i).name : matched.plugins.at(i - auCount).name;
+            },
+            ranks);
+        QList<AudioPlugin> ordered(qsizetype(order.size()));
+        AudioPlugin* const placed = ordered.data();
+        AudioPlugin* const externals = matched.plugins.data();
+        const qsizetype count = ordered.size();
+        const qsizetype slices = std::clamp<qsizetype>(count / recordsPerSlice, 1, 8);
+        platform::SpreadWork::forEach(std::size_t(slices), 1, [&](std::size_t slice) {
+            for (qsizetype j = count * qsizetype(slice) / slices; j < count * qsizetype(slice + 1) / slices; ++j) {
+                const qsizetype i = order[std::size_t(j)];
+                if (i >= auCount) {
+                    placed[j] = std::move(externals[i - auCount]);
+                    continue;
+                }
+                placed[j] = audioUnits.at(i);
+                const auto code = matched.auVariantCodes.constFind(keys.at(i));
+                if (code != matched.auVariantCodes.cend())
+                    placed[j].variantCodeOverride = *code;
+            }
+        });
+        // The groups do not depend on the order of the records.
+        ManufacturerGroups groups(matched.report.aliases, ordered, displayNames);
+        if (!groups.groups.isEmpty())
+            groups.applyDisplayNames(ordered);
         auto [plugins, index] = settle(std::move(ordered), std::move(ranks));
         return Rebuilt{.plugins = std::move(plugins),
                        .report = std::move(matched.report),

@@ -20,6 +20,8 @@
 #include <QSet>
 #include <algorithm>
 #include <array>
+#include <future>
+#include <numeric>
 #include <tuple>
 #include <vector>
 
@@ -198,19 +200,34 @@ std::shared_ptr<const PluginLibrary::SearchIndex> PluginLibrary::makeSearchIndex
     std::optional<NameRanks> own;
     if (!ranks || ranks->locale() != index->locale)
         ranks = &own.emplace(NameRanks::of(plugins));
-    // Made here on a rebuild's worker, so the library's reads find them made.
-    std::shared_ptr<const PluginListKeys> keys = PluginListKeys::known(plugins);
-    const QString nativePrefix = keys ? QString() : AudioPlugin::nativeKeyPrefix();
-    QStringList componentKeys;
-    QStringList familyKeys;
-    if (!keys) {
-        componentKeys.resize(count);
-        familyKeys.resize(count);
-    }
-    QString* const componentKey = componentKeys.data();
-    QString* const familyKey = familyKeys.data();
-
     const qsizetype slices = std::clamp<qsizetype>(count / recordsPerSlice, 1, maxSlices);
+    const auto first = [&](std::size_t slice, qsizetype of) { return of * qsizetype(slice) / slices; };
+
+    // Made here on a rebuild's worker, so the library's reads find them made: the records' keys
+    // in slices, then numbered on one thread while the others fold the texts.
+    std::shared_ptr<const PluginListKeys> keys = PluginListKeys::known(plugins);
+    std::future<std::shared_ptr<const PluginListKeys>> numbering;
+    if (!keys) {
+        const QString nativePrefix = AudioPlugin::nativeKeyPrefix();
+        QStringList componentKeys(count);
+        QStringList familyKeys(count);
+        QString* const componentKey = componentKeys.data();
+        QString* const familyKey = familyKeys.data();
+        platform::SpreadWork::forEach(std::size_t(slices), 1, [&](std::size_t slice) {
+            for (qsizetype i = first(slice, count); i < first(slice + 1, count); ++i) {
+                componentKey[i] = plugins.at(i).componentKey();
+                familyKey[i] = plugins.at(i).familyKey();
+            }
+        });
+        numbering = std::async(std::launch::async, [&plugins, componentKeys = std::move(componentKeys),
+                                                    familyKeys = std::move(familyKeys), nativePrefix]() mutable {
+            auto made =
+                std::make_shared<const PluginListKeys>(plugins, std::move(componentKeys), familyKeys, nativePrefix);
+            PluginListKeys::remember(plugins, made);
+            return made;
+        });
+    }
+
     std::vector<QStringList> unranked(static_cast<std::size_t>(slices)); // base names the matching made
     platform::SpreadWork::forEach(std::size_t(slices), 1, [&](std::size_t slice) {
         QHash<QString, QString> folded; // few makers, labels and formats for many records
@@ -226,8 +243,7 @@ std::shared_ptr<const PluginLibrary::SearchIndex> PluginLibrary::makeSearchIndex
                 unranked[slice] << text;
             return rank.value_or(0);
         };
-        const qsizetype to = count * qsizetype(slice + 1) / slices;
-        for (qsizetype i = count * qsizetype(slice) / slices; i < to; ++i) {
+        for (qsizetype i = first(slice, count); i < first(slice + 1, count); ++i) {
             const AudioPlugin& plugin = plugins.at(i);
             const QStringList texts = ownSearchTexts(plugin);
             QString text = TextFolding::fold(texts.first());
@@ -253,10 +269,6 @@ std::shared_ptr<const PluginLibrary::SearchIndex> PluginLibrary::makeSearchIndex
                 .nameRank = nameRank,
                 .baseNameRank = baseNameRank,
             };
-            if (!keys) {
-                componentKey[i] = plugin.componentKey();
-                familyKey[i] = plugin.familyKey();
-            }
         }
     });
     QStringList newTexts;
@@ -271,31 +283,39 @@ std::shared_ptr<const PluginLibrary::SearchIndex> PluginLibrary::makeSearchIndex
             entry.baseNameRank = *more.rank(entry.baseName);
         }
     }
-    if (!keys) {
-        keys = std::make_shared<const PluginListKeys>(plugins, std::move(componentKeys), familyKeys, nativePrefix);
-        PluginListKeys::remember(plugins, keys);
-    }
+    if (numbering.valid())
+        keys = numbering.get();
     index->keys = keys;
     for (qsizetype i = 0; i < count; ++i)
         index->entries[std::size_t(i)].family = std::size_t(keys->families()[std::size_t(i)]);
 
+    // The records by family in list order, then each family in member order, in slices.
     index->familyCount = std::size_t(keys->familyNumbers());
-    std::vector<std::vector<qsizetype>> membersOf(index->familyCount);
+    std::vector<qsizetype> starts(index->familyCount + 1, 0);
+    for (const SearchIndex::Entry& entry : index->entries)
+        ++starts[entry.family + 1];
+    std::partial_sum(starts.begin(), starts.end(), starts.begin());
+    std::vector<qsizetype> grouped(static_cast<std::size_t>(count));
+    std::vector<qsizetype> next(starts.begin(), starts.end() - 1);
     for (qsizetype i = 0; i < count; ++i)
-        membersOf[index->entries[std::size_t(i)].family].push_back(i);
+        grouped[std::size_t(next[index->entries[std::size_t(i)].family]++)] = i;
     index->familyMembers.resize(index->familyCount);
-    for (std::size_t family = 0; family < index->familyCount; ++family) {
-        std::vector<qsizetype>& records = membersOf[family];
-        std::stable_sort(records.begin(), records.end(), [&](qsizetype a, qsizetype b) {
-            const SearchIndex::Entry& x = index->entries[std::size_t(a)];
-            const SearchIndex::Entry& y = index->entries[std::size_t(b)];
-            return std::tuple(x.variantRank, x.formatOrder) < std::tuple(y.variantRank, y.formatOrder);
-        });
-        QList<AudioPlugin>& list = index->familyMembers[family];
-        list.reserve(qsizetype(records.size()));
-        for (const qsizetype record : records)
-            list.append(plugins.at(record));
-    }
+    const qsizetype families = qsizetype(index->familyCount);
+    platform::SpreadWork::forEach(std::size_t(slices), 1, [&](std::size_t slice) {
+        for (qsizetype family = first(slice, families); family < first(slice + 1, families); ++family) {
+            const auto from = grouped.begin() + starts[std::size_t(family)];
+            const auto to = grouped.begin() + starts[std::size_t(family) + 1];
+            std::stable_sort(from, to, [&](qsizetype a, qsizetype b) {
+                const SearchIndex::Entry& x = index->entries[std::size_t(a)];
+                const SearchIndex::Entry& y = index->entries[std::size_t(b)];
+                return std::tuple(x.variantRank, x.formatOrder) < std::tuple(y.variantRank, y.formatOrder);
+            });
+            QList<AudioPlugin>& list = index->familyMembers[std::size_t(family)];
+            list.reserve(qsizetype(to - from));
+            for (auto record = from; record != to; ++record)
+                list.append(plugins.at(*record));
+        }
+    });
     return index;
 }
 

@@ -1,6 +1,7 @@
 #include "OrvaneCore/model/PluginOrdering.h"
 
 #include "OrvaneCore/model/PluginVariant.h"
+#include "platform/SpreadWork.h"
 #include "platform/text/LocalizedCollator.h"
 
 #include <algorithm>
@@ -34,26 +35,44 @@ QList<AudioPlugin> PluginOrdering::nameOrder(QList<AudioPlugin> plugins) {
 }
 
 QList<AudioPlugin> PluginOrdering::nameOrder(QList<AudioPlugin> plugins, const NameRanks& ranks) {
-    std::vector<std::pair<int, qsizetype>> places;
-    places.reserve(std::size_t(plugins.size()));
+    const std::vector<qsizetype> order = nameOrder(
+        plugins.size(), [&](qsizetype i) -> const QString& { return plugins.at(i).name; }, ranks);
+    QList<AudioPlugin> sorted;
+    sorted.reserve(plugins.size());
+    for (const qsizetype i : order)
+        sorted.append(std::move(plugins[i]));
+    return sorted;
+}
+
+std::vector<qsizetype> PluginOrdering::nameOrder(qsizetype count, const std::function<const QString&(qsizetype)>& name,
+                                                 const NameRanks& ranks) {
+    // Thousands of look-ups: in slices.
+    constexpr qsizetype namesPerSlice = 2000;
+    const qsizetype slices = std::clamp<qsizetype>(count / namesPerSlice, 1, 8);
+    std::vector<std::pair<int, qsizetype>> places(static_cast<std::size_t>(count));
+    std::vector<QStringList> unrankedBySlice(static_cast<std::size_t>(slices));
+    platform::SpreadWork::forEach(std::size_t(slices), 1, [&](std::size_t slice) {
+        for (qsizetype i = count * qsizetype(slice) / slices; i < count * qsizetype(slice + 1) / slices; ++i) {
+            const std::optional<int> rank = ranks.rank(name(i));
+            if (!rank)
+                unrankedBySlice[slice] << name(i);
+            places[std::size_t(i)] = {rank.value_or(0), i};
+        }
+    });
     QStringList unranked;
-    for (qsizetype i = 0; i < plugins.size(); ++i) {
-        const std::optional<int> rank = ranks.rank(plugins[i].name);
-        if (!rank)
-            unranked << plugins[i].name;
-        places.emplace_back(rank.value_or(0), i);
-    }
+    for (const QStringList& names : unrankedBySlice)
+        unranked += names;
     if (!unranked.isEmpty()) {
         NameRanks more = ranks;
         more.add(unranked);
-        return nameOrder(std::move(plugins), more);
+        return nameOrder(count, name, more);
     }
     std::stable_sort(places.begin(), places.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    QList<AudioPlugin> sorted;
-    sorted.reserve(plugins.size());
+    std::vector<qsizetype> order;
+    order.reserve(places.size());
     for (const auto& place : places)
-        sorted.append(std::move(plugins[place.second]));
-    return sorted;
+        order.push_back(place.second);
+    return order;
 }
 
 QList<AudioPlugin> PluginOrdering::variantOrder(QList<AudioPlugin> members) {

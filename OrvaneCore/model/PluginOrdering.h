@@ -9,6 +9,8 @@
 
 #include <QList>
 #include <QString>
+#include <functional>
+#include <vector>
 
 namespace orvane {
 
@@ -22,6 +24,10 @@ public:
     static QList<AudioPlugin> nameOrder(QList<AudioPlugin> plugins);
     // The same order by the places of `ranks`, made beforehand (names it lacks are ranked here).
     static QList<AudioPlugin> nameOrder(QList<AudioPlugin> plugins, const NameRanks& ranks);
+    // The positions of the `count` names `name(i)` in that order, for records taken from several
+    // lists; `name` is called on several threads at once.
+    static std::vector<qsizetype> nameOrder(qsizetype count, const std::function<const QString&(qsizetype)>& name,
+                                            const NameRanks& ranks);
     // By the sort rank of the variant code, then by format (au, vst3, vst2), then as given.
     static QList<AudioPlugin> variantOrder(QList<AudioPlugin> members);
     // By the visual rank of the variant code; equal ranks keep their order.
