@@ -70,7 +70,8 @@ bool sameRecords(const QList<AudioPlugin>& a, const QList<AudioPlugin>& b) {
 
 // What a rebuild's worker made and no longer needs once its result is handed over.
 struct Leftovers {
-    QList<AudioPlugin> plugins{}; // a list equal to the one shown
+    QList<AudioPlugin> plugins{};              // a list equal to the one shown
+    std::optional<FormatMatchReport> report{}; // equal to the one shown
     std::optional<NameRanks> ranks{};
 };
 
@@ -271,23 +272,34 @@ void PluginLibrary::rebuild(bool logLines, std::function<void()> done) {
 
     // The stores are read here, on the main thread; the worker only computes.
     QList<AudioPlugin> candidates;
-    std::copy_if(audioUnits.cbegin(), audioUnits.cend(), std::back_inserter(candidates),
-                 [](const AudioPlugin& plugin) { return !plugin.isNativeDAWPlugin; });
-    if (!external.isEmpty())
-        candidates = supportedByDriver(applyingTypeOverrides(std::move(candidates)));
-    const FormatLinkStore& store = formatLinks();
-    // The list shown now and its index stay when the rebuild gives the same records. What the
-    // worker lets go of is freed after it handed the result over (it drops the work then):
-    // freeing thousands of records takes milliseconds.
-    const auto settle = [previous = scannedPlugins_, made = searchIndex_,
-                         leftovers = std::make_shared<Leftovers>()](QList<AudioPlugin> plugins, NameRanks ranks) {
-        if (sameRecords(plugins, previous)) {
-            leftovers->plugins = std::move(plugins);
-            plugins = previous;
+    if (!external.isEmpty()) {
+        const auto native = [](const AudioPlugin& plugin) { return plugin.isNativeDAWPlugin; };
+        if (std::any_of(audioUnits.cbegin(), audioUnits.cend(), native)) {
+            candidates.reserve(audioUnits.size());
+            std::remove_copy_if(audioUnits.cbegin(), audioUnits.cend(), std::back_inserter(candidates), native);
+        } else {
+            candidates = audioUnits;
         }
-        std::shared_ptr<const SearchIndex> index = searchIndexOf(plugins, ranks, made);
+        candidates = supportedByDriver(applyingTypeOverrides(std::move(candidates)));
+    }
+    const FormatLinkStore& store = formatLinks();
+    // What is shown now stays where the rebuild gives the same (the list with its index, the
+    // report), so that the main thread compares shared data only. What the worker lets go of is
+    // freed after it handed the result over (it drops the work then): freeing thousands of
+    // records and lines takes milliseconds.
+    auto settle = [previous = scannedPlugins_, made = searchIndex_, report = formatReport_,
+                   leftovers = std::make_shared<Leftovers>()](Rebuilt rebuilt, NameRanks ranks) {
+        if (sameRecords(rebuilt.plugins, previous)) {
+            leftovers->plugins = std::move(rebuilt.plugins);
+            rebuilt.plugins = previous;
+        }
+        if (rebuilt.report && report && *rebuilt.report == *report) {
+            leftovers->report = std::move(rebuilt.report);
+            rebuilt.report = report;
+        }
+        rebuilt.index = searchIndexOf(rebuilt.plugins, ranks, made);
         leftovers->ranks = std::move(ranks);
-        return std::pair(std::move(plugins), std::move(index));
+        return rebuilt;
     };
     auto compute = [audioUnits, external, hasSource, candidates = std::move(candidates), match = formatMatch_,
                     links = store.links(), splits = store.splits(), aliases = store.manufacturerAliases(),
@@ -295,8 +307,7 @@ void PluginLibrary::rebuild(bool logLines, std::function<void()> done) {
         if (external.isEmpty()) {
             NameRanks ranks = NameRanks::of(audioUnits);
             QList<AudioPlugin> ordered = PluginOrdering::nameOrder(audioUnits, ranks);
-            auto [plugins, index] = settle(std::move(ordered), std::move(ranks));
-            return Rebuilt{.plugins = std::move(plugins), .resetsReport = hasSource, .index = std::move(index)};
+            return settle(Rebuilt{.plugins = std::move(ordered), .resetsReport = hasSource}, std::move(ranks));
         }
         // The matching renames no plug-in: the names are ranked beside it. Base names it gives
         // the externals are those of their cards or of their own names, mostly ranked already.
@@ -343,11 +354,9 @@ void PluginLibrary::rebuild(bool logLines, std::function<void()> done) {
         ManufacturerGroups groups(matched.report.aliases, ordered, displayNames);
         if (!groups.groups.isEmpty())
             groups.applyDisplayNames(ordered);
-        auto [plugins, index] = settle(std::move(ordered), std::move(ranks));
-        return Rebuilt{.plugins = std::move(plugins),
-                       .report = std::move(matched.report),
-                       .groups = std::move(groups),
-                       .index = std::move(index)};
+        return settle(
+            Rebuilt{.plugins = std::move(ordered), .report = std::move(matched.report), .groups = std::move(groups)},
+            std::move(ranks));
     };
     platform::Worker::run(
         this, std::move(compute),
