@@ -20,6 +20,7 @@
 #include <QSet>
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <future>
 #include <numeric>
 #include <tuple>
@@ -213,19 +214,24 @@ std::shared_ptr<const PluginLibrary::SearchIndex> PluginLibrary::makeSearchIndex
         QStringList familyKeys(count);
         QString* const componentKey = componentKeys.data();
         QString* const familyKey = familyKeys.data();
+        std::atomic<bool> hasNative = false;
         platform::SpreadWork::forEach(std::size_t(slices), 1, [&](std::size_t slice) {
             for (qsizetype i = first(slice, count); i < first(slice + 1, count); ++i) {
-                componentKey[i] = plugins.at(i).componentKey();
-                familyKey[i] = plugins.at(i).familyKey();
+                const AudioPlugin& plugin = plugins.at(i);
+                componentKey[i] = plugin.componentKey();
+                familyKey[i] = plugin.familyKey();
+                if (plugin.isNativeDAWPlugin)
+                    hasNative = true;
             }
         });
-        numbering = std::async(std::launch::async, [&plugins, componentKeys = std::move(componentKeys),
-                                                    familyKeys = std::move(familyKeys), nativePrefix]() mutable {
-            auto made =
-                std::make_shared<const PluginListKeys>(plugins, std::move(componentKeys), familyKeys, nativePrefix);
-            PluginListKeys::remember(plugins, made);
-            return made;
-        });
+        numbering = std::async(
+            std::launch::async, [&plugins, componentKeys = std::move(componentKeys), familyKeys = std::move(familyKeys),
+                                 prefix = hasNative ? std::optional(nativePrefix) : std::nullopt]() mutable {
+                auto made =
+                    std::make_shared<const PluginListKeys>(plugins, std::move(componentKeys), familyKeys, prefix);
+                PluginListKeys::remember(plugins, made);
+                return made;
+            });
     }
 
     std::vector<QStringList> unranked(static_cast<std::size_t>(slices)); // base names the matching made

@@ -19,9 +19,9 @@ public:
     // Computed from the records, native keys with the current driver's prefix.
     explicit PluginListKeys(const QList<AudioPlugin>& plugins);
     // The same from each record's component and family key, made beforehand (on several threads)
-    // with the native key prefix read before them.
+    // with the native key prefix read before them; no prefix without a native device.
     PluginListKeys(const QList<AudioPlugin>& plugins, QStringList componentKeys, const QStringList& familyKeys,
-                   const QString& nativePrefix);
+                   std::optional<QString> nativePrefix);
     // The keys of `rows` of the list `from` was made for, in that order, without computing any.
     PluginListKeys(const PluginListKeys& from, const std::vector<qsizetype>& rows);
 
