@@ -40,7 +40,9 @@ VisualCaptureService::ClearSelections VisualCaptureService::clearSelections(cons
                                                                             const QList<AudioPlugin>& hidden) {
     const QSet<QString>& existing = thumbnails_.existing();
     // The existing pictures some record names, by picture or component key: the others are orphans.
+    // Sized once: most pictures are named, and a selection can hold them all.
     QSet<QString> named;
+    named.reserve(existing.size());
     const auto name = [&](const QString& key) {
         if (existing.contains(key))
             named.insert(key);
@@ -54,6 +56,8 @@ VisualCaptureService::ClearSelections VisualCaptureService::clearSelections(cons
         name(component);
     });
     ClearSelection others;
+    all.keys.reserve(existing.size());
+    others.keys.reserve(existing.size());
     forEachKeys(visible, [&](const AudioPlugin& plugin, const QString& component, const QString& picture) {
         if (component != picture)
             name(component);

@@ -85,6 +85,7 @@ QList<AudioPlugin> VisualCaptureService::planned(const QList<CaptureFamilies::Fa
                                                  QList<Skipped>* skipped) const {
     QList<AudioPlugin> capture;
     QSet<QString> chosenKeys;
+    chosenKeys.reserve(families.size());
     const QSet<QString>& existing = thumbnails_.existing();
     std::vector<bool> eligible; // of each member
     for (const auto& [family, keys, visualKeys] : families) {
@@ -92,7 +93,11 @@ QList<AudioPlugin> VisualCaptureService::planned(const QList<CaptureFamilies::Fa
                                              [&](const QString& key) { return existing.contains(key); }))
             continue;
         const QList<AudioPlugin>& variants = family.variants;
-        const AudioPlugin preferred = variants_.preferredVariant(variants, family.id);
+        // Most families have one member: it is the preferred one, and is not copied.
+        std::optional<AudioPlugin> chosenOfMany;
+        const AudioPlugin& preferred = variants.size() == 1
+                                           ? variants.first()
+                                           : chosenOfMany.emplace(variants_.preferredVariant(variants, family.id));
         if (std::all_of(variants.cbegin(), variants.cend(), [](const AudioPlugin& v) { return v.isWavesShell(); })) {
             if (skipped)
                 skipped->append({preferred,
@@ -111,7 +116,7 @@ QList<AudioPlugin> VisualCaptureService::planned(const QList<CaptureFamilies::Fa
             continue;
         }
         // The preferred member is one of the variants: its key is known.
-        const qsizetype preferredIndex = variants.indexOf(preferred);
+        const qsizetype preferredIndex = chosenOfMany ? variants.indexOf(preferred) : 0;
         const QString preferredKey = preferredIndex >= 0 ? keys[preferredIndex] : preferred.componentKey();
         qsizetype same = 0;
         while (same < variants.size() && !(eligible[same] && keys[same] == preferredKey))

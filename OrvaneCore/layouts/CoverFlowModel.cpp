@@ -17,8 +17,8 @@ void CoverFlowModel::setFamilies(const QList<PluginFamily>& families) {
     indexByID_.clear();
     indexByID_.reserve(families_.size());
     for (int i = 0; i < families_.size(); ++i)
-        if (!indexByID_.contains(families_[i].id))
-            indexByID_.insert(families_[i].id, i);
+        if (!indexByID_.contains(families_.at(i).id))
+            indexByID_.insert(families_.at(i).id, i);
     ensureCentered();
 }
 
@@ -54,7 +54,7 @@ void CoverFlowModel::move(int offset) {
     if (families_.isEmpty())
         return;
     const int target = std::clamp(centeredIndex() + offset, 0, int(families_.size()) - 1);
-    setCentered(families_[target].id, true);
+    setCentered(families_.at(target).id, true);
 }
 
 void CoverFlowModel::select(const PluginFamily& family, bool touchMode) {

@@ -247,7 +247,8 @@ public:
     QList<ManufacturerEntry> manufacturerEntries() const;
     // Exact manufacturer name -> its members, in list order.
     static QHash<QString, QList<AudioPlugin>> groupedByManufacturer(const QList<AudioPlugin>& plugins);
-    // A hidden member whose family still has a visible one stays visible.
+    // A hidden member whose family still has a visible one stays visible. Kept for the last lists
+    // asked until the hidden items or the lists change; main thread only.
     VisualScope visualScope(const QList<AudioPlugin>& plugins) const;
     // "3 plugins masqués non concernés", counting families; none for an empty list.
     static std::optional<QString> hiddenExcludedText(const QList<AudioPlugin>& hidden);
@@ -346,6 +347,8 @@ private:
     const QList<AudioPlugin>& offeredPlugins(ReadCache& reads) const;
     // By record of offeredPlugins(): whether a hidden item hides it.
     const std::vector<bool>& hiddenFlags(ReadCache& reads) const;
+    // Drops what was made for other hidden items than the store's.
+    void checkHiddenItems(ReadCache& reads) const;
     mutable std::shared_ptr<ReadCache> readCache_;
     // By record of scannedPlugins(): its text in `texts` (by component key), or null.
     const std::vector<const QString*>& extraTextsOf(ReadCache& reads, const QHash<QString, QString>& texts) const;

@@ -15,14 +15,6 @@
 
 namespace orvane {
 
-PluginLibrary::VisualScope
-PluginLibrary::VisualScope::filtered(const std::function<bool(const AudioPlugin&)>& predicate) const {
-    VisualScope scope;
-    std::copy_if(visible.cbegin(), visible.cend(), std::back_inserter(scope.visible), predicate);
-    std::copy_if(hidden.cbegin(), hidden.cend(), std::back_inserter(scope.hidden), predicate);
-    return scope;
-}
-
 int PluginLibrary::familyCount(const QList<AudioPlugin>& plugins) {
     if (const std::shared_ptr<const PluginListKeys> keys = PluginListKeys::known(plugins))
         return keys->familyCount();
@@ -33,9 +25,20 @@ int PluginLibrary::familyCount(const QList<AudioPlugin>& plugins) {
 }
 
 int PluginLibrary::hiddenFamilyCount() const {
-    visiblePlugins(); // makes both lists and their keys
-    const ReadCache& c = *readCache_;
-    return c.offeredKeys->familyCount() - c.visibleKeys->familyCount();
+    ReadCache& c = reads();
+    const std::vector<bool>& hidden = hiddenFlags(c);
+    const PluginListKeys& offered = *c.offeredKeys;
+    // Counted from the flags: the visible list need not be made for it.
+    std::vector<bool> shown(std::size_t(offered.familyNumbers()), false);
+    int shownCount = 0;
+    for (std::size_t i = 0; i < hidden.size(); ++i) {
+        const auto family = std::size_t(offered.families()[i]);
+        if (!hidden[i] && !shown[family]) {
+            shown[family] = true;
+            ++shownCount;
+        }
+    }
+    return offered.familyCount() - shownCount;
 }
 
 int PluginLibrary::nativePluginCount() const {
@@ -155,24 +158,6 @@ QHash<QString, QList<AudioPlugin>> PluginLibrary::groupedByManufacturer(const QL
     for (const AudioPlugin& plugin : plugins)
         grouped[plugin.manufacturer].append(plugin);
     return grouped;
-}
-
-PluginLibrary::VisualScope PluginLibrary::visualScope(const QList<AudioPlugin>& plugins) const {
-    if (hiddenItems_.isEmpty())
-        return {plugins, {}};
-    std::shared_ptr<const PluginListKeys> keys = PluginListKeys::known(plugins);
-    if (!keys)
-        keys = std::make_shared<const PluginListKeys>(plugins);
-    std::vector<bool> shownFamilies(std::size_t(keys->familyNumbers()), false);
-    for (qsizetype i = 0; i < plugins.size(); ++i) {
-        if (!hiddenItems_.hiddenReason(plugins.at(i), keys->componentKeys().at(i)))
-            shownFamilies[std::size_t(keys->families()[std::size_t(i)])] = true;
-    }
-    VisualScope scope;
-    for (qsizetype i = 0; i < plugins.size(); ++i)
-        (shownFamilies[std::size_t(keys->families()[std::size_t(i)])] ? scope.visible : scope.hidden)
-            .append(plugins.at(i));
-    return scope;
 }
 
 std::optional<QString> PluginLibrary::hiddenExcludedText(const QList<AudioPlugin>& hidden) {

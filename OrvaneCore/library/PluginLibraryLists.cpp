@@ -24,7 +24,30 @@ QList<AudioPlugin> rowsOf(const QList<AudioPlugin>& records, const std::vector<q
     return kept;
 }
 
+// The records of `plugins` that pass, with their keys when the list's keys are known.
+QList<AudioPlugin> passing(const QList<AudioPlugin>& plugins,
+                           const std::function<bool(const AudioPlugin&)>& predicate) {
+    std::vector<qsizetype> rows;
+    for (qsizetype i = 0; i < plugins.size(); ++i) {
+        if (predicate(plugins.at(i)))
+            rows.push_back(i);
+    }
+    if (rows.empty())
+        return {};
+    QList<AudioPlugin> kept = rowsOf(plugins, rows);
+    if (!kept.isSharedWith(plugins)) {
+        if (const std::shared_ptr<const PluginListKeys> keys = PluginListKeys::known(plugins))
+            PluginListKeys::remember(kept, std::make_shared<const PluginListKeys>(*keys, rows));
+    }
+    return kept;
+}
+
 } // namespace
+
+PluginLibrary::VisualScope
+PluginLibrary::VisualScope::filtered(const std::function<bool(const AudioPlugin&)>& predicate) const {
+    return {passing(visible, predicate), passing(hidden, predicate)};
+}
 
 PluginLibrary::ReadCache& PluginLibrary::reads() const {
     if (!readCache_)
@@ -107,18 +130,23 @@ const QList<AudioPlugin>& PluginLibrary::offeredPlugins(ReadCache& c) const {
     return *c.offered;
 }
 
+void PluginLibrary::checkHiddenItems(ReadCache& c) const {
+    if (c.hiddenKnown && c.hiddenTypes == hiddenItems_.types() &&
+        c.hiddenManufacturers == hiddenItems_.manufacturers() && c.hiddenPlugins == hiddenItems_.plugins() &&
+        c.hiddenByUAD == hiddenItems_.uadProfilePlugins())
+        return;
+    c.hiddenKnown = true;
+    c.hiddenTypes = hiddenItems_.types();
+    c.hiddenManufacturers = hiddenItems_.manufacturers();
+    c.hiddenPlugins = hiddenItems_.plugins();
+    c.hiddenByUAD = hiddenItems_.uadProfilePlugins();
+    c.hidden.reset();
+    c.visible.reset();
+    c.splits.clear();
+}
+
 const std::vector<bool>& PluginLibrary::hiddenFlags(ReadCache& c) const {
-    if (!c.hiddenKnown || c.hiddenTypes != hiddenItems_.types() ||
-        c.hiddenManufacturers != hiddenItems_.manufacturers() || c.hiddenPlugins != hiddenItems_.plugins() ||
-        c.hiddenByUAD != hiddenItems_.uadProfilePlugins()) {
-        c.hiddenKnown = true;
-        c.hiddenTypes = hiddenItems_.types();
-        c.hiddenManufacturers = hiddenItems_.manufacturers();
-        c.hiddenPlugins = hiddenItems_.plugins();
-        c.hiddenByUAD = hiddenItems_.uadProfilePlugins();
-        c.hidden.reset();
-        c.visible.reset();
-    }
+    checkHiddenItems(c);
     if (!c.hidden) {
         const QList<AudioPlugin>& offered = offeredPlugins(c);
         c.hidden = hiddenItems_.hiddenFlags(offered, *c.offeredKeys);
@@ -190,6 +218,45 @@ QList<AudioPlugin> PluginLibrary::shownNativePlugins() const {
         c.shownNatives = rowsOf(c.corrected, rows);
     }
     return *c.shownNatives;
+}
+
+PluginLibrary::VisualScope PluginLibrary::visualScope(const QList<AudioPlugin>& plugins) const {
+    if (hiddenItems_.isEmpty())
+        return {plugins, {}};
+    ReadCache& c = reads();
+    checkHiddenItems(c);
+    const auto found = std::find_if(c.splits.begin(), c.splits.end(), [&](const ReadCache::Split& split) {
+        return split.of.isSharedWith(plugins) && split.keys->isCurrent();
+    });
+    if (found != c.splits.end()) {
+        std::rotate(found, found + 1, c.splits.end());
+        return c.splits.back().scope;
+    }
+    std::shared_ptr<const PluginListKeys> keys = PluginListKeys::of(plugins);
+    const std::vector<bool> hidden = hiddenItems_.hiddenFlags(plugins, *keys);
+    std::vector<bool> shownFamilies(std::size_t(keys->familyNumbers()), false);
+    for (std::size_t i = 0; i < hidden.size(); ++i) {
+        if (!hidden[i])
+            shownFamilies[std::size_t(keys->families()[i])] = true;
+    }
+    std::vector<qsizetype> visibleRows;
+    std::vector<qsizetype> hiddenRows;
+    for (std::size_t i = 0; i < hidden.size(); ++i)
+        (shownFamilies[std::size_t(keys->families()[i])] ? visibleRows : hiddenRows).push_back(qsizetype(i));
+    // Each half comes with its keys, so the capture and the menus that take it compute none.
+    const auto half = [&](const std::vector<qsizetype>& rows) {
+        QList<AudioPlugin> kept = rows.empty() ? QList<AudioPlugin>() : rowsOf(plugins, rows);
+        if (!kept.isEmpty() && !kept.isSharedWith(plugins))
+            PluginListKeys::remember(kept, std::make_shared<const PluginListKeys>(*keys, rows));
+        return kept;
+    };
+    VisualScope scope{half(visibleRows), half(hiddenRows)};
+    // The library's own lists and a caller's one or two.
+    constexpr std::size_t keptSplits = 6;
+    if (c.splits.size() >= keptSplits)
+        c.splits.erase(c.splits.begin());
+    c.splits.push_back({plugins, std::move(keys), scope});
+    return scope;
 }
 
 QList<AudioPlugin> PluginLibrary::applyingTypeOverrides(QList<AudioPlugin> plugins) const {

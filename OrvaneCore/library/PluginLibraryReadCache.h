@@ -57,6 +57,14 @@ struct PluginLibrary::ReadCache {
     std::optional<std::vector<bool>> hidden; // by record of `offered`
     std::optional<QList<AudioPlugin>> visible;
     std::shared_ptr<const PluginListKeys> visibleKeys;
+
+    // visualScope() of the last lists asked, for these hidden items; the most recent last.
+    struct Split {
+        QList<AudioPlugin> of; // shares the data of the list split
+        std::shared_ptr<const PluginListKeys> keys;
+        VisualScope scope;
+    };
+    std::vector<Split> splits;
 };
 
 } // namespace orvane

@@ -14,8 +14,9 @@ struct Remembered {
     std::shared_ptr<const PluginListKeys> keys;
 };
 
-// A few lists at a time: the library's lists and the one a window reads.
-constexpr std::size_t rememberedLists = 6;
+// A few lists at a time: the library's lists, the halves of its visual scopes and the one a
+// window reads.
+constexpr std::size_t rememberedLists = 16;
 
 struct Memory {
     std::mutex mutex;

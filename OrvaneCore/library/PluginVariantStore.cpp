@@ -58,8 +58,9 @@ std::unique_ptr<PluginVariantStore> PluginVariantStore::makeShared() {
 
 AudioPlugin PluginVariantStore::preferredVariant(const QList<AudioPlugin>& variants, const QString& familyKey) const {
     Q_ASSERT(!variants.isEmpty());
-    if (variants.isEmpty())
-        return {};
+    // Most families have one member, which every rule below would choose.
+    if (variants.size() < 2)
+        return variants.isEmpty() ? AudioPlugin{} : variants.first();
     const PluginFormat first = variants.first().format;
     if (std::any_of(variants.cbegin(), variants.cend(), [&](const AudioPlugin& v) { return v.format != first; }))
         return preferredVariantAcrossFormats(variants, familyKey);

@@ -2,6 +2,7 @@
 #include "OrvaneCore/favorites/FavoriteGroupsStore.h"
 #include "OrvaneCore/favorites/FavoritesStore.h"
 #include "OrvaneCore/library/HiddenItemsStore.h"
+#include "OrvaneCore/library/PluginListKeys.h"
 #include "OrvaneCore/library/PluginTypeOverrideStore.h"
 #include "OrvaneCore/library/PluginVariantStore.h"
 #include "OrvaneCore/model/Orvane.h"
@@ -465,6 +466,13 @@ TEST_F(PluginLibraryTest, AHiddenVariantStaysVisibleWhileItsFamilyHasAVisibleMem
     hidden.setPlugin(true, stereo);
     const PluginLibrary::VisualScope scope = lib.visualScope(all);
     EXPECT_EQ(scope, (PluginLibrary::VisualScope{{solo}, {mono, stereo}}));
+    // Each half comes with its own records' keys.
+    for (const QList<AudioPlugin>& half : {scope.visible, scope.hidden}) {
+        const std::shared_ptr<const PluginListKeys> keys = PluginListKeys::known(half);
+        ASSERT_TRUE(keys);
+        EXPECT_EQ(keys->componentKeys(), PluginListKeys(half).componentKeys());
+        EXPECT_EQ(keys->familyCount(), PluginListKeys(half).familyCount());
+    }
     EXPECT_EQ(PluginLibrary::hiddenExcludedText(scope.hidden), QString::fromUtf8("1 plugin masqué non concerné"));
     EXPECT_EQ(lib.hiddenFamilyCount(), 1);
     EXPECT_EQ(scope.filtered([](const AudioPlugin& p) { return p.name != "Delay (s)"; }),
@@ -570,6 +578,8 @@ struct Reads {
     QList<AudioPlugin> plugins, visible, listed, thirdParty, natives;
     std::optional<AudioPlugin> reverb; // plugin() under its key of the moment
     int hiddenFamilies = 0;
+    // Of the library's own lists, and of one list it did not make.
+    PluginLibrary::VisualScope pluginsScope, thirdPartyScope, scannedScope;
     QList<PluginLibrary::TypeEntry> types;
     QList<PluginLibrary::ManufacturerEntry> makers;
     QStringList displayed;
@@ -585,6 +595,9 @@ struct Reads {
                 lib.shownNativePlugins(),
                 lib.plugin(reverb.componentKey()),
                 lib.hiddenFamilyCount(),
+                lib.visualScope(lib.plugins()),
+                lib.visualScope(lib.thirdPartyPlugins()),
+                lib.visualScope(lib.scannedPlugins()),
                 lib.typeEntries(),
                 lib.manufacturerEntries(),
                 displayed};

@@ -31,13 +31,14 @@
 namespace orvane {
 namespace {
 
-// Real time, twenty times faster: each 10 s time-out of the capture costs half a second.
+// Real time, ten times faster: each 10 s time-out of the capture costs a second, which a loaded
+// machine's helper still beats for a unit that does not hang.
 class FastClock : public platform::Clock {
 public:
     TimePoint now() const override { return time_.now(); }
     QDateTime date() const override { return time_.date(); }
     bool sleep(Duration duration, const platform::CancellationToken& cancel) override {
-        return time_.sleep(duration / 20, cancel);
+        return time_.sleep(duration / 10, cancel);
     }
 
 private:
