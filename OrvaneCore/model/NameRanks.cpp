@@ -20,14 +20,18 @@ constexpr qsizetype maxSlices = 8;
 NameRanks NameRanks::of(const QList<AudioPlugin>& plugins, const QList<AudioPlugin>& more) {
     const qsizetype count = plugins.size() + more.size();
     const qsizetype slices = std::clamp<qsizetype>(count / recordsPerSlice, 1, maxSlices);
-    std::vector<QHash<QString, LocalizedCollator::SortKey>> keyed(static_cast<std::size_t>(slices));
+    // Each slice keys its distinct texts with its thread's collator; a text in several slices is
+    // keyed in each and kept once below.
+    std::vector<std::vector<LocalizedCollator::SortKey>> keyed(static_cast<std::size_t>(slices));
     platform::SpreadWork::forEach(std::size_t(slices), 1, [&](std::size_t slice) {
-        // Each thread with its own collator.
         const LocalizedCollator& collator = LocalizedCollator::current();
-        QHash<QString, LocalizedCollator::SortKey>& keys = keyed[slice];
+        std::vector<LocalizedCollator::SortKey>& keys = keyed[slice];
+        QSet<QString> seen;
         const auto add = [&](const QString& text) {
-            if (!keys.contains(text))
-                keys.insert(text, collator.sortKey(text));
+            if (!seen.contains(text)) {
+                seen.insert(text);
+                keys.push_back(collator.sortKey(text));
+            }
         };
         const qsizetype to = count * qsizetype(slice + 1) / slices;
         for (qsizetype i = count * qsizetype(slice) / slices; i < to; ++i) {
@@ -38,17 +42,15 @@ NameRanks NameRanks::of(const QList<AudioPlugin>& plugins, const QList<AudioPlug
     });
     NameRanks ranks;
     ranks.locale_ = LocalizedCollator::current().locale();
-    for (const QHash<QString, LocalizedCollator::SortKey>& keys : keyed) {
-        for (auto key = keys.cbegin(); key != keys.cend(); ++key) {
-            if (!ranks.places_.contains(key.key())) {
-                ranks.places_.insert(key.key(), 0);
-                ranks.sorted_.push_back(key.value());
-            }
-        }
-    }
+    ranks.sorted_ = std::move(keyed.front());
+    for (std::size_t slice = 1; slice < keyed.size(); ++slice)
+        std::move(keyed[slice].begin(), keyed[slice].end(), std::back_inserter(ranks.sorted_));
     std::sort(ranks.sorted_.begin(), ranks.sorted_.end());
+    // Only equal texts compare equal.
+    ranks.sorted_.erase(std::unique(ranks.sorted_.begin(), ranks.sorted_.end()), ranks.sorted_.end());
+    ranks.places_.reserve(qsizetype(ranks.sorted_.size()));
     for (std::size_t place = 0; place < ranks.sorted_.size(); ++place)
-        ranks.places_[ranks.sorted_[place].text()] = int(place);
+        ranks.places_.insert(ranks.sorted_[place].text(), int(place));
     return ranks;
 }
 
