@@ -38,6 +38,7 @@ namespace orvane {
 class FavoriteGroupsStore;
 class FavoritesStore;
 class FormatLinkStore;
+class NameRanks;
 class InsertionCenter;
 class ToastController;
 class UADAuthorizationStore;
@@ -294,7 +295,12 @@ private:
     // on its worker and hands it over with the list.
     struct SearchIndex;
     const SearchIndex& searchIndex() const;
-    static std::shared_ptr<const SearchIndex> makeSearchIndex(const QList<AudioPlugin>& plugins);
+    // With the ranks of the names made beforehand, when they are of the current locale.
+    static std::shared_ptr<const SearchIndex> makeSearchIndex(const QList<AudioPlugin>& plugins,
+                                                              const NameRanks* ranks = nullptr);
+    // `made` when it is the index of `plugins`, else a new one.
+    static std::shared_ptr<const SearchIndex> searchIndexOf(const QList<AudioPlugin>& plugins, const NameRanks& ranks,
+                                                            std::shared_ptr<const SearchIndex> made);
     // Keeps an index made elsewhere when it is the one of scannedPlugins().
     void adoptSearchIndex(std::shared_ptr<const SearchIndex> index);
     // Lets go of what was made for a previous list now rather than at the next read.

@@ -3,10 +3,12 @@
 #include "OrvaneCore/services/DesktopExport.h"
 
 #include "OrvaneCore/insertion/InsertionCenter.h"
+#include "OrvaneCore/library/PluginListKeys.h"
 #include "OrvaneCore/matching/FormatLinkStore.h"
 #include "OrvaneCore/matching/FormatMatcher.h"
 #include "OrvaneCore/model/DAWDriver.h"
 #include "OrvaneCore/model/DAWPluginSource.h"
+#include "OrvaneCore/model/NameRanks.h"
 #include "OrvaneCore/model/NativePluginCatalog.h"
 #include "OrvaneCore/model/Orvane.h"
 #include "OrvaneCore/model/PluginOrdering.h"
@@ -15,9 +17,11 @@
 #include "family/French.h"
 #include "platform/Clock.h"
 #include "platform/MainThread.h"
+#include "platform/SpreadWork.h"
 #include "platform/Worker.h"
 
 #include <algorithm>
+#include <atomic>
 #include <exception>
 #include <future>
 
@@ -44,6 +48,32 @@ QString aliasJournalLine(const ManufacturerAlias& alias) {
     return QStringLiteral("Alias de fabricant : %1 = %2 — %3 ; plugins VST3/VST2 de %1 rangés sous %2.")
         .arg(French::quoted(alias.from), French::quoted(alias.to), how);
 }
+
+// Records are large: thousands are compared or moved in slices, on several threads.
+constexpr qsizetype recordsPerSlice = 1500;
+
+// Whether both lists hold equal records.
+bool sameRecords(const QList<AudioPlugin>& a, const QList<AudioPlugin>& b) {
+    if (a.size() != b.size())
+        return false;
+    const qsizetype slices = std::clamp<qsizetype>(a.size() / recordsPerSlice, 1, 8);
+    std::atomic<bool> same = true;
+    platform::SpreadWork::forEach(std::size_t(slices), 1, [&](std::size_t slice) {
+        const qsizetype to = a.size() * qsizetype(slice + 1) / slices;
+        for (qsizetype i = a.size() * qsizetype(slice) / slices; i < to && same; ++i) {
+            if (!(a.at(i) == b.at(i)))
+                same = false;
+        }
+    });
+    return same;
+}
+
+// What a rebuild's worker made and no longer needs once its result is handed over.
+struct Leftovers {
+    QList<AudioPlugin> plugins{};              // a list equal to the one shown
+    std::optional<FormatMatchReport> report{}; // equal to the one shown
+    std::optional<NameRanks> ranks{};
+};
 
 } // namespace
 
@@ -242,42 +272,91 @@ void PluginLibrary::rebuild(bool logLines, std::function<void()> done) {
 
     // The stores are read here, on the main thread; the worker only computes.
     QList<AudioPlugin> candidates;
-    std::copy_if(audioUnits.cbegin(), audioUnits.cend(), std::back_inserter(candidates),
-                 [](const AudioPlugin& plugin) { return !plugin.isNativeDAWPlugin; });
-    if (!external.isEmpty())
-        candidates = supportedByDriver(applyingTypeOverrides(std::move(candidates)));
-    const FormatLinkStore& store = formatLinks();
-    auto merge = [audioUnits, external, hasSource, candidates = std::move(candidates), match = formatMatch_,
-                  links = store.links(), splits = store.splits(), aliases = store.manufacturerAliases(),
-                  displayNames = store.manufacturerDisplayNames()]() -> Rebuilt {
-        if (external.isEmpty())
-            return Rebuilt{.plugins = PluginOrdering::nameOrder(audioUnits), .resetsReport = hasSource};
-        // The matching never renames a plug-in: the names' sort keys are made beside it.
-        auto auNameKeys = std::async(std::launch::async, [&] { return PluginOrdering::nameKeys(audioUnits); });
-        auto externalNameKeys = std::async(std::launch::async, [&] { return PluginOrdering::nameKeys(external); });
-        FormatMatcher::Output matched = match(candidates, external, links, splits, aliases);
-        QList<AudioPlugin> merged = audioUnits;
-        if (!matched.auVariantCodes.isEmpty()) {
-            for (AudioPlugin& plugin : merged) {
-                const auto code = matched.auVariantCodes.constFind(plugin.componentKey());
-                if (code != matched.auVariantCodes.cend())
-                    plugin.variantCodeOverride = *code;
-            }
+    if (!external.isEmpty()) {
+        const auto native = [](const AudioPlugin& plugin) { return plugin.isNativeDAWPlugin; };
+        if (std::any_of(audioUnits.cbegin(), audioUnits.cend(), native)) {
+            candidates.reserve(audioUnits.size());
+            std::remove_copy_if(audioUnits.cbegin(), audioUnits.cend(), std::back_inserter(candidates), native);
+        } else {
+            candidates = audioUnits;
         }
-        merged.append(std::move(matched.plugins));
-        ManufacturerGroups groups(matched.report.aliases, merged, displayNames);
-        if (!groups.groups.isEmpty())
-            groups.applyDisplayNames(merged);
-        PluginOrdering::NameKeys nameKeys = auNameKeys.get();
-        nameKeys.insert(externalNameKeys.get());
-        return Rebuilt{.plugins = PluginOrdering::nameOrder(std::move(merged), nameKeys),
-                       .report = std::move(matched.report),
-                       .groups = std::move(groups)};
-    };
-    auto compute = [merge = std::move(merge)] {
-        Rebuilt rebuilt = merge();
-        rebuilt.index = makeSearchIndex(rebuilt.plugins);
+        candidates = supportedByDriver(applyingTypeOverrides(std::move(candidates)));
+    }
+    const FormatLinkStore& store = formatLinks();
+    // What is shown now stays where the rebuild gives the same (the list with its index, the
+    // report), so that the main thread compares shared data only. What the worker lets go of is
+    // freed after it handed the result over (it drops the work then): freeing thousands of
+    // records and lines takes milliseconds.
+    auto settle = [previous = scannedPlugins_, made = searchIndex_, report = formatReport_,
+                   leftovers = std::make_shared<Leftovers>()](Rebuilt rebuilt, NameRanks ranks) {
+        if (sameRecords(rebuilt.plugins, previous)) {
+            leftovers->plugins = std::move(rebuilt.plugins);
+            rebuilt.plugins = previous;
+        }
+        if (rebuilt.report && report && *rebuilt.report == *report) {
+            leftovers->report = std::move(rebuilt.report);
+            rebuilt.report = report;
+        }
+        rebuilt.index = searchIndexOf(rebuilt.plugins, ranks, made);
+        leftovers->ranks = std::move(ranks);
         return rebuilt;
+    };
+    auto compute = [audioUnits, external, hasSource, candidates = std::move(candidates), match = formatMatch_,
+                    links = store.links(), splits = store.splits(), aliases = store.manufacturerAliases(),
+                    displayNames = store.manufacturerDisplayNames(), settle = std::move(settle)]() -> Rebuilt {
+        if (external.isEmpty()) {
+            NameRanks ranks = NameRanks::of(audioUnits);
+            QList<AudioPlugin> ordered = PluginOrdering::nameOrder(audioUnits, ranks);
+            return settle(Rebuilt{.plugins = std::move(ordered), .resetsReport = hasSource}, std::move(ranks));
+        }
+        // The matching renames no plug-in: the names are ranked beside it. Base names it gives
+        // the externals are those of their cards or of their own names, mostly ranked already.
+        auto ranking = std::async(std::launch::async, [&] { return NameRanks::of(audioUnits, external); });
+        auto auKeys = std::async(std::launch::async, [&] {
+            // Lists nobody reads any more are freed here rather than by the index's look-up.
+            PluginListKeys::releaseUnused();
+            QStringList keys;
+            keys.reserve(audioUnits.size());
+            for (const AudioPlugin& plugin : audioUnits)
+                keys << plugin.componentKey();
+            return keys;
+        });
+        FormatMatcher::Output matched = match(candidates, external, links, splits, aliases);
+        NameRanks ranks = ranking.get();
+        const QStringList keys = auKeys.get();
+        // The Audio Units and the matched externals are put in name order at once, records being large.
+        const qsizetype auCount = audioUnits.size();
+        const std::vector<qsizetype> order = PluginOrdering::nameOrder(
+            auCount + matched.plugins.size(),
+            [&](qsizetype i) -> const QString& {
+                return i < auCount ? audioUnits.at(i).name : matched.plugins.at(i - auCount).name;
+            },
+            ranks);
+        QList<AudioPlugin> ordered(qsizetype(order.size()));
+        AudioPlugin* const placed = ordered.data();
+        AudioPlugin* const externals = matched.plugins.data();
+        const qsizetype count = ordered.size();
+        const qsizetype slices = std::clamp<qsizetype>(count / recordsPerSlice, 1, 8);
+        platform::SpreadWork::forEach(std::size_t(slices), 1, [&](std::size_t slice) {
+            for (qsizetype j = count * qsizetype(slice) / slices; j < count * qsizetype(slice + 1) / slices; ++j) {
+                const qsizetype i = order[std::size_t(j)];
+                if (i >= auCount) {
+                    placed[j] = std::move(externals[i - auCount]);
+                    continue;
+                }
+                placed[j] = audioUnits.at(i);
+                const auto code = matched.auVariantCodes.constFind(keys.at(i));
+                if (code != matched.auVariantCodes.cend())
+                    placed[j].variantCodeOverride = *code;
+            }
+        });
+        // The groups do not depend on the order of the records.
+        ManufacturerGroups groups(matched.report.aliases, ordered, displayNames);
+        if (!groups.groups.isEmpty())
+            groups.applyDisplayNames(ordered);
+        return settle(
+            Rebuilt{.plugins = std::move(ordered), .report = std::move(matched.report), .groups = std::move(groups)},
+            std::move(ranks));
     };
     platform::Worker::run(
         this, std::move(compute),

@@ -8,9 +8,11 @@
 #include "OrvaneCore/library/PluginListKeys.h"
 #include "OrvaneCore/library/PluginTypeOverrideStore.h"
 #include "OrvaneCore/model/DAWDriver.h"
+#include "OrvaneCore/model/NameRanks.h"
 #include "OrvaneCore/model/Orvane.h"
 #include "OrvaneCore/model/PluginVariant.h"
 #include "family/French.h"
+#include "platform/SpreadWork.h"
 #include "platform/text/LocalizedCollator.h"
 #include "platform/text/TextFolding.h"
 #include "platform/text/TextTrimming.h"
@@ -18,6 +20,9 @@
 #include <QSet>
 #include <algorithm>
 #include <array>
+#include <atomic>
+#include <future>
+#include <numeric>
 #include <tuple>
 #include <vector>
 
@@ -26,6 +31,10 @@ namespace orvane {
 namespace {
 
 using platform::TextFolding;
+
+// Folding and keying thousands of records: a thread for every few thousand.
+constexpr qsizetype recordsPerSlice = 1500;
+constexpr qsizetype maxSlices = 8;
 
 // Without terms everything matches; an empty term is contained nowhere.
 bool containsAll(const QString& text, const QStringList& terms) {
@@ -146,14 +155,25 @@ struct PluginLibrary::SearchIndex {
     // By family number: every record of the family as stored, in member order. A displayed
     // family with all its members uncorrected shares this list instead of copying the records.
     std::vector<QList<AudioPlugin>> familyMembers;
+
+    bool isOf(const QList<AudioPlugin>& plugins) const {
+        return source.constData() == plugins.constData() && source.size() == plugins.size() &&
+               locale == platform::LocalizedCollator::current().locale();
+    }
 };
 
 const PluginLibrary::SearchIndex& PluginLibrary::searchIndex() const {
-    if (!searchIndex_ || searchIndex_->source.constData() != scannedPlugins_.constData() ||
-        searchIndex_->source.size() != scannedPlugins_.size() ||
-        searchIndex_->locale != platform::LocalizedCollator::current().locale())
+    if (!searchIndex_ || !searchIndex_->isOf(scannedPlugins_))
         searchIndex_ = makeSearchIndex(scannedPlugins_);
     return *searchIndex_;
+}
+
+std::shared_ptr<const PluginLibrary::SearchIndex>
+PluginLibrary::searchIndexOf(const QList<AudioPlugin>& plugins, const NameRanks& ranks,
+                             std::shared_ptr<const SearchIndex> made) {
+    if (made && made->isOf(plugins))
+        return made;
+    return makeSearchIndex(plugins, &ranks);
 }
 
 void PluginLibrary::adoptSearchIndex(std::shared_ptr<const SearchIndex> index) {
@@ -171,82 +191,137 @@ void PluginLibrary::releaseStaleReads() {
     PluginListKeys::releaseUnused();
 }
 
-std::shared_ptr<const PluginLibrary::SearchIndex> PluginLibrary::makeSearchIndex(const QList<AudioPlugin>& plugins) {
-    const platform::LocalizedCollator& collator = platform::LocalizedCollator::current();
+std::shared_ptr<const PluginLibrary::SearchIndex> PluginLibrary::makeSearchIndex(const QList<AudioPlugin>& plugins,
+                                                                                 const NameRanks* ranks) {
     auto index = std::make_shared<SearchIndex>();
     index->source = plugins;
-    index->locale = collator.locale();
-    index->entries.reserve(plugins.size());
-    // Made here on a rebuild's worker, so the library's reads find them made.
-    index->keys = PluginListKeys::of(plugins);
-    QHash<QString, QString> folded; // few makers, labels and formats for many records
-    const auto fold = [&](const QString& text) {
-        auto found = folded.constFind(text);
-        if (found == folded.cend())
-            found = folded.insert(text, TextFolding::fold(text));
-        return *found;
-    };
-    QHash<QString, int> names; // text -> its number in `sortKeys`
-    std::vector<platform::LocalizedCollator::SortKey> sortKeys;
-    const auto nameNumber = [&](const QString& text) {
-        auto found = names.constFind(text);
-        if (found == names.cend()) {
-            found = names.insert(text, int(sortKeys.size()));
-            sortKeys.push_back(collator.sortKey(text));
-        }
-        return *found;
-    };
-    for (qsizetype i = 0; i < plugins.size(); ++i) {
-        const AudioPlugin& plugin = plugins.at(i);
-        const QStringList texts = ownSearchTexts(plugin);
-        QString text = TextFolding::fold(texts.first());
-        for (qsizetype t = 1; t < texts.size(); ++t)
-            text += u' ' + fold(texts[t]);
-        QString baseName = plugin.baseName();
-        std::optional<QString> code = plugin.variantCode();
-        QString foldedLabel = code ? fold(PluginVariant::label(*code)) : QString();
-        index->entries.push_back(SearchIndex::Entry{
-            .family = std::size_t(index->keys->families()[std::size_t(i)]),
-            .foldedText = std::move(text),
-            .baseName = baseName,
-            .variantCode = code,
-            .foldedVariantLabel = std::move(foldedLabel),
-            .variantRank = PluginVariant::sortRank(code),
-            .formatOrder = plugin.format.order(),
-            .nameRank = nameNumber(plugin.name),
-            .baseNameRank = nameNumber(baseName),
+    index->locale = platform::LocalizedCollator::current().locale();
+    const qsizetype count = plugins.size();
+    index->entries.resize(std::size_t(count));
+    std::optional<NameRanks> own;
+    if (!ranks || ranks->locale() != index->locale)
+        ranks = &own.emplace(NameRanks::of(plugins));
+    const qsizetype slices = std::clamp<qsizetype>(count / recordsPerSlice, 1, maxSlices);
+    const auto first = [&](std::size_t slice, qsizetype of) { return of * qsizetype(slice) / slices; };
+
+    // Made here on a rebuild's worker, so the library's reads find them made: the records' keys
+    // in slices, then numbered on one thread while the others fold the texts.
+    std::shared_ptr<const PluginListKeys> keys = PluginListKeys::known(plugins);
+    std::future<std::shared_ptr<const PluginListKeys>> numbering;
+    if (!keys) {
+        const QString nativePrefix = AudioPlugin::nativeKeyPrefix();
+        QStringList componentKeys(count);
+        QStringList familyKeys(count);
+        QString* const componentKey = componentKeys.data();
+        QString* const familyKey = familyKeys.data();
+        std::atomic<bool> hasNative = false;
+        platform::SpreadWork::forEach(std::size_t(slices), 1, [&](std::size_t slice) {
+            for (qsizetype i = first(slice, count); i < first(slice + 1, count); ++i) {
+                const AudioPlugin& plugin = plugins.at(i);
+                componentKey[i] = plugin.componentKey();
+                familyKey[i] = plugin.familyKey();
+                if (plugin.isNativeDAWPlugin)
+                    hasNative = true;
+            }
         });
-    }
-    index->familyCount = std::size_t(index->keys->familyNumbers());
-    std::vector<std::vector<qsizetype>> membersOf(index->familyCount);
-    for (qsizetype i = 0; i < plugins.size(); ++i)
-        membersOf[index->entries[std::size_t(i)].family].push_back(i);
-    index->familyMembers.resize(index->familyCount);
-    for (std::size_t family = 0; family < index->familyCount; ++family) {
-        std::vector<qsizetype>& records = membersOf[family];
-        std::stable_sort(records.begin(), records.end(), [&](qsizetype a, qsizetype b) {
-            const SearchIndex::Entry& x = index->entries[std::size_t(a)];
-            const SearchIndex::Entry& y = index->entries[std::size_t(b)];
-            return std::tuple(x.variantRank, x.formatOrder) < std::tuple(y.variantRank, y.formatOrder);
-        });
-        QList<AudioPlugin>& list = index->familyMembers[family];
-        list.reserve(qsizetype(records.size()));
-        for (const qsizetype record : records)
-            list.append(plugins.at(record));
+        numbering = std::async(
+            std::launch::async, [&plugins, componentKeys = std::move(componentKeys), familyKeys = std::move(familyKeys),
+                                 prefix = hasNative ? std::optional(nativePrefix) : std::nullopt]() mutable {
+                auto made =
+                    std::make_shared<const PluginListKeys>(plugins, std::move(componentKeys), familyKeys, prefix);
+                PluginListKeys::remember(plugins, made);
+                return made;
+            });
     }
 
-    std::vector<int> byName(sortKeys.size());
-    for (std::size_t i = 0; i < byName.size(); ++i)
-        byName[i] = int(i);
-    std::sort(byName.begin(), byName.end(),
-              [&](int a, int b) { return sortKeys[std::size_t(a)] < sortKeys[std::size_t(b)]; });
-    std::vector<int> rank(sortKeys.size());
-    for (std::size_t place = 0; place < byName.size(); ++place)
-        rank[std::size_t(byName[place])] = int(place);
-    for (SearchIndex::Entry& entry : index->entries) {
-        entry.nameRank = rank[std::size_t(entry.nameRank)];
-        entry.baseNameRank = rank[std::size_t(entry.baseNameRank)];
+    std::vector<QStringList> unranked(static_cast<std::size_t>(slices)); // base names the matching made
+    platform::SpreadWork::forEach(std::size_t(slices), 1, [&](std::size_t slice) {
+        QHash<QString, QString> folded; // few makers, labels and formats for many records
+        const auto fold = [&](const QString& text) -> const QString& {
+            auto found = folded.constFind(text);
+            if (found == folded.cend())
+                found = folded.insert(text, TextFolding::fold(text));
+            return *found;
+        };
+        const auto rankOf = [&](const QString& text) {
+            const std::optional<int> rank = ranks->rank(text);
+            if (!rank)
+                unranked[slice] << text;
+            return rank.value_or(0);
+        };
+        for (qsizetype i = first(slice, count); i < first(slice + 1, count); ++i) {
+            const AudioPlugin& plugin = plugins.at(i);
+            const QStringList texts = ownSearchTexts(plugin);
+            QString text = TextFolding::fold(texts.first());
+            for (qsizetype t = 1; t < texts.size(); ++t) {
+                const QString& more = fold(texts[t]);
+                text.reserve(text.size() + 1 + more.size());
+                text += u' ';
+                text += more;
+            }
+            QString baseName = plugin.baseName();
+            std::optional<QString> code = plugin.variantCode();
+            QString foldedLabel = code ? fold(PluginVariant::label(*code)) : QString();
+            const int nameRank = rankOf(plugin.name);
+            const int baseNameRank = rankOf(baseName);
+            index->entries[std::size_t(i)] = SearchIndex::Entry{
+                .family = 0,
+                .foldedText = std::move(text),
+                .baseName = std::move(baseName),
+                .variantCode = code,
+                .foldedVariantLabel = std::move(foldedLabel),
+                .variantRank = PluginVariant::sortRank(code),
+                .formatOrder = plugin.format.order(),
+                .nameRank = nameRank,
+                .baseNameRank = baseNameRank,
+            };
+        }
+    });
+    QStringList newTexts;
+    for (const QStringList& texts : unranked)
+        newTexts += texts;
+    if (!newTexts.isEmpty()) {
+        NameRanks more = *ranks;
+        more.add(newTexts);
+        for (qsizetype i = 0; i < count; ++i) {
+            SearchIndex::Entry& entry = index->entries[std::size_t(i)];
+            entry.nameRank = *more.rank(plugins.at(i).name);
+            entry.baseNameRank = *more.rank(entry.baseName);
+        }
     }
+    if (numbering.valid())
+        keys = numbering.get();
+    index->keys = keys;
+    for (qsizetype i = 0; i < count; ++i)
+        index->entries[std::size_t(i)].family = std::size_t(keys->families()[std::size_t(i)]);
+
+    // The records by family in list order, then each family in member order, in slices.
+    index->familyCount = std::size_t(keys->familyNumbers());
+    std::vector<qsizetype> starts(index->familyCount + 1, 0);
+    for (const SearchIndex::Entry& entry : index->entries)
+        ++starts[entry.family + 1];
+    std::partial_sum(starts.begin(), starts.end(), starts.begin());
+    std::vector<qsizetype> grouped(static_cast<std::size_t>(count));
+    std::vector<qsizetype> next(starts.begin(), starts.end() - 1);
+    for (qsizetype i = 0; i < count; ++i)
+        grouped[std::size_t(next[index->entries[std::size_t(i)].family]++)] = i;
+    index->familyMembers.resize(index->familyCount);
+    const qsizetype families = qsizetype(index->familyCount);
+    platform::SpreadWork::forEach(std::size_t(slices), 1, [&](std::size_t slice) {
+        for (qsizetype family = first(slice, families); family < first(slice + 1, families); ++family) {
+            const auto from = grouped.begin() + starts[std::size_t(family)];
+            const auto to = grouped.begin() + starts[std::size_t(family) + 1];
+            std::stable_sort(from, to, [&](qsizetype a, qsizetype b) {
+                const SearchIndex::Entry& x = index->entries[std::size_t(a)];
+                const SearchIndex::Entry& y = index->entries[std::size_t(b)];
+                return std::tuple(x.variantRank, x.formatOrder) < std::tuple(y.variantRank, y.formatOrder);
+            });
+            QList<AudioPlugin>& list = index->familyMembers[std::size_t(family)];
+            list.reserve(qsizetype(to - from));
+            for (auto record = from; record != to; ++record)
+                list.append(plugins.at(*record));
+        }
+    });
     return index;
 }
 

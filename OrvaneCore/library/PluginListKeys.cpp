@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <algorithm>
+#include <functional>
 #include <mutex>
 
 namespace orvane {
@@ -32,6 +33,38 @@ void forgetUnused(std::vector<Remembered>& lists) {
     std::erase_if(lists, [](const Remembered& entry) { return entry.plugins.isDetached(); });
 }
 
+// Each text's number in `distinct`, which takes the texts in the order first met. Thousands of
+// records: open addressing over their hashes, a text compared only to those of its hash.
+std::vector<int> numbered(qsizetype count, const std::function<const QString&(qsizetype)>& text,
+                          QStringList& distinct) {
+    std::vector<std::size_t> hashes(static_cast<std::size_t>(count));
+    for (qsizetype i = 0; i < count; ++i)
+        hashes[std::size_t(i)] = qHash(text(i));
+    std::size_t mask = 1;
+    while (mask < std::size_t(count) * 2)
+        mask <<= 1;
+    --mask;
+    std::vector<qsizetype> firsts(mask + 1, -1); // the first record of each text met
+    std::vector<int> numbers(static_cast<std::size_t>(count));
+    for (qsizetype i = 0; i < count; ++i) {
+        const std::size_t hash = hashes[std::size_t(i)];
+        for (std::size_t slot = hash & mask;; slot = (slot + 1) & mask) {
+            const qsizetype first = firsts[slot];
+            if (first < 0) {
+                firsts[slot] = i;
+                numbers[std::size_t(i)] = int(distinct.size());
+                distinct.append(text(i));
+                break;
+            }
+            if (hashes[std::size_t(first)] == hash && text(first) == text(i)) {
+                numbers[std::size_t(i)] = numbers[std::size_t(first)];
+                break;
+            }
+        }
+    }
+    return numbers;
+}
+
 int distinctCount(const std::vector<int>& numbers, int limit) {
     std::vector<bool> seen(std::size_t(limit), false);
     int count = 0;
@@ -47,30 +80,33 @@ int distinctCount(const std::vector<int>& numbers, int limit) {
 } // namespace
 
 PluginListKeys::PluginListKeys(const QList<AudioPlugin>& plugins) {
-    componentKeys_.reserve(plugins.size());
-    families_.reserve(std::size_t(plugins.size()));
-    manufacturerNumbers_.reserve(std::size_t(plugins.size()));
-    QHash<QString, int> numbers;
-    numbers.reserve(plugins.size());
-    QHash<QString, int> makers; // few for many records
+    QStringList componentKeys;
+    QStringList familyKeys;
+    componentKeys.reserve(plugins.size());
+    familyKeys.reserve(plugins.size());
+    std::optional<QString> prefix;
     for (const AudioPlugin& plugin : plugins) {
-        if (plugin.isNativeDAWPlugin && !nativePrefix_)
-            nativePrefix_ = AudioPlugin::nativeKeyPrefix();
-        componentKeys_.append(plugin.componentKey());
-        const QString familyKey = plugin.familyKey();
-        auto found = numbers.constFind(familyKey);
-        if (found == numbers.cend()) {
-            found = numbers.insert(familyKey, int(familyKeys_.size()));
-            familyKeys_.append(familyKey);
-        }
-        families_.push_back(*found);
-        auto maker = makers.constFind(plugin.manufacturer);
-        if (maker == makers.cend()) {
-            maker = makers.insert(plugin.manufacturer, int(manufacturers_.size()));
-            manufacturers_.append(plugin.manufacturer);
-        }
-        manufacturerNumbers_.push_back(*maker);
+        if (plugin.isNativeDAWPlugin && !prefix)
+            prefix = AudioPlugin::nativeKeyPrefix();
+        componentKeys.append(plugin.componentKey());
+        familyKeys.append(plugin.familyKey());
     }
+    number(plugins, std::move(componentKeys), familyKeys, prefix);
+}
+
+PluginListKeys::PluginListKeys(const QList<AudioPlugin>& plugins, QStringList componentKeys,
+                               const QStringList& familyKeys, std::optional<QString> nativePrefix) {
+    number(plugins, std::move(componentKeys), familyKeys, std::move(nativePrefix));
+}
+
+void PluginListKeys::number(const QList<AudioPlugin>& plugins, QStringList componentKeys, const QStringList& familyKeys,
+                            std::optional<QString> nativePrefix) {
+    componentKeys_ = std::move(componentKeys);
+    nativePrefix_ = std::move(nativePrefix);
+    families_ = numbered(
+        plugins.size(), [&](qsizetype i) -> const QString& { return familyKeys.at(i); }, familyKeys_);
+    manufacturerNumbers_ = numbered(
+        plugins.size(), [&](qsizetype i) -> const QString& { return plugins.at(i).manufacturer; }, manufacturers_);
     familyCount_ = int(familyKeys_.size());
 }
 

@@ -18,6 +18,10 @@ class PluginListKeys {
 public:
     // Computed from the records, native keys with the current driver's prefix.
     explicit PluginListKeys(const QList<AudioPlugin>& plugins);
+    // The same from each record's component and family key, made beforehand (on several threads)
+    // with the native key prefix read before them; no prefix without a native device.
+    PluginListKeys(const QList<AudioPlugin>& plugins, QStringList componentKeys, const QStringList& familyKeys,
+                   std::optional<QString> nativePrefix);
     // The keys of `rows` of the list `from` was made for, in that order, without computing any.
     PluginListKeys(const PluginListKeys& from, const std::vector<qsizetype>& rows);
 
@@ -52,6 +56,9 @@ public:
     bool isCurrent() const;
 
 private:
+    void number(const QList<AudioPlugin>& plugins, QStringList componentKeys, const QStringList& familyKeys,
+                std::optional<QString> nativePrefix);
+
     QStringList componentKeys_;
     std::vector<int> families_;
     QStringList familyKeys_;

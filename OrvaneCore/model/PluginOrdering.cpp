@@ -1,6 +1,7 @@
 #include "OrvaneCore/model/PluginOrdering.h"
 
 #include "OrvaneCore/model/PluginVariant.h"
+#include "platform/SpreadWork.h"
 #include "platform/text/LocalizedCollator.h"
 
 #include <algorithm>
@@ -23,20 +24,6 @@ template <typename T, typename Name> QList<T> sortedByName(QList<T> items, Name 
     return sorted;
 }
 
-// One sort key per element, made beforehand: the order of sortedByName().
-template <typename T, typename Key> QList<T> sortedByKey(QList<T> items, Key sortKey) {
-    std::vector<std::pair<platform::LocalizedCollator::SortKey, qsizetype>> keys;
-    keys.reserve(items.size());
-    for (qsizetype i = 0; i < items.size(); ++i)
-        keys.emplace_back(sortKey(items[i]), i);
-    std::stable_sort(keys.begin(), keys.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    QList<T> sorted;
-    sorted.reserve(items.size());
-    for (const auto& key : keys)
-        sorted.append(std::move(items[key.second]));
-    return sorted;
-}
-
 } // namespace
 
 QList<PluginFamily> PluginOrdering::familyOrder(QList<PluginFamily> families) {
@@ -47,22 +34,45 @@ QList<AudioPlugin> PluginOrdering::nameOrder(QList<AudioPlugin> plugins) {
     return sortedByName(std::move(plugins), [](const AudioPlugin& plugin) { return plugin.name; });
 }
 
-PluginOrdering::NameKeys PluginOrdering::nameKeys(const QList<AudioPlugin>& plugins) {
-    const platform::LocalizedCollator& collator = platform::LocalizedCollator::current();
-    NameKeys keys;
-    for (const AudioPlugin& plugin : plugins) {
-        if (!keys.contains(plugin.name))
-            keys.insert(plugin.name, collator.sortKey(plugin.name));
-    }
-    return keys;
+QList<AudioPlugin> PluginOrdering::nameOrder(QList<AudioPlugin> plugins, const NameRanks& ranks) {
+    const std::vector<qsizetype> order = nameOrder(
+        plugins.size(), [&](qsizetype i) -> const QString& { return plugins.at(i).name; }, ranks);
+    QList<AudioPlugin> sorted;
+    sorted.reserve(plugins.size());
+    for (const qsizetype i : order)
+        sorted.append(std::move(plugins[i]));
+    return sorted;
 }
 
-QList<AudioPlugin> PluginOrdering::nameOrder(QList<AudioPlugin> plugins, const NameKeys& keys) {
-    const platform::LocalizedCollator& collator = platform::LocalizedCollator::current();
-    return sortedByKey(std::move(plugins), [&](const AudioPlugin& plugin) {
-        const auto key = keys.constFind(plugin.name);
-        return key != keys.cend() ? *key : collator.sortKey(plugin.name);
+std::vector<qsizetype> PluginOrdering::nameOrder(qsizetype count, const std::function<const QString&(qsizetype)>& name,
+                                                 const NameRanks& ranks) {
+    // Thousands of look-ups: in slices.
+    constexpr qsizetype namesPerSlice = 2000;
+    const qsizetype slices = std::clamp<qsizetype>(count / namesPerSlice, 1, 8);
+    std::vector<std::pair<int, qsizetype>> places(static_cast<std::size_t>(count));
+    std::vector<QStringList> unrankedBySlice(static_cast<std::size_t>(slices));
+    platform::SpreadWork::forEach(std::size_t(slices), 1, [&](std::size_t slice) {
+        for (qsizetype i = count * qsizetype(slice) / slices; i < count * qsizetype(slice + 1) / slices; ++i) {
+            const std::optional<int> rank = ranks.rank(name(i));
+            if (!rank)
+                unrankedBySlice[slice] << name(i);
+            places[std::size_t(i)] = {rank.value_or(0), i};
+        }
     });
+    QStringList unranked;
+    for (const QStringList& names : unrankedBySlice)
+        unranked += names;
+    if (!unranked.isEmpty()) {
+        NameRanks more = ranks;
+        more.add(unranked);
+        return nameOrder(count, name, more);
+    }
+    std::stable_sort(places.begin(), places.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<qsizetype> order;
+    order.reserve(places.size());
+    for (const auto& place : places)
+        order.push_back(place.second);
+    return order;
 }
 
 QList<AudioPlugin> PluginOrdering::variantOrder(QList<AudioPlugin> members) {

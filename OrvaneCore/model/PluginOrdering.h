@@ -4,12 +4,13 @@
 // records at each sort.
 
 #include "OrvaneCore/model/AudioPlugin.h"
+#include "OrvaneCore/model/NameRanks.h"
 #include "OrvaneCore/model/PluginFamily.h"
-#include "platform/text/LocalizedCollator.h"
 
-#include <QHash>
 #include <QList>
 #include <QString>
+#include <functional>
+#include <vector>
 
 namespace orvane {
 
@@ -21,11 +22,12 @@ public:
     static QList<PluginFamily> familyOrder(QList<PluginFamily> families);
     // By name in the localized standard order; equal names keep their order.
     static QList<AudioPlugin> nameOrder(QList<AudioPlugin> plugins);
-    // Name -> its sort key in the current thread's collator; made beforehand, beside other work.
-    using NameKeys = QHash<QString, platform::LocalizedCollator::SortKey>;
-    static NameKeys nameKeys(const QList<AudioPlugin>& plugins);
-    // The same order with the keys of `keys`, which holds every name of `plugins`.
-    static QList<AudioPlugin> nameOrder(QList<AudioPlugin> plugins, const NameKeys& keys);
+    // The same order by the places of `ranks`, made beforehand (names it lacks are ranked here).
+    static QList<AudioPlugin> nameOrder(QList<AudioPlugin> plugins, const NameRanks& ranks);
+    // The positions of the `count` names `name(i)` in that order, for records taken from several
+    // lists; `name` is called on several threads at once.
+    static std::vector<qsizetype> nameOrder(qsizetype count, const std::function<const QString&(qsizetype)>& name,
+                                            const NameRanks& ranks);
     // By the sort rank of the variant code, then by format (au, vst3, vst2), then as given.
     static QList<AudioPlugin> variantOrder(QList<AudioPlugin> members);
     // By the visual rank of the variant code; equal ranks keep their order.

@@ -481,6 +481,33 @@ TEST_F(PluginLibraryScanTest, AppliesVariantCodesAndShowsEachManufacturerUnderIt
                                 "plugins VST3/VST2 de « Bolt » rangés sous « Bolt Labs »."));
 }
 
+TEST_F(PluginLibraryScanTest, FamiliesWithBaseNamesTheMatchingGaveSortAmongTheNames) {
+    // Base names no plug-in is named, as the matching gives externals that join nothing.
+    formatMatch = [&](const QList<AudioPlugin>&, const QList<AudioPlugin>& external, const auto&, const auto&,
+                      const auto&) {
+        FormatMatcher::Output output{.plugins = external};
+        for (AudioPlugin& plugin : output.plugins) {
+            const QString base = plugin.name.startsWith("Echo") ? "Charlie" : "Zulu";
+            plugin.familyKeyOverride = "ext:family:" + base;
+            plugin.baseNameOverride = base;
+        }
+        return output;
+    };
+    driver->answers.pluginSource = source;
+    PluginLibrary& lib = library();
+    lib.setAuPlugins({au("Delta"), au("Alpha"), au("Beta")});
+    lib.setExternalPlugins({vst3("Foxtrot L"), vst3("Echo L"), vst3("Foxtrot R"), vst3("Echo R")});
+
+    await([&](auto done) { lib.rebuild(false, done); });
+
+    QStringList shown;
+    for (const PluginFamily& family : lib.displayedFamilies())
+        shown << family.displayName();
+    EXPECT_EQ(shown, QStringList({"Alpha", "Beta", "Charlie", "Delta", "Zulu"}));
+    EXPECT_EQ(namesOf(lib.scannedPlugins()), QStringList({"Alpha (AU)", "Beta (AU)", "Delta (AU)", "Echo L (VST3)",
+                                                          "Echo R (VST3)", "Foxtrot L (VST3)", "Foxtrot R (VST3)"}));
+}
+
 TEST_F(PluginLibraryScanTest, AnAliasWithExactlyFiveNamesListsThemAllWithoutEllipsis) {
     formatMatch = [&](const QList<AudioPlugin>&, const QList<AudioPlugin>& external, const auto&, const auto&,
                       const auto&) {

@@ -328,6 +328,30 @@ TEST_F(PluginLibrarySearchTest, DisplayedFamiliesEqualGroupingTheListedPluginsWi
     }
 }
 
+TEST_F(PluginLibrarySearchTest, ALargeListGivesTheFamiliesOfGroupingItsPlugins) {
+    // Enough records to be indexed on several threads, families and makers across them.
+    liveEdition();
+    const QStringList makers = {"Acme", QString::fromUtf8("Zéphyr"), "Bolt", "acme"};
+    const QStringList codes = {"", " (m)", " (s)", " (0->2)"};
+    QList<AudioPlugin> plugins;
+    for (int i = 0; i < 5000; ++i) {
+        const QString name = QStringLiteral("Plug %1%2").arg((i * 7919) % 1300).arg(codes[i % 4]);
+        plugins << plug(name, QStringLiteral("k%1").arg(i), makers[i % 3 + (i % 11 == 0)],
+                        i % 5 ? T::effect : T::instrument, i % 6 ? PluginFormat::au : PluginFormat::vst3);
+    }
+    library.setScannedPlugins(plugins);
+    for (const QString& search : {QString(), QStringLiteral("plug 12"), QString::fromUtf8("zephyr stéréo"),
+                                  QStringLiteral("acme vst3"), QStringLiteral("instrument mono")}) {
+        SCOPED_TRACE(search.toStdString());
+        library.setSearchText(search);
+        const std::optional<CaptureFilter> caption = library.filterCaption();
+        const QList<PluginFamily> expected =
+            PluginFamily::group(library.listedPlugins(), caption ? caption->matches : PluginFamily::Predicate(),
+                                PluginLibrary::searchFilters(PluginLibrary::searchTerms(library.searchText())));
+        EXPECT_EQ(library.displayedFamilies(), expected);
+    }
+}
+
 TEST_F(PluginLibrarySearchTest, AFavouriteMemberShowsItsWholeFamily) {
     library.setScannedPlugins({plug("Amp (m)", "m"), plug("Amp (s)", "s"), plug("Bus", "b")});
     library.setFavoritesOnly(true);

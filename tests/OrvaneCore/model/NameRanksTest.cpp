@@ -1,0 +1,70 @@
+#include "OrvaneCore/model/NameRanks.h"
+
+#include "OrvaneCore/model/PluginOrdering.h"
+#include "platform/text/LocalizedCollator.h"
+
+#include <QSet>
+#include <gtest/gtest.h>
+
+using namespace orvane;
+
+namespace {
+
+AudioPlugin named(const QString& name, const QString& key = {}) {
+    return AudioPlugin{.id = key, .name = name, .manufacturer = "Acme", .keyOverride = key};
+}
+
+// Each text's place is its position among the distinct texts sorted by the collator.
+void expectPlacesOfTheCollator(const NameRanks& ranks, const QStringList& texts) {
+    const QSet<QString> distinct(texts.cbegin(), texts.cend());
+    const QStringList sorted =
+        platform::LocalizedCollator::current().sorted(QStringList(distinct.cbegin(), distinct.cend()));
+    for (qsizetype place = 0; place < sorted.size(); ++place)
+        EXPECT_EQ(ranks.rank(sorted[place]), int(place)) << sorted[place].toStdString();
+}
+
+TEST(NameRanksTest, NamesAndBaseNamesTakeTheCollatorsPlacesAndAddedTextsTheirsAmongThem) {
+    const QList<AudioPlugin> plugins = {named("eq 10"),     named("Zeta"),
+                                        named("EQ 9"),      named(QString::fromUtf8("Écho")),
+                                        named("Alpha (m)"), named("alpha")};
+    NameRanks ranks = NameRanks::of(plugins, {named("Zeta"), named("Mid (s)")});
+    QStringList texts = {"eq 10", "Zeta",    "EQ 9", QString::fromUtf8("Écho"), "Alpha (m)", "Alpha",
+                         "alpha", "Mid (s)", "Mid"};
+    expectPlacesOfTheCollator(ranks, texts);
+    EXPECT_EQ(ranks.rank("Beta"), std::nullopt);
+
+    ranks.add({"Beta", "zz", "Alpha", "Beta", "0"});
+    texts << "Beta"
+          << "zz"
+          << "0";
+    expectPlacesOfTheCollator(ranks, texts);
+}
+
+TEST(NameRanksTest, ManyRecordsRankedInSlicesShareOnePlaceByText) {
+    QList<AudioPlugin> plugins;
+    QStringList texts;
+    // The same names in every slice, and names only one slice has.
+    for (int i = 0; i < 6000; ++i) {
+        const QString name = i % 2 ? QStringLiteral("Plug %1 (s)").arg(i % 700) : QStringLiteral("Solo %1").arg(i);
+        plugins << named(name);
+        texts << name << (i % 2 ? QStringLiteral("Plug %1").arg(i % 700) : name);
+    }
+    expectPlacesOfTheCollator(NameRanks::of(plugins.mid(0, 2500), plugins.mid(2500)), texts);
+}
+
+TEST(NameRanksTest, TheOrderByRanksIsTheOrderByName) {
+    const QList<AudioPlugin> plugins = {named("b", "1"),       named("A", "2"),      named("a", "3"),  named("b", "4"),
+                                        named("Plug 10", "5"), named("plug 9", "6"), named("New", "7")};
+    const NameRanks ranks = NameRanks::of(plugins.mid(0, 6));
+    QStringList expected;
+    for (const AudioPlugin& plugin : PluginOrdering::nameOrder(plugins))
+        expected << plugin.componentKey();
+    QStringList ordered;
+    // "New" is not ranked: the order ranks it.
+    for (const AudioPlugin& plugin : PluginOrdering::nameOrder(plugins, ranks))
+        ordered << plugin.componentKey();
+    EXPECT_EQ(ordered, expected);
+    EXPECT_EQ(expected, QStringList({"3", "2", "1", "4", "7", "6", "5"}));
+}
+
+} // namespace
