@@ -1,7 +1,8 @@
-// The library's rebuild (computed on a worker, applied on the main thread) with the DAW's VST3/VST2 list: the real matching
-// (5,000 Audio Units, 5,000 VST3 and 2,000 VST2 of 200 makers, 50 of them spelled apart, 1,000
-// manual links), the manufacturer groups its aliases make and the sort by name; and the same
-// at twice and four times the size, to see how it grows.
+// The library's rebuild (computed on a worker, applied on the main thread) with the DAW's VST3/VST2 list: the real
+// matching (5,000 Audio Units, 5,000 VST3 and 2,000 VST2 of 200 makers, 50 of them spelled apart, 1,000 manual links),
+// the manufacturer groups its aliases make and the sort by name; and the same at twice and four times the size, to see
+// how it grows. Each rebuild gets one Audio Unit renamed or named back, so none finds the list shown unchanged and
+// keeps it.
 
 #include "OrvaneCore/insertion/InsertionCenter.h"
 #include "OrvaneCore/library/PluginLibrary.h"
@@ -26,9 +27,14 @@ struct Library : orvane::testing::LibraryServices {
         library = std::make_unique<PluginLibrary>(std::move(with));
         library->setAuPlugins(lists.audioUnits);
         library->setExternalPlugins(lists.externals);
+        audioUnits = lists.audioUnits;
+        renamed = lists.audioUnits;
+        renamed.first().name += QStringLiteral(" X");
         expected = lists.audioUnits.size() + lists.externals.size();
     }
 
+    QList<AudioPlugin> audioUnits, renamed;
+    bool flip = false;
     QVariantMap storedLinks;
     std::unique_ptr<FormatLinkStore> linkStore;
     std::unique_ptr<PluginLibrary> library;
@@ -38,6 +44,10 @@ struct Library : orvane::testing::LibraryServices {
 void BM_Rebuild(benchmark::State& state) {
     Library fixture(int(state.range(0)));
     for (auto _ : state) {
+        state.PauseTiming();
+        fixture.flip = !fixture.flip;
+        fixture.library->setAuPlugins(fixture.flip ? fixture.renamed : fixture.audioUnits);
+        state.ResumeTiming();
         bool done = false;
         fixture.library->rebuild(true, [&] { done = true; });
         fixture.queue.runUntil([&] { return done; });

@@ -272,10 +272,13 @@ QList<AudioPlugin> PluginLibrary::applyingTypeOverrides(QList<AudioPlugin> plugi
 
 QList<AudioPlugin> PluginLibrary::supportedByDriver(const QList<AudioPlugin>& plugins) const {
     const std::shared_ptr<DAWDriver> driver = Orvane::driver();
-    QList<AudioPlugin> supported;
-    std::copy_if(plugins.cbegin(), plugins.cend(), std::back_inserter(supported),
-                 [&](const AudioPlugin& plugin) { return driver->canInsert(plugin); });
-    return supported;
+    std::vector<qsizetype> rows;
+    rows.reserve(std::size_t(plugins.size()));
+    for (qsizetype i = 0; i < plugins.size(); ++i) {
+        if (driver->canInsert(plugins.at(i)))
+            rows.push_back(i);
+    }
+    return rowsOf(plugins, rows);
 }
 
 std::optional<AudioPlugin> PluginLibrary::plugin(const QString& componentKey) const {
