@@ -17,6 +17,14 @@ public:
     // every n-th step, so that uneven steps spread evenly; a thread that cannot be started leaves
     // its steps to this one.
     static void forEach(std::size_t count, std::size_t minStepsPerThread, const std::function<void(std::size_t)>& step);
+
+    // How many contiguous slices forEachSlice() cuts `count` steps into: one per `perSlice` steps,
+    // at least one and at most eight.
+    static std::size_t sliceCount(std::size_t count, std::size_t perSlice);
+    // Calls `run(slice, from, to)` for each of `slices` contiguous ranges [from, to) that together
+    // cover the steps below `count` in order, side by side; for work that keeps something per slice.
+    static void forEachSlice(std::size_t count, std::size_t slices,
+                             const std::function<void(std::size_t slice, std::size_t from, std::size_t to)>& run);
 };
 
 } // namespace orvane::platform

@@ -50,21 +50,21 @@ QString aliasJournalLine(const ManufacturerAlias& alias) {
 }
 
 // Records are large: thousands are compared or moved in slices, on several threads.
-constexpr qsizetype recordsPerSlice = 1500;
+constexpr std::size_t recordsPerSlice = 1500;
 
 // Whether both lists hold equal records.
 bool sameRecords(const QList<AudioPlugin>& a, const QList<AudioPlugin>& b) {
     if (a.size() != b.size())
         return false;
-    const qsizetype slices = std::clamp<qsizetype>(a.size() / recordsPerSlice, 1, 8);
+    const auto count = std::size_t(a.size());
     std::atomic<bool> same = true;
-    platform::SpreadWork::forEach(std::size_t(slices), 1, [&](std::size_t slice) {
-        const qsizetype to = a.size() * qsizetype(slice + 1) / slices;
-        for (qsizetype i = a.size() * qsizetype(slice) / slices; i < to && same; ++i) {
-            if (!(a.at(i) == b.at(i)))
-                same = false;
-        }
-    });
+    platform::SpreadWork::forEachSlice(count, platform::SpreadWork::sliceCount(count, recordsPerSlice),
+                                       [&](std::size_t, std::size_t from, std::size_t to) {
+                                           for (auto i = qsizetype(from); i < qsizetype(to) && same; ++i) {
+                                               if (!(a.at(i) == b.at(i)))
+                                                   same = false;
+                                           }
+                                       });
     return same;
 }
 
@@ -335,21 +335,21 @@ void PluginLibrary::rebuild(bool logLines, std::function<void()> done) {
         QList<AudioPlugin> ordered(qsizetype(order.size()));
         AudioPlugin* const placed = ordered.data();
         AudioPlugin* const externals = matched.plugins.data();
-        const qsizetype count = ordered.size();
-        const qsizetype slices = std::clamp<qsizetype>(count / recordsPerSlice, 1, 8);
-        platform::SpreadWork::forEach(std::size_t(slices), 1, [&](std::size_t slice) {
-            for (qsizetype j = count * qsizetype(slice) / slices; j < count * qsizetype(slice + 1) / slices; ++j) {
-                const qsizetype i = order[std::size_t(j)];
-                if (i >= auCount) {
-                    placed[j] = std::move(externals[i - auCount]);
-                    continue;
-                }
-                placed[j] = audioUnits.at(i);
-                const auto code = matched.auVariantCodes.constFind(keys.at(i));
-                if (code != matched.auVariantCodes.cend())
-                    placed[j].variantCodeOverride = *code;
-            }
-        });
+        const auto count = std::size_t(ordered.size());
+        platform::SpreadWork::forEachSlice(count, platform::SpreadWork::sliceCount(count, recordsPerSlice),
+                                           [&](std::size_t, std::size_t from, std::size_t to) {
+                                               for (std::size_t j = from; j < to; ++j) {
+                                                   const qsizetype i = order[j];
+                                                   if (i >= auCount) {
+                                                       placed[j] = std::move(externals[i - auCount]);
+                                                       continue;
+                                                   }
+                                                   placed[j] = audioUnits.at(i);
+                                                   const auto code = matched.auVariantCodes.constFind(keys.at(i));
+                                                   if (code != matched.auVariantCodes.cend())
+                                                       placed[j].variantCodeOverride = *code;
+                                               }
+                                           });
         // The groups do not depend on the order of the records.
         ManufacturerGroups groups(matched.report.aliases, ordered, displayNames);
         if (!groups.groups.isEmpty())

@@ -33,8 +33,7 @@ namespace {
 using platform::TextFolding;
 
 // Folding and keying thousands of records: a thread for every few thousand.
-constexpr qsizetype recordsPerSlice = 1500;
-constexpr qsizetype maxSlices = 8;
+constexpr std::size_t recordsPerSlice = 1500;
 
 // Without terms everything matches; an empty term is contained nowhere.
 bool containsAll(const QString& text, const QStringList& terms) {
@@ -201,8 +200,7 @@ std::shared_ptr<const PluginLibrary::SearchIndex> PluginLibrary::makeSearchIndex
     std::optional<NameRanks> own;
     if (!ranks || ranks->locale() != index->locale)
         ranks = &own.emplace(NameRanks::of(plugins));
-    const qsizetype slices = std::clamp<qsizetype>(count / recordsPerSlice, 1, maxSlices);
-    const auto first = [&](std::size_t slice, qsizetype of) { return of * qsizetype(slice) / slices; };
+    const std::size_t slices = platform::SpreadWork::sliceCount(std::size_t(count), recordsPerSlice);
 
     // Made here on a rebuild's worker, so the library's reads find them made: the records' keys
     // in slices, then numbered on one thread while the others fold the texts.
@@ -215,15 +213,16 @@ std::shared_ptr<const PluginLibrary::SearchIndex> PluginLibrary::makeSearchIndex
         QString* const componentKey = componentKeys.data();
         QString* const familyKey = familyKeys.data();
         std::atomic<bool> hasNative = false;
-        platform::SpreadWork::forEach(std::size_t(slices), 1, [&](std::size_t slice) {
-            for (qsizetype i = first(slice, count); i < first(slice + 1, count); ++i) {
-                const AudioPlugin& plugin = plugins.at(i);
-                componentKey[i] = plugin.componentKey();
-                familyKey[i] = plugin.familyKey();
-                if (plugin.isNativeDAWPlugin)
-                    hasNative = true;
-            }
-        });
+        platform::SpreadWork::forEachSlice(std::size_t(count), slices,
+                                           [&](std::size_t, std::size_t from, std::size_t to) {
+                                               for (auto i = qsizetype(from); i < qsizetype(to); ++i) {
+                                                   const AudioPlugin& plugin = plugins.at(i);
+                                                   componentKey[i] = plugin.componentKey();
+                                                   familyKey[i] = plugin.familyKey();
+                                                   if (plugin.isNativeDAWPlugin)
+                                                       hasNative = true;
+                                               }
+                                           });
         numbering = std::async(
             std::launch::async, [&plugins, componentKeys = std::move(componentKeys), familyKeys = std::move(familyKeys),
                                  prefix = hasNative ? std::optional(nativePrefix) : std::nullopt]() mutable {
@@ -234,49 +233,50 @@ std::shared_ptr<const PluginLibrary::SearchIndex> PluginLibrary::makeSearchIndex
             });
     }
 
-    std::vector<QStringList> unranked(static_cast<std::size_t>(slices)); // base names the matching made
-    platform::SpreadWork::forEach(std::size_t(slices), 1, [&](std::size_t slice) {
-        QHash<QString, QString> folded; // few makers, labels and formats for many records
-        const auto fold = [&](const QString& text) -> const QString& {
-            auto found = folded.constFind(text);
-            if (found == folded.cend())
-                found = folded.insert(text, TextFolding::fold(text));
-            return *found;
-        };
-        const auto rankOf = [&](const QString& text) {
-            const std::optional<int> rank = ranks->rank(text);
-            if (!rank)
-                unranked[slice] << text;
-            return rank.value_or(0);
-        };
-        for (qsizetype i = first(slice, count); i < first(slice + 1, count); ++i) {
-            const AudioPlugin& plugin = plugins.at(i);
-            const QStringList texts = ownSearchTexts(plugin);
-            QString text = TextFolding::fold(texts.first());
-            for (qsizetype t = 1; t < texts.size(); ++t) {
-                const QString& more = fold(texts[t]);
-                text.reserve(text.size() + 1 + more.size());
-                text += u' ';
-                text += more;
-            }
-            QString baseName = plugin.baseName();
-            std::optional<QString> code = plugin.variantCode();
-            QString foldedLabel = code ? fold(PluginVariant::label(*code)) : QString();
-            const int nameRank = rankOf(plugin.name);
-            const int baseNameRank = rankOf(baseName);
-            index->entries[std::size_t(i)] = SearchIndex::Entry{
-                .family = 0,
-                .foldedText = std::move(text),
-                .baseName = std::move(baseName),
-                .variantCode = code,
-                .foldedVariantLabel = std::move(foldedLabel),
-                .variantRank = PluginVariant::sortRank(code),
-                .formatOrder = plugin.format.order(),
-                .nameRank = nameRank,
-                .baseNameRank = baseNameRank,
+    std::vector<QStringList> unranked(slices); // base names the matching made
+    platform::SpreadWork::forEachSlice(
+        std::size_t(count), slices, [&](std::size_t slice, std::size_t from, std::size_t to) {
+            QHash<QString, QString> folded; // few makers, labels and formats for many records
+            const auto fold = [&](const QString& text) -> const QString& {
+                auto found = folded.constFind(text);
+                if (found == folded.cend())
+                    found = folded.insert(text, TextFolding::fold(text));
+                return *found;
             };
-        }
-    });
+            const auto rankOf = [&](const QString& text) {
+                const std::optional<int> rank = ranks->rank(text);
+                if (!rank)
+                    unranked[slice] << text;
+                return rank.value_or(0);
+            };
+            for (auto i = qsizetype(from); i < qsizetype(to); ++i) {
+                const AudioPlugin& plugin = plugins.at(i);
+                const QStringList texts = ownSearchTexts(plugin);
+                QString text = TextFolding::fold(texts.first());
+                for (qsizetype t = 1; t < texts.size(); ++t) {
+                    const QString& more = fold(texts[t]);
+                    text.reserve(text.size() + 1 + more.size());
+                    text += u' ';
+                    text += more;
+                }
+                QString baseName = plugin.baseName();
+                std::optional<QString> code = plugin.variantCode();
+                QString foldedLabel = code ? fold(PluginVariant::label(*code)) : QString();
+                const int nameRank = rankOf(plugin.name);
+                const int baseNameRank = rankOf(baseName);
+                index->entries[std::size_t(i)] = SearchIndex::Entry{
+                    .family = 0,
+                    .foldedText = std::move(text),
+                    .baseName = std::move(baseName),
+                    .variantCode = code,
+                    .foldedVariantLabel = std::move(foldedLabel),
+                    .variantRank = PluginVariant::sortRank(code),
+                    .formatOrder = plugin.format.order(),
+                    .nameRank = nameRank,
+                    .baseNameRank = baseNameRank,
+                };
+            }
+        });
     QStringList newTexts;
     for (const QStringList& texts : unranked)
         newTexts += texts;
@@ -306,22 +306,22 @@ std::shared_ptr<const PluginLibrary::SearchIndex> PluginLibrary::makeSearchIndex
     for (qsizetype i = 0; i < count; ++i)
         grouped[std::size_t(next[index->entries[std::size_t(i)].family]++)] = i;
     index->familyMembers.resize(index->familyCount);
-    const qsizetype families = qsizetype(index->familyCount);
-    platform::SpreadWork::forEach(std::size_t(slices), 1, [&](std::size_t slice) {
-        for (qsizetype family = first(slice, families); family < first(slice + 1, families); ++family) {
-            const auto from = grouped.begin() + starts[std::size_t(family)];
-            const auto to = grouped.begin() + starts[std::size_t(family) + 1];
-            std::stable_sort(from, to, [&](qsizetype a, qsizetype b) {
-                const SearchIndex::Entry& x = index->entries[std::size_t(a)];
-                const SearchIndex::Entry& y = index->entries[std::size_t(b)];
-                return std::tuple(x.variantRank, x.formatOrder) < std::tuple(y.variantRank, y.formatOrder);
-            });
-            QList<AudioPlugin>& list = index->familyMembers[std::size_t(family)];
-            list.reserve(qsizetype(to - from));
-            for (auto record = from; record != to; ++record)
-                list.append(plugins.at(*record));
-        }
-    });
+    platform::SpreadWork::forEachSlice(
+        index->familyCount, slices, [&](std::size_t, std::size_t first, std::size_t last) {
+            for (std::size_t family = first; family < last; ++family) {
+                const auto from = grouped.begin() + starts[family];
+                const auto to = grouped.begin() + starts[family + 1];
+                std::stable_sort(from, to, [&](qsizetype a, qsizetype b) {
+                    const SearchIndex::Entry& x = index->entries[std::size_t(a)];
+                    const SearchIndex::Entry& y = index->entries[std::size_t(b)];
+                    return std::tuple(x.variantRank, x.formatOrder) < std::tuple(y.variantRank, y.formatOrder);
+                });
+                QList<AudioPlugin>& list = index->familyMembers[family];
+                list.reserve(qsizetype(to - from));
+                for (auto record = from; record != to; ++record)
+                    list.append(plugins.at(*record));
+            }
+        });
     return index;
 }
 

@@ -12,18 +12,17 @@ namespace {
 using platform::LocalizedCollator;
 
 // Collating is slow: a thread for every few thousand texts.
-constexpr qsizetype recordsPerSlice = 1500;
-constexpr qsizetype maxSlices = 8;
+constexpr std::size_t recordsPerSlice = 1500;
 
 } // namespace
 
 NameRanks NameRanks::of(const QList<AudioPlugin>& plugins, const QList<AudioPlugin>& more) {
-    const qsizetype count = plugins.size() + more.size();
-    const qsizetype slices = std::clamp<qsizetype>(count / recordsPerSlice, 1, maxSlices);
+    const auto count = std::size_t(plugins.size() + more.size());
+    const std::size_t slices = platform::SpreadWork::sliceCount(count, recordsPerSlice);
     // Each slice keys its distinct texts with its thread's collator; a text in several slices is
     // keyed in each and kept once below.
-    std::vector<std::vector<LocalizedCollator::SortKey>> keyed(static_cast<std::size_t>(slices));
-    platform::SpreadWork::forEach(std::size_t(slices), 1, [&](std::size_t slice) {
+    std::vector<std::vector<LocalizedCollator::SortKey>> keyed(slices);
+    platform::SpreadWork::forEachSlice(count, slices, [&](std::size_t slice, std::size_t from, std::size_t to) {
         const LocalizedCollator& collator = LocalizedCollator::current();
         std::vector<LocalizedCollator::SortKey>& keys = keyed[slice];
         QSet<QString> seen;
@@ -33,8 +32,7 @@ NameRanks NameRanks::of(const QList<AudioPlugin>& plugins, const QList<AudioPlug
                 keys.push_back(collator.sortKey(text));
             }
         };
-        const qsizetype to = count * qsizetype(slice + 1) / slices;
-        for (qsizetype i = count * qsizetype(slice) / slices; i < to; ++i) {
+        for (auto i = qsizetype(from); i < qsizetype(to); ++i) {
             const AudioPlugin& plugin = i < plugins.size() ? plugins.at(i) : more.at(i - plugins.size());
             add(plugin.name);
             add(plugin.baseName());

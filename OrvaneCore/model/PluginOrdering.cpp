@@ -47,18 +47,19 @@ QList<AudioPlugin> PluginOrdering::nameOrder(QList<AudioPlugin> plugins, const N
 std::vector<qsizetype> PluginOrdering::nameOrder(qsizetype count, const std::function<const QString&(qsizetype)>& name,
                                                  const NameRanks& ranks) {
     // Thousands of look-ups: in slices.
-    constexpr qsizetype namesPerSlice = 2000;
-    const qsizetype slices = std::clamp<qsizetype>(count / namesPerSlice, 1, 8);
+    constexpr std::size_t namesPerSlice = 2000;
+    const std::size_t slices = platform::SpreadWork::sliceCount(std::size_t(count), namesPerSlice);
     std::vector<std::pair<int, qsizetype>> places(static_cast<std::size_t>(count));
-    std::vector<QStringList> unrankedBySlice(static_cast<std::size_t>(slices));
-    platform::SpreadWork::forEach(std::size_t(slices), 1, [&](std::size_t slice) {
-        for (qsizetype i = count * qsizetype(slice) / slices; i < count * qsizetype(slice + 1) / slices; ++i) {
-            const std::optional<int> rank = ranks.rank(name(i));
-            if (!rank)
-                unrankedBySlice[slice] << name(i);
-            places[std::size_t(i)] = {rank.value_or(0), i};
-        }
-    });
+    std::vector<QStringList> unrankedBySlice(slices);
+    platform::SpreadWork::forEachSlice(std::size_t(count), slices,
+                                       [&](std::size_t slice, std::size_t from, std::size_t to) {
+                                           for (auto i = qsizetype(from); i < qsizetype(to); ++i) {
+                                               const std::optional<int> rank = ranks.rank(name(i));
+                                               if (!rank)
+                                                   unrankedBySlice[slice] << name(i);
+                                               places[std::size_t(i)] = {rank.value_or(0), i};
+                                           }
+                                       });
     QStringList unranked;
     for (const QStringList& names : unrankedBySlice)
         unranked += names;

@@ -35,4 +35,28 @@ TEST(SpreadWorkTest, EveryStepRunsOnceOnAsManyThreadsAsTheWorkAllows) {
     }
 }
 
+TEST(SpreadWorkTest, SlicesCoverEveryStepOnceInOrderedContiguousRanges) {
+    const struct {
+        std::size_t count;
+        std::size_t perSlice;
+        std::size_t slices;
+    } cases[] = {{0, 100, 1}, {99, 100, 1}, {250, 100, 2}, {1000, 100, 8}, {1000, 0, 8}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.count);
+        const std::size_t slices = SpreadWork::sliceCount(c.count, c.perSlice);
+        EXPECT_EQ(slices, c.slices);
+        std::vector<std::pair<std::size_t, std::size_t>> ranges(slices);
+        SpreadWork::forEachSlice(c.count, slices, [&](std::size_t slice, std::size_t from, std::size_t to) {
+            ranges[slice] = {from, to};
+        });
+        std::size_t next = 0;
+        for (const auto& [from, to] : ranges) {
+            EXPECT_EQ(from, next);
+            EXPECT_LE(from, to);
+            next = to;
+        }
+        EXPECT_EQ(next, c.count);
+    }
+}
+
 } // namespace
