@@ -7,9 +7,11 @@
 # Live. Standard library only, Python 3.7 syntax.
 
 import hmac
+import itertools
 import json
 import os
 import queue
+import re
 import socket
 import threading
 import time
@@ -18,13 +20,15 @@ import unicodedata
 
 import Live
 
-SCRIPT_VERSION = "0.7.0"
+SCRIPT_VERSION = "0.7.1"
 
 HOST = "127.0.0.1"
 DEFAULT_PORT = 9871
 PORT_VARIABLE = "ORVANE_BRIDGE_PORT"
 TOKEN_FILE_NAME = "OrvaneBridge.token"
 MAX_REQUEST_BYTES = 1 << 20
+# Deeper than any command needs, far below what the decoder's recursion allows.
+MAX_REQUEST_DEPTH = 64
 READ_DEADLINE = 5.0
 TICK_BUDGET = 0.03
 JOURNAL_NAME = "OrvaneBridge_journal.txt"
@@ -88,6 +92,23 @@ ENGLISH_DEVICE_NAMES = {"operator", "wavetable", "simpler", "sampler", "reverb",
                         "utility", "arpeggiator", "chord", "delay", "drum rack"}
 
 
+# The texts of a JSON document (their brackets are no nesting) and what is neither bracket nor brace.
+_JSON_TEXTS = re.compile(r'"[^"\\]*(?:\\.[^"\\]*)*"')
+_NOT_BRACKETS = re.compile(r'[^\[\]{}]+')
+_DEPTH_STEPS = {"[": 1, "{": 1, "]": -1, "}": -1}
+# Halves of UTF-16 pairs: JSON's \uD800 escapes decode to them, and no UTF-8 text can hold them.
+_SURROGATES = re.compile("[\ud800-\udfff]")
+
+
+def _too_deep(text):
+    """Whether the JSON text nests arrays and objects deeper than MAX_REQUEST_DEPTH, found
+    without decoding it (the decoder recurses once per level)."""
+    marks = _NOT_BRACKETS.sub("", _JSON_TEXTS.sub("", text))
+    if len(marks) <= MAX_REQUEST_DEPTH:
+        return False
+    return max(itertools.accumulate(map(_DEPTH_STEPS.__getitem__, marks))) > MAX_REQUEST_DEPTH
+
+
 def _folded(text):
     decomposed = unicodedata.normalize("NFKD", text)
     return "".join(c for c in decomposed if c.isalnum()).casefold()
@@ -126,7 +147,8 @@ class BadRequest(Exception):
 
 
 class _Journal(object):
-    """A size-bounded text journal on the Desktop; one older copy is kept. Never fails."""
+    """A size-bounded text journal on the Desktop; one older copy is kept. Never fails: a text
+    that UTF-8 cannot hold is written with replacement characters."""
 
     def __init__(self):
         self._lock = threading.Lock()
@@ -135,19 +157,19 @@ class _Journal(object):
         self._old = os.path.join(desktop, JOURNAL_OLD_NAME)
 
     def write(self, message):
-        line = "%s — %s\n" % (time.strftime("%Y-%m-%d %H:%M:%S"), message)
-        with self._lock:
-            try:
-                if os.path.getsize(self.path) > JOURNAL_MAX_BYTES:
-                    os.replace(self.path, self._old)
-            except OSError:
-                pass
-            try:
+        try:
+            line = _SURROGATES.sub("\ufffd", "%s — %s\n" % (time.strftime("%Y-%m-%d %H:%M:%S"), message))
+            with self._lock:
+                try:
+                    if os.path.getsize(self.path) > JOURNAL_MAX_BYTES:
+                        os.replace(self.path, self._old)
+                except OSError:
+                    pass
                 os.makedirs(os.path.dirname(self.path), exist_ok=True)
                 with open(self.path, "a", encoding="utf-8") as handle:
                     handle.write(line)
-            except OSError:
-                pass
+        except Exception:
+            pass
 
 
 class _Job(object):
@@ -267,18 +289,31 @@ class OrvaneBridge(object):
     def _serve(self, connection):
         try:
             with connection:
-                reply, job = self._answer(connection)
+                try:
+                    reply, job = self._answer(connection)
+                except Exception:
+                    # Whatever went wrong, the edition hears it rather than a closed connection.
+                    trace = traceback.format_exc()
+                    self._journal.write("Erreur de connexion :\n" + trace)
+                    reply = dict(self._failure("erreur interne d'OrvaneBridge", "script_error"), traceback=trace)
+                    job = None
                 if reply is None:
                     return
-                data = (json.dumps(reply, ensure_ascii=False, separators=(",", ":")) + "\n").encode("utf-8")
                 try:
-                    connection.sendall(data)
+                    connection.sendall(self._encode(reply))
                 except OSError:
                     if job is not None and job.load_record is not None:
                         self._remember_undelivered(job.load_record)
                         self._journal.write("Réponse à %s non remise : l'app ne l'a pas reçue." % job.cmd)
         except Exception:
             self._journal.write("Erreur de connexion :\n" + traceback.format_exc())
+
+    def _encode(self, reply):
+        try:
+            return (json.dumps(reply, ensure_ascii=False, separators=(",", ":")) + "\n").encode("utf-8")
+        except UnicodeEncodeError:
+            # A text that UTF-8 cannot hold travels as JSON escapes.
+            return (json.dumps(reply, separators=(",", ":")) + "\n").encode("ascii")
 
     def _answer(self, connection):
         """The reply to the connection's request, and the job that ran it (None for a refusal).
@@ -332,9 +367,11 @@ class OrvaneBridge(object):
             text = data.decode("utf-8")
         except UnicodeDecodeError:
             raise BadRequest("requête illisible (UTF-8 invalide)")
+        if _too_deep(text):
+            raise BadRequest("requête trop imbriquée (plus de %d niveaux)" % MAX_REQUEST_DEPTH)
         try:
             request = json.loads(text)
-        except ValueError:
+        except (ValueError, RecursionError):
             raise BadRequest("requête illisible (JSON invalide)")
         if not isinstance(request, dict):
             raise BadRequest("la requête n'est pas un objet JSON")
@@ -349,7 +386,7 @@ class OrvaneBridge(object):
             expected = ""
         given = request.get("token")
         if not expected or not isinstance(given, str) or not hmac.compare_digest(
-                given.encode("utf-8"), expected.encode("ascii")):
+                given.encode("utf-8", "surrogatepass"), expected.encode("ascii")):
             raise Unauthorized("jeton d'accès absent ou incorrect : relancez AbletonOrvane, qui réinstalle OrvaneBridge")
 
     def _validate(self, request):
@@ -366,6 +403,10 @@ class OrvaneBridge(object):
                     raise BadRequest("champ « %s » absent pour %s" % (name, cmd))
                 continue
             value = request[name]
+            texts = [value] if isinstance(value, str) else value if isinstance(value, list) else []
+            if any(isinstance(text, str) and _SURROGATES.search(text) for text in texts):
+                raise BadRequest("champ « %s » de %s : caractère invalide (moitié isolée d'une paire UTF-16)" % (
+                    name, cmd))
             if kind == STRING:
                 valid = isinstance(value, str)
             elif kind == BOOLEAN:
@@ -391,11 +432,11 @@ class OrvaneBridge(object):
         if job.steps is None and time.monotonic() >= job.deadline:
             self._finish(job, self._failure("Live était occupé par une autre commande : « %s » non exécutée" % job.cmd))
             return
-        if job.steps is None:
-            job.started = time.monotonic()
-            self._journal.write("← " + self._describe(job.request))
-            job.steps = self._handler(job)
         try:
+            if job.steps is None:
+                job.started = time.monotonic()
+                self._journal.write("← " + self._describe(job.request))
+                job.steps = self._handler(job)
             while time.monotonic() < end:
                 next(job.steps)
         except StopIteration as finished:

@@ -191,6 +191,46 @@ class RequestsTest(BridgeFixture):
         self.assertNotIn(TOKEN, journal)
         self.assertNotIn("wrong", journal)
 
+    def test_the_journal_never_raises(self):
+        journal = self.module._Journal()
+
+        class Unprintable(object):
+            def __str__(self):
+                raise ValueError("illisible")
+
+        journal.write("Verb\ud800 et \udfff")
+        journal.write(Unprintable())
+        with open(journal.path, encoding="utf-8") as handle:
+            self.assertIn("Verb\ufffd et \ufffd\n", handle.read())
+        os.remove(journal.path)
+        os.mkdir(journal.path)
+        journal.write("vers un dossier")
+
+    def test_a_job_that_fails_before_its_first_step_is_answered_once(self):
+        calls = []
+
+        def broken(request):
+            calls.append(request)
+            raise UnicodeEncodeError("utf-8", "\ud800", 0, 1, "surrogates not allowed")
+        self.surface._describe = broken
+        reply = self.send({"cmd": "ping"})
+        self.assertEqual((reply["ok"], reply["error_code"]), (False, "script_error"))
+        self.assertIn("UnicodeEncodeError", reply["traceback"])
+        del self.surface._describe
+        self.assertEqual(self.send({"cmd": "ping"})["ok"], True)
+        self.assertEqual(len(calls), 1)
+        self.assertTrue(self.live.is_alive())
+
+    def test_a_fault_while_reading_a_request_is_answered(self):
+        def broken(request):
+            raise KeyError("cmd")
+        self.surface._validate = broken
+        reply = self.send({"cmd": "ping"})
+        self.assertEqual((reply["ok"], reply["error_code"]), (False, "script_error"))
+        self.assertIn("KeyError", reply["traceback"])
+        del self.surface._validate
+        self.assertEqual(self.send({"cmd": "ping"})["ok"], True)
+
     def test_live_objects_refuse_other_threads(self):
         with self.assertRaises(_world.ForeignThreadError):
             self.application.get_document().tracks

@@ -17,6 +17,16 @@ LIVE = os.path.dirname(HERE)
 ROOT = os.path.dirname(os.path.dirname(LIVE))
 SCRIPT = os.path.join(ROOT, "AbletonOrvane", "Resources", "OrvaneBridge")
 TOKEN = "fedcba9876543210fedcba9876543210"
+# A valid request of each command with text fields; the hostile test spoils each field in turn.
+HOSTILE_BASES = {
+    "load_uri": {"name": "Reverb", "category": "audio_effects", "uri": "query:AudioFx#Reverb"},
+    "load_path": {"path": ["VST3", "Acme", "Pad"]},
+    "load_au": {"manufacturer": "Acme", "name": "Verb"},
+    "clear_devices": {"what": "all"},
+    "capture_prepare": {"manufacturer": "Acme", "name": "Verb", "path": ["VST3", "Acme", "Pad"]},
+    "native_capture_prepare": {"name": "Reverb", "category": "audio_effects", "uri": "query:AudioFx#Reverb",
+                               "load": True, "reuse_track": True},
+}
 
 
 class RunnerTest(unittest.TestCase):
@@ -52,10 +62,10 @@ class RunnerTest(unittest.TestCase):
         with open(os.path.join(self.preferences, "ControlSurfaces.json"), "w") as handle:
             json.dump({"control_surfaces": surfaces}, handle)
 
-    def start(self):
+    def start(self, *options):
         environment = dict(os.environ, HOME=self.home, ORVANE_BRIDGE_PORT="0")
         process = subprocess.Popen([sys.executable, os.path.join(LIVE, "runner.py"), "--system-root", self.system,
-                                    "--state-file", os.path.join(self.folder, "state.json")],
+                                    "--state-file", os.path.join(self.folder, "state.json")] + list(options),
                                    stdout=subprocess.PIPE, env=environment, universal_newlines=True)
         self.addCleanup(process.stdout.close)
         self.addCleanup(lambda: process.poll() is None and process.kill())
@@ -66,16 +76,22 @@ class RunnerTest(unittest.TestCase):
                 break
         return process, lines
 
+    def start_fast(self):
+        return self.start("--tick", "0.01")
+
     def ask(self, port, request):
+        return self.exchange(port, json.dumps(dict(request, token=TOKEN)).encode() + b"\n")
+
+    def exchange(self, port, raw):
         with socket.create_connection(("127.0.0.1", port), timeout=20) as connection:
-            connection.sendall(json.dumps(dict(request, token=TOKEN)).encode() + b"\n")
+            connection.sendall(raw)
             data = b""
             while not data.endswith(b"\n"):
                 chunk = connection.recv(65536)
                 if not chunk:
                     break
                 data += chunk
-        return json.loads(data.decode())
+        return json.loads(data.decode()) if data else None
 
     def test_the_chosen_surface_answers_and_live_quits_in_order(self):
         self.choose(["OrvaneBridge"])
@@ -92,6 +108,62 @@ class RunnerTest(unittest.TestCase):
         with open(os.path.join(self.folder, "state.json")) as handle:
             state = json.load(handle)
         self.assertEqual(state["tracks"][0]["devices"], [{"name": "Pad", "type": 1}])
+
+    def test_hostile_requests_are_refused_and_live_keeps_running(self):
+        self.choose(["OrvaneBridge"])
+        process, lines = self.start_fast()
+        port = int([line for line in lines if line.startswith("surface OrvaneBridge port")][0].split()[-1])
+        old_script = {"ok": False, "error_code": "bad_request", "error": "commande inconnue",
+                      "script_version": self.ask(port, {"cmd": "ping"})["script_version"]}
+
+        def nested(depth, opening="[", closing="]"):
+            return ('{"cmd":"ping","token":"%s","x":' % TOKEN + opening * (depth - 1) + closing * (depth - 1)
+                    + "}\n").encode()
+
+        cases = [
+            ("64 deep", nested(64), {"ok": True}),
+            ("64 deep in objects", nested(64, '{"a":', "}").replace(b'{"a":}', b"{}"), {"ok": True}),
+            ("65 deep", nested(65), {"error_code": "bad_request"}),
+            ("100,000 deep", nested(100000), {"error_code": "bad_request"}),
+            ("brackets in a text", json.dumps({"cmd": "ping", "token": TOKEN, "x": '\\"' + "[" * 5000}).encode()
+             + b"\n", {"ok": True}),
+            ("unknown keys with lone surrogates", json.dumps({"cmd": "ping", "token": TOKEN, "x\ud800": "\udc00"})
+             .encode() + b"\n", {"ok": True}),
+            ("lone surrogate in the token", json.dumps({"cmd": "ping", "token": TOKEN[:-1] + "\ud800"}).encode()
+             + b"\n", {"error_code": "unauthorized"}),
+        ]
+        for surrogate in ("\ud800", "\udfff"):
+            for cmd in ("render" + surrogate, surrogate + "render"):
+                cases.append((ascii(cmd), json.dumps({"cmd": cmd, "token": TOKEN}).encode() + b"\n", old_script))
+            for cmd, request in HOSTILE_BASES.items():
+                for field, value in request.items():
+                    if isinstance(value, bool):
+                        continue
+                    spoiled = dict(request, cmd=cmd, token=TOKEN)
+                    spoiled[field] = value[:-1] + [value[-1] + surrogate] if isinstance(value, list) else \
+                        value + surrogate
+                    cases.append(("%s %s %s" % (cmd, field, ascii(surrogate)), json.dumps(spoiled).encode() + b"\n",
+                                  {"error_code": "bad_request", "field": "« %s »" % field}))
+        for label, raw, expected in cases:
+            with self.subTest(label):
+                reply = self.exchange(port, raw)
+                self.assertIsNotNone(reply)
+                if expected is old_script:
+                    self.assertEqual(reply, old_script)
+                elif "field" in expected:
+                    self.assertEqual((reply["ok"], reply["error_code"]), (False, "bad_request"))
+                    self.assertIn(expected["field"], reply["error"])
+                else:
+                    self.assertEqual({key: reply.get(key) for key in expected}, expected)
+                self.assertEqual(self.ask(port, {"cmd": "ping"})["ok"], True)
+                self.assertIsNone(process.poll())
+        # Nothing was loaded, cleared or prepared.
+        with open(os.path.join(self.folder, "state.json")) as handle:
+            self.assertEqual([track["devices"] for track in json.load(handle)["tracks"]], [[], []])
+        with open(os.path.join(self.home, "Desktop", "OrvaneBridge_journal.txt"), encoding="utf-8") as handle:
+            self.assertIn("Commande inconnue : render\ufffd.", handle.read())
+        process.send_signal(signal.SIGTERM)
+        self.assertEqual(process.wait(10), 0)
 
     def test_a_surface_not_chosen_is_not_loaded(self):
         self.choose([])

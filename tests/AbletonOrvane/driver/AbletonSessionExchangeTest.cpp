@@ -89,7 +89,7 @@ TEST_F(AbletonSessionExchangeTest, BothListsThenEachKindOfInsertionAndAClearedTr
     AbletonSession live = session();
     live.logEnvironment();
     ASSERT_EQ(lines.size(), 1);
-    EXPECT_TRUE(lines[0].contains("script OrvaneBridge 0.7.0 — piste sélectionnée « 1-MIDI » (MIDI)"))
+    EXPECT_TRUE(lines[0].contains("script OrvaneBridge 0.7.1 — piste sélectionnée « 1-MIDI » (MIDI)"))
         << lines[0].toStdString();
 
     EXPECT_EQ(live.insert(InsertionRequest(records[0])), "« Pad » inséré sur la piste « 1-MIDI » (position 1).");
