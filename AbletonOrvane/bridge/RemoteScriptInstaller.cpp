@@ -2,8 +2,8 @@
 
 #include "AbletonOrvane/bridge/BridgeToken.h"
 #include "OrvaneCore/insertion/InsertionCenter.h"
-#include "family/French.h"
 #include "family/AppVersion.h"
+#include "family/French.h"
 #include "platform/AtomicFile.h"
 #include "platform/LimitedFile.h"
 
@@ -12,6 +12,9 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <array>
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
 
 namespace orvane::live {
 
@@ -38,6 +41,21 @@ QString siblingName(const QString& folder, const char* kind) {
     return QFileInfo(folder).path() + QStringLiteral("/.%1.%2-%3")
                                           .arg(QFileInfo(folder).fileName(), QLatin1String(kind),
                                                QString::number(QRandomGenerator::system()->generate(), 16));
+}
+
+// Writes the token and makes it the user's alone; the folder holding it is private until then.
+std::optional<QString> writeTokenFile(const QString& path, const QByteArray& token) {
+    if (const auto failure = platform::AtomicFile::write(path, token + '\n'))
+        return failure;
+    if (!QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner) ||
+        BridgeToken::read(path) != QString::fromLatin1(token))
+        return QStringLiteral("%1 mal écrit").arg(BridgeToken::fileName());
+    return std::nullopt;
+}
+
+bool moveOver(const QString& from, const QString& to, unsigned int flags = 0) {
+    return ::renameat2(AT_FDCWD, QFile::encodeName(from).constData(), AT_FDCWD, QFile::encodeName(to).constData(),
+                       flags) == 0;
 }
 
 QString missingText(const QStringList& missing) {
@@ -125,14 +143,40 @@ std::optional<QString> RemoteScriptInstaller::writeNewFolder(const QString& fold
     }
     // A token already given to Live stays, so a running script keeps answering.
     const auto kept = BridgeToken::read(QDir(previous).filePath(BridgeToken::fileName()));
-    const QByteArray token = kept ? kept->toLatin1() : newToken();
-    const QString tokenFile = target.filePath(BridgeToken::fileName());
-    if (const auto failure = platform::AtomicFile::write(tokenFile, token + '\n'))
+    if (const auto failure =
+            writeTokenFile(target.filePath(BridgeToken::fileName()), kept ? kept->toLatin1() : newToken()))
         return failure;
-    if (!QFile::setPermissions(tokenFile, QFile::ReadOwner | QFile::WriteOwner) ||
-        BridgeToken::read(tokenFile) != QString::fromLatin1(token))
-        return QStringLiteral("%1 mal écrit").arg(BridgeToken::fileName());
     QFile::setPermissions(folder, normal);
+    return std::nullopt;
+}
+
+// On success nothing is left at `fresh`; on failure it still holds the new copy, never the old one.
+std::optional<QString> RemoteScriptInstaller::swapIn(const QString& fresh, const QString& folder) const {
+    if (afterCopy_) {
+        if (auto failure = afterCopy_(QStringLiteral("swap")))
+            return failure;
+    }
+    const QString misplaced = QStringLiteral("dossier %1 impossible à mettre en place").arg(folder);
+    if (!AbletonUserLibrary::itemExists(folder))
+        return QDir().rename(fresh, folder) ? std::nullopt : std::optional<QString>(misplaced);
+    // The two folders trade places in one step, so a Live starting now loads the old script or
+    // the new one, never none.
+    if (moveOver(fresh, folder, RENAME_EXCHANGE)) {
+        removeItem(fresh);
+        return std::nullopt;
+    }
+    if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP)
+        return misplaced;
+    // A file system that cannot trade them: the old copy steps aside only now that the new one is
+    // whole, and comes back if the new one cannot take its place.
+    const QString aside = siblingName(folder, "old");
+    if (!QDir().rename(folder, aside))
+        return QStringLiteral("ancien dossier %1 impossible à déplacer").arg(folder);
+    if (!QDir().rename(fresh, folder)) {
+        QDir().rename(aside, folder);
+        return misplaced;
+    }
+    removeItem(aside);
     return std::nullopt;
 }
 
@@ -143,27 +187,27 @@ std::optional<QString> RemoteScriptInstaller::copyRemoteScript(const QString& us
         return QStringLiteral("dossier %1 impossible à créer").arg(parent);
 
     const QString fresh = siblingName(folder, "new");
-    if (const auto failure = writeNewFolder(fresh, folder)) {
+    auto failure = writeNewFolder(fresh, folder);
+    if (!failure)
+        failure = swapIn(fresh, folder);
+    if (failure)
         removeItem(fresh);
-        return failure;
-    }
-    QString aside;
-    if (AbletonUserLibrary::itemExists(folder)) {
-        aside = siblingName(folder, "old");
-        if (!QDir().rename(folder, aside)) {
-            removeItem(fresh);
-            return QStringLiteral("ancien dossier %1 impossible à déplacer").arg(folder);
-        }
-    }
-    if (!QDir().rename(fresh, folder)) {
-        removeItem(fresh);
-        if (!aside.isEmpty())
-            QDir().rename(aside, folder);
-        return QStringLiteral("dossier %1 impossible à mettre en place").arg(folder);
-    }
-    if (!aside.isEmpty())
-        removeItem(aside);
-    return std::nullopt;
+    return failure;
+}
+
+std::optional<QString> RemoteScriptInstaller::writeMissingToken(const QString& folder) {
+    // Written in a private folder beside it, then moved in by one rename: never readable by
+    // others, never seen half written.
+    const QString staging = siblingName(folder, "token");
+    if (!QDir().mkdir(staging))
+        return QStringLiteral("dossier %1 impossible à créer").arg(staging);
+    QFile::setPermissions(staging, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QString staged = QDir(staging).filePath(BridgeToken::fileName());
+    auto failure = writeTokenFile(staged, newToken());
+    if (!failure && !moveOver(staged, QDir(folder).filePath(BridgeToken::fileName())))
+        failure = QStringLiteral("%1 impossible à mettre en place dans %2").arg(BridgeToken::fileName(), folder);
+    removeItem(staging);
+    return failure;
 }
 
 void RemoteScriptInstaller::showAlert(Style style, const QString& title, const QString& text) {
@@ -172,6 +216,13 @@ void RemoteScriptInstaller::showAlert(Style style, const QString& title, const Q
     request.title = title;
     request.text = text;
     prompter_.alert(request);
+}
+
+void RemoteScriptInstaller::reportCopyFailure(const QString& userLibrary, const QString& failure) {
+    journal_(LogLevel::error, QStringLiteral("Copie du Remote Script dans %1 impossible : %2")
+                                  .arg(QDir::toNativeSeparators(userLibrary), failure));
+    showAlert(Style::Critical, QStringLiteral("Impossible d'installer le Remote Script OrvaneBridge"),
+              QStringLiteral("Dossier : %1\n\n%2").arg(QDir::toNativeSeparators(scriptFolder(userLibrary)), failure));
 }
 
 void RemoteScriptInstaller::installRemoteScriptIfNeeded() {
@@ -223,25 +274,36 @@ void RemoteScriptInstaller::installRemoteScriptIfNeeded() {
     }
 
     const Installed current = installed(location.path);
-    const bool upToDate =
-        current.kind == Installed::Kind::version && family::AppVersion::compare(current.version, *appVersion) >= 0;
-    if (upToDate && current.missing.isEmpty()) {
-        journal_(LogLevel::info, QStringLiteral("Remote Script OrvaneBridge %1 à jour dans %2 (%3).")
-                                     .arg(current.version, path, location.source));
+    const std::strong_ordering order = current.kind == Installed::Kind::version
+                                           ? family::AppVersion::compare(current.version, *appVersion)
+                                           : std::strong_ordering::less;
+    // A copy that is not older keeps its script, never downgraded; only the program's own version
+    // gets its __init__.py back (a newer script's may differ).
+    if (order == std::strong_ordering::greater ||
+        (order == std::strong_ordering::equal && !current.missing.contains(initFileName()))) {
+        const QString folder = QDir::toNativeSeparators(scriptFolder(location.path));
+        if (!current.missing.contains(BridgeToken::fileName())) {
+            journal_(LogLevel::info, QStringLiteral("Remote Script OrvaneBridge %1 à jour dans %2 (%3).")
+                                         .arg(current.version, path, location.source));
+        } else if (const auto failure = writeMissingToken(scriptFolder(location.path))) {
+            reportCopyFailure(location.path, *failure);
+        } else {
+            // The script reads its token at every request: Live need not restart.
+            journal_(LogLevel::success, QStringLiteral("Remote Script OrvaneBridge réparé (%1 manquant écrit, version "
+                                                       "%2 conservée) dans %3 (%4).")
+                                            .arg(BridgeToken::fileName(), current.version, folder, location.source));
+        }
         return;
     }
 
     if (const auto failure = copyRemoteScript(location.path)) {
-        journal_(LogLevel::error, QStringLiteral("Copie du Remote Script dans %1 impossible : %2").arg(path, *failure));
-        showAlert(
-            Style::Critical, QStringLiteral("Impossible d'installer le Remote Script OrvaneBridge"),
-            QStringLiteral("Dossier : %1\n\n%2").arg(QDir::toNativeSeparators(scriptFolder(location.path)), *failure));
+        reportCopyFailure(location.path, *failure);
         return;
     }
     QString verb;
     if (current.kind == Installed::Kind::absent)
         verb = QStringLiteral("installé (version %1)").arg(*appVersion);
-    else if (upToDate)
+    else if (order == std::strong_ordering::equal)
         verb = QStringLiteral("réparé (%1, version %2)").arg(missingText(current.missing), *appVersion);
     else
         verb = QStringLiteral("mis à jour (%1 → %2)")

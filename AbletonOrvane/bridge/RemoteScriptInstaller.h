@@ -1,8 +1,10 @@
 #pragma once
 // Puts the OrvaneBridge script the program carries into Live's User Library at every start: when
-// the installed copy is absent, older, without version or incomplete, a new folder with both
-// files and the per-user token replaces the old one whole. One journal line per outcome and an
-// alert for every outcome that needs the user. Runs on the main thread.
+// the installed copy is absent, older, without version, or of the same version without its
+// __init__.py, a new folder with both files and the per-user token takes the old one's place in
+// one step. A copy that is not older is never replaced: a missing token alone is written beside
+// it. One journal line per outcome and an alert for every outcome that needs the user. Runs on the
+// main thread.
 
 #include "AbletonOrvane/bridge/AbletonUserLibrary.h"
 #include "OrvaneCore/model/LogLevel.h"
@@ -19,8 +21,9 @@ namespace orvane::live {
 class RemoteScriptInstaller {
 public:
     using Journal = std::function<void(LogLevel, const QString&)>;
-    // Runs after each file is written into the new folder; a text fails the copy there (tests).
-    using CopyHook = std::function<std::optional<QString>(const QString& file)>;
+    // Runs after each file is written into the new folder (its name), then as the new folder takes
+    // the old one's place ("swap"); a text fails the copy there (tests).
+    using CopyHook = std::function<std::optional<QString>(const QString& step)>;
 
     static QString folderName() { return QStringLiteral("OrvaneBridge"); }
     static QString scriptFileName() { return QStringLiteral("OrvaneBridge.py"); }
@@ -50,8 +53,9 @@ public:
     static QString scriptFolder(const QString& userLibrary);
     static Installed installed(const QString& userLibrary);
 
-    // Replaces <User Library>/Remote Scripts/OrvaneBridge by a checked new copy; on any failure the
-    // old folder stays as it was. The failure's text, or none.
+    // Replaces <User Library>/Remote Scripts/OrvaneBridge by a checked new copy, the two folders
+    // trading places in one step where the file system allows; on any failure the old folder stays
+    // as it was. The failure's text, or none.
     std::optional<QString> copyRemoteScript(const QString& userLibrary) const;
 
     void installRemoteScriptIfNeeded();
@@ -60,7 +64,11 @@ public:
 
 private:
     void showAlert(platform::AlertRequest::Style style, const QString& title, const QString& text);
+    void reportCopyFailure(const QString& userLibrary, const QString& failure);
     std::optional<QString> writeNewFolder(const QString& folder, const QString& previous) const;
+    std::optional<QString> swapIn(const QString& fresh, const QString& folder) const;
+    // A new token beside an installed script that stays.
+    static std::optional<QString> writeMissingToken(const QString& folder);
 
     QString resources_;
     Journal journal_;

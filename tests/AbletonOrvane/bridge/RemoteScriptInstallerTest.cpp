@@ -7,7 +7,10 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 
 using namespace orvane;
 using namespace orvane::live;
@@ -131,48 +134,88 @@ TEST_F(RemoteScriptInstallerTest, FirstInstallWritesBothFilesAndAPrivateToken) {
 }
 
 TEST_F(RemoteScriptInstallerTest, OutcomesOfAnInstalledCopy) {
+    // What becomes of the installed copy: replaced by the program's, kept with only a new token
+    // beside it, or left alone.
+    enum class Outcome { copied, tokenWritten, upToDate };
     const struct {
         const char* label;
         QString versionLine;
         bool withInit;
         bool withToken;
         QString line; // after "Remote Script OrvaneBridge "
-        bool copied;
+        Outcome outcome;
     } cases[] = {
-        {"older", "SCRIPT_VERSION = \"0.4.1\"", true, true, "mis à jour (0.4.1 → 0.6.0) dans ", true},
+        {"older", "SCRIPT_VERSION = \"0.4.1\"", true, true, "mis à jour (0.4.1 → 0.6.0) dans ", Outcome::copied},
+        {"older without token", "SCRIPT_VERSION = \"0.4.1\"", true, false, "mis à jour (0.4.1 → 0.6.0) dans ",
+         Outcome::copied},
         {"without version", "SCRIPT_VERSION = '0.4.1'", true, true,
-         "mis à jour (ancien (sans numéro de version) → 0.6.0) dans ", true},
-        {"same", "SCRIPT_VERSION = \"0.6.0\"", true, true, "0.6.0 à jour dans ", false},
-        {"newer, never downgraded", "SCRIPT_VERSION = \"0.10.0\"", true, true, "0.10.0 à jour dans ", false},
-        {"no __init__.py", "SCRIPT_VERSION = \"0.6.0\"", false, true,
-         "réparé (__init__.py manquant, version 0.6.0) dans ", true},
-        {"neither __init__.py nor token", "SCRIPT_VERSION = \"0.6.0\"", false, false,
-         "réparé (__init__.py, OrvaneBridge.token manquants, version 0.6.0) dans ", true},
-        {"older without token", "SCRIPT_VERSION = \"0.4.1\"", true, false, "mis à jour (0.4.1 → 0.6.0) dans ", true},
+         "mis à jour (ancien (sans numéro de version) → 0.6.0) dans ", Outcome::copied},
+        {"same", "SCRIPT_VERSION = \"0.6.0\"", true, true, "0.6.0 à jour dans ", Outcome::upToDate},
+        {"same without token", "SCRIPT_VERSION = \"0.6.0\"", true, false,
+         "réparé (OrvaneBridge.token manquant écrit, version 0.6.0 conservée) dans ", Outcome::tokenWritten},
+        {"newer, never downgraded", "SCRIPT_VERSION = \"0.10.0\"", true, true, "0.10.0 à jour dans ",
+         Outcome::upToDate},
+        {"newer without token, never downgraded", "SCRIPT_VERSION = \"9.0.0\"", true, false,
+         "réparé (OrvaneBridge.token manquant écrit, version 9.0.0 conservée) dans ", Outcome::tokenWritten},
+        {"newer without __init__.py", "SCRIPT_VERSION = \"9.0.0\"", false, true, "9.0.0 à jour dans ",
+         Outcome::upToDate},
+        {"same without __init__.py", "SCRIPT_VERSION = \"0.6.0\"", false, true,
+         "réparé (__init__.py manquant, version 0.6.0) dans ", Outcome::copied},
+        {"same without __init__.py nor token", "SCRIPT_VERSION = \"0.6.0\"", false, false,
+         "réparé (__init__.py, OrvaneBridge.token manquants, version 0.6.0) dans ", Outcome::copied},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
         QDir(library).removeRecursively();
         install(c.versionLine, c.withInit, c.withToken);
         writeFile(folder + "/leftover.pyc", "old");
+        const QByteArray oldScript = readFile(folder + "/OrvaneBridge.py");
         lines.clear();
+        levels.clear();
         prompter.alerts.clear();
         installer().installRemoteScriptIfNeeded();
-        const QString where = folder + " (dossier par défaut).";
-        ASSERT_EQ(lines.size(), 1);
-        EXPECT_EQ(lines[0],
-                  "Remote Script OrvaneBridge " + c.line + (c.copied ? where : library + " (dossier par défaut)."));
-        EXPECT_EQ(prompter.alerts.size(), c.copied ? 1u : 0u);
-        EXPECT_EQ(folderFiles().contains("leftover.pyc"), !c.copied);
-        if (c.copied) {
+        const bool copied = c.outcome == Outcome::copied;
+        const QString where = (c.outcome == Outcome::upToDate ? library : folder) + " (dossier par défaut).";
+        EXPECT_EQ(lines, QStringList{"Remote Script OrvaneBridge " + c.line + where});
+        EXPECT_EQ(levels, QList<LogLevel>{c.outcome == Outcome::upToDate ? LogLevel::info : LogLevel::success});
+        EXPECT_EQ(prompter.alerts.size(), copied ? 1u : 0u);
+        EXPECT_EQ(folderFiles().contains("leftover.pyc"), !copied);
+        EXPECT_EQ(readFile(folder + "/OrvaneBridge.py"),
+                  copied ? readFile(resources + "/RemoteScript/OrvaneBridge/OrvaneBridge.py") : oldScript);
+        EXPECT_EQ(QDir(library + "/Remote Scripts").entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                  QStringList{"OrvaneBridge"});
+        if (copied) {
             EXPECT_EQ(prompter.alerts[0].title, "Remote Script OrvaneBridge " + c.line.chopped(6));
             EXPECT_EQ(RemoteScriptInstaller::installed(library), (Installed{Installed::Kind::version, "0.6.0", {}}));
         }
-        // A token Live already has is kept.
+        // A token Live already has is kept; a missing one is written, private to the user.
+        const auto token = BridgeToken::read(folder + "/OrvaneBridge.token");
+        ASSERT_TRUE(token);
         if (c.withToken) {
-            EXPECT_EQ(BridgeToken::read(folder + "/OrvaneBridge.token"), "0123456789abcdef0123456789abcdef");
+            EXPECT_EQ(*token, "0123456789abcdef0123456789abcdef");
+        }
+        if (c.outcome != Outcome::upToDate) {
+            struct stat info {};
+            ASSERT_EQ(::stat(QFile::encodeName(folder + "/OrvaneBridge.token").constData(), &info), 0);
+            EXPECT_EQ(info.st_mode & 0777, 0600u);
         }
     }
+}
+
+TEST_F(RemoteScriptInstallerTest, AnUnwritableTokenIsACopyFailure) {
+    install("SCRIPT_VERSION = \"9.0.0\"", true, false);
+    // A folder in the token's place cannot be replaced by a file.
+    ASSERT_TRUE(QDir().mkpath(folder + "/OrvaneBridge.token/inner"));
+    installer().installRemoteScriptIfNeeded();
+    ASSERT_EQ(lines.size(), 1);
+    EXPECT_TRUE(lines[0].startsWith("Copie du Remote Script dans " + library + " impossible : "))
+        << lines[0].toStdString();
+    EXPECT_EQ(levels, QList<LogLevel>{LogLevel::error});
+    ASSERT_EQ(prompter.alerts.size(), 1u);
+    EXPECT_EQ(prompter.alerts[0].style, Style::Critical);
+    EXPECT_EQ(RemoteScriptInstaller::scriptVersion(folder + "/OrvaneBridge.py"), "9.0.0");
+    EXPECT_EQ(QDir(library + "/Remote Scripts").entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{"OrvaneBridge"});
 }
 
 TEST_F(RemoteScriptInstallerTest, AFailedUpdateLeavesTheOldCopyWhole) {
@@ -197,6 +240,53 @@ TEST_F(RemoteScriptInstallerTest, AFailedUpdateLeavesTheOldCopyWhole) {
     EXPECT_EQ(prompter.alerts[0].style, Style::Critical);
     EXPECT_EQ(prompter.alerts[0].title, "Impossible d'installer le Remote Script OrvaneBridge");
     EXPECT_EQ(prompter.alerts[0].text, "Dossier : " + folder + "\n\ndisque plein");
+}
+
+TEST_F(RemoteScriptInstallerTest, AFailureAtTheSwapLeavesTheOldCopyWhole) {
+    install("SCRIPT_VERSION = \"0.4.1\"");
+    const QByteArray oldScript = readFile(folder + "/OrvaneBridge.py");
+    QStringList steps;
+    auto failing = installer([&steps](const QString& step) -> std::optional<QString> {
+        steps << step;
+        if (step == "swap")
+            return QString("périphérique occupé");
+        return std::nullopt;
+    });
+    failing.installRemoteScriptIfNeeded();
+
+    EXPECT_EQ(steps, (QStringList{"__init__.py", "OrvaneBridge.py", "swap"}));
+    EXPECT_EQ(readFile(folder + "/OrvaneBridge.py"), oldScript);
+    EXPECT_EQ(BridgeToken::read(folder + "/OrvaneBridge.token"), "0123456789abcdef0123456789abcdef");
+    EXPECT_EQ(QDir(library + "/Remote Scripts").entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{"OrvaneBridge"});
+    EXPECT_EQ(lines, QStringList{"Copie du Remote Script dans " + library + " impossible : périphérique occupé"});
+}
+
+TEST_F(RemoteScriptInstallerTest, LiveAlwaysFindsAWholeScriptDuringAnUpdate) {
+    install("SCRIPT_VERSION = \"0.4.1\"");
+    const QByteArray script = QFile::encodeName(folder + "/OrvaneBridge.py");
+    const QByteArray init = QFile::encodeName(folder + "/__init__.py");
+    std::atomic<bool> done{false};
+    std::atomic<int> looks{0};
+    std::atomic<int> misses{0};
+    // Plays a Live that starts at any moment of the updates.
+    std::thread live([&] {
+        while (!done) {
+            if (::access(script.constData(), R_OK) != 0 || ::access(init.constData(), R_OK) != 0)
+                ++misses;
+            ++looks;
+        }
+    });
+    const RemoteScriptInstaller updater = installer();
+    for (int i = 0; i < 100; ++i)
+        ASSERT_EQ(updater.copyRemoteScript(library), std::nullopt);
+    done = true;
+    live.join();
+    EXPECT_GT(looks, 0);
+    EXPECT_EQ(misses, 0);
+    EXPECT_EQ(BridgeToken::read(folder + "/OrvaneBridge.token"), "0123456789abcdef0123456789abcdef");
+    EXPECT_EQ(QDir(library + "/Remote Scripts").entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{"OrvaneBridge"});
 }
 
 TEST_F(RemoteScriptInstallerTest, NothingIsWrittenWithoutAUserLibraryOrAVersionedScript) {
