@@ -358,7 +358,7 @@ class OrvaneBridge(object):
             received += chunk
             if len(received.split(b"\n", 1)[0]) > MAX_REQUEST_BYTES:
                 raise BadRequest("requête trop volumineuse (plus de 1 Mio)")
-        if not received.strip():
+        if not received:
             return None
         return received.split(b"\n", 1)[0]
 

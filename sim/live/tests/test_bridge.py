@@ -133,6 +133,7 @@ class RequestsTest(BridgeFixture):
         self.assertEqual(self.send({"cmd": "teleport"}), old_script)
         cases = [
             (b"{not json\n", "bad_request"),
+            (b" \t\n", "bad_request"),
             (b"[1, 2]\n", "bad_request"),
             (json.dumps({"cmd": "load_path", "path": "VST3", "token": TOKEN}).encode() + b"\n", "bad_request"),
             (json.dumps({"cmd": "clear_devices", "what": "everything", "token": TOKEN}).encode() + b"\n",
