@@ -120,11 +120,13 @@ class RunnerTest(unittest.TestCase):
             return ('{"cmd":"ping","token":"%s","x":' % TOKEN + opening * (depth - 1) + closing * (depth - 1)
                     + "}\n").encode()
 
+        too_deep = {"error_code": "bad_request", "error": "requête trop imbriquée (plus de 64 niveaux)"}
         cases = [
             ("64 deep", nested(64), {"ok": True}),
             ("64 deep in objects", nested(64, '{"a":', "}").replace(b'{"a":}', b"{}"), {"ok": True}),
-            ("65 deep", nested(65), {"error_code": "bad_request"}),
-            ("100,000 deep", nested(100000), {"error_code": "bad_request"}),
+            ("65 deep", nested(65), too_deep),
+            ("65 deep in objects", nested(65, '{"a":', "}").replace(b'{"a":}', b"{}"), too_deep),
+            ("100,000 deep", nested(100000), too_deep),
             ("brackets in a text", json.dumps({"cmd": "ping", "token": TOKEN, "x": '\\"' + "[" * 5000}).encode()
              + b"\n", {"ok": True}),
             ("unknown keys with lone surrogates", json.dumps({"cmd": "ping", "token": TOKEN, "x\ud800": "\udc00"})
