@@ -188,7 +188,11 @@ void UADAuthorizationStore::reapplyToNewPlugins(const QList<AudioPlugin>& plugin
     if (!autoReapply_ || !savedProfile_)
         return;
     const QList<AudioPlugin> universal = uadPlugins(plugins);
-    if (universal.isEmpty())
+    // Only new plug-ins and mono cards are matched: without them the index is not built.
+    const bool anyToMatch = std::any_of(universal.begin(), universal.end(), [this](const AudioPlugin& plugin) {
+        return !classifiedKeys_.contains(plugin.componentKey()) || monoBaseName(plugin);
+    });
+    if (!anyToMatch)
         return;
     const UADLicenseMatcher::Index index = UADLicenseMatcher::index(savedProfile_->licenses);
     QList<Entry> fresh;
