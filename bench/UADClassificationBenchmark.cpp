@@ -138,6 +138,24 @@ void indexLargeProfile(benchmark::State& state) {
 }
 BENCHMARK(indexLargeProfile)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The licences of the profile that once took 869 MB: 200,000 lines "Plug-in Product N MkK", now
+// refused by the parser, indexed directly to compare the index's size.
+void indexTwoHundredThousandLicences(benchmark::State& state) {
+    QList<UADLicense> licenses;
+    for (int i = 0; i < 200000; ++i)
+        licenses << UADLicense{QStringLiteral("Plug-in Product %1 Mk%2").arg(i).arg(1 + i % 4), "Authorized"};
+    double bytesPerLicence = 0;
+    for (auto _ : state) {
+        const size_t before = mallinfo2().uordblks;
+        const UADLicenseMatcher::Index index = UADLicenseMatcher::index(licenses);
+        bytesPerLicence = double(mallinfo2().uordblks - before) / double(licenses.size());
+        benchmark::DoNotOptimize(&index);
+    }
+    state.counters["indexBytesPerLicence"] = bytesPerLicence;
+    state.counters["indexMiB"] = bytesPerLicence * double(licenses.size()) / (1024.0 * 1024.0);
+}
+BENCHMARK(indexTwoHundredThousandLicences)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
 // The worst the limits let through: 16 MiB of lines of 4,096 characters, each of distinct words.
 void indexLongestLines(benchmark::State& state) {
     QString text = QStringLiteral("UAD-2 Plug-in Authorizations\n");
