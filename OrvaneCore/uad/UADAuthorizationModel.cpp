@@ -10,6 +10,7 @@
 #include "family/French.h"
 #include "platform/MainThread.h"
 #include "platform/OrShared.h"
+#include "platform/Worker.h"
 
 #include <QFileInfo>
 #include <QStringDecoder>
@@ -35,7 +36,7 @@ UADAuthorizationModel::UADAuthorizationModel(PluginLibrary& library, Collaborato
     : QObject(parent), library_(library), store_(platform::orShared(with.store)),
       journal_(platform::orShared(with.journal)), toasts_(platform::orShared(with.toasts)),
       prompter_(platform::orShared(with.prompter)), clock_(platform::orShared(with.clock)),
-      paths_(with.paths ? *with.paths : platform::AppPaths::shared()) {
+      paths_(with.paths ? *with.paths : platform::AppPaths::shared()), queue_(platform::orShared(with.queue)) {
     connect(&store_, &UADAuthorizationStore::changed, this, &UADAuthorizationModel::changed);
 }
 
@@ -62,6 +63,8 @@ void UADAuthorizationModel::loadInitialProfile() {
         read(saved->path);
         return;
     }
+    ++reading_;
+    working_ = false;
     profile_.reset();
     entries_.clear();
     errorMessage_.reset();
@@ -85,6 +88,8 @@ void UADAuthorizationModel::chooseFile() {
 
 void UADAuthorizationModel::read(const QString& path) {
     Q_ASSERT(platform::MainThread::isCurrent());
+    ++reading_;
+    working_ = false;
     fileURL_ = path;
     const QFileInfo info(path);
     const QDateTime modified = info.lastModified();
@@ -97,14 +102,41 @@ void UADAuthorizationModel::read(const QString& path) {
         return;
     }
     try {
-        UADProfile profile = UADProfile::parse(decoded(*bytes));
-        entries_ = store_.entries(UADAuthorizationStore::uadPlugins(library_.thirdPartyPlugins()), profile.licenses);
-        profile_ = std::move(profile);
-        errorMessage_.reset();
-        emit changed();
+        profile_ = UADProfile::parse(decoded(*bytes));
     } catch (const UADProfile::ParseError& error) {
         fail(path, error.description());
+        return;
     }
+    errorMessage_.reset();
+    entries_.clear();
+    // Without a Universal Audio plug-in there is nothing to match, and no index to build.
+    const QList<AudioPlugin> plugins = UADAuthorizationStore::uadPlugins(library_.thirdPartyPlugins());
+    if (!plugins.isEmpty())
+        classify(plugins, path);
+    emit changed();
+}
+
+void UADAuthorizationModel::classify(const QList<AudioPlugin>& plugins, const QString& path) {
+    working_ = true;
+    classifiedPlugins_ = plugins.size();
+    const quint64 reading = reading_;
+    platform::Worker::run(
+        this,
+        [plugins, licenses = profile_->licenses, corrections = store_.corrections()] {
+            return UADAuthorizationStore::entries(plugins, licenses, plugins, corrections);
+        },
+        [this, reading, path](platform::WorkOutcome<QList<Entry>> outcome) {
+            if (reading != reading_)
+                return;
+            working_ = false;
+            if (!outcome.isSuccess()) {
+                fail(path, platform::Worker::describe(outcome.error()));
+                return;
+            }
+            entries_ = std::move(outcome.value());
+            emit changed();
+        },
+        queue_);
 }
 
 void UADAuthorizationModel::fail(const QString& path, const QString& description) {
@@ -162,7 +194,7 @@ void UADAuthorizationModel::setVisible(bool visible, int index) {
 }
 
 void UADAuthorizationModel::apply() {
-    if (!profile_ || !fileURL_)
+    if (!canApply() || !fileURL_)
         return;
     store_.apply(entries_, profile_->licenses, profile_->unknownStatuses, *fileURL_, fileDate_.value_or(clock_.date()));
     toasts_.show(ToastStyle::success, QStringLiteral("Profil UAD appliqué : %1.")
@@ -231,7 +263,7 @@ QString UADAuthorizationModel::ageWarning() const {
 }
 
 QString UADAuthorizationModel::summary() const {
-    if (!profile_)
+    if (!profile_ || working_)
         return {};
     const QList<UADLicense>& licenses = profile_->licenses;
     QString unknown;
@@ -246,6 +278,14 @@ QString UADAuthorizationModel::summary() const {
              Plural::counted(UADProfile::notAuthorizedCount(licenses), QStringLiteral("non autorisée")), unknown,
              Plural::counted(entries_.size(), QStringLiteral("plugin UAD installé"),
                              QStringLiteral("plugins UAD installés")));
+}
+
+QString UADAuthorizationModel::workingText() const {
+    if (!working_ || !profile_)
+        return {};
+    return QStringLiteral("Classement de %1 selon %2…")
+        .arg(Plural::counted(classifiedPlugins_, QStringLiteral("plugin UAD"), QStringLiteral("plugins UAD")),
+             Plural::counted(profile_->licenses.size(), QStringLiteral("licence")));
 }
 
 QString UADAuthorizationModel::placeholderTitle() {
@@ -346,7 +386,7 @@ QString UADAuthorizationModel::autoReapplyHelp() {
 }
 
 QString UADAuthorizationModel::footerCount() const {
-    if (!profile_)
+    if (!profile_ || working_)
         return {};
     return Plural::counted(hiddenCount(), QStringLiteral("sera masqué"), QStringLiteral("seront masqués"));
 }

@@ -1,13 +1,15 @@
 #pragma once
 // The state, texts and button operations of the window "Plugins UAD autorisés": the profile file
 // read, the entries of the Universal Audio plug-ins with their boxes, the open verdict groups.
-// Headless, on the main thread; the window's widget draws it and refreshes on changed().
+// Headless, on the main thread; the window's widget draws it and refreshes on changed(). The
+// plug-ins are classified on a worker, while the window shows that it works.
 
 #include "OrvaneCore/uad/UADAuthorizationStore.h"
 #include "OrvaneCore/uad/UADProfile.h"
 #include "platform/AppPaths.h"
 #include "platform/Clock.h"
 #include "platform/LimitedFile.h"
+#include "platform/MainQueue.h"
 #include "platform/Prompter.h"
 
 #include <QDateTime>
@@ -56,6 +58,7 @@ public:
         platform::Prompter* prompter = nullptr;
         platform::Clock* clock = nullptr;
         const platform::AppPaths* paths = nullptr;
+        platform::MainQueue* queue = nullptr;
     };
 
     // The plug-ins come from the library's third-party plug-ins; a null collaborator is its
@@ -67,7 +70,10 @@ public:
     const std::optional<QDateTime>& fileDate() const { return fileDate_; }
     const std::optional<UADProfile>& profile() const { return profile_; }
     const std::optional<QString>& errorMessage() const { return errorMessage_; }
+    // Empty while the plug-ins are being classified.
     const QList<Entry>& entries() const { return entries_; }
+    // A profile is read and its Universal Audio plug-ins are being classified.
+    bool isWorking() const { return working_; }
     const QSet<Verdict>& expanded() const { return expanded_; }
     void setExpanded(Verdict verdict, bool open);
 
@@ -75,7 +81,9 @@ public:
     void loadInitialProfile();
     // The open panel; cancelling changes nothing.
     void chooseFile();
-    // Reads, parses and classifies; a failure clears the profile, keeps the file and is logged.
+    // Reads and parses, then classifies on a worker when there are Universal Audio plug-ins; a
+    // failure clears the profile, keeps the file and is logged. A classification still running
+    // for an earlier reading is dropped.
     void read(const QString& path);
     // Strictly earlier than 30 calendar days before now, in the local time zone.
     bool isStale(const QDateTime& date) const;
@@ -83,7 +91,7 @@ public:
     void setVisible(bool visible, int index);
     // Hands the entries to the store, toasts, then asks for the window to close.
     void apply();
-    bool canApply() const { return profile_.has_value(); }
+    bool canApply() const { return profile_.has_value() && !working_; }
 
     bool autoReapply() const;
     void setAutoReapply(bool autoReapply);
@@ -102,8 +110,10 @@ public:
     QString fileDateText() const;
     // Empty unless the file's date is stale.
     QString ageWarning() const;
-    // Empty without a profile.
+    // Empty without a profile and while working.
     QString summary() const;
+    // "Classement de 40 plugins UAD selon 20 000 licences…"; empty unless working.
+    QString workingText() const;
     // Shown only with a profile or a file.
     bool showsErrorLine() const { return errorMessage_ && (profile_ || fileURL_); }
     static QString placeholderTitle();
@@ -116,7 +126,7 @@ public:
     static QString explanation(const Entry& entry);
     static QString autoReapplyTitle();
     static QString autoReapplyHelp();
-    // "2 seront masqués"; empty without a profile.
+    // "2 seront masqués"; empty without a profile and while working.
     QString footerCount() const;
     // The French description of a read failure.
     static QString description(platform::LimitedFile::Failure failure);
@@ -130,6 +140,7 @@ signals:
 
 private:
     qsizetype hiddenCount() const;
+    void classify(const QList<AudioPlugin>& plugins, const QString& path);
     void fail(const QString& path, const QString& description);
 
     PluginLibrary& library_;
@@ -139,12 +150,17 @@ private:
     platform::Prompter& prompter_;
     platform::Clock& clock_;
     const platform::AppPaths& paths_;
+    platform::MainQueue& queue_;
 
     std::optional<QString> fileURL_;
     std::optional<QDateTime> fileDate_;
     std::optional<UADProfile> profile_;
     std::optional<QString> errorMessage_;
     QList<Entry> entries_;
+    bool working_ = false;
+    qsizetype classifiedPlugins_ = 0;
+    // Counts the readings, so that a classification finishing after a later one is dropped.
+    quint64 reading_ = 0;
     QSet<Verdict> expanded_{Verdict::notAuthorized, Verdict::unrecognized, Verdict::nativeUnverified};
 };
 

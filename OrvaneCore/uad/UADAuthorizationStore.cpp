@@ -188,15 +188,21 @@ void UADAuthorizationStore::reapplyToNewPlugins(const QList<AudioPlugin>& plugin
     if (!autoReapply_ || !savedProfile_)
         return;
     const QList<AudioPlugin> universal = uadPlugins(plugins);
+    // Only new plug-ins and mono cards are matched: without them the index is not built.
+    const bool anyToMatch = std::any_of(universal.begin(), universal.end(), [this](const AudioPlugin& plugin) {
+        return !classifiedKeys_.contains(plugin.componentKey()) || monoBaseName(plugin);
+    });
+    if (!anyToMatch)
+        return;
     const UADLicenseMatcher::Index index = UADLicenseMatcher::index(savedProfile_->licenses);
     QList<Entry> fresh;
     QList<Entry> realigned;
     for (const AudioPlugin& plugin : universal) {
         const bool classified = classifiedKeys_.contains(plugin.componentKey());
         if (!classified) {
-            fresh.append(entry(plugin, index, universal));
+            fresh.append(entry(plugin, index, universal, corrections_));
         } else if (monoBaseName(plugin)) {
-            Entry mono = entry(plugin, index, universal);
+            Entry mono = entry(plugin, index, universal, corrections_);
             if (mono.stereoKey && hiddenItems_.uadProfilePlugins().contains(mono.id()) == mono.visible)
                 realigned.append(std::move(mono));
         }

@@ -84,11 +84,16 @@ public:
     // plug-ins themselves. The corrections decide the visibility they name.
     QList<Entry> entries(const QList<AudioPlugin>& plugins, const QList<UADLicense>& licenses,
                          const std::optional<QList<AudioPlugin>>& among = std::nullopt) const;
+    // entries() with the corrections given, for any thread. The matcher's index is built only
+    // when there are plug-ins to classify.
+    static QList<Entry> entries(const QList<AudioPlugin>& plugins, const QList<UADLicense>& licenses,
+                                const QList<AudioPlugin>& among, const QHash<QString, bool>& corrections);
     // A mono "(m)" card follows its stereo card, or is matched without its "(m)".
-    Entry entry(const AudioPlugin& plugin, const UADLicenseMatcher::Index& index,
-                const QList<AudioPlugin>& among) const;
+    static Entry entry(const AudioPlugin& plugin, const UADLicenseMatcher::Index& index,
+                       const QList<AudioPlugin>& among, const QHash<QString, bool>& corrections);
     // The matcher's result under `name`, with the UADx rule and the plug-in's correction.
-    Entry matchEntry(const AudioPlugin& plugin, QStringView name, const UADLicenseMatcher::Index& index) const;
+    static Entry matchEntry(const AudioPlugin& plugin, QStringView name, const UADLicenseMatcher::Index& index,
+                            const QHash<QString, bool>& corrections);
     // Through the visual-key override, else among the family's members by format (AU first).
     static std::optional<AudioPlugin> stereoSibling(const AudioPlugin& mono, const QList<AudioPlugin>& among);
 

@@ -52,41 +52,51 @@ QList<AudioPlugin> UADAuthorizationStore::uadPlugins(const QList<AudioPlugin>& p
 QList<UADAuthorizationStore::Entry>
 UADAuthorizationStore::entries(const QList<AudioPlugin>& plugins, const QList<UADLicense>& licenses,
                                const std::optional<QList<AudioPlugin>>& among) const {
+    return entries(plugins, licenses, among ? *among : plugins, corrections_);
+}
+
+QList<UADAuthorizationStore::Entry> UADAuthorizationStore::entries(const QList<AudioPlugin>& plugins,
+                                                                   const QList<UADLicense>& licenses,
+                                                                   const QList<AudioPlugin>& among,
+                                                                   const QHash<QString, bool>& corrections) {
+    if (plugins.isEmpty())
+        return {};
     const UADLicenseMatcher::Index index = UADLicenseMatcher::index(licenses);
-    const QList<AudioPlugin>& stereoCards = among ? *among : plugins;
     QList<Entry> result;
     result.reserve(plugins.size());
     for (const AudioPlugin& plugin : plugins)
-        result.append(entry(plugin, index, stereoCards));
+        result.append(entry(plugin, index, among, corrections));
     return result;
 }
 
 UADAuthorizationStore::Entry UADAuthorizationStore::entry(const AudioPlugin& plugin,
                                                           const UADLicenseMatcher::Index& index,
-                                                          const QList<AudioPlugin>& among) const {
+                                                          const QList<AudioPlugin>& among,
+                                                          const QHash<QString, bool>& corrections) {
     const std::optional<QString> baseName = monoBaseName(plugin);
     if (!baseName)
-        return matchEntry(plugin, plugin.name, index);
+        return matchEntry(plugin, plugin.name, index, corrections);
     if (const std::optional<AudioPlugin> stereo = stereoSibling(plugin, among)) {
         // The stereo card's own correction decides; one stored under the mono card's key does not.
-        const Entry followed = matchEntry(*stereo, stereo->name, index);
+        const Entry followed = matchEntry(*stereo, stereo->name, index, corrections);
         return {plugin, followed.result, followed.visible, stereo->componentKey(), stereo->name, false};
     }
-    Entry stripped = matchEntry(plugin, *baseName, index);
+    Entry stripped = matchEntry(plugin, *baseName, index, corrections);
     stripped.monoStripped = true;
     return stripped;
 }
 
 UADAuthorizationStore::Entry UADAuthorizationStore::matchEntry(const AudioPlugin& plugin, QStringView name,
-                                                               const UADLicenseMatcher::Index& index) const {
+                                                               const UADLicenseMatcher::Index& index,
+                                                               const QHash<QString, bool>& corrections) {
     // Compared without a locale, as the profile's heading is.
     const bool isUADx =
         plugin.manufacturer.contains(QLatin1String("uadx"), Qt::CaseInsensitive) || UADLicenseMatcher::isUADxName(name);
     UADLicenseMatcher::Result result = UADLicenseMatcher::match(name, index);
     if (isUADx && result.verdict != Verdict::authorized)
         result.verdict = Verdict::nativeUnverified;
-    const auto correction = corrections_.constFind(plugin.componentKey());
-    const bool visible = correction != corrections_.cend() ? *correction : result.defaultVisible();
+    const auto correction = corrections.constFind(plugin.componentKey());
+    const bool visible = correction != corrections.cend() ? *correction : result.defaultVisible();
     return {plugin, result, visible, std::nullopt, std::nullopt, false};
 }
 

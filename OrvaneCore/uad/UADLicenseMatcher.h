@@ -51,6 +51,14 @@ public:
         bool operator==(const Result&) const = default;
     };
 
+    // A token of the licence at `position` of an index.
+    struct Posting {
+        QString token;
+        qsizetype position = 0;
+
+        bool operator==(const Posting&) const = default;
+    };
+
     // A profile prepared for matching: entry i of each list describes licence i.
     struct Index {
         QList<UADLicense> licenses;
@@ -62,8 +70,9 @@ public:
         // Licence positions by their models, words and letters, and by their neighbours' joins. A
         // licence that shares none of these with a plug-in, whose models the plug-in's joins do
         // not meet and that has no model near one of the plug-in's cannot score against it.
-        QHash<QString, QList<qsizetype>> byDistinctive;
-        QHash<QString, QList<qsizetype>> byJoin;
+        // Sorted by token, then position: flat lists, as a hash would allocate for every token.
+        QList<Posting> byDistinctive;
+        QList<Posting> byJoin;
         // Every licence's models with the licence's position, for the search of near models.
         QList<std::pair<QString, qsizetype>> models;
 
@@ -97,12 +106,12 @@ public:
     static std::optional<double> score(const Signature& plugin, const Signature& license);
     // Neighbours of `ordered` whose joined text the vocabulary holds are replaced by that text
     // in the four sets; `ordered` and `markers` stay.
-    static Signature mergeAdjacent(const Signature& signature, const QSet<QString>& vocabulary);
+    static Signature mergeAdjacent(const Signature& signature, const UADTokenSet& vocabulary);
     // Near-equal model numbers ("670" and "g670", "1176" and "1176ln"); never a token and itself.
     static bool modelsCompatible(QStringView a, QStringView b);
     static bool hasCompatibleModel(QStringView token, const Signature& signature);
     // The plug-in models the licence lacks that are compatible with one of its models.
-    static QSet<QString> nearModels(const QSet<QString>& pluginModels, const Signature& license);
+    static UADTokenSet nearModels(const UADTokenSet& pluginModels, const Signature& license);
     // "mk2", "v3", "mkii"…
     static bool isVersionToken(QStringView token);
     // Per licence of the index, whether it may score against the plug-in; the others certainly

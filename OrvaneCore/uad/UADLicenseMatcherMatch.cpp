@@ -30,6 +30,27 @@ const QList<ExplicitRow>& explicitRows() {
     return rows;
 }
 
+using Posting = UADLicenseMatcher::Posting;
+
+// Sorted by token then position, each pair once, without spare room.
+void settle(QList<Posting>& postings) {
+    const auto order = [](const Posting& a, const Posting& b) {
+        const int byToken = a.token.compare(b.token);
+        return byToken < 0 || (byToken == 0 && a.position < b.position);
+    };
+    std::sort(postings.begin(), postings.end(), order);
+    postings.erase(std::unique(postings.begin(), postings.end()), postings.end());
+    postings.squeeze();
+}
+
+template <typename Mark> void forEachPosition(const QList<Posting>& postings, const QString& token, Mark mark) {
+    const auto first =
+        std::lower_bound(postings.begin(), postings.end(), token,
+                         [](const Posting& posting, const QString& wanted) { return posting.token < wanted; });
+    for (auto it = first; it != postings.end() && it->token == token; ++it)
+        mark(it->position);
+}
+
 Verdict verdictOf(const UADLicense& license) {
     return license.state() == UADLicense::State::notAuthorized ? Verdict::notAuthorized : Verdict::authorized;
 }
@@ -72,40 +93,43 @@ const QList<std::pair<QString, QString>>& UADLicenseMatcher::explicitLicenses() 
 UADLicenseMatcher::Index UADLicenseMatcher::index(const QList<UADLicense>& licenses) {
     Index index;
     index.licenses = licenses;
+    index.signatures.reserve(licenses.size());
+    index.keys.reserve(licenses.size());
+    index.adjacentJoins.reserve(licenses.size());
     for (const UADLicense& license : licenses) {
         const QStringList tokens = UADLicenseMatcher::tokens(license.name);
-        index.signatures.append(signatureOfTokens(tokens));
-        index.keys.append(tokens.join(u' '));
-        index.adjacentJoins.append(adjacentJoins(index.signatures.last()));
-        const qsizetype position = index.signatures.size() - 1;
-        for (const QString& token : index.signatures.last().distinctive())
-            index.byDistinctive[token].append(position);
-        for (const QString& model : index.signatures.last().models)
+        Signature signature = signatureOfTokens(tokens);
+        signature.squeeze();
+        const qsizetype position = index.signatures.size();
+        for (const QString& token : signature.distinctive())
+            index.byDistinctive.append({token, position});
+        for (const QString& model : signature.models)
             index.models.append({model, position});
-        for (const QString& join : index.adjacentJoins.last()) {
-            QList<qsizetype>& positions = index.byJoin[join];
-            if (positions.isEmpty() || positions.last() != position)
-                positions.append(position);
-        }
+        QStringList joins = adjacentJoins(signature);
+        for (const QString& join : joins)
+            index.byJoin.append({join, position});
+        index.keys.append(tokens.join(u' '));
+        index.signatures.append(std::move(signature));
+        index.adjacentJoins.append(std::move(joins));
     }
+    settle(index.byDistinctive);
+    settle(index.byJoin);
+    index.models.squeeze();
     return index;
 }
 
 QList<bool> UADLicenseMatcher::candidates(const Signature& plugin, const Index& index) {
     const QStringList pluginJoins = adjacentJoins(plugin);
     QList<bool> candidate(index.licenses.size(), false);
-    const auto mark = [&candidate](const QList<qsizetype>& positions) {
-        for (const qsizetype position : positions)
-            candidate[position] = true;
-    };
+    const auto mark = [&candidate](qsizetype position) { candidate[position] = true; };
     // After the merges a score needs a common model, word or letter, or a near model: the common
     // token was on both sides already, or is a join of one side that the other holds.
     for (const QString& token : plugin.distinctive()) {
-        mark(index.byDistinctive.value(token));
-        mark(index.byJoin.value(token));
+        forEachPosition(index.byDistinctive, token, mark);
+        forEachPosition(index.byJoin, token, mark);
     }
     for (const QString& join : pluginJoins)
-        mark(index.byDistinctive.value(join));
+        forEachPosition(index.byDistinctive, join, mark);
     for (const QString& model : plugin.models) {
         for (const auto& [other, position] : index.models) {
             if (!candidate[position] && modelsCompatible(model, other))

@@ -29,15 +29,15 @@ const UADLicenseMatcher::Signature& mergeAdjacentWhere(const UADLicenseMatcher::
     return storage ? *storage : signature;
 }
 
-qsizetype countCommon(const QSet<QString>& a, const QSet<QString>& b) {
+qsizetype countCommon(const UADTokenSet& a, const UADTokenSet& b) {
     return std::count_if(a.begin(), a.end(), [&b](const QString& token) { return b.contains(token); });
 }
 
-qsizetype countMissing(const QSet<QString>& a, const QSet<QString>& from) {
+qsizetype countMissing(const UADTokenSet& a, const UADTokenSet& from) {
     return a.size() - countCommon(a, from);
 }
 
-bool hasLongCompatibleModel(const QSet<QString>& models, const UADLicenseMatcher::Signature& other) {
+bool hasLongCompatibleModel(const UADTokenSet& models, const UADLicenseMatcher::Signature& other) {
     return std::any_of(models.begin(), models.end(), [&other](const QString& model) {
         return UADTokenCharacters(model).size() >= 4 && UADLicenseMatcher::hasCompatibleModel(model, other);
     });
@@ -46,7 +46,7 @@ bool hasLongCompatibleModel(const QSet<QString>& models, const UADLicenseMatcher
 } // namespace
 
 UADLicenseMatcher::Signature UADLicenseMatcher::mergeAdjacent(const Signature& signature,
-                                                              const QSet<QString>& vocabulary) {
+                                                              const UADTokenSet& vocabulary) {
     if (vocabulary.isEmpty())
         return signature;
     std::optional<Signature> merged;
@@ -57,6 +57,7 @@ UADLicenseMatcher::Signature UADLicenseMatcher::mergeAdjacent(const Signature& s
 
 QStringList UADLicenseMatcher::adjacentJoins(const Signature& signature) {
     QStringList joins;
+    joins.reserve(std::max<qsizetype>(signature.ordered.size() - 1, 0));
     for (qsizetype i = 0; i + 1 < signature.ordered.size(); ++i)
         joins.append(signature.ordered[i] + signature.ordered[i + 1]);
     return joins;
@@ -90,8 +91,8 @@ bool UADLicenseMatcher::hasCompatibleModel(QStringView token, const Signature& s
                        [token](const QString& model) { return modelsCompatible(token, model); });
 }
 
-QSet<QString> UADLicenseMatcher::nearModels(const QSet<QString>& pluginModels, const Signature& license) {
-    QSet<QString> near;
+UADTokenSet UADLicenseMatcher::nearModels(const UADTokenSet& pluginModels, const Signature& license) {
+    UADTokenSet near;
     for (const QString& model : pluginModels) {
         if (!license.models.contains(model) && hasCompatibleModel(model, license))
             near.insert(model);
@@ -122,7 +123,7 @@ std::optional<double> UADLicenseMatcher::score(const Signature& plugin, const QS
 
     // A token sits in the same set on both sides (its class depends on its text alone), so a
     // plug-in model absent from the licence's models is absent from all of the licence's tokens.
-    QSet<QString> commonModels;
+    UADTokenSet commonModels;
     qsizetype nearMatched = 0;
     for (const QString& model : p.models) {
         if (l.models.contains(model)) {
@@ -158,12 +159,12 @@ std::optional<double> UADLicenseMatcher::score(const Signature& plugin, const QS
     // Every plug-in model the licence lacks is among the near models, and no word or letter lacks.
     const bool explained = (commonWords > 0 || modelMatch) && pluginOnlyWords == 0 && pluginOnlyLetters == 0 &&
                            nearModels(p.models, l).size() == pluginOnlyModels;
-    const auto withoutCollection = [](QSet<QString> generics) {
+    const auto withoutCollection = [](UADTokenSet generics) {
         generics.remove(QStringLiteral("collection"));
         return generics;
     };
-    const QSet<QString> pluginGenerics = withoutCollection(p.generics);
-    const QSet<QString> licenseGenerics = withoutCollection(l.generics);
+    const UADTokenSet pluginGenerics = withoutCollection(p.generics);
+    const UADTokenSet licenseGenerics = withoutCollection(l.generics);
 
     bool scored;
     if (!explained)

@@ -1,5 +1,6 @@
 #include "OrvaneCore/uad/UADProfile.h"
 
+#include "OrvaneCore/model/FrenchDate.h"
 #include "family/French.h"
 #include "platform/text/TextTrimming.h"
 
@@ -30,6 +31,17 @@ QList<QStringView> lines(QStringView text) {
     return result;
 }
 
+// Characters as code points, so a line of letters outside the basic plane is not cut at half the length.
+qsizetype lengthOf(QStringView line) {
+    if (line.size() <= UADProfile::maxLineLength)
+        return line.size();
+    return std::count_if(line.begin(), line.end(), [](QChar unit) { return !unit.isLowSurrogate(); });
+}
+
+QString counted(qsizetype number) {
+    return FrenchDate::locale().toString(number);
+}
+
 int countOf(const QList<UADLicense>& licenses, UADLicense::State state) {
     return int(std::count_if(licenses.begin(), licenses.end(),
                              [state](const UADLicense& license) { return license.state() == state; }));
@@ -44,6 +56,13 @@ QString UADProfile::ParseError::description() const {
             .arg(French::quoted(sectionTitle));
     case empty:
         return QStringLiteral("Aucune licence lue dans la section %1.").arg(French::quoted(sectionTitle));
+    case tooManyLicenses:
+        return QStringLiteral("Plus de %1 licences dans la section %2 : est-ce bien un profil système UAD détaillé ?")
+            .arg(counted(maxLicenses), French::quoted(sectionTitle));
+    case lineTooLong:
+        return QStringLiteral("Une ligne de la section %1 dépasse %2 caractères : est-ce bien un profil système UAD "
+                              "détaillé ?")
+            .arg(French::quoted(sectionTitle), counted(maxLineLength));
     }
     Q_UNREACHABLE();
 }
@@ -58,6 +77,8 @@ UADProfile UADProfile::parse(QStringView text) {
 
     UADProfile profile;
     for (auto it = std::next(heading); it != all.end(); ++it) {
+        if (lengthOf(*it) > maxLineLength)
+            throw ParseError{ParseError::lineTooLong};
         const QString line = TextTrimming::trimSpacesAndTabs(*it);
         if (line.startsWith(QLatin1String("---")))
             break;
@@ -68,6 +89,8 @@ UADProfile UADProfile::parse(QStringView text) {
         const QString status = TextTrimming::trimSpacesAndTabs(QStringView(line).sliced(colon + 1));
         if (name.isEmpty() || status.isEmpty())
             continue;
+        if (profile.licenses.size() == maxLicenses)
+            throw ParseError{ParseError::tooManyLicenses};
         profile.licenses.append({name, status});
         if (!UADLicense::classify(status).isRecognized)
             profile.unknownStatuses.append(name + QStringLiteral(" : ") + status);

@@ -15,9 +15,13 @@ namespace orvane {
 struct UADProfile {
     static inline const QString sectionTitle = QStringLiteral("UAD-2 Plug-in Authorizations");
     static inline const QString defaultFileName = QStringLiteral("UADSystemProfile.txt");
+    // Real profiles hold a few hundred licences on short lines; a file past these bounds is
+    // refused before it costs the matcher seconds and memory.
+    static constexpr qsizetype maxLicenses = 20000;
+    static constexpr qsizetype maxLineLength = 4096;
 
     struct ParseError {
-        enum Kind { sectionNotFound, empty };
+        enum Kind { sectionNotFound, empty, tooManyLicenses, lineTooLong };
         Kind kind;
 
         QString description() const;
@@ -29,7 +33,8 @@ struct UADProfile {
     // "name : status" of each licence whose status is not recognised, in file order.
     QStringList unknownStatuses;
 
-    // Throws ParseError when no line holds the heading or its section holds no licence line.
+    // Throws ParseError when no line holds the heading, when its section holds no licence line,
+    // more than maxLicenses of them or a line longer than maxLineLength characters.
     static UADProfile parse(QStringView text);
 
     static int authorizedCount(const QList<UADLicense>& licenses);

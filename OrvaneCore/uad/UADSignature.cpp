@@ -26,16 +26,22 @@ void UADSignature::remove(const QString& token) {
     generics.remove(token);
 }
 
-QSet<QString> UADSignature::distinctive() const {
-    return QSet<QString>(models).unite(words).unite(letters);
+UADTokenSet UADSignature::distinctive() const {
+    return models.united(words).united(letters);
 }
 
-QSet<QString> UADSignature::vocabulary() const {
-    return distinctive().unite(generics);
+UADTokenSet UADSignature::vocabulary() const {
+    return distinctive().united(generics);
 }
 
 bool UADSignature::inVocabulary(const QString& token) const {
     return models.contains(token) || words.contains(token) || letters.contains(token) || generics.contains(token);
+}
+
+void UADSignature::squeeze() {
+    for (UADTokenSet* set : {&models, &words, &letters, &generics, &markers})
+        set->squeeze();
+    ordered.squeeze();
 }
 
 } // namespace orvane

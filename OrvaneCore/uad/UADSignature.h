@@ -3,19 +3,20 @@
 // into models, words, letters and generic product words, its edition markers, and the sorted
 // tokens in the order of the name. A token's set depends on its text alone.
 
-#include <QSet>
+#include "OrvaneCore/uad/UADTokenSet.h"
+
 #include <QString>
 #include <QStringList>
 
 namespace orvane {
 
 struct UADSignature {
-    QSet<QString> models;
-    QSet<QString> words;
-    QSet<QString> letters;
-    QSet<QString> generics;
+    UADTokenSet models;
+    UADTokenSet words;
+    UADTokenSet letters;
+    UADTokenSet generics;
     // A subset of {"legacy", "classic"}; never in `ordered`.
-    QSet<QString> markers;
+    UADTokenSet markers;
     // Every token that went into the four sets, duplicates kept; merges leave it as it is.
     QStringList ordered;
 
@@ -26,10 +27,12 @@ struct UADSignature {
     void remove(const QString& token);
 
     // models + words + letters.
-    QSet<QString> distinctive() const;
+    UADTokenSet distinctive() const;
     // distinctive() + generics.
-    QSet<QString> vocabulary() const;
+    UADTokenSet vocabulary() const;
     bool inVocabulary(const QString& token) const;
+    // Gives back the room that building left, for a signature kept in an index.
+    void squeeze();
 
     bool operator==(const UADSignature&) const = default;
 };

@@ -9,6 +9,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QStackedWidget>
@@ -22,6 +23,9 @@ using platform::SymbolIcons;
 namespace {
 
 using Tint = UADAuthorizationModel::Tint;
+
+// The pages of the body.
+enum Page { placeholderPage, listPage, workingPage };
 
 QColor colorOf(Tint tint) {
     switch (tint) {
@@ -193,6 +197,24 @@ UADAuthorizationView::UADAuthorizationView(UADAuthorizationModel& model, QWidget
     list_->setSpacing(6);
     scroll->setWidget(listWidget);
     body_->addWidget(scroll);
+
+    // While the plug-ins are classified: a busy bar and what is being done.
+    auto* working = new QWidget;
+    auto* workingLayout = new QVBoxLayout(working);
+    workingLayout->setContentsMargins(16, 16, 16, 16);
+    workingLayout->setSpacing(10);
+    workingLayout->addStretch();
+    auto* busy = new QProgressBar;
+    busy->setRange(0, 0);
+    busy->setTextVisible(false);
+    busy->setFixedWidth(240);
+    workingLayout->addWidget(busy, 0, Qt::AlignHCenter);
+    workingText_ = captionLabel();
+    workingText_->setWordWrap(true);
+    workingText_->setAlignment(Qt::AlignHCenter);
+    workingLayout->addWidget(workingText_);
+    workingLayout->addStretch();
+    body_->addWidget(working);
     root->addWidget(body_, 1);
     root->addWidget(divider());
 
@@ -261,11 +283,12 @@ void UADAuthorizationView::refresh() {
     ageWarning_->findChild<QLabel*>(QStringLiteral("ageText"))->setText(age);
     ageWarning_->setVisible(!age.isEmpty());
     summary_->setText(model_.summary());
-    summary_->setVisible(model_.profile().has_value());
+    summary_->setVisible(!model_.summary().isEmpty());
     errorText_->setText(model_.errorMessage().value_or(QString()));
     errorLine_->setVisible(model_.showsErrorLine());
     placeholderDescription_->setText(model_.placeholderDescription());
-    body_->setCurrentIndex(model_.profile() ? 1 : 0);
+    workingText_->setText(model_.workingText());
+    body_->setCurrentIndex(model_.isWorking() ? workingPage : model_.profile() ? listPage : placeholderPage);
 
     if (listedRows() != listedRows_ || groupHeadings_.isEmpty() == model_.profile().has_value())
         rebuildList();
@@ -291,7 +314,7 @@ void UADAuthorizationView::refresh() {
     const QSignalBlocker blocker(autoReapply_);
     autoReapply_->setChecked(model_.autoReapply());
     footerCount_->setText(model_.footerCount());
-    footerCount_->setVisible(model_.profile().has_value());
+    footerCount_->setVisible(!model_.footerCount().isEmpty());
     apply_->setEnabled(model_.canApply());
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The content of the window "Plugins UAD autorisés": draws a UADAuthorizationModel (header,
 // file box, the four verdict groups of check-box rows, footer) and sends its controls to it.
-// Reads the profile again each time it is shown; Escape cancels, Return applies.
+// Reads the profile again each time it is shown, and shows a busy page while the plug-ins are
+// classified; Escape cancels, Return applies.
 
 #include "OrvaneCore/uad/UADAuthorizationModel.h"
 
@@ -47,6 +48,7 @@ private:
     QLabel* errorText_;
     QStackedWidget* body_;
     QLabel* placeholderDescription_;
+    QLabel* workingText_;
     QVBoxLayout* list_;
     QCheckBox* autoReapply_;
     QLabel* footerCount_;

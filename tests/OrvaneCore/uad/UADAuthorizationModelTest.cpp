@@ -1,7 +1,8 @@
 #include "OrvaneCore/uad/UADAuthorizationModel.h"
-#include "OrvaneCore/services/ToastController.h"
 #include "OrvaneCore/model/Orvane.h"
+#include "OrvaneCore/services/ToastController.h"
 #include "platform/SharedInstance.h"
+#include "platform/Worker.h"
 #include "tests/support/core/FakeDAWDriver.h"
 #include "tests/support/core/LibraryServices.h"
 #include "tests/support/core/NoScreens.h"
@@ -55,9 +56,15 @@ protected:
                                                                                                 .toasts = &toasts,
                                                                                                 .prompter = &prompter,
                                                                                                 .clock = &clock,
-                                                                                                .paths = &paths});
+                                                                                                .paths = &paths,
+                                                                                                .queue = &queue});
         }
         return *made;
+    }
+
+    // Until the worker's classification is in.
+    void settle() {
+        ASSERT_TRUE(queue.runUntil([&] { return !model().isWorking(); }));
     }
 
     QStringList names() const {
@@ -96,12 +103,14 @@ TEST_F(UADAuthorizationModelTest, OpensTheDesktopFileElseTheLastAppliedOneElseNo
     const QString saved = write("saved.txt", profileText);
     uad.apply({}, {}, {}, saved, now);
     model().loadInitialProfile();
+    settle();
     EXPECT_EQ(model().fileURL(), saved);
     EXPECT_EQ(names(), (QStringList{"Neve 1073 Preamp", "Pultec EQP-1A"}));
 
     const QString onDesktop = QDir(desktop.path()).filePath("UADSystemProfile.txt");
     QFile::copy(saved, onDesktop);
     model().loadInitialProfile();
+    settle();
     EXPECT_EQ(model().fileURL(), onDesktop);
     EXPECT_EQ(model().fileSymbol(), "doc.text");
     EXPECT_EQ(model().summary(), "3 licences lues : 1 autorisée, 0 en démo, 2 non autorisées (dont 1 état inconnu) — "
@@ -138,6 +147,13 @@ TEST_F(UADAuthorizationModelTest, AFailedReadingKeepsTheFileClearsTheProfileAndI
         {write("notes.txt", "Neve 1073: Authorized\n"),
          QString::fromUtf8("Section « UAD-2 Plug-in Authorizations » introuvable : est-ce bien un profil système UAD "
                            "détaillé ?")},
+        {write("many.txt", "UAD-2 Plug-in Authorizations\n" + QByteArray("Neve 1073: Authorized\n").repeated(20001)),
+         QString::fromUtf8(
+             "Plus de 20\u202F000 licences dans la section « UAD-2 Plug-in Authorizations » : est-ce bien "
+             "un profil système UAD détaillé ?")},
+        {write("long.txt", "UAD-2 Plug-in Authorizations\nNeve 1073: " + QByteArray(4097, 'a') + "\n"),
+         QString::fromUtf8("Une ligne de la section « UAD-2 Plug-in Authorizations » dépasse 4\u202F096 caractères : "
+                           "est-ce bien un profil système UAD détaillé ?")},
     };
     for (const auto& [path, description] : cases) {
         model().read(write("good.txt", profileText));
@@ -152,6 +168,62 @@ TEST_F(UADAuthorizationModelTest, AFailedReadingKeepsTheFileClearsTheProfileAndI
         EXPECT_EQ(journal.entries().back().level, LogLevel::error);
         EXPECT_EQ(journal.entries().back().message, "Profil UAD — lecture impossible de " + path + " : " + description);
     }
+}
+
+TEST_F(UADAuthorizationModelTest, ClassifiesOnAWorkerWhileShowingThatItWorks) {
+    library.setScannedPlugins({plugin("p", "Pultec EQP-1A"), plugin("n", "Neve 1073 Preamp")});
+    int changes = 0;
+    QObject::connect(&model(), &UADAuthorizationModel::changed, [&] { ++changes; });
+    const QString authorising =
+        write("authorising.txt", "UAD-2 Plug-in Authorizations\nNeve 1073 Preamp: Authorized\n");
+    model().read(authorising);
+    EXPECT_TRUE(model().isWorking());
+    EXPECT_EQ(changes, 1);
+    EXPECT_TRUE(model().profile());
+    EXPECT_TRUE(model().entries().isEmpty());
+    EXPECT_FALSE(model().canApply());
+    EXPECT_EQ(model().workingText(), QString::fromUtf8("Classement de 2 plugins UAD selon 1 licence…"));
+    EXPECT_EQ(model().summary(), "");
+    EXPECT_EQ(model().footerCount(), "");
+    model().apply();
+    EXPECT_FALSE(uad.savedProfile());
+
+    // A later reading wins over the classification still running for an earlier one.
+    model().read(write("refusing.txt", profileText));
+    settle();
+    platform::Worker::waitForAll();
+    queue.runPending();
+    EXPECT_EQ(model().fileURL(), folder.filePath("refusing.txt"));
+    ASSERT_EQ(names(), (QStringList{"Neve 1073 Preamp", "Pultec EQP-1A"}));
+    EXPECT_EQ(model().entries()[0].result.verdict, Verdict::notAuthorized);
+    EXPECT_EQ(model().workingText(), "");
+    EXPECT_TRUE(model().canApply());
+    EXPECT_EQ(changes, 3);
+
+    // A refused file during a classification leaves no entries behind.
+    model().read(authorising);
+    model().read(write("many.txt", "UAD-2 Plug-in Authorizations\n" + QByteArray("A: Authorized\n").repeated(20001)));
+    EXPECT_FALSE(model().isWorking());
+    platform::Worker::waitForAll();
+    queue.runPending();
+    EXPECT_FALSE(model().profile());
+    EXPECT_TRUE(model().entries().isEmpty());
+}
+
+TEST_F(UADAuthorizationModelTest, WithoutUniversalAudioPlugInsNothingIsClassified) {
+    library.setScannedPlugins({AudioPlugin{.id = "x", .name = "Other", .manufacturer = "Acme", .keyOverride = "x"}});
+    QByteArray large = "UAD-2 Plug-in Authorizations\n";
+    for (int i = 0; i < 20000; ++i)
+        large += "Plug-in Product " + QByteArray::number(i) + " Mk2: Authorized\n";
+    model().read(write("large.txt", large));
+    EXPECT_FALSE(model().isWorking());
+    ASSERT_TRUE(model().profile());
+    EXPECT_EQ(model().profile()->licenses.size(), 20000);
+    EXPECT_TRUE(model().canApply());
+    // No work went to a worker: nothing comes back to the main thread.
+    platform::Worker::waitForAll();
+    EXPECT_EQ(queue.runPending(), 0);
+    EXPECT_TRUE(model().entries().isEmpty());
 }
 
 TEST_F(UADAuthorizationModelTest, WarnsOfAProfileOlderThanThirtyDays) {
@@ -191,6 +263,7 @@ TEST_F(UADAuthorizationModelTest, UntickingALinkedMonoUnticksItsStereoRowAndItsS
     mono2.visualKeyOverride = "stereo";
     library.setScannedPlugins({mono, plugin("stereo", "Pultec EQP-1A"), mono2, plugin("n", "Neve 1073 Preamp")});
     model().read(write("profile.txt", profileText));
+    settle();
     ASSERT_EQ(names(), (QStringList{"Neve 1073 Preamp", "Pultec EQP-1A", "Pultec EQP-1A (m)", "Pultec EQP-1A (m) "}));
 
     model().setVisible(false, 2);

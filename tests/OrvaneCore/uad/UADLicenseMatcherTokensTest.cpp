@@ -8,7 +8,7 @@ namespace {
 
 using Signature = UADLicenseMatcher::Signature;
 
-QSet<QString> set(const QStringList& tokens) {
+UADTokenSet set(const QStringList& tokens) {
     return {tokens.begin(), tokens.end()};
 }
 
@@ -79,19 +79,19 @@ TEST(UADLicenseMatcherTokensTest, SortsTokensIntoTheSetsOfTheSignature) {
 TEST(UADLicenseMatcherTokensTest, MergesNeighboursTheVocabularyHoldsAndReclassifiesThem) {
     const Signature pultec = UADLicenseMatcher::signature(QString("Pultec EQP 1A"));
     const Signature merged = UADLicenseMatcher::mergeAdjacent(pultec, {"eqp1a"});
-    EXPECT_EQ(merged.models, QSet<QString>{"eqp1a"});
-    EXPECT_EQ(merged.words, QSet<QString>{"pultec"});
+    EXPECT_EQ(merged.models, UADTokenSet{"eqp1a"});
+    EXPECT_EQ(merged.words, UADTokenSet{"pultec"});
     EXPECT_EQ(merged.ordered, pultec.ordered);
     EXPECT_EQ(UADLicenseMatcher::mergeAdjacent(pultec, {}), pultec);
 
     // Overlapping pairs are each tested on the name as it was.
     const Signature abc =
         UADLicenseMatcher::mergeAdjacent(UADLicenseMatcher::signature(QString("a b c")), {"ab", "bc"});
-    EXPECT_EQ(abc.words, (QSet<QString>{"ab", "bc"}));
+    EXPECT_EQ(abc.words, (UADTokenSet{"ab", "bc"}));
     EXPECT_TRUE(abc.letters.isEmpty());
     // A joined generic word counts as generic.
     const Signature tape = UADLicenseMatcher::mergeAdjacent(UADLicenseMatcher::signature(QString("Ta Pe")), {"tape"});
-    EXPECT_EQ(tape.generics, QSet<QString>{"tape"});
+    EXPECT_EQ(tape.generics, UADTokenSet{"tape"});
     EXPECT_TRUE(tape.words.isEmpty());
 }
 
@@ -113,7 +113,7 @@ TEST(UADLicenseMatcherTokensTest, TellsNearModelNumbersAndVersionTokens) {
     }
     const Signature licence = UADLicenseMatcher::signature(QString("Universal Audio 610 Tube Preamp"));
     EXPECT_TRUE(UADLicenseMatcher::hasCompatibleModel(QString("610b"), licence));
-    EXPECT_EQ(UADLicenseMatcher::nearModels({"610b", "610", "1073"}, licence), QSet<QString>{"610b"});
+    EXPECT_EQ(UADLicenseMatcher::nearModels({"610b", "610", "1073"}, licence), UADTokenSet{"610b"});
 
     for (const char* token : {"mk2", "mkii", "v3", "viv", "mk10"})
         EXPECT_TRUE(UADLicenseMatcher::isVersionToken(QString(token))) << token;

@@ -75,6 +75,56 @@ TEST(UADProfileTest, FailsWithoutTheHeadingOrWithoutALicenceAfterIt) {
               QString::fromUtf8("Aucune licence lue dans la section « UAD-2 Plug-in Authorizations »."));
 }
 
+// A section of `count` lines "Product i: Authorized".
+QString licenceLines(qsizetype count) {
+    QString lines;
+    for (qsizetype i = 0; i < count; ++i)
+        lines += QStringLiteral("Product %1: Authorized\n").arg(i);
+    return lines;
+}
+
+// A licence line of exactly `length` characters, each `character`.
+QString lineOf(qsizetype length, const QString& character = "a") {
+    const QString status = ": Authorized";
+    return character.repeated(length - status.size()) + status;
+}
+
+TEST(UADProfileTest, RefusesMoreLicencesOrLongerLinesThanAProfileHolds) {
+    using Kind = UADProfile::ParseError::Kind;
+    const QString heading = "UAD System Profile\nUAD-2 Plug-in Authorizations\n";
+    const QString astral = QString::fromUtf8("\U0001D11E"); // two UTF-16 units, one character
+    const struct {
+        const char* what;
+        QString text;
+        std::optional<Kind> error;
+    } cases[] = {
+        {"20,000 licences", heading + licenceLines(20000), std::nullopt},
+        {"20,001 licences", heading + licenceLines(20001), Kind::tooManyLicenses},
+        {"20,000 licences among other lines", heading + "no colon\n\n : x\n" + licenceLines(20000), std::nullopt},
+        {"20,001 lines, the last after the section", heading + licenceLines(20000) + "---\nLast: Authorized\n",
+         std::nullopt},
+        {"a line of 4,096 characters", heading + lineOf(4096) + "\n", std::nullopt},
+        {"a line of 4,097 characters", heading + "Neve: Authorized\n" + lineOf(4097) + "\n", Kind::lineTooLong},
+        {"a line of 4,097 blanks", heading + "Neve: Authorized\n" + QString(4097, u' ') + "\n", Kind::lineTooLong},
+        {"4,096 characters of two units", heading + lineOf(4096 - 12, astral) + "aaaaaaaaaaaa\n", std::nullopt},
+        {"4,097 characters of two units", heading + lineOf(4097 - 12, astral) + "aaaaaaaaaaaa\n", Kind::lineTooLong},
+        {"a long line before the heading", lineOf(10000) + "\n" + heading + "Neve: Authorized", std::nullopt},
+        {"a long line after the section", heading + "Neve: Authorized\n---\n" + lineOf(10000), std::nullopt},
+    };
+    for (const auto& c : cases) {
+        const auto error = parseError(c.text);
+        EXPECT_EQ(error ? std::optional<Kind>(error->kind) : std::nullopt, c.error) << c.what;
+    }
+    EXPECT_EQ(UADProfile::parse(heading + licenceLines(20000)).licenses.size(), 20000);
+    EXPECT_EQ(
+        UADProfile::ParseError{Kind::tooManyLicenses}.description(),
+        QString::fromUtf8("Plus de 20\u202F000 licences dans la section « UAD-2 Plug-in Authorizations » : est-ce "
+                          "bien un profil système UAD détaillé ?"));
+    EXPECT_EQ(UADProfile::ParseError{Kind::lineTooLong}.description(),
+              QString::fromUtf8("Une ligne de la section « UAD-2 Plug-in Authorizations » dépasse 4\u202F096 "
+                                "caractères : est-ce bien un profil système UAD détaillé ?"));
+}
+
 TEST(UADProfileTest, CountsUnrecognisedStatusesAsNotAuthorised) {
     const UADProfile profile = UADProfile::parse(
         QString("UAD-2 Plug-in Authorizations\nA: Authorized\nB: Demo active\nC: Demo not started\nD: Trial\n"));

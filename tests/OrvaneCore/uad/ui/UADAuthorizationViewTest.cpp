@@ -1,7 +1,7 @@
 #include "OrvaneCore/uad/ui/UADAuthorizationView.h"
 #include "OrvaneCore/cards/Palette.h"
-#include "OrvaneCore/services/ToastController.h"
 #include "OrvaneCore/model/Orvane.h"
+#include "OrvaneCore/services/ToastController.h"
 #include "platform/SharedInstance.h"
 #include "tests/support/core/FakeDAWDriver.h"
 #include "tests/support/core/LibraryServices.h"
@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QStyle>
 #include <QStyleFactory>
@@ -37,13 +38,34 @@ protected:
                                    plugin("lexicon", "Lexicon 224"), plugin("uadx", "UADx Ampeg SVT-VR")});
     }
 
-    void writeDesktopProfile() {
+    void writeDesktopProfile(const QByteArray& text = "UAD-2 Plug-in Authorizations\n"
+                                                      "Neve 1073 Preamp: Not Authorized\n"
+                                                      "Pultec Passive EQ Collection: Authorized\n"
+                                                      "Fairchild 670: Trial\n") {
         QFile file(QDir(desktop.path()).filePath("UADSystemProfile.txt"));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("UAD-2 Plug-in Authorizations\n"
-                   "Neve 1073 Preamp: Not Authorized\n"
-                   "Pultec Passive EQ Collection: Authorized\n"
-                   "Fairchild 670: Trial\n");
+        file.write(text);
+    }
+
+    // The shown labels holding `text`, each tall enough for its wrapped lines.
+    int shownWhole(const QString& text) {
+        QCoreApplication::processEvents();
+        int shown = 0;
+        for (QLabel* label : view.findChildren<QLabel*>()) {
+            if (label->text() != text || !label->isVisible())
+                continue;
+            ++shown;
+            EXPECT_GE(label->height(), label->heightForWidth(label->width())) << text.toStdString();
+        }
+        return shown;
+    }
+
+    QPushButton* button(const QString& title) {
+        for (QPushButton* button : view.findChildren<QPushButton*>()) {
+            if (button->text() == title)
+                return button;
+        }
+        return nullptr;
     }
 
     // The look the windowed programs install, for the pictures.
@@ -92,7 +114,8 @@ protected:
                                                                               .toasts = &toasts,
                                                                               .prompter = &prompter,
                                                                               .clock = &clock,
-                                                                              .paths = &paths}};
+                                                                              .paths = &paths,
+                                                                              .queue = &queue}};
     // A widget does not own its style: this one outlives the view.
     std::unique_ptr<QStyle> fusion{QStyleFactory::create("Fusion")};
     UADAuthorizationView view{model};
@@ -104,6 +127,7 @@ TEST_F(UADAuthorizationViewTest, ShowingReadsTheDesktopProfileAndReturnApplies) 
     model.setExpanded(UADLicenseMatcher::Verdict::authorized, true);
     view.resize(720, 680);
     view.show();
+    ASSERT_TRUE(queue.runUntil([&] { return !model.isWorking(); }));
     ASSERT_TRUE(model.profile());
     EXPECT_EQ(rowBoxes().size(), 5);
     shoot("uad-authorizations-loaded");
@@ -123,6 +147,46 @@ TEST_F(UADAuthorizationViewTest, ShowingReadsTheDesktopProfileAndReturnApplies) 
     EXPECT_FALSE(view.isVisible());
     EXPECT_EQ(uad.corrections(), (QHash<QString, bool>{{"stereo", false}}));
     EXPECT_EQ(toasts.model().message(), QString::fromUtf8("Profil UAD appliqué : 3 plugins UAD masqués."));
+}
+
+TEST_F(UADAuthorizationViewTest, ShowsABusyPageWhileThePlugInsAreClassified) {
+    writeDesktopProfile();
+    darken();
+    view.resize(640, 560);
+    view.show();
+    ASSERT_TRUE(model.isWorking());
+    QProgressBar* busy = view.findChild<QProgressBar*>();
+    ASSERT_TRUE(busy);
+    EXPECT_TRUE(busy->isVisible());
+    EXPECT_EQ(shownWhole(QString::fromUtf8("Classement de 5 plugins UAD selon 3 licences…")), 1);
+    EXPECT_FALSE(button("Appliquer")->isEnabled());
+    EXPECT_TRUE(rowBoxes().isEmpty() || !rowBoxes().first()->isVisible());
+    shoot("uad-authorizations-working");
+
+    ASSERT_TRUE(queue.runUntil([&] { return !model.isWorking(); }));
+    EXPECT_FALSE(busy->isVisible());
+    EXPECT_TRUE(button("Appliquer")->isEnabled());
+    EXPECT_EQ(rowBoxes().size(), 5);
+}
+
+TEST_F(UADAuthorizationViewTest, ARefusedProfileSaysWhyInTheWindowAndTheJournal) {
+    writeDesktopProfile("UAD-2 Plug-in Authorizations\n" + QByteArray("Neve 1073: Authorized\n").repeated(20001));
+    darken();
+    view.resize(640, 560);
+    view.show();
+    EXPECT_FALSE(model.isWorking());
+    EXPECT_FALSE(model.profile());
+    const QString message = QString::fromUtf8("Plus de 20\u202F000 licences dans la section « UAD-2 Plug-in "
+                                              "Authorizations » : est-ce bien un profil système UAD détaillé ?");
+    // In red in the file box, and as the placeholder's description.
+    EXPECT_EQ(shownWhole(message), 2);
+    EXPECT_FALSE(button("Appliquer")->isEnabled());
+    ASSERT_FALSE(journal.entries().empty());
+    EXPECT_EQ(journal.entries().back().level, LogLevel::error);
+    EXPECT_EQ(journal.entries().back().message, "Profil UAD — lecture impossible de " +
+                                                    QDir(desktop.path()).filePath("UADSystemProfile.txt") + " : " +
+                                                    message);
+    shoot("uad-authorizations-refused");
 }
 
 TEST_F(UADAuthorizationViewTest, WithoutAProfileEscapeClosesAndReturnDoesNothing) {
