@@ -2,18 +2,25 @@
 
 #include "AbletonOrvane/bridge/AbletonUserLibrary.h"
 #include "AbletonOrvane/bridge/BridgeMonitor.h"
+#include "AbletonOrvane/bridge/BridgeRequest.h"
 #include "AbletonOrvane/bridge/BridgeToken.h"
 #include "AbletonOrvane/bridge/RemoteScriptInstaller.h"
 #include "AbletonOrvane/capture/LiveVisualCapture.h"
+#include "AbletonOrvane/driver/AbletonApp.h"
 #include "AbletonOrvane/driver/AbletonDAWDriver.h"
 #include "AbletonOrvane/startup/AbletonStartUp.h"
 #include "OrvaneCore/insertion/DAWWarningCenter.h"
 #include "OrvaneCore/insertion/InsertionCenter.h"
 #include "OrvaneCore/library/PluginLibrary.h"
+#include "OrvaneCore/model/Orvane.h"
 #include "OrvaneCore/shell/AppCoordinator.h"
 #include "platform/MainBundle.h"
+#include "platform/Worker.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QTimer>
 
 namespace orvane::live {
 
@@ -40,6 +47,59 @@ BridgeClient::Environment clientEnvironment() {
     return environment;
 }
 
+// Whether Live's plug-in list (read with its device list) was read since `start`.
+bool liveListsReadSince(const QDateTime& start) {
+    const auto driver = std::dynamic_pointer_cast<AbletonDAWDriver>(Orvane::driver());
+    const auto list = driver ? driver->source().cachedList() : std::nullopt;
+    return list && list->date >= start;
+}
+
+// The pictures show Live's lists: once Live runs and OrvaneBridge answers, the lists are read
+// (unless the launch read them already); then `ready` waits for the library to stay idle 1.5 s,
+// past the rescan a changed device list starts a second after the read. Without Live for a
+// minute, the pictures show what there is.
+void awaitLiveLists(std::function<void()> ready) {
+    struct State {
+        bool probing = false;
+        bool read = false;
+        QElapsedTimer waited;
+        QElapsedTimer idle;
+    };
+    auto state = std::make_shared<State>();
+    state->waited.start();
+    auto* timer = new QTimer(QCoreApplication::instance());
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, state, ready = std::move(ready)] {
+        PluginLibrary& library = AppCoordinator::shared().library();
+        const bool busy = library.isScanning() || library.isRefreshingExternal();
+        state->read = state->read || liveListsReadSince(BridgeClient::appStartDate());
+        if (state->read || state->waited.elapsed() > 60'000) {
+            if (busy || !state->idle.isValid())
+                state->idle.start();
+            else if (state->idle.elapsed() >= 1'500) {
+                timer->stop();
+                timer->deleteLater();
+                ready();
+            }
+            return;
+        }
+        if (state->probing || busy || !AbletonApp::runningApplication())
+            return;
+        state->probing = true;
+        platform::Worker::run(
+            timer,
+            [] {
+                BridgeClient(clientEnvironment()).send(BridgeRequest::ping(), BridgeMonitor::probeTimeout);
+                return true;
+            },
+            [state](const platform::WorkOutcome<bool>& answered) {
+                state->probing = false;
+                if (answered.isSuccess())
+                    AppCoordinator::shared().library().refreshExternalPlugins(false);
+            });
+    });
+    timer->start(250);
+}
+
 } // namespace
 
 EditionProgram::Edition AbletonOrvaneApp::edition() {
@@ -55,7 +115,9 @@ EditionProgram::Edition AbletonOrvaneApp::edition() {
 
 int AbletonOrvaneApp::run(int& argc, char** argv) {
     BridgeClient::appStartDate();
-    EditionProgram program(edition());
+    EditionProgram::Edition live = edition();
+    live.awaitShots = &awaitLiveLists;
+    EditionProgram program(std::move(live));
 
     std::optional<BridgeMonitor> monitor;
     AbletonStartUp startUp({

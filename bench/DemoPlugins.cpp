@@ -1,6 +1,7 @@
 // Fills the demo's system root and home with plug-ins: 120 products of 10 makers, as Audio Units
 // (a few legacy, some with channel variants, a fifth of them in the home folder), most also as
-// VST3 and some as VST. The same arguments always give the same files.
+// VST3 (each declaring its vendor and category, as a real bundle's moduleinfo.json does) and some
+// as VST (naming their maker). The same arguments always give the same files.
 //   orvane_demo_plugins <system root> <home>
 
 #include "bench/support/SyntheticPluginFolder.h"
@@ -8,6 +9,10 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 
 #include <cstdio>
 
@@ -36,16 +41,45 @@ int writeLegacyBundles(const QString& components) {
     return written;
 }
 
+// The moduleinfo.json of the product's VST3 bundle, as its maker writes one: a class for each of
+// its Audio Units (both variants of a product that has two), with their vendor, kind and version.
+bool writeModuleInfo(const QString& bundle, const SyntheticPluginFolder::Plugin& p, const QStringList& classNames) {
+    const QStringList subCategories =
+        p.typeCode == QLatin1String("aumu") ? QStringList{"Instrument", "Synth"} : QStringList{"Fx"};
+    const QString version =
+        QStringLiteral("%1.%2.%3").arg(p.version >> 16).arg((p.version >> 8) & 0xff).arg(p.version & 0xff);
+    QJsonArray classes;
+    for (const QString& name : classNames)
+        classes.append(QJsonObject{{"Category", "Audio Module Class"},
+                                   {"Name", name},
+                                   {"Vendor", p.manufacturer},
+                                   {"Version", version},
+                                   {"Sub Categories", QJsonArray::fromStringList(subCategories)}});
+    const QJsonObject module{
+        {"Name", p.name}, {"Factory Info", QJsonObject{{"Vendor", p.manufacturer}}}, {"Classes", classes}};
+    QDir().mkpath(bundle + QStringLiteral("/Contents/Resources"));
+    QFile file(bundle + QStringLiteral("/Contents/Resources/moduleinfo.json"));
+    return file.open(QIODevice::WriteOnly) && file.write(QJsonDocument(module).toJson()) > 0;
+}
+
 // The VST3 and VST copies of the products the Audio Unit folders hold.
-int writeOtherFormats(const QString& plugIns, int first, int count) {
+int writeOtherFormats(const QString& plugIns, int first, int count, const SyntheticPluginFolder::Result& audioUnits) {
     int written = 0;
     for (int index = first; index < first + count; ++index) {
         const SyntheticPluginFolder::Plugin p = SyntheticPluginFolder::plugin(index, makers);
         const QVariantMap info = BundleFixture::info(QStringLiteral("com.demo.%1").arg(index), QStringLiteral("1.0"));
-        if (index % 3 != 2)
-            written += BundleFixture::write(plugIns + QStringLiteral("/VST3/%1.vst3").arg(p.name), info);
-        if (index % 5 == 0)
-            written += BundleFixture::write(plugIns + QStringLiteral("/VST/%1.vst").arg(p.name), info);
+        const QStringList names = audioUnits.variantNames.value(p.name, {p.name});
+        if (index % 3 != 2) {
+            const QString bundle = plugIns + QStringLiteral("/VST3/%1.vst3").arg(p.name);
+            written += BundleFixture::write(bundle, info) && writeModuleInfo(bundle, p, names);
+        }
+        // A VST bundle holds one plug-in and names its maker in its copyright notice.
+        if (index % 5 == 0) {
+            QVariantMap vst = info;
+            vst.insert(QStringLiteral("NSHumanReadableCopyright"), QStringLiteral("© 2026 ") + p.manufacturer);
+            for (const QString& name : names)
+                written += BundleFixture::write(plugIns + QStringLiteral("/VST/%1.vst").arg(name), vst);
+        }
     }
     return written;
 }
@@ -73,8 +107,8 @@ int main(int argc, char** argv) {
     const auto home = SyntheticPluginFolder::write(homePlugIns + QStringLiteral("/Components"), options);
 
     const int legacy = writeLegacyBundles(systemPlugIns + QStringLiteral("/Components"));
-    const int others = writeOtherFormats(systemPlugIns, 0, systemProducts) +
-                       writeOtherFormats(homePlugIns, systemProducts, homeProducts);
+    const int others = writeOtherFormats(systemPlugIns, 0, systemProducts, system) +
+                       writeOtherFormats(homePlugIns, systemProducts, homeProducts, home);
     std::printf("Demo plug-ins: %d products of %d makers (%d legacy), %d Audio Unit records, %d VST3 and VST bundles\n",
                 int(system.bundlePaths.size() + home.bundlePaths.size()) + legacy, makers, legacy,
                 system.plugins + home.plugins + legacy, others);

@@ -6,6 +6,13 @@
 set(ORVANE_BUILD_NUMBER "1" CACHE STRING "The build number written into the bundles' Info.plist")
 set(ORVANE_APPLICATIONS_DIR "${CMAKE_BINARY_DIR}/Applications")
 set(ORVANE_GUIDES "Guide d'utilisation" "Guide d'installation")
+# The build-time renderer is a Qt program: it gets a runtime folder of its own (private, as Qt
+# requires), whatever the environment of the build.
+set(ORVANE_TOOL_RUNTIME_DIR "${CMAKE_BINARY_DIR}/tool-runtime")
+file(MAKE_DIRECTORY "${ORVANE_TOOL_RUNTIME_DIR}")
+file(CHMOD "${ORVANE_TOOL_RUNTIME_DIR}" DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
+set(ORVANE_RENDER_GUIDE "${CMAKE_COMMAND}" -E env "XDG_RUNTIME_DIR=${ORVANE_TOOL_RUNTIME_DIR}"
+    "$<TARGET_FILE:orvane_render_guide>")
 
 # orvane_add_app_bundle(<name> SOURCES <file>... LINK <lib>... ICON_LETTER <letter> [GUIDES]
 #                       [RESOURCES <source folder> <folder under Contents/Resources>]...
@@ -24,7 +31,7 @@ function(orvane_add_app_bundle name)
 
     set(resources "${contents}/Resources/${name}.png")
     add_custom_command(OUTPUT "${resources}"
-        COMMAND orvane_render_guide icon "${contents}/Resources/${name}.png" "${ARG_ICON_LETTER}"
+        COMMAND ${ORVANE_RENDER_GUIDE} icon "${contents}/Resources/${name}.png" "${ARG_ICON_LETTER}"
         DEPENDS orvane_render_guide
         COMMENT "Drawing the icon of ${name}" VERBATIM)
     if(ARG_GUIDES)
@@ -34,7 +41,7 @@ function(orvane_add_app_bundle name)
             # A guide missing from help/ stops the build here.
             add_custom_command(OUTPUT "${pdf}"
                 COMMAND "${CMAKE_COMMAND}" -E make_directory "${contents}/Resources/Aide"
-                COMMAND orvane_render_guide pdf "${source}" "${pdf}" "${name}"
+                COMMAND ${ORVANE_RENDER_GUIDE} pdf "${source}" "${pdf}" "${name}"
                 DEPENDS "${source}" orvane_render_guide
                 COMMENT "Rendering ${guide} of ${name}" VERBATIM)
             list(APPEND resources "${pdf}")

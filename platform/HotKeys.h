@@ -3,6 +3,7 @@
 // stand-in for the Carbon hot-key calls HotKeyManager is written against. Key codes and modifier
 // masks are macOS virtual key codes and Carbon modifier bits; statuses keep the Carbon values.
 
+#include <QString>
 #include <QtGlobal>
 #include <functional>
 #include <memory>
@@ -40,6 +41,9 @@ public:
     };
 
     virtual ~HotKeys() = default;
+
+    // What a refused claim's status means, in words for the log.
+    virtual QString refusalText(qint32 status) const;
 
     // Installs the one press handler; false when none could be installed.
     virtual bool installHandler(Handler handler) = 0;

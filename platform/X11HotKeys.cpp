@@ -155,6 +155,15 @@ HotKeys::Claim X11HotKeys::claim(quint32 keyCode, quint32 modifiers, quint32 id)
     return {noErr, reference};
 }
 
+QString X11HotKeys::refusalText(qint32 status) const {
+    if (!connection_)
+        return QStringLiteral("pas de connexion X11 (les raccourcis globaux demandent une session X11 ou XWayland)");
+    if (status == eventHotKeyExistsErr)
+        return QStringLiteral(
+            "la combinaison est déjà prise (par une autre application, le gestionnaire de fenêtres ou ce programme)");
+    return HotKeys::refusalText(status);
+}
+
 void X11HotKeys::release(Reference reference) {
     const auto grab = grabs_.constFind(reference);
     if (grab == grabs_.cend())

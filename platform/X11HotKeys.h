@@ -29,6 +29,7 @@ public:
     // grab of any of them gives eventHotKeyExistsErr, and so does a combination already claimed.
     Claim claim(quint32 keyCode, quint32 modifiers, quint32 id) override;
     void release(Reference reference) override;
+    QString refusalText(qint32 status) const override;
 
 private:
     struct Grab {

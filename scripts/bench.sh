@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds the benchmarks in Release (build/bench) and runs every one of them.
+# Builds the benchmarks in Release (build/bench) and runs every one of them. ORVANE_JOBS sets how
+# many compilers run at once (every core by default).
 set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"

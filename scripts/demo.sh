@@ -4,7 +4,8 @@
 # plug-ins, and runs an edition on them. Ctrl+C quits it in order.
 #   scripts/demo.sh [LogicOrvane|AbletonOrvane|OrvaneHub]
 # Without a display it runs under Xvfb (with QT_QPA_PLATFORM=offscreen, offscreen), writes a
-# picture of each window to build/demo/shots/ after the first scan, and quits.
+# picture of each window to build/demo/shots/ after the first scan, and quits. ORVANE_JOBS sets how
+# many compilers run at once (every core by default); ORVANE_BRIDGE_PORT the bridge's port (9871).
 set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -21,7 +22,9 @@ esac
 "$root/scripts/setup.sh"
 build="$root/build/release"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DORVANE_TESTS=OFF -DORVANE_BENCH=ON >/dev/null
-cmake --build "$build" --parallel "$(nproc)" --target LogicOrvane AbletonOrvane OrvaneHub orvane_sim_live \
+export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$(dirname "$root")}"
+export CCACHE_NOHASHDIR="${CCACHE_NOHASHDIR:-1}"
+cmake --build "$build" --parallel "${ORVANE_JOBS:-$(nproc)}" --target LogicOrvane AbletonOrvane OrvaneHub orvane_sim_live \
     orvane_demo_plugins
 
 demo="$root/build/demo"

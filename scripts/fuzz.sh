@@ -3,7 +3,7 @@
 # a given time:  scripts/fuzz.sh [seconds per target, default 60] [target...]
 # Each target starts from its seeds in fuzz/corpus/<target> and keeps what it finds in
 # build/fuzz/corpus/<target>; a failing input is left as build/fuzz/<target>-crash-* and the
-# script ends in failure.
+# script ends in failure. ORVANE_JOBS sets how many compilers run at once (every core by default).
 set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -22,7 +22,7 @@ fi
 "$root/scripts/setup.sh"
 cmake -S "$root" -B "$folder" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
     -DORVANE_FUZZ=ON -DORVANE_SANITIZE=ON -DORVANE_TESTS=OFF >/dev/null
-cmake --build "$folder" --parallel "$(nproc)" --target "${targets[@]}"
+cmake --build "$folder" --parallel "${ORVANE_JOBS:-$(nproc)}" --target "${targets[@]}"
 
 export LSAN_OPTIONS="suppressions=$root/tests/lsan.supp"
 status=0

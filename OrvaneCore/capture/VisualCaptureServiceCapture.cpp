@@ -30,8 +30,8 @@ struct CaptureCleanup {
     platform::UserDefaults& defaults;
     bool keyWritten = false;
     bool shown = false;
-    AUHost::Unit unit;
-    std::shared_ptr<AUHost::InvalidationWatcher> watcher;
+    AUHost::Unit unit{};
+    std::shared_ptr<AUHost::InvalidationWatcher> watcher{};
 
     ~CaptureCleanup() {
         if (shown)

@@ -189,14 +189,15 @@ void VisualCaptureService::confirmClearManufacturerVisuals(const QString& manufa
 void VisualCaptureService::clearVisuals(const QSet<QString>& keys, const QString& title, const QString& explanation,
                                         const QString& scopeWords, const std::optional<QString>& kept,
                                         const QSet<QString>& hiddenKeys) {
-    clearPictures(keys, title, explanation, scopeWords, kept, {.keepOnly = hiddenKeys});
+    clearPictures(keys, title, explanation, scopeWords, kept, {.keepOnly = hiddenKeys, .remove = std::nullopt});
 }
 
 void VisualCaptureService::clearManufacturerVisuals(const QSet<QString>& keys, const QString& title,
                                                     const QString& explanation, const QString& reportLabel,
                                                     const std::optional<QString>& hiddenSummary,
                                                     const QSet<QString>& resetKeys) {
-    clearPictures(keys, title, explanation, reportLabel, hiddenSummary, {.remove = resetKeys});
+    clearPictures(keys, title, explanation, reportLabel, hiddenSummary,
+                  {.keepOnly = std::nullopt, .remove = resetKeys});
 }
 
 void VisualCaptureService::clearPictures(const QSet<QString>& keys, const QString& title, QString explanation,

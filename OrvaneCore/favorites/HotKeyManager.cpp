@@ -36,7 +36,8 @@ std::optional<quint32> HotKeyManager::registerHotKey(quint32 keyCode, quint32 mo
         handlers_.insert(id, std::move(action));
         return id;
     }
-    qWarning().noquote() << QString::fromUtf8("HotKeyManager: échec de l'enregistrement (status %1)").arg(claim.status);
+    qWarning().noquote() << QString::fromUtf8("HotKeyManager: échec de l'enregistrement (status %1) : %2.")
+                                .arg(QString::number(claim.status), hotKeys_.refusalText(claim.status));
     return std::nullopt;
 }
 

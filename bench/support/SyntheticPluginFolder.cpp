@@ -157,6 +157,9 @@ SyntheticPluginFolder::Result SyntheticPluginFolder::write(const QString& folder
                 });
                 result.registry.push_back(entry(p.typeCode, subtype, p.manufacturerCode, fullName + suffix));
             }
+            if (pair)
+                for (const QString& suffix : suffixes)
+                    result.variantNames[p.name].append(p.name + suffix);
             info.insert(QStringLiteral("AudioComponents"), list);
             result.plugins += int(list.size());
         }

@@ -6,6 +6,7 @@
 
 #include "platform/ComponentRegistry.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <vector>
@@ -32,6 +33,8 @@ public:
         QStringList bundlePaths; // in the order written
         std::vector<platform::ComponentRegistry::Component> registry;
         int plugins = 0; // the records a scan of the folder gives
+        // Product name -> its variants' names, for the products written with a Mono and a Stéréo variant.
+        QHash<QString, QStringList> variantNames;
     };
 
     // One synthetic plug-in, derived from its number alone.

@@ -1,5 +1,7 @@
 #include "platform/fakes/ScriptedPrompter.h"
 
+#include <utility>
+
 namespace orvane::platform {
 
 namespace {
@@ -7,7 +9,7 @@ namespace {
 template <typename T, typename Fallback> T takeFront(std::deque<T>& queue, Fallback fallback) {
     if (queue.empty())
         return fallback;
-    T answer = std::move(queue.front());
+    T answer = std::exchange(queue.front(), T{}); // a move here reads as uninitialized to GCC 12
     queue.pop_front();
     return answer;
 }

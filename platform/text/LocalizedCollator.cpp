@@ -11,8 +11,14 @@ namespace orvane::platform {
 
 namespace {
 
+// Qt collates the C (and POSIX) locale as plain text, "Plug 10" before "Plug 2". There, ICU's root
+// rules, which English uses untailored, keep the order numeric and caseless.
+QLocale collationLocale(const QLocale& locale) {
+    return locale.language() == QLocale::C ? QLocale(QLocale::English) : locale;
+}
+
 QCollator makeCollator(const QLocale& locale, Qt::CaseSensitivity caseSensitivity) {
-    QCollator collator(locale);
+    QCollator collator(collationLocale(locale));
     collator.setNumericMode(true);
     collator.setCaseSensitivity(caseSensitivity);
     collator.setIgnorePunctuation(false);
@@ -37,7 +43,8 @@ int LocalizedCollator::SortKey::compare(const SortKey& other) const {
 }
 
 LocalizedCollator::LocalizedCollator(const QLocale& locale)
-    : primary_(makeCollator(locale, Qt::CaseInsensitive)), tieBreak_(makeCollator(locale, Qt::CaseSensitive)) {}
+    : locale_(locale), primary_(makeCollator(locale, Qt::CaseInsensitive)),
+      tieBreak_(makeCollator(locale, Qt::CaseSensitive)) {}
 
 const LocalizedCollator& LocalizedCollator::current() {
     thread_local std::optional<LocalizedCollator> collator;

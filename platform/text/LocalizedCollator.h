@@ -1,9 +1,10 @@
 #pragma once
 // The "localized standard" order and containment of names, as the Finder sorts file names:
-// ICU collation in the user's locale, case-insensitive, digit runs compared by value ("Plug 2"
-// before "Plug 10"). Two different texts never compare equal: a case-sensitive comparison, then
-// the code units, break the tie, so every sort comes out the same on every run. Used by every
-// list of plug-ins, families and entries the programs sort by name, and by the library search.
+// ICU collation in the user's locale (ICU's root rules under the C or POSIX locale),
+// case-insensitive, digit runs compared by value ("Plug 2" before "Plug 10"). Two different
+// texts never compare equal: a case-sensitive comparison, then the code units, break the tie, so
+// every sort comes out the same on every run. Used by every list of plug-ins, families and
+// entries the programs sort by name, and by the library search.
 //
 // An instance belongs to one thread at a time; current() gives each thread its own.
 
@@ -45,7 +46,8 @@ public:
     // the locale changes.
     static const LocalizedCollator& current();
 
-    QLocale locale() const { return primary_.locale(); }
+    // The locale the collator was made for.
+    QLocale locale() const { return locale_; }
 
     // Negative, zero or positive as a sorts before, with or after b; zero only for equal texts.
     int compare(QStringView a, QStringView b) const;
@@ -76,6 +78,7 @@ private:
     // The primary key of each text and its position, in sorted() order.
     std::vector<std::pair<QCollatorSortKey, qsizetype>> sortedKeys(const QStringList& texts) const;
 
+    QLocale locale_;
     QCollator primary_;  // case-insensitive, numeric
     QCollator tieBreak_; // case-sensitive, numeric
 };

@@ -117,7 +117,7 @@ def write_state(path, data):
 def main():
     parser = argparse.ArgumentParser(description="Ableton Live simulé")
     parser.add_argument("--description", help="Set et navigateur décrits en JSON")
-    parser.add_argument("--system-root", help="racine des dossiers de plugins du système")
+    parser.add_argument("--system-root", help="racine des dossiers de plugins du système (ORVANE_SYSTEM_ROOT sinon)")
     parser.add_argument("--state-file", help="fichier où écrire l'état du Set après chaque changement")
     parser.add_argument("--tick", type=float, default=0.1)
     arguments = parser.parse_args()
@@ -127,8 +127,12 @@ def main():
     if arguments.description:
         with open(arguments.description, encoding="utf-8") as handle:
             description = json.load(handle)
-    if arguments.system_root is not None:
-        description.setdefault("browser", {})["plugins"] = world.plugin_section(arguments.system_root, home)
+    # Where every program of the system finds the system's folders, unless told otherwise.
+    system_root = arguments.system_root
+    if system_root is None:
+        system_root = os.environ.get("ORVANE_SYSTEM_ROOT") or None
+    if system_root is not None:
+        description.setdefault("browser", {})["plugins"] = world.plugin_section(system_root, home)
 
     stopping = []
     signal.signal(signal.SIGTERM, lambda *_: stopping.append(True))

@@ -108,7 +108,7 @@ TEST_F(LogicOrvaneRun, ASecondStartHandsOverAndJunkFromAPeerChangesNothing) {
     expectCleanExit(second, 15s);
     EXPECT_EQ(first.state(), QProcess::Running);
 
-    for (const QByteArray junk : {QByteArray("bonjour\n"), QByteArray(4096, 'x'), QByteArray("activate")})
+    for (const QByteArray& junk : {QByteArray("bonjour\n"), QByteArray(4096, 'x'), QByteArray("activate")})
         send(junk);
     EXPECT_EQ(first.state(), QProcess::Running);
     start(second);

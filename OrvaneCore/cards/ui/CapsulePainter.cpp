@@ -45,7 +45,7 @@ QSizeF CapsulePainter::size(const CapsuleLabel& label) {
         ++parts;
     }
     width += std::max(0, parts - 1) * label.spacing;
-    return {qCeil(width + 2 * label.horizontalPadding), qCeil(height + 2 * label.verticalPadding)};
+    return QSizeF(qCeil(width + 2 * label.horizontalPadding), qCeil(height + 2 * label.verticalPadding));
 }
 
 void CapsulePainter::paint(QPainter& painter, const QRectF& rect, const CapsuleLabel& label) {

@@ -17,7 +17,7 @@ QSizeF RackBadge::size() const {
     qreal width = metrics.horizontalAdvance(text);
     if (!systemImage.isEmpty())
         width += symbolPointSize + spacing;
-    return {qCeil(width + 2 * horizontalPadding), qCeil(metrics.height() + 2 * verticalPadding)};
+    return QSizeF(qCeil(width + 2 * horizontalPadding), qCeil(metrics.height() + 2 * verticalPadding));
 }
 
 void RackBadge::paint(QPainter& painter, const QPointF& topLeft) const {

@@ -120,13 +120,19 @@ int EditionProgram::run(int& argc, char** argv) {
 
     const QString shots = qEnvironmentVariable(shotsVariable);
     if (!shots.isEmpty()) {
-        connect(&coordinator, &AppCoordinator::launchScanFinished, &app, [&scenes, shots] {
-            // The views refresh from the same change; give them a moment to paint.
-            QTimer::singleShot(500, &scenes, [&scenes, shots] {
-                for (const QString& file : WindowShots::write(scenes, shots))
-                    std::fprintf(stderr, "%s\n", qPrintable(file));
-                QCoreApplication::quit();
-            });
+        connect(&coordinator, &AppCoordinator::launchScanFinished, &app, [this, &scenes, shots] {
+            const auto takeShots = [&scenes, shots] {
+                // The views refresh from the same change; give them a moment to paint.
+                QTimer::singleShot(500, &scenes, [&scenes, shots] {
+                    for (const QString& file : WindowShots::write(scenes, shots))
+                        std::fprintf(stderr, "%s\n", qPrintable(file));
+                    QCoreApplication::quit();
+                });
+            };
+            if (edition_.awaitShots)
+                edition_.awaitShots(takeShots);
+            else
+                takeShots();
         });
     }
 

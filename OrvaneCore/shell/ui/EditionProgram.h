@@ -20,6 +20,9 @@ public:
     struct Edition {
         QString appName; // "LogicOrvane"
         std::function<std::shared_ptr<DAWDriver>()> makeDriver;
+        // With ORVANE_SHOTS_DIR set: runs after the first scan and calls `ready` once what the
+        // pictures must show is read. Empty: the pictures follow the first scan.
+        std::function<void(std::function<void()> ready)> awaitShots = {};
     };
 
     // How long the end waits for work still running on worker threads.

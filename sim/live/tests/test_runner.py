@@ -62,11 +62,16 @@ class RunnerTest(unittest.TestCase):
         with open(os.path.join(self.preferences, "ControlSurfaces.json"), "w") as handle:
             json.dump({"control_surfaces": surfaces}, handle)
 
-    def start(self, *options):
+    def start(self, *options, root_in_environment=False):
         environment = dict(os.environ, HOME=self.home, ORVANE_BRIDGE_PORT="0")
-        process = subprocess.Popen([sys.executable, os.path.join(LIVE, "runner.py"), "--system-root", self.system,
-                                    "--state-file", os.path.join(self.folder, "state.json")] + list(options),
-                                   stdout=subprocess.PIPE, env=environment, universal_newlines=True)
+        environment.pop("ORVANE_SYSTEM_ROOT", None)
+        arguments = [sys.executable, os.path.join(LIVE, "runner.py"), "--state-file",
+                     os.path.join(self.folder, "state.json")] + list(options)
+        if root_in_environment:
+            environment["ORVANE_SYSTEM_ROOT"] = self.system
+        else:
+            arguments += ["--system-root", self.system]
+        process = subprocess.Popen(arguments, stdout=subprocess.PIPE, env=environment, universal_newlines=True)
         self.addCleanup(process.stdout.close)
         self.addCleanup(lambda: process.poll() is None and process.kill())
         lines = []
@@ -164,6 +169,15 @@ class RunnerTest(unittest.TestCase):
             self.assertEqual([track["devices"] for track in json.load(handle)["tracks"]], [[], []])
         with open(os.path.join(self.home, "Desktop", "OrvaneBridge_journal.txt"), encoding="utf-8") as handle:
             self.assertIn("Commande inconnue : render\ufffd.", handle.read())
+        process.send_signal(signal.SIGTERM)
+        self.assertEqual(process.wait(10), 0)
+
+    def test_started_as_any_program_it_finds_the_system_root_in_the_environment(self):
+        self.choose(["OrvaneBridge"])
+        process, lines = self.start(root_in_environment=True)
+        port = int([line for line in lines if line.startswith("surface OrvaneBridge port")][0].split()[-1])
+        plugins = self.ask(port, {"cmd": "plugin_list"})["plugins"]
+        self.assertIn({"format": "VST3", "path": ["VST3", "Acme", "Pad"], "name": "Pad"}, plugins)
         process.send_signal(signal.SIGTERM)
         self.assertEqual(process.wait(10), 0)
 

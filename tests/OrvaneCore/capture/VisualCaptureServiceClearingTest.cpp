@@ -361,8 +361,9 @@ TEST_F(CaptureTrashTest, AnImportedImageBecomesThePictureOfItsVisualKey) {
         h.prompter.openAnswers.push_back(answer);
         const size_t before = h.center.entries().size();
         service->chooseImage(plugin);
-        if (answer)
+        if (answer) {
             EXPECT_TRUE(h.queue.runUntil([&] { return h.center.entries().size() > before; }));
+        }
         return h.center.entries().size() - before;
     };
     EXPECT_EQ(choose(std::nullopt, shared), 0u);

@@ -483,4 +483,24 @@ TEST_F(PluginLibrarySearchTest, FamiliesFollowTheLocaleOfTheirRead) {
     EXPECT_EQ(namesOf(library.displayedFamilies()), QStringList({QString::fromUtf8("Öl"), "Zeta"}));
 }
 
+// Names and makers keep their digit runs by value and ignore case under every locale, the C
+// locale of many machines among them.
+TEST_F(PluginLibrarySearchTest, FamiliesAndMakersInNumericCaselessOrderInEveryLocale) {
+    library.setScannedPlugins({plug("Plug 10", "p10", "maker104"), plug("eq 10", "e10", "maker14"),
+                               plug("Plug 2", "p2", "Maker2"), plug("EQ 9", "e9", "maker104"),
+                               plug(QString::fromUtf8("Éclair"), "ec1", "Maker2"), plug("Eclair", "ec2", "maker14")});
+    const QLocale french;
+    for (const char* name : {"C.UTF-8", "POSIX", "fr_FR.UTF-8", "en_US.UTF-8"}) {
+        QLocale::setDefault(QLocale(QString::fromLatin1(name)));
+        const QStringList families = namesOf(library.displayedFamilies());
+        QStringList makers;
+        for (const auto& entry : library.manufacturerEntries())
+            makers << entry.first;
+        QLocale::setDefault(french);
+        EXPECT_EQ(families, QStringList({"Eclair", QString::fromUtf8("Éclair"), "EQ 9", "eq 10", "Plug 2", "Plug 10"}))
+            << name;
+        EXPECT_EQ(makers, QStringList({"Maker2", "maker14", "maker104"})) << name;
+    }
+}
+
 } // namespace

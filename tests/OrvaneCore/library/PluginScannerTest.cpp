@@ -359,8 +359,9 @@ TEST(PluginScannerDefaultsTest, ManyBundlesComeOutInOrderAsFew) {
         const QVariantMap info{{"AudioComponents", QVariantList{component("aufx", "abcd", "Mkr1",
                                                                           QStringLiteral("Plug %1").arg(count - i))}}};
         ASSERT_TRUE(BundleFixture::write(ComponentBundles::systemFolder(paths) + file, info));
-        if (i % 3 == 0)
+        if (i % 3 == 0) {
             ASSERT_TRUE(BundleFixture::write(ComponentBundles::userFolder(paths) + file, info));
+        }
     }
     QStringList expected;
     for (int n = 1; n <= count; ++n) {

@@ -175,8 +175,9 @@ TEST(FormatMatchScenarioTest, TheKeysEachExternalCarriesToItsCard) {
         EXPECT_TRUE(keys == expected) << external.format.label().toStdString() << " " << external.name.toStdString()
                                       << ": " << keys.family.value_or("-").toStdString() << " / "
                                       << keys.code.value_or("-").toStdString();
-        if (external.name == "Bass")
+        if (external.name == "Bass") {
             EXPECT_EQ(found->detectedType, PluginType::effect);
+        }
     }
     EXPECT_EQ(output.auVariantCodes, (QHash<QString, QString>{{au(5).componentKey(), "s"}}));
 }

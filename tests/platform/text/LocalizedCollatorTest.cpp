@@ -32,6 +32,29 @@ TEST(LocalizedCollatorTest, OrdersNumericallyIgnoringCase) {
     EXPECT_EQ(sortedByKeys(names), expected);
 }
 
+// The C and POSIX locales, the default of many machines, collate by ICU's root rules rather than
+// as plain text.
+TEST(LocalizedCollatorTest, OrdersNumericallyIgnoringCaseInEveryLocale) {
+    const QStringList names = {"Plug 100", "maker104", "Plug 2", "eq 10",  "Eclair", "Plug 10",
+                               "maker14",  "EQ 9",     "Plug 1", "Éclair", "écho"};
+    const QStringList expected = {"écho",     "Eclair", "Éclair", "EQ 9",    "eq 10",   "maker14",
+                                  "maker104", "Plug 1", "Plug 2", "Plug 10", "Plug 100"};
+    const QLocale french;
+    for (const char* name : {"C.UTF-8", "POSIX", "C", "fr_FR.UTF-8", "en_US.UTF-8"}) {
+        QLocale::setDefault(QLocale(QString::fromLatin1(name)));
+        const LocalizedCollator& collator = LocalizedCollator::current();
+        const QStringList byCompare = sortedByCompare(names);
+        const QStringList byKeys = sortedByKeys(names);
+        const QStringList bySorted = collator.sorted(names);
+        const QLocale used = collator.locale();
+        QLocale::setDefault(french);
+        EXPECT_EQ(used, QLocale(QString::fromLatin1(name))) << name;
+        EXPECT_EQ(byCompare, expected) << name;
+        EXPECT_EQ(byKeys, expected) << name;
+        EXPECT_EQ(bySorted, expected) << name;
+    }
+}
+
 TEST(LocalizedCollatorTest, DifferentTextsNeverCompareEqualAndTiesBreakTheSameWayEveryTime) {
     const QStringList variants = {"eq", "EQ", "Eq", "eQ", "éq", "e\u0301q"};
     const LocalizedCollator& collator = LocalizedCollator::current();

@@ -32,8 +32,9 @@ TEST(MacRomanEncodingTest, AFourCharCodeIsExactlyFourEncodableCharacters) {
     };
     for (const Case& c : cases) {
         EXPECT_EQ(MacRomanEncoding::fourCharCode(c.text), c.code) << c.text.toStdString();
-        if (c.code)
+        if (c.code) {
             EXPECT_EQ(MacRomanEncoding::fourCharString(*c.code), c.text);
+        }
     }
 }
 

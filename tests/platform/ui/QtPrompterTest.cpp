@@ -74,7 +74,9 @@ TEST(QtPrompter, TheAnswerIsTheButtonPressedOrMinusOneWhenClosed) {
          -1},
     };
     for (const Answer& c : cases) {
-        AlertRequest request{.title = "Question", .buttons = c.buttons};
+        AlertRequest request;
+        request.title = "Question";
+        request.buttons = c.buttons;
         EXPECT_EQ(answerAlert(request, c.act).button, c.expected) << c.name;
     }
 }
@@ -85,7 +87,8 @@ TEST(QtPrompter, TheAlertShowsItsButtonsInOrderAsPlainTextInFront) {
                          .buttons = {"Remplacer", "Garder", "Annuler"},
                          .destructiveButton = 0,
                          .checkboxTitle = "Ne plus demander",
-                         .textField = "Mon groupe"};
+                         .textField = "Mon groupe",
+                         .textPlaceholder = {}};
     const AlertResponse response = answerAlert(request, [](QDialog& dialog) {
         EXPECT_EQ(buttonTitles(dialog), (QStringList{"Remplacer", "Garder", "Annuler"}));
         for (auto* button : dialog.findChildren<QPushButton*>()) {
@@ -97,8 +100,9 @@ TEST(QtPrompter, TheAlertShowsItsButtonsInOrderAsPlainTextInFront) {
         }
         EXPECT_TRUE(dialog.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
         for (auto* label : dialog.findChildren<QLabel*>())
-            if (!label->text().isEmpty())
+            if (!label->text().isEmpty()) {
                 EXPECT_EQ(label->textFormat(), Qt::PlainText) << label->text().toStdString();
+            }
 
         auto* field = dialog.findChild<QLineEdit*>();
         ASSERT_NE(field, nullptr);

@@ -73,8 +73,8 @@ TEST_F(SingleInstanceGuardTest, OnlyActivateAndQuitAreUnderstood) {
     QSignalSpy quit(&guard, &SingleInstanceGuard::quitRequested);
 
     // Junk, a request without its line end, an overlong line and silence are dropped.
-    for (const QByteArray junk : {QByteArray("hello\n"), QByteArray("activate"), QByteArray("ACTIVATE\n"),
-                                  QByteArray("activate\nquit\n").mid(0, 5), QByteArray(200, 'a') + "\n", QByteArray()})
+    for (const QByteArray& junk : {QByteArray("hello\n"), QByteArray("activate"), QByteArray("ACTIVATE\n"),
+                                   QByteArray("activate\nquit\n").mid(0, 5), QByteArray(200, 'a') + "\n", QByteArray()})
         send(junk);
     EXPECT_EQ(reopened.size(), 0);
     EXPECT_EQ(quit.size(), 0);

@@ -75,6 +75,9 @@ TEST_F(X11HotKeysTest, ACombinationAnotherClientHoldsIsRefusedAndNoneOfItsGrabsR
     const HotKeys::Claim claim = hotKeys.claim(keypad5, HotKeys::controlKey, 5);
     EXPECT_EQ(claim.status, HotKeys::eventHotKeyExistsErr);
     EXPECT_FALSE(claim.reference);
+    EXPECT_EQ(hotKeys.refusalText(claim.status), QString::fromUtf8("la combinaison est déjà prise (par une autre "
+                                                                   "application, le gestionnaire de fenêtres ou ce "
+                                                                   "programme)"));
     for (quint16 state : {quint16(XCB_MOD_MASK_CONTROL), quint16(XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_LOCK),
                           quint16(XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_LOCK | XCB_MOD_MASK_2)})
         EXPECT_TRUE(other.grab(keypad5Keysym, state)) << state;
@@ -121,6 +124,8 @@ TEST(OffscreenHotKeysTest, WithoutAnX11ConnectionEveryClaimIsInvalid) {
     EXPECT_FALSE(hotKeys.isAvailable());
     EXPECT_FALSE(hotKeys.installHandler([](const HotKeyEvent*) { return HotKeys::noErr; }));
     EXPECT_EQ(hotKeys.claim(MacKeyCodes::space, HotKeys::optionKey, 1).status, HotKeys::eventHotKeyInvalidErr);
+    EXPECT_EQ(hotKeys.refusalText(HotKeys::eventHotKeyInvalidErr),
+              QString::fromUtf8("pas de connexion X11 (les raccourcis globaux demandent une session X11 ou XWayland)"));
 }
 
 } // namespace

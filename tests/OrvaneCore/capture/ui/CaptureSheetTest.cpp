@@ -56,8 +56,9 @@ protected:
     }
     void shoot(const char* name) {
         settle();
-        if (const QString shots = qEnvironmentVariable("ORVANE_SHOTS_DIR"); !shots.isEmpty())
+        if (const QString shots = qEnvironmentVariable("ORVANE_SHOTS_DIR"); !shots.isEmpty()) {
             EXPECT_TRUE(sheet->grab().save(QDir(shots).filePath(QString(name) + ".png")));
+        }
     }
 
     const AudioPlugin echo = PluginFixture::au("Echo", "Acme");

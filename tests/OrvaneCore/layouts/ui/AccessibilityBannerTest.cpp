@@ -85,6 +85,7 @@ TEST_F(AccessibilityBannerTest, ALongWarningWrapsAndKeepsItsButtonAtTheTrailingE
     auto* strip = banner->findChild<QWidget*>("dawWarning");
     const QWidget* remedy = strip->findChild<QWidget*>("remedy");
     EXPECT_EQ(remedy->geometry().right(), strip->width() - 1 - 14);
-    if (const QString shots = qEnvironmentVariable("ORVANE_SHOTS_DIR"); !shots.isEmpty())
+    if (const QString shots = qEnvironmentVariable("ORVANE_SHOTS_DIR"); !shots.isEmpty()) {
         EXPECT_TRUE(window.grab().save(shots + "/accessibility-banner.png"));
+    }
 }

@@ -61,8 +61,9 @@ protected:
     }
     void shoot(const char* name) {
         QCoreApplication::processEvents();
-        if (const QString shots = qEnvironmentVariable("ORVANE_SHOTS_DIR"); !shots.isEmpty())
+        if (const QString shots = qEnvironmentVariable("ORVANE_SHOTS_DIR"); !shots.isEmpty()) {
             EXPECT_TRUE(panel->grab().save(QDir(shots).filePath(QString(name) + ".png")));
+        }
     }
 
     const AudioPlugin audioUnit = PluginFixture::au("QZ Delay", "Acme");

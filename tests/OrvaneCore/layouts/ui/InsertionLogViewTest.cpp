@@ -56,8 +56,9 @@ TEST_F(InsertionLogViewTest, EntriesTheEmptyStateAndTheBannerFollowTheCentre) {
     EXPECT_EQ(part<QLabel>("exportMessage")->text(), QString::fromUtf8("Rapport exporté dans « Documents » : r.txt"));
     view->resize(720, 420);
     QCoreApplication::processEvents();
-    if (const QString shots = qEnvironmentVariable("ORVANE_SHOTS_DIR"); !shots.isEmpty())
+    if (const QString shots = qEnvironmentVariable("ORVANE_SHOTS_DIR"); !shots.isEmpty()) {
         EXPECT_TRUE(view->grab().save(shots + "/log-export.png"));
+    }
     part<QPushButton>("reveal")->click();
     EXPECT_EQ(workspace.revealed, QStringList{"/home/u/Documents/r.txt"});
 

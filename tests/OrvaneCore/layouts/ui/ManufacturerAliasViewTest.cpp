@@ -82,8 +82,9 @@ TEST_F(ManufacturerAliasViewTest, AHiddenSelectionStaysConfirmableAndReturnAlias
     part<QListWidget>("candidates")->setCurrentRow(1);
     EXPECT_TRUE(confirm->isEnabled());
     QCoreApplication::processEvents();
-    if (const QString shots = qEnvironmentVariable("ORVANE_SHOTS_DIR"); !shots.isEmpty())
+    if (const QString shots = qEnvironmentVariable("ORVANE_SHOTS_DIR"); !shots.isEmpty()) {
         EXPECT_TRUE(panel->grab().save(QDir(shots).filePath("manufacturer-alias.png")));
+    }
 
     part<QLineEdit>("search")->setText("studio");
     EXPECT_EQ(rows(), QStringList({"Studio 2", "Studio 10"}));

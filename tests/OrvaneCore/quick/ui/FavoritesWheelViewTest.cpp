@@ -28,9 +28,10 @@ protected:
     QStringList middleTexts() const {
         QStringList texts;
         for (const WheelCenter::Element& element : WheelCenter(model).middle()) {
-            if (element.kind == WheelCenter::Element::Kind::symbol)
+            if (element.kind == WheelCenter::Element::Kind::symbol) {
                 EXPECT_FALSE(platform::SymbolIcons::pixmap(element.symbol, 16, Qt::white).isNull())
                     << element.symbol.toStdString();
+            }
             texts << (element.kind == WheelCenter::Element::Kind::label    ? element.label.text
                       : element.kind == WheelCenter::Element::Kind::symbol ? "[" + element.symbol + "]"
                                                                            : QString("[picture]"));
