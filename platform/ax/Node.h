@@ -5,6 +5,7 @@
 // change the tree). A node lives while its parent or its owner holds it; an element in an
 // attribute's value does not keep it. Safe from any thread: all trees share one lock.
 
+#include "platform/Clock.h"
 #include "platform/ax/Element.h"
 #include "platform/ax/Error.h"
 #include "platform/ax/Value.h"
@@ -83,6 +84,11 @@ public:
     // else the default.
     float effectiveMessagingTimeout() const;
 
+    // How long a request to this element takes to be answered, instead of its application's
+    // response time (a slow or hung element); none goes back to the application's.
+    Node& setResponseTime(std::optional<Clock::Duration> duration);
+    std::optional<Clock::Duration> responseTime() const;
+
     Node(const Node&) = delete;
     Node& operator=(const Node&) = delete;
 
@@ -104,13 +110,18 @@ private:
 
     Node() = default;
 
-    // The request side, used by Accessibility.
+    // The request side, used by Application.
     Error read(const QString& name, std::optional<Value>& value) const;
+    // Under the tree's lock: the answer, or in `getter` the getter to run once the lock is let go.
+    Error readLocked(const QString& name, std::optional<Value>& value, Getter& getter) const;
     Error write(const QString& name, const Value& value);
     Error perform(const QString& action);
     std::optional<MultipleReply> multipleReply() const;
     void setMessagingTimeout(float seconds);
 
+    // The application whose tree holds this node and the node's effective time-out, found in
+    // one walk to the root.
+    std::pair<std::shared_ptr<Application>, float> requestContext() const;
     std::shared_ptr<const Node> rootLocked() const;
     bool isAncestorOrSelfLocked(const Node* node) const;
     void detachLocked();
@@ -124,6 +135,7 @@ private:
     std::weak_ptr<Application> application_;
     std::optional<float> messagingTimeout_;
     std::optional<MultipleReply> multipleReply_;
+    std::optional<Clock::Duration> responseTime_;
 };
 
 } // namespace orvane::platform::ax
