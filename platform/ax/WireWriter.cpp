@@ -12,7 +12,10 @@ constexpr qsizetype lengthSize = sizeof(quint32);
 
 } // namespace
 
-WireWriter::WireWriter(ElementId elementId) : buffer_(lengthSize, '\0'), elementId_(std::move(elementId)) {}
+WireWriter::WireWriter(ElementId elementId) : buffer_(lengthSize, '\0'), elementId_(std::move(elementId)) {
+    // Most frames are small: one allocation for them.
+    buffer_.reserve(512);
+}
 
 void WireWriter::raw(const void* data, qsizetype size) {
     if (!ok_)
