@@ -81,10 +81,10 @@ std::optional<WireRequest> WireRequest::decode(const QByteArray& body, const Wir
             return std::nullopt;
         request.names.reserve(*count);
         for (quint32 i = 0; i < *count && reader.ok(); ++i) {
-            const QByteArray name = reader.bytes().value_or(QByteArray());
+            const QByteArrayView name = reader.view().value_or(QByteArrayView());
             const bool ascii = std::all_of(name.cbegin(), name.cend(), [](char c) { return uchar(c) < 0x80; });
             if (ascii && previous && i < quint32(previous->names.size()) &&
-                previous->names[i] == QLatin1StringView(name))
+                previous->names[i] == QLatin1StringView(name.data(), name.size()))
                 request.names.append(previous->names[i]);
             else
                 request.names.append(QString::fromUtf8(name));
