@@ -1,7 +1,8 @@
 #pragma once
-// macOS virtual key codes of the keys the program reads: the space bar, the digits, the keypad
-// digits and the keys that drive the floating panels. The number-pad slots, the X11 hot keys and
-// the windows that read keys share this table.
+// macOS virtual key codes of the keys the program reads or posts: the space bar, the digits, the
+// keypad digits, the keys that drive the floating panels and Z (undo), with the masks of the
+// modifier flags a posted key carries. The number-pad slots, the X11 hot keys, the windows that
+// read keys and InputSynth share this table.
 
 #include <QtGlobal>
 #include <optional>
@@ -21,6 +22,13 @@ public:
     static constexpr quint16 rightArrow = 124;
     static constexpr quint16 downArrow = 125;
     static constexpr quint16 upArrow = 126;
+    static constexpr quint16 z = 6;
+
+    // Modifier flags of an event (kCGEventFlagMask…).
+    static constexpr quint64 shift = 0x20000;
+    static constexpr quint64 control = 0x40000;
+    static constexpr quint64 option = 0x80000;
+    static constexpr quint64 command = 0x100000;
 
     // kVK_ANSI_Keypad0 … kVK_ANSI_Keypad9; none outside 0–9.
     static std::optional<quint16> keypadDigit(qint64 digit);

@@ -12,7 +12,7 @@ seconds="${1:-60}"
 shift || true
 targets=("$@")
 if [[ ${#targets[@]} -eq 0 ]]; then
-    targets=(InfoPlistFuzzer SettingsFuzzer CaptureActivityFuzzer)
+    targets=(InfoPlistFuzzer SettingsFuzzer CaptureActivityFuzzer AccessibilityWireFuzzer)
 fi
 if ! command -v clang++ >/dev/null; then
     echo "fuzz.sh: clang++ is needed (apt-get install clang)" >&2

@@ -2,8 +2,24 @@
 
 #include "platform/SharedInstance.h"
 #include "platform/ax/Node.h"
+#include "platform/ax/RemoteApplication.h"
+
+#include <chrono>
 
 namespace orvane::platform::ax {
+
+namespace {
+
+using Operation = WireFormat::Operation;
+
+WireRequest remoteRequest(Operation operation, const QString& name = {}) {
+    WireRequest request;
+    request.operation = quint8(operation);
+    request.name = name;
+    return request;
+}
+
+} // namespace
 
 Accessibility& Accessibility::shared() {
     return SharedInstance<Accessibility>::get();
@@ -16,74 +32,110 @@ std::unique_ptr<Accessibility> Accessibility::makeShared() {
 Element Accessibility::createApplication(qint32 pid) const {
     if (const auto running = application(pid))
         return running->element();
-    return Element(pid);
+    // An untrusted process exchanges nothing with other applications.
+    if (!trusted_)
+        return Element(pid);
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                               std::chrono::duration<double>(Node::defaultMessagingTimeout));
+    FrameSocket socket;
+    const auto hello = RemoteApplication::greet(pid, deadline, socket);
+    if (!hello)
+        return Element(pid);
+    std::lock_guard lock(mutex_);
+    // Elements of one run share one application, and so its time-outs.
+    if (const auto known = remotes_.value(pid).lock(); known && known->nonce() == hello->nonce) {
+        known->keep(std::move(socket));
+        return known->element();
+    }
+    const auto remote = RemoteApplication::make(pid, *hello, std::move(socket));
+    remotes_.insert(pid, remote);
+    return remote->element();
 }
 
-template <typename Body> Error Accessibility::request(const Element& element, Body&& body) {
+template <typename Local, typename Remote>
+Error Accessibility::request(const Element& element, Local&& local, Remote&& remote) {
     if (element.isNull())
         return Error::IllegalArgument;
     if (!trusted_)
         return Error::APIDisabled;
+    if (element.remote())
+        return remote(*element.remote(), element.remoteId());
     const auto node = element.node();
     if (!node)
         return element.pid_ ? Error::CannotComplete : Error::InvalidUIElement;
-    const auto owner = node->application();
+    const auto [owner, timeout] = node->requestContext();
     if (!owner)
         return Error::InvalidUIElement;
-    if (const Error answer = owner->answer(*node); answer != Error::Success)
-        return answer;
-    return body(*node);
+    const Application::Wait wait{std::chrono::duration_cast<Clock::Duration>(std::chrono::duration<double>(timeout))};
+    return local(*owner, *node, wait);
 }
 
 Error Accessibility::copyAttributeValue(const Element& element, const QString& attribute, std::optional<Value>& value) {
     value.reset();
-    return request(element, [&](Node& node) { return node.read(attribute, value); });
+    return request(
+        element,
+        [&](Application& owner, Node& node, const Application::Wait& wait) {
+            return owner.copyAttributeValue(node, attribute, value, wait);
+        },
+        [&](RemoteApplication& remote, quint64 id) {
+            return remote.request(id, remoteRequest(Operation::Attribute, attribute), value);
+        });
 }
 
 Error Accessibility::copyMultipleAttributeValues(const Element& element, const QStringList& attributes,
                                                  CopyOption options, std::optional<Value>& values) {
     values.reset();
-    return request(element, [&](Node& node) {
-        if (const auto scripted = node.multipleReply()) {
-            if (scripted->error == Error::Success)
-                values = scripted->values;
-            return scripted->error;
-        }
-        Value::List list;
-        list.reserve(attributes.size());
-        for (const QString& attribute : attributes) {
-            std::optional<Value> value;
-            const Error error = node.read(attribute, value);
-            if (error == Error::Success) {
-                list.push_back(std::move(*value));
-                continue;
-            }
-            if (options == CopyOption::StopOnError)
-                return error;
-            list.push_back(Value::error(error));
-        }
-        values = Value(std::move(list));
-        return Error::Success;
-    });
+    const bool stopOnError = options == CopyOption::StopOnError;
+    return request(
+        element,
+        [&](Application& owner, Node& node, const Application::Wait& wait) {
+            return owner.copyMultipleAttributeValues(node, attributes, stopOnError, values, wait);
+        },
+        [&](RemoteApplication& remote, quint64 id) {
+            WireRequest request = remoteRequest(Operation::Attributes);
+            request.names = attributes;
+            request.stopOnError = stopOnError;
+            return remote.request(id, std::move(request), values);
+        });
 }
 
 Error Accessibility::copyActionNames(const Element& element, std::optional<Value>& names) {
     names.reset();
-    return request(element, [&](Node& node) {
-        Value::List list;
-        for (const QString& name : node.actionNames())
-            list.push_back(name);
-        names = Value(std::move(list));
-        return Error::Success;
-    });
+    return request(
+        element,
+        [&](Application& owner, Node& node, const Application::Wait& wait) {
+            return owner.copyActionNames(node, names, wait);
+        },
+        [&](RemoteApplication& remote, quint64 id) {
+            return remote.request(id, remoteRequest(Operation::ActionNames), names);
+        });
 }
 
 Error Accessibility::performAction(const Element& element, const QString& action) {
-    return request(element, [&](Node& node) { return node.perform(action); });
+    return request(
+        element,
+        [&](Application& owner, Node& node, const Application::Wait& wait) {
+            return owner.performAction(node, action, wait);
+        },
+        [&](RemoteApplication& remote, quint64 id) {
+            std::optional<Value> none;
+            return remote.request(id, remoteRequest(Operation::Perform, action), none);
+        });
 }
 
 Error Accessibility::setAttributeValue(const Element& element, const QString& attribute, const Value& value) {
-    return request(element, [&](Node& node) { return node.write(attribute, value); });
+    return request(
+        element,
+        [&](Application& owner, Node& node, const Application::Wait& wait) {
+            return owner.setAttributeValue(node, attribute, value, wait);
+        },
+        [&](RemoteApplication& remote, quint64 id) {
+            WireRequest request = remoteRequest(Operation::SetAttribute, attribute);
+            request.value = value;
+            std::optional<Value> none;
+            return remote.request(id, std::move(request), none);
+        });
 }
 
 Error Accessibility::setMessagingTimeout(const Element& element, float seconds) {
@@ -91,7 +143,9 @@ Error Accessibility::setMessagingTimeout(const Element& element, float seconds) 
     if (element.isNull() || !(seconds >= 0))
         return Error::IllegalArgument;
     // Kept with the element in this process: no request reaches the application.
-    if (const auto node = element.node())
+    if (const auto& remote = element.remote())
+        remote->setMessagingTimeout(element.remoteId(), seconds);
+    else if (const auto node = element.node())
         node->setMessagingTimeout(seconds);
     return Error::Success;
 }

@@ -1,9 +1,10 @@
 #pragma once
 // The accessibility service of this process: the calls through which a program reads and drives
 // another application's interface (AXUIElement requests, AXValue, trust checks). Linux has no
-// such service, so applications register their in-process element tree here (the simulated
-// DAWs) and the calls answer from those trees. AXNode and the permission check go through
-// `shared()`; a test installs its own instance with SharedInstance<Accessibility>::Scope.
+// such service, so it has two backends: element trees registered here in process (unit tests),
+// and the trees that simulated applications serve from their own process over a per-user socket
+// (RemoteApplication). AXNode and the permission check go through `shared()`; a test installs
+// its own instance with SharedInstance<Accessibility>::Scope.
 
 #include "platform/ax/Application.h"
 #include "platform/ax/Element.h"
@@ -22,6 +23,7 @@
 namespace orvane::platform::ax {
 
 class Node;
+class RemoteApplication;
 
 class Accessibility {
 public:
@@ -34,8 +36,10 @@ public:
     static Accessibility& shared();
     static std::unique_ptr<Accessibility> makeShared();
 
-    // The element of the application running as `pid`. Never fails: when no application runs as
-    // `pid`, the element answers every request with CannotComplete.
+    // The element of the application running as `pid`: the one registered in process, else the
+    // one served by the process `pid`. Never fails: when neither is found, the element answers
+    // every request with CannotComplete. An untrusted process greets no other process: it gets
+    // that element too (and every request answers APIDisabled first).
     Element createApplication(qint32 pid) const;
 
     // Each request answers Success or the error that stopped it; a value is given on Success only.
@@ -70,11 +74,14 @@ public:
     Accessibility& operator=(const Accessibility&) = delete;
 
 private:
-    // Delivers one request to the element's node and runs `body` on it when the node may answer.
-    template <typename Body> Error request(const Element& element, Body&& body);
+    // Delivers one request: to the element's application in process (`local`) or to the one
+    // another process serves (`remote`), once nothing refuses it here.
+    template <typename Local, typename Remote> Error request(const Element& element, Local&& local, Remote&& remote);
 
     mutable std::mutex mutex_;
     QHash<qint32, std::shared_ptr<Application>> applications_;
+    // The last run greeted at each pid, while its elements live.
+    mutable QHash<qint32, std::weak_ptr<RemoteApplication>> remotes_;
     std::atomic<bool> trusted_{true};
     std::atomic<int> trustPrompts_{0};
 };

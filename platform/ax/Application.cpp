@@ -47,24 +47,124 @@ Clock::Duration Application::responseTime() const {
     return Clock::Duration(responseTime_.load());
 }
 
-Error Application::answer(const Node& node) {
+void Application::setBeforeRequest(std::function<void()> hook) {
+    std::lock_guard lock(hookMutex_);
+    hasHook_ = bool(hook);
+    beforeRequest_ = std::move(hook);
+}
+
+Error Application::answer(const Node& node, const Wait& wait) {
     ++requests_;
     if (quit_)
         return Error::CannotComplete;
-    const Clock::Duration delay = responseTime();
+    if (hasHook_) {
+        std::function<void()> hook;
+        {
+            std::lock_guard lock(hookMutex_);
+            hook = beforeRequest_;
+        }
+        if (hook)
+            hook();
+        // The reactions may have taken the element away.
+        if (node.application().get() != this)
+            return Error::InvalidUIElement;
+    }
+    const Clock::Duration delay = node.responseTime().value_or(responseTime());
     if (delay > Clock::Duration::zero()) {
-        const auto timeout = std::chrono::duration_cast<Clock::Duration>(
-            std::chrono::duration<double>(node.effectiveMessagingTimeout()));
-        if (delay > timeout) {
-            clock_.sleep(timeout);
+        const CancellationToken cancel = wait.cancel ? *wait.cancel : CancellationToken();
+        if (wait.bound && delay > *wait.bound) {
+            clock_.sleep(*wait.bound, cancel);
             return Error::CannotComplete;
         }
-        clock_.sleep(delay);
+        if (!clock_.sleep(delay, cancel))
+            return Error::CannotComplete;
         // It may have quit while it was answering.
         if (quit_)
             return Error::CannotComplete;
     }
     return Error::Success;
+}
+
+Error Application::copyAttributeValue(Node& node, const QString& attribute, std::optional<Value>& value,
+                                      const Wait& wait) {
+    value.reset();
+    if (const Error answered = answer(node, wait); answered != Error::Success)
+        return answered;
+    return node.read(attribute, value);
+}
+
+Error Application::copyMultipleAttributeValues(Node& node, const QStringList& attributes, bool stopOnError,
+                                               std::optional<Value>& values, const Wait& wait) {
+    values.reset();
+    if (const Error answered = answer(node, wait); answered != Error::Success)
+        return answered;
+    if (const auto scripted = node.multipleReply()) {
+        if (scripted->error == Error::Success)
+            values = scripted->values;
+        return scripted->error;
+    }
+    Value::List list;
+    list.reserve(size_t(attributes.size()));
+    std::vector<std::pair<size_t, Node::Getter>> getters;
+    // The first attribute that could not be read, and why.
+    std::optional<std::pair<size_t, Error>> first;
+    {
+        // The whole request under one hold of the tree's lock; getters run after it.
+        std::lock_guard lock(Node::treeMutex());
+        for (const QString& attribute : attributes) {
+            std::optional<Value> value;
+            Node::Getter getter;
+            const Error error = node.readLocked(attribute, value, getter);
+            if (getter) {
+                getters.emplace_back(list.size(), std::move(getter));
+                list.push_back(Value::error(Error::NoValue));
+                continue;
+            }
+            if (error == Error::Success) {
+                list.push_back(std::move(*value));
+                continue;
+            }
+            if (!first)
+                first.emplace(list.size(), error);
+            // A getter before this attribute may still fail first.
+            if (stopOnError && getters.empty())
+                return error;
+            list.push_back(Value::error(error));
+        }
+    }
+    for (auto& [index, getter] : getters) {
+        if (auto value = getter(node))
+            list[index] = std::move(*value);
+        else if (!first || index < first->first)
+            first.emplace(index, Error::NoValue);
+    }
+    if (stopOnError && first)
+        return first->second;
+    values = Value(std::move(list));
+    return Error::Success;
+}
+
+Error Application::copyActionNames(Node& node, std::optional<Value>& names, const Wait& wait) {
+    names.reset();
+    if (const Error answered = answer(node, wait); answered != Error::Success)
+        return answered;
+    Value::List list;
+    for (const QString& name : node.actionNames())
+        list.push_back(name);
+    names = Value(std::move(list));
+    return Error::Success;
+}
+
+Error Application::performAction(Node& node, const QString& action, const Wait& wait) {
+    if (const Error answered = answer(node, wait); answered != Error::Success)
+        return answered;
+    return node.perform(action);
+}
+
+Error Application::setAttributeValue(Node& node, const QString& attribute, const Value& value, const Wait& wait) {
+    if (const Error answered = answer(node, wait); answered != Error::Success)
+        return answered;
+    return node.write(attribute, value);
 }
 
 } // namespace orvane::platform::ax

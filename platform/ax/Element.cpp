@@ -1,6 +1,7 @@
 #include "platform/ax/Element.h"
 
 #include "platform/ax/Node.h"
+#include "platform/ax/RemoteApplication.h"
 
 #include <QHashFunctions>
 
@@ -10,21 +11,36 @@ Element::Element(const std::shared_ptr<const Node>& node) : node_(node), key_(no
 
 Element::Element(qint32 pid) : pid_(pid) {}
 
+Element::Element(std::shared_ptr<RemoteApplication> application, quint64 id)
+    : remote_(std::move(application)), remoteId_(id) {}
+
 bool Element::isNull() const {
-    return key_ == nullptr && !pid_;
+    return key_ == nullptr && !pid_ && !remote_;
 }
 
 std::shared_ptr<Node> Element::node() const {
     return std::const_pointer_cast<Node>(node_.lock());
 }
 
+const std::shared_ptr<RemoteApplication>& Element::remote() const {
+    return remote_;
+}
+
+quint64 Element::remoteId() const {
+    return remoteId_;
+}
+
 bool Element::operator==(const Element& other) const {
+    if (remote_ || other.remote_)
+        return remote_ && other.remote_ && remoteId_ == other.remoteId_ && remote_->sameRun(*other.remote_);
     // Owner comparison still tells two handles apart once their nodes are gone.
     return key_ == other.key_ && pid_ == other.pid_ && !node_.owner_before(other.node_) &&
            !other.node_.owner_before(node_);
 }
 
 size_t qHash(const Element& element, size_t seed) {
+    if (element.remote_)
+        return qHashMulti(seed, element.remote_->pid(), element.remote_->nonce(), element.remoteId_);
     return qHashMulti(seed, element.key_, element.pid_.value_or(0));
 }
 

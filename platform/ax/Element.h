@@ -2,6 +2,8 @@
 // An accessibility element handle (an AXUIElement): what AXNode wraps and what attribute values
 // carry. Copies of a handle, and handles made at different times for one element, compare equal.
 // A handle does not keep its element alive: once the tree drops a node, requests on it fail.
+// The element of an application served by another process is its remote form: that application
+// (one run of it) and the number its server gave the element.
 
 #include <QtGlobal>
 
@@ -11,6 +13,7 @@
 namespace orvane::platform::ax {
 
 class Node;
+class RemoteApplication;
 
 class Element {
 public:
@@ -20,21 +23,28 @@ public:
     bool isNull() const;
     // The in-process node behind the handle; null when it is gone or there never was one.
     std::shared_ptr<Node> node() const;
+    // The remote form; null for an element of this process.
+    const std::shared_ptr<RemoteApplication>& remote() const;
+    quint64 remoteId() const;
 
     bool operator==(const Element& other) const;
 
 private:
     friend class Node;
     friend class Accessibility;
+    friend class RemoteApplication;
     friend size_t qHash(const Element& element, size_t seed);
 
     explicit Element(const std::shared_ptr<const Node>& node);
     // The element of an application that is not running: it answers no request.
     explicit Element(qint32 pid);
+    Element(std::shared_ptr<RemoteApplication> application, quint64 id);
 
     std::weak_ptr<const Node> node_;
     const void* key_ = nullptr;
     std::optional<qint32> pid_;
+    std::shared_ptr<RemoteApplication> remote_;
+    quint64 remoteId_ = 0;
 };
 
 size_t qHash(const Element& element, size_t seed = 0);

@@ -34,10 +34,17 @@ std::shared_ptr<Application> Node::application() const {
     return rootLocked()->application_.lock();
 }
 
+std::pair<std::shared_ptr<Application>, float> Node::requestContext() const {
+    std::lock_guard lock(treeMutex());
+    const auto root = rootLocked();
+    const float timeout = messagingTimeout_.value_or(root->messagingTimeout_.value_or(defaultMessagingTimeout));
+    return {root->application_.lock(), timeout};
+}
+
 std::shared_ptr<const Node> Node::rootLocked() const {
     std::shared_ptr<const Node> node = shared_from_this();
     while (auto parent = node->parent_.lock())
-        node = parent;
+        node = std::move(parent);
     return node;
 }
 
@@ -171,12 +178,14 @@ QStringList Node::actionNames() const {
 Node& Node::setMultipleReply(Error error, std::optional<Value> values) {
     std::lock_guard lock(treeMutex());
     multipleReply_ = MultipleReply{error, std::move(values)};
+    hasMultipleReply_ = true;
     return *this;
 }
 
 Node& Node::clearMultipleReply() {
     std::lock_guard lock(treeMutex());
     multipleReply_.reset();
+    hasMultipleReply_ = false;
     return *this;
 }
 
@@ -201,17 +210,25 @@ void Node::setMessagingTimeout(float seconds) {
 }
 
 Error Node::read(const QString& name, std::optional<Value>& value) const {
-    value.reset();
+    Getter getter;
     std::unique_lock lock(treeMutex());
+    const Error error = readLocked(name, value, getter);
+    lock.unlock();
+    if (!getter)
+        return error;
+    value = getter(*this);
+    return value ? Error::Success : Error::NoValue;
+}
+
+Error Node::readLocked(const QString& name, std::optional<Value>& value, Getter& getter) const {
+    value.reset();
     const auto found = attributes_.constFind(name);
     if (found != attributes_.cend()) {
         if (found->error)
             return *found->error;
         if (found->getter) {
-            const Getter getter = found->getter;
-            lock.unlock();
-            value = getter(*this);
-            return value ? Error::Success : Error::NoValue;
+            getter = found->getter;
+            return Error::Success;
         }
         if (found->value) {
             value = found->value;
@@ -222,13 +239,13 @@ Error Node::read(const QString& name, std::optional<Value>& value) const {
         Value::List elements;
         elements.reserve(children_.size());
         for (const auto& child : std::as_const(children_))
-            elements.push_back(child->element());
+            elements.emplace_back(Element(child));
         value = Value(std::move(elements));
         return Error::Success;
     }
     if (name == parentAttribute) {
         if (const auto parent = parent_.lock()) {
-            value = parent->element();
+            value = Element(parent);
             return Error::Success;
         }
         return Error::NoValue;
@@ -261,7 +278,21 @@ Error Node::perform(const QString& action) {
     return callback ? callback(*this) : Error::Success;
 }
 
+Node& Node::setResponseTime(std::optional<Clock::Duration> duration) {
+    responseTime_ = duration ? std::max<Clock::Duration::rep>(duration->count(), 0) : -1;
+    return *this;
+}
+
+std::optional<Clock::Duration> Node::responseTime() const {
+    const auto rep = responseTime_.load();
+    if (rep < 0)
+        return std::nullopt;
+    return Clock::Duration(rep);
+}
+
 std::optional<Node::MultipleReply> Node::multipleReply() const {
+    if (!hasMultipleReply_)
+        return std::nullopt;
     std::lock_guard lock(treeMutex());
     return multipleReply_;
 }

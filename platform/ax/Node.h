@@ -5,6 +5,7 @@
 // change the tree). A node lives while its parent or its owner holds it; an element in an
 // attribute's value does not keep it. Safe from any thread: all trees share one lock.
 
+#include "platform/Clock.h"
 #include "platform/ax/Element.h"
 #include "platform/ax/Error.h"
 #include "platform/ax/Value.h"
@@ -13,6 +14,8 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+
+#include <atomic>
 
 #include <functional>
 #include <memory>
@@ -83,6 +86,11 @@ public:
     // else the default.
     float effectiveMessagingTimeout() const;
 
+    // How long a request to this element takes to be answered, instead of its application's
+    // response time (a slow or hung element); none goes back to the application's.
+    Node& setResponseTime(std::optional<Clock::Duration> duration);
+    std::optional<Clock::Duration> responseTime() const;
+
     Node(const Node&) = delete;
     Node& operator=(const Node&) = delete;
 
@@ -104,13 +112,18 @@ private:
 
     Node() = default;
 
-    // The request side, used by Accessibility.
+    // The request side, used by Application.
     Error read(const QString& name, std::optional<Value>& value) const;
+    // Under the tree's lock: the answer, or in `getter` the getter to run once the lock is let go.
+    Error readLocked(const QString& name, std::optional<Value>& value, Getter& getter) const;
     Error write(const QString& name, const Value& value);
     Error perform(const QString& action);
     std::optional<MultipleReply> multipleReply() const;
     void setMessagingTimeout(float seconds);
 
+    // The application whose tree holds this node and the node's effective time-out, found in
+    // one walk to the root.
+    std::pair<std::shared_ptr<Application>, float> requestContext() const;
     std::shared_ptr<const Node> rootLocked() const;
     bool isAncestorOrSelfLocked(const Node* node) const;
     void detachLocked();
@@ -124,6 +137,9 @@ private:
     std::weak_ptr<Application> application_;
     std::optional<float> messagingTimeout_;
     std::optional<MultipleReply> multipleReply_;
+    // Read by every request, so kept where no lock is needed; negative when none.
+    std::atomic<Clock::Duration::rep> responseTime_{-1};
+    std::atomic<bool> hasMultipleReply_{false};
 };
 
 } // namespace orvane::platform::ax

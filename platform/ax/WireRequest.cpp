@@ -1,0 +1,119 @@
+#include "platform/ax/WireRequest.h"
+
+#include <algorithm>
+
+namespace orvane::platform::ax {
+
+using Operation = WireFormat::Operation;
+
+bool WireRequest::known() const {
+    return operation >= quint8(Operation::Hello) && operation <= quint8(Operation::MouseEvent);
+}
+
+QByteArray WireRequest::encode(const WireWriter::ElementId& elementId) const {
+    WireWriter writer(elementId);
+    writer.u64(id);
+    writer.u8(operation);
+    switch (Operation(operation)) {
+    case Operation::Hello:
+        break;
+    case Operation::Attribute:
+    case Operation::Perform:
+        writer.u64(element);
+        writer.string(name);
+        break;
+    case Operation::Attributes:
+        writer.u64(element);
+        writer.u8(stopOnError ? 1 : 0);
+        writer.u32(quint32(names.size()));
+        for (const QString& attribute : names)
+            writer.string(attribute);
+        break;
+    case Operation::ActionNames:
+        writer.u64(element);
+        break;
+    case Operation::SetAttribute:
+        writer.u64(element);
+        writer.string(name);
+        writer.value(value.value_or(Value::List{}));
+        break;
+    case Operation::KeyEvent:
+        writer.u16(keyCode);
+        writer.u64(flags);
+        writer.u8(down ? 1 : 0);
+        break;
+    case Operation::MouseEvent:
+        writer.u8(mouse);
+        writer.f64(point.x());
+        writer.f64(point.y());
+        writer.u8(frontmostOnly ? 1 : 0);
+        break;
+    }
+    return writer.frame();
+}
+
+std::optional<WireRequest> WireRequest::decode(const QByteArray& body, const WireReader::ElementOf& element,
+                                               const WireRequest* previous) {
+    WireReader reader(body.constData(), body.size(), element);
+    WireRequest request;
+    const auto id = reader.u64();
+    const auto operation = reader.u8();
+    if (!id || !operation)
+        return std::nullopt;
+    request.id = *id;
+    request.operation = *operation;
+    if (!request.known())
+        return request;
+    switch (Operation(request.operation)) {
+    case Operation::Hello:
+        break;
+    case Operation::Attribute:
+    case Operation::Perform:
+        request.element = reader.u64().value_or(0);
+        request.name = reader.string().value_or(QString());
+        break;
+    case Operation::Attributes: {
+        request.element = reader.u64().value_or(0);
+        request.stopOnError = reader.boolean().value_or(false);
+        const auto count = reader.u32();
+        // Each name takes four bytes at least.
+        if (!count || *count > quint32(body.size() / 4))
+            return std::nullopt;
+        request.names.reserve(*count);
+        for (quint32 i = 0; i < *count && reader.ok(); ++i) {
+            const QByteArrayView name = reader.view().value_or(QByteArrayView());
+            const bool ascii = std::all_of(name.cbegin(), name.cend(), [](char c) { return uchar(c) < 0x80; });
+            if (ascii && previous && i < quint32(previous->names.size()) &&
+                previous->names[i] == QLatin1StringView(name.data(), name.size()))
+                request.names.append(previous->names[i]);
+            else
+                request.names.append(QString::fromUtf8(name));
+        }
+        break;
+    }
+    case Operation::ActionNames:
+        request.element = reader.u64().value_or(0);
+        break;
+    case Operation::SetAttribute:
+        request.element = reader.u64().value_or(0);
+        request.name = reader.string().value_or(QString());
+        request.value = reader.value();
+        break;
+    case Operation::KeyEvent:
+        request.keyCode = reader.u16().value_or(0);
+        request.flags = reader.u64().value_or(0);
+        request.down = reader.boolean().value_or(false);
+        break;
+    case Operation::MouseEvent:
+        request.mouse = reader.u8().value_or(0);
+        request.point.setX(reader.f64().value_or(0));
+        request.point.setY(reader.f64().value_or(0));
+        request.frontmostOnly = reader.boolean().value_or(false);
+        break;
+    }
+    if (!reader.atEnd())
+        return std::nullopt;
+    return request;
+}
+
+} // namespace orvane::platform::ax

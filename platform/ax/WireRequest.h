@@ -1,0 +1,47 @@
+#pragma once
+// One request of the accessibility protocol as it travels: its number, its operation and the
+// fields that operation takes (the others stay empty). A request of an operation this side does
+// not know decodes with its fields skipped, so that the server can refuse it and go on.
+
+#include "platform/ax/Value.h"
+#include "platform/ax/WireFormat.h"
+#include "platform/ax/WireReader.h"
+#include "platform/ax/WireWriter.h"
+
+#include <QPointF>
+#include <QStringList>
+
+#include <optional>
+
+namespace orvane::platform::ax {
+
+struct WireRequest {
+    quint64 id = 0;
+    // The operation's number, which may be one WireFormat does not name.
+    quint8 operation = 0;
+    // The element asked (attribute, attributes, action names, perform, set attribute).
+    quint64 element = 0;
+    // The attribute or the action.
+    QString name;
+    QStringList names;
+    bool stopOnError = false;
+    std::optional<Value> value;
+    // A key event.
+    quint16 keyCode = 0;
+    quint64 flags = 0;
+    bool down = false;
+    // A mouse event.
+    quint8 mouse = 0;
+    QPointF point;
+    bool frontmostOnly = false;
+
+    bool known() const;
+    // The whole frame; empty when it would pass the limits.
+    QByteArray encode(const WireWriter::ElementId& elementId = {}) const;
+    // The request of a frame's body; none when it does not decode. Names equal to those of
+    // `previous` (a snapshot asks the same eleven each time) share its texts instead of new ones.
+    static std::optional<WireRequest> decode(const QByteArray& body, const WireReader::ElementOf& element = {},
+                                             const WireRequest* previous = nullptr);
+};
+
+} // namespace orvane::platform::ax

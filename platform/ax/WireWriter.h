@@ -1,0 +1,47 @@
+#pragma once
+// Writes one frame of the accessibility protocol: fixed-size integers, texts and values in the
+// tagged encoding of WireFormat. Elements are written as the numbers `elementId` gives them.
+// A value nested too deep or a frame grown past the limit leaves the writer failed.
+
+#include "platform/ax/Value.h"
+#include "platform/ax/WireFormat.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <functional>
+
+namespace orvane::platform::ax {
+
+class WireWriter {
+public:
+    using ElementId = std::function<quint64(const Element& element)>;
+
+    // Room is left at the front for the frame's length.
+    explicit WireWriter(ElementId elementId = {});
+
+    void u8(quint8 value);
+    void u16(quint16 value);
+    void u32(quint32 value);
+    void u64(quint64 value);
+    void i32(qint32 value);
+    void i64(qint64 value);
+    void f64(double value);
+    void bytes(const QByteArray& data);
+    void string(const QString& text);
+    void value(const Value& value);
+
+    bool ok() const;
+    // The frame, its length in front; empty when the writer failed.
+    QByteArray frame();
+
+private:
+    void value(const Value& value, int depth);
+    void raw(const void* data, qsizetype size);
+
+    QByteArray buffer_;
+    ElementId elementId_;
+    bool ok_ = true;
+};
+
+} // namespace orvane::platform::ax

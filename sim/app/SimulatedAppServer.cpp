@@ -1,0 +1,297 @@
+#include "sim/app/SimulatedAppServer.h"
+
+#include "platform/CancellationToken.h"
+#include "platform/ax/FrameSocket.h"
+#include "platform/ax/Node.h"
+#include "platform/ax/SocketFolder.h"
+#include "platform/ax/WireReply.h"
+#include "platform/ax/WireRequest.h"
+
+#include <QFile>
+#include <QHash>
+#include <QRandomGenerator>
+
+#include <atomic>
+#include <cstring>
+#include <list>
+#include <mutex>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <thread>
+#include <unistd.h>
+
+namespace orvane::sim {
+
+namespace ax = platform::ax;
+using ax::Error;
+using ax::FrameSocket;
+using Operation = ax::WireFormat::Operation;
+
+namespace {
+
+// How long a reply may take to leave when the client does not read it.
+constexpr auto sendBound = std::chrono::seconds(10);
+
+} // namespace
+
+struct SimulatedAppServer::State {
+    struct Connection {
+        std::thread thread;
+        std::atomic<bool> finished{false};
+    };
+    struct Numbered {
+        std::weak_ptr<const ax::Node> node;
+        quint64 id = 0;
+    };
+
+    ax::Application* application = nullptr;
+    platform::InputReceiver* input = nullptr;
+    QString path;
+    ino_t inode = 0;
+    int listener = -1;
+    // Readable once the server stops; every thread polls it.
+    int wake = -1;
+    platform::CancellationToken stopping;
+    QByteArray nonce;
+    std::thread acceptor;
+    std::mutex connectionsMutex;
+    std::list<Connection> connections;
+
+    std::mutex numbersMutex;
+    QHash<const void*, Numbered> byNode;
+    QHash<quint64, std::weak_ptr<const ax::Node>> byId;
+    quint64 lastId = 0;
+    quint64 sweepAt = 1 << 16;
+
+    quint64 number(const ax::Element& element);
+    std::shared_ptr<ax::Node> node(quint64 id);
+    void sweepLocked();
+
+    void accept();
+    void serveConnection(FrameSocket socket);
+    ax::WireReply answer(const ax::WireRequest& request);
+};
+
+quint64 SimulatedAppServer::State::number(const ax::Element& element) {
+    const auto node = element.node();
+    if (!node)
+        return 0;
+    std::lock_guard lock(numbersMutex);
+    auto found = byNode.find(node.get());
+    // An address freed and reused by another node is a new node.
+    if (found != byNode.end() && !found->node.owner_before(node) && !node.owner_before(found->node))
+        return found->id;
+    const quint64 id = ++lastId;
+    byNode.insert(node.get(), Numbered{node, id});
+    byId.insert(id, node);
+    if (lastId >= sweepAt)
+        sweepLocked();
+    return id;
+}
+
+void SimulatedAppServer::State::sweepLocked() {
+    for (auto it = byId.begin(); it != byId.end();)
+        it = it->expired() ? byId.erase(it) : std::next(it);
+    for (auto it = byNode.begin(); it != byNode.end();)
+        it = it->node.expired() ? byNode.erase(it) : std::next(it);
+    sweepAt = lastId + std::max<quint64>(1 << 16, quint64(byId.size()));
+}
+
+std::shared_ptr<ax::Node> SimulatedAppServer::State::node(quint64 id) {
+    std::lock_guard lock(numbersMutex);
+    return std::const_pointer_cast<ax::Node>(byId.value(id).lock());
+}
+
+ax::WireReply SimulatedAppServer::State::answer(const ax::WireRequest& request) {
+    ax::WireReply reply;
+    reply.id = request.id;
+    if (!request.known()) {
+        reply.error = Error::IllegalArgument;
+        return reply;
+    }
+    const auto operation = Operation(request.operation);
+    if (operation == Operation::Hello) {
+        reply.hello = ax::WireReply::Hello{ax::WireFormat::protocolVersion, qint32(::getpid()), nonce,
+                                           number(application->element())};
+        return reply;
+    }
+    if (operation == Operation::KeyEvent) {
+        input->receiveKey(request.keyCode, request.flags, request.down);
+        return reply;
+    }
+    if (operation == Operation::MouseEvent) {
+        const auto kind = platform::InputReceiver::Mouse(request.mouse);
+        reply.value = ax::Value::boolean(input->offerMouse(kind, request.point, request.frontmostOnly));
+        return reply;
+    }
+    const auto target = node(request.element);
+    if (!target || target->application().get() != application) {
+        reply.error = Error::InvalidUIElement;
+        return reply;
+    }
+    // The client bounds the wait itself; a stop cuts it short.
+    const ax::Application::Wait wait{std::nullopt, &stopping};
+    switch (operation) {
+    case Operation::Attribute:
+        reply.error = application->copyAttributeValue(*target, request.name, reply.value, wait);
+        break;
+    case Operation::Attributes:
+        reply.error =
+            application->copyMultipleAttributeValues(*target, request.names, request.stopOnError, reply.value, wait);
+        break;
+    case Operation::ActionNames:
+        reply.error = application->copyActionNames(*target, reply.value, wait);
+        break;
+    case Operation::Perform:
+        reply.error = application->performAction(*target, request.name, wait);
+        break;
+    case Operation::SetAttribute:
+        reply.error =
+            application->setAttributeValue(*target, request.name, request.value.value_or(ax::Value::List{}), wait);
+        break;
+    default:
+        reply.error = Error::IllegalArgument;
+        break;
+    }
+    if (reply.error != Error::Success)
+        reply.value.reset();
+    return reply;
+}
+
+void SimulatedAppServer::State::serveConnection(FrameSocket socket) {
+    const auto elementOf = [this](quint64 id) {
+        const auto found = node(id);
+        return found ? found->element() : ax::Element();
+    };
+    const auto elementId = [this](const ax::Element& element) { return number(element); };
+    QByteArray body;
+    std::optional<ax::WireRequest> request;
+    for (;;) {
+        if (socket.receive(body, FrameSocket::Deadline::max(), wake) != FrameSocket::Status::Done)
+            return;
+        // A frame that does not decode ends the connection: nothing after it can be trusted.
+        request = ax::WireRequest::decode(body, elementOf, request ? &*request : nullptr);
+        if (!request)
+            return;
+        ax::WireReply reply = answer(*request);
+        QByteArray frame = reply.encode(elementId);
+        if (frame.isEmpty()) {
+            // A value past the protocol's limits is not sent.
+            reply.value.reset();
+            reply.error = Error::Failure;
+            frame = reply.encode(elementId);
+        }
+        if (socket.send(frame, std::chrono::steady_clock::now() + sendBound) != FrameSocket::Status::Done)
+            return;
+    }
+}
+
+void SimulatedAppServer::State::accept() {
+    pollfd fds[2] = {{listener, POLLIN, 0}, {wake, POLLIN, 0}};
+    for (;;) {
+        if (::poll(fds, 2, -1) < 0) {
+            if (errno == EINTR)
+                continue;
+            return;
+        }
+        if (fds[1].revents)
+            return;
+        const int fd = ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
+        if (fd < 0)
+            continue;
+        FrameSocket socket(fd);
+        const auto peer = socket.peer();
+        if (!peer || peer->uid != ::geteuid())
+            continue;
+        std::lock_guard lock(connectionsMutex);
+        connections.remove_if([](Connection& connection) {
+            if (!connection.finished)
+                return false;
+            connection.thread.join();
+            return true;
+        });
+        Connection& connection = connections.emplace_back();
+        connection.thread = std::thread([this, &connection, socket = std::move(socket)]() mutable {
+            serveConnection(std::move(socket));
+            connection.finished = true;
+        });
+    }
+}
+
+SimulatedAppServer::SimulatedAppServer() = default;
+
+SimulatedAppServer::~SimulatedAppServer() {
+    stop();
+}
+
+bool SimulatedAppServer::serve(ax::Application& application, platform::InputReceiver& input) {
+    stop();
+    const auto folder = ax::SocketFolder::make();
+    if (!folder)
+        return false;
+    auto state = std::make_unique<State>();
+    state->application = &application;
+    state->input = &input;
+    state->path = *folder + QLatin1Char('/') + QString::number(::getpid());
+    state->nonce.resize(qsizetype(ax::WireFormat::nonceSize));
+    QRandomGenerator::system()->generate(state->nonce.begin(), state->nonce.end());
+
+    const QByteArray encoded = QFile::encodeName(state->path);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    if (encoded.size() >= qsizetype(sizeof address.sun_path))
+        return false;
+    std::memcpy(address.sun_path, encoded.constData(), size_t(encoded.size()));
+    state->listener = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    state->wake = ::eventfd(0, EFD_CLOEXEC);
+    // Named by our pid, a socket already there is a previous process's.
+    ::unlink(encoded.constData());
+    struct stat status {};
+    if (state->listener < 0 || state->wake < 0 ||
+        ::bind(state->listener, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
+        ::chmod(encoded.constData(), 0600) != 0 || ::listen(state->listener, 64) != 0 ||
+        ::lstat(encoded.constData(), &status) != 0) {
+        if (state->listener >= 0)
+            ::close(state->listener);
+        if (state->wake >= 0)
+            ::close(state->wake);
+        return false;
+    }
+    state->inode = status.st_ino;
+    State* raw = state.get();
+    state->acceptor = std::thread([raw] { raw->accept(); });
+    state_ = std::move(state);
+    return true;
+}
+
+bool SimulatedAppServer::ready() const {
+    return state_ != nullptr;
+}
+
+QString SimulatedAppServer::socketPath() const {
+    return state_ ? state_->path : QString();
+}
+
+void SimulatedAppServer::stop() {
+    if (!state_)
+        return;
+    const quint64 one = 1;
+    [[maybe_unused]] const auto written = ::write(state_->wake, &one, sizeof one);
+    state_->stopping.cancel();
+    state_->acceptor.join();
+    for (State::Connection& connection : state_->connections)
+        connection.thread.join();
+    // Only our own socket: another server may have taken the name since.
+    const QByteArray encoded = QFile::encodeName(state_->path);
+    struct stat status {};
+    if (::lstat(encoded.constData(), &status) == 0 && status.st_ino == state_->inode)
+        ::unlink(encoded.constData());
+    ::close(state_->listener);
+    ::close(state_->wake);
+    state_.reset();
+}
+
+} // namespace orvane::sim
