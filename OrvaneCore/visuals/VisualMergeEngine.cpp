@@ -189,8 +189,8 @@ bool sameBytes(const QString& candidate, const QString& picture) {
         return false;
     Descriptor a(::open(QFile::encodeName(candidate).constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
     Descriptor b(::open(QFile::encodeName(picture).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
-    struct stat first {
-    }, second{};
+    struct stat first {};
+    struct stat second {};
     if (a.get() < 0 || b.get() < 0 || ::fstat(a.get(), &first) != 0 || ::fstat(b.get(), &second) != 0 ||
         !S_ISREG(first.st_mode) || !S_ISREG(second.st_mode) || first.st_size != second.st_size)
         return false;

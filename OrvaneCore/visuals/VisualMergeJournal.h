@@ -50,7 +50,7 @@ public:
     VisualMergeJournal(const VisualMergeJournal&) = delete;
     VisualMergeJournal& operator=(const VisualMergeJournal&) = delete;
 
-    // Each is on disk when it returns; safe from the run's threads.
+    // Each is in the file when it returns, so a kill loses none; safe from the run's threads.
     void temporary(const QString& path);
     void placed(const QString& key, const QString& app, const VisualMergeStamp& stamp);
     void merged(const QString& sourceName, const VisualMergeStamp& stamp);
