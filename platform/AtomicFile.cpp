@@ -84,27 +84,32 @@ int fill(Temporary& temporary, const QByteArray& data, const struct stat* keepMo
 
 std::optional<QString> AtomicFile::write(const QString& path, const QByteArray& data,
                                          const std::function<void()>& beforeRename) {
-    QString target = path;
-    const QFileInfo info(path);
-    if (info.isSymLink() && info.exists())
-        target = info.canonicalFilePath();
-    const QByteArray targetName = QFile::encodeName(target);
-    struct stat existing {};
-    const bool exists = ::stat(targetName.constData(), &existing) == 0 && S_ISREG(existing.st_mode);
+    if (const std::optional<FileWriteError> error = replace(path, data, beforeRename))
+        return error->reason;
+    return std::nullopt;
+}
 
-    Temporary temporary = openTemporary(target);
+std::optional<FileWriteError> AtomicFile::replace(const QString& path, const QByteArray& data,
+                                                  const std::function<void()>& beforeRename) {
+    const QByteArray targetName = QFile::encodeName(path);
+    // lstat: a link in the file's place is replaced like any entry, so what it points to (a file
+    // elsewhere, a device) is never written nor lends its mode.
+    struct stat existing {};
+    const bool exists = ::lstat(targetName.constData(), &existing) == 0 && S_ISREG(existing.st_mode);
+
+    Temporary temporary = openTemporary(path);
     if (temporary.fd < 0)
-        return qt_error_string(temporary.error);
+        return systemError(temporary.error, path);
     if (const int error = fill(temporary, data, exists ? &existing : nullptr)) {
         ::unlink(temporary.name.constData());
-        return qt_error_string(error);
+        return systemError(error, path);
     }
     if (beforeRename)
         beforeRename();
     if (::rename(temporary.name.constData(), targetName.constData()) != 0) {
         const int error = errno;
         ::unlink(temporary.name.constData());
-        return qt_error_string(error);
+        return systemError(error, path);
     }
     return std::nullopt;
 }

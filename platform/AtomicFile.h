@@ -15,10 +15,14 @@ namespace orvane::platform {
 class AtomicFile {
 public:
     // Returns the error text on failure. `beforeRename` runs once the data is written and
-    // flushed, just before the rename (tests use it to interrupt a write). A link is written
-    // through: the file it names is replaced.
+    // flushed, just before the rename (tests use it to interrupt a write). The file is replaced in
+    // the folder `path` names: a link there is replaced itself, never what it points to; a folder
+    // there is an error.
     static std::optional<QString> write(const QString& path, const QByteArray& data,
                                         const std::function<void()>& beforeRename = {});
+    // The same write, failing with the system's error number, for callers that word it themselves.
+    static std::optional<FileWriteError> replace(const QString& path, const QByteArray& data,
+                                                 const std::function<void()>& beforeRename = {});
 
     // Writes a new file and never replaces one: the temporary file takes the name only while no
     // file or link holds it, so the file appears whole or not at all. A taken name gives EEXIST

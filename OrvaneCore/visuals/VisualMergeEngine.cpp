@@ -3,6 +3,7 @@
 #include "OrvaneCore/visuals/ReplaceAtomically.h"
 #include "OrvaneCore/visuals/SharedVisuals.h"
 #include "OrvaneCore/visuals/ThumbnailStore.h"
+#include "OrvaneCore/visuals/VisualMergeJournal.h"
 #include "platform/AppPaths.h"
 #include "platform/AtomicFile.h"
 #include "platform/FileWriteError.h"
@@ -19,12 +20,15 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <climits>
+#include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <mutex>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace orvane {
 
@@ -34,17 +38,62 @@ constexpr qint64 maxManifestBytes = qint64(64) * 1024 * 1024;
 // Keys touch disjoint files, so a few run side by side; more only fight over the disk.
 constexpr unsigned maxMergeThreads = 8;
 
+// The system's reason in French: the failure lines are shown to the user as they stand.
+QString reasonText(int code) {
+    switch (code) {
+    case ENOENT:
+        return QStringLiteral("fichier ou dossier introuvable");
+    case ENOTDIR:
+        return QString::fromUtf8("un élément du chemin n'est pas un dossier");
+    case EISDIR:
+        return QStringLiteral("un dossier porte ce nom");
+    case EEXIST:
+        return QString::fromUtf8("un fichier porte déjà ce nom");
+    case ENOTEMPTY:
+        return QStringLiteral("un dossier non vide porte ce nom");
+    case ENAMETOOLONG:
+        return QStringLiteral("nom trop long");
+    case ELOOP:
+        return QStringLiteral("trop de liens symboliques");
+    case EACCES:
+    case EPERM:
+        return QString::fromUtf8("autorisation refusée");
+    case ENOSPC:
+    case EDQUOT:
+        return QStringLiteral("espace disque insuffisant");
+    case EROFS:
+        return QStringLiteral("volume en lecture seule");
+    case EINVAL:
+        return QStringLiteral("pas un fichier ordinaire");
+    case EXDEV:
+        return QStringLiteral("sur un autre volume");
+    case EMFILE:
+    case ENFILE:
+        return QStringLiteral("trop de fichiers ouverts");
+    case EBUSY:
+    case ETXTBSY:
+        return QString::fromUtf8("fichier occupé");
+    case EFBIG:
+        return QStringLiteral("fichier trop grand");
+    case EIO:
+        return QStringLiteral("erreur de lecture ou d'écriture du disque");
+    default:
+        return QString::fromUtf8("erreur système %1").arg(code);
+    }
+}
+
 platform::FileWriteError systemError(int code, const QString& path) {
     if (code == 0)
         code = EIO;
-    return platform::FileWriteError{code, path, qt_error_string(code)};
+    return platform::FileWriteError{code, path, reasonText(code)};
 }
 
 void createFolder(const QString& folder) {
     std::error_code error;
     std::filesystem::create_directories(std::filesystem::path(QFile::encodeName(folder).toStdString()), error);
+    // Named without its last slash, so the message shows the folder's name.
     if (error)
-        throw systemError(error.value(), folder);
+        throw systemError(error.value(), QDir::cleanPath(folder));
 }
 
 QString hiddenTemporary(const QString& folder) {
@@ -72,8 +121,9 @@ private:
     int fd_;
 };
 
-// The source copied to a hidden temporary file in `folder`, dated with the source's own time.
-QString copyToTemporary(const QString& sourcePath, const QString& folder) {
+// The source copied to a hidden temporary file in `folder`, dated with the source's own time. The
+// journal knows of the temporary before it exists, so a killed run's is removed by the next.
+QString copyToTemporary(const QString& sourcePath, const QString& folder, VisualMergeJournal& journal) {
     // Non-blocking, so a pipe in an edition's folder never hangs the copy.
     Descriptor source(::open(QFile::encodeName(sourcePath).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     struct stat info {};
@@ -83,8 +133,9 @@ QString copyToTemporary(const QString& sourcePath, const QString& folder) {
     else if (!S_ISREG(info.st_mode))
         code = EINVAL;
     if (code != 0)
-        throw platform::FileWriteError{0, sourcePath, QStringLiteral("source illisible : ") + qt_error_string(code)};
+        throw platform::FileWriteError{0, sourcePath, QStringLiteral("source illisible : ") + reasonText(code)};
     const QString temporary = hiddenTemporary(folder);
+    journal.temporary(temporary);
     const QByteArray temporaryName = QFile::encodeName(temporary);
     Descriptor target(::open(temporaryName.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644));
     if (target.get() < 0)
@@ -131,14 +182,46 @@ void moveFile(const QString& from, const QString& to) {
         throw systemError(errno, to);
 }
 
+// Whether `candidate`, a regular file, holds exactly the bytes of `picture`.
+bool sameBytes(const QString& candidate, const QString& picture) {
+    struct stat info {};
+    if (::lstat(QFile::encodeName(candidate).constData(), &info) != 0 || !S_ISREG(info.st_mode))
+        return false;
+    Descriptor a(::open(QFile::encodeName(candidate).constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
+    Descriptor b(::open(QFile::encodeName(picture).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    struct stat first {};
+    struct stat second {};
+    if (a.get() < 0 || b.get() < 0 || ::fstat(a.get(), &first) != 0 || ::fstat(b.get(), &second) != 0 ||
+        !S_ISREG(first.st_mode) || !S_ISREG(second.st_mode) || first.st_size != second.st_size)
+        return false;
+    static constexpr size_t block = 1 << 16;
+    std::vector<char> left(block), right(block);
+    for (off_t offset = 0; offset < first.st_size;) {
+        const ssize_t got = ::pread(a.get(), left.data(), block, offset);
+        if (got <= 0 || ::pread(b.get(), right.data(), size_t(got), offset) != got ||
+            std::memcmp(left.data(), right.data(), size_t(got)) != 0)
+            return false;
+        offset += got;
+    }
+    return true;
+}
+
+// Puts the source's copy in its key's shared place. The journal learns whose copy it is before the
+// rename, with the copy's stamp, so a killed run's origin holds exactly when the copy got there.
+void placeShared(const VisualMergeSourceFile& source, const QString& temporary, const QString& sharedPath,
+                 VisualMergeJournal& journal) {
+    journal.placed(source.key, source.appName, source.stamp);
+    replaceAtomically(sharedPath, temporary);
+}
+
 // What merging one key changed, gathered apart so keys can run side by side.
 struct KeyOutcome {
     VisualMergeManifest manifest; // its origins entry, and processed entries of the sources merged
     VisualMergeResult result;
 };
 
-KeyOutcome mergeKey(const QString& key, const QList<VisualMergeSourceFile>& group,
-                    const std::optional<QString>& origin) {
+KeyOutcome mergeKey(const QString& key, const QList<VisualMergeSourceFile>& group, const std::optional<QString>& origin,
+                    VisualMergeJournal& journal) {
     KeyOutcome outcome;
     if (origin)
         outcome.manifest.origins.insert(key, *origin);
@@ -147,11 +230,12 @@ KeyOutcome mergeKey(const QString& key, const QList<VisualMergeSourceFile>& grou
                      [](const auto& a, const auto& b) { return a.stamp.mtime < b.stamp.mtime; });
     for (const VisualMergeSourceFile& source : sorted) {
         try {
-            VisualMergeEngine::mergeFile(source, outcome.manifest, outcome.result);
+            VisualMergeEngine::mergeFile(source, outcome.manifest, outcome.result, journal);
             outcome.manifest.processed.insert(source.sourceName(), source.stamp);
+            journal.merged(source.sourceName(), source.stamp);
         } catch (const platform::FileWriteError& error) {
             outcome.result.failures.append(source.appName + QStringLiteral(" / ") + source.fileName() +
-                                           QStringLiteral(" : ") + error.description());
+                                           QStringLiteral(" : ") + VisualMergeEngine::describe(error));
         }
     }
     return outcome;
@@ -166,15 +250,33 @@ std::optional<VisualMergeStamp> VisualMergeEngine::stamp(const QString& path) {
     return VisualMergeStamp{qint64(info.st_size), VisualMergeStamp::seconds(info.st_mtim)};
 }
 
-VisualMergeManifest VisualMergeEngine::readManifest() {
-    const std::optional<QByteArray> data = platform::LimitedFile::read(SharedVisuals::manifestURL(), maxManifestBytes);
+std::optional<QByteArray> VisualMergeEngine::readOwnFile(const QString& path) {
+    struct stat info {};
+    if (::lstat(QFile::encodeName(path).constData(), &info) != 0 || !S_ISREG(info.st_mode))
+        return std::nullopt;
+    // Checked again on the open file, should the name change meanwhile.
+    return platform::LimitedFile::read(path, maxManifestBytes);
+}
+
+namespace {
+
+VisualMergeManifest readManifestFile() {
+    const std::optional<QByteArray> data = VisualMergeEngine::readOwnFile(SharedVisuals::manifestURL());
     return data ? VisualMergeManifest::fromJson(*data) : VisualMergeManifest{};
 }
 
+} // namespace
+
+VisualMergeManifest VisualMergeEngine::readManifest() {
+    Manifest manifest = readManifestFile();
+    VisualMergeJournal::foldInto(VisualMergeJournal::read(), manifest);
+    return manifest;
+}
+
 void VisualMergeEngine::writeManifest(const Manifest& manifest) {
-    const QString path = SharedVisuals::manifestURL();
-    if (const std::optional<QString> error = platform::AtomicFile::write(path, manifest.toJson()))
-        throw platform::FileWriteError{0, path, *error};
+    if (std::optional<platform::FileWriteError> error =
+            platform::AtomicFile::replace(SharedVisuals::manifestURL(), manifest.toJson()))
+        throw *error;
 }
 
 VisualMergePlan VisualMergeEngine::plan() {
@@ -217,13 +319,19 @@ VisualMergeResult VisualMergeEngine::run(const QList<SourceFile>& sources, const
                                          const Names& names, const QString& appName, platform::Clock& clock,
                                          const Progress& progress) {
     Result result;
-    Manifest manifest = readManifest();
+    const VisualMergeJournal::Records left = VisualMergeJournal::read();
+    Manifest manifest = readManifestFile();
+    VisualMergeJournal::foldInto(left, manifest);
     try {
         createFolder(SharedVisuals::thumbnailsDirectory());
     } catch (const platform::FileWriteError& error) {
-        result.failures.append(QStringLiteral("Dossier commun impossible à créer : ") + error.description());
+        result.failures.append(QStringLiteral("Dossier commun impossible à créer : ") + describe(error));
         return result;
     }
+    // What a killed run left: its copies that never took their place, its manifest's temporary.
+    VisualMergeJournal::removeTemporaries(left);
+    platform::AtomicFile::removeStaleTemporaries(SharedVisuals::rootDirectory());
+    VisualMergeJournal journal(left);
 
     QHash<QString, QList<SourceFile>> groups;
     for (const SourceFile& source : sources)
@@ -241,8 +349,9 @@ VisualMergeResult VisualMergeEngine::run(const QList<SourceFile>& sources, const
         for (int i = next++; i < total; i = next++) {
             const QString& key = keys[i];
             const auto origin = manifest.origins.constFind(key);
-            outcomes[size_t(i)] = mergeKey(key, groups.value(key),
-                                           origin != manifest.origins.cend() ? std::optional(*origin) : std::nullopt);
+            outcomes[size_t(i)] =
+                mergeKey(key, groups.value(key),
+                         origin != manifest.origins.cend() ? std::optional(*origin) : std::nullopt, journal);
             // Counted under the lock, so the updates never go backwards.
             std::lock_guard lock(progressMutex);
             const int finished = ++done;
@@ -279,8 +388,10 @@ VisualMergeResult VisualMergeEngine::run(const QList<SourceFile>& sources, const
     }
     try {
         writeManifest(manifest);
+        journal.remove();
     } catch (const platform::FileWriteError& error) {
-        result.failures.append(QStringLiteral("fusion.json non enregistré : ") + error.description());
+        // The journal stays: the next run takes up its records.
+        result.failures.append(QStringLiteral("fusion.json non enregistré : ") + describe(error));
     }
     try {
         result.reportURL = writeReport(summaries, names, result, appName, clock.date());
@@ -290,13 +401,14 @@ VisualMergeResult VisualMergeEngine::run(const QList<SourceFile>& sources, const
     return result;
 }
 
-void VisualMergeEngine::mergeFile(const SourceFile& source, Manifest& manifest, Result& result) {
+void VisualMergeEngine::mergeFile(const SourceFile& source, Manifest& manifest, Result& result,
+                                  VisualMergeJournal& journal) {
     const QString sharedFolder = SharedVisuals::thumbnailsDirectory();
     const QString sharedName = ThumbnailStore::escapedKey(source.key) + QStringLiteral(".png");
     const QString sharedPath = sharedFolder + sharedName;
     const std::optional<Stamp> sharedStamp = stamp(sharedPath);
     if (!sharedStamp) {
-        copyPreservingDate(source, sharedPath);
+        placeShared(source, copyToTemporary(source.url, sharedFolder, journal), sharedPath, journal);
         manifest.origins.insert(source.key, source.appName);
         return;
     }
@@ -313,8 +425,10 @@ void VisualMergeEngine::mergeFile(const SourceFile& source, Manifest& manifest, 
     if (source.stamp.mtime <= sharedStamp->mtime) {
         const QString folder = SharedVisuals::conflictsDirectory() + conflictFolderName(source.appName) + u'/';
         createFolder(folder);
-        const QString aside = uniqueURL(folder, source.fileName());
-        copyPreservingDate(source, aside);
+        // Found again when a killed run already set it aside.
+        const QString aside = uniqueURL(folder, source.fileName(), source.url);
+        if (!exists(aside))
+            copyPreservingDate(source, aside, journal);
         conflict.keptApp = sharedApp;
         conflict.keptDate = sharedStamp->mtime;
         conflict.keptSize = comparison.sharedSize;
@@ -327,18 +441,23 @@ void VisualMergeEngine::mergeFile(const SourceFile& source, Manifest& manifest, 
         createFolder(folder);
         // The new picture is in the shared folder before the old one leaves it, so a failed copy
         // leaves the old one in place.
-        const QString temporary = copyToTemporary(source.url, sharedFolder);
-        const QString aside = uniqueURL(folder, sharedName);
-        try {
-            moveFile(sharedPath, aside);
-        } catch (...) {
-            QFile::remove(temporary);
-            throw;
+        const QString temporary = copyToTemporary(source.url, sharedFolder, journal);
+        // A shared picture a killed run already set aside is only replaced.
+        const QString aside = uniqueURL(folder, sharedName, sharedPath);
+        const bool move = !exists(aside);
+        if (move) {
+            try {
+                moveFile(sharedPath, aside);
+            } catch (...) {
+                QFile::remove(temporary);
+                throw;
+            }
         }
         try {
-            replaceAtomically(sharedPath, temporary);
+            placeShared(source, temporary, sharedPath, journal);
         } catch (...) {
-            ::rename(QFile::encodeName(aside).constData(), QFile::encodeName(sharedPath).constData());
+            if (move)
+                ::rename(QFile::encodeName(aside).constData(), QFile::encodeName(sharedPath).constData());
             throw;
         }
         manifest.origins.insert(source.key, source.appName);
@@ -354,18 +473,28 @@ void VisualMergeEngine::mergeFile(const SourceFile& source, Manifest& manifest, 
     result.conflicts.append(conflict);
 }
 
-void VisualMergeEngine::copyPreservingDate(const SourceFile& source, const QString& target) {
-    replaceAtomically(target, copyToTemporary(source.url, QFileInfo(target).path()));
+void VisualMergeEngine::copyPreservingDate(const SourceFile& source, const QString& target,
+                                           VisualMergeJournal& journal) {
+    replaceAtomically(target, copyToTemporary(source.url, QFileInfo(target).path(), journal));
 }
 
-QString VisualMergeEngine::uniqueURL(const QString& folder, const QString& fileName) {
+QString VisualMergeEngine::uniqueURL(const QString& folder, const QString& fileName, const QString& sameAs) {
     const QString base = folder.endsWith(u'/') ? folder : folder + u'/';
-    QString candidate = base + fileName;
     const QFileInfo name(fileName);
     const QString stem = name.completeBaseName();
     const QString suffix = name.suffix();
-    for (int k = 2; exists(candidate); ++k)
-        candidate = base + stem + QStringLiteral(" (%1).").arg(k) + suffix;
+    QString candidate = base + fileName;
+    for (int k = 2; exists(candidate) && (sameAs.isEmpty() || !sameBytes(candidate, sameAs)); ++k) {
+        const QString tail = QStringLiteral(" (%1).").arg(k) + suffix;
+        // A name that fits: the stem is shortened, never split inside a character.
+        QString shortened = stem;
+        while (!shortened.isEmpty() && QFile::encodeName(shortened + tail).size() > NAME_MAX) {
+            shortened.chop(1);
+            if (!shortened.isEmpty() && shortened.back().isHighSurrogate())
+                shortened.chop(1);
+        }
+        candidate = base + shortened + tail;
+    }
     return candidate;
 }
 
@@ -377,9 +506,15 @@ QString VisualMergeEngine::relativePath(const QString& path) {
 
 QString VisualMergeEngine::conflictFolderName(const QString& appName) {
     if (appName.isEmpty() || appName.contains(u'/') || appName.contains(QChar(0)) || appName == u"." ||
-        appName == u"..")
+        appName == u".." || QFile::encodeName(appName).size() > NAME_MAX)
         return SharedVisuals::folderName();
     return appName;
+}
+
+QString VisualMergeEngine::describe(const platform::FileWriteError& error) {
+    if (error.code == 0)
+        return error.description();
+    return platform::FileWriteError{error.code, error.path, reasonText(error.code)}.description();
 }
 
 QString VisualMergeEngine::displayPath(const QString& path) {

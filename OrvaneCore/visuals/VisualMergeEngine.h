@@ -13,6 +13,7 @@
 #include "OrvaneCore/visuals/VisualMergeSourceFile.h"
 #include "OrvaneCore/visuals/VisualMergeStamp.h"
 #include "platform/Clock.h"
+#include "platform/FileWriteError.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -25,6 +26,8 @@
 #include <optional>
 
 namespace orvane {
+
+class VisualMergeJournal;
 
 class VisualMergeEngine {
 public:
@@ -51,20 +54,28 @@ public:
                       const QString& appName, platform::Clock& clock, const Progress& progress = {});
     // Regular files only.
     static std::optional<Stamp> stamp(const QString& path);
+    // fusion.json with the progress a killed run recorded beside it.
     static Manifest readManifest();
+    // A file of the shared folder, read only when it is a regular file in its own name: a link or a
+    // device there reads as nothing.
+    static std::optional<QByteArray> readOwnFile(const QString& path);
     // Throws platform::FileWriteError.
     static void writeManifest(const Manifest& manifest);
-    // Merges one source against the shared picture; updates the manifest's origins and the result.
-    // Throws platform::FileWriteError; steps already done stay done.
-    static void mergeFile(const SourceFile& source, Manifest& manifest, Result& result);
+    // Merges one source against the shared picture; updates the manifest's origins and the result,
+    // recording each step in the journal. Throws platform::FileWriteError; steps already done stay done.
+    static void mergeFile(const SourceFile& source, Manifest& manifest, Result& result, VisualMergeJournal& journal);
     // Copies through a hidden temporary file dated with the source's exact time. Throws platform::FileWriteError.
-    static void copyPreservingDate(const SourceFile& source, const QString& target);
-    // "^Foo.png", then "^Foo (2).png", "^Foo (3).png"… whichever is free in `folder` (ending with "/").
-    static QString uniqueURL(const QString& folder, const QString& fileName);
+    static void copyPreservingDate(const SourceFile& source, const QString& target, VisualMergeJournal& journal);
+    // "^Foo.png", then "^Foo (2).png", "^Foo (3).png"… whichever is free in `folder` (ending with "/"),
+    // shortened to fit a file name. With `sameAs`, a name holding the same bytes as that file is
+    // taken first, so a picture already set aside is found again rather than copied twice.
+    static QString uniqueURL(const QString& folder, const QString& fileName, const QString& sameAs = {});
     // Relative to the shared folder; a path outside it whole.
     static QString relativePath(const QString& path);
-    // An edition name as a folder of Conflits-fusion: a plain name, else "OrvaneShared".
+    // An edition name as a folder of Conflits-fusion: a plain name that fits a file name, else "OrvaneShared".
     static QString conflictFolderName(const QString& appName);
+    // A failure's sentence, naming the file, with the system's reason in French.
+    static QString describe(const platform::FileWriteError& error);
     // A path for messages, the home folder written "~".
     static QString displayPath(const QString& path);
 

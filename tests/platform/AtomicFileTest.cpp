@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 
 using namespace orvane::platform;
 
@@ -110,6 +111,59 @@ TEST(AtomicFileWriteTest, ReplacesFilesWhateverTheLengthOfTheirName) {
         EXPECT_EQ(entries(dir.path()), QStringList{QFileInfo(path).fileName()});
         QFile::remove(path);
     }
+}
+
+TEST(AtomicFileWriteTest, ALinkInTheFilesPlaceIsReplacedItselfAndAFolderIsRefused) {
+    QTemporaryDir dir;
+    const QString elsewhere = dir.filePath("ailleurs");
+    ASSERT_TRUE(QDir().mkdir(elsewhere));
+    const QString ours = dir.filePath("nôtre");
+    ASSERT_TRUE(QDir().mkdir(ours));
+    const QString file = elsewhere + "/fichier.txt";
+    {
+        QFile other(file);
+        ASSERT_TRUE(other.open(QIODevice::WriteOnly));
+        other.write("à quelqu'un d'autre");
+    }
+    ASSERT_EQ(::chmod(QFile::encodeName(file).constData(), 0604), 0);
+    // A device of our own making, never the system's; a FIFO where devices cannot be made.
+    const QString node = elsewhere + "/nœud";
+    const QByteArray nodeName = QFile::encodeName(node);
+    if (::mknod(nodeName.constData(), S_IFCHR | 0666, makedev(1, 3)) != 0) {
+        ASSERT_EQ(::mkfifo(nodeName.constData(), 0666), 0);
+    }
+    struct stat nodeBefore {};
+    ASSERT_EQ(::lstat(nodeName.constData(), &nodeBefore), 0);
+
+    for (const QString& target : {file, node, elsewhere + "/absent.txt", elsewhere}) {
+        SCOPED_TRACE(target.toStdString());
+        const QString path = ours + "/fusion.json";
+        ASSERT_TRUE(QFile::link(target, path));
+
+        EXPECT_EQ(AtomicFile::write(path, "{}"), std::nullopt);
+
+        EXPECT_FALSE(QFileInfo(path).isSymLink());
+        EXPECT_EQ(contents(path), "{}");
+        struct stat written {};
+        ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &written), 0);
+        EXPECT_NE(written.st_mode & 0777, 0604u); // the mode is not borrowed from what the link named
+        EXPECT_EQ(entries(ours), QStringList{"fusion.json"});
+        QFile::remove(path);
+    }
+    EXPECT_EQ(contents(file), "à quelqu'un d'autre");
+    struct stat nodeAfter {};
+    ASSERT_EQ(::lstat(nodeName.constData(), &nodeAfter), 0);
+    EXPECT_EQ(nodeAfter.st_mode, nodeBefore.st_mode);
+    EXPECT_EQ(nodeAfter.st_ino, nodeBefore.st_ino);
+    EXPECT_EQ(entries(elsewhere), (QStringList{"fichier.txt", "nœud"}));
+
+    // A folder in the file's place stays, with nothing added beside it.
+    const QString folder = ours + "/fusion.json";
+    ASSERT_TRUE(QDir().mkdir(folder));
+    EXPECT_NE(AtomicFile::write(folder, "{}"), std::nullopt);
+    EXPECT_TRUE(QFileInfo(folder).isDir());
+    EXPECT_EQ(entries(ours), QStringList{"fusion.json"});
+    EXPECT_EQ(entries(folder), QStringList());
 }
 
 TEST(AtomicFileWriteTest, KeepsTheModeOfTheFileItReplaces) {

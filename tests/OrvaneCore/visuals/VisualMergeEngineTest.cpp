@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+
 using namespace orvane;
 using Engine = VisualMergeEngine;
 
@@ -237,6 +241,106 @@ TEST_F(VisualMergeEngineTest, AnOriginThatIsNoPlainNameNeverLeadsOutOfTheSharedF
         EXPECT_TRUE(file.startsWith("data/OrvaneShared/")) << file.toStdString();
 }
 
+TEST_F(VisualMergeEngineTest, AnOriginTooLongForAFolderNameStillLetsThePictureBeSetAside) {
+    const QString fits(255, u'a');
+    struct Case {
+        QString origin;
+        QString folder;
+    };
+    const QList<Case> cases = {
+        {fits, fits},
+        {QString(300, u'a'), "OrvaneShared"},
+        {QString(150, QChar(0xe9)), "OrvaneShared"}, // 150 characters, 300 bytes
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.origin.size());
+        QDir(support()).removeRecursively();
+        write(logic() + "^Foo.png", picture(Qt::blue), 3000);
+        QDir().mkpath(sharedThumbnails());
+        write(sharedThumbnails() + "^Foo.png", picture(Qt::red), 2000);
+        Engine::writeManifest({{}, {{"Foo", c.origin}}});
+
+        const Engine::Result result = runPlan();
+        EXPECT_TRUE(result.failures.isEmpty()) << result.failures.join("\n").toStdString();
+        ASSERT_EQ(result.conflicts.size(), 1);
+        EXPECT_EQ(result.conflicts[0].setAsidePath, "Conflits-fusion/" + c.folder + "/^Foo.png");
+        EXPECT_EQ(files(shared() + "Conflits-fusion"), QStringList{c.folder + "/^Foo.png"});
+        EXPECT_EQ(Engine::readManifest().origins.value("Foo"), "LogicOrvane");
+    }
+}
+
+TEST_F(VisualMergeEngineTest, AFailureNamesTheFileInFrenchWords) {
+    write(logic() + "^Foo.png", picture(Qt::blue), 1000);
+    QDir().mkpath(sharedThumbnails());
+    write(sharedThumbnails() + "^Foo.png", picture(Qt::red), 2000);
+    // A file where the edition's conflict folder should be.
+    QDir().mkpath(shared() + "Conflits-fusion");
+    QFile blocker(shared() + "Conflits-fusion/LogicOrvane");
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+
+    const Engine::Result result = runPlan();
+    ASSERT_EQ(result.failures.size(), 1);
+    const QString line = result.failures[0];
+    EXPECT_TRUE(line.startsWith("LogicOrvane / ^Foo.png : ")) << line.toStdString();
+    EXPECT_TRUE(line.contains(QString::fromUtf8("« LogicOrvane »"))) << line.toStdString();
+    for (const int code : {EEXIST, ENOTDIR, EISDIR, ENAMETOOLONG})
+        EXPECT_FALSE(line.contains(qt_error_string(code))) << line.toStdString();
+}
+
+TEST_F(VisualMergeEngineTest, AManifestThatIsNoPlainFileIsReadAsEmptyAndReplacedInItsFolder) {
+    const QByteArray elsewhereManifest =
+        R"({"origins":{"Foo":"AbletonOrvane"},"processed":{"LogicOrvane/^Foo.png":{"mtime":1000,"size":1}}})";
+    const QString elsewhere = dir.filePath("ailleurs");
+    QDir().mkpath(elsewhere);
+    const QString file = elsewhere + "/manifeste.json";
+    {
+        QFile other(file);
+        ASSERT_TRUE(other.open(QIODevice::WriteOnly));
+        other.write(elsewhereManifest);
+    }
+    // A device of our own making, never the system's; a FIFO where devices cannot be made.
+    const QString node = elsewhere + "/nul";
+    const QByteArray nodeName = QFile::encodeName(node);
+    if (::mknod(nodeName.constData(), S_IFCHR | 0666, makedev(1, 3)) != 0) {
+        ASSERT_EQ(::mkfifo(nodeName.constData(), 0666), 0);
+    }
+    struct stat nodeBefore {};
+    ASSERT_EQ(::lstat(nodeName.constData(), &nodeBefore), 0);
+
+    for (const QString& target : {file, node}) {
+        SCOPED_TRACE(target.toStdString());
+        QDir(support()).removeRecursively();
+        write(logic() + "^Foo.png", picture(Qt::blue), 1000);
+        QDir().mkpath(shared());
+        ASSERT_TRUE(QFile::link(target, shared() + "fusion.json"));
+        EXPECT_EQ(Engine::readManifest(), Engine::Manifest{});
+        EXPECT_EQ(Engine::plan().sources.size(), 1);
+
+        const Engine::Result result = runPlan();
+        EXPECT_TRUE(result.failures.isEmpty()) << result.failures.join("\n").toStdString();
+        EXPECT_FALSE(QFileInfo(shared() + "fusion.json").isSymLink());
+        EXPECT_EQ(Engine::readManifest().origins, (QMap<QString, QString>{{"Foo", "LogicOrvane"}}));
+    }
+    EXPECT_EQ(contents(file), elsewhereManifest);
+    struct stat nodeAfter {};
+    ASSERT_EQ(::lstat(nodeName.constData(), &nodeAfter), 0);
+    EXPECT_EQ(nodeAfter.st_mode, nodeBefore.st_mode);
+    EXPECT_EQ(nodeAfter.st_ino, nodeBefore.st_ino);
+
+    // A folder in its place stays; the merge stands and says so in French.
+    QDir(support()).removeRecursively();
+    write(logic() + "^Foo.png", picture(Qt::blue), 1000);
+    QDir().mkpath(shared() + "fusion.json");
+    const Engine::Result result = runPlan();
+    ASSERT_EQ(result.failures.size(), 1);
+    EXPECT_TRUE(result.failures[0].startsWith(QString::fromUtf8("fusion.json non enregistré : ")));
+    EXPECT_TRUE(result.failures[0].contains(QString::fromUtf8("« fusion.json »"))) << result.failures[0].toStdString();
+    EXPECT_FALSE(result.failures[0].contains(qt_error_string(EISDIR))) << result.failures[0].toStdString();
+    EXPECT_TRUE(QFileInfo(shared() + "fusion.json").isDir());
+    EXPECT_EQ(files(sharedThumbnails()), QStringList{"^Foo.png"});
+}
+
 TEST_F(VisualMergeEngineTest, ASharedFolderThatCannotBeMadeGivesOnlyItsFailure) {
     write(logic() + "^Foo.png", picture(Qt::red), 1000);
     QDir().mkpath(shared());
@@ -290,6 +394,14 @@ TEST(VisualMergeEngineNames, FreeNamesAndPathsRelativeToTheSharedFolder) {
     EXPECT_EQ(Engine::uniqueURL(folder, "^Foo.png"), folder + "^Foo (2).png");
     QFile(folder + "^Foo (2).png").open(QIODevice::WriteOnly);
     EXPECT_EQ(Engine::uniqueURL(folder, "^Foo.png"), folder + "^Foo (3).png");
+    // A name holding the same bytes is found again; another one is passed over.
+    EXPECT_EQ(Engine::uniqueURL(folder, "^Foo.png", folder + "^Foo (2).png"), folder + "^Foo.png");
+    // A name that fills a file name is shortened to take its number, never split inside a character.
+    const QString longest = QString(124, QChar(0xe9)) + "abc.png"; // 255 bytes
+    QFile(folder + longest).open(QIODevice::WriteOnly);
+    const QString next = Engine::uniqueURL(folder, longest).mid(folder.size());
+    EXPECT_EQ(next, QString(123, QChar(0xe9)) + " (2).png");
+    EXPECT_TRUE(QFile(folder + next).open(QIODevice::WriteOnly));
 
     EXPECT_EQ(Engine::relativePath(folder + "^Foo (2).png"), "Conflits-fusion/LogicOrvane/^Foo (2).png");
     EXPECT_EQ(Engine::relativePath(f.shared() + "./Thumbnails//^A.png"), "Thumbnails/^A.png");
