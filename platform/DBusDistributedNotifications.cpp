@@ -197,7 +197,7 @@ DBusDistributedNotifications::~DBusDistributedNotifications() {
     }
     std::lock_guard lock(mutex_);
     if (joining_ && !held_.isEmpty())
-        qWarning("DistributedNotifications: the session bus had not answered when the program ended; its "
+        qWarning("DistributedNotifications: the program ended before the session bus was joined; its "
                  "notifications are dropped");
 }
 
