@@ -1,6 +1,6 @@
 // An Info.plist from a hostile plug-in folder: the one-pass XML reader (which must read what
-// libplist reads), the guard, libplist, the conversion to Qt values and the scanner's records, as
-// a scan takes them.
+// libplist reads), the guard, libplist, the old-style text reader, the conversion to Qt values and
+// the scanner's records, as a scan takes them.
 
 #include "OrvaneCore/library/PluginScanner.h"
 #include "platform/Bundle.h"

@@ -1,6 +1,7 @@
 #include "platform/Bundle.h"
 
 #include "platform/LimitedFile.h"
+#include "platform/OpenStepPropertyList.h"
 #include "platform/PlainPropertyList.h"
 #include "platform/PropertyListGuard.h"
 
@@ -164,7 +165,8 @@ std::optional<QByteArray> utf8Text(const QByteArray& bytes, qint64 maxBytes) {
     return bytes;
 }
 
-// `onePass`: plain lists are read by PlainPropertyList, the rest by libplist.
+// `onePass`: plain lists are read by PlainPropertyList, the rest by libplist. Old-style text lists,
+// which libplist does not read, are read by OpenStepPropertyList either way.
 std::optional<QVariantMap> parse(const QByteArray& original, qint64 maxBytes, bool onePass) {
     if (original.isEmpty() || original.size() > maxBytes)
         return std::nullopt;
@@ -172,11 +174,6 @@ std::optional<QVariantMap> parse(const QByteArray& original, qint64 maxBytes, bo
     const std::optional<QByteArray> bytes = binary ? std::optional(original) : utf8Text(original, maxBytes);
     if (!bytes || bytes->isEmpty())
         return std::nullopt;
-    // What it reads of XML stays within the guard's limits below, which it holds to more strictly.
-    if (onePass && !binary) {
-        if (auto info = PlainPropertyList::readXml(*bytes, maxDepth))
-            return info;
-    }
     // What a genuine list of that size holds once shared objects are copied: binary lists share
     // keys and codes, a few bytes per value. Texts are copied a few times on the way (libplist,
     // then QString), so what they expand to stays a small multiple of the cap.
@@ -185,6 +182,13 @@ std::optional<QVariantMap> parse(const QByteArray& original, qint64 maxBytes, bo
         .maxValues = quint64(maxBytes) / 4,
         .maxExpandedBytes = quint64(maxBytes) * 4,
     };
+    if (!binary && OpenStepPropertyList::isOpenStep(*bytes))
+        return OpenStepPropertyList::read(*bytes, limits);
+    // What it reads of XML stays within the guard's limits below, which it holds to more strictly.
+    if (onePass && !binary) {
+        if (auto info = PlainPropertyList::readXml(*bytes, maxDepth))
+            return info;
+    }
     if (!PropertyListGuard::allows(*bytes, limits))
         return std::nullopt;
     if (onePass && binary) {

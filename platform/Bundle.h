@@ -12,6 +12,7 @@ namespace orvane::platform {
 struct Bundle {
     QString path;     // the bundle folder, as given
     QVariantMap info; // Contents/Info.plist: strings, booleans, integers, reals, dates, data, arrays, dictionaries
+                      // (strings, data, arrays and dictionaries only from an old-style text list)
 
     static constexpr qint64 maxInfoPlistBytes = 512 * 1024;
 
@@ -20,12 +21,12 @@ struct Bundle {
     // size of the file read.
     static std::optional<Bundle> read(const QString& bundlePath, qint64 maxBytes = maxInfoPlistBytes,
                                       qint64* infoPlistBytes = nullptr);
-    // The dictionary of a property list held in memory, with the same limits: binary, or XML in
-    // UTF-8 (a byte order mark allowed) or in UTF-16 or UTF-32 with their mark. Old-style text
-    // lists are not read.
+    // The dictionary of a property list held in memory, with the same limits: binary, or XML or
+    // old-style text (OpenStepPropertyList) in UTF-8 (a byte order mark allowed) or in UTF-16 or
+    // UTF-32 with their mark.
     static std::optional<QVariantMap> parsePropertyList(const QByteArray& bytes, qint64 maxBytes = maxInfoPlistBytes);
-    // The same read by libplist alone. parsePropertyList gives the same answer, reading lists of
-    // the plain form writers produce in one pass first (PlainPropertyList).
+    // The same with binary and XML lists read by libplist alone. parsePropertyList gives the same
+    // answer, reading lists of the plain form writers produce in one pass first (PlainPropertyList).
     static std::optional<QVariantMap> parsePropertyListWithLibplist(const QByteArray& bytes,
                                                                     qint64 maxBytes = maxInfoPlistBytes);
     // The bundle whose Contents/MacOS holds `executablePath` directly; empty when there is none.

@@ -47,7 +47,7 @@ QString typeName(UserDefaults::Type type) {
 // whole document past 1024 levels, and each of ours takes two.
 constexpr int maxDepth = 64;
 
-// The instants an ISO 8601 text in UTC can hold.
+// The instants an ISO 8601 text in UTC can hold: the years 1 to 9999.
 bool isWritableDate(const QDateTime& date) {
     const int year = date.toUTC().date().year();
     return date.isValid() && year >= 1 && year <= 9999;
@@ -258,18 +258,17 @@ std::optional<QVariantMap> JsonUserDefaults::decode(const QByteArray& bytes, qsi
     return values;
 }
 
+bool JsonUserDefaults::keeps(const QVariant& stored) const {
+    qsizetype dropped = 0;
+    return encodeValue(stored, 0, dropped) && dropped == 0;
+}
+
 void JsonUserDefaults::persist(const QVariantMap& values) {
     if (keepsFile_)
         return;
     QDir().mkpath(QFileInfo(path_).absolutePath());
-    qsizetype dropped = 0;
-    const QByteArray bytes = encode(values, &dropped);
-    if (dropped > 0 && !toldOfDroppedValues_) {
-        toldOfDroppedValues_ = true;
-        qWarning("Orvane: values that could not be read back are not written to the settings file %s",
-                 qPrintable(path_));
-    }
-    if (auto error = AtomicFile::write(path_, bytes))
+    // Every value was kept when set or read back at load, so none is left out.
+    if (auto error = AtomicFile::write(path_, encode(values)))
         qWarning("Orvane: cannot write the settings file %s: %s", qPrintable(path_), qPrintable(*error));
 }
 

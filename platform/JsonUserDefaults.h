@@ -2,7 +2,7 @@
 // The user defaults of one program domain on disk: a JSON file under
 // $XDG_CONFIG_HOME/Orvane/, rewritten whole (temporary file, then rename) on every change.
 // A file that cannot be understood is renamed aside and never overwritten; a value that cannot be
-// read is left out and the others kept. Only what reads back is written.
+// read is left out and the others kept. A value that would not read back is refused when set.
 
 #include "platform/UserDefaults.h"
 
@@ -17,7 +17,7 @@ public:
     // Where an unreadable file was set aside at load, if it was.
     const QString& setAsidePath() const { return setAsidePath_; }
 
-    // The file's text. Values that would not read back (dates past the years 1 to 9999 in UTC,
+    // The file's text. Values that would not read back (dates outside the years 1 to 9999 in UTC,
     // collections nested too deep) are left out, counted in `dropped`.
     static QByteArray encode(const QVariantMap& values, qsizetype* dropped = nullptr);
     // None when the text is not a JSON object; values that cannot be read, at any level, are
@@ -25,6 +25,8 @@ public:
     static std::optional<QVariantMap> decode(const QByteArray& bytes, qsizetype* dropped = nullptr);
 
 protected:
+    // What encode() writes whole.
+    bool keeps(const QVariant& stored) const override;
     void persist(const QVariantMap& values) override;
 
 private:
@@ -32,7 +34,6 @@ private:
     QString setAsidePath_;
     // An unreadable file that could not be set aside is never overwritten: changes stay in memory.
     bool keepsFile_ = false;
-    bool toldOfDroppedValues_ = false;
 };
 
 } // namespace orvane::platform

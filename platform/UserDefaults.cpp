@@ -3,6 +3,8 @@
 #include "platform/JsonUserDefaults.h"
 #include "platform/SharedInstance.h"
 
+#include <QtDebug>
+
 #include <limits>
 
 namespace orvane::platform {
@@ -11,6 +13,11 @@ namespace {
 
 std::mutex domainMutex;
 QString standardDomainName = QStringLiteral("org.orvane.Orvane");
+
+void logRefusal(const QString& key, const QVariant& value) {
+    qWarning("Orvane: the setting %s is left unchanged: its value (%s) cannot be stored", qPrintable(key),
+             value.typeName() ? value.typeName() : "of no type");
+}
 
 } // namespace
 
@@ -222,8 +229,10 @@ bool UserDefaults::set(const QString& key, const QVariant& value) {
         return true;
     }
     QVariant stored = normalized(value);
-    if (!stored.isValid())
+    if (!stored.isValid() || !keeps(stored)) {
+        logRefusal(key, value);
         return false;
+    }
     std::lock_guard lock(mutex_);
     values_.insert(key, stored);
     persist(values_);
@@ -234,8 +243,10 @@ bool UserDefaults::set(const QVariantMap& values) {
     QVariantMap stored;
     for (auto entry = values.cbegin(); entry != values.cend(); ++entry) {
         QVariant value = entry->isValid() ? normalized(*entry) : QVariant();
-        if (entry->isValid() && !value.isValid())
+        if (entry->isValid() && (!value.isValid() || !keeps(value))) {
+            logRefusal(entry.key(), *entry);
             return false;
+        }
         stored.insert(entry.key(), std::move(value));
     }
     std::lock_guard lock(mutex_);

@@ -59,10 +59,10 @@ public:
     QVariantMap dictionaryEntries(const QString& key, Type valueType) const;
     QHash<QString, QString> stringDictionaryEntries(const QString& key) const;
 
-    // Writes at once. A value of an unsupported type is refused (returns false, nothing stored);
-    // an invalid QVariant removes the key.
+    // Writes at once. A value of an unsupported type, or one the store could not keep (see
+    // keeps()), is refused: false, a log line, nothing stored. An invalid QVariant removes the key.
     bool set(const QString& key, const QVariant& value);
-    // Writes several keys at once, persisted once: all or, when one value is unsupported, none.
+    // Writes several keys at once, persisted once: all or, when one value is refused, none.
     bool set(const QVariantMap& values);
     void remove(const QString& key);
 
@@ -72,6 +72,11 @@ public:
     static QVariant normalized(const QVariant& value);
 
 protected:
+    // Whether the store keeps `stored` (a normalized value) across a restart. Memory keeps all.
+    virtual bool keeps(const QVariant& stored) const {
+        (void)stored;
+        return true;
+    }
     // Called under the store's lock after every change, with the whole content.
     virtual void persist(const QVariantMap& values) { (void)values; }
     // Replaces the content without persisting (loading).

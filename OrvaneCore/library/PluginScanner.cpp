@@ -304,8 +304,16 @@ std::vector<AudioPlugin> PluginScanner::plugins(const platform::Bundle& bundle, 
 
 QString PluginScanner::codeText(const QVariant& value) {
     switch (value.typeId()) {
-    case QMetaType::QString:
-        return value.toString();
+    case QMetaType::QString: {
+        // Old-style text lists write as decimal text the codes XML writes as integers; a text of
+        // four characters is a code as it stands, digits or not.
+        QString text = value.toString();
+        if (text.size() != 4) {
+            if (const auto number = parseInteger(text, 10))
+                return fourCharString(quint32(*number));
+        }
+        return text;
+    }
     case QMetaType::Int:
     case QMetaType::LongLong:
         // Taken as unsigned 32 bits, as the registry reads a code.

@@ -60,7 +60,8 @@ struct PluginScanner {
                                             PluginLocation location, const RegisteredComponents& registered);
 
     // A code value of the property list as text: a string unchanged, a number's four bytes as
-    // Mac OS Roman, anything else (or no value, an invalid QVariant) empty.
+    // Mac OS Roman, and so the decimal text of a number too unless it is four characters long;
+    // anything else (or no value, an invalid QVariant) empty.
     static QString codeText(const QVariant& value);
     // "Maker: Plug" gives ("Maker", "Plug"); without a colon with text on both sides, the
     // fallback (else "Inconnu") and the whole text, trimmed of spaces and tabs.

@@ -6,7 +6,9 @@
 
 #include <plist/plist.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <cstring>
 
 namespace orvane::platform {
 
@@ -52,9 +54,63 @@ plist_t toPlist(const QVariant& value) {
     }
 }
 
+QByteArray openStepString(const QString& text) {
+    const QByteArray utf8 = text.toUtf8();
+    // Without quotes, "//" and "/*" would open comments.
+    const bool bare = !utf8.isEmpty() && !utf8.contains("//") && !utf8.contains("/*") &&
+                      std::all_of(utf8.begin(), utf8.end(), [](char c) {
+                          return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                                 (c != 0 && std::strchr("_$/:.-", c));
+                      });
+    if (bare)
+        return utf8;
+    QByteArray quoted = "\"";
+    for (const char c : utf8) {
+        if (c == '"' || c == '\\')
+            quoted += '\\';
+        if (c == '\n')
+            quoted += "\\n";
+        else if (uchar(c) < 0x20)
+            quoted += '\\' + QByteArray::number(uchar(c), 8).rightJustified(3, '0');
+        else
+            quoted += c;
+    }
+    return quoted + '"';
+}
+
+QByteArray openStepText(const QVariant& value, int indent) {
+    const QByteArray inner(indent + 4, ' ');
+    switch (value.typeId()) {
+    case QMetaType::Bool:
+        return value.toBool() ? "1" : "0";
+    case QMetaType::QByteArray:
+        return '<' + value.toByteArray().toHex() + '>';
+    case QMetaType::QDateTime:
+        return openStepString(value.toDateTime().toUTC().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss +0000")));
+    case QMetaType::QVariantList:
+    case QMetaType::QStringList: {
+        QByteArray text = "(\n";
+        for (const QVariant& item : value.toList())
+            text += inner + openStepText(item, indent + 4) + ",\n";
+        return text + QByteArray(indent, ' ') + ')';
+    }
+    case QMetaType::QVariantMap: {
+        QByteArray text = "{\n";
+        const QVariantMap map = value.toMap();
+        for (auto it = map.constBegin(); it != map.constEnd(); ++it)
+            text += inner + openStepString(it.key()) + " = " + openStepText(it.value(), indent + 4) + ";\n";
+        return text + QByteArray(indent, ' ') + '}';
+    }
+    default:
+        return openStepString(value.toString());
+    }
+}
+
 } // namespace
 
 QByteArray BundleFixture::propertyList(const QVariantMap& dictionary, Format format) {
+    if (format == Format::openStep)
+        return openStepText(dictionary, 0) + '\n';
     plist_t root = toPlist(dictionary);
     char* bytes = nullptr;
     uint32_t length = 0;

@@ -6,6 +6,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -36,13 +37,80 @@ TEST(DistributedNotificationsTest, APostFromAnotherProcessReachesTheListener) {
 
     QProcess poster;
     poster.start(ORVANE_POST_NOTIFICATION,
-                 {"org.orvane.Other", "x", "org.orvane.Orvane.captureChanged", "org.orvane.LogicOrvane"});
+                 {"--wait", "org.orvane.Other", "x", "org.orvane.Orvane.captureChanged", "org.orvane.LogicOrvane"});
     ASSERT_TRUE(poster.waitForFinished(10000));
     ASSERT_EQ(poster.exitCode(), 0) << poster.readAllStandardError().toStdString();
 
     waitFor([&] { return everyName.size() >= 2; });
     EXPECT_EQ(everyName, (QList<QString>{"org.orvane.Other", "org.orvane.Orvane.captureChanged"}));
     EXPECT_EQ(objects, QStringList{"org.orvane.LogicOrvane"});
+}
+
+// A Unix socket that takes connections and never answers, as a stopped or wedged bus does.
+class SilentSocket {
+public:
+    SilentSocket() : path_(QFile::encodeName(dir_.filePath("bus"))) {
+        fd_ = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::memcpy(address.sun_path, path_.constData(), size_t(path_.size()));
+        listening_ = fd_ >= 0 && ::bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+                     ::listen(fd_, 16) == 0;
+    }
+    ~SilentSocket() {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    bool listening() const { return listening_; }
+    QString address() const { return "unix:path=" + QFile::decodeName(path_); }
+
+private:
+    QTemporaryDir dir_;
+    QByteArray path_;
+    int fd_ = -1;
+    bool listening_ = false;
+};
+
+// A program that posts and returns from main ends at once whatever the bus, and says once in its
+// log that its notifications went nowhere.
+TEST(DistributedNotificationsTest, AProgramOnAWedgedOrMissingBusEndsAtOnce) {
+    SilentSocket wedged;
+    ASSERT_TRUE(wedged.listening());
+    QTemporaryDir emptyRuntime;
+    QProcessEnvironment withoutBus = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"DBUS_SESSION_BUS_ADDRESS", "DISPLAY", "WAYLAND_DISPLAY"})
+        withoutBus.remove(name);
+    withoutBus.insert("XDG_RUNTIME_DIR", emptyRuntime.path());
+    QProcessEnvironment onWedgedBus = QProcessEnvironment::systemEnvironment();
+    onWedgedBus.insert("DBUS_SESSION_BUS_ADDRESS", wedged.address());
+
+    QStringList posts;
+    for (int i = 0; i < 1000; ++i)
+        posts << "org.orvane.Orvane.captureChanged" << QString::number(i % 3);
+    const struct {
+        const char* what;
+        QProcessEnvironment environment;
+    } cases[] = {{"a bus that never answers", onWedgedBus}, {"no bus at all", withoutBus}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QProcess poster;
+        poster.setProcessEnvironment(c.environment);
+        QElapsedTimer elapsed;
+        elapsed.start();
+        poster.start(ORVANE_POST_NOTIFICATION, posts);
+        // Well before the bus would have been given up.
+        const bool ended = poster.waitForFinished(int(DBusDistributedNotifications::answerDeadline.count()) - 1000);
+        if (!ended) {
+            poster.kill();
+            poster.waitForFinished();
+        }
+        ASSERT_TRUE(ended) << "still running after " << elapsed.elapsed() << " ms";
+        EXPECT_EQ(poster.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(poster.exitCode(), 0);
+        const QString log = QString::fromLocal8Bit(poster.readAllStandardError());
+        EXPECT_EQ(log.count("DistributedNotifications:"), 1) << log.toStdString();
+        EXPECT_EQ(log.count("dropped"), 1) << log.toStdString();
+    }
 }
 
 TEST(DistributedNotificationsTest, ABusThatNeverAnswersNeitherHangsTheProgramNorItsPosts) {

@@ -221,25 +221,53 @@ QVariant nested(int levels) {
     return value;
 }
 
-// Too deep a value (or a date past 9999) is never written: it would make the whole file unreadable.
-TEST_F(UserDefaultsTest, ValuesThatWouldNotReadBackAreNotWritten) {
-    {
-        JsonUserDefaults defaults(path());
-        defaults.set("kept", 1);
-        defaults.set("shallow", nested(60));
-        defaults.set("deep", nested(600));
-        defaults.set("late", QDateTime(QDate(9999, 12, 31), QTime(23, 30), Qt::OffsetFromUTC, -3600));
-        defaults.set("after", 2);
+QDateTime utc(int year) {
+    return QDateTime(QDate(year, 1, 1), QTime(0, 0), Qt::UTC);
+}
+
+// What the file cannot hold is refused when set, never lost at the next start; the other keys
+// are never touched.
+TEST_F(UserDefaultsTest, AValueIsEitherKeptAcrossAReloadOrRefusedWhenSet) {
+    const struct {
+        const char* what;
+        QVariant value;
+        bool kept;
+    } cases[] = {
+        {"year -1", utc(-1), false},
+        {"year 1", utc(1), true},
+        {"year 9999", QDateTime(QDate(9999, 12, 31), QTime(23, 59, 59, 999), Qt::UTC), true},
+        {"year 10000", utc(10000), false},
+        {"year 10000 once in UTC", QDateTime(QDate(9999, 12, 31), QTime(23, 30), Qt::OffsetFromUTC, -3600), false},
+        {"400,000,000,000 s after 1970", QDateTime::fromSecsSinceEpoch(400'000'000'000, Qt::UTC), false},
+        {"infinite double", std::numeric_limits<double>::infinity(), true},
+        {"largest integer", std::numeric_limits<qint64>::max(), true},
+        {"60 levels", nested(60), true},
+        {"600 levels", nested(600), false},
+        {"a late date in a list", QVariantList{1, utc(10000)}, false},
+        {"a late date in a dictionary", QVariantMap{{"when", utc(-1)}}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir folder;
+        const QString file = folder.filePath("settings.json");
+        {
+            JsonUserDefaults defaults(file);
+            defaults.set("other", 1);
+            EXPECT_EQ(defaults.set("k", c.value), c.kept);
+            EXPECT_EQ(defaults.contains("k"), c.kept);
+            // A batch holding it is refused whole.
+            EXPECT_EQ(defaults.set(QVariantMap{{"batch", 2}, {"k2", c.value}}), c.kept);
+            EXPECT_EQ(defaults.contains("batch"), c.kept);
+        }
+        JsonUserDefaults reloaded(file);
+        EXPECT_TRUE(reloaded.setAsidePath().isEmpty());
+        EXPECT_EQ(reloaded.integer("other"), 1);
+        EXPECT_EQ(reloaded.object("k"), c.kept ? UserDefaults::normalized(c.value) : QVariant());
+        EXPECT_EQ(reloaded.object("k2"), reloaded.object("k"));
     }
-    JsonUserDefaults reloaded(path());
-    EXPECT_TRUE(reloaded.setAsidePath().isEmpty());
-    EXPECT_EQ(reloaded.integer("kept"), 1);
-    EXPECT_EQ(reloaded.integer("after"), 2);
-    EXPECT_EQ(reloaded.object("shallow"), UserDefaults::normalized(nested(60)));
-    EXPECT_FALSE(reloaded.contains("late"));
-    // The deep value keeps its outer levels; what lies past the cap is left out.
-    ASSERT_TRUE(reloaded.contains("deep"));
-    EXPECT_NE(reloaded.object("deep"), UserDefaults::normalized(nested(600)));
+    // Memory alone keeps what the file could not.
+    UserDefaults memory;
+    EXPECT_TRUE(memory.set("k", utc(10000)));
 }
 
 TEST_F(UserDefaultsTest, OpeningTheStoreRemovesTheTemporariesOfKilledWrites) {

@@ -151,23 +151,29 @@ TEST_P(PluginScannerTest, NameManufacturerAndTypeComeFromTheComponentOrTheBundle
         QString name;
         PluginType type;
         QString typeCode;
+        // A value that is no text, which the old-style text form cannot write.
+        bool needsNonText = false;
     } cases[] = {
         {"split name", component("aufx", "abcd", "Mkr1", "Maker: Plug (s)"), "Maker", "Plug (s)", PluginType::effect,
          "aufx"},
         {"code as manufacturer", component("aufx", "abcd", "Mkr1", "Plug"), "Mkr1", "Plug", PluginType::effect, "aufx"},
         {"no manufacturer", component("aufx", "abcd", {}, "Plug"), "Inconnu", "Plug", PluginType::effect, "aufx"},
         {"bundle name", component("aufx", "abcd", "Mkr1"), "Bundle", "Name", PluginType::effect, "aufx"},
-        {"non-string name", component("aufx", "abcd", "Mkr1", qint64(7)), "Bundle", "Name", PluginType::effect, "aufx"},
+        {"non-string name", component("aufx", "abcd", "Mkr1", qint64(7)), "Bundle", "Name", PluginType::effect, "aufx",
+         true},
         {"numeric type", component(qint64(*fourCharCode(u"aufx")), "abcd", "Mkr1", "N"), "Mkr1", "N",
          PluginType::effect, "aufx"},
         {"type constant", component("kAudioUnitType_Effect", "abcd", "Mkr1", "K"), "Mkr1", "K", PluginType::effect,
          "kAudioUnitType_Effect"},
         {"type over tags", bothKinds, "Mkr1", "Both", PluginType::instrument, "aumu"},
         {"tags decide", tagged, "Mkr1", "Tagged", PluginType::effect, "xxxx"},
-        {"nothing decides", badTags, "Mkr1", "Bad tags", PluginType::unknown, "xxxx"},
+        {"nothing decides", badTags, "Mkr1", "Bad tags", PluginType::unknown, "xxxx", true},
         {"no type", component({}, "abcd", "Mkr1", "T"), "Mkr1", "T", PluginType::unknown, ""},
     };
+    const bool textOnly = GetParam() == BundleFixture::Format::openStep;
     for (const auto& c : cases) {
+        if (c.needsNonText && textOnly)
+            continue;
         const QString path =
             install(system(QString::fromLatin1(c.what) + ".component"),
                     {{"CFBundleName", "Bundle: Name"}, {"AudioComponents", QVariantList{c.component}}});
@@ -178,7 +184,9 @@ TEST_P(PluginScannerTest, NameManufacturerAndTypeComeFromTheComponentOrTheBundle
         EXPECT_EQ(plugin.typeCode, c.typeCode) << c.what;
         EXPECT_FALSE(plugin.isLegacy) << c.what;
     }
-    EXPECT_TRUE(only(system("nothing decides.component")).tags.isEmpty());
+    if (!textOnly) {
+        EXPECT_TRUE(only(system("nothing decides.component")).tags.isEmpty());
+    }
 }
 
 TEST_P(PluginScannerTest, LegacyBundlesAreCompletedFromTheRegistry) {
@@ -284,9 +292,21 @@ TEST_P(PluginScannerTest, TheListIsSortedStablyByName) {
     EXPECT_EQ(found[4].location, PluginLocation::user);
 }
 
+// The old-style text form writes codes and versions as text: each record is its XML twin's.
 INSTANTIATE_TEST_SUITE_P(Formats, PluginScannerTest,
-                         ::testing::Values(BundleFixture::Format::xml, BundleFixture::Format::binary),
-                         [](const auto& info) { return info.param == BundleFixture::Format::xml ? "xml" : "binary"; });
+                         ::testing::Values(BundleFixture::Format::xml, BundleFixture::Format::binary,
+                                           BundleFixture::Format::openStep),
+                         [](const auto& info) {
+                             switch (info.param) {
+                             case BundleFixture::Format::xml:
+                                 return "xml";
+                             case BundleFixture::Format::binary:
+                                 return "binary";
+                             case BundleFixture::Format::openStep:
+                                 return "openStep";
+                             }
+                             return "";
+                         });
 
 TEST(PluginScannerDefaultsTest, TheDefaultScanUsesTheSharedFoldersAndOneSnapshotPerScan) {
     QTemporaryDir dir;
@@ -422,6 +442,12 @@ TEST(PluginScannerTextTest, CodesAndVendorsReadWhatTheyCan) {
     EXPECT_EQ(PluginScanner::codeText("Ab d"), "Ab d");
     EXPECT_EQ(PluginScanner::codeText(qint64(*fourCharCode(u"aufx"))), "aufx");
     EXPECT_EQ(PluginScanner::codeText(qint64(0x8E000000) | 0x616263), QString::fromUtf8("éabc"));
+    // The decimal text of a number, as old-style text lists write it, reads as the number; four
+    // characters stay a code.
+    EXPECT_EQ(PluginScanner::codeText("1635083896"), "aufx");
+    EXPECT_EQ(PluginScanner::codeText(QString::number(0x8E616263)), QString::fromUtf8("éabc"));
+    EXPECT_EQ(PluginScanner::codeText("1234"), "1234");
+    EXPECT_EQ(PluginScanner::codeText("0x61756678"), "0x61756678");
     for (const QVariant& other : {QVariant(true), QVariant(QVariantList{"aufx"}), QVariant()})
         EXPECT_EQ(PluginScanner::codeText(other), "");
 
