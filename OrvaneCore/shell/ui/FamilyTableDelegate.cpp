@@ -19,6 +19,9 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <algorithm>
+#include <cmath>
+
 namespace orvane {
 
 namespace {
@@ -26,6 +29,12 @@ namespace {
 using Column = FamilyTableModel::Column;
 
 constexpr qreal cellPadding = 6;
+constexpr qreal symbolFrame = 16;
+constexpr qreal controlSpacing = 8;
+
+QFont nameFont(bool touchMode) {
+    return (touchMode ? TextStyle(TextStyle::title3) : TextStyle(TextStyle::body)).font(QFont::Medium);
+}
 
 QRectF centred(const QSizeF& size, const QRectF& in) {
     return {in.center() - QPointF(size.width() / 2, size.height() / 2), size};
@@ -51,24 +60,32 @@ FavoriteOrderArrows FamilyTableDelegate::arrows(const PluginFamily& family) cons
             .touchMode = touchMode_};
 }
 
-QList<FamilyTableDelegate::Placed> FamilyTableDelegate::nameControls(const PluginFamily& family,
-                                                                     const QRect& cell) const {
-    const QFont font = (touchMode_ ? TextStyle(TextStyle::title3) : TextStyle(TextStyle::body)).font(QFont::Medium);
-    const qreal nameWidth = QFontMetricsF(font).horizontalAdvance(family.displayName());
-    qreal x = cell.left() + cellPadding + 16 + 8 + nameWidth + 8;
-    QList<Placed> placed;
-    const auto place = [&](Part part, const CapsuleLabel& label) {
-        const QSizeF size = CapsulePainter::size(label);
-        placed.append({part, QRectF(QPointF(x, cell.center().y() + 0.5 - size.height() / 2), size)});
-        x += size.width() + 8;
-    };
+FamilyTableDelegate::NameCell FamilyTableDelegate::nameCell(const PluginFamily& family, const QRect& cell) const {
+    QList<std::pair<Part, CapsuleLabel>> labels;
     if (family.displayVariants().size() >= 2)
-        place(Part::variantPicker, PickerChrome::label(VariantPicker::text(family), Qt::white));
+        labels.append({Part::variantPicker, PickerChrome::label(VariantPicker::text(family), Qt::white)});
     if (family.formats().size() >= 2)
-        place(Part::formatPicker, PickerChrome::label(FormatPicker::text(family), Qt::white, true));
+        labels.append({Part::formatPicker, PickerChrome::label(FormatPicker::text(family), Qt::white, true)});
     if (const auto reason = hidden_.hiddenReasonForFamily(family.variants))
-        place(Part::hiddenBadge, HiddenBadge{.reason = *reason, .compact = true}.label());
-    return placed;
+        labels.append({Part::hiddenBadge, HiddenBadge{.reason = *reason, .compact = true}.label()});
+    qreal controlsWidth = 0;
+    for (const auto& [part, label] : labels)
+        controlsWidth += controlSpacing + CapsulePainter::size(label).width();
+
+    const QFontMetricsF metrics(nameFont(touchMode_));
+    const qreal left = cell.left() + cellPadding + symbolFrame + controlSpacing;
+    const qreal room = std::max<qreal>(0, cell.right() - cellPadding - left - controlsWidth);
+    NameCell laidOut;
+    laidOut.name = metrics.elidedText(family.displayName(), Qt::ElideRight, room);
+    const qreal nameWidth = std::min(room, metrics.horizontalAdvance(laidOut.name));
+    laidOut.nameRect = QRectF(left, cell.top(), nameWidth, cell.height());
+    qreal x = laidOut.nameRect.right() + controlSpacing;
+    for (const auto& [part, label] : labels) {
+        const QSizeF size = CapsulePainter::size(label);
+        laidOut.controls.append({part, QRectF(QPointF(x, cell.center().y() + 0.5 - size.height() / 2), size)});
+        x += size.width() + controlSpacing;
+    }
+    return laidOut;
 }
 
 std::pair<FamilyTableDelegate::Part, QRectF> FamilyTableDelegate::hit(const FamilyTableModel& model,
@@ -93,7 +110,7 @@ std::pair<FamilyTableDelegate::Part, QRectF> FamilyTableDelegate::hit(const Fami
         return {Part::arrows, rect};
     }
     case Column::name:
-        for (const Placed& control : nameControls(family, cell)) {
+        for (const Placed& control : nameCell(family, cell).controls) {
             if (control.rect.contains(point))
                 return {control.part, control.rect};
         }
@@ -150,19 +167,18 @@ void FamilyTableDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
         break;
     }
     case Column::name: {
-        const QRectF symbol(cell.left() + cellPadding, cell.center().y() + 0.5 - 8, 16, 16);
+        const QRectF symbol(cell.left() + cellPadding, cell.center().y() + 0.5 - symbolFrame / 2, symbolFrame,
+                            symbolFrame);
         const QPixmap pixmap = platform::SymbolIcons::pixmap(type.symbolName(), 14, PluginTypeColor::of(type),
                                                              painter->device()->devicePixelRatioF());
         painter->drawPixmap(centred(QSizeF(14, 14), symbol), pixmap, pixmap.rect());
-        const QFont font = (touchMode_ ? TextStyle(TextStyle::title3) : TextStyle(TextStyle::body)).font(QFont::Medium);
-        painter->setFont(font);
+        const NameCell laidOut = nameCell(family, cell);
+        painter->setFont(nameFont(touchMode_));
         painter->setPen(Qt::white);
-        const QRectF name(symbol.right() + 8, cell.top(), cell.right() - symbol.right() - 8, cell.height());
-        painter->drawText(name, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                          QFontMetricsF(font).elidedText(family.displayName(), Qt::ElideRight, name.width()));
-        for (const Placed& control : nameControls(family, cell)) {
-            if (control.rect.right() > cell.right())
-                break;
+        painter->drawText(laidOut.nameRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, laidOut.name);
+        // A cell narrower than its controls clips them rather than letting them run into the next.
+        painter->setClipRect(cell, Qt::IntersectClip);
+        for (const Placed& control : laidOut.controls) {
             if (control.part == Part::variantPicker)
                 CapsulePainter::paint(*painter, control.rect,
                                       PickerChrome::label(VariantPicker::text(family), Qt::white));
@@ -178,8 +194,16 @@ void FamilyTableDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
         text(family.manufacturer, TextStyle(TextStyle::body).font(), Qt::white);
         break;
     case Column::type: {
-        const CapsuleLabel badge = TypeBadge{type}.label();
-        const QSizeF size = CapsulePainter::size(badge);
+        CapsuleLabel badge =
+            TypeBadge{.type = type, .onSelection = bool(option.state & QStyle::State_Selected)}.label();
+        QSizeF size = CapsulePainter::size(badge);
+        // A column narrowed by hand cuts the type's name, never lets it run into the next column.
+        if (const qreal excess = size.width() - inner.width(); excess > 0) {
+            const QFontMetricsF metrics(CapsulePainter::font(badge));
+            badge.text = metrics.elidedText(badge.text, Qt::ElideRight, metrics.horizontalAdvance(badge.text) - excess);
+            size = CapsulePainter::size(badge);
+        }
+        painter->setClipRect(inner, Qt::IntersectClip);
         CapsulePainter::paint(*painter,
                               QRectF(QPointF(inner.left(), cell.center().y() + 0.5 - size.height() / 2), size), badge);
         break;
@@ -193,6 +217,21 @@ void FamilyTableDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
         break;
     }
     painter->restore();
+}
+
+qreal FamilyTableDelegate::contentWidth(FamilyTableModel::Column column) {
+    qreal widest = 0;
+    if (column == Column::type) {
+        for (const PluginType::Value type : PluginType::allCases)
+            widest = std::max(widest, CapsulePainter::size(TypeBadge{type}.label()).width());
+    } else if (column == Column::location) {
+        const QFontMetricsF metrics(TextStyle(TextStyle::body).font());
+        for (const PluginLocation::Value location : PluginLocation::allCases)
+            widest = std::max(widest, metrics.horizontalAdvance(PluginLocation(location).label()));
+    } else {
+        return 0;
+    }
+    return std::ceil(widest) + 2 * cellPadding;
 }
 
 QSize FamilyTableDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const {

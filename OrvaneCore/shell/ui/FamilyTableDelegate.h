@@ -10,13 +10,12 @@
 #include "OrvaneCore/cards/FavoriteStar.h"
 #include "OrvaneCore/library/HiddenItemsStore.h"
 #include "OrvaneCore/library/PluginVariantStore.h"
+#include "OrvaneCore/shell/FamilyTableModel.h"
 
 #include <QStyledItemDelegate>
 #include <optional>
 
 namespace orvane {
-
-class FamilyTableModel;
 
 class FamilyTableDelegate : public QStyledItemDelegate {
     Q_OBJECT
@@ -32,6 +31,9 @@ public:
     bool touchMode() const { return touchMode_; }
     void setReorderContext(const std::optional<FavoriteReorderContext>& context) { context_ = context; }
     static int rowHeight(bool touchMode) { return touchMode ? 56 : 38; }
+    // The width a column needs to show each of its values whole: the widest type badge, the
+    // longest location; 0 for the other columns.
+    static qreal contentWidth(FamilyTableModel::Column column);
 
     FavoriteStar star(const PluginFamily& family) const;
     FavoriteOrderArrows arrows(const PluginFamily& family) const;
@@ -47,8 +49,13 @@ private:
         Part part;
         QRectF rect;
     };
-    // The controls of the name cell, left to right after the symbol and the name.
-    QList<Placed> nameControls(const PluginFamily& family, const QRect& cell) const;
+    struct NameCell {
+        QString name; // elided to leave room for the controls
+        QRectF nameRect;
+        QList<Placed> controls; // left to right after the name
+    };
+    // The name cell laid out: the pickers and the hidden mark keep their room, the name gets the rest.
+    NameCell nameCell(const PluginFamily& family, const QRect& cell) const;
 
     const HiddenItemsStore& hidden_;
     FavoritesStore& favorites_;
