@@ -31,7 +31,9 @@ ChainEmptyState::ChainEmptyState(const QString& symbol, const QString& title, qr
     description_->setAlignment(Qt::AlignCenter);
     // Up to its width, and narrower when the screen is: never wider than what holds it.
     description_->setMaximumWidth(qRound(textWidth));
-    description_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    QSizePolicy wide(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    wide.setHeightForWidth(true);
+    description_->setSizePolicy(wide);
     QPalette palette = description_->palette();
     palette.setColor(QPalette::WindowText, Palette::secondaryText());
     description_->setPalette(palette);

@@ -77,7 +77,6 @@ NumpadBarView::NumpadBarView(PluginLibrary& library, NumpadBarStyle style, std::
     label->setStyleSheet(colorCss(secondary));
     header->addWidget(symbol);
     header->addWidget(label);
-    header->addStretch(1);
     if (look.showsHeaderControls) {
         const QFont caption = TextStyle(TextStyle::caption).font();
         QColor hintColor = secondary;
@@ -95,6 +94,10 @@ NumpadBarView::NumpadBarView(PluginLibrary& library, NumpadBarStyle style, std::
         warning_->setFont(caption);
         warning_->setToolTip(NumpadGlobalToggle::help());
         warning_->setStyleSheet(colorCss(QColor(255, 149, 0)));
+        // The hint takes the room the label leaves: one line when it fits.
+        QSizePolicy wide(QSizePolicy::Expanding, QSizePolicy::Preferred);
+        wide.setHeightForWidth(true);
+        hint_->setSizePolicy(wide);
         header->addWidget(hint_, 1);
         header->addWidget(globalSwitch_);
         header->addWidget(warning_);
@@ -102,6 +105,8 @@ NumpadBarView::NumpadBarView(PluginLibrary& library, NumpadBarStyle style, std::
         connect(&store_, &NumpadSlotsStore::globalHotKeysEnabledChanged, this, &NumpadBarView::refreshSwitch);
         connect(&store_, &NumpadSlotsStore::unavailableGlobalDigitsChanged, this, &NumpadBarView::refreshSwitch);
         refreshSwitch();
+    } else {
+        header->addStretch(1);
     }
     column->addLayout(header);
     tileRow_->setContentsMargins(0, 0, 0, 0);

@@ -8,6 +8,8 @@
 
 #include <QGuiApplication>
 #include <QImage>
+#include <QScreen>
+#include <QWidget>
 #include <gtest/gtest.h>
 
 using namespace orvane;
@@ -27,11 +29,29 @@ TEST(ToastPanelX11Test, WithoutACompositorTheToastIsAnOpaqueCardShapedToItsCapsu
 
     controller.show(ToastController::Style::success, "Fait.");
     ASSERT_TRUE(waitFor([&] { return panel() && panel()->isVisible(); }));
+    // A grey window under the toast, as the library window would be.
+    QWidget under;
+    QPalette grey = under.palette();
+    grey.setColor(QPalette::Window, QColor(110, 110, 110));
+    under.setPalette(grey);
+    under.setAutoFillBackground(true);
+    under.setGeometry(panel()->geometry().adjusted(-40, -40, 40, 40));
+    under.show();
+    waitFor([&] { return under.isVisible(); });
+    panel()->raise();
     const QRect shortCapsule = panel()->view().capsuleRect();
     for (const QString& message : {QStringLiteral("Fait."), QStringLiteral("Insertion de « FabFilter Pro-Q 3 » sur "
                                                                            "la piste sélectionnée de Logic Pro…")}) {
         SCOPED_TRACE(message.toStdString());
         controller.show(ToastController::Style::success, message);
+        // With ORVANE_SHOTS_DIR set, the screen under the toast is kept there, as the user sees it.
+        if (const QString shots = qEnvironmentVariable("ORVANE_SHOTS_DIR"); !shots.isEmpty()) {
+            waitFor([] { return false; }, std::chrono::milliseconds(600));
+            const QRect around = panel()->geometry().adjusted(-20, -20, 20, 20);
+            EXPECT_TRUE(QGuiApplication::primaryScreen()
+                            ->grabWindow(0, around.x(), around.y(), around.width(), around.height())
+                            .save(shots + QStringLiteral("/toast-xvfb-%1.png").arg(message.size())));
+        }
         const QRect capsule = panel()->view().capsuleRect();
         const QRegion mask = panel()->mask();
         EXPECT_FALSE(mask.isEmpty());

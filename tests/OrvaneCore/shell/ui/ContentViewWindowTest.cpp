@@ -285,6 +285,13 @@ TEST_F(ContentViewWindowTest, ScreenshotsOfEachLayoutAtTheDefaultAndTheSmallestS
             EXPECT_TRUE(window->grab().save(
                 QDir(shots).filePath(QStringLiteral("window-%1-%2.png").arg(layouts[i]).arg(size.width()))));
         }
+        // The card carrying both pickers and a version.
+        window->layoutButtons().at(0)->click();
+        library.setSearchText("Pro-Q");
+        settle();
+        EXPECT_TRUE(
+            window->grab().save(QDir(shots).filePath(QStringLiteral("window-grid-pickers-%1.png").arg(size.width()))));
+        library.setSearchText("");
         library.setShowChains(true);
         settle();
         EXPECT_TRUE(
