@@ -6,6 +6,7 @@
 namespace orvane {
 
 QStringList ElidedLines::of(const QString& text, const QFont& font, qreal width, int maximumLines) {
+    const QFontMetricsF metrics(font);
     QTextLayout layout(text, font);
     layout.beginLayout();
     QStringList lines;
@@ -16,14 +17,15 @@ QStringList ElidedLines::of(const QString& text, const QFont& font, qreal width,
         if (!line.isValid())
             break;
         line.setLineWidth(width);
-        lines << text.mid(line.textStart(), line.textLength()).trimmed();
+        // A word wider than the line is cut too.
+        lines << metrics.elidedText(text.mid(line.textStart(), line.textLength()).trimmed(), Qt::ElideRight, width);
         lastStart = line.textStart();
         consumed = line.textStart() + line.textLength();
     }
     layout.endLayout();
     // The last line holds the rest of the text, cut.
     if (consumed < text.size() && !lines.isEmpty())
-        lines.last() = QFontMetricsF(font).elidedText(text.mid(lastStart).simplified(), Qt::ElideRight, width);
+        lines.last() = metrics.elidedText(text.mid(lastStart).simplified(), Qt::ElideRight, width);
     return lines;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // A text wrapped at word boundaries into a width, on at most a number of lines, the last one cut
-// with "…" when more follows. The rack module's name and the number-pad tile's name use it.
+// with "…" when more follows; a word wider than the width is cut too. The rack module's name and the number-pad tile's
+// name use it.
 
 #include <QFont>
 #include <QStringList>

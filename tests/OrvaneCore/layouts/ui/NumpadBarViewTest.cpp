@@ -200,14 +200,16 @@ TEST_F(NumpadBarViewTest, AtTheWindowsWidthsTheHintAndTheNamesAreReadWhole) {
         ASSERT_TRUE(hint && hint->isVisible());
         EXPECT_GE(hint->height(), hint->heightForWidth(hint->width()));
         EXPECT_LT(hint->geometry().right(), view->globalSwitch()->geometry().left());
+        // Whole at the default width; at the smallest, each line cut within the tile.
         const QStringList proQ = tile(*view, 4).nameLines();
-        ASSERT_EQ(proQ.size(), 2);
-        EXPECT_EQ(proQ.first(), "FabFilter");
-        EXPECT_TRUE(width < 808 ? proQ.last().startsWith("Pro-") : proQ.last() == "Pro-Q 3")
-            << proQ.last().toStdString();
         const QStringList longer = tile(*view, 5).nameLines();
+        if (width == 808) {
+            EXPECT_EQ(proQ, QStringList({"FabFilter", "Pro-Q 3"}));
+            EXPECT_EQ(longer.first(), "Valhalla");
+        }
+        ASSERT_EQ(proQ.size(), 2);
         ASSERT_EQ(longer.size(), 2);
-        EXPECT_EQ(longer.first(), "Valhalla");
+        EXPECT_TRUE(proQ.first().startsWith("FabF")) << proQ.first().toStdString();
         EXPECT_TRUE(longer.last().startsWith("Vin") && longer.last().endsWith(QChar(0x2026)));
         for (const NumpadSlotTileView* each : view->tiles())
             EXPECT_GE(each->height(), each->sizeHint().height());
