@@ -8,6 +8,7 @@
 #include "OrvaneCore/cards/VariantCountBadge.h"
 #include "OrvaneCore/cards/VariantPicker.h"
 #include "OrvaneCore/cards/ui/CapsulePainter.h"
+#include "OrvaneCore/cards/ui/CapsuleShortening.h"
 #include "OrvaneCore/cards/ui/CapsuleSprite.h"
 #include "OrvaneCore/cards/ui/FavoriteOrderArrowsPainter.h"
 #include "OrvaneCore/cards/ui/PluginThumbnailPainter.h"
@@ -258,18 +259,7 @@ void PluginCardView::layOut() {
         available;
     for (const CapsuleLabel* label : std::as_const(giving))
         excess += CapsuleSprite::size(*label).width() + rowSpacing;
-    for (CapsuleLabel* label : std::as_const(giving)) {
-        if (excess <= 0)
-            break;
-        const QFontMetricsF metrics(CapsulePainter::font(*label));
-        const qreal textWidth = metrics.horizontalAdvance(label->text);
-        const qreal least = metrics.horizontalAdvance(label->text.left(1) + QChar(0x2026)) + 0.5;
-        if (textWidth <= least)
-            continue;
-        const qreal before = CapsuleSprite::size(*label).width();
-        label->text = metrics.elidedText(label->text, Qt::ElideRight, std::max(least, textWidth - excess));
-        excess -= before - CapsuleSprite::size(*label).width();
-    }
+    CapsuleShortening::shorten(giving, excess);
     typeRect_ = place(typeBadge_);
     if (model_.showsVariantPicker)
         variantPickerRect_ = place(variantPicker_);

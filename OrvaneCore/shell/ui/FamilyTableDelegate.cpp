@@ -10,6 +10,8 @@
 #include "OrvaneCore/cards/TypeBadge.h"
 #include "OrvaneCore/cards/VariantPicker.h"
 #include "OrvaneCore/cards/ui/CapsulePainter.h"
+#include "OrvaneCore/cards/ui/CapsuleShortening.h"
+#include "OrvaneCore/cards/ui/CapsuleSprite.h"
 #include "OrvaneCore/cards/ui/FavoriteOrderArrowsPainter.h"
 #include "OrvaneCore/cards/ui/PluginThumbnailPainter.h"
 #include "OrvaneCore/shell/FamilyTableModel.h"
@@ -31,6 +33,7 @@ using Column = FamilyTableModel::Column;
 constexpr qreal cellPadding = 6;
 constexpr qreal symbolFrame = 16;
 constexpr qreal controlSpacing = 8;
+constexpr int leastNameLetters = 6;
 
 QFont nameFont(bool touchMode) {
     return (touchMode ? TextStyle(TextStyle::title3) : TextStyle(TextStyle::body)).font(QFont::Medium);
@@ -68,22 +71,47 @@ FamilyTableDelegate::NameCell FamilyTableDelegate::nameCell(const PluginFamily& 
         labels.append({Part::formatPicker, PickerChrome::label(FormatPicker::text(family), Qt::white, true)});
     if (const auto reason = hidden_.hiddenReasonForFamily(family.variants))
         labels.append({Part::hiddenBadge, HiddenBadge{.reason = *reason, .compact = true}.label()});
-    qreal controlsWidth = 0;
-    for (const auto& [part, label] : labels)
-        controlsWidth += controlSpacing + CapsulePainter::size(label).width();
+    const auto controlsWidth = [&labels] {
+        qreal width = 0;
+        for (const auto& [part, label] : labels)
+            width += controlSpacing + CapsuleSprite::size(label).width();
+        return width;
+    };
 
     const QFontMetricsF metrics(nameFont(touchMode_));
     const qreal left = cell.left() + cellPadding + symbolFrame + controlSpacing;
-    const qreal room = std::max<qreal>(0, cell.right() - cellPadding - left - controlsWidth);
+    const qreal right = cell.right() - cellPadding;
+    const QString name = family.displayName();
+    // A touch-mode row is tall enough for two lines: rather than cutting the name short beside
+    // the controls, it puts them under it. A regular row keeps the name's first letters readable,
+    // the pickers' texts giving way for them.
+    const bool stacked =
+        touchMode_ && !labels.isEmpty() && metrics.horizontalAdvance(name) > right - left - controlsWidth();
+    if (!stacked) {
+        const qreal least = std::min(metrics.horizontalAdvance(name),
+                                     metrics.horizontalAdvance(name.left(leastNameLetters) + QChar(0x2026)));
+        QList<CapsuleLabel*> pickers;
+        for (auto& [part, label] : labels) {
+            if (part != Part::hiddenBadge)
+                pickers << &label;
+        }
+        CapsuleShortening::shorten(pickers, least - (right - left - controlsWidth()));
+    }
+    const qreal room = std::max<qreal>(0, right - left - controlsWidth());
+    const qreal nameRoom = stacked ? std::max<qreal>(0, right - left) : room;
     NameCell laidOut;
-    laidOut.name = metrics.elidedText(family.displayName(), Qt::ElideRight, room);
-    const qreal nameWidth = std::min(room, metrics.horizontalAdvance(laidOut.name));
-    laidOut.nameRect = QRectF(left, cell.top(), nameWidth, cell.height());
-    qreal x = laidOut.nameRect.right() + controlSpacing;
+    laidOut.name = metrics.elidedText(name, Qt::ElideRight, nameRoom);
+    const qreal nameWidth = std::min(nameRoom, metrics.horizontalAdvance(laidOut.name));
+    const qreal half = cell.height() / 2.0;
+    laidOut.nameRect = stacked ? QRectF(left, cell.top() + 2, nameWidth, half - 2)
+                               : QRectF(left, cell.top(), nameWidth, cell.height());
+    qreal x = stacked ? left - controlSpacing : laidOut.nameRect.right();
+    const qreal controlsCentre = stacked ? cell.top() + half + half / 2 - 2 : cell.center().y() + 0.5;
     for (const auto& [part, label] : labels) {
-        const QSizeF size = CapsulePainter::size(label);
-        laidOut.controls.append({part, QRectF(QPointF(x, cell.center().y() + 0.5 - size.height() / 2), size)});
-        x += size.width() + controlSpacing;
+        x += controlSpacing;
+        const QSizeF size = CapsuleSprite::size(label);
+        laidOut.controls.append({part, QRectF(QPointF(x, controlsCentre - size.height() / 2), size), label});
+        x += size.width();
     }
     return laidOut;
 }
@@ -178,16 +206,8 @@ void FamilyTableDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
         painter->drawText(laidOut.nameRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, laidOut.name);
         // A cell narrower than its controls clips them rather than letting them run into the next.
         painter->setClipRect(cell, Qt::IntersectClip);
-        for (const Placed& control : laidOut.controls) {
-            if (control.part == Part::variantPicker)
-                CapsulePainter::paint(*painter, control.rect,
-                                      PickerChrome::label(VariantPicker::text(family), Qt::white));
-            else if (control.part == Part::formatPicker)
-                CapsulePainter::paint(*painter, control.rect,
-                                      PickerChrome::label(FormatPicker::text(family), Qt::white, true));
-            else if (reason)
-                CapsulePainter::paint(*painter, control.rect, HiddenBadge{.reason = *reason, .compact = true}.label());
-        }
+        for (const Placed& control : laidOut.controls)
+            CapsulePainter::paint(*painter, control.rect, control.label);
         break;
     }
     case Column::manufacturer:

@@ -4,6 +4,7 @@
 // mark, the type badge and the texts; a hidden family's row at 45 %. Also tells which control
 // of a cell a point hits, for the table's clicks.
 
+#include "OrvaneCore/cards/CapsuleLabel.h"
 #include "OrvaneCore/cards/CardPictures.h"
 #include "OrvaneCore/cards/FavoriteOrderArrows.h"
 #include "OrvaneCore/cards/FavoriteReorderContext.h"
@@ -48,6 +49,7 @@ private:
     struct Placed {
         Part part;
         QRectF rect;
+        CapsuleLabel label; // as drawn, its text perhaps shortened
     };
     struct NameCell {
         QString name; // elided to leave room for the controls

@@ -118,6 +118,7 @@ TEST_F(LibraryScreenViewsTest, EveryCellKeepsItsControlsAndItsTextsWithinItself)
         for (const int width : {1000, 680}) {
             SCOPED_TRACE(::testing::Message() << "touch " << touch << ", width " << width);
             auto view = table(listed, touch);
+            darken(*view);
             view->resize(width, 600);
             QApplication::processEvents();
             const FamilyTableModel& model = view->table();
@@ -127,13 +128,14 @@ TEST_F(LibraryScreenViewsTest, EveryCellKeepsItsControlsAndItsTextsWithinItself)
             const QModelIndex name = view->model()->index(row, *model.section(Column::name));
             const QRect cell = view->visualRect(name);
             QSet<FamilyTableDelegate::Part> parts;
-            for (int x = cell.left(); x <= cell.right(); ++x) {
-                const auto [part, rect] = delegate->hit(model, name, cell, QPointF(x, cell.center().y()));
-                parts << part;
-                if (part != FamilyTableDelegate::Part::none) {
-                    EXPECT_TRUE(QRectF(cell).contains(rect)) << int(part);
+            for (const int y : {cell.top() + cell.height() / 4, cell.center().y(), cell.bottom() - cell.height() / 4})
+                for (int x = cell.left(); x <= cell.right(); ++x) {
+                    const auto [part, rect] = delegate->hit(model, name, cell, QPointF(x, y));
+                    parts << part;
+                    if (part != FamilyTableDelegate::Part::none) {
+                        EXPECT_TRUE(QRectF(cell).contains(rect)) << int(part);
+                    }
                 }
-            }
             EXPECT_TRUE(parts.contains(FamilyTableDelegate::Part::variantPicker));
             EXPECT_TRUE(parts.contains(FamilyTableDelegate::Part::formatPicker));
 
