@@ -31,4 +31,11 @@ QString French::quoted(const QString& text) {
     return QStringLiteral("« %1 »").arg(text);
 }
 
+QString French::tied(QString text) {
+    constexpr QChar noBreak(0x00A0);
+    text.replace(QStringLiteral("« "), QStringLiteral("«") + noBreak);
+    text.replace(QStringLiteral(" »"), noBreak + QStringLiteral("»"));
+    return text;
+}
+
 } // namespace orvane::family

@@ -17,6 +17,10 @@ public:
     static QString de(const QString& phrase);
     // "« text »", with the spaces inside the guillemets.
     static QString quoted(const QString& text);
+    // The text as it is laid out on screen: the spaces inside its guillemets made no-break
+    // spaces, so that a line never ends on "«" nor starts with "»". Stored, logged and exported
+    // texts keep their plain spaces.
+    static QString tied(QString text);
 };
 
 } // namespace orvane::family

@@ -26,4 +26,8 @@ bool X11Compositing::isRunning() {
     return owner && owner->owner != XCB_WINDOW_NONE;
 }
 
+bool X11Compositing::needsShapedWindows() {
+    return QGuiApplication::platformName() == u"xcb" && !isRunning();
+}
+
 } // namespace orvane::platform

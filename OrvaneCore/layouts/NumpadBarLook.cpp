@@ -13,6 +13,7 @@ NumpadBarLook NumpadBarLook::of(NumpadBarStyle style, bool touchMode) {
         look.badgeFontSize = 9;
         look.badgeMinimumSize = {13, 13};
         look.nameFontSize = 9;
+        look.nameLines = 1;
         look.headerFontSize = TextStyle(TextStyle::caption).pointSize();
         look.showsHeaderControls = false;
     } else if (touchMode) {

@@ -19,6 +19,7 @@ struct NumpadBarLook {
     qreal badgeFontSize = 11;
     QSize badgeMinimumSize{16, 16};
     qreal nameFontSize = TextStyle(TextStyle::caption2).pointSize();
+    int nameLines = 2;               // a tenth of a window's width holds few letters: a long name wraps once
     qreal headerFontSize = 11;       // the subheadline size; semibold
     bool showsHeaderControls = true; // the hint and the global switch
 

@@ -33,4 +33,17 @@ TEST(FrenchTest, DeContractsAndElides) {
         EXPECT_EQ(French::de(QString::fromUtf8(phrase)), QString::fromUtf8(expected)) << phrase;
 }
 
+TEST(FrenchTest, TiedKeepsGuillemetsWithTheirWordsAndLeavesOtherSpaces) {
+    const QString nbsp(QChar(0x00A0));
+    const std::pair<QString, QString> cases[] = {
+        {French::quoted("Pro-Q 3"), "«" + nbsp + "Pro-Q 3" + nbsp + "»"},
+        {"Créez-en › « Chaînes d'effets ».", "Créez-en › «" + nbsp + "Chaînes d'effets" + nbsp + "»."},
+        {"« a » et « b »", "«" + nbsp + "a" + nbsp + "» et «" + nbsp + "b" + nbsp + "»"},
+        {"«x» sans espace", "«x» sans espace"},
+        {"", ""},
+    };
+    for (const auto& [text, expected] : cases)
+        EXPECT_EQ(French::tied(text), expected) << text.toStdString();
+}
+
 } // namespace

@@ -8,6 +8,7 @@
 #include "OrvaneCore/cards/VariantCountBadge.h"
 #include "OrvaneCore/cards/VariantPicker.h"
 #include "OrvaneCore/cards/ui/CapsulePainter.h"
+#include "OrvaneCore/cards/ui/CapsuleShortening.h"
 #include "OrvaneCore/cards/ui/CapsuleSprite.h"
 #include "OrvaneCore/cards/ui/FavoriteOrderArrowsPainter.h"
 #include "OrvaneCore/cards/ui/PluginThumbnailPainter.h"
@@ -241,14 +242,33 @@ void PluginCardView::layOut() {
         x += size.width() + rowSpacing;
         return placed;
     };
-    typeRect_ = place(TypeBadge{model_.type}.label());
+    // When the row is too narrow, its capsules give up the ends of their texts, the pickers first
+    // and then the type, each down to its first letter, so that the version shows whole; a user
+    // opening a picker sees the choice whole.
+    typeBadge_ = TypeBadge{model_.type}.label();
+    variantPicker_ = model_.showsVariantPicker ? variantPickerLabel(model_) : CapsuleLabel{};
+    formatPicker_ = model_.showsFormatPicker ? formatPickerLabel(model_) : CapsuleLabel{};
+    QList<CapsuleLabel*> giving;
     if (model_.showsVariantPicker)
-        variantPickerRect_ = place(variantPickerLabel(model_));
+        giving << &variantPicker_;
     if (model_.showsFormatPicker)
-        formatPickerRect_ = place(formatPickerLabel(model_));
+        giving << &formatPicker_;
+    giving << &typeBadge_;
+    qreal excess =
+        (model_.versionText ? QFontMetricsF(versionFont()).horizontalAdvance(*model_.versionText) : -rowSpacing) -
+        available;
+    for (const CapsuleLabel* label : std::as_const(giving))
+        excess += CapsuleSprite::size(*label).width() + rowSpacing;
+    CapsuleShortening::shorten(giving, excess);
+    typeRect_ = place(typeBadge_);
+    if (model_.showsVariantPicker)
+        variantPickerRect_ = place(variantPicker_);
+    if (model_.showsFormatPicker)
+        formatPickerRect_ = place(formatPicker_);
     if (model_.versionText) {
         const qreal versionWidth = QFontMetricsF(versionFont()).horizontalAdvance(*model_.versionText);
-        const qreal versionLeft = std::max(x, rect_.right() - padding - versionWidth);
+        const qreal versionLeft =
+            std::min(rect_.right() - padding, std::max(x, rect_.right() - padding - versionWidth));
         versionRect_ = QRectF(versionLeft, y, std::max<qreal>(0, rect_.right() - padding - versionLeft), rowHeight);
     }
 }
@@ -356,11 +376,11 @@ void PluginCardView::paint(QPainter& painter, const std::optional<QImage>& pictu
         manufacturerRect_, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
         QFontMetricsF(manufacturer).elidedText(model_.manufacturer, Qt::ElideRight, manufacturerRect_.width()));
 
-    CapsuleSprite::paint(painter, typeRect_, TypeBadge{model_.type}.label());
+    CapsuleSprite::paint(painter, typeRect_, typeBadge_);
     if (model_.showsVariantPicker)
-        CapsuleSprite::paint(painter, variantPickerRect_, variantPickerLabel(model_));
+        CapsuleSprite::paint(painter, variantPickerRect_, variantPicker_);
     if (model_.showsFormatPicker)
-        CapsuleSprite::paint(painter, formatPickerRect_, formatPickerLabel(model_));
+        CapsuleSprite::paint(painter, formatPickerRect_, formatPicker_);
     if (model_.versionText && versionRect_.width() > 0) {
         const QFont version = versionFont();
         painter.setFont(version);

@@ -41,6 +41,7 @@ public:
     static qreal height(qreal width, bool touchMode);
 
     QRectF pictureRect() const { return pictureRect_; }
+    QRectF versionRect() const { return versionRect_; }
     QRectF partRect(Part part) const;
     // Within the card's rounded shape; `none` outside it.
     Part hit(QPointF point) const;
@@ -66,6 +67,9 @@ private:
     QRectF typeRect_;
     QRectF variantPickerRect_;
     QRectF formatPickerRect_;
+    CapsuleLabel typeBadge_; // the row's capsules, their texts shortened to leave the version whole
+    CapsuleLabel variantPicker_;
+    CapsuleLabel formatPicker_;
     QRectF versionRect_;
 };
 

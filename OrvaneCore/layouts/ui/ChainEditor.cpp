@@ -366,7 +366,7 @@ QWidget* ChainEditor::makeOrderColumn() {
     orderStack_ = new QStackedWidget;
     orderStack_->addWidget(orderList_);
     auto* empty = new ChainEmptyState(QStringLiteral("arrow.right.circle"), ChainEditorContent::emptyTitle(), 380);
-    empty->description()->setText(ChainEditorContent::emptyDescription());
+    empty->setDescription(ChainEditorContent::emptyDescription());
     orderStack_->addWidget(empty);
     layout->addWidget(orderStack_, 1);
     return column;

@@ -1,9 +1,12 @@
 #include "OrvaneCore/layouts/ui/ChainEmptyState.h"
+
 #include "OrvaneCore/cards/Palette.h"
 #include "OrvaneCore/cards/TextStyle.h"
+#include "family/French.h"
 #include "platform/ui/SymbolIcons.h"
 
 #include <QApplication>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -26,11 +29,19 @@ ChainEmptyState::ChainEmptyState(const QString& symbol, const QString& title, qr
     description_->setTextFormat(Qt::PlainText);
     description_->setWordWrap(true);
     description_->setAlignment(Qt::AlignCenter);
-    description_->setFixedWidth(qRound(textWidth));
+    // Up to its width, and narrower when the screen is: never wider than what holds it.
+    description_->setMaximumWidth(qRound(textWidth));
+    QSizePolicy wide(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    wide.setHeightForWidth(true);
+    description_->setSizePolicy(wide);
     QPalette palette = description_->palette();
     palette.setColor(QPalette::WindowText, Palette::secondaryText());
     description_->setPalette(palette);
-    layout->addWidget(description_, 0, Qt::AlignHCenter);
+    auto* centred = new QHBoxLayout;
+    centred->addStretch();
+    centred->addWidget(description_);
+    centred->addStretch();
+    layout->addLayout(centred);
     if (!buttonTitle.isEmpty()) {
         button_ = new QPushButton(buttonTitle);
         button_->setDefault(true);
@@ -41,6 +52,10 @@ ChainEmptyState::ChainEmptyState(const QString& symbol, const QString& title, qr
         layout->addWidget(button_, 0, Qt::AlignHCenter);
     }
     layout->addStretch();
+}
+
+void ChainEmptyState::setDescription(const QString& text) {
+    description_->setText(French::tied(text));
 }
 
 } // namespace orvane

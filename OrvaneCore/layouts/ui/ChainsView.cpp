@@ -189,7 +189,7 @@ void ChainsView::refresh() {
         chainList_->clearSelection();
     refreshing_ = false;
 
-    emptyState_->description()->setText(ChainsContent::emptyDescription(Orvane::driver()->displayName()));
+    emptyState_->setDescription(ChainsContent::emptyDescription(Orvane::driver()->displayName()));
     if (!selected) {
         if (editor_) {
             right_->removeWidget(editor_);

@@ -3,6 +3,7 @@
 #include "OrvaneCore/cards/Palette.h"
 #include "OrvaneCore/insertion/InsertionCenter.h"
 #include "OrvaneCore/layouts/InsertionLogContent.h"
+#include "OrvaneCore/layouts/ui/InsertionLogEntryDelegate.h"
 #include "OrvaneCore/model/DAWDriver.h"
 #include "OrvaneCore/model/FrenchDate.h"
 #include "OrvaneCore/model/Orvane.h"
@@ -66,7 +67,11 @@ InsertionLogView::InsertionLogView(InsertionCenter& center, platform::Workspace*
     list_->setFont(monospaced(font()));
     list_->setFrameShape(QFrame::NoFrame);
     list_->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    list_->setUniformItemSizes(true);
+    // Long messages wrap: each row is as high as its lines, laid out again as the window's width
+    // changes.
+    list_->setItemDelegate(new InsertionLogEntryDelegate(*list_));
+    list_->setResizeMode(QListView::Adjust);
+    list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto* copy = new QAction(list_);
     copy->setShortcut(QKeySequence::Copy);
     copy->setShortcutContext(Qt::WidgetShortcut);

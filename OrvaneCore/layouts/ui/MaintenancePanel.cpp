@@ -1,6 +1,7 @@
 #include "OrvaneCore/layouts/ui/MaintenancePanel.h"
 
 #include "OrvaneCore/cards/Palette.h"
+#include "family/French.h"
 #include "platform/ui/DarkPalette.h"
 
 #include <QApplication>
@@ -103,7 +104,7 @@ MaintenancePanel::MaintenancePanel(const Texts& texts, QSize size, QSize minimum
     layout->setContentsMargins(16, 16, 16, 16);
     layout->setSpacing(10);
 
-    auto* help = new QLabel(texts.help);
+    auto* help = new QLabel(French::tied(texts.help));
     help->setObjectName(QStringLiteral("help"));
     help->setTextFormat(Qt::PlainText);
     help->setWordWrap(true);
@@ -190,7 +191,7 @@ void MaintenancePanel::showRows(const QList<Row>& rows) {
 }
 
 void MaintenancePanel::showRefusal(const std::optional<QString>& refusal, bool canConfirm) {
-    refusal_->setText(refusal.value_or(QString()));
+    refusal_->setText(French::tied(refusal.value_or(QString())));
     refusal_->setVisible(refusal.has_value());
     confirm_->setEnabled(canConfirm);
 }

@@ -12,7 +12,6 @@
 #include "OrvaneCore/model/Orvane.h"
 #include "OrvaneCore/shell/AppCoordinator.h"
 #include "OrvaneCore/visuals/ThumbnailStore.h"
-#include "platform/ui/ElidedLabel.h"
 #include "platform/ui/SymbolIcons.h"
 
 #include <QCheckBox>
@@ -78,16 +77,16 @@ NumpadBarView::NumpadBarView(PluginLibrary& library, NumpadBarStyle style, std::
     label->setStyleSheet(colorCss(secondary));
     header->addWidget(symbol);
     header->addWidget(label);
-    header->addStretch(1);
     if (look.showsHeaderControls) {
         const QFont caption = TextStyle(TextStyle::caption).font();
         QColor hintColor = secondary;
         hintColor.setAlphaF(secondary.alphaF() * 0.8f);
-        // Elided rather than clipped when the window is narrow.
-        auto* hint = new platform::ElidedLabel(this);
-        hint->setText(QStringLiteral("Glissez un plugin sur un emplacement pour l'assigner"));
-        hint->setFont(caption);
-        hint->setColor(hintColor);
+        // Wrapped onto a second line rather than cut when the window is narrow.
+        hint_ = new QLabel(QStringLiteral("Glissez un plugin sur un emplacement pour l'assigner"), this);
+        hint_->setWordWrap(true);
+        hint_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        hint_->setFont(caption);
+        hint_->setStyleSheet(colorCss(hintColor));
         globalSwitch_ = new QCheckBox(NumpadGlobalToggle::barTitle(), this);
         globalSwitch_->setFont(caption);
         globalSwitch_->setToolTip(NumpadGlobalToggle::help());
@@ -95,13 +94,19 @@ NumpadBarView::NumpadBarView(PluginLibrary& library, NumpadBarStyle style, std::
         warning_->setFont(caption);
         warning_->setToolTip(NumpadGlobalToggle::help());
         warning_->setStyleSheet(colorCss(QColor(255, 149, 0)));
-        header->addWidget(hint);
+        // The hint takes the room the label leaves: one line when it fits.
+        QSizePolicy wide(QSizePolicy::Expanding, QSizePolicy::Preferred);
+        wide.setHeightForWidth(true);
+        hint_->setSizePolicy(wide);
+        header->addWidget(hint_, 1);
         header->addWidget(globalSwitch_);
         header->addWidget(warning_);
         connect(globalSwitch_, &QCheckBox::clicked, this, [this](bool on) { store_.setGlobalHotKeysEnabled(on); });
         connect(&store_, &NumpadSlotsStore::globalHotKeysEnabledChanged, this, &NumpadBarView::refreshSwitch);
         connect(&store_, &NumpadSlotsStore::unavailableGlobalDigitsChanged, this, &NumpadBarView::refreshSwitch);
         refreshSwitch();
+    } else {
+        header->addStretch(1);
     }
     column->addLayout(header);
     tileRow_->setContentsMargins(0, 0, 0, 0);

@@ -54,6 +54,7 @@ public:
     // The tiles in bar order: 1…9, then 0.
     const QList<NumpadSlotTileView*>& tiles() const { return tiles_; }
     QCheckBox* globalSwitch() const { return globalSwitch_; }
+    QLabel* hint() const { return hint_; }
     QLabel* warningLabel() const { return warning_; }
 
 public slots:
@@ -73,6 +74,7 @@ private:
     InsertSlot insertSlot_;
     std::function<QString()> dawName_;
     QHBoxLayout* tileRow_;
+    QLabel* hint_ = nullptr;
     QCheckBox* globalSwitch_ = nullptr;
     QLabel* warning_ = nullptr;
     QList<NumpadSlotTileView*> tiles_;

@@ -2,6 +2,7 @@
 
 #include "OrvaneCore/cards/PluginThumbnail.h"
 #include "OrvaneCore/cards/ui/PluginThumbnailPainter.h"
+#include "OrvaneCore/layouts/ui/ElidedLines.h"
 #include "platform/ui/MenuAdapter.h"
 #include "platform/ui/SymbolIcons.h"
 
@@ -13,6 +14,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QToolButton>
+#include <QtMath>
 
 namespace orvane {
 
@@ -65,10 +67,21 @@ QList<platform::MenuItem> NumpadSlotTileView::menuItems() const {
     return tile_.menu(context_.store, context_.library, context_.favorites, context_.dawName(), context_.insert);
 }
 
+QFont NumpadSlotTileView::nameFont() const {
+    QFont font = this->font();
+    font.setPointSizeF(look_.nameFontSize);
+    font.setWeight(QFont::Medium);
+    return font;
+}
+
 QSize NumpadSlotTileView::sizeHint() const {
-    const QFontMetrics metrics(font());
-    const int height = int(look_.padding * 2 + look_.pictureHeight + 3 + metrics.height());
+    const QFontMetricsF metrics(nameFont());
+    const int height = qCeil(look_.padding * 2 + look_.pictureHeight + 3 + look_.nameLines * metrics.height());
     return {int(look_.pictureHeight * 1.4 + look_.padding * 2), height};
+}
+
+QStringList NumpadSlotTileView::nameLines() const {
+    return ElidedLines::of(tile_.nameLine(), nameFont(), width() - look_.padding * 2, look_.nameLines);
 }
 
 QSize NumpadSlotTileView::minimumSizeHint() const {
@@ -127,15 +140,12 @@ void NumpadSlotTileView::paintEvent(QPaintEvent*) {
     painter.setPen(tile_.badgeTextColor());
     painter.drawText(badge, Qt::AlignCenter, tile_.badgeText());
 
-    QFont nameFont = font();
-    nameFont.setPointSizeF(look_.nameFontSize);
-    nameFont.setWeight(QFont::Medium);
-    painter.setFont(nameFont);
+    const QFont name = nameFont();
+    painter.setFont(name);
     painter.setPen(tile_.nameColor());
     const QRectF nameRect(look_.padding, picture.bottom() + 3, frame.width() - look_.padding * 2,
                           frame.height() - picture.bottom() - 3 - look_.padding);
-    const QString name = QFontMetricsF(nameFont).elidedText(tile_.nameLine(), Qt::ElideRight, nameRect.width());
-    painter.drawText(nameRect, Qt::AlignHCenter | Qt::AlignTop, name);
+    painter.drawText(nameRect, Qt::AlignHCenter | Qt::AlignTop, nameLines().join(QLatin1Char('\n')));
 
     // The border is drawn inside the outline.
     const NumpadSlotTile::Border border = tile_.border(hovering_, dropTarget_);

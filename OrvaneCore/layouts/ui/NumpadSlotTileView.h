@@ -41,6 +41,8 @@ public:
     QList<platform::MenuItem> menuItems() const;
 
     QSize sizeHint() const override;
+    // The name as drawn under the picture at the tile's width.
+    QStringList nameLines() const;
     QSize minimumSizeHint() const override;
 
 protected:
@@ -59,6 +61,7 @@ private:
     void setHovering(bool hovering);
     void setDropTarget(bool dropTarget);
     QRectF pictureRect() const;
+    QFont nameFont() const;
 
     NumpadSlotTile tile_;
     NumpadBarLook look_;

@@ -21,6 +21,7 @@
 #include "OrvaneCore/layouts/BrushedTexture.h"
 #include "OrvaneCore/layouts/RackColor.h"
 #include "OrvaneCore/layouts/RackEar.h"
+#include "OrvaneCore/layouts/ui/ElidedLines.h"
 #include "OrvaneCore/layouts/ui/RackBadge.h"
 #include "OrvaneCore/layouts/ui/RackInsertButton.h"
 #include "OrvaneCore/layouts/ui/RackRoundButton.h"
@@ -40,7 +41,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
-#include <QTextLayout>
 #include <QToolTip>
 #include <QVariantAnimation>
 
@@ -51,6 +51,7 @@ namespace {
 using RC = RackColor;
 constexpr qreal nameSpacing = 8;
 constexpr qreal columnSpacing = 6;
+constexpr qreal badgeSpacing = 6;
 constexpr qreal ledSide = 7;
 constexpr qreal ledInset = 6;
 const QColor groupTint = QColor::fromRgbF(1.0f, 0.8f, 0.0f);
@@ -77,25 +78,8 @@ QFont makerFont() {
     return font;
 }
 
-// At most two lines of `text` in `width`, the last one elided.
-QStringList nameLines(const QString& text, const QFont& font, qreal width) {
-    QTextLayout layout(text, font);
-    layout.beginLayout();
-    QStringList lines;
-    int consumed = 0;
-    while (lines.size() < 2) {
-        QTextLine line = layout.createLine();
-        if (!line.isValid())
-            break;
-        line.setLineWidth(width);
-        lines << text.mid(line.textStart(), line.textLength()).trimmed();
-        consumed = line.textStart() + line.textLength();
-    }
-    layout.endLayout();
-    if (consumed < text.size() && !lines.isEmpty())
-        lines.last() = QFontMetricsF(font).elidedText(lines.last() + text.mid(consumed), Qt::ElideRight, width);
-    return lines;
-}
+// The name takes at most two lines.
+constexpr int nameLineCount = 2;
 
 } // namespace
 
@@ -156,7 +140,6 @@ void RackModuleView::setFamily(const RackModuleContent& content, bool selected, 
         thumbnail_->setPlugin(content_.family.visualRepresentative());
     }
     setToolTip(content_.tooltip(Orvane::driver()->displayName()));
-    rebuildStrip();
     rebuildControls();
     if (sameFamily && wasSelected != selected)
         animateTo(hovering_ ? 1 : 0, selected ? 1 : 0);
@@ -190,15 +173,39 @@ void RackModuleView::setSelected(bool selected) {
     animateTo(hovering_ ? 1 : 0, selected ? 1 : 0);
 }
 
-void RackModuleView::rebuildStrip() {
+void RackModuleView::rebuildStrip(qreal width) {
     typeLabel_ = TypeBadge{content_.representative().effectiveType()}.label();
-    stripBadges_.clear();
+    QList<RackBadge> badges;
     for (const QString& path : content_.groupPaths)
-        stripBadges_ << RackBadge{path, QStringLiteral("star.fill"), groupTint};
+        badges << RackBadge{path, QStringLiteral("star.fill"), groupTint};
     for (const QString& tag : content_.tagBadges())
-        stripBadges_ << RackBadge{tag, QStringLiteral("tag.fill"), RC::grey(0.7)};
-    if (const std::optional<QString> overflow = content_.overflowText())
-        stripBadges_ << RackBadge{*overflow, QString(), RC::grey(0.7)};
+        badges << RackBadge{tag, QStringLiteral("tag.fill"), RC::grey(0.7)};
+    const qsizetype tags = content_.representative().tags.size();
+    qsizetype left = tags - content_.tagBadges().size();
+    const auto overflow = [&left] { return RackBadge{QStringLiteral("+%1").arg(left), QString(), RC::grey(0.7)}; };
+    const auto fits = [&] {
+        qreal total = CapsulePainter::size(typeLabel_).width();
+        for (const RackBadge& badge : std::as_const(badges))
+            total += badgeSpacing + badge.size().width();
+        if (left > 0)
+            total += badgeSpacing + overflow().size().width();
+        // Badges land on whole pixels: one of slack.
+        return total + 1 <= width;
+    };
+    QStringList droppedGroups;
+    while (!badges.isEmpty() && !fits()) {
+        if (badges.size() <= content_.groupPaths.size())
+            droppedGroups.prepend(badges.last().text);
+        badges.removeLast();
+        ++left;
+    }
+    hasOverflow_ = left > 0;
+    if (hasOverflow_)
+        badges << overflow();
+    stripBadges_ = badges;
+    if (tags > 0)
+        droppedGroups << content_.overflowHelp();
+    overflowHelp_ = droppedGroups.join(QStringLiteral(", "));
 }
 
 void RackModuleView::rebuildControls() {
@@ -382,12 +389,14 @@ void RackModuleView::arrange() {
     // The text column, laid out once for the paintings to come; the name's badges follow its
     // first line.
     const QRectF text = textRect();
+    rebuildStrip(text.width());
     const QFont name = nameFont();
     const QFontMetricsF nameMetrics(name);
     qreal badgesWidth = 0;
     for (QWidget* badge : nameBadges_)
         badgesWidth += badge->sizeHint().width() + nameSpacing;
-    titleLines_ = nameLines(content_.title(), name, std::max<qreal>(20, text.width() - badgesWidth));
+    titleLines_ =
+        ElidedLines::of(content_.title(), name, std::max<qreal>(20, text.width() - badgesWidth), nameLineCount);
     textTop_ = textTop();
     const QFont maker = makerFont();
     maker_ =
@@ -415,7 +424,8 @@ QRectF RackModuleView::textRect() const {
 qreal RackModuleView::textTop() const {
     const QRectF text = textRect();
     const QFontMetricsF nameMetrics(nameFont());
-    const int lines = int(nameLines(content_.title(), nameFont(), std::max<qreal>(20, text.width() - 60)).size());
+    const int lines = int(
+        ElidedLines::of(content_.title(), nameFont(), std::max<qreal>(20, text.width() - 60), nameLineCount).size());
     const qreal total = lines * nameMetrics.height() + columnSpacing + QFontMetricsF(makerFont()).height() +
                         columnSpacing + RackBadge{QStringLiteral("X")}.size().height();
     return std::max<qreal>(RackModuleLayout::faceInset, (height() - total) / 2);
@@ -441,8 +451,8 @@ void RackModuleView::paintBadges(QPainter& painter, const QRectF& strip) {
     CapsuleLabel typeText = typeLabel_;
     typeText.fill = Qt::transparent;
     CapsulePainter::paint(painter, type, typeText);
-    x += typeSize.width() + 6;
-    const bool overflow = content_.overflowText().has_value();
+    x += typeSize.width() + badgeSpacing;
+    const bool overflow = hasOverflow_;
     overflowRect_ = {};
     for (int i = 0; i < stripBadges_.size(); ++i) {
         const RackBadge& badge = stripBadges_[i];
@@ -459,7 +469,7 @@ void RackModuleView::paintBadges(QPainter& painter, const QRectF& strip) {
         badge.paintText(painter, at);
         if (overflow && i == stripBadges_.size() - 1)
             overflowRect_ = QRectF(at, size);
-        x += size.width() + 6;
+        x += size.width() + badgeSpacing;
     }
     painter.restore();
 }
@@ -640,7 +650,7 @@ bool RackModuleView::event(QEvent* event) {
     if (event->type() == QEvent::ToolTip) {
         auto* help = static_cast<QHelpEvent*>(event);
         if (overflowRect_.contains(help->pos())) {
-            QToolTip::showText(help->globalPos(), content_.overflowHelp(), this);
+            QToolTip::showText(help->globalPos(), overflowHelp_, this);
             return true;
         }
     }

@@ -69,6 +69,9 @@ public:
     RackModuleLayout layout() const { return RackModuleLayout::of(width(), touchMode_); }
     RackModuleLayout::Arrangement arrangement() const { return arrangement_; }
     QPushButton* insertButton() const { return insertButton_; }
+    // The badges after the type that the strip shows whole, the overflow last; and the strip's width.
+    const QList<RackBadge>& stripBadges() const { return stripBadges_; }
+    qreal stripWidth() const { return textRect().width(); }
     QToolButton* groupMenuButton() const { return groupButton_; }
     // The face's current opacity, the ring's and the LED's look follow hover and selection.
     qreal currentOpacity() const;
@@ -94,7 +97,9 @@ private:
     static QRectF faceRect(const QSizeF& size);
     static QRectF thumbnailRect(const QSizeF& size, bool touchMode);
     void rebuildControls();
-    void rebuildStrip();
+    // The strip's badges that fit `width` whole; the tags, then the groups, left out are counted
+    // in the overflow badge.
+    void rebuildStrip(qreal width);
     void arrange();
     void animateTo(qreal hover, qreal selection);
     QRectF faceRect() const { return faceRect(QSizeF(size())); }
@@ -134,6 +139,8 @@ private:
     CapsuleLabel typeLabel_;
     QList<RackBadge> stripBadges_; // groups, tags and the overflow
     QRectF overflowRect_;
+    bool hasOverflow_ = false;
+    QString overflowHelp_;
     QVariantAnimation* animation_ = nullptr;
     qreal hoverLevel_ = 0;     // 0…1, animated
     qreal selectionLevel_ = 0; // 0…1, animated

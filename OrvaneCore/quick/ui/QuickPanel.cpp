@@ -44,13 +44,10 @@ void QuickPanel::setOutline(const QPainterPath& outline) {
 }
 
 void QuickPanel::applyOutline() {
-    // Other platforms draw translucent windows themselves.
-    if (QGuiApplication::platformName() != u"xcb")
-        return;
-    if (platform::X11Compositing::isRunning())
-        clearMask();
-    else
+    if (platform::X11Compositing::needsShapedWindows())
         setMask(QRegion(outline_.toFillPolygon().toPolygon()));
+    else
+        clearMask();
 }
 
 void QuickPanel::setFrame(const QRect& frame) {

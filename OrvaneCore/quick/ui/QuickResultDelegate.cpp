@@ -137,7 +137,7 @@ void QuickResultDelegate::paintFamily(QPainter& painter, const PluginFamily& fam
     const QList<QuickSearchContent::VariantChip> chips = QuickSearchContent::chips(family, variant, preferred);
     for (qsizetype i = 0; i < chips.size() && i < places.chips.size(); ++i)
         CapsulePainter::paint(painter, places.chips[i], chips[i].capsule());
-    CapsulePainter::paint(painter, places.badge, TypeBadge{type}.label());
+    CapsulePainter::paint(painter, places.badge, TypeBadge{.type = type, .onSelection = selected}.label());
     CapsulePainter::paint(painter, places.star,
                           FamilyFavoriteButton::star(family, starSize, false, model_.favorites()).label());
 }

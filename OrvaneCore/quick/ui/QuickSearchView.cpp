@@ -14,11 +14,11 @@
 #include "OrvaneCore/quick/ui/QuickPanel.h"
 #include "OrvaneCore/quick/ui/QuickResultDelegate.h"
 #include "OrvaneCore/quick/ui/QuickResultListModel.h"
+#include "family/French.h"
 #include "platform/X11Compositing.h"
 #include "platform/ui/MenuAdapter.h"
 #include "platform/ui/SymbolIcons.h"
 
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -178,15 +178,28 @@ QuickSearchView::QuickSearchView(QuickSearchModel& model, Collaborators collabor
     list_->viewport()->setAutoFillBackground(false);
     list_->setAutoFillBackground(false);
     list_->viewport()->installEventFilter(this);
-    emptyLabel_ = new QLabel(results_);
+    emptyState_ = new QWidget(results_);
+    emptyState_->setObjectName(QStringLiteral("emptyState"));
+    auto* emptyColumn = new QVBoxLayout(emptyState_);
+    emptyColumn->setSpacing(8);
+    emptyColumn->addStretch(1);
+    auto* emptySymbol = new QLabel(emptyState_);
+    emptySymbol->setObjectName(QStringLiteral("emptySymbol"));
+    emptySymbol->setPixmap(platform::SymbolIcons::pixmap(QStringLiteral("magnifyingglass"), 28,
+                                                         Palette::secondaryText(), devicePixelRatioF()));
+    emptySymbol->setAlignment(Qt::AlignCenter);
+    emptyLabel_ = new QLabel(emptyState_);
     emptyLabel_->setAlignment(Qt::AlignCenter);
     emptyLabel_->setWordWrap(true);
     emptyLabel_->setTextFormat(Qt::PlainText);
     setTextColor(emptyLabel_, Palette::secondaryText());
     setPixelSize(emptyLabel_, 13);
+    emptyColumn->addWidget(emptySymbol);
+    emptyColumn->addWidget(emptyLabel_);
+    emptyColumn->addStretch(1);
     results_->addWidget(scanningLabel_);
     results_->addWidget(list_);
-    results_->addWidget(emptyLabel_);
+    results_->addWidget(emptyState_);
     column->addWidget(results_, 1);
     column->addWidget(divider(this));
 
@@ -295,8 +308,8 @@ void QuickSearchView::refreshNow() {
     else if (!items.isEmpty())
         results_->setCurrentWidget(list_);
     else {
-        emptyLabel_->setText(QuickSearchContent::emptyText(model_.query(), model_.effectiveScope()));
-        results_->setCurrentWidget(emptyLabel_);
+        emptyLabel_->setText(French::tied(QuickSearchContent::emptyText(model_.query(), model_.effectiveScope())));
+        results_->setCurrentWidget(emptyState_);
     }
     const std::optional<QString> permission = QuickSearchContent::permissionButton(
         Orvane::driver()->requiresAccessibility(), permission_.isTrusted(), permission_.settingName());
@@ -437,8 +450,7 @@ void QuickSearchView::paintEvent(QPaintEvent*) {
     QPainterPath outline;
     outline.addRoundedRect(card, QuickPanel::cornerRadius, QuickPanel::cornerRadius);
     // No blur of what lies behind exists here: a dark fill, opaque where nothing composites.
-    const bool composited = QGuiApplication::platformName() != u"xcb" || platform::X11Compositing::isRunning();
-    painter.fillPath(outline, QColor(28, 28, 30, composited ? 235 : 255));
+    painter.fillPath(outline, QColor(28, 28, 30, platform::X11Compositing::needsShapedWindows() ? 255 : 235));
     painter.setPen(QPen(QColor::fromRgbF(1, 1, 1, 0.12f), 1));
     painter.drawPath(outline);
 }

@@ -85,6 +85,7 @@ private:
     QStackedWidget* results_;
     QLabel* scanningLabel_;
     QListView* list_;
+    QWidget* emptyState_; // the symbol above emptyLabel_
     QLabel* emptyLabel_;
     QuickResultListModel* rows_;
     QuickResultDelegate* delegate_;

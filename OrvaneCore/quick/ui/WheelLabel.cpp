@@ -1,5 +1,7 @@
 #include "OrvaneCore/quick/ui/WheelLabel.h"
 
+#include "family/French.h"
+
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QPainter>
@@ -20,7 +22,7 @@ namespace {
 // The lines the text wraps into at a width, words broken only when one alone is too wide.
 QStringList wrapped(const QString& text, const QFont& font, double width) {
     QStringList lines;
-    for (const QString& paragraph : text.split(QLatin1Char('\n'))) {
+    for (const QString& paragraph : French::tied(text).split(QLatin1Char('\n'))) {
         QTextLayout layout(paragraph, font);
         QTextOption option;
         option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
@@ -82,6 +84,10 @@ QSizeF WheelLabel::size() const {
     for (const QString& line : l.lines)
         widest = qMax(widest, metrics.horizontalAdvance(line));
     return {qMin(widest, width), l.lineHeight * l.lines.size()};
+}
+
+QStringList WheelLabel::lines() const {
+    return layout().lines;
 }
 
 void WheelLabel::paint(QPainter& painter, QPointF topCentre) const {

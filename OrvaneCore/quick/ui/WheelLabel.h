@@ -8,6 +8,7 @@
 #include <QPointF>
 #include <QSizeF>
 #include <QString>
+#include <QStringList>
 
 class QPainter;
 
@@ -26,8 +27,9 @@ struct WheelLabel {
 
     // At `scale` times its size; a point is a logical pixel, as on the wheel's other measures.
     QFont font(double scale = 1) const;
-    // What paint() covers.
+    // What paint() covers, and the lines it draws.
     QSizeF size() const;
+    QStringList lines() const;
     // Centred horizontally on `topCentre`, wrapped within the width, shrunk as far as allowed to
     // fit its lines, then cut with an ellipsis.
     void paint(QPainter& painter, QPointF topCentre) const;

@@ -1,7 +1,8 @@
 #pragma once
 // The floating window of the toast: frameless, above every window, never activated nor
 // focused, transparent to clicks. ToastController drives it; windowed programs hand
-// ToastPanel::make to the controller they install.
+// ToastPanel::make to the controller they install. Where nothing composites the screen, the
+// window is shaped to the capsule, which is then drawn opaque.
 
 #include "OrvaneCore/services/ToastModel.h"
 #include "OrvaneCore/services/ToastPresenter.h"
@@ -29,6 +30,8 @@ public:
     void orderOut() override;
 
 private:
+    void applyShape();
+
     ToastView* view_;
 };
 

@@ -1,6 +1,7 @@
 #include "OrvaneCore/services/ui/ToastView.h"
 
 #include "OrvaneCore/services/ToastController.h"
+#include "family/French.h"
 #include "platform/ui/SymbolIcons.h"
 
 #include <QFontMetrics>
@@ -61,7 +62,7 @@ QFont ToastView::messageFont() {
 }
 
 QStringList ToastView::messageLines(const QString& message, const QFont& font, int width) {
-    QString text = message;
+    QString text = French::tied(message);
     text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     text.replace(QLatin1Char('\r'), QChar::LineSeparator);
     text.replace(QLatin1Char('\n'), QChar::LineSeparator);
@@ -112,6 +113,21 @@ QRect ToastView::capsuleRect() const {
     return layout().capsule;
 }
 
+QPainterPath ToastView::capsuleOutline() const {
+    const QRectF capsule = QRectF(capsuleRect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    const qreal radius = capsule.height() / 2;
+    QPainterPath outline;
+    outline.addRoundedRect(capsule, radius, radius);
+    return outline;
+}
+
+void ToastView::setOpaque(bool opaque) {
+    if (opaque_ == opaque)
+        return;
+    opaque_ = opaque;
+    update();
+}
+
 void ToastView::paintEvent(QPaintEvent*) {
     const Layout layout = this->layout();
     const ToastStyle style = model_.style();
@@ -120,11 +136,8 @@ void ToastView::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
 
-    const QRectF capsule = QRectF(layout.capsule).adjusted(0.5, 0.5, -0.5, -0.5);
-    const qreal radius = capsule.height() / 2;
-    QPainterPath outline;
-    outline.addRoundedRect(capsule, radius, radius);
-    painter.fillPath(outline, QColor::fromRgbF(0.1, 0.1, 0.1, 0.94));
+    const QPainterPath outline = capsuleOutline();
+    painter.fillPath(outline, QColor::fromRgbF(0.1, 0.1, 0.1, opaque_ ? 1 : 0.94));
     QColor border = accent;
     border.setAlphaF(0.45);
     painter.strokePath(outline, QPen(border, 1));

@@ -10,6 +10,8 @@
 #include "OrvaneCore/cards/TypeBadge.h"
 #include "OrvaneCore/cards/VariantPicker.h"
 #include "OrvaneCore/cards/ui/CapsulePainter.h"
+#include "OrvaneCore/cards/ui/CapsuleShortening.h"
+#include "OrvaneCore/cards/ui/CapsuleSprite.h"
 #include "OrvaneCore/cards/ui/FavoriteOrderArrowsPainter.h"
 #include "OrvaneCore/cards/ui/PluginThumbnailPainter.h"
 #include "OrvaneCore/shell/FamilyTableModel.h"
@@ -19,6 +21,9 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <algorithm>
+#include <cmath>
+
 namespace orvane {
 
 namespace {
@@ -26,6 +31,13 @@ namespace {
 using Column = FamilyTableModel::Column;
 
 constexpr qreal cellPadding = 6;
+constexpr qreal symbolFrame = 16;
+constexpr qreal controlSpacing = 8;
+constexpr int leastNameLetters = 6;
+
+QFont nameFont(bool touchMode) {
+    return (touchMode ? TextStyle(TextStyle::title3) : TextStyle(TextStyle::body)).font(QFont::Medium);
+}
 
 QRectF centred(const QSizeF& size, const QRectF& in) {
     return {in.center() - QPointF(size.width() / 2, size.height() / 2), size};
@@ -51,24 +63,57 @@ FavoriteOrderArrows FamilyTableDelegate::arrows(const PluginFamily& family) cons
             .touchMode = touchMode_};
 }
 
-QList<FamilyTableDelegate::Placed> FamilyTableDelegate::nameControls(const PluginFamily& family,
-                                                                     const QRect& cell) const {
-    const QFont font = (touchMode_ ? TextStyle(TextStyle::title3) : TextStyle(TextStyle::body)).font(QFont::Medium);
-    const qreal nameWidth = QFontMetricsF(font).horizontalAdvance(family.displayName());
-    qreal x = cell.left() + cellPadding + 16 + 8 + nameWidth + 8;
-    QList<Placed> placed;
-    const auto place = [&](Part part, const CapsuleLabel& label) {
-        const QSizeF size = CapsulePainter::size(label);
-        placed.append({part, QRectF(QPointF(x, cell.center().y() + 0.5 - size.height() / 2), size)});
-        x += size.width() + 8;
-    };
+FamilyTableDelegate::NameCell FamilyTableDelegate::nameCell(const PluginFamily& family, const QRect& cell) const {
+    QList<std::pair<Part, CapsuleLabel>> labels;
     if (family.displayVariants().size() >= 2)
-        place(Part::variantPicker, PickerChrome::label(VariantPicker::text(family), Qt::white));
+        labels.append({Part::variantPicker, PickerChrome::label(VariantPicker::text(family), Qt::white)});
     if (family.formats().size() >= 2)
-        place(Part::formatPicker, PickerChrome::label(FormatPicker::text(family), Qt::white, true));
+        labels.append({Part::formatPicker, PickerChrome::label(FormatPicker::text(family), Qt::white, true)});
     if (const auto reason = hidden_.hiddenReasonForFamily(family.variants))
-        place(Part::hiddenBadge, HiddenBadge{.reason = *reason, .compact = true}.label());
-    return placed;
+        labels.append({Part::hiddenBadge, HiddenBadge{.reason = *reason, .compact = true}.label()});
+    const auto controlsWidth = [&labels] {
+        qreal width = 0;
+        for (const auto& [part, label] : labels)
+            width += controlSpacing + CapsuleSprite::size(label).width();
+        return width;
+    };
+
+    const QFontMetricsF metrics(nameFont(touchMode_));
+    const qreal left = cell.left() + cellPadding + symbolFrame + controlSpacing;
+    const qreal right = cell.right() - cellPadding;
+    const QString name = family.displayName();
+    // A touch-mode row is tall enough for two lines: rather than cutting the name short beside
+    // the controls, it puts them under it. A regular row keeps the name's first letters readable,
+    // the pickers' texts giving way for them.
+    const bool stacked =
+        touchMode_ && !labels.isEmpty() && metrics.horizontalAdvance(name) > right - left - controlsWidth();
+    if (!stacked) {
+        const qreal least = std::min(metrics.horizontalAdvance(name),
+                                     metrics.horizontalAdvance(name.left(leastNameLetters) + QChar(0x2026)));
+        QList<CapsuleLabel*> pickers;
+        for (auto& [part, label] : labels) {
+            if (part != Part::hiddenBadge)
+                pickers << &label;
+        }
+        CapsuleShortening::shorten(pickers, least - (right - left - controlsWidth()));
+    }
+    const qreal room = std::max<qreal>(0, right - left - controlsWidth());
+    const qreal nameRoom = stacked ? std::max<qreal>(0, right - left) : room;
+    NameCell laidOut;
+    laidOut.name = metrics.elidedText(name, Qt::ElideRight, nameRoom);
+    const qreal nameWidth = std::min(nameRoom, metrics.horizontalAdvance(laidOut.name));
+    const qreal half = cell.height() / 2.0;
+    laidOut.nameRect = stacked ? QRectF(left, cell.top() + 2, nameWidth, half - 2)
+                               : QRectF(left, cell.top(), nameWidth, cell.height());
+    qreal x = stacked ? left - controlSpacing : laidOut.nameRect.right();
+    const qreal controlsCentre = stacked ? cell.top() + half + half / 2 - 2 : cell.center().y() + 0.5;
+    for (const auto& [part, label] : labels) {
+        x += controlSpacing;
+        const QSizeF size = CapsuleSprite::size(label);
+        laidOut.controls.append({part, QRectF(QPointF(x, controlsCentre - size.height() / 2), size), label});
+        x += size.width();
+    }
+    return laidOut;
 }
 
 std::pair<FamilyTableDelegate::Part, QRectF> FamilyTableDelegate::hit(const FamilyTableModel& model,
@@ -93,7 +138,7 @@ std::pair<FamilyTableDelegate::Part, QRectF> FamilyTableDelegate::hit(const Fami
         return {Part::arrows, rect};
     }
     case Column::name:
-        for (const Placed& control : nameControls(family, cell)) {
+        for (const Placed& control : nameCell(family, cell).controls) {
             if (control.rect.contains(point))
                 return {control.part, control.rect};
         }
@@ -150,36 +195,35 @@ void FamilyTableDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
         break;
     }
     case Column::name: {
-        const QRectF symbol(cell.left() + cellPadding, cell.center().y() + 0.5 - 8, 16, 16);
+        const QRectF symbol(cell.left() + cellPadding, cell.center().y() + 0.5 - symbolFrame / 2, symbolFrame,
+                            symbolFrame);
         const QPixmap pixmap = platform::SymbolIcons::pixmap(type.symbolName(), 14, PluginTypeColor::of(type),
                                                              painter->device()->devicePixelRatioF());
         painter->drawPixmap(centred(QSizeF(14, 14), symbol), pixmap, pixmap.rect());
-        const QFont font = (touchMode_ ? TextStyle(TextStyle::title3) : TextStyle(TextStyle::body)).font(QFont::Medium);
-        painter->setFont(font);
+        const NameCell laidOut = nameCell(family, cell);
+        painter->setFont(nameFont(touchMode_));
         painter->setPen(Qt::white);
-        const QRectF name(symbol.right() + 8, cell.top(), cell.right() - symbol.right() - 8, cell.height());
-        painter->drawText(name, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                          QFontMetricsF(font).elidedText(family.displayName(), Qt::ElideRight, name.width()));
-        for (const Placed& control : nameControls(family, cell)) {
-            if (control.rect.right() > cell.right())
-                break;
-            if (control.part == Part::variantPicker)
-                CapsulePainter::paint(*painter, control.rect,
-                                      PickerChrome::label(VariantPicker::text(family), Qt::white));
-            else if (control.part == Part::formatPicker)
-                CapsulePainter::paint(*painter, control.rect,
-                                      PickerChrome::label(FormatPicker::text(family), Qt::white, true));
-            else if (reason)
-                CapsulePainter::paint(*painter, control.rect, HiddenBadge{.reason = *reason, .compact = true}.label());
-        }
+        painter->drawText(laidOut.nameRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, laidOut.name);
+        // A cell narrower than its controls clips them rather than letting them run into the next.
+        painter->setClipRect(cell, Qt::IntersectClip);
+        for (const Placed& control : laidOut.controls)
+            CapsulePainter::paint(*painter, control.rect, control.label);
         break;
     }
     case Column::manufacturer:
         text(family.manufacturer, TextStyle(TextStyle::body).font(), Qt::white);
         break;
     case Column::type: {
-        const CapsuleLabel badge = TypeBadge{type}.label();
-        const QSizeF size = CapsulePainter::size(badge);
+        CapsuleLabel badge =
+            TypeBadge{.type = type, .onSelection = bool(option.state & QStyle::State_Selected)}.label();
+        QSizeF size = CapsulePainter::size(badge);
+        // A column narrowed by hand cuts the type's name, never lets it run into the next column.
+        if (const qreal excess = size.width() - inner.width(); excess > 0) {
+            const QFontMetricsF metrics(CapsulePainter::font(badge));
+            badge.text = metrics.elidedText(badge.text, Qt::ElideRight, metrics.horizontalAdvance(badge.text) - excess);
+            size = CapsulePainter::size(badge);
+        }
+        painter->setClipRect(inner, Qt::IntersectClip);
         CapsulePainter::paint(*painter,
                               QRectF(QPointF(inner.left(), cell.center().y() + 0.5 - size.height() / 2), size), badge);
         break;
@@ -193,6 +237,21 @@ void FamilyTableDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
         break;
     }
     painter->restore();
+}
+
+qreal FamilyTableDelegate::contentWidth(FamilyTableModel::Column column) {
+    qreal widest = 0;
+    if (column == Column::type) {
+        for (const PluginType::Value type : PluginType::allCases)
+            widest = std::max(widest, CapsulePainter::size(TypeBadge{type}.label()).width());
+    } else if (column == Column::location) {
+        const QFontMetricsF metrics(TextStyle(TextStyle::body).font());
+        for (const PluginLocation::Value location : PluginLocation::allCases)
+            widest = std::max(widest, metrics.horizontalAdvance(PluginLocation(location).label()));
+    } else {
+        return 0;
+    }
+    return std::ceil(widest) + 2 * cellPadding;
 }
 
 QSize FamilyTableDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const {

@@ -4,19 +4,19 @@
 // mark, the type badge and the texts; a hidden family's row at 45 %. Also tells which control
 // of a cell a point hits, for the table's clicks.
 
+#include "OrvaneCore/cards/CapsuleLabel.h"
 #include "OrvaneCore/cards/CardPictures.h"
 #include "OrvaneCore/cards/FavoriteOrderArrows.h"
 #include "OrvaneCore/cards/FavoriteReorderContext.h"
 #include "OrvaneCore/cards/FavoriteStar.h"
 #include "OrvaneCore/library/HiddenItemsStore.h"
 #include "OrvaneCore/library/PluginVariantStore.h"
+#include "OrvaneCore/shell/FamilyTableModel.h"
 
 #include <QStyledItemDelegate>
 #include <optional>
 
 namespace orvane {
-
-class FamilyTableModel;
 
 class FamilyTableDelegate : public QStyledItemDelegate {
     Q_OBJECT
@@ -32,6 +32,9 @@ public:
     bool touchMode() const { return touchMode_; }
     void setReorderContext(const std::optional<FavoriteReorderContext>& context) { context_ = context; }
     static int rowHeight(bool touchMode) { return touchMode ? 56 : 38; }
+    // The width a column needs to show each of its values whole: the widest type badge, the
+    // longest location; 0 for the other columns.
+    static qreal contentWidth(FamilyTableModel::Column column);
 
     FavoriteStar star(const PluginFamily& family) const;
     FavoriteOrderArrows arrows(const PluginFamily& family) const;
@@ -46,9 +49,15 @@ private:
     struct Placed {
         Part part;
         QRectF rect;
+        CapsuleLabel label; // as drawn, its text perhaps shortened
     };
-    // The controls of the name cell, left to right after the symbol and the name.
-    QList<Placed> nameControls(const PluginFamily& family, const QRect& cell) const;
+    struct NameCell {
+        QString name; // elided to leave room for the controls
+        QRectF nameRect;
+        QList<Placed> controls; // left to right after the name
+    };
+    // The name cell laid out: the pickers and the hidden mark keep their room, the name gets the rest.
+    NameCell nameCell(const PluginFamily& family, const QRect& cell) const;
 
     const HiddenItemsStore& hidden_;
     FavoritesStore& favorites_;

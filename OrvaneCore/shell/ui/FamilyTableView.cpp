@@ -24,6 +24,8 @@
 #include <QScrollBar>
 #include <QtMath>
 
+#include <algorithm>
+
 namespace orvane {
 
 FamilyTableView::FamilyTableView(const Collaborators& collaborators, QWidget* parent)
@@ -74,6 +76,10 @@ FamilyTableView::FamilyTableView(const Collaborators& collaborators, QWidget* pa
             QSignalBlocker blocker(horizontalHeader());
             horizontalHeader()->setSortIndicator(*model_.section(model_.sortColumn()), model_.sortOrder());
         }
+    });
+    connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this](int section) {
+        if (section != model_.section(FamilyTableModel::Column::name))
+            fitNameColumn();
     });
     connect(&hidden_, &HiddenItemsStore::changed, viewport(), qOverload<>(&QWidget::update));
     connect(&favorites_, &FavoritesStore::keysChanged, viewport(), qOverload<>(&QWidget::update));
@@ -143,12 +149,34 @@ void FamilyTableView::applyColumns() {
             header.setSectionResizeMode(section, QHeaderView::Fixed);
             header.resizeSection(section, qCeil(spec.fixedWidth));
         } else if (spec.column == FamilyTableModel::Column::name) {
-            header.setSectionResizeMode(section, QHeaderView::Stretch);
+            header.setSectionResizeMode(section, QHeaderView::Interactive);
         } else {
             header.setSectionResizeMode(section, QHeaderView::Interactive);
-            header.resizeSection(section, qCeil(spec.idealWidth));
+            header.resizeSection(section,
+                                 qCeil(std::max(spec.idealWidth, FamilyTableDelegate::contentWidth(spec.column))));
         }
     }
+    fitNameColumn();
+}
+
+void FamilyTableView::fitNameColumn() {
+    const std::optional<int> name = model_.section(FamilyTableModel::Column::name);
+    if (!name)
+        return;
+    QHeaderView& header = *horizontalHeader();
+    int others = 0;
+    for (int section = 0; section < header.count(); ++section) {
+        if (section != *name)
+            others += header.sectionSize(section);
+    }
+    const int minimum = qCeil(model_.columns().at(*name).minimumWidth);
+    header.resizeSection(*name, std::max(minimum, viewport()->width() - others));
+}
+
+void FamilyTableView::updateGeometries() {
+    // Called as the viewport's size changes, scroll bars included.
+    fitNameColumn();
+    QTableView::updateGeometries();
 }
 
 void FamilyTableView::insertRow(int row) {

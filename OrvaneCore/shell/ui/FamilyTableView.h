@@ -63,9 +63,13 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    void updateGeometries() override;
 
 private:
     void insertRow(int row);
+    // "Nom" takes the width the other columns leave, and never less than its minimum: a
+    // narrower table scrolls sideways.
+    void fitNameColumn();
     void applyColumns();
     void openMenu(const QList<platform::MenuItem>& items, const QPoint& global);
 

@@ -280,4 +280,81 @@ TEST_F(CardViewsTest, StarsAndPickersShowTheStoresAgainWhenTheyChange) {
     EXPECT_EQ(star.toolTip(), "Ajouter « Delay (m) » aux favoris");
 }
 
+// The row under the name holds the type, both pickers and the version: the capsules shorten
+// their texts, pickers first, so that the version shows whole from the default width on; on the
+// narrowest card of the longest type nothing at least runs past the card or over another part.
+TEST_F(CardViewsTest, BothPickersLeaveTheVersionWhole) {
+    struct Case {
+        PluginType type;
+        qreal width;
+        bool versionWhole;
+    };
+    const Case cases[] = {
+        {PluginType::effect, 240, true},       {PluginType::effect, 420, true},
+        {PluginType::musicEffect, 240, true},  {PluginType::musicEffect, 420, true},
+        {PluginType::musicEffect, 170, false},
+    };
+    const QFontMetricsF version(TextStyle(TextStyle::caption2).font(QFont::Normal, true));
+    for (const Case& c : cases)
+        for (const bool touch : {false, true}) {
+            SCOPED_TRACE(::testing::Message()
+                         << PluginType(c.type).label().toStdString() << ", width " << c.width << ", touch " << touch);
+            QList<AudioPlugin> plugins;
+            for (const QString name : {"Delay (m)", "Delay (s)"})
+                for (const F format : {F::au, F::vst3}) {
+                    AudioPlugin plugin = plug(name, format, name + format.label(), c.type);
+                    plugin.version = "10.4.12";
+                    plugins << plugin;
+                }
+            const PluginCardModel model = PluginCardModel::make(
+                only(plugins), {stores.hidden, stores.favorites, h.variants}, std::nullopt, touch);
+            ASSERT_TRUE(model.showsVariantPicker && model.showsFormatPicker && model.versionText);
+            const PluginCardView card(model, QRectF(0, 0, c.width, PluginCardView::height(c.width, touch)));
+            const qreal right = c.width - model.textPadding() + 0.5;
+            const QRectF shown = card.versionRect();
+            if (c.versionWhole) {
+                EXPECT_GE(shown.width() + 0.5, version.horizontalAdvance(*model.versionText));
+            }
+            EXPECT_LE(shown.right(), right);
+            qreal previous = 0;
+            for (const auto part : {PluginCardView::Part::variantPicker, PluginCardView::Part::formatPicker}) {
+                const QRectF picker = card.partRect(part);
+                EXPECT_GT(picker.width(), 0);
+                EXPECT_GE(picker.left(), previous);
+                EXPECT_LE(picker.right(), std::min(right, shown.width() > 0 ? shown.left() + 0.5 : right));
+                previous = picker.right();
+            }
+        }
+}
+
+// The selected row's accent is blue like the effects' colour: there the badge turns dark with a
+// light text, and stands out of the accent for every type.
+TEST(TypeBadgeTest, OnASelectedRowTheBadgeStandsOutOfTheAccent) {
+    const QColor accent(0x0a, 0x84, 0xff);
+    const auto over = [](const QColor& top, const QColor& under) {
+        const float a = top.alphaF();
+        return QColor::fromRgbF(top.redF() * a + under.redF() * (1 - a), top.greenF() * a + under.greenF() * (1 - a),
+                                top.blueF() * a + under.blueF() * (1 - a));
+    };
+    const auto luminance = [](const QColor& c) {
+        const auto linear = [](float v) { return v <= 0.03928f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f); };
+        return 0.2126f * linear(c.redF()) + 0.7152f * linear(c.greenF()) + 0.0722f * linear(c.blueF());
+    };
+    const auto contrast = [&](const QColor& a, const QColor& b) {
+        const float x = luminance(a), y = luminance(b);
+        return (std::max(x, y) + 0.05f) / (std::min(x, y) + 0.05f);
+    };
+    for (const PluginType::Value type : PluginType::allCases) {
+        SCOPED_TRACE(PluginType(type).label().toStdString());
+        const CapsuleLabel selected = TypeBadge{.type = type, .onSelection = true}.label();
+        const QColor capsule = over(selected.fill, accent);
+        EXPECT_GE(contrast(capsule, accent), 2.0f);
+        EXPECT_GE(contrast(over(selected.foreground, capsule), capsule), 4.5f);
+        EXPECT_EQ(selected.text, TypeBadge{type}.label().text);
+    }
+    // Unselected, an effect's badge would melt into the accent.
+    const CapsuleLabel resting = TypeBadge{PluginType::effect}.label();
+    EXPECT_LT(contrast(over(resting.foreground, over(resting.fill, accent)), over(resting.fill, accent)), 2.0f);
+}
+
 } // namespace

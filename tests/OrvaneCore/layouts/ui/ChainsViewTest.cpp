@@ -199,6 +199,32 @@ TEST_F(ChainsViewTest, InsertIsOffWhileAnInsertionRunsOrTheChainIsEmpty) {
     EXPECT_TRUE(editor.insertButton()->isEnabled());
 }
 
+// The chains screen is the library window's detail column: at the default window and at the
+// smallest, the empty chain's text wraps within the editor's column rather than being cut, its
+// guillemets with their words.
+TEST_F(ChainsViewTest, AnEmptyChainsTextWrapsWithinItsColumn) {
+    chains.create("Vide", {});
+    for (const int width : {840, 680}) {
+        SCOPED_TRACE(width);
+        auto view = screen();
+        view->resize(width, 500);
+        QApplication::processEvents();
+        ASSERT_TRUE(view->editor());
+        auto* empty = view->editor()->findChild<ChainEmptyState*>();
+        ASSERT_TRUE(empty && empty->isVisible());
+        const QLabel* text = empty->description();
+        EXPECT_GE(text->x(), 0);
+        EXPECT_LE(text->geometry().right(), empty->width());
+        EXPECT_GE(text->height(), text->heightForWidth(text->width()));
+        EXPECT_TRUE(text->text().contains(QStringLiteral("\u00A0Ajouter à une chaîne…\u00A0»")));
+        if (const QString shots = qEnvironmentVariable("ORVANE_SHOTS_DIR"); !shots.isEmpty()) {
+            platform::DarkPalette::install(*qApp);
+            view->setAutoFillBackground(true);
+            EXPECT_TRUE(view->grab().save(shots + QStringLiteral("/chain-empty-%1.png").arg(width)));
+        }
+    }
+}
+
 // With ORVANE_SHOTS_DIR set, the screen is kept there with chains and without any.
 TEST_F(ChainsViewTest, KeepsAPictureOfTheScreen) {
     const QString shots = qEnvironmentVariable("ORVANE_SHOTS_DIR");

@@ -8,7 +8,10 @@
 #include "tests/support/core/FakeDAWDriver.h"
 #include "tests/support/core/LibraryServices.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QClipboard>
+#include <QImage>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -85,4 +88,49 @@ TEST_F(InsertionLogViewTest, OnlyANewLastEntryScrollsToTheEnd) {
     journal.log(LogLevel::success, "fin");
     QCoreApplication::processEvents();
     EXPECT_EQ(bar->value(), bar->maximum());
+}
+
+// A long message, with a path that has no space to break at, is wrapped within the window at its
+// default and its minimum width: every character is shown, none past the right edge.
+TEST_F(InsertionLogViewTest, LongEntriesWrapWithinTheWindow) {
+    const QString path = "/Users/musicien/Library/Audio/Plug-Ins/Components/FabFilter Pro-Q 3.component/Contents/"
+                         "Resources/Presets/Mastering/Linear-Phase-Very-High-Resolution.preset";
+    const QString message = "La fenêtre du plug-in « FabFilter Pro-Q 3 » ne s'est pas ouverte dans Logic Pro après "
+                            "trois essais : vérifiez la piste sélectionnée puis réessayez. Fichier : " +
+                            path;
+    journal.log(LogLevel::error, message);
+    journal.log(LogLevel::info, "court");
+    view = std::make_unique<InsertionLogView>(journal, &workspace);
+    view->show();
+    auto* list = part<QListWidget>("entries");
+    for (const QSize size : {QSize(720, 420), QSize(560, 300)}) {
+        SCOPED_TRACE(size.width());
+        view->resize(size);
+        QCoreApplication::processEvents();
+        const QRect longRow = list->visualItemRect(list->item(0));
+        const QRect shortRow = list->visualItemRect(list->item(1));
+        EXPECT_LE(longRow.right(), list->viewport()->width());
+        EXPECT_GE(longRow.height(), 3 * shortRow.height());
+        EXPECT_GE(shortRow.top(), longRow.bottom()); // rows never overlap
+        EXPECT_EQ(list->horizontalScrollBar()->maximum(), 0);
+        // All the message is painted: its last characters land inside the row.
+        const QImage shot = list->viewport()->grab().toImage();
+        const QRect lastLine(longRow.left(), longRow.bottom() - longRow.height() / 4, longRow.width(),
+                             longRow.height() / 4);
+        int red = 0;
+        for (int y = lastLine.top(); y <= lastLine.bottom(); ++y)
+            for (int x = lastLine.left(); x <= lastLine.right(); ++x) {
+                const QColor pixel = shot.pixelColor(x, y);
+                red += pixel.red() > 150 && pixel.green() < 110;
+            }
+        EXPECT_GT(red, 10);
+        if (const QString shots = qEnvironmentVariable("ORVANE_SHOTS_DIR"); !shots.isEmpty()) {
+            EXPECT_TRUE(view->grab().save(shots + QStringLiteral("/log-wrapped-%1.png").arg(size.width())));
+        }
+    }
+    // The rows copy as they read, without the breaks of the wrapping.
+    list->selectAll();
+    ASSERT_EQ(list->actions().size(), 1);
+    list->actions().first()->trigger();
+    EXPECT_TRUE(QApplication::clipboard()->text().contains(message));
 }

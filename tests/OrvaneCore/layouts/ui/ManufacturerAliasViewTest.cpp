@@ -85,6 +85,10 @@ TEST_F(ManufacturerAliasViewTest, AHiddenSelectionStaysConfirmableAndReturnAlias
     if (const QString shots = qEnvironmentVariable("ORVANE_SHOTS_DIR"); !shots.isEmpty()) {
         EXPECT_TRUE(panel->grab().save(QDir(shots).filePath("manufacturer-alias.png")));
     }
+    // The wrapped help never leaves a guillemet alone at a line's end or start.
+    const QString help = part<QLabel>("help")->text();
+    EXPECT_TRUE(help.contains(QStringLiteral("«\u00A0Corvalis\u00A0»"))) << help.toStdString();
+    EXPECT_FALSE(help.contains(QStringLiteral("« ")) || help.contains(QStringLiteral(" »")));
 
     part<QLineEdit>("search")->setText("studio");
     EXPECT_EQ(rows(), QStringList({"Studio 2", "Studio 10"}));

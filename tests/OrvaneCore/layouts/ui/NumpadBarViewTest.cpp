@@ -182,6 +182,43 @@ TEST(NumpadSymbolsTest, TheBarsSymbolsDraw) {
         EXPECT_FALSE(platform::SymbolIcons::pixmap(symbol, 16, Qt::white).isNull()) << symbol.toStdString();
 }
 
+// In the library window the bar is 808 wide at the default size and 648 at the smallest: the
+// hint wraps rather than being cut, and a long name takes a second line in its tile.
+TEST_F(NumpadBarViewTest, AtTheWindowsWidthsTheHintAndTheNamesAreReadWhole) {
+    numpad.assign("pq", "FabFilter Pro-Q 3", 4);
+    numpad.assign("vv", "Valhalla VintageVerb Stéréo Large", 5);
+    auto view = bar(NumpadBarStyle::regular);
+    view->setAutoFillBackground(true);
+    QPalette palette = view->palette();
+    palette.setColor(QPalette::Window, QColor::fromRgbF(0.07f, 0.07f, 0.09f));
+    view->setPalette(palette);
+    for (const int width : {808, 648}) {
+        SCOPED_TRACE(width);
+        view->resize(width, view->heightForWidth(width) > 0 ? view->heightForWidth(width) : view->sizeHint().height());
+        QApplication::processEvents();
+        const QLabel* hint = view->hint();
+        ASSERT_TRUE(hint && hint->isVisible());
+        EXPECT_GE(hint->height(), hint->heightForWidth(hint->width()));
+        EXPECT_LT(hint->geometry().right(), view->globalSwitch()->geometry().left());
+        // Whole at the default width; at the smallest, each line cut within the tile.
+        const QStringList proQ = tile(*view, 4).nameLines();
+        const QStringList longer = tile(*view, 5).nameLines();
+        if (width == 808) {
+            EXPECT_EQ(proQ, QStringList({"FabFilter", "Pro-Q 3"}));
+            EXPECT_EQ(longer.first(), "Valhalla");
+        }
+        ASSERT_EQ(proQ.size(), 2);
+        ASSERT_EQ(longer.size(), 2);
+        EXPECT_TRUE(proQ.first().startsWith("FabF")) << proQ.first().toStdString();
+        EXPECT_TRUE(longer.last().startsWith("Vin") && longer.last().endsWith(QChar(0x2026)));
+        for (const NumpadSlotTileView* each : view->tiles())
+            EXPECT_GE(each->height(), each->sizeHint().height());
+        if (const QString shots = qEnvironmentVariable("ORVANE_SHOTS_DIR"); !shots.isEmpty()) {
+            EXPECT_TRUE(view->grab().save(shots + QStringLiteral("/numpad-%1.png").arg(width)));
+        }
+    }
+}
+
 // With ORVANE_SHOTS_DIR set, each style is kept there with empty, assigned and missing tiles.
 TEST_F(NumpadBarViewTest, KeepsAPictureOfEachStyle) {
     const QString shots = qEnvironmentVariable("ORVANE_SHOTS_DIR");

@@ -1,7 +1,11 @@
 #include "OrvaneCore/layouts/ui/RackStudioView.h"
 #include "OrvaneCore/cards/PluginTypeColor.h"
 #include "OrvaneCore/cards/TouchMode.h"
+#include "OrvaneCore/cards/TypeBadge.h"
+#include "OrvaneCore/cards/ui/CapsulePainter.h"
 #include "OrvaneCore/cards/ui/FamilyPickerButton.h"
+#include "OrvaneCore/layouts/ui/RackBadge.h"
+#include "OrvaneCore/layouts/ui/RackModuleView.h"
 #include "platform/ui/DarkPalette.h"
 #include "tests/OrvaneCore/cards/CardStoresFixture.h"
 
@@ -203,6 +207,42 @@ TEST_F(RackStudioViewTest, AReusedModuleShowsOnlyTheNewFamilysControls) {
     EXPECT_NE(module->graphicsEffect(), nullptr);
     module->insertButton()->click();
     EXPECT_EQ(insertedKeys(), QStringList({"verb"}));
+}
+
+// From the rack's smallest width up, the badge strip shows whole badges only, none under the
+// module's buttons, and counts the tags and groups it leaves out in its overflow badge.
+TEST_F(RackStudioViewTest, TheBadgeStripShowsWholeBadgesAndCountsTheRest) {
+    platform::DarkPalette::install(*qApp);
+    AudioPlugin eq = plug("Pro-Q Égaliseur Linéaire", F::au, "eq");
+    eq.tags = {"EQ", "Mix", "Master", "Linéaire", "Chaud"};
+    const FavoriteGroup mix = *stores.groups.createGroup("Mix", std::nullopt);
+    const FavoriteGroup bus = *stores.groups.createGroup("Bus", mix.id);
+    stores.groups.add({"eq"}, bus.id);
+    stores.groups.add({"eq"}, mix.id);
+    const QList<PluginFamily> list = PluginFamily::group({eq, plug("Verb", F::au, "verb")});
+    const qreal typeWidth = CapsulePainter::size(TypeBadge{PluginType::effect}.label()).width();
+    for (const bool touch : {false, true})
+        for (const int width : {640, 1000}) {
+            SCOPED_TRACE(::testing::Message() << "touch " << touch << ", width " << width);
+            stores.storeDefaults.set(TouchMode::defaultsKey, touch);
+            auto view = rack(list, {width, 400});
+            QApplication::processEvents();
+            const RackModuleView* module = view->moduleOf(list[0].id);
+            ASSERT_TRUE(module);
+            qreal total = typeWidth;
+            int shown = 0;
+            for (const RackBadge& badge : module->stripBadges()) {
+                total += 6 + badge.size().width();
+                shown += !badge.systemImage.isEmpty();
+            }
+            EXPECT_LE(total, module->stripWidth());
+            const QString last = module->stripBadges().isEmpty() ? QString() : module->stripBadges().last().text;
+            EXPECT_EQ(last, QStringLiteral("+%1").arg(2 + 5 - shown));
+            if (const QString shots = qEnvironmentVariable("ORVANE_SHOTS_DIR"); !shots.isEmpty()) {
+                EXPECT_TRUE(view->grab().save(
+                    shots + QStringLiteral("/rack-strip-%1-%2.png").arg(touch ? "touch" : "regular").arg(width)));
+            }
+        }
 }
 
 // With ORVANE_SHOTS_DIR set, a rack with a selected, a hidden and a hovered module is kept there

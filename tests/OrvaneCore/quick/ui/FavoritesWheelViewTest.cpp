@@ -121,6 +121,14 @@ TEST_F(FavoritesWheelViewTest, TheCentreNamesEachContentAndItsEmptyState) {
     show(WheelContent::chains);
     EXPECT_EQ(middleTexts(), (QStringList{"[link]", "Aucune chaîne d'effets",
                                           "Créez-en dans la bibliothèque › « Chaînes d'effets »."}));
+    // Wrapped in the centre, the guillemets stay with their words.
+    const QStringList lines = WheelCenter(model).middle().last().label.lines();
+    EXPECT_GE(lines.size(), 2);
+    for (const QString& line : lines) {
+        EXPECT_FALSE(line.endsWith(QChar(0x00AB))) << line.toStdString();
+        EXPECT_FALSE(line.startsWith(QChar(0x00BB))) << line.toStdString();
+    }
+    EXPECT_TRUE(lines.join(' ').contains(QStringLiteral("«\u00A0Chaînes d'effets\u00A0»")));
     chainOf(1);
     model.rebuild();
     EXPECT_EQ(middleTexts().last(), "1 chaîne");

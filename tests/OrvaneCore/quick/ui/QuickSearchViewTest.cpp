@@ -140,6 +140,19 @@ TEST_F(QuickSearchViewTest, APillClickChangesTheScopeAndGivesTheFieldTheFocusBac
     view->refreshNow();
     EXPECT_EQ(view->emptyLabel()->text(), "Aucun favori. Ajoutez-en avec l'étoile ★");
     EXPECT_EQ(view->countLabel()->text(), "0 résultat");
+    // The empty state's magnifying glass, 28 points, stands above its text.
+    auto* symbol = view->findChild<QLabel*>("emptySymbol");
+    ASSERT_TRUE(symbol);
+    EXPECT_TRUE(symbol->isVisible());
+    EXPECT_EQ(symbol->pixmap().deviceIndependentSize(), QSizeF(28, 28));
+    EXPECT_LT(symbol->geometry().bottom(), view->emptyLabel()->geometry().top());
+    QTest::keyClicks(view->searchField(), "zzz");
+    view->refreshNow();
+    EXPECT_EQ(view->emptyLabel()->text(), QStringLiteral("Aucun résultat pour «\u00A0zzz\u00A0»"));
+    EXPECT_TRUE(symbol->isVisible());
+    if (const QString shots = qEnvironmentVariable("ORVANE_SHOTS_DIR"); !shots.isEmpty()) {
+        EXPECT_TRUE(panel.grab().save(shots + "/quick-no-result.png"));
+    }
 }
 
 TEST_F(QuickSearchViewTest, TypingQueriesTheModelAndTheFirstScanShowsItsProgressOnly) {

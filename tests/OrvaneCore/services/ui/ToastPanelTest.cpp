@@ -2,6 +2,7 @@
 #include "OrvaneCore/services/QtScreenProvider.h"
 #include "OrvaneCore/services/ToastController.h"
 #include "OrvaneCore/services/ui/ToastView.h"
+#include "family/French.h"
 #include "platform/fakes/ManualMainQueue.h"
 
 #include <QApplication>
@@ -81,7 +82,7 @@ TEST(ToastViewLines, MessagesArePlainTextOnTwoLinesAtMost) {
             continue;
         }
         ASSERT_EQ(lines.size(), 2);
-        EXPECT_TRUE(c.message.startsWith(lines[0]));
+        EXPECT_TRUE(French::tied(c.message).startsWith(lines[0]));
         EXPECT_TRUE(lines[1].endsWith(QChar(0x2026))) << lines[1].toStdString();
         for (const QString& line : lines)
             EXPECT_LE(metrics.horizontalAdvance(line), width);

@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QSlider>
 #include <QSplitter>
+#include <QTableView>
 #include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -242,6 +243,61 @@ TEST_F(ContentViewWindowTest, Screenshot) {
     auto window = makeWindow();
     settle();
     EXPECT_TRUE(window->grab().save(QDir(shots).filePath("library-window.png")));
+}
+
+// With ORVANE_SHOTS_DIR set, the window as a newcomer meets it, at its default and its smallest
+// size, in each layout; the list with a selected row.
+TEST_F(ContentViewWindowTest, ScreenshotsOfEachLayoutAtTheDefaultAndTheSmallestSize) {
+    const QString shots = qEnvironmentVariable("ORVANE_SHOTS_DIR");
+    if (shots.isEmpty())
+        GTEST_SKIP() << "ORVANE_SHOTS_DIR not set";
+    driver->answers.displayName = "Ableton Live";
+    QList<AudioPlugin> plugins;
+    for (const QString name : {"Pro-Q 3 (m)", "Pro-Q 3 (s)"})
+        for (const PluginFormat format : {PluginFormat::au, PluginFormat::vst3}) {
+            AudioPlugin plugin = plug(name, "FabFilter");
+            plugin.id = plugin.id + format.label();
+            plugin.keyOverride = plugin.id;
+            plugin.format = format;
+            plugin.version = "3.24.1";
+            plugin.tags = {"EQ", "Mix", "Master", "Linéaire", "Chaud"};
+            plugins << plugin;
+        }
+    AudioPlugin arpeggiator = plug("Arpeggiator Linear Phase Edition", "Kilohearts", PluginType::musicEffect);
+    arpeggiator.version = "2.1.0";
+    AudioPlugin native = plug("Channel EQ", "Ableton");
+    native.location = PluginLocation::dawNative;
+    plugins << arpeggiator << native << plug("Diva", "u-he", PluginType::instrument)
+            << plug("Valhalla VintageVerb", "Valhalla DSP");
+    library.setScannedPlugins(plugins);
+    chains.create("Voix", {});
+    auto window = makeWindow();
+    const char* layouts[] = {"grid", "list", "coverflow", "rack"};
+    for (const QSize size : {QSize(1100, 720), QSize(900, 560)}) {
+        window->resize(size);
+        settle();
+        for (int i = 0; i < 4; ++i) {
+            window->layoutButtons().at(i)->click();
+            settle();
+            if (auto* table = window->findChild<QTableView*>(); table && table->isVisible())
+                table->selectRow(1);
+            settle();
+            EXPECT_TRUE(window->grab().save(
+                QDir(shots).filePath(QStringLiteral("window-%1-%2.png").arg(layouts[i]).arg(size.width()))));
+        }
+        // The card carrying both pickers and a version.
+        window->layoutButtons().at(0)->click();
+        library.setSearchText("Pro-Q");
+        settle();
+        EXPECT_TRUE(
+            window->grab().save(QDir(shots).filePath(QStringLiteral("window-grid-pickers-%1.png").arg(size.width()))));
+        library.setSearchText("");
+        library.setShowChains(true);
+        settle();
+        EXPECT_TRUE(
+            window->grab().save(QDir(shots).filePath(QStringLiteral("window-chains-%1.png").arg(size.width()))));
+        library.setShowChains(false);
+    }
 }
 
 } // namespace

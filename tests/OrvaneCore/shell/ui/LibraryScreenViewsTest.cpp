@@ -1,5 +1,8 @@
 #include "OrvaneCore/capture/VisualCaptureService.h"
+#include "OrvaneCore/cards/PluginTypeColor.h"
+#include "OrvaneCore/cards/TextStyle.h"
 #include "OrvaneCore/insertion/InsertionCenter.h"
+#include "OrvaneCore/shell/ui/FamilyTableDelegate.h"
 #include "OrvaneCore/shell/ui/FamilyTableView.h"
 #include "OrvaneCore/shell/ui/FilterChip.h"
 #include "OrvaneCore/shell/ui/InsertionStatusBar.h"
@@ -12,10 +15,12 @@
 
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSet>
 
 using namespace orvane;
 using namespace orvane::testing;
@@ -91,6 +96,69 @@ protected:
     QList<QStringList> menus;
     QStringList drags;
 };
+
+// The name cell keeps both pickers whatever the name's length, touch mode included, and no cell
+// draws into its neighbour: the widest type badge stays out of the version, a DAW's name whole.
+TEST_F(LibraryScreenViewsTest, EveryCellKeepsItsControlsAndItsTextsWithinItself) {
+    using Column = FamilyTableModel::Column;
+    QList<AudioPlugin> plugins;
+    for (const QString name :
+         {"Saturation Multibande Analogique Vintage (m)", "Saturation Multibande Analogique Vintage (s)"})
+        for (const F format : {F::au, F::vst3}) {
+            AudioPlugin plugin = plug(name, format, name + format.label(), PluginType::musicEffect);
+            plugin.version = "1.0";
+            plugins << plugin;
+        }
+    AudioPlugin native = plug("Channel EQ", F::au, "native");
+    native.location = PluginLocation::dawNative;
+    plugins << native;
+    const QList<PluginFamily> listed = PluginFamily::group(plugins);
+    const QColor badgeTint = PluginTypeColor::of(PluginType::musicEffect);
+    for (const bool touch : {false, true})
+        for (const int width : {1000, 680}) {
+            SCOPED_TRACE(::testing::Message() << "touch " << touch << ", width " << width);
+            auto view = table(listed, touch);
+            darken(*view);
+            view->resize(width, 600);
+            QApplication::processEvents();
+            const FamilyTableModel& model = view->table();
+            const auto* delegate = dynamic_cast<const FamilyTableDelegate*>(view->itemDelegate());
+            ASSERT_TRUE(delegate);
+            const int row = model.family(0).formats().size() >= 2 ? 0 : 1;
+            const QModelIndex name = view->model()->index(row, *model.section(Column::name));
+            const QRect cell = view->visualRect(name);
+            QSet<FamilyTableDelegate::Part> parts;
+            for (const int y : {cell.top() + cell.height() / 4, cell.center().y(), cell.bottom() - cell.height() / 4})
+                for (int x = cell.left(); x <= cell.right(); ++x) {
+                    const auto [part, rect] = delegate->hit(model, name, cell, QPointF(x, y));
+                    parts << part;
+                    if (part != FamilyTableDelegate::Part::none) {
+                        EXPECT_TRUE(QRectF(cell).contains(rect)) << int(part);
+                    }
+                }
+            EXPECT_TRUE(parts.contains(FamilyTableDelegate::Part::variantPicker));
+            EXPECT_TRUE(parts.contains(FamilyTableDelegate::Part::formatPicker));
+
+            const QImage shot = view->viewport()->grab().toImage();
+            const QRect version = view->visualRect(view->model()->index(row, *model.section(Column::version)));
+            int tinted = 0;
+            for (int y = version.top(); y <= version.bottom(); ++y) {
+                for (int x = version.left(); x <= version.right(); ++x) {
+                    const QColor pixel = shot.pixelColor(x, y);
+                    tinted += std::abs(pixel.red() - badgeTint.red()) + std::abs(pixel.green() - badgeTint.green()) +
+                                  std::abs(pixel.blue() - badgeTint.blue()) <
+                              90;
+                }
+            }
+            EXPECT_EQ(tinted, 0);
+
+            const int location = *model.section(Column::location);
+            const QFontMetricsF metrics(TextStyle(TextStyle::body).font());
+            EXPECT_GE(view->horizontalHeader()->sectionSize(location),
+                      metrics.horizontalAdvance(native.location.label()) + 12);
+            keepShot(*view, QStringLiteral("table-cells-%1-%2").arg(touch ? "touch" : "regular").arg(width));
+        }
+}
 
 TEST_F(LibraryScreenViewsTest, OnlyTheChipsSymbolRemoves) {
     int removed = 0;
