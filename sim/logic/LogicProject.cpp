@@ -168,6 +168,30 @@ LogicProject::Track makeTrack(int number, const QString& name, Kind kind, LogicP
     return track;
 }
 
+QJsonArray tracksJson(const QList<LogicProject::Track>& tracks) {
+    QJsonArray array;
+    for (const LogicProject::Track& track : tracks) {
+        const auto kind = std::find_if(std::begin(kindNames), std::end(kindNames),
+                                       [&](const auto& entry) { return entry.first == track.kind; });
+        QJsonArray members;
+        for (int member : track.members)
+            members.append(member);
+        array.append(QJsonObject{
+            {QStringLiteral("number"), track.number},
+            {QStringLiteral("name"), track.name},
+            {QStringLiteral("kind"), QLatin1String(kind->second)},
+            {QStringLiteral("midiFx"), QJsonArray::fromStringList(track.strip.midiFx)},
+            {QStringLiteral("instrument"), track.strip.instrument},
+            {QStringLiteral("audioFx"), QJsonArray::fromStringList(track.strip.audioFx)},
+            {QStringLiteral("input"),
+             track.strip.input == Input::mono ? QStringLiteral("mono") : QStringLiteral("stereo")},
+            {QStringLiteral("members"), members},
+            {QStringLiteral("expanded"), track.expanded},
+        });
+    }
+    return array;
+}
+
 } // namespace
 
 LogicProject LogicProject::demo(LogicTexts::Language language) {
@@ -278,6 +302,28 @@ std::optional<LogicProject> LogicProject::fromJson(const QByteArray& json, QStri
         return std::nullopt;
     }
     return project;
+}
+
+QByteArray LogicProject::toJson() const {
+    QJsonArray undo;
+    for (const UndoEntry& entry : undoHistory) {
+        QJsonObject step{{QStringLiteral("action"), entry.action}};
+        if (entry.tracksBefore)
+            step.insert(QStringLiteral("tracks"), tracksJson(*entry.tracksBefore));
+        undo.append(step);
+    }
+    const QJsonObject object{
+        {QStringLiteral("name"), name},
+        {QStringLiteral("language"), LogicTexts::code(language)},
+        {QStringLiteral("tracks"), tracksJson(tracks)},
+        {QStringLiteral("selected"), selected},
+        {QStringLiteral("browser"), browserShown},
+        {QStringLiteral("mixer"), mixerShown},
+        {QStringLiteral("undo"), undo},
+        {QStringLiteral("mainWindow"),
+         QJsonArray{mainWindow.x(), mainWindow.y(), mainWindow.width(), mainWindow.height()}},
+    };
+    return QJsonDocument(object).toJson();
 }
 
 const LogicProject::Track* LogicProject::track(int number) const {

@@ -70,6 +70,8 @@ public:
     // file, larger than maxFileBytes, not JSON, or with a field of the wrong type or meaning.
     static std::optional<LogicProject> load(const QString& path, QString* error);
     static std::optional<LogicProject> fromJson(const QByteArray& json, QString* error);
+    // The project in the form fromJson reads back.
+    QByteArray toJson() const;
 
     const Track* track(int number) const;
     Track* track(int number);

@@ -163,6 +163,16 @@ LogicProject SimulatedLogic::project() const {
     return project_;
 }
 
+void SimulatedLogic::setOnChange(std::function<void(const LogicProject&)> onChange) {
+    std::lock_guard lock(mutex_);
+    onChange_ = std::move(onChange);
+}
+
+void SimulatedLogic::changed() {
+    if (onChange_)
+        onChange_(project_);
+}
+
 void SimulatedLogic::after(Duration delay, std::function<void()> reaction) {
     std::lock_guard lock(mutex_);
     reactions_.emplace(clock_.now() + delay, std::move(reaction));
@@ -690,8 +700,10 @@ void SimulatedLogic::runCommand(const QString& command) {
         nodes_.value(QStringLiteral("controlBar/libraryButton"))
             ->set(QStringLiteral("AXValue"), Value::integer(project_.browserShown ? 1 : 0));
         buildBrowser();
+        changed();
     } else if (command == QLatin1String("mix/showMixer") || command == QLatin1String("window/openMixer")) {
         project_.mixerShown = true;
+        changed();
     } else if (command == QLatin1String("logic/quit")) {
         quit();
     }
@@ -704,6 +716,7 @@ void SimulatedLogic::select(int number) {
     record(QStringLiteral("select %1").arg(number));
     layoutHeaders();
     buildStrip();
+    changed();
 }
 
 void SimulatedLogic::toggleStack(int number) {
@@ -717,6 +730,7 @@ void SimulatedLogic::toggleStack(int number) {
         project_.selected = number;
     layoutHeaders();
     buildStrip();
+    changed();
 }
 
 void SimulatedLogic::undo() {
@@ -730,6 +744,7 @@ void SimulatedLogic::undo() {
         buildStrip();
     }
     refreshUndo();
+    changed();
 }
 
 bool SimulatedLogic::tracksFocused() const {

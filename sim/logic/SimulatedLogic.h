@@ -52,6 +52,9 @@ public:
     std::shared_ptr<platform::ax::Application> application() const;
     qint32 pid() const;
     LogicProject project() const;
+    // Runs after each change of the project (selection, stacks, panels, undo), under the
+    // simulation's lock, with the project as it now is.
+    void setOnChange(std::function<void(const LogicProject&)> onChange);
 
     // Runs `reaction` once `delay` has passed on the clock, at the first request or input after.
     void after(Duration delay, std::function<void()> reaction);
@@ -112,6 +115,7 @@ private:
     void addAction(const QString& handle, const QString& name, std::function<void()> run);
     void applyFaults();
     void record(const QString& entry);
+    void changed();
 
     void buildMenuBar();
     void buildMenu(const QString& owner, const std::vector<MenuItem>& items, QRectF frame);
@@ -161,6 +165,7 @@ private:
     QHash<QString, std::optional<Duration>> responseTimes_;
     QHash<QString, platform::ax::Error> refusals_;
     QStringList log_;
+    std::function<void(const LogicProject&)> onChange_;
 };
 
 } // namespace orvane::sim::logic

@@ -104,6 +104,17 @@ TEST(LogicProjectTest, LoadsOnlyARegularFileOfAtMostOneMebibyte) {
     }
 }
 
+TEST(LogicProjectTest, WhatItWritesReadsBackTheSame) {
+    LogicProject project = LogicProject::demo(LogicTexts::Language::it);
+    project.browserShown = true;
+    project.mainWindow = QRectF(10, 20, 800, 600);
+    project.undoHistory = {{"Nome", std::nullopt}, {"Plug-in", project.tracks}};
+    QString error;
+    const auto read = LogicProject::fromJson(project.toJson(), &error);
+    ASSERT_TRUE(read) << error.toStdString();
+    EXPECT_EQ(*read, project);
+}
+
 TEST(LogicProjectTest, MembersOfACollapsedStackAreNotShown) {
     LogicProject project = LogicProject::demo();
     EXPECT_EQ(project.visibleTracks(), QList<int>({1, 2, 3, 4, 5, 6, 7}));

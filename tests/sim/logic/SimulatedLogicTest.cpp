@@ -357,6 +357,15 @@ TEST_P(SimulatedLogicTest, FrontmostIsSettableAndGatesClicksForTheFrontOnly) {
     EXPECT_EQ(app->setAttributeValue(*app->root(), "AXFrontmost", Value("oui"), {}), Error::IllegalArgument);
 }
 
+TEST_P(SimulatedLogicTest, EachChangeOfTheProjectIsReported) {
+    QList<int> selections;
+    logic.setOnChange([&](const LogicProject& project) { selections.append(project.selected); });
+    key(MacKeyCodes::downArrow);
+    press("track/3/triangle");
+    key(MacKeyCodes::escape);
+    EXPECT_EQ(selections, QList<int>({2, 2}));
+}
+
 TEST_P(SimulatedLogicTest, AKeysLatencyDelaysItsEffect) {
     logic.setKeyLatency(200ms);
     key(MacKeyCodes::downArrow);
