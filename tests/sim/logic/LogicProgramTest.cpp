@@ -1,9 +1,13 @@
 // The simulated Logic program run as the edition meets it: a child process serving its tree and
 // input over its socket, read and driven from here, writing its state, ended by SIGTERM.
 
+#include "platform/AppPaths.h"
+#include "platform/Bundle.h"
 #include "platform/InputSynth.h"
+#include "platform/LinuxWorkspace.h"
 #include "platform/MacKeyCodes.h"
 #include "platform/ax/Accessibility.h"
+#include "tests/platform/WaitFor.h"
 #include "tests/sim/RuntimeFolder.h"
 
 #include <QDir>
@@ -42,6 +46,23 @@ TEST(LogicProgramTest, ServesItsTreeTakesInputWritesItsStateAndQuitsOnSigterm) {
     const auto pid = qint32(logic.processId());
     ASSERT_TRUE(logic.waitForReadyRead(10000));
     EXPECT_EQ(logic.readLine().trimmed(), QByteArray("logic ready ") + QByteArray::number(pid));
+
+    AppPaths paths;
+    paths.systemRoot = home.filePath("root");
+    paths.home = home.path();
+    LinuxWorkspace workspace(paths);
+    std::shared_ptr<RunningApplication> running;
+    ASSERT_TRUE(waitFor([&] {
+        for (const auto& application : workspace.runningApplications("com.apple.logic10"))
+            if (application->processIdentifier() == pid)
+                running = application;
+        return running != nullptr;
+    }));
+    EXPECT_EQ(running->localizedName(), "Logic Pro");
+    const auto bundle = Bundle::read(running->bundlePath());
+    ASSERT_TRUE(bundle);
+    EXPECT_EQ(bundle->string("CFBundleShortVersionString"), "11.1");
+    EXPECT_EQ(bundle->string("CFBundleVersion"), "6140");
 
     Accessibility ax;
     const Element application = ax.createApplication(pid);
