@@ -67,8 +67,7 @@ Error Accessibility::request(const Element& element, Local&& local, Remote&& rem
     const auto [owner, timeout] = node->requestContext();
     if (!owner)
         return Error::InvalidUIElement;
-    const Application::Wait wait{std::chrono::duration_cast<Clock::Duration>(std::chrono::duration<double>(timeout)),
-                                 {}};
+    const Application::Wait wait{std::chrono::duration_cast<Clock::Duration>(std::chrono::duration<double>(timeout))};
     return local(*owner, *node, wait);
 }
 

@@ -38,7 +38,8 @@ public:
 
     // The element of the application running as `pid`: the one registered in process, else the
     // one served by the process `pid`. Never fails: when neither is found, the element answers
-    // every request with CannotComplete.
+    // every request with CannotComplete. An untrusted process greets no other process: it gets
+    // that element too (and every request answers APIDisabled first).
     Element createApplication(qint32 pid) const;
 
     // Each request answers Success or the error that stopped it; a value is given on Success only.

@@ -71,11 +71,12 @@ Error Application::answer(const Node& node, const Wait& wait) {
     }
     const Clock::Duration delay = node.responseTime().value_or(responseTime());
     if (delay > Clock::Duration::zero()) {
+        const CancellationToken cancel = wait.cancel ? *wait.cancel : CancellationToken();
         if (wait.bound && delay > *wait.bound) {
-            clock_.sleep(*wait.bound, wait.cancel);
+            clock_.sleep(*wait.bound, cancel);
             return Error::CannotComplete;
         }
-        if (!clock_.sleep(delay, wait.cancel))
+        if (!clock_.sleep(delay, cancel))
             return Error::CannotComplete;
         // It may have quit while it was answering.
         if (quit_)

@@ -58,7 +58,7 @@ public:
     // CannotComplete; one that `cancel` cuts short fails the same way.
     struct Wait {
         std::optional<Clock::Duration> bound;
-        CancellationToken cancel;
+        const CancellationToken* cancel = nullptr;
     };
     Error copyAttributeValue(Node& node, const QString& attribute, std::optional<Value>& value, const Wait& wait);
     // `values` is the list of `attributes` in order, an unreadable one as an error value in its

@@ -44,7 +44,7 @@ std::pair<std::shared_ptr<Application>, float> Node::requestContext() const {
 std::shared_ptr<const Node> Node::rootLocked() const {
     std::shared_ptr<const Node> node = shared_from_this();
     while (auto parent = node->parent_.lock())
-        node = parent;
+        node = std::move(parent);
     return node;
 }
 
@@ -178,12 +178,14 @@ QStringList Node::actionNames() const {
 Node& Node::setMultipleReply(Error error, std::optional<Value> values) {
     std::lock_guard lock(treeMutex());
     multipleReply_ = MultipleReply{error, std::move(values)};
+    hasMultipleReply_ = true;
     return *this;
 }
 
 Node& Node::clearMultipleReply() {
     std::lock_guard lock(treeMutex());
     multipleReply_.reset();
+    hasMultipleReply_ = false;
     return *this;
 }
 
@@ -277,17 +279,20 @@ Error Node::perform(const QString& action) {
 }
 
 Node& Node::setResponseTime(std::optional<Clock::Duration> duration) {
-    std::lock_guard lock(treeMutex());
-    responseTime_ = duration;
+    responseTime_ = duration ? std::max<Clock::Duration::rep>(duration->count(), 0) : -1;
     return *this;
 }
 
 std::optional<Clock::Duration> Node::responseTime() const {
-    std::lock_guard lock(treeMutex());
-    return responseTime_;
+    const auto rep = responseTime_.load();
+    if (rep < 0)
+        return std::nullopt;
+    return Clock::Duration(rep);
 }
 
 std::optional<Node::MultipleReply> Node::multipleReply() const {
+    if (!hasMultipleReply_)
+        return std::nullopt;
     std::lock_guard lock(treeMutex());
     return multipleReply_;
 }

@@ -15,6 +15,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <atomic>
+
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -135,7 +137,9 @@ private:
     std::weak_ptr<Application> application_;
     std::optional<float> messagingTimeout_;
     std::optional<MultipleReply> multipleReply_;
-    std::optional<Clock::Duration> responseTime_;
+    // Read by every request, so kept where no lock is needed; negative when none.
+    std::atomic<Clock::Duration::rep> responseTime_{-1};
+    std::atomic<bool> hasMultipleReply_{false};
 };
 
 } // namespace orvane::platform::ax

@@ -167,6 +167,8 @@ void RemoteApplication::setMessagingTimeout(quint64 element, float seconds) {
 
 float RemoteApplication::effectiveMessagingTimeout(quint64 element) const {
     std::lock_guard lock(mutex_);
+    if (timeouts_.isEmpty())
+        return Node::defaultMessagingTimeout;
     if (const auto own = timeouts_.constFind(element); own != timeouts_.cend())
         return *own;
     return timeouts_.value(application_, Node::defaultMessagingTimeout);

@@ -86,6 +86,16 @@ std::optional<QByteArray> WireReader::bytes() {
     return QByteArray(data, qsizetype(*size));
 }
 
+std::optional<QByteArrayView> WireReader::view() {
+    const auto size = u32();
+    if (!size)
+        return std::nullopt;
+    const char* data = take(qsizetype(*size));
+    if (!data)
+        return std::nullopt;
+    return QByteArrayView(data, qsizetype(*size));
+}
+
 std::optional<QString> WireReader::string() {
     const auto size = u32();
     if (!size)

@@ -30,6 +30,8 @@ public:
     std::optional<double> f64();
     std::optional<bool> boolean();
     std::optional<QByteArray> bytes();
+    // The same bytes, in place: valid while the frame is.
+    std::optional<QByteArrayView> view();
     std::optional<QString> string();
     std::optional<Value> value();
 

@@ -1,5 +1,7 @@
 #include "platform/ax/WireRequest.h"
 
+#include <algorithm>
+
 namespace orvane::platform::ax {
 
 using Operation = WireFormat::Operation;
@@ -50,7 +52,8 @@ QByteArray WireRequest::encode(const WireWriter::ElementId& elementId) const {
     return writer.frame();
 }
 
-std::optional<WireRequest> WireRequest::decode(const QByteArray& body, const WireReader::ElementOf& element) {
+std::optional<WireRequest> WireRequest::decode(const QByteArray& body, const WireReader::ElementOf& element,
+                                               const WireRequest* previous) {
     WireReader reader(body.constData(), body.size(), element);
     WireRequest request;
     const auto id = reader.u64();
@@ -77,8 +80,15 @@ std::optional<WireRequest> WireRequest::decode(const QByteArray& body, const Wir
         if (!count || *count > quint32(body.size() / 4))
             return std::nullopt;
         request.names.reserve(*count);
-        for (quint32 i = 0; i < *count && reader.ok(); ++i)
-            request.names.append(reader.string().value_or(QString()));
+        for (quint32 i = 0; i < *count && reader.ok(); ++i) {
+            const QByteArrayView name = reader.view().value_or(QByteArrayView());
+            const bool ascii = std::all_of(name.cbegin(), name.cend(), [](char c) { return uchar(c) < 0x80; });
+            if (ascii && previous && i < quint32(previous->names.size()) &&
+                previous->names[i] == QLatin1StringView(name.data(), name.size()))
+                request.names.append(previous->names[i]);
+            else
+                request.names.append(QString::fromUtf8(name));
+        }
         break;
     }
     case Operation::ActionNames:

@@ -2,6 +2,7 @@
 
 #include <QtEndian>
 
+#include <algorithm>
 #include <cstring>
 
 namespace orvane::platform::ax {
@@ -12,7 +13,10 @@ constexpr qsizetype lengthSize = sizeof(quint32);
 
 } // namespace
 
-WireWriter::WireWriter(ElementId elementId) : buffer_(lengthSize, '\0'), elementId_(std::move(elementId)) {}
+WireWriter::WireWriter(ElementId elementId) : buffer_(lengthSize, '\0'), elementId_(std::move(elementId)) {
+    // Most frames are small: one allocation for them.
+    buffer_.reserve(512);
+}
 
 void WireWriter::raw(const void* data, qsizetype size) {
     if (!ok_)
@@ -67,7 +71,22 @@ void WireWriter::bytes(const QByteArray& data) {
 }
 
 void WireWriter::string(const QString& text) {
-    bytes(text.toUtf8());
+    // Attribute names and most texts are ASCII: written as they stand, without a UTF-8 copy.
+    const bool ascii = std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 0x80; });
+    if (!ascii) {
+        bytes(text.toUtf8());
+        return;
+    }
+    u32(quint32(text.size()));
+    if (!ok_ || size_t(buffer_.size() - lengthSize + text.size()) > WireFormat::maxFrame) {
+        ok_ = false;
+        return;
+    }
+    const qsizetype start = buffer_.size();
+    buffer_.resize(start + text.size());
+    char* out = buffer_.data() + start;
+    for (const QChar c : text)
+        *out++ = char(c.unicode());
 }
 
 void WireWriter::value(const Value& value) {

@@ -133,7 +133,7 @@ ax::WireReply SimulatedAppServer::State::answer(const ax::WireRequest& request) 
         return reply;
     }
     // The client bounds the wait itself; a stop cuts it short.
-    const ax::Application::Wait wait{std::nullopt, stopping};
+    const ax::Application::Wait wait{std::nullopt, &stopping};
     switch (operation) {
     case Operation::Attribute:
         reply.error = application->copyAttributeValue(*target, request.name, reply.value, wait);
@@ -168,11 +168,12 @@ void SimulatedAppServer::State::serveConnection(FrameSocket socket) {
     };
     const auto elementId = [this](const ax::Element& element) { return number(element); };
     QByteArray body;
+    std::optional<ax::WireRequest> request;
     for (;;) {
         if (socket.receive(body, FrameSocket::Deadline::max(), wake) != FrameSocket::Status::Done)
             return;
         // A frame that does not decode ends the connection: nothing after it can be trusted.
-        const auto request = ax::WireRequest::decode(body, elementOf);
+        request = ax::WireRequest::decode(body, elementOf, request ? &*request : nullptr);
         if (!request)
             return;
         ax::WireReply reply = answer(*request);

@@ -28,6 +28,10 @@ namespace {
 
 enum class Backend { InProcess, Remote };
 
+void PrintTo(Backend backend, std::ostream* out) {
+    *out << (backend == Backend::InProcess ? "in process" : "remote");
+}
+
 class AccessibilityConformanceTest : public ::testing::TestWithParam<Backend> {
 protected:
     AccessibilityConformanceTest() {
