@@ -848,7 +848,10 @@ void SimulatedLogic::click(const QString& target) {
     if (target == QLatin1String("outside")) {
         closeMenus(0);
     } else if (target.startsWith(QLatin1String("menu/"))) {
-        if (commands_.contains(target))
+        // A click on the title of the menu that is open closes it.
+        if (!openMenus_.isEmpty() && openMenus_.first() == target)
+            closeMenus(0);
+        else if (commands_.contains(target))
             runCommand(commands_.value(target));
         else if (menuItems_.contains(target))
             pressMenuOwner(target);

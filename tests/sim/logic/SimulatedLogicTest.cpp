@@ -265,6 +265,11 @@ TEST_P(SimulatedLogicTest, AClickOutsideAnOpenMenuClosesItAndSelectsNothing) {
     click(centre("track/2/header"));
     EXPECT_TRUE(logic.openMenus().isEmpty());
     EXPECT_EQ(selected(), 1);
+    // A second click on its title closes it too.
+    click(centre("menu/edit"));
+    clock.sleep(400ms);
+    click(centre("menu/edit"));
+    EXPECT_TRUE(logic.openMenus().isEmpty());
     click(centre("track/2/header"));
     EXPECT_EQ(selected(), 2);
 }
