@@ -11,6 +11,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <thread>
+#include <vector>
 
 using namespace orvane;
 using namespace orvane::platform;
@@ -377,6 +379,35 @@ TEST_P(SimulatedLogicTest, AKeysLatencyDelaysItsEffect) {
     EXPECT_EQ(selected(), 1);
     clock.sleep(200ms);
     EXPECT_EQ(read("track/2/header", "AXSelected"), Value::boolean(true));
+}
+
+TEST_P(SimulatedLogicTest, RequestsAndInputFromManyThreadsLeaveOneTrackSelected) {
+    std::vector<std::thread> threads;
+    for (int reader = 0; reader < 3; ++reader)
+        threads.emplace_back([this] {
+            for (int round = 0; round < 200; ++round) {
+                for (const auto& header : logic.node("tracksPane")->children()) {
+                    std::optional<Value> value;
+                    app->copyAttributeValue(*header, "AXSelected", value, {});
+                }
+                std::optional<Value> focused;
+                app->copyAttributeValue(*app->root(), "AXFocusedUIElement", focused, {});
+            }
+        });
+    threads.emplace_back([this] {
+        for (int round = 0; round < 200; ++round) {
+            key(round % 3 == 0 ? MacKeyCodes::upArrow : MacKeyCodes::downArrow);
+            if (round % 50 == 0)
+                press("track/3/triangle");
+        }
+    });
+    for (auto& thread : threads)
+        thread.join();
+    int shownSelected = 0;
+    for (const auto& header : headers())
+        shownSelected += header->value("AXSelected") == Value::boolean(true) ? 1 : 0;
+    EXPECT_EQ(shownSelected, 1);
+    EXPECT_EQ(read(QStringLiteral("track/%1/header").arg(selected()), "AXSelected"), Value::boolean(true));
 }
 
 const auto languageName = [](const ::testing::TestParamInfo<Language>& info) {
