@@ -1,0 +1,84 @@
+#pragma once
+// What the simulated Logic has open: the project, its tracks and their channel strips, the
+// selection, the interface language, which panels show, the undo history and where the main
+// window lies. Built in code by tests, or read from a JSON file by the program.
+
+#include "sim/logic/LogicTexts.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QRectF>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace orvane::sim::logic {
+
+class LogicProject {
+public:
+    enum class Kind { audio, softwareInstrument, aux, output, stack };
+    enum class Input { mono, stereo };
+
+    // Each slot list holds the loaded plug-ins top to bottom; an empty name is an empty slot left
+    // between two plug-ins. Logic shows one more empty slot below the last one.
+    struct Strip {
+        QStringList midiFx;
+        // Empty when no instrument is loaded.
+        QString instrument;
+        QStringList audioFx;
+        Input input = Input::stereo;
+        bool operator==(const Strip&) const = default;
+    };
+
+    struct Track {
+        int number = 0;
+        QString name;
+        Kind kind = Kind::audio;
+        Strip strip;
+        // For a Track Stack: the numbers of its member tracks, shown below it while expanded.
+        QList<int> members;
+        bool expanded = false;
+        bool operator==(const Track&) const = default;
+    };
+
+    // One step of the history: what Edit › Undo names, and the tracks as they were before it
+    // (none when undoing it changes nothing the simulation models).
+    struct UndoEntry {
+        QString action;
+        std::optional<QList<Track>> tracksBefore;
+        bool operator==(const UndoEntry&) const = default;
+    };
+
+    // The largest project file read.
+    static constexpr qint64 maxFileBytes = 1024 * 1024;
+
+    QString name = QStringLiteral("Démo");
+    QList<Track> tracks;
+    // The selected track's number; 0 when none is.
+    int selected = 0;
+    LogicTexts::Language language = LogicTexts::Language::fr;
+    bool browserShown = false;
+    bool mixerShown = false;
+    QList<UndoEntry> undoHistory;
+    QRectF mainWindow{1060, 0, 1500, 1000};
+
+    // A small project of each kind of track, with a stack of two members, in `language`.
+    static LogicProject demo(LogicTexts::Language language = LogicTexts::Language::fr);
+
+    // None, with `error` saying what is wrong and where, for a file that is missing, not a regular
+    // file, larger than maxFileBytes, not JSON, or with a field of the wrong type or meaning.
+    static std::optional<LogicProject> load(const QString& path, QString* error);
+    static std::optional<LogicProject> fromJson(const QByteArray& json, QString* error);
+    // The project in the form fromJson reads back.
+    QByteArray toJson() const;
+
+    const Track* track(int number) const;
+    Track* track(int number);
+    // The tracks whose headers show, top to bottom: members of a collapsed stack do not.
+    QList<int> visibleTracks() const;
+
+    bool operator==(const LogicProject&) const = default;
+};
+
+} // namespace orvane::sim::logic

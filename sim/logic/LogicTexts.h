@@ -1,0 +1,84 @@
+#pragma once
+// The texts of Logic Pro's interface in the five languages the simulated Logic speaks. This is
+// the simulator's own table, written apart from the driver's, so that a typo on either side shows
+// as a mismatch instead of agreeing with itself.
+
+#include <QString>
+
+#include <optional>
+
+namespace orvane::sim::logic {
+
+class LogicTexts {
+public:
+    enum class Language { en, fr, de, es, it };
+
+    enum class Text {
+        // Menu bar titles, in the bar's order.
+        appleMenu,
+        logicProMenu,
+        fileMenu,
+        editMenu,
+        trackMenu,
+        navigateMenu,
+        recordMenu,
+        mixMenu,
+        viewMenu,
+        windowMenu,
+        helpMenu,
+        // Menu items.
+        aboutThisMac,
+        aboutLogicPro,
+        quitLogicPro,
+        newProject,
+        openRecent,
+        save,
+        undo,
+        redo,
+        undoHistory,
+        newSoftwareInstrumentTrack,
+        deleteTrack,
+        goToBeginning,
+        recordItem,
+        createTrackStack,
+        showLibrary,
+        showMixer,
+        openMainWindow,
+        openMixer,
+        logicProHelp,
+        // Windows and panes.
+        tracks,
+        controlBar,
+        library,
+        inspector,
+        tracksArea,
+        // The header of track %1 named %2.
+        trackHeader,
+        mute,
+        solo,
+        recordEnable,
+        // Channel strips.
+        leftInspectorStrip,
+        emptyAudioFXSlot,
+        emptyMIDIFXSlot,
+        instrumentSlot,
+        list,
+        open,
+        bypass,
+        input,
+        inputSlot,
+        inputFormat,
+        stereo,
+        mono,
+        // Dialogs.
+        ok,
+        cancel,
+    };
+
+    static QString text(Text text, Language language);
+    // The code "en", "fr", "de", "es" or "it", and back (exact, lower case).
+    static QString code(Language language);
+    static std::optional<Language> language(const QString& code);
+};
+
+} // namespace orvane::sim::logic

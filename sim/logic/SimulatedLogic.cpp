@@ -1,0 +1,891 @@
+#include "sim/logic/SimulatedLogic.h"
+
+#include "platform/MacKeyCodes.h"
+#include "platform/ax/Application.h"
+#include "platform/ax/Node.h"
+
+#include <chrono>
+#include <vector>
+
+namespace orvane::sim::logic {
+
+using namespace std::chrono_literals;
+using platform::MacKeyCodes;
+using platform::ax::Error;
+using platform::ax::Node;
+using platform::ax::Value;
+using Text = LogicTexts::Text;
+using Kind = LogicProject::Kind;
+
+struct SimulatedLogic::MenuItem {
+    QString id;
+    // None: the item shows the project's name (the recent projects).
+    std::optional<Text> text;
+    // The shortcut's key and modifiers (0 is Command alone, 1 adds Shift); none without one.
+    QString key;
+    qint64 modifiers = 0;
+    std::vector<MenuItem> submenu;
+};
+
+struct SimulatedLogic::Menu {
+    QString id;
+    Text title;
+    std::vector<MenuItem> items;
+};
+
+namespace {
+
+constexpr double menuWidth = 280;
+constexpr double itemHeight = 22;
+constexpr double barItemWidth = 90;
+constexpr double headerHeight = 48;
+constexpr double headerWidth = 260;
+constexpr double slotHeight = 22;
+
+QString handleOf(const QString& owner, const QString& id) {
+    return owner + u'/' + id;
+}
+
+} // namespace
+
+const std::vector<SimulatedLogic::Menu>& SimulatedLogic::menus() {
+    using Item = MenuItem;
+    static const std::vector<Menu> bar = {
+        {QStringLiteral("apple"), Text::appleMenu, {Item{QStringLiteral("about"), Text::aboutThisMac, {}, 0, {}}}},
+        {QStringLiteral("logic"),
+         Text::logicProMenu,
+         {Item{QStringLiteral("about"), Text::aboutLogicPro, {}, 0, {}},
+          Item{QStringLiteral("quit"), Text::quitLogicPro, QStringLiteral("Q"), 0, {}}}},
+        {QStringLiteral("file"),
+         Text::fileMenu,
+         {Item{QStringLiteral("new"), Text::newProject, QStringLiteral("N"), 0, {}},
+          Item{QStringLiteral("openRecent"), Text::openRecent, {}, 0, {Item{QStringLiteral("project"), {}, {}, 0, {}}}},
+          Item{QStringLiteral("save"), Text::save, QStringLiteral("S"), 0, {}}}},
+        {QStringLiteral("edit"),
+         Text::editMenu,
+         {Item{QStringLiteral("undo"), Text::undo, QStringLiteral("Z"), 0, {}},
+          Item{QStringLiteral("redo"), Text::redo, QStringLiteral("Z"), 1, {}},
+          Item{QStringLiteral("undoHistory"), Text::undoHistory, {}, 0, {}}}},
+        {QStringLiteral("track"),
+         Text::trackMenu,
+         {Item{QStringLiteral("newSoftwareInstrumentTrack"), Text::newSoftwareInstrumentTrack, {}, 0, {}},
+          Item{QStringLiteral("deleteTrack"), Text::deleteTrack, {}, 0, {}},
+          Item{QStringLiteral("createTrackStack"), Text::createTrackStack, {}, 0, {}}}},
+        {QStringLiteral("navigate"),
+         Text::navigateMenu,
+         {Item{QStringLiteral("goToBeginning"), Text::goToBeginning, {}, 0, {}}}},
+        {QStringLiteral("record"), Text::recordMenu, {Item{QStringLiteral("record"), Text::recordItem, {}, 0, {}}}},
+        {QStringLiteral("mix"), Text::mixMenu, {Item{QStringLiteral("showMixer"), Text::showMixer, {}, 0, {}}}},
+        {QStringLiteral("view"), Text::viewMenu, {Item{QStringLiteral("showLibrary"), Text::showLibrary, {}, 0, {}}}},
+        {QStringLiteral("window"),
+         Text::windowMenu,
+         {Item{QStringLiteral("openMainWindow"), Text::openMainWindow, {}, 0, {}},
+          Item{QStringLiteral("openMixer"), Text::openMixer, {}, 0, {}}}},
+        {QStringLiteral("help"), Text::helpMenu, {Item{QStringLiteral("help"), Text::logicProHelp, {}, 0, {}}}},
+    };
+    return bar;
+}
+
+SimulatedLogic::SimulatedLogic(LogicProject project, qint32 pid, platform::Clock& clock)
+    : clock_(clock), pid_(pid), project_(std::move(project)), application_(platform::ax::Application::make(pid, clock)),
+      menuDelay_(300ms) {
+    std::lock_guard lock(mutex_);
+    const NodePtr root = application_->root();
+    nodes_.insert(QStringLiteral("application"), root);
+    root->set(QStringLiteral("AXTitle"), "Logic Pro");
+    root->setGetter(QStringLiteral("AXWindows"), [this](const Node&) -> std::optional<Value> {
+        std::lock_guard lock(mutex_);
+        Value::List windows;
+        for (const QString& handle : {QStringLiteral("dialog"), QStringLiteral("window/main")})
+            if (const NodePtr window = node(handle))
+                windows.push_back(window->element());
+        return Value(std::move(windows));
+    });
+    root->setGetter(QStringLiteral("AXMainWindow"), [this](const Node&) -> std::optional<Value> {
+        if (const NodePtr window = node(QStringLiteral("window/main")))
+            return Value(window->element());
+        return std::nullopt;
+    });
+    root->setGetter(QStringLiteral("AXFocusedWindow"), [this](const Node&) -> std::optional<Value> {
+        std::lock_guard lock(mutex_);
+        for (const QString& handle : {QStringLiteral("dialog"), QStringLiteral("window/main")})
+            if (const NodePtr window = node(handle))
+                return Value(window->element());
+        return std::nullopt;
+    });
+    root->setGetter(QStringLiteral("AXFocusedUIElement"), [this](const Node&) -> std::optional<Value> {
+        std::lock_guard lock(mutex_);
+        QString handle = focus_;
+        if (nodes_.contains(QStringLiteral("dialog")))
+            handle = QStringLiteral("dialog/ok");
+        else if (!openMenus_.isEmpty())
+            handle = openMenus_.last() + QStringLiteral("/menu");
+        if (const NodePtr focused = node(handle))
+            return Value(focused->element());
+        return std::nullopt;
+    });
+    root->setGetter(QStringLiteral("AXFrontmost"), [this](const Node&) -> std::optional<Value> {
+        std::lock_guard lock(mutex_);
+        return Value::boolean(frontmost_);
+    });
+    root->setSettable(QStringLiteral("AXFrontmost"), [this](Node&, const Value& value) {
+        const auto flag = value.asBoolean();
+        if (!flag)
+            return Error::IllegalArgument;
+        std::lock_guard lock(mutex_);
+        frontmost_ = *flag;
+        record(QStringLiteral("frontmost %1").arg(*flag ? QStringLiteral("true") : QStringLiteral("false")));
+        return Error::Success;
+    });
+    buildMenuBar();
+    buildMainWindow();
+    application_->setBeforeRequest([this] { runDueReactions(); });
+}
+
+SimulatedLogic::~SimulatedLogic() {
+    application_->setBeforeRequest({});
+    const NodePtr root = application_->root();
+    for (const char* name : {"AXWindows", "AXMainWindow", "AXFocusedWindow", "AXFocusedUIElement", "AXFrontmost"})
+        root->remove(QString::fromLatin1(name));
+    root->removeAllChildren();
+}
+
+std::shared_ptr<platform::ax::Application> SimulatedLogic::application() const {
+    return application_;
+}
+
+qint32 SimulatedLogic::pid() const {
+    return pid_;
+}
+
+LogicProject SimulatedLogic::project() const {
+    std::lock_guard lock(mutex_);
+    return project_;
+}
+
+void SimulatedLogic::setOnChange(std::function<void(const LogicProject&)> onChange) {
+    std::lock_guard lock(mutex_);
+    onChange_ = std::move(onChange);
+}
+
+void SimulatedLogic::changed() {
+    if (onChange_)
+        onChange_(project_);
+}
+
+void SimulatedLogic::after(Duration delay, std::function<void()> reaction) {
+    std::lock_guard lock(mutex_);
+    reactions_.emplace(clock_.now() + delay, std::move(reaction));
+}
+
+void SimulatedLogic::runDueReactions() {
+    std::lock_guard lock(mutex_);
+    while (!reactions_.empty() && reactions_.begin()->first <= clock_.now()) {
+        auto reaction = std::move(reactions_.begin()->second);
+        reactions_.erase(reactions_.begin());
+        reaction();
+    }
+}
+
+void SimulatedLogic::setMenuDelay(Duration delay) {
+    std::lock_guard lock(mutex_);
+    menuDelay_ = delay;
+}
+
+void SimulatedLogic::setKeyLatency(Duration latency) {
+    std::lock_guard lock(mutex_);
+    keyLatency_ = latency;
+}
+
+std::shared_ptr<Node> SimulatedLogic::node(const QString& handle) const {
+    std::lock_guard lock(mutex_);
+    if (hidden_.contains(handle))
+        return nullptr;
+    return nodes_.value(handle);
+}
+
+QStringList SimulatedLogic::openMenus() const {
+    std::lock_guard lock(mutex_);
+    return openMenus_;
+}
+
+QString SimulatedLogic::focus() const {
+    std::lock_guard lock(mutex_);
+    return focus_;
+}
+
+void SimulatedLogic::setFocus(const QString& handle) {
+    std::lock_guard lock(mutex_);
+    focus_ = handle;
+}
+
+void SimulatedLogic::hide(const QString& handle) {
+    std::lock_guard lock(mutex_);
+    hidden_.insert(handle);
+    applyFaults();
+}
+
+void SimulatedLogic::rename(const QString& handle, const QString& text) {
+    std::lock_guard lock(mutex_);
+    renamed_.insert(handle, text);
+    applyFaults();
+}
+
+void SimulatedLogic::setResponseTime(const QString& handle, std::optional<Duration> duration) {
+    std::lock_guard lock(mutex_);
+    if (handle.isEmpty()) {
+        application_->setResponseTime(duration.value_or(Duration::zero()));
+        return;
+    }
+    responseTimes_.insert(handle, duration);
+    applyFaults();
+}
+
+void SimulatedLogic::refuseAction(const QString& handle, const QString& action, Error error) {
+    std::lock_guard lock(mutex_);
+    refusals_.insert(handle + u' ' + action, error);
+}
+
+void SimulatedLogic::showDialog(const QString& message) {
+    std::lock_guard lock(mutex_);
+    if (nodes_.contains(QStringLiteral("dialog")))
+        return;
+    const QRectF main = project_.mainWindow;
+    const QRectF frame(main.center() - QPointF(210, 80), QSizeF(420, 160));
+    const NodePtr dialog = make(QStringLiteral("dialog"), QStringLiteral("AXWindow"), frame);
+    dialog->set(QStringLiteral("AXSubrole"), "AXDialog").set(QStringLiteral("AXModal"), Value::boolean(true));
+    dialog->set(QStringLiteral("AXTitle"), "");
+    dialog->addChild(Node::make(QStringLiteral("AXStaticText")))->set(QStringLiteral("AXValue"), message);
+    const struct {
+        const char* id;
+        Text text;
+        double x;
+    } buttons[] = {{"cancel", Text::cancel, 200}, {"ok", Text::ok, 310}};
+    for (const auto& button : buttons) {
+        const QString handle = QStringLiteral("dialog/") + QLatin1String(button.id);
+        const NodePtr node =
+            make(handle, QStringLiteral("AXButton"), QRectF(frame.topLeft() + QPointF(button.x, 120), QSizeF(100, 28)));
+        node->set(QStringLiteral("AXTitle"), text(button.text));
+        const bool ok = button.text == Text::ok;
+        addAction(handle, QStringLiteral("AXPress"), [this, ok] { answerDialog(ok); });
+        dialog->addChild(node);
+    }
+    application_->root()->addChild(dialog);
+    record(QStringLiteral("dialog shown"));
+    applyFaults();
+}
+
+void SimulatedLogic::answerDialog(bool ok) {
+    std::lock_guard lock(mutex_);
+    const NodePtr dialog = nodes_.take(QStringLiteral("dialog"));
+    if (!dialog)
+        return;
+    nodes_.remove(QStringLiteral("dialog/ok"));
+    nodes_.remove(QStringLiteral("dialog/cancel"));
+    dialog->removeFromParent();
+    record(ok ? QStringLiteral("dialog ok") : QStringLiteral("dialog cancel"));
+}
+
+bool SimulatedLogic::dialogShown() const {
+    std::lock_guard lock(mutex_);
+    return nodes_.contains(QStringLiteral("dialog"));
+}
+
+void SimulatedLogic::quit() {
+    std::lock_guard lock(mutex_);
+    if (quit_)
+        return;
+    quit_ = true;
+    reactions_.clear();
+    application_->quit();
+    record(QStringLiteral("quit"));
+}
+
+QStringList SimulatedLogic::log() const {
+    std::lock_guard lock(mutex_);
+    return log_;
+}
+
+QString SimulatedLogic::text(Text text) const {
+    return LogicTexts::text(text, project_.language);
+}
+
+std::shared_ptr<Node> SimulatedLogic::make(const QString& handle, const QString& role, const QRectF& frame) {
+    const NodePtr node = Node::make(role);
+    if (!frame.isNull())
+        node->set(QStringLiteral("AXPosition"), Value::point(frame.topLeft()))
+            .set(QStringLiteral("AXSize"), Value::size(frame.size()));
+    nodes_.insert(handle, node);
+    return node;
+}
+
+void SimulatedLogic::addAction(const QString& handle, const QString& name, std::function<void()> run) {
+    nodes_.value(handle)->addAction(name, [this, handle, name, run = std::move(run)](Node&) {
+        std::lock_guard lock(mutex_);
+        const auto refused = refusals_.constFind(handle + u' ' + name);
+        if (refused != refusals_.constEnd()) {
+            record(QStringLiteral("refused %1 %2 %3").arg(handle, name).arg(platform::ax::code(*refused)));
+            return *refused;
+        }
+        record(QStringLiteral("press %1 %2").arg(handle, name));
+        run();
+        return Error::Success;
+    });
+}
+
+void SimulatedLogic::applyFaults() {
+    for (const QString& handle : std::as_const(hidden_))
+        if (const NodePtr hidden = nodes_.value(handle))
+            hidden->removeFromParent();
+    for (auto renamed = renamed_.constBegin(); renamed != renamed_.constEnd(); ++renamed)
+        if (const NodePtr node = nodes_.value(renamed.key())) {
+            const bool titled = node->value(QStringLiteral("AXTitle")).has_value();
+            node->set(titled ? QStringLiteral("AXTitle") : QStringLiteral("AXDescription"), renamed.value());
+        }
+    for (auto slow = responseTimes_.constBegin(); slow != responseTimes_.constEnd(); ++slow)
+        if (const NodePtr node = nodes_.value(slow.key()))
+            node->setResponseTime(slow.value());
+}
+
+void SimulatedLogic::record(const QString& entry) {
+    log_.append(entry);
+}
+
+void SimulatedLogic::buildMenuBar() {
+    const NodePtr bar =
+        make(QStringLiteral("menuBar"), QStringLiteral("AXMenuBar"), QRectF(0, 0, screenWidth, menuBarHeight));
+    application_->root()->addChild(bar);
+    application_->root()->set(QStringLiteral("AXMenuBar"), bar->element());
+    double x = 0;
+    for (const Menu& menu : menus()) {
+        const QString owner = QStringLiteral("menu/") + menu.id;
+        const NodePtr item = make(owner, QStringLiteral("AXMenuBarItem"), QRectF(x, 0, barItemWidth, menuBarHeight));
+        item->set(QStringLiteral("AXTitle"), text(menu.title))
+            .set(QStringLiteral("AXSelected"), Value::boolean(false))
+            .set(QStringLiteral("AXEnabled"), Value::boolean(true));
+        addAction(owner, QStringLiteral("AXPress"), [this, owner] { pressMenuOwner(owner); });
+        addAction(owner, QStringLiteral("AXCancel"), [this] { closeMenus(0); });
+        bar->addChild(item);
+        buildMenu(owner, menu.items, QRectF(x, menuBarHeight, menuWidth, 0));
+        x += barItemWidth;
+    }
+    refreshUndo();
+}
+
+void SimulatedLogic::buildMenu(const QString& owner, const std::vector<MenuItem>& items, QRectF frame) {
+    frame.setHeight(8 + itemHeight * double(items.size()));
+    const QString menuHandle = owner + QStringLiteral("/menu");
+    const NodePtr menu = make(menuHandle, QStringLiteral("AXMenu"), frame);
+    nodes_.value(owner)->addChild(menu);
+    menuFrames_.insert(owner, frame);
+    QStringList handles;
+    double y = frame.top() + 4;
+    for (const MenuItem& item : items) {
+        const QString handle = handleOf(owner, item.id);
+        const QRectF itemFrame(frame.left(), y, frame.width(), itemHeight);
+        const NodePtr node = make(handle, QStringLiteral("AXMenuItem"), itemFrame);
+        node->set(QStringLiteral("AXTitle"), item.text ? text(*item.text) : project_.name)
+            .set(QStringLiteral("AXEnabled"), Value::boolean(true))
+            .set(QStringLiteral("AXSelected"), Value::boolean(false));
+        if (!item.key.isEmpty())
+            node->set(QStringLiteral("AXMenuItemCmdChar"), item.key)
+                .set(QStringLiteral("AXMenuItemCmdModifiers"), Value::integer(item.modifiers));
+        menu->addChild(node);
+        if (item.submenu.empty()) {
+            // "menu/edit/undo" runs "edit/undo".
+            commands_.insert(handle, handle.mid(5));
+            addAction(handle, QStringLiteral("AXPress"), [this, handle] { runCommand(commands_.value(handle)); });
+        } else {
+            addAction(handle, QStringLiteral("AXPress"), [this, handle] { pressMenuOwner(handle); });
+            buildMenu(handle, item.submenu, QRectF(frame.right(), y - 4, menuWidth, 0));
+        }
+        handles.append(handle);
+        y += itemHeight;
+    }
+    menuItems_.insert(owner, handles);
+}
+
+void SimulatedLogic::refreshUndo() {
+    const NodePtr undo = nodes_.value(QStringLiteral("menu/edit/undo"));
+    const QString last = project_.undoHistory.isEmpty() ? QString() : project_.undoHistory.last().action;
+    undo->set(QStringLiteral("AXTitle"), last.isEmpty() ? text(Text::undo) : text(Text::undo) + u' ' + last)
+        .set(QStringLiteral("AXEnabled"), Value::boolean(!project_.undoHistory.isEmpty()));
+    applyFaults();
+}
+
+void SimulatedLogic::buildMainWindow() {
+    const QRectF frame = project_.mainWindow;
+    const NodePtr window = make(QStringLiteral("window/main"), QStringLiteral("AXWindow"), frame);
+    window->set(QStringLiteral("AXSubrole"), "AXStandardWindow")
+        .set(QStringLiteral("AXTitle"), project_.name + QStringLiteral(" - ") + text(Text::tracks))
+        .set(QStringLiteral("AXMain"), Value::boolean(true))
+        .setSettable(QStringLiteral("AXMain"));
+    addAction(QStringLiteral("window/main"), QStringLiteral("AXRaise"), [] {});
+    application_->root()->addChild(window);
+
+    const QPointF origin = frame.topLeft();
+    const NodePtr close = make(QStringLiteral("window/main/close"), QStringLiteral("AXButton"),
+                               QRectF(origin + QPointF(8, 6), QSizeF(14, 14)));
+    close->set(QStringLiteral("AXSubrole"), "AXCloseButton");
+    addAction(QStringLiteral("window/main/close"), QStringLiteral("AXPress"), [] {});
+    window->addChild(close);
+
+    const NodePtr controlBar = make(QStringLiteral("controlBar"), QStringLiteral("AXToolbar"),
+                                    QRectF(origin + QPointF(0, 28), QSizeF(frame.width(), 52)));
+    controlBar->set(QStringLiteral("AXDescription"), text(Text::controlBar));
+    window->addChild(controlBar);
+    const NodePtr library = make(QStringLiteral("controlBar/libraryButton"), QStringLiteral("AXCheckBox"),
+                                 QRectF(origin + QPointF(10, 40), QSizeF(28, 28)));
+    library->set(QStringLiteral("AXIdentifier"), "controlBar/libraryButton")
+        .set(QStringLiteral("AXDescription"), text(Text::library))
+        .set(QStringLiteral("AXValue"), Value::integer(project_.browserShown ? 1 : 0));
+    addAction(QStringLiteral("controlBar/libraryButton"), QStringLiteral("AXPress"),
+              [this] { runCommand(QStringLiteral("view/showLibrary")); });
+    controlBar->addChild(library);
+
+    const QRectF inspectorFrame(origin + QPointF(0, 80), QSizeF(240, frame.height() - 80));
+    const NodePtr inspector = make(QStringLiteral("inspector"), QStringLiteral("AXGroup"), inspectorFrame);
+    inspector->set(QStringLiteral("AXDescription"), text(Text::inspector));
+    window->addChild(inspector);
+    inspector->addChild(make(QStringLiteral("inspector/strips"), QStringLiteral("AXLayoutArea"), inspectorFrame));
+
+    const QRectF areaFrame(origin + QPointF(240, 80), QSizeF(frame.width() - 540, frame.height() - 80));
+    const NodePtr area = make(QStringLiteral("tracksArea"), QStringLiteral("AXGroup"), areaFrame);
+    area->set(QStringLiteral("AXDescription"), text(Text::tracksArea));
+    window->addChild(area);
+    const NodePtr pane = make(QStringLiteral("tracksPane"), QStringLiteral("AXGroup"), areaFrame);
+    pane->set(QStringLiteral("AXDescription"), text(Text::tracks))
+        .setGetter(QStringLiteral("AXFocused"),
+                   [this](const Node&) -> std::optional<Value> {
+                       std::lock_guard lock(mutex_);
+                       return Value::boolean(focus_ == QLatin1String("tracksPane"));
+                   })
+        .setSettable(QStringLiteral("AXFocused"), [this](Node&, const Value& value) {
+            const auto flag = value.asBoolean();
+            if (!flag)
+                return Error::IllegalArgument;
+            std::lock_guard lock(mutex_);
+            if (*flag)
+                focus_ = QStringLiteral("tracksPane");
+            else if (focus_ == QLatin1String("tracksPane"))
+                focus_.clear();
+            record(QStringLiteral("focus %1").arg(focus_));
+            return Error::Success;
+        });
+    area->addChild(pane);
+
+    layoutHeaders();
+    buildStrip();
+    buildBrowser();
+}
+
+void SimulatedLogic::layoutHeaders() {
+    // Headers of tracks that are gone leave the tree for good.
+    for (auto header = headers_.begin(); header != headers_.end();) {
+        if (project_.track(header.key())) {
+            ++header;
+            continue;
+        }
+        header.value()->removeFromParent();
+        const QString prefix = QStringLiteral("track/%1/").arg(header.key());
+        for (auto named = nodes_.begin(); named != nodes_.end();)
+            named = named.key().startsWith(prefix) ? nodes_.erase(named) : std::next(named);
+        header = headers_.erase(header);
+    }
+    const QList<int> visible = project_.visibleTracks();
+    for (const LogicProject::Track& track : std::as_const(project_.tracks))
+        updateHeader(track);
+    if (visible != shownHeaders_) {
+        const NodePtr pane = nodes_.value(QStringLiteral("tracksPane"));
+        pane->removeAllChildren();
+        for (int number : visible)
+            pane->addChild(headers_.value(number));
+        shownHeaders_ = visible;
+    }
+    applyFaults();
+}
+
+void SimulatedLogic::updateHeader(const LogicProject::Track& track) {
+    const QString prefix = QStringLiteral("track/%1/").arg(track.number);
+    NodePtr header = headers_.value(track.number);
+    if (!header) {
+        header = make(prefix + QStringLiteral("header"), QStringLiteral("AXLayoutItem"));
+        const struct {
+            const char* id;
+            const char* role;
+        } parts[] = {
+            {"radio", "AXRadioButton"}, {"name", "AXTextField"}, {"mute", "AXCheckBox"}, {"solo", "AXCheckBox"}};
+        for (const auto& part : parts)
+            header->addChild(make(prefix + QLatin1String(part.id), QString::fromLatin1(part.role)));
+        const int number = track.number;
+        addAction(prefix + QStringLiteral("radio"), QStringLiteral("AXPress"), [this, number] { select(number); });
+        nodes_.value(prefix + QStringLiteral("mute"))->set(QStringLiteral("AXDescription"), text(Text::mute));
+        nodes_.value(prefix + QStringLiteral("solo"))->set(QStringLiteral("AXDescription"), text(Text::solo));
+        for (const char* toggle : {"mute", "solo"})
+            nodes_.value(prefix + QLatin1String(toggle))->set(QStringLiteral("AXValue"), Value::integer(0));
+        if (track.kind == Kind::stack) {
+            header->addChild(make(prefix + QStringLiteral("triangle"), QStringLiteral("AXDisclosureTriangle")));
+            addAction(prefix + QStringLiteral("triangle"), QStringLiteral("AXPress"),
+                      [this, number] { toggleStack(number); });
+        }
+        headers_.insert(track.number, header);
+    }
+    // Members of a stack sit indented below it.
+    double indent = 0;
+    for (const LogicProject::Track& stack : std::as_const(project_.tracks))
+        if (stack.members.contains(track.number))
+            indent = 16;
+    const qsizetype row = project_.visibleTracks().indexOf(track.number);
+    const QRectF area = project_.mainWindow.adjusted(240, 80, 0, 0);
+    const QRectF frame(area.left() + 8 + indent, area.top() + 8 + headerHeight * double(std::max<qsizetype>(row, 0)),
+                       headerWidth - indent, headerHeight - 2);
+    const bool selected = project_.selected == track.number;
+    header->set(QStringLiteral("AXPosition"), Value::point(frame.topLeft()))
+        .set(QStringLiteral("AXSize"), Value::size(frame.size()))
+        .set(QStringLiteral("AXSelected"), Value::boolean(selected))
+        .set(QStringLiteral("AXDescription"), text(Text::trackHeader).arg(track.number).arg(track.name));
+    const auto place = [&](const char* part, QRectF partFrame) {
+        nodes_.value(prefix + QLatin1String(part))
+            ->set(QStringLiteral("AXPosition"), Value::point(partFrame.topLeft()))
+            .set(QStringLiteral("AXSize"), Value::size(partFrame.size()));
+    };
+    place("radio", QRectF(frame.left() + 4, frame.top() + 14, 18, 18));
+    place("name", QRectF(frame.left() + 40, frame.top() + 4, 140, 18));
+    place("mute", QRectF(frame.left() + 40, frame.top() + 24, 18, 18));
+    place("solo", QRectF(frame.left() + 62, frame.top() + 24, 18, 18));
+    nodes_.value(prefix + QStringLiteral("radio"))->set(QStringLiteral("AXValue"), selected ? "1" : "0");
+    nodes_.value(prefix + QStringLiteral("name"))
+        ->set(QStringLiteral("AXDescription"), track.name)
+        .set(QStringLiteral("AXValue"), track.name);
+    if (track.kind == Kind::stack) {
+        place("triangle", QRectF(frame.left() + 24, frame.top() + 14, 14, 14));
+        nodes_.value(prefix + QStringLiteral("triangle"))->set(QStringLiteral("AXValue"), track.expanded ? "1" : "0");
+    }
+}
+
+void SimulatedLogic::buildStrip() {
+    // Logic draws the strip anew at each change of selection: a new element every time.
+    if (const NodePtr old = nodes_.value(QStringLiteral("inspector/strip")))
+        old->removeFromParent();
+    for (auto named = nodes_.begin(); named != nodes_.end();)
+        named = named.key().startsWith(QLatin1String("inspector/strip/")) ? nodes_.erase(named) : std::next(named);
+    nodes_.remove(QStringLiteral("inspector/strip"));
+    const LogicProject::Track* track = project_.track(project_.selected);
+    if (!track)
+        return;
+    const QRectF area = project_.mainWindow.adjusted(0, 80, 0, 0);
+    const QRectF frame(area.left() + 4, area.top() + 8, 110, area.height() - 16);
+    const NodePtr strip = make(QStringLiteral("inspector/strip"), QStringLiteral("AXLayoutItem"), frame);
+    strip->set(QStringLiteral("AXDescription"), track->name)
+        .set(QStringLiteral("AXHelp"), text(Text::leftInspectorStrip));
+    double y = frame.top() + 60;
+    const auto slot = [&](const QString& handle, const QString& plugin, Text emptyText) {
+        const QRectF slotFrame(frame.left() + 5, y, 100, slotHeight - 2);
+        y += slotHeight;
+        if (plugin.isEmpty()) {
+            const NodePtr button = make(handle, QStringLiteral("AXButton"), slotFrame);
+            button->set(QStringLiteral("AXDescription"), text(emptyText));
+            addAction(handle, QStringLiteral("AXPress"), [] {});
+            return strip->addChild(button);
+        }
+        const NodePtr group = make(handle, QStringLiteral("AXGroup"), slotFrame);
+        group->set(QStringLiteral("AXDescription"), plugin);
+        const struct {
+            const char* id;
+            const char* role;
+            Text text;
+            double x;
+            double width;
+        } parts[] = {{"bypass", "AXCheckBox", Text::bypass, 0, 14},
+                     {"open", "AXButton", Text::open, 14, 72},
+                     {"list", "AXButton", Text::list, 86, 14}};
+        for (const auto& part : parts) {
+            const QString partHandle = handle + u'/' + QLatin1String(part.id);
+            const NodePtr control =
+                make(partHandle, QString::fromLatin1(part.role),
+                     QRectF(slotFrame.left() + part.x, slotFrame.top(), part.width, slotFrame.height()));
+            control->set(QStringLiteral("AXDescription"), text(part.text));
+            if (part.text == Text::open)
+                control->set(QStringLiteral("AXTitle"), plugin);
+            addAction(partHandle, QStringLiteral("AXPress"), [] {});
+            group->addChild(control);
+        }
+        return strip->addChild(group);
+    };
+    const LogicProject::Strip& content = track->strip;
+    if (track->kind == Kind::softwareInstrument) {
+        for (qsizetype index = 0; index <= content.midiFx.size(); ++index)
+            slot(QStringLiteral("inspector/strip/midiFx/%1").arg(index), content.midiFx.value(index),
+                 Text::emptyMIDIFXSlot);
+        slot(QStringLiteral("inspector/strip/instrument"), content.instrument, Text::instrumentSlot);
+    } else if (track->kind != Kind::stack) {
+        const QRectF inputFrame(frame.left() + 5, y, 80, slotHeight - 2);
+        const NodePtr input = make(QStringLiteral("inspector/strip/input"), QStringLiteral("AXButton"), inputFrame);
+        input->set(QStringLiteral("AXDescription"), text(Text::input))
+            .set(QStringLiteral("AXHelp"), text(Text::inputSlot));
+        strip->addChild(input);
+        const NodePtr format = make(QStringLiteral("inspector/strip/format"), QStringLiteral("AXButton"),
+                                    QRectF(inputFrame.right() + 2, y, 16, slotHeight - 2));
+        format->set(QStringLiteral("AXDescription"), text(Text::inputFormat))
+            .set(QStringLiteral("AXValue"),
+                 text(content.input == LogicProject::Input::mono ? Text::mono : Text::stereo));
+        addAction(QStringLiteral("inspector/strip/format"), QStringLiteral("AXPress"), [] {});
+        strip->addChild(format);
+        y += slotHeight;
+    }
+    for (qsizetype index = 0; index <= content.audioFx.size(); ++index)
+        slot(QStringLiteral("inspector/strip/audioFx/%1").arg(index), content.audioFx.value(index),
+             Text::emptyAudioFXSlot);
+    nodes_.value(QStringLiteral("inspector/strips"))->addChild(strip);
+    applyFaults();
+}
+
+void SimulatedLogic::buildBrowser() {
+    const NodePtr window = nodes_.value(QStringLiteral("window/main"));
+    if (!project_.browserShown) {
+        if (const NodePtr browser = nodes_.take(QStringLiteral("browser")))
+            browser->removeFromParent();
+        return;
+    }
+    if (nodes_.contains(QStringLiteral("browser")))
+        return;
+    const QRectF main = project_.mainWindow;
+    const NodePtr browser = make(QStringLiteral("browser"), QStringLiteral("AXGroup"),
+                                 QRectF(main.right() - 300, main.top() + 80, 300, main.height() - 80));
+    browser->set(QStringLiteral("AXDescription"), text(Text::library));
+    browser->addChild(Node::make(QStringLiteral("AXButton")))
+        ->set(QStringLiteral("AXIdentifier"), "replaceOnSelectionButton");
+    window->addChild(browser);
+    applyFaults();
+}
+
+void SimulatedLogic::pressMenuOwner(const QString& owner) {
+    if (nodes_.contains(QStringLiteral("dialog")))
+        return;
+    after(menuDelay_, [this, owner] {
+        if (openMenus_.contains(owner))
+            return;
+        // A bar item replaces whatever is open; a submenu opens over its own menu.
+        const qsizetype parent = openMenus_.indexOf(owner.section(u'/', 0, -2));
+        closeMenus(parent < 0 ? 0 : parent + 1);
+        openMenu(owner);
+    });
+}
+
+void SimulatedLogic::openMenu(const QString& owner) {
+    openMenus_.append(owner);
+    nodes_.value(owner)->set(QStringLiteral("AXSelected"), Value::boolean(true));
+    record(QStringLiteral("menu open %1").arg(owner));
+}
+
+void SimulatedLogic::closeMenus(qsizetype keep) {
+    while (openMenus_.size() > keep) {
+        const QString owner = openMenus_.takeLast();
+        nodes_.value(owner)->set(QStringLiteral("AXSelected"), Value::boolean(false));
+        record(QStringLiteral("menu close %1").arg(owner));
+    }
+}
+
+void SimulatedLogic::runCommand(const QString& command) {
+    if (nodes_.contains(QStringLiteral("dialog")))
+        return;
+    closeMenus(0);
+    if (command == QLatin1String("edit/undo") && project_.undoHistory.isEmpty())
+        return;
+    record(QStringLiteral("command %1").arg(command));
+    if (command == QLatin1String("edit/undo")) {
+        undo();
+    } else if (command == QLatin1String("view/showLibrary")) {
+        project_.browserShown = !project_.browserShown;
+        nodes_.value(QStringLiteral("controlBar/libraryButton"))
+            ->set(QStringLiteral("AXValue"), Value::integer(project_.browserShown ? 1 : 0));
+        buildBrowser();
+        changed();
+    } else if (command == QLatin1String("mix/showMixer") || command == QLatin1String("window/openMixer")) {
+        project_.mixerShown = true;
+        changed();
+    } else if (command == QLatin1String("logic/quit")) {
+        quit();
+    }
+}
+
+void SimulatedLogic::select(int number) {
+    if (number == project_.selected || !project_.track(number))
+        return;
+    project_.selected = number;
+    record(QStringLiteral("select %1").arg(number));
+    layoutHeaders();
+    buildStrip();
+    changed();
+}
+
+void SimulatedLogic::toggleStack(int number) {
+    LogicProject::Track* stack = project_.track(number);
+    if (!stack || stack->kind != Kind::stack)
+        return;
+    stack->expanded = !stack->expanded;
+    record(QStringLiteral("stack %1 %2").arg(number).arg(stack->expanded ? "expanded" : "collapsed"));
+    // A member hidden with its stack cannot stay selected.
+    if (!project_.visibleTracks().contains(project_.selected))
+        project_.selected = number;
+    layoutHeaders();
+    buildStrip();
+    changed();
+}
+
+void SimulatedLogic::undo() {
+    const LogicProject::UndoEntry entry = project_.undoHistory.takeLast();
+    record(QStringLiteral("undo %1").arg(entry.action));
+    if (entry.tracksBefore) {
+        project_.tracks = *entry.tracksBefore;
+        if (!project_.track(project_.selected))
+            project_.selected = project_.tracks.isEmpty() ? 0 : project_.tracks.first().number;
+        layoutHeaders();
+        buildStrip();
+    }
+    refreshUndo();
+    changed();
+}
+
+bool SimulatedLogic::tracksFocused() const {
+    return focus_ == QLatin1String("tracksPane") ||
+           (focus_.startsWith(QLatin1String("track/")) && nodes_.contains(focus_));
+}
+
+void SimulatedLogic::handleKey(quint16 keyCode, quint64 flags) {
+    const quint64 modifiers =
+        flags & (MacKeyCodes::shift | MacKeyCodes::control | MacKeyCodes::option | MacKeyCodes::command);
+    if (keyCode == MacKeyCodes::escape) {
+        if (nodes_.contains(QStringLiteral("dialog")))
+            answerDialog(false);
+        else if (!openMenus_.isEmpty())
+            closeMenus(openMenus_.size() - 1);
+        return;
+    }
+    if (nodes_.contains(QStringLiteral("dialog")) || !openMenus_.isEmpty())
+        return;
+    if (keyCode == MacKeyCodes::z && modifiers == MacKeyCodes::command) {
+        runCommand(QStringLiteral("edit/undo"));
+        return;
+    }
+    if ((keyCode == MacKeyCodes::upArrow || keyCode == MacKeyCodes::downArrow) && modifiers == 0 && tracksFocused()) {
+        const QList<int> visible = project_.visibleTracks();
+        const qsizetype at = visible.indexOf(project_.selected);
+        const qsizetype next = at < 0 ? 0 : at + (keyCode == MacKeyCodes::downArrow ? 1 : -1);
+        if (next >= 0 && next < visible.size())
+            select(visible[next]);
+    }
+}
+
+void SimulatedLogic::receiveKey(quint16 keyCode, quint64 flags, bool down) {
+    runDueReactions();
+    std::lock_guard lock(mutex_);
+    if (quit_)
+        return;
+    record(QStringLiteral("key %1 %2 0x%3").arg(down ? "down" : "up").arg(keyCode).arg(flags, 0, 16));
+    if (down)
+        after(keyLatency_, [this, keyCode, flags] { handleKey(keyCode, flags); });
+    runDueReactions();
+}
+
+QString SimulatedLogic::hitTest(QPointF point) const {
+    // Open menus first, innermost first.
+    for (auto owner = openMenus_.crbegin(); owner != openMenus_.crend(); ++owner) {
+        if (!menuFrames_.value(*owner).contains(point))
+            continue;
+        for (const QString& item : menuItems_.value(*owner)) {
+            const NodePtr node = nodes_.value(item);
+            const auto position = node->value(QStringLiteral("AXPosition"))->asPoint();
+            const auto size = node->value(QStringLiteral("AXSize"))->asSize();
+            if (!hidden_.contains(item) && QRectF(*position, *size).contains(point))
+                return item;
+        }
+        return *owner + QStringLiteral("/menu");
+    }
+    if (QRectF(0, 0, screenWidth, menuBarHeight).contains(point)) {
+        const auto index = qsizetype(point.x() / barItemWidth);
+        if (frontmost_ && index < qsizetype(menus().size()))
+            return QStringLiteral("menu/") + menus()[size_t(index)].id;
+        return openMenus_.isEmpty() ? QString() : QStringLiteral("outside");
+    }
+    if (!openMenus_.isEmpty())
+        return QStringLiteral("outside");
+    const auto frameOf = [this](const QString& handle) -> std::optional<QRectF> {
+        const NodePtr node = nodes_.value(handle);
+        if (!node || hidden_.contains(handle))
+            return std::nullopt;
+        const auto position = node->value(QStringLiteral("AXPosition"));
+        const auto size = node->value(QStringLiteral("AXSize"));
+        if (!position || !size)
+            return std::nullopt;
+        return QRectF(*position->asPoint(), *size->asSize());
+    };
+    if (nodes_.contains(QStringLiteral("dialog"))) {
+        for (const char* button : {"dialog/ok", "dialog/cancel"})
+            if (const auto frame = frameOf(QLatin1String(button)); frame && frame->contains(point))
+                return QLatin1String(button);
+        if (frameOf(QStringLiteral("dialog")).value_or(QRectF()).contains(point))
+            return QStringLiteral("dialog");
+        // The modal dialog takes every click on Logic's windows and does nothing with it.
+        return project_.mainWindow.contains(point) ? QStringLiteral("blocked") : QString();
+    }
+    if (!project_.mainWindow.contains(point))
+        return {};
+    for (int number : shownHeaders_) {
+        const QString prefix = QStringLiteral("track/%1/").arg(number);
+        if (const auto triangle = frameOf(prefix + QStringLiteral("triangle")); triangle && triangle->contains(point))
+            return prefix + QStringLiteral("triangle");
+        if (const auto header = frameOf(prefix + QStringLiteral("header")); header && header->contains(point))
+            return prefix + QStringLiteral("header");
+    }
+    if (const auto library = frameOf(QStringLiteral("controlBar/libraryButton")); library && library->contains(point))
+        return QStringLiteral("controlBar/libraryButton");
+    return QStringLiteral("window/main");
+}
+
+void SimulatedLogic::click(const QString& target) {
+    record(QStringLiteral("click %1").arg(target));
+    if (target == QLatin1String("outside")) {
+        closeMenus(0);
+    } else if (target.startsWith(QLatin1String("menu/"))) {
+        // A click on the title of the menu that is open closes it.
+        if (!openMenus_.isEmpty() && openMenus_.first() == target)
+            closeMenus(0);
+        else if (commands_.contains(target))
+            runCommand(commands_.value(target));
+        else if (menuItems_.contains(target))
+            pressMenuOwner(target);
+    } else if (target == QLatin1String("dialog/ok") || target == QLatin1String("dialog/cancel")) {
+        answerDialog(target == QLatin1String("dialog/ok"));
+    } else if (target.endsWith(QLatin1String("/triangle"))) {
+        toggleStack(target.section(u'/', 1, 1).toInt());
+    } else if (target.endsWith(QLatin1String("/header"))) {
+        focus_ = QStringLiteral("tracksPane");
+        select(target.section(u'/', 1, 1).toInt());
+    } else if (target == QLatin1String("controlBar/libraryButton")) {
+        runCommand(QStringLiteral("view/showLibrary"));
+    }
+}
+
+bool SimulatedLogic::offerMouse(Mouse kind, QPointF point, bool frontmostOnly) {
+    runDueReactions();
+    std::lock_guard lock(mutex_);
+    if (quit_ || (frontmostOnly && !frontmost_))
+        return false;
+    const QString target = hitTest(point);
+    if (target.isEmpty())
+        return false;
+    static const char* const kinds[] = {"", "leftDown", "leftUp", "moved"};
+    record(QStringLiteral("mouse %1 %2,%3").arg(kinds[int(kind)]).arg(point.x()).arg(point.y()));
+    if (kind == Mouse::LeftDown) {
+        pressedTarget_ = target;
+    } else if (kind == Mouse::LeftUp) {
+        // A click is a press and a release on the same element.
+        if (target == pressedTarget_)
+            click(target);
+        pressedTarget_.clear();
+    }
+    return true;
+}
+
+} // namespace orvane::sim::logic

@@ -1,0 +1,171 @@
+#pragma once
+// The simulated Logic Pro in process: its project, the accessibility tree Logic shows for it,
+// the input it takes (an InputReceiver) and what it does in answer. Reactions that take time
+// (a menu opening, a key's latency) are scheduled on the injected clock and run when due: before
+// each accessibility request and each input, so that on a VirtualClock a driver's waits cost no
+// real time. Tests name elements by handle ("track/2/header", "menu/edit/undo") and script
+// faults through them. Safe from any thread.
+//
+// Handles: "menuBar"; "menu/<menu>" (a bar item), "menu/<menu>/menu", "menu/<menu>/<item>",
+// "menu/<menu>/<item>/menu" and "menu/<menu>/<item>/<sub>" for a submenu; "window/main",
+// "window/main/close", "controlBar", "controlBar/libraryButton", "tracksArea", "tracksPane",
+// "track/<n>/header" with "/radio", "/name", "/mute", "/solo", "/triangle"; "inspector",
+// "inspector/strips", "inspector/strip" with "/midiFx/<i>", "/instrument", "/audioFx/<i>",
+// "/input", "/format"; "browser"; "dialog", "dialog/ok", "dialog/cancel".
+
+#include "platform/Clock.h"
+#include "platform/InputReceiver.h"
+#include "platform/ax/Error.h"
+#include "sim/logic/LogicProject.h"
+
+#include <QHash>
+#include <QPointF>
+#include <QRectF>
+#include <QSet>
+#include <QStringList>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <vector>
+
+namespace orvane::platform::ax {
+class Application;
+class Node;
+} // namespace orvane::platform::ax
+
+namespace orvane::sim::logic {
+
+class SimulatedLogic : public platform::InputReceiver {
+public:
+    using Duration = platform::Clock::Duration;
+
+    // The screen's width, over which the menu bar spans.
+    static constexpr double screenWidth = 2560;
+    static constexpr double menuBarHeight = 24;
+
+    SimulatedLogic(LogicProject project, qint32 pid, platform::Clock& clock);
+    ~SimulatedLogic() override;
+
+    std::shared_ptr<platform::ax::Application> application() const;
+    qint32 pid() const;
+    LogicProject project() const;
+    // Runs after each change of the project (selection, stacks, panels, undo), under the
+    // simulation's lock, with the project as it now is.
+    void setOnChange(std::function<void(const LogicProject&)> onChange);
+
+    // Runs `reaction` once `delay` has passed on the clock, at the first request or input after.
+    void after(Duration delay, std::function<void()> reaction);
+    // Runs every reaction that is due, in the order they fall due.
+    void runDueReactions();
+    // How long a pressed menu takes to open (300 ms by default) and a key to take effect (none).
+    void setMenuDelay(Duration delay);
+    void setKeyLatency(Duration latency);
+
+    // The element of a handle, null when there is none (or it is hidden).
+    std::shared_ptr<platform::ax::Node> node(const QString& handle) const;
+    // The owners of the open menus (bar items, then submenu items), outermost first.
+    QStringList openMenus() const;
+    // The handle of the element with keyboard focus, empty when none has it.
+    QString focus() const;
+    void setFocus(const QString& handle);
+
+    // Faults. A hidden element leaves the tree, and stays out when its part is drawn again; a
+    // renamed one shows `text` as its title (its description when it has no title).
+    void hide(const QString& handle);
+    void rename(const QString& handle, const QString& text);
+    // How long requests to the element take (none: as the application's); an empty handle sets
+    // the whole application's. Longer than a request's time-out is a hung reply.
+    void setResponseTime(const QString& handle, std::optional<Duration> duration);
+    // `action` on the element answers `error` and does nothing.
+    void refuseAction(const QString& handle, const QString& action, platform::ax::Error error);
+    // A modal dialog in front of the main window until answered: clicks elsewhere and menu
+    // presses do nothing, Escape presses its Cancel button.
+    void showDialog(const QString& message);
+    void answerDialog(bool ok);
+    bool dialogShown() const;
+    // The application quits: every request fails as a quit application's, input is refused.
+    void quit();
+
+    // What reached it and what it did, in order: "key down 125 0x0", "mouse leftUp 1300,120",
+    // "press menu/edit/undo AXPress", "command edit/undo", "undo <action>", "select 2"…
+    QStringList log() const;
+
+    void receiveKey(quint16 keyCode, quint64 flags, bool down) override;
+    bool offerMouse(Mouse kind, QPointF point, bool frontmostOnly) override;
+
+    SimulatedLogic(const SimulatedLogic&) = delete;
+    SimulatedLogic& operator=(const SimulatedLogic&) = delete;
+
+private:
+    struct MenuItem;
+    struct Menu;
+
+    using NodePtr = std::shared_ptr<platform::ax::Node>;
+
+    // The menu bar's menus, in its order.
+    static const std::vector<Menu>& menus();
+
+    QString text(LogicTexts::Text text) const;
+    NodePtr make(const QString& handle, const QString& role, const QRectF& frame = {});
+    // Adds `name` to the node of `handle`: it answers a refusal when one is scripted, else logs
+    // the press and runs `run` under the simulation's lock.
+    void addAction(const QString& handle, const QString& name, std::function<void()> run);
+    void applyFaults();
+    void record(const QString& entry);
+    void changed();
+
+    void buildMenuBar();
+    void buildMenu(const QString& owner, const std::vector<MenuItem>& items, QRectF frame);
+    void buildMainWindow();
+    void layoutHeaders();
+    void updateHeader(const LogicProject::Track& track);
+    void buildStrip();
+    void buildBrowser();
+    void refreshUndo();
+
+    void pressMenuOwner(const QString& owner);
+    void openMenu(const QString& owner);
+    void closeMenus(qsizetype keep);
+    void runCommand(const QString& command);
+    void select(int number);
+    void toggleStack(int number);
+    void undo();
+    void handleKey(quint16 keyCode, quint64 flags);
+    bool tracksFocused() const;
+    // What a click at `point` falls on, as a handle; "outside" when a menu is open and the point
+    // is in none, empty when the point is in none of its windows.
+    QString hitTest(QPointF point) const;
+    void click(const QString& target);
+
+    mutable std::recursive_mutex mutex_;
+    platform::Clock& clock_;
+    const qint32 pid_;
+    LogicProject project_;
+    std::shared_ptr<platform::ax::Application> application_;
+    QHash<QString, NodePtr> nodes_;
+    // Commands of the menu items, by handle; the submenus' items, by their owner's handle.
+    QHash<QString, QString> commands_;
+    QHash<QString, QRectF> menuFrames_;
+    QHash<QString, QStringList> menuItems_;
+    QHash<int, NodePtr> headers_;
+    QList<int> shownHeaders_;
+    QStringList openMenus_;
+    QString focus_ = QStringLiteral("tracksPane");
+    bool frontmost_ = true;
+    bool quit_ = false;
+    QString pressedTarget_;
+    Duration menuDelay_;
+    Duration keyLatency_{0};
+    std::multimap<platform::Clock::TimePoint, std::function<void()>> reactions_;
+    QSet<QString> hidden_;
+    QHash<QString, QString> renamed_;
+    QHash<QString, std::optional<Duration>> responseTimes_;
+    QHash<QString, platform::ax::Error> refusals_;
+    QStringList log_;
+    std::function<void(const LogicProject&)> onChange_;
+};
+
+} // namespace orvane::sim::logic

@@ -1,0 +1,72 @@
+// The simulated Logic program's arguments and where its interface language comes from.
+
+#include "sim/logic/LogicOptions.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace orvane::sim::logic;
+using Language = LogicTexts::Language;
+
+namespace {
+
+class LogicOptionsTest : public ::testing::Test {
+protected:
+    void writePreferences(const QByteArray& languages) {
+        ASSERT_TRUE(QDir(home.path()).mkpath("Library/Preferences"));
+        QFile file(home.filePath("Library/Preferences/com.apple.logic10.plist"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(R"(<?xml version="1.0" encoding="UTF-8"?>
+<plist version="1.0"><dict><key>AppleLanguages</key><array>)" +
+                   languages + "</array></dict></plist>");
+    }
+    std::optional<LogicOptions> parse(const QStringList& arguments, const QString& locale = "pt_BR") {
+        error.clear();
+        return LogicOptions::parse(arguments, home.path(), locale, &error);
+    }
+
+    QTemporaryDir home;
+    QString error;
+};
+
+TEST_F(LogicOptionsTest, TheLanguageComesFromTheArgumentThePreferencesOrTheSystem) {
+    EXPECT_EQ(parse({})->project.language, Language::en);
+    EXPECT_EQ(parse({}, "de_AT")->project.language, Language::de);
+    writePreferences("<string>pt-PT</string><string>es-ES</string><string>fr-FR</string>");
+    EXPECT_EQ(parse({}, "de_AT")->project.language, Language::es);
+    EXPECT_EQ(parse({"--language", "it"}, "de_AT")->project.language, Language::it);
+}
+
+TEST_F(LogicOptionsTest, OpensTheProjectItIsGivenElseTheDemo) {
+    const auto demo = parse({"--state-file", "/tmp/state.json"});
+    ASSERT_TRUE(demo);
+    EXPECT_EQ(demo->project.name, "Démo");
+    EXPECT_EQ(demo->stateFile, "/tmp/state.json");
+    QFile file(home.filePath("song.json"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(R"({"name": "Chanson", "language": "fr", "tracks": [{"number": 1}]})");
+    file.close();
+    const auto song = parse({"--project", file.fileName()});
+    ASSERT_TRUE(song) << error.toStdString();
+    EXPECT_EQ(song->project.name, "Chanson");
+    // The interface language is the program's, whatever the file says.
+    EXPECT_EQ(song->project.language, Language::en);
+}
+
+TEST_F(LogicOptionsTest, ABadArgumentSaysWhy) {
+    const std::pair<QStringList, QString> cases[] = {
+        {{"--verbose"}, "unknown argument --verbose"},
+        {{"--project"}, "--project needs a value"},
+        {{"--language", "pt"}, "--language: expected en, fr, de, es or it"},
+        {{"--project", "/nonexistent/song.json"}, "/nonexistent/song.json: no such file"},
+    };
+    for (const auto& [arguments, message] : cases) {
+        EXPECT_FALSE(parse(arguments));
+        EXPECT_EQ(error, message);
+    }
+}
+
+} // namespace
