@@ -11,7 +11,8 @@
 namespace orvane::platform {
 
 struct AlertRequest {
-    enum class Style { Informational, Warning, Critical };
+    // A question (a name to type, a choice to make) shows the question mark, not a warning.
+    enum class Style { Informational, Warning, Critical, Question };
 
     Style style = Style::Warning;
     QString title;

@@ -14,6 +14,7 @@ std::optional<QString> NamePrompt::ask(const Texts& texts) const {
 
 std::optional<QString> NamePrompt::ask(platform::Prompter& prompter, const Texts& texts) {
     platform::AlertRequest request;
+    request.style = platform::AlertRequest::Style::Question;
     request.title = texts.message;
     request.text = texts.informative;
     request.buttons = {texts.confirm, QStringLiteral("Annuler")};

@@ -79,10 +79,6 @@ void ContentView::dismissCapture() {
     emit captureRequestChanged();
 }
 
-bool ContentView::showsScanProgress() const {
-    return library_.isScanning() && library_.plugins().isEmpty();
-}
-
 int ContentView::hiddenFamilyCount() const {
     if (!hiddenFamilyCount_)
         hiddenFamilyCount_ = library_.hiddenFamilyCount();

@@ -69,8 +69,6 @@ public:
     // The sheet was closed.
     void dismissCapture();
 
-    // The first scan of an empty library runs: the main area shows its progress instead.
-    bool showsScanProgress() const;
     // Families none of whose plug-ins is visible; counted once per change of the library or the
     // hidden items.
     int hiddenFamilyCount() const;

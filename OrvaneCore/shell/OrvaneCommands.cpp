@@ -1,8 +1,8 @@
 #include "OrvaneCore/shell/OrvaneCommands.h"
 
 #include "OrvaneCore/insertion/InsertionCenter.h"
-#include "family/French.h"
 #include "OrvaneCore/model/Orvane.h"
+#include "family/French.h"
 
 namespace orvane {
 
@@ -24,6 +24,10 @@ QList<MenuItem> OrvaneCommands::applicationMenu(std::function<void()> showAbout,
     const QString name = Orvane::appName();
     return {MenuItem::button(aboutTitle(name), std::move(showAbout)), MenuItem::separator(),
             MenuItem::button(QStringLiteral("Quitter ") + name, std::move(quit), {QStringLiteral("Ctrl+Q")})};
+}
+
+QList<MenuItem> OrvaneCommands::fileMenu(std::function<void()> showQuickSearch) {
+    return {MenuItem::button(QStringLiteral("Recherche rapide"), std::move(showQuickSearch), {quickSearchShortcut})};
 }
 
 QList<MenuItem> OrvaneCommands::helpMenu() const {

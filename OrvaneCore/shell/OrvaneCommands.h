@@ -1,6 +1,7 @@
 #pragma once
 // The commands of an edition's main menu, as menu descriptions: the application menu (About,
-// Quit) and the Help menu (the two guides and the journal export). The library window's menu
+// Quit), the File menu (the quick search) and the Help menu (the two guides and the journal
+// export). The library window's menu
 // bar shows them through MenuAdapter.
 
 #include "OrvaneCore/model/HelpDocument.h"
@@ -29,6 +30,10 @@ public:
 
     // About, a separator, then Quit on Ctrl+Q.
     QList<platform::MenuItem> applicationMenu(std::function<void()> showAbout, std::function<void()> quit) const;
+    static inline const QString quickSearchShortcut = QStringLiteral("Ctrl+K");
+
+    // "Recherche rapide" on Ctrl+K.
+    static QList<platform::MenuItem> fileMenu(std::function<void()> showQuickSearch);
     // The user guide (Ctrl+? and F1), the installation guide, a separator, the journal export.
     QList<platform::MenuItem> helpMenu() const;
 

@@ -30,11 +30,8 @@ public:
         layout->setSpacing(16);
 
         auto* icon = new QLabel;
-        const QStyle::StandardPixmap kind =
-            request.style == AlertRequest::Style::Critical  ? QStyle::SP_MessageBoxCritical
-            : request.style == AlertRequest::Style::Warning ? QStyle::SP_MessageBoxWarning
-                                                            : QStyle::SP_MessageBoxInformation;
-        icon->setPixmap(style()->standardIcon(kind).pixmap(48, 48));
+        icon->setObjectName(QStringLiteral("icon"));
+        icon->setPixmap(style()->standardIcon(QtPrompter::iconOf(request.style)).pixmap(48, 48));
         icon->setAlignment(Qt::AlignTop);
         layout->addWidget(icon);
 
@@ -142,6 +139,20 @@ void prepare(QFileDialog& dialog, const QString& title, const QString& message, 
 }
 
 } // namespace
+
+QStyle::StandardPixmap QtPrompter::iconOf(AlertRequest::Style style) {
+    switch (style) {
+    case AlertRequest::Style::Informational:
+        return QStyle::SP_MessageBoxInformation;
+    case AlertRequest::Style::Warning:
+        return QStyle::SP_MessageBoxWarning;
+    case AlertRequest::Style::Critical:
+        return QStyle::SP_MessageBoxCritical;
+    case AlertRequest::Style::Question:
+        return QStyle::SP_MessageBoxQuestion;
+    }
+    return QStyle::SP_MessageBoxWarning;
+}
 
 int QtPrompter::runInFront(QDialog& dialog) {
     dialog.setWindowFlag(Qt::WindowStaysOnTopHint);

@@ -5,6 +5,7 @@
 
 #include "platform/Prompter.h"
 
+#include <QStyle>
 #include <memory>
 
 class QDialog;
@@ -23,6 +24,9 @@ public:
 
     // `path` with ".<first suffix>" added when its file name has no suffix.
     static QString withSuffix(const QString& path, const QStringList& allowedSuffixes);
+
+    // The standard icon an alert of the style shows beside its title.
+    static QStyle::StandardPixmap iconOf(AlertRequest::Style style);
 
     static constexpr int fieldWidth = 260;
     static constexpr int fieldHeight = 24;

@@ -1,5 +1,7 @@
 #include "OrvaneCore/cards/ui/FavoriteSortPickerView.h"
 
+#include "platform/ui/SegmentedButtons.h"
+
 #include <QButtonGroup>
 #include <QHBoxLayout>
 #include <QToolButton>
@@ -30,6 +32,7 @@ FavoriteSortPickerView::FavoriteSortPickerView(const PluginLibrary& library, Fav
             refresh(); // a click on the chosen segment leaves it chosen
         });
     }
+    platform::SegmentedButtons::apply(group->buttons());
     connect(&favorites_, &FavoritesStore::sortModeChanged, this, &FavoriteSortPickerView::refresh);
     refresh();
 }

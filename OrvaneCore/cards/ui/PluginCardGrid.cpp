@@ -10,7 +10,6 @@
 #include "OrvaneCore/favorites/FavoriteGroupsStore.h"
 #include "OrvaneCore/favorites/FavoritesStore.h"
 #include "OrvaneCore/insertion/InsertionCenter.h"
-#include "OrvaneCore/layouts/ui/FormatMergeView.h"
 #include "OrvaneCore/library/HiddenItemsStore.h"
 #include "OrvaneCore/library/PluginVariantStore.h"
 #include "OrvaneCore/model/PluginFormatPreference.h"
@@ -21,9 +20,11 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QHelpEvent>
+#include <QHideEvent>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QScrollBar>
+#include <QShowEvent>
 #include <QToolTip>
 #include <QtMath>
 
@@ -35,33 +36,13 @@ PluginCardGrid::PluginCardGrid(const Collaborators& collaborators, QWidget* pare
       variants_(platform::orShared(collaborators.variants)), formats_(platform::orShared(collaborators.formats)),
       insertion_(platform::orShared(collaborators.insertion)),
       defaults_(collaborators.defaults ? *collaborators.defaults : platform::UserDefaults::standard()),
-      queue_(platform::orShared(collaborators.queue)), menu_(collaborators.menu), showMenu_(collaborators.showMenu),
+      queue_(platform::orShared(collaborators.queue)), showMenu_(collaborators.showMenu),
       startDrag_(collaborators.startDrag),
       pictures_(PluginCardModel::pictureMaxPixel, platform::orShared(collaborators.thumbnails)) {
     // The menu reaches the same stores as the cards.
-    if (!menu_.hidden)
-        menu_.hidden = &hidden_;
-    if (!menu_.favorites)
-        menu_.favorites = &favorites_;
-    if (!menu_.groups)
-        menu_.groups = &groups_;
-    if (!menu_.variants)
-        menu_.variants = &variants_;
-    if (!menu_.formats)
-        menu_.formats = &formats_;
-    if (!menu_.insertion)
-        menu_.insertion = &insertion_;
-    if (!menu_.thumbnails)
-        menu_.thumbnails = collaborators.thumbnails;
-    if (!menu_.openMergePanel) {
-        menu_.openMergePanel = [library = menu_.library, links = menu_.formatLinks,
-                                journal = menu_.insertion](const PluginFamily& card) {
-            if (library && links)
-                FormatMergeView::openPanel(card, *library, *links, *journal);
-            else
-                FormatMergeView::openPanel(card);
-        };
-    }
+    menu_ = PluginContextMenuSource(
+        collaborators.menu, PluginContextMenuSource::viewStores(hidden_, favorites_, groups_, variants_, formats_,
+                                                                insertion_, collaborators.thumbnails));
 
     delegate_ = new PluginCardDelegate({hidden_, favorites_, variants_}, pictures_, this);
     delegate_->setHover([this](int row) { return hover(row); });
@@ -290,7 +271,7 @@ void PluginCardGrid::contextMenuEvent(QContextMenuEvent* event) {
     if (!found || found->second.hit(event->pos()) == PluginCardView::Part::none)
         return;
     const PluginCardModel& model = found->second.model();
-    openMenu(PluginContextMenu::items(model.representative, model.family, menu_), event->globalPos());
+    openMenu(menu_(model.representative, model.family), event->globalPos());
 }
 
 void PluginCardGrid::openMenu(const QList<platform::MenuItem>& items, const QPoint& global) {
@@ -316,6 +297,32 @@ void PluginCardGrid::leaveEvent(QEvent* event) {
 void PluginCardGrid::resizeEvent(QResizeEvent* event) {
     QListView::resizeEvent(event);
     layOutCells();
+}
+
+void PluginCardGrid::hideEvent(QHideEvent* event) {
+    QListView::hideEvent(event);
+    if (event->spontaneous())
+        return; // the window itself went
+    // The first card of the top line in view, even when that line is partly scrolled away.
+    firstInView_ = QString();
+    for (int y = 0; y < gridSize().height(); y += 2) {
+        if (const QModelIndex first = indexAt(QPoint(gridSize().width() / 2, y)); first.isValid()) {
+            firstInView_ = model_.family(first.row()).id;
+            break;
+        }
+    }
+}
+
+void PluginCardGrid::showEvent(QShowEvent* event) {
+    QListView::showEvent(event);
+    if (!firstInView_)
+        return;
+    const QString id = *std::exchange(firstInView_, std::nullopt);
+    executeDelayedItemsLayout();
+    if (const std::optional<int> row = id.isEmpty() ? std::nullopt : model_.row(id))
+        scrollTo(model_.index(*row), QAbstractItemView::PositionAtTop);
+    else
+        verticalScrollBar()->setValue(0);
 }
 
 bool PluginCardGrid::viewportEvent(QEvent* event) {

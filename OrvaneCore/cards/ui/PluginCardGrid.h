@@ -11,6 +11,7 @@
 #include "OrvaneCore/cards/PluginContextMenu.h"
 #include "OrvaneCore/cards/PluginFamilyListModel.h"
 #include "OrvaneCore/cards/ui/PluginCardView.h"
+#include "OrvaneCore/cards/ui/PluginContextMenuSource.h"
 #include "platform/MainQueue.h"
 #include "platform/MenuItem.h"
 #include "platform/UserDefaults.h"
@@ -82,6 +83,11 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
     void leaveEvent(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    // Away (another layout) and back, the grid opens on the card that was first in view, or at
+    // the top when that family is no longer listed; the old offset would point elsewhere once the
+    // list, the card width or touch mode changed meanwhile.
+    void hideEvent(QHideEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     bool viewportEvent(QEvent* event) override;
 
 private:
@@ -108,7 +114,7 @@ private:
     InsertionCenter& insertion_;
     const platform::UserDefaults& defaults_;
     platform::MainQueue& queue_;
-    PluginContextMenu::Collaborators menu_;
+    PluginContextMenuSource menu_;
     std::function<void(const QList<platform::MenuItem>&, const QPoint&)> showMenu_;
     std::function<void(const QString&, const QPixmap&)> startDrag_;
 
@@ -122,6 +128,7 @@ private:
     qreal leavingFrom_ = 0;
     QVariantAnimation hoverAnimation_;
     bool repaintPending_ = false;
+    std::optional<QString> firstInView_; // set while hidden
 };
 
 } // namespace orvane

@@ -1,7 +1,6 @@
 #include "OrvaneCore/layouts/ui/CoverFlowView.h"
 #include "OrvaneCore/cards/FavoriteOrderArrows.h"
 #include "OrvaneCore/cards/Palette.h"
-#include "OrvaneCore/cards/PluginContextMenu.h"
 #include "OrvaneCore/cards/PluginThumbnail.h"
 #include "OrvaneCore/cards/TextStyle.h"
 #include "OrvaneCore/cards/TouchMode.h"
@@ -11,6 +10,7 @@
 #include "OrvaneCore/cards/ui/FamilyFavoriteButtonView.h"
 #include "OrvaneCore/cards/ui/FamilyPickerButton.h"
 #include "OrvaneCore/cards/ui/FavoriteOrderArrowsView.h"
+#include "OrvaneCore/cards/ui/PluginContextMenuSource.h"
 #include "OrvaneCore/cards/ui/PluginDrag.h"
 #include "OrvaneCore/insertion/InsertionCenter.h"
 #include "OrvaneCore/layouts/ui/CoverFlowCard.h"
@@ -27,7 +27,6 @@
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QMenu>
 #include <QPainter>
 #include <QPropertyAnimation>
 #include <QToolTip>
@@ -88,9 +87,7 @@ CoverFlowView::CoverFlowView(Collaborators collaborators, QWidget* parent)
           c_.clock, [this](const AudioPlugin& plugin) { c_.insertion.insert(plugin); },
           [this](bool animated) { centeredChanged(animated); }) {
     if (!c_.contextMenu)
-        c_.contextMenu = [](const AudioPlugin& plugin, const PluginFamily& family) {
-            return PluginContextMenu::items(plugin, family, {});
-        };
+        c_.contextMenu = PluginContextMenuSource();
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);
     setAttribute(Qt::WA_OpaquePaintEvent, false);
@@ -470,9 +467,7 @@ void CoverFlowView::contextMenuEvent(QContextMenuEvent* event) {
     if (!index || !c_.contextMenu)
         return;
     const PluginFamily& family = model_.families()[*index];
-    QMenu menu;
-    platform::MenuAdapter::fill(menu, c_.contextMenu(family.representative(), family));
-    menu.exec(event->globalPos());
+    platform::MenuAdapter::popup(c_.contextMenu(family.representative(), family), event->globalPos(), this);
 }
 
 void CoverFlowView::enterEvent(QEnterEvent* event) {

@@ -47,7 +47,7 @@ public:
         HiddenItemsStore& hidden;
         platform::UserDefaults& defaults;
         platform::Clock& clock;
-        ContextMenu contextMenu{}; // unset: PluginContextMenu on the shared stores
+        ContextMenu contextMenu{}; // unset: PluginContextMenuSource on the shared stores
     };
 
     static constexpr int cardsBeyondView = 2;

@@ -2,7 +2,6 @@
 #include "OrvaneCore/cards/AddToGroupMenu.h"
 #include "OrvaneCore/cards/FavoriteOrderArrows.h"
 #include "OrvaneCore/cards/HiddenBadge.h"
-#include "OrvaneCore/cards/PluginContextMenu.h"
 #include "OrvaneCore/cards/PluginThumbnail.h"
 #include "OrvaneCore/cards/PluginTypeColor.h"
 #include "OrvaneCore/cards/TextStyle.h"
@@ -14,6 +13,7 @@
 #include "OrvaneCore/cards/ui/FamilyFavoriteButtonView.h"
 #include "OrvaneCore/cards/ui/FamilyPickerButton.h"
 #include "OrvaneCore/cards/ui/FavoriteOrderArrowsView.h"
+#include "OrvaneCore/cards/ui/PluginContextMenuSource.h"
 #include "OrvaneCore/cards/ui/PluginDrag.h"
 #include "OrvaneCore/cards/ui/PluginThumbnailPainter.h"
 #include "OrvaneCore/favorites/FavoriteGroupsStore.h"
@@ -86,9 +86,7 @@ constexpr int nameLineCount = 2;
 RackModuleView::RackModuleView(Collaborators collaborators, QWidget* parent)
     : QWidget(parent), c_(std::move(collaborators)) {
     if (!c_.contextMenu)
-        c_.contextMenu = [](const AudioPlugin& plugin, const PluginFamily& family) {
-            return PluginContextMenu::items(plugin, family, {});
-        };
+        c_.contextMenu = PluginContextMenuSource();
     setMouseTracking(true);
     setAttribute(Qt::WA_Hover);
     animation_ = new QVariantAnimation(this);
@@ -641,9 +639,7 @@ void RackModuleView::mouseDoubleClickEvent(QMouseEvent* event) {
 }
 
 void RackModuleView::contextMenuEvent(QContextMenuEvent* event) {
-    QMenu menu;
-    platform::MenuAdapter::fill(menu, c_.contextMenu(content_.representative(), content_.family));
-    menu.exec(event->globalPos());
+    platform::MenuAdapter::popup(c_.contextMenu(content_.representative(), content_.family), event->globalPos(), this);
 }
 
 bool RackModuleView::event(QEvent* event) {

@@ -49,7 +49,7 @@ public:
         HiddenItemsStore& hidden;
         FavoriteGroupsStore& groups;
         platform::UserDefaults& defaults;
-        ContextMenu contextMenu{}; // unset: PluginContextMenu on the shared stores
+        ContextMenu contextMenu{}; // unset: PluginContextMenuSource on the shared stores
     };
 
     static constexpr qreal cornerRadius = 5;

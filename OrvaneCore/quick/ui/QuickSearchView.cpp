@@ -414,7 +414,7 @@ void QuickSearchView::listMenu(QPoint at) {
     const PluginFamily* family = item.family();
     if (!family)
         return;
-    platform::MenuAdapter::popup(PluginContextMenu::items(model_.chosenVariant(*family), *family, contextMenu_),
+    platform::MenuAdapter::popup(contextMenu_(model_.chosenVariant(*family), *family),
                                  list_->viewport()->mapToGlobal(at), this);
 }
 

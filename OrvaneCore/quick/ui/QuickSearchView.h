@@ -6,6 +6,7 @@
 // event loop, each reading the rows once.
 
 #include "OrvaneCore/cards/PluginContextMenu.h"
+#include "OrvaneCore/cards/ui/PluginContextMenuSource.h"
 #include "OrvaneCore/layouts/ui/NumpadBarView.h"
 #include "OrvaneCore/quick/FloatingPanel.h"
 #include "OrvaneCore/quick/QuickSearchContent.h"
@@ -75,7 +76,7 @@ private:
 
     QuickSearchModel& model_;
     AccessibilityPermission& permission_;
-    PluginContextMenu::Collaborators contextMenu_;
+    PluginContextMenuSource contextMenu_;
     QLineEdit* searchField_;
     QWidget* pillRows_;
     QHBoxLayout* firstRow_;

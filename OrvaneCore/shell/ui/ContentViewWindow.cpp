@@ -21,15 +21,14 @@
 #include "platform/Prompter.h"
 #include "platform/UserDefaults.h"
 #include "platform/ui/MenuAdapter.h"
+#include "platform/ui/SegmentedButtons.h"
 #include "platform/ui/SymbolIcons.h"
 
 #include <QAction>
 #include <QButtonGroup>
 #include <QDialog>
-#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QProgressBar>
 #include <QSlider>
 #include <QSplitter>
 #include <QStackedWidget>
@@ -112,6 +111,10 @@ ContentViewWindow::ContentViewWindow(PluginLibrary& library, Collaborators colla
     sidebar_ = new SidebarView(library, sidebar);
 
     detail_ = new QStackedWidget;
+    // The detail fits in what the widest sidebar leaves of the smallest window, whatever its
+    // screen asks for: otherwise a wide screen (the chains) pushes the sidebar below its ideal
+    // width and the splitter keeps it there on the way back.
+    detail_->setMinimumWidth(minimumContentSize.width() - SidebarView::maximumColumnWidth);
     detail_->setAutoFillBackground(true);
     QPalette dark = detail_->palette();
     dark.setColor(QPalette::Window, Palette::background());
@@ -168,43 +171,22 @@ QWidget* ContentViewWindow::buildLibraryScreen(const Collaborators& collaborator
         collaborators.permission ? *collaborators.permission : AccessibilityPermission::shared(),
         collaborators.warnings ? *collaborators.warnings : DAWWarningCenter::shared()));
 
-    mainArea_ = new QStackedWidget;
-    scanProgress_ = new QWidget;
-    auto* progressLayout = new QVBoxLayout(scanProgress_);
-    progressLayout->addStretch(1);
-    auto* spinner = new QProgressBar;
-    spinner->setRange(0, 0);
-    spinner->setTextVisible(false);
-    spinner->setFixedWidth(180);
-    progressLayout->addWidget(spinner, 0, Qt::AlignHCenter);
-    auto* caption = new QLabel(QString::fromUtf8("Analyse des plugins…"));
-    caption->setAlignment(Qt::AlignHCenter);
-    progressLayout->addWidget(caption, 0, Qt::AlignHCenter);
-    progressLayout->addStretch(1);
-    // The one place the layouts of the plug-ins go.
-    if (collaborators.makeLibraryBody) {
-        body_ = collaborators.makeLibraryBody(*view_);
-    } else {
-        auto* screen = new LibraryScreen(view_->library(), view_->insertions(),
-                                         {.favorites = collaborators.sidebar.favorites,
-                                          .groups = collaborators.sidebar.groups,
-                                          .capture = &view_->capture(),
-                                          .defaults = &view_->settings().defaults(),
-                                          .showCaptureProgress = [view = view_](const std::optional<CaptureFilter>&) {
-                                              view->showCaptureProgress();
-                                          }});
-        // The screen reads the layout, the card width and touch mode from the settings it shares.
-        for (auto changed : {&LibraryDisplaySettings::layoutModeChanged, &LibraryDisplaySettings::cardWidthChanged,
-                             &LibraryDisplaySettings::touchModeChanged})
-            connect(&view_->settings(), changed, screen, [screen] {
-                screen->grid().refreshSettings();
-                screen->refresh();
-            });
-        body_ = screen;
-    }
-    mainArea_->addWidget(scanProgress_);
-    mainArea_->addWidget(body_);
-    layout->addWidget(mainArea_, 1);
+    // The screen shows its header above the first scan's progress as above the plug-ins.
+    libraryBody_ = new LibraryScreen(
+        view_->library(), view_->insertions(),
+        {.favorites = collaborators.sidebar.favorites,
+         .groups = collaborators.sidebar.groups,
+         .capture = &view_->capture(),
+         .defaults = &view_->settings().defaults(),
+         .showCaptureProgress = [view = view_](const std::optional<CaptureFilter>&) { view->showCaptureProgress(); }});
+    // The screen reads the layout, the card width and touch mode from the settings it shares.
+    for (auto changed : {&LibraryDisplaySettings::layoutModeChanged, &LibraryDisplaySettings::cardWidthChanged,
+                         &LibraryDisplaySettings::touchModeChanged})
+        connect(&view_->settings(), changed, libraryBody_, [screen = libraryBody_] {
+            screen->grid().refreshSettings();
+            screen->refresh();
+        });
+    layout->addWidget(libraryBody_, 1);
 
     numpadSection_ = new QWidget;
     numpadSection_->setObjectName(QStringLiteral("numpadSection"));
@@ -303,6 +285,7 @@ void ContentViewWindow::buildToolbar() {
         layouts_->addButton(segment, int(LibraryLayout::Value(layout)));
         segments->addWidget(segment);
     }
+    platform::SegmentedButtons::apply(layouts_->buttons());
     connect(layouts_, &QButtonGroup::idClicked, this,
             [&settings](int id) { settings.setLayoutMode(LibraryLayout::Value(id)); });
     bar->addWidget(picker);
@@ -366,7 +349,6 @@ void ContentViewWindow::refresh() {
     rescan_->setEnabled(!library.isScanning());
 
     detail_->setCurrentWidget(library.showChains() ? chainsScreen_ : libraryScreen_);
-    mainArea_->setCurrentWidget(view_->showsScanProgress() ? scanProgress_ : body_);
     numpadSection_->setVisible(settings.showNumpadBar());
 }
 
@@ -404,10 +386,6 @@ bool ContentViewWindow::showsCardWidthSlider() const {
 
 QWidget* ContentViewWindow::currentScreen() const {
     return detail_->currentWidget();
-}
-
-QWidget* ContentViewWindow::currentMainArea() const {
-    return mainArea_->currentWidget();
 }
 
 } // namespace orvane

@@ -1,6 +1,6 @@
 #pragma once
 // The library window: the toolbar with its search field, the sidebar and the detail (the chains
-// screen or the library screen with its main area and the number-pad bar), and the capture sheet
+// screen or the library screen with its plug-ins and the number-pad bar), and the capture sheet
 // that follows the pending request. It holds one ContentView and redraws on its changes, at most
 // once per turn of the event loop.
 
@@ -28,6 +28,7 @@ namespace orvane {
 
 class AccessibilityPermission;
 class DAWWarningCenter;
+class LibraryScreen;
 class SidebarView;
 
 class ContentViewWindow : public QMainWindow {
@@ -47,9 +48,6 @@ public:
         // The chains screen's prompts and its "selectedChainID" setting.
         platform::Prompter* prompter = nullptr;
         platform::UserDefaults* chainDefaults = nullptr;
-        // The library screen's main area under the header, when there is something to show:
-        // the plug-ins in the chosen layout. Unset: the plain list of families.
-        std::function<QWidget*(ContentView& view)> makeLibraryBody{};
         // The capture sheet of a request; unset: CaptureSheet on the window's stores.
         std::function<QDialog*(ContentView& view, const CaptureSheetRequest& request, QWidget* parent)>
             makeCaptureSheet{};
@@ -77,9 +75,8 @@ public:
     QWidget* currentScreen() const;
     QWidget& chainsScreen() const { return *chainsScreen_; }
     QWidget& libraryScreen() const { return *libraryScreen_; }
-    // The library screen's main area: the scan's progress or the body.
-    QWidget* currentMainArea() const;
-    QWidget& scanProgress() const { return *scanProgress_; }
+    // The library screen's header, plug-ins, empty state or first scan's progress.
+    LibraryScreen& libraryBody() const { return *libraryBody_; }
     QWidget& numpadSection() const { return *numpadSection_; }
     // The open capture sheet, else null.
     QDialog* captureSheet() const { return sheet_.data(); }
@@ -118,9 +115,7 @@ private:
     QStackedWidget* detail_ = nullptr;
     QWidget* chainsScreen_ = nullptr;
     QWidget* libraryScreen_ = nullptr;
-    QStackedWidget* mainArea_ = nullptr;
-    QWidget* scanProgress_ = nullptr;
-    QWidget* body_ = nullptr;
+    LibraryScreen* libraryBody_ = nullptr;
     QWidget* numpadSection_ = nullptr;
     NumpadBarView* numpadBar_ = nullptr;
     QPointer<QDialog> sheet_;

@@ -33,23 +33,13 @@ FamilyTableView::FamilyTableView(const Collaborators& collaborators, QWidget* pa
       favorites_(platform::orShared(collaborators.favorites)), groups_(platform::orShared(collaborators.groups)),
       variants_(platform::orShared(collaborators.variants)), formats_(platform::orShared(collaborators.formats)),
       insertion_(platform::orShared(collaborators.insertion)), queue_(platform::orShared(collaborators.queue)),
-      menu_(collaborators.menu), showMenu_(collaborators.showMenu), startDrag_(collaborators.startDrag),
+      showMenu_(collaborators.showMenu), startDrag_(collaborators.startDrag),
       smallPictures_(120, platform::orShared(collaborators.thumbnails)),
       largePictures_(200, platform::orShared(collaborators.thumbnails)) {
-    if (!menu_.hidden)
-        menu_.hidden = &hidden_;
-    if (!menu_.favorites)
-        menu_.favorites = &favorites_;
-    if (!menu_.groups)
-        menu_.groups = &groups_;
-    if (!menu_.variants)
-        menu_.variants = &variants_;
-    if (!menu_.formats)
-        menu_.formats = &formats_;
-    if (!menu_.insertion)
-        menu_.insertion = &insertion_;
-    if (!menu_.thumbnails)
-        menu_.thumbnails = collaborators.thumbnails;
+    // The menu reaches the same stores as the rows.
+    menu_ = PluginContextMenuSource(
+        collaborators.menu, PluginContextMenuSource::viewStores(hidden_, favorites_, groups_, variants_, formats_,
+                                                                insertion_, collaborators.thumbnails));
     delegate_ = new FamilyTableDelegate(hidden_, favorites_, variants_, smallPictures_, largePictures_, this);
     setItemDelegate(delegate_);
     setModel(&model_);
@@ -278,7 +268,7 @@ void FamilyTableView::contextMenuEvent(QContextMenuEvent* event) {
     if (!index.isValid())
         return;
     const PluginFamily& family = model_.family(index.row());
-    openMenu(PluginContextMenu::items(family.representative(), family, menu_), event->globalPos());
+    openMenu(menu_(family.representative(), family), event->globalPos());
 }
 
 void FamilyTableView::openMenu(const QList<platform::MenuItem>& items, const QPoint& global) {

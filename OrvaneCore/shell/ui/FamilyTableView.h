@@ -8,6 +8,7 @@
 #include "OrvaneCore/cards/CardPictures.h"
 #include "OrvaneCore/cards/FavoriteReorderContext.h"
 #include "OrvaneCore/cards/PluginContextMenu.h"
+#include "OrvaneCore/cards/ui/PluginContextMenuSource.h"
 #include "OrvaneCore/shell/FamilyTableModel.h"
 #include "platform/MainQueue.h"
 #include "platform/MenuItem.h"
@@ -80,7 +81,7 @@ private:
     PluginFormatPreference& formats_;
     InsertionCenter& insertion_;
     platform::MainQueue& queue_;
-    PluginContextMenu::Collaborators menu_;
+    PluginContextMenuSource menu_;
     std::function<void(const QList<platform::MenuItem>&, const QPoint&)> showMenu_;
     std::function<void(const QString&, const QPixmap&)> startDrag_;
     FamilyTableModel model_;

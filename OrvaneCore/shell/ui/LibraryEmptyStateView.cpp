@@ -25,16 +25,23 @@ LibraryEmptyStateView::LibraryEmptyStateView(PluginLibrary& library, QWidget* pa
     auto* title = new QLabel(LibraryEmptyState::title());
     title->setFont(TextStyle(TextStyle::title2).font(QFont::Bold));
     title->setAlignment(Qt::AlignCenter);
+    description_->setObjectName(QStringLiteral("description"));
     description_->setTextFormat(Qt::PlainText);
     description_->setWordWrap(true);
     description_->setAlignment(Qt::AlignCenter);
-    description_->setFixedWidth(420);
+    description_->setMaximumWidth(420);
     QPalette secondary = description_->palette();
     secondary.setColor(QPalette::WindowText, Palette::secondaryText());
     description_->setPalette(secondary);
     column->addWidget(symbol);
     column->addWidget(title);
-    column->addWidget(description_, 0, Qt::AlignHCenter);
+    // Centred by stretches rather than by an alignment: an aligned item's height is asked for
+    // the whole column's width, which leaves a wrapped text the height of one line.
+    auto* descriptionRow = new QHBoxLayout;
+    descriptionRow->addStretch(1);
+    descriptionRow->addWidget(description_, 100);
+    descriptionRow->addStretch(1);
+    column->addLayout(descriptionRow);
     actions_->setSpacing(8);
     column->addLayout(actions_);
     column->addStretch(1);

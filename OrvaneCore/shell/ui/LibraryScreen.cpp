@@ -2,9 +2,9 @@
 
 #include "OrvaneCore/capture/VisualCaptureService.h"
 #include "OrvaneCore/cards/CardGridMetrics.h"
-#include "OrvaneCore/cards/PluginContextMenu.h"
 #include "OrvaneCore/cards/TouchMode.h"
 #include "OrvaneCore/cards/ui/PluginCardGrid.h"
+#include "OrvaneCore/cards/ui/PluginContextMenuSource.h"
 #include "OrvaneCore/favorites/FavoriteGroupsStore.h"
 #include "OrvaneCore/favorites/FavoritesStore.h"
 #include "OrvaneCore/insertion/InsertionCenter.h"
@@ -20,6 +20,7 @@
 
 #include <QLabel>
 #include <QPointer>
+#include <QProgressBar>
 #include <QStackedWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -30,9 +31,15 @@ LibraryScreen::LibraryScreen(PluginLibrary& library, InsertionCenter& insertion,
                              QWidget* parent)
     : QWidget(parent), library_(library), favorites_(platform::orShared(collaborators.favorites)),
       defaults_(collaborators.defaults ? *collaborators.defaults : platform::UserDefaults::standard()),
-      pages_(new QStackedWidget), scanning_(new QLabel(QString::fromUtf8("Analyse des plugins…"))) {
+      pages_(new QStackedWidget), scanning_(new QWidget),
+      scanCaption_(new QLabel(QString::fromUtf8("Analyse des plugins…"))) {
     FavoriteGroupsStore& groups = platform::orShared(collaborators.groups);
-    const PluginContextMenu::Collaborators menu{.insertion = &insertion, .library = &library};
+    // One menu for every layout, on the screen's stores.
+    const PluginContextMenuSource menu({.insertion = &insertion,
+                                        .favorites = &favorites_,
+                                        .groups = &groups,
+                                        .hidden = &library.hiddenItems(),
+                                        .library = &library});
     header_ = new LibraryHeaderView(library, groups, favorites_, platform::orShared(collaborators.capture),
                                     collaborators.showCaptureProgress);
     grid_ = new PluginCardGrid({.hidden = &library.hiddenItems(),
@@ -40,31 +47,37 @@ LibraryScreen::LibraryScreen(PluginLibrary& library, InsertionCenter& insertion,
                                 .groups = &groups,
                                 .insertion = &insertion,
                                 .defaults = &defaults_,
-                                .menu = menu});
+                                .menu = menu.collaborators()});
     table_ = new FamilyTableView({.hidden = &library.hiddenItems(),
                                   .favorites = &favorites_,
                                   .groups = &groups,
                                   .insertion = &insertion,
-                                  .menu = menu});
+                                  .menu = menu.collaborators()});
     coverFlow_ = new CoverFlowView({.insertion = insertion,
                                     .thumbnails = ThumbnailStore::shared(),
                                     .hidden = library.hiddenItems(),
                                     .defaults = defaults_,
                                     .clock = platform::Clock::shared(),
-                                    .contextMenu = [menu](const AudioPlugin& plugin, const PluginFamily& family) {
-                                        return PluginContextMenu::items(plugin, family, menu);
-                                    }});
+                                    .contextMenu = menu});
     rack_ = new RackStudioView({.insertion = insertion,
                                 .thumbnails = ThumbnailStore::shared(),
                                 .hidden = library.hiddenItems(),
                                 .groups = groups,
                                 .defaults = defaults_,
-                                .contextMenu = [menu](const AudioPlugin& plugin, const PluginFamily& family) {
-                                    return PluginContextMenu::items(plugin, family, menu);
-                                }});
+                                .contextMenu = menu});
     empty_ = new LibraryEmptyStateView(library);
 
-    scanning_->setAlignment(Qt::AlignCenter);
+    // The first scan's progress, centred under the header.
+    auto* progress = new QVBoxLayout(scanning_);
+    progress->addStretch(1);
+    auto* spinner = new QProgressBar;
+    spinner->setRange(0, 0);
+    spinner->setTextVisible(false);
+    spinner->setFixedWidth(180);
+    progress->addWidget(spinner, 0, Qt::AlignHCenter);
+    scanCaption_->setAlignment(Qt::AlignHCenter);
+    progress->addWidget(scanCaption_, 0, Qt::AlignHCenter);
+    progress->addStretch(1);
     pages_->addWidget(grid_);
     pages_->addWidget(table_);
     pages_->addWidget(coverFlow_);
@@ -88,7 +101,7 @@ QWidget* LibraryScreen::currentPage() const {
 }
 
 QString LibraryScreen::scanMessage() const {
-    return pages_->currentWidget() == scanning_ ? scanning_->text() : QString();
+    return pages_->currentWidget() == scanning_ ? scanCaption_->text() : QString();
 }
 
 void LibraryScreen::scheduleRefresh() {
@@ -108,7 +121,7 @@ void LibraryScreen::refresh() {
     header_->setCount(int(families.size()));
     if (families.isEmpty()) {
         const bool firstScan = library_.plugins().isEmpty() && (library_.isScanning() || !library_.lastScan());
-        pages_->setCurrentWidget(firstScan ? static_cast<QWidget*>(scanning_) : empty_);
+        pages_->setCurrentWidget(firstScan ? scanning_ : static_cast<QWidget*>(empty_));
         return;
     }
     switch (LibraryLayout::stored(defaults_)) {

@@ -50,6 +50,8 @@ public:
     LibraryHeaderView& header() const { return *header_; }
     PluginCardGrid& grid() const { return *grid_; }
     FamilyTableView& table() const { return *table_; }
+    CoverFlowView& coverFlow() const { return *coverFlow_; }
+    RackStudioView& rack() const { return *rack_; }
     LibraryEmptyStateView& emptyState() const { return *empty_; }
     // What the screen shows in place of the families: the empty state, or the page under it.
     QWidget* currentPage() const;
@@ -69,7 +71,8 @@ private:
     CoverFlowView* coverFlow_;
     RackStudioView* rack_;
     LibraryEmptyStateView* empty_;
-    QLabel* scanning_;
+    QWidget* scanning_;
+    QLabel* scanCaption_;
     bool refreshPending_ = false;
 };
 

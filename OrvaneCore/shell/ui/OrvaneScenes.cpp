@@ -11,6 +11,8 @@
 #include "OrvaneCore/uad/ui/UADAuthorizationView.h"
 #include "platform/ui/MenuAdapter.h"
 
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QMenuBar>
 
 namespace orvane {
@@ -23,18 +25,22 @@ OrvaneScenes::OrvaneScenes(AppCoordinator& coordinator, InsertionCenter& journal
         libraryWindow_.content.insertions = &journal_;
     windows_.add({AppCoordinator::libraryWindowID, QStringLiteral("Bibliothèque de plugins"), QSize(1100, 720),
                   [this] { return makeLibraryWindow(); }});
-    windows_.add({hiddenItemsWindowID, QString::fromUtf8("Éléments masqués"), QSize(520, 480), [this] {
-                      return new HiddenItemsView(coordinator_.library(), coordinator_.library().hiddenItems());
-                  }});
-    windows_.add({uadAuthorizationsWindowID, QStringLiteral("Plugins UAD autorisés"), QSize(720, 680), [this] {
+    // The three others open beside the library window, at their own size.
+    const QString beside = AppCoordinator::libraryWindowID;
+    windows_.add({hiddenItemsWindowID, QString::fromUtf8("Éléments masqués"), QSize(520, 480),
+                  [this] { return new HiddenItemsView(coordinator_.library(), coordinator_.library().hiddenItems()); },
+                  beside});
+    windows_.add({uadAuthorizationsWindowID, QStringLiteral("Plugins UAD autorisés"), QSize(720, 680),
+                  [this] {
                       // The window's state lives as long as the window.
                       auto* model = new UADAuthorizationModel(coordinator_.library());
                       auto* view = new UADAuthorizationView(*model);
                       model->setParent(view);
                       return view;
-                  }});
-    windows_.add(
-        {logWindowID, QStringLiteral("Journal d'insertion"), QSize(720, 420), [this] { return makeLogWindow(); }});
+                  },
+                  beside});
+    windows_.add({logWindowID, QStringLiteral("Journal d'insertion"), QSize(720, 420),
+                  [this] { return makeLogWindow(); }, beside});
     coordinator_.setOpenWindowAction(windows_.openWindowAction());
 }
 
@@ -53,10 +59,28 @@ QWidget* OrvaneScenes::makeLibraryWindow() {
     QMenuBar* bar = window->menuBar();
     platform::MenuAdapter::attach(*bar->addMenu(Orvane::appName()),
                                   [this] { return commands_.applicationMenu([this] { showAboutPanel(); }, quit_); });
+    platform::MenuAdapter::attach(
+        *bar->addMenu(QStringLiteral("Fichier")),
+        [show = collaborators.content.showQuickSearch] { return OrvaneCommands::fileMenu(show); });
+    // A text field takes Ctrl+K for itself (delete to the end of the line); the window's quick
+    // search comes first.
+    for (QLineEdit* field : window->findChildren<QLineEdit*>())
+        field->installEventFilter(this);
     platform::MenuAdapter::attach(*bar->addMenu(QStringLiteral("Aide")), [this] { return commands_.helpMenu(); });
     if (menuBarExtraFallback_)
         menuBarExtraFallback_(*bar);
     return window;
+}
+
+bool OrvaneScenes::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::ShortcutOverride) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (QKeySequence(key->keyCombination()) == QKeySequence(OrvaneCommands::quickSearchShortcut)) {
+            event->ignore();
+            return true;
+        }
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 QWidget* OrvaneScenes::makeLogWindow() {

@@ -1,8 +1,8 @@
 #pragma once
 // The whole interface of an edition: its four windows by identifier ("library" with the main
-// menu's commands, "hidden-items", "uad-authorizations", "log") and the About panel. Built by
-// the edition's program with the shared coordinator and journal; it hands the coordinator the
-// registry's open-window action.
+// menu's application, File and Help commands, "hidden-items", "uad-authorizations", "log") and
+// the About panel. Built by the edition's program with the shared coordinator and journal; it
+// hands the coordinator the registry's open-window action.
 
 #include "OrvaneCore/shell/OrvaneCommands.h"
 #include "OrvaneCore/shell/ui/AboutPanel.h"
@@ -40,6 +40,9 @@ public:
     void setMenuBarExtraFallback(std::function<void(QMenuBar&)> attach) { menuBarExtraFallback_ = std::move(attach); }
     // The open About panel, else null.
     AboutPanel* aboutPanel() const { return about_.data(); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QWidget* makeLibraryWindow();

@@ -1,6 +1,9 @@
 #include "OrvaneCore/shell/ui/WindowRegistry.h"
 
+#include "OrvaneCore/shell/WindowPlacement.h"
+
 #include <QApplication>
+#include <QScreen>
 #include <QWidget>
 #include <QWindow>
 
@@ -40,6 +43,7 @@ QWidget* WindowRegistry::open(const QString& id) {
         window->setObjectName(id);
         window->setWindowTitle(found->title);
         window->resize(found->defaultSize);
+        place(*window, found->besideWindow);
         windows_.insert(id, window);
         window->show();
         // The identifier on the native window too, for whoever looks through the window list.
@@ -52,6 +56,22 @@ QWidget* WindowRegistry::open(const QString& id) {
     window->raise();
     window->activateWindow();
     return window;
+}
+
+void WindowRegistry::place(QWidget& window, const std::optional<QString>& besideWindow) const {
+    std::optional<QRect> anchor;
+    // The new window's frame is not there yet: it will be as thick as the other's.
+    QSize frame;
+    if (QWidget* other = besideWindow ? this->window(*besideWindow) : nullptr; other && other->isVisible()) {
+        anchor = other->frameGeometry();
+        frame = other->frameGeometry().size() - other->size();
+    }
+    QScreen* screen = anchor ? QGuiApplication::screenAt(anchor->center()) : nullptr;
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    window.move(WindowPlacement::topLeft(window.size() + frame, anchor, screen->availableGeometry()));
 }
 
 AppCoordinator::OpenWindowAction WindowRegistry::openWindowAction() {

@@ -12,6 +12,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <optional>
 
 class QWidget;
 
@@ -26,6 +27,8 @@ public:
         QString title;
         QSize defaultSize;
         std::function<QWidget*()> makeContent; // the window itself, or the content of one
+        // The window this one opens beside (WindowPlacement), when that one is open.
+        std::optional<QString> besideWindow{};
     };
 
     explicit WindowRegistry(QObject* parent = nullptr);
@@ -48,6 +51,8 @@ signals:
     void windowOpened(const QString& id);
 
 private:
+    void place(QWidget& window, const std::optional<QString>& besideWindow) const;
+
     QStringList order_;
     QHash<QString, Scene> scenes_;
     QHash<QString, QPointer<QWidget>> windows_;

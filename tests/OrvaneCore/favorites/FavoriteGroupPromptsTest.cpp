@@ -50,6 +50,7 @@ TEST_F(FavoriteGroupPromptsTest, ANewSubGroupNamedLikeASiblingFilesThePluginTher
     runQuestion();
 
     AlertRequest expected;
+    expected.style = AlertRequest::Style::Question;
     expected.title = QString::fromUtf8("Nouveau sous-groupe dans « Reverbs › Halls »");
     expected.text = informative;
     expected.buttons = {QString::fromUtf8("Créer"), "Annuler"};

@@ -394,6 +394,7 @@ TEST_F(PluginChainStoreTest, TheNewChainPromptMakesAChainAfterTheQuestion) {
     queue.runPending();
     ASSERT_EQ(prompter.alerts.size(), 1u);
     platform::AlertRequest expected;
+    expected.style = platform::AlertRequest::Style::Question;
     expected.title = QString::fromUtf8("Nouvelle chaîne d'effets");
     expected.text = QString::fromUtf8("Ex. : Chaîne Voix, Bus Batterie, Mastering…");
     expected.buttons = {QString::fromUtf8("Créer"), "Annuler"};

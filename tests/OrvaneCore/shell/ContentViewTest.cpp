@@ -225,11 +225,6 @@ TEST_F(ContentViewTest, CaptureRequestsAndTheScanProgress) {
     view.dismissCapture();
     EXPECT_FALSE(view.captureRequest());
     EXPECT_EQ(requests, 3);
-
-    library.setScanning(true);
-    EXPECT_TRUE(view.showsScanProgress());
-    show({make("Echo", "Acme")});
-    EXPECT_FALSE(view.showsScanProgress()); // a rescan keeps the list on screen
 }
 
 } // namespace

@@ -56,6 +56,12 @@ TEST_F(OrvaneCommandsTest, TheMenusHoldTheirItemsInOrderWithTheirShortcuts) {
     EXPECT_EQ(about, 1);
     EXPECT_EQ(quit, 1);
 
+    int searches = 0;
+    const QList<MenuItem> file = OrvaneCommands::fileMenu([&] { ++searches; });
+    EXPECT_EQ(describe(file), (QStringList{"Recherche rapide Ctrl+K"}));
+    file[0].action();
+    EXPECT_EQ(searches, 1);
+
     const QList<MenuItem> help = commands.helpMenu();
     EXPECT_EQ(describe(help),
               (QStringList{"Aide de LogicOrvane Ctrl+?,F1", "Guide d'installation ", "---", "Exporter le journal… "}));

@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
+#include <QHash>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -115,6 +117,36 @@ TEST(QtPrompter, TheAlertShowsItsButtonsInOrderAsPlainTextInFront) {
         QTest::keyClick(field, Qt::Key_Return);
     });
     EXPECT_EQ(response, (AlertResponse{.button = 0, .checkboxChecked = true, .text = "Basses"}));
+}
+
+// A name prompt is a question: its icon is the question mark, never the warning triangle.
+TEST(QtPrompter, EachStyleShowsItsOwnIcon) {
+    using Style = AlertRequest::Style;
+    QHash<int, QImage> shown;
+    for (Style style : {Style::Informational, Style::Warning, Style::Critical, Style::Question}) {
+        AlertRequest request;
+        request.style = style;
+        request.title = "Nouveau groupe de favoris";
+        request.text = "Ex. : Compresseur, Égaliseur, Reverb, Delay, Synthés Pad, Bass…";
+        request.buttons = {"Créer", "Annuler"};
+        request.textField = "";
+        request.textPlaceholder = "Nom du groupe";
+        answerAlert(request, [&](QDialog& dialog) {
+            auto* icon = dialog.findChild<QLabel*>("icon");
+            ASSERT_NE(icon, nullptr);
+            shown.insert(int(style), icon->pixmap().toImage());
+            if (const QString shots = qEnvironmentVariable("ORVANE_SHOTS_DIR");
+                !shots.isEmpty() && style == Style::Question)
+                dialog.grab().save(shots + "/name-prompt.png");
+            EXPECT_EQ(shown[int(style)],
+                      dialog.style()->standardIcon(QtPrompter::iconOf(style)).pixmap(48, 48).toImage());
+            dialog.close();
+        });
+    }
+    EXPECT_EQ(QtPrompter::iconOf(Style::Question), QStyle::SP_MessageBoxQuestion);
+    ASSERT_EQ(shown.size(), 4);
+    EXPECT_NE(shown[int(Style::Question)], shown[int(Style::Warning)]);
+    EXPECT_NE(shown[int(Style::Question)], shown[int(Style::Informational)]);
 }
 
 TEST(QtPrompter, ABareNameGetsTheFirstAllowedSuffix) {

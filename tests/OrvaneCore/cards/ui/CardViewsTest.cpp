@@ -17,6 +17,7 @@
 #include "OrvaneCore/cards/ui/PluginThumbnailPainter.h"
 #include "platform/ui/SymbolIcons.h"
 #include "tests/OrvaneCore/cards/CardStoresFixture.h"
+#include "tests/support/core/ChosenSegment.h"
 
 #include <QApplication>
 #include <QImage>
@@ -228,18 +229,22 @@ TEST_F(CardViewsTest, TheArrowsEatEveryClickAndMoveOnlyFromTheirButtons) {
 
 TEST_F(CardViewsTest, TheSortPickerFollowsTheModeAndSwitchesIt) {
     FavoriteSortPickerView picker(library_, stores.favorites, stores.groups);
+    const auto segments = [&] { return QList<QAbstractButton*>(picker.buttons().cbegin(), picker.buttons().cend()); };
     ASSERT_EQ(picker.buttons().size(), 2);
     EXPECT_EQ(picker.buttons()[0]->text(), "A → Z");
     EXPECT_EQ(picker.buttons()[1]->text(), "Ordre personnalisé");
     EXPECT_TRUE(picker.buttons()[0]->isChecked());
+    EXPECT_EQ(orvane::testing::chosenSegment(segments()), 0);
 
     stores.favorites.setSortMode(FavoriteSortMode::custom); // changed elsewhere
     EXPECT_TRUE(picker.buttons()[1]->isChecked());
     EXPECT_FALSE(picker.buttons()[0]->isChecked());
+    EXPECT_EQ(orvane::testing::chosenSegment(segments()), 1);
 
     picker.buttons()[0]->click();
     EXPECT_EQ(stores.favorites.sortMode(), FavoriteSortMode::alphabetical);
     EXPECT_TRUE(picker.buttons()[0]->isChecked());
+    EXPECT_EQ(orvane::testing::chosenSegment(segments()), 0);
 }
 
 TEST_F(CardViewsTest, ACapsuleRunsItsActionAndKeepsTheClickAndTheDragPreviewIsItsPicture) {

@@ -90,6 +90,41 @@ TEST_F(PluginCardGridTest, ColumnsFillTheWidthBetweenTheCardWidthAndItsStretch) 
     }
 }
 
+// Back from another layout the grid opens on the card that was first in view, whatever moved
+// it meanwhile, and at the top once that family is gone.
+TEST_F(PluginCardGridTest, BackFromAnotherLayoutTheGridOpensOnTheCardFirstInView) {
+    QList<AudioPlugin> plugins;
+    for (int i = 0; i < 80; ++i)
+        plugins.append(
+            plug(QStringLiteral("P%1").arg(i, 2, 10, QLatin1Char('0')), F::au, QStringLiteral("k%1").arg(i)));
+    const QList<PluginFamily> listed = PluginFamily::group(plugins);
+    grid->setFamilies(listed);
+    QApplication::processEvents();
+    grid->scrollTo(grid->model()->index(40, 0), QAbstractItemView::PositionAtTop);
+    ASSERT_GT(grid->verticalScrollBar()->value(), 0);
+    // The line of a family is at the top of the view.
+    const auto onTopLine = [&](const QString& id) {
+        const std::optional<int> row = grid->families().row(id);
+        return row && std::abs(grid->visualRect(grid->model()->index(*row, 0)).top()) < grid->gridSize().height() / 2;
+    };
+    const QString first = listed[40].id;
+    ASSERT_TRUE(onTopLine(first));
+
+    grid->hide();
+    grid->setFamilies(listed.mid(7));
+    stores.storeDefaults.set("gridCardWidth", 380);
+    grid->refreshSettings();
+    grid->show();
+    QApplication::processEvents();
+    EXPECT_TRUE(onTopLine(first));
+
+    grid->hide();
+    grid->setFamilies(listed.mid(60));
+    grid->show();
+    QApplication::processEvents();
+    EXPECT_EQ(grid->verticalScrollBar()->value(), 0);
+}
+
 TEST_F(PluginCardGridTest, CardsSitInColumnsWithTheSpacingBetweenThem) {
     QList<AudioPlugin> plugins;
     for (int i = 0; i < 9; ++i)

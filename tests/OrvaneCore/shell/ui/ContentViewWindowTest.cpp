@@ -5,8 +5,11 @@
 #include "OrvaneCore/layouts/ui/ChainsView.h"
 #include "OrvaneCore/model/Orvane.h"
 #include "OrvaneCore/shell/ui/InsertionStatusBar.h"
+#include "OrvaneCore/shell/ui/LibraryHeaderView.h"
+#include "OrvaneCore/shell/ui/LibraryScreen.h"
 #include "platform/ui/DarkPalette.h"
 #include "tests/OrvaneCore/shell/ui/LibraryWindowServices.h"
+#include "tests/support/core/ChosenSegment.h"
 #include "tests/support/core/FakeDAWDriver.h"
 
 #include <QApplication>
@@ -75,6 +78,27 @@ TEST_F(ContentViewWindowTest, FirstLaunchShowsTheGridTheBarAndRegularControls) {
     wide->show();
     settle();
     EXPECT_EQ(wide->sidebar().width(), 260);
+}
+
+// The chosen layout is the one segment that reads as chosen, whoever changed it.
+TEST_F(ContentViewWindowTest, TheLayoutPickerShowsTheChosenLayout) {
+    auto window = makeWindow();
+    const auto segments = [&] {
+        const QList<QToolButton*> buttons = window->layoutButtons();
+        return QList<QAbstractButton*>(buttons.cbegin(), buttons.cend());
+    };
+    EXPECT_EQ(chosenSegment(segments()), 0);
+    for (int layout : {1, 2, 3}) {
+        window->layoutButtons()[layout]->click();
+        settle();
+        EXPECT_EQ(chosenSegment(segments()), layout);
+    }
+    settings.setLayoutMode(LibraryLayout::list);
+    settle();
+    EXPECT_EQ(chosenSegment(segments()), 1);
+    settings.setTouchMode(true);
+    settle();
+    EXPECT_EQ(chosenSegment(segments()), 1);
 }
 
 TEST_F(ContentViewWindowTest, SliderOnlyInGridAndTouchModeGrowsItsControls) {
@@ -171,23 +195,38 @@ TEST_F(ContentViewWindowTest, TheCaptureSheetOfTheRequest) {
 
 TEST_F(ContentViewWindowTest, ScreensAndTheScanProgress) {
     auto window = makeWindow();
+    LibraryScreen& screen = window->libraryBody();
     library.setScanning(true);
     settle();
-    EXPECT_EQ(window->currentMainArea(), &window->scanProgress());
+    // The first scan shows its progress under the header row: title, count and spinner.
+    EXPECT_EQ(screen.scanMessage(), "Analyse des plugins…");
+    EXPECT_TRUE(screen.header().isVisible());
+    EXPECT_EQ(screen.header().title(), "Tous les plugins");
+    EXPECT_TRUE(screen.header().showsScanIndicator());
+    EXPECT_GE(screen.header().height(), 40);
     library.setScannedPlugins({plug("Echo", "Acme")});
     settle();
-    EXPECT_NE(window->currentMainArea(), &window->scanProgress());
+    EXPECT_EQ(screen.scanMessage(), ""); // a rescan keeps the list on screen
+    EXPECT_TRUE(screen.header().showsScanIndicator());
+    library.setScanning(false);
+    settle();
+    EXPECT_FALSE(screen.header().showsScanIndicator());
 
     chains.promptNewChain(std::nullopt);
     prompter.alertAnswers.push_back(platform::AlertResponse{0, false, "Voix"});
     queue.runPending();
+    const int sidebar = window->sidebar().width();
+    EXPECT_EQ(sidebar, 260);
     library.setShowChains(true);
     settle();
     EXPECT_EQ(window->currentScreen(), &window->chainsScreen());
     EXPECT_EQ(window->chainsScreen().findChild<ChainsView*>()->listedChains().value(0).name, "Voix");
+    // The chains screen leaves the sidebar as it was, there and back.
+    EXPECT_EQ(window->sidebar().width(), sidebar);
     library.setSelectedType(PluginType::effect);
     settle();
     EXPECT_EQ(window->currentScreen(), &window->libraryScreen());
+    EXPECT_EQ(window->sidebar().width(), sidebar);
 }
 
 // The insertion status bar closes both screens, under the number-pad bar on the library's.
@@ -242,7 +281,32 @@ TEST_F(ContentViewWindowTest, Screenshot) {
     groups.createGroup("Mixage", std::nullopt);
     auto window = makeWindow();
     settle();
-    EXPECT_TRUE(window->grab().save(QDir(shots).filePath("library-window.png")));
+    const auto keep = [&](const QString& name) {
+        settle();
+        EXPECT_TRUE(window->grab().save(QDir(shots).filePath(name + ".png")));
+    };
+    keep("library-window");
+    // The chains screen and back: the sidebar keeps its width.
+    library.setShowChains(true);
+    keep("library-chains");
+    library.setShowChains(false);
+    settings.setLayoutMode(LibraryLayout::list);
+    keep("library-list");
+    settings.setLayoutMode(LibraryLayout::grid);
+    window->resize(ContentViewWindow::minimumContentSize);
+    keep("library-window-min");
+    // An empty group: its description wrapped between the label and the button.
+    library.setSelectedGroupID(groups.groups().value(0).id);
+    keep("library-empty-group-min");
+    window->resize(1100, 720);
+    keep("library-empty-group");
+    library.setSelectedGroupID(std::nullopt);
+    // The first scan, under the header row.
+    library.setScannedPlugins({});
+    library.setScanning(true);
+    keep("library-first-scan");
+    window->resize(ContentViewWindow::minimumContentSize);
+    keep("library-first-scan-min");
 }
 
 // With ORVANE_SHOTS_DIR set, the window as a newcomer meets it, at its default and its smallest

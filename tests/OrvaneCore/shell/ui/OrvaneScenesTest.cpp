@@ -1,6 +1,7 @@
 #include "OrvaneCore/shell/ui/OrvaneScenes.h"
 #include "OrvaneCore/capture/VisualCaptureService.h"
 #include "OrvaneCore/cards/ui/PluginCardGrid.h"
+#include "OrvaneCore/cards/ui/SidebarView.h"
 #include "OrvaneCore/model/Orvane.h"
 #include "OrvaneCore/shell/AppCoordinator.h"
 #include "OrvaneCore/shell/ui/AboutPanel.h"
@@ -15,12 +16,17 @@
 #include "tests/support/core/FakeDAWDriver.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMainWindow>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
+#include <QScreen>
 #include <QTemporaryDir>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using namespace orvane;
@@ -105,6 +111,22 @@ TEST_F(OrvaneScenesTest, FourSingleWindowsWithTheirTitlesAndSizes) {
     EXPECT_EQ(windows.open("nothing"), nullptr);
 }
 
+// The hidden items and the journal open at their size on the library window, not in the
+// screen's corner under it (the test screen is too small to put them beside it).
+TEST_F(OrvaneScenesTest, SecondaryWindowsOpenOnTheLibraryWindow) {
+    QWidget* library = scenes->windows().open("library");
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    for (const QString id : {"hidden-items", "log"}) {
+        QWidget* window = scenes->windows().open(id);
+        SCOPED_TRACE(id.toStdString());
+        EXPECT_EQ(window->size(), scenes->windows().scene(id)->defaultSize);
+        EXPECT_TRUE(screen.contains(window->frameGeometry()));
+        EXPECT_NE(window->pos(), screen.topLeft());
+        EXPECT_TRUE(library->frameGeometry().contains(window->frameGeometry().center()));
+        closeAndDelete(window);
+    }
+}
+
 TEST_F(OrvaneScenesTest, AClosedWindowStartsAfreshAndTheCoordinatorOpensTheLibraryThroughTheRegistry) {
     QPointer<QWidget> first = scenes->windows().open("log");
     journal.log(LogLevel::info, "ligne un");
@@ -137,9 +159,9 @@ TEST_F(OrvaneScenesTest, TheLibraryShowsTheScanThenTheFamiliesUnderTheMenusOfThe
     QStringList menus;
     for (QAction* menu : window->menuBar()->actions())
         menus.append(menu->text());
-    EXPECT_EQ(menus, (QStringList{"AbletonOrvane", "Aide"}));
+    EXPECT_EQ(menus, (QStringList{"AbletonOrvane", "Fichier", "Aide"}));
     QStringList help;
-    for (QAction* item : window->menuBar()->actions()[1]->menu()->actions())
+    for (QAction* item : window->menuBar()->actions()[2]->menu()->actions())
         help.append(item->isSeparator() ? "---" : item->text());
     EXPECT_EQ(help, (QStringList{"Aide d'AbletonOrvane", "Guide d'installation", "---", "Exporter le journal…"}));
     QAction* quit = window->menuBar()->actions()[0]->menu()->actions().last();
@@ -152,6 +174,37 @@ TEST_F(OrvaneScenesTest, TheLibraryShowsTheScanThenTheFamiliesUnderTheMenusOfThe
     view->refresh();
     EXPECT_EQ(view->currentPage(), static_cast<QWidget*>(&view->emptyState()));
     EXPECT_EQ(view->emptyState().description(), "Aucun Audio Unit trouvé dans les dossiers Components.");
+}
+
+// Ctrl+K opens the quick search from anywhere in the library window, the search field included,
+// which would otherwise take it as "delete to the end of the line".
+TEST_F(OrvaneScenesTest, QuickSearchIsAFileCommandOnCtrlK) {
+    int searches = 0;
+    ContentViewWindow::Collaborators with = windowCollaborators();
+    with.content.showQuickSearch = [&] { ++searches; };
+    scenes.reset();
+    scenes = std::make_unique<OrvaneScenes>(
+        *coordinator, journal, [] {}, with);
+    auto* window = qobject_cast<ContentViewWindow*>(scenes->windows().open("library"));
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+
+    QMenu* file = window->menuBar()->actions()[1]->menu();
+    ASSERT_EQ(file->actions().size(), 1);
+    EXPECT_EQ(file->title(), "Fichier");
+    EXPECT_EQ(file->actions()[0]->text(), "Recherche rapide");
+    EXPECT_EQ(file->actions()[0]->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_K));
+
+    QLineEdit& field = window->searchField();
+    field.setFocus();
+    QTest::keyClicks(&field, "pro");
+    field.setCursorPosition(0);
+    QTest::keyClick(&field, Qt::Key_K, Qt::ControlModifier);
+    EXPECT_EQ(searches, 1);
+    EXPECT_EQ(field.text(), "pro");
+    window->sidebar().setFocus();
+    QTest::keyClick(window, Qt::Key_K, Qt::ControlModifier);
+    EXPECT_EQ(searches, 2);
 }
 
 TEST_F(OrvaneScenesTest, OneAboutPanelWithTheVersionAndBuild) {
