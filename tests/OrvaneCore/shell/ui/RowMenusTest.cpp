@@ -165,8 +165,9 @@ TEST_F(RowMenusTest, EveryViewOffersTheCardsMenu) {
         EXPECT_EQ(rightClick(*module, module->rect().center()), card) << "rack";
 
         const QStringList quickLines = quickMenu(id);
-        if (QString(c.kind) != "hidden" || quickLines != QStringList{"(not listed)"})
+        if (QString(c.kind) != "hidden" || quickLines != QStringList{"(not listed)"}) {
             EXPECT_EQ(quickLines, card) << "quick panel";
+        }
     }
 }
 
