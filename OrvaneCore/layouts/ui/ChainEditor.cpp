@@ -27,6 +27,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QStackedWidget>
 #include <QStyledItemDelegate>
 #include <QToolButton>
@@ -69,6 +70,36 @@ QString rgba(const QColor& color, qreal alpha = 1) {
         .arg(color.blue())
         .arg(alpha * color.alphaF(), 0, 'f', 2);
 }
+
+// The editor's header: the name and, beside it, the buttons; under it when the row is too narrow for
+// both, so that no button is ever cut.
+class WrappingHeader : public QWidget {
+public:
+    WrappingHeader(QWidget* lead, QWidget* trail) : lead_(lead), trail_(trail) {
+        layout_ = new QBoxLayout(QBoxLayout::LeftToRight, this);
+        layout_->setContentsMargins(20, 14, 20, 14);
+        layout_->setSpacing(12);
+        layout_->addWidget(lead, 1);
+        layout_->addWidget(trail, 0, Qt::AlignRight);
+        setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override {
+        const QMargins margins = layout_->contentsMargins();
+        const int wide = margins.left() + margins.right() + lead_->minimumSizeHint().width() + layout_->spacing() +
+                         trail_->sizeHint().width();
+        const auto direction = event->size().width() >= wide ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom;
+        if (layout_->direction() != direction)
+            layout_->setDirection(direction);
+        QWidget::resizeEvent(event);
+    }
+
+private:
+    QWidget* lead_;
+    QWidget* trail_;
+    QBoxLayout* layout_ = nullptr;
+};
 
 QPushButton* headerButton(const QString& title, const QString& symbol, const QColor& color) {
     auto* button = new QPushButton(symbolIcon(symbol, color), title);
@@ -273,9 +304,9 @@ ChainEditor::ChainEditor(const PluginChain& chain, Collaborators collaborators, 
 ChainEditor::~ChainEditor() = default;
 
 QWidget* ChainEditor::makeHeader() {
-    auto* header = new QWidget;
-    auto* row = new QHBoxLayout(header);
-    row->setContentsMargins(20, 14, 20, 14);
+    auto* lead = new QWidget;
+    auto* row = new QHBoxLayout(lead);
+    row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(12);
 
     iconButton_ = new QToolButton;
@@ -304,15 +335,19 @@ QWidget* ChainEditor::makeHeader() {
     });
     row->addWidget(nameField_, 1);
 
+    auto* trail = new QWidget;
+    auto* buttons = new QHBoxLayout(trail);
+    buttons->setContentsMargins(0, 0, 0, 0);
+    buttons->setSpacing(12);
     duplicateButton_ = headerButton(QStringLiteral("Dupliquer"), QStringLiteral("plus.square.on.square"), Qt::white);
     connect(duplicateButton_, &QPushButton::clicked, this, [this] { c_.store.duplicate(chainID()); });
-    row->addWidget(duplicateButton_);
+    buttons->addWidget(duplicateButton_);
 
     const QColor red = QColor::fromRgbF(1.0f, 0.27f, 0.23f);
     deleteButton_ = headerButton(QStringLiteral("Supprimer"), QStringLiteral("trash"), red);
     deleteButton_->setStyleSheet(QStringLiteral("QPushButton { color: %1; }").arg(red.name()));
     connect(deleteButton_, &QPushButton::clicked, this, [this] { content_.confirmDelete(c_.store, c_.prompter); });
-    row->addWidget(deleteButton_);
+    buttons->addWidget(deleteButton_);
 
     insertButton_ = headerButton(ChainEditorContent::insertTitle(Orvane::driver()->shortName()),
                                  QStringLiteral("play.fill"), Qt::white);
@@ -321,8 +356,8 @@ QWidget* ChainEditor::makeHeader() {
         if (const std::optional<PluginChain> chain = c_.store.chain(chainID()))
             c_.insertion.insertChain(*chain, c_.library);
     });
-    row->addWidget(insertButton_);
-    return header;
+    buttons->addWidget(insertButton_);
+    return new WrappingHeader(lead, trail);
 }
 
 QWidget* ChainEditor::makeOrderColumn() {
