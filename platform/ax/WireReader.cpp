@@ -77,13 +77,10 @@ std::optional<bool> WireReader::boolean() {
 }
 
 std::optional<QByteArray> WireReader::bytes() {
-    const auto size = u32();
-    if (!size)
+    const auto bytes = view();
+    if (!bytes)
         return std::nullopt;
-    const char* data = take(qsizetype(*size));
-    if (!data)
-        return std::nullopt;
-    return QByteArray(data, qsizetype(*size));
+    return bytes->toByteArray();
 }
 
 std::optional<QByteArrayView> WireReader::view() {
@@ -97,13 +94,10 @@ std::optional<QByteArrayView> WireReader::view() {
 }
 
 std::optional<QString> WireReader::string() {
-    const auto size = u32();
-    if (!size)
+    const auto bytes = view();
+    if (!bytes)
         return std::nullopt;
-    const char* data = take(qsizetype(*size));
-    if (!data)
-        return std::nullopt;
-    return QString::fromUtf8(data, qsizetype(*size));
+    return QString::fromUtf8(*bytes);
 }
 
 std::optional<Value> WireReader::value() {
