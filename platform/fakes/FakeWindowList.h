@@ -5,6 +5,7 @@
 #include "platform/Clock.h"
 #include "platform/WindowList.h"
 
+#include <QRectF>
 #include <mutex>
 #include <vector>
 
