@@ -1,6 +1,6 @@
 #include "OrvaneCore/cards/FilterRow.h"
 
-#include "OrvaneCore/cards/Palette.h"
+#include "OrvaneCore/looks/Palette.h"
 
 namespace orvane {
 

@@ -1,8 +1,8 @@
 #include "OrvaneCore/cards/PluginCardModel.h"
 
 #include "OrvaneCore/cards/FamilyFavoriteButton.h"
-#include "OrvaneCore/cards/Palette.h"
 #include "OrvaneCore/cards/PluginTypeColor.h"
+#include "OrvaneCore/looks/Palette.h"
 #include "OrvaneCore/model/DAWDriver.h"
 #include "OrvaneCore/model/Orvane.h"
 #include "family/French.h"

@@ -1,7 +1,7 @@
 #include "OrvaneCore/layouts/InsertionLogContent.h"
 
-#include "OrvaneCore/cards/Palette.h"
 #include "OrvaneCore/insertion/InsertionCenter.h"
+#include "OrvaneCore/looks/Palette.h"
 #include "OrvaneCore/model/Plural.h"
 #include "OrvaneCore/services/DesktopExport.h"
 

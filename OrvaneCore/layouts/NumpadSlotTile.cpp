@@ -1,9 +1,9 @@
 #include "OrvaneCore/layouts/NumpadSlotTile.h"
 
-#include "OrvaneCore/cards/Palette.h"
 #include "OrvaneCore/cards/PluginTypeColor.h"
 #include "OrvaneCore/favorites/FavoritesStore.h"
 #include "OrvaneCore/library/PluginLibrary.h"
+#include "OrvaneCore/looks/Palette.h"
 #include "family/French.h"
 #include "platform/text/LocalizedCollator.h"
 

@@ -1,6 +1,6 @@
 #include "OrvaneCore/layouts/RackRailsBackground.h"
-#include "OrvaneCore/cards/Palette.h"
 #include "OrvaneCore/layouts/RackColor.h"
+#include "OrvaneCore/looks/Palette.h"
 
 #include <QLinearGradient>
 #include <QPainter>

@@ -1,6 +1,6 @@
 #include "OrvaneCore/shell/InsertionStatusBarContent.h"
 
-#include "OrvaneCore/cards/Palette.h"
+#include "OrvaneCore/looks/Palette.h"
 #include "family/French.h"
 
 namespace orvane {

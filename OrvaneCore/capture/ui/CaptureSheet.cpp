@@ -1,8 +1,8 @@
 #include "OrvaneCore/capture/ui/CaptureSheet.h"
 
 #include "OrvaneCore/capture/VisualCaptureService.h"
-#include "OrvaneCore/cards/Palette.h"
 #include "OrvaneCore/library/PluginLibrary.h"
+#include "OrvaneCore/looks/Palette.h"
 #include "OrvaneCore/model/DAWDriver.h"
 #include "OrvaneCore/model/DAWVisualCapture.h"
 #include "OrvaneCore/model/Orvane.h"

@@ -1,9 +1,9 @@
 #include "OrvaneCore/cards/ui/GroupTreeRow.h"
 
-#include "OrvaneCore/cards/Palette.h"
 #include "OrvaneCore/cards/SystemColors.h"
 #include "OrvaneCore/cards/ui/CapsulePainter.h"
 #include "OrvaneCore/cards/ui/FilterRowView.h"
+#include "OrvaneCore/looks/Palette.h"
 #include "platform/ui/SymbolIcons.h"
 
 #include <QGraphicsOpacityEffect>

@@ -2,7 +2,6 @@
 
 #include "OrvaneCore/cards/FormatPicker.h"
 #include "OrvaneCore/cards/HiddenBadge.h"
-#include "OrvaneCore/cards/Palette.h"
 #include "OrvaneCore/cards/PickerChrome.h"
 #include "OrvaneCore/cards/TypeBadge.h"
 #include "OrvaneCore/cards/VariantCountBadge.h"
@@ -12,6 +11,7 @@
 #include "OrvaneCore/cards/ui/CapsuleSprite.h"
 #include "OrvaneCore/cards/ui/FavoriteOrderArrowsPainter.h"
 #include "OrvaneCore/cards/ui/PluginThumbnailPainter.h"
+#include "OrvaneCore/looks/Palette.h"
 #include "platform/ui/PaintCache.h"
 
 #include <QFontMetricsF>

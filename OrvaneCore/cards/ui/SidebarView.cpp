@@ -1,11 +1,11 @@
 #include "OrvaneCore/cards/ui/SidebarView.h"
 
-#include "OrvaneCore/cards/Palette.h"
 #include "OrvaneCore/cards/SystemColors.h"
 #include "OrvaneCore/cards/TextStyle.h"
 #include "OrvaneCore/cards/ui/FilterRowView.h"
 #include "OrvaneCore/cards/ui/GroupTreeRow.h"
 #include "OrvaneCore/cards/ui/SourceSwitchRow.h"
+#include "OrvaneCore/looks/Palette.h"
 #include "platform/ui/SymbolIcons.h"
 
 #include <QHBoxLayout>

@@ -1,8 +1,8 @@
 #include "OrvaneCore/cards/ui/SourceSwitchRow.h"
 
-#include "OrvaneCore/cards/Palette.h"
 #include "OrvaneCore/cards/SystemColors.h"
 #include "OrvaneCore/cards/TextStyle.h"
+#include "OrvaneCore/looks/Palette.h"
 #include "platform/ui/SymbolIcons.h"
 
 #include <QMouseEvent>

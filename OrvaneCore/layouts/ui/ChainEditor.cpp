@@ -1,5 +1,4 @@
 #include "OrvaneCore/layouts/ui/ChainEditor.h"
-#include "OrvaneCore/cards/Palette.h"
 #include "OrvaneCore/cards/PluginTypeColor.h"
 #include "OrvaneCore/cards/TextStyle.h"
 #include "OrvaneCore/favorites/PluginChainStore.h"
@@ -8,6 +7,7 @@
 #include "OrvaneCore/layouts/ui/ChainIcon.h"
 #include "OrvaneCore/layouts/ui/ChainItemRow.h"
 #include "OrvaneCore/library/PluginLibrary.h"
+#include "OrvaneCore/looks/Palette.h"
 #include "OrvaneCore/model/DAWDriver.h"
 #include "OrvaneCore/model/Orvane.h"
 #include "platform/ui/MenuAdapter.h"

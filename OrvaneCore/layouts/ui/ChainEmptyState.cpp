@@ -1,7 +1,7 @@
 #include "OrvaneCore/layouts/ui/ChainEmptyState.h"
 
-#include "OrvaneCore/cards/Palette.h"
 #include "OrvaneCore/cards/TextStyle.h"
+#include "OrvaneCore/looks/Palette.h"
 #include "family/French.h"
 #include "platform/ui/SymbolIcons.h"
 

@@ -1,7 +1,7 @@
 #include "OrvaneCore/layouts/ui/ChainItemRow.h"
-#include "OrvaneCore/cards/Palette.h"
 #include "OrvaneCore/cards/PluginTypeColor.h"
 #include "OrvaneCore/cards/TextStyle.h"
+#include "OrvaneCore/looks/Palette.h"
 #include "platform/ui/SymbolIcons.h"
 
 #include <QAbstractItemView>

@@ -1,8 +1,8 @@
 #include "OrvaneCore/layouts/ui/ChainRowLabel.h"
-#include "OrvaneCore/cards/Palette.h"
 #include "OrvaneCore/cards/TextStyle.h"
 #include "OrvaneCore/layouts/ChainsContent.h"
 #include "OrvaneCore/layouts/ui/ChainIcon.h"
+#include "OrvaneCore/looks/Palette.h"
 
 #include <QApplication>
 #include <QFontMetricsF>

@@ -1,5 +1,4 @@
 #include "OrvaneCore/layouts/ui/ChainsView.h"
-#include "OrvaneCore/cards/Palette.h"
 #include "OrvaneCore/cards/TextStyle.h"
 #include "OrvaneCore/favorites/PluginChainStore.h"
 #include "OrvaneCore/insertion/InsertionCenter.h"
@@ -7,6 +6,7 @@
 #include "OrvaneCore/layouts/ui/ChainEmptyState.h"
 #include "OrvaneCore/layouts/ui/ChainRowLabel.h"
 #include "OrvaneCore/library/PluginLibrary.h"
+#include "OrvaneCore/looks/Palette.h"
 #include "OrvaneCore/model/DAWDriver.h"
 #include "OrvaneCore/model/Orvane.h"
 #include "platform/Prompter.h"

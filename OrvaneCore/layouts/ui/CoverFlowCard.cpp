@@ -1,8 +1,8 @@
 #include "OrvaneCore/layouts/ui/CoverFlowCard.h"
-#include "OrvaneCore/cards/Palette.h"
 #include "OrvaneCore/cards/PluginTypeColor.h"
 #include "OrvaneCore/cards/ui/CapsulePainter.h"
 #include "OrvaneCore/cards/ui/PluginThumbnailPainter.h"
+#include "OrvaneCore/looks/Palette.h"
 #include "platform/ui/PaintCache.h"
 
 #include <QPainter>

@@ -1,10 +1,10 @@
 #include "OrvaneCore/layouts/ui/HiddenItemsView.h"
 
-#include "OrvaneCore/cards/Palette.h"
 #include "OrvaneCore/cards/PluginTypeColor.h"
 #include "OrvaneCore/layouts/HiddenItemsContent.h"
 #include "OrvaneCore/library/HiddenItemsStore.h"
 #include "OrvaneCore/library/PluginLibrary.h"
+#include "OrvaneCore/looks/Palette.h"
 #include "platform/ui/DarkPalette.h"
 #include "platform/ui/LayoutItems.h"
 #include "platform/ui/SymbolIcons.h"

@@ -1,9 +1,9 @@
 #include "OrvaneCore/layouts/ui/InsertionLogView.h"
 
-#include "OrvaneCore/cards/Palette.h"
 #include "OrvaneCore/insertion/InsertionCenter.h"
 #include "OrvaneCore/layouts/InsertionLogContent.h"
 #include "OrvaneCore/layouts/ui/InsertionLogEntryDelegate.h"
+#include "OrvaneCore/looks/Palette.h"
 #include "OrvaneCore/model/DAWDriver.h"
 #include "OrvaneCore/model/FrenchDate.h"
 #include "OrvaneCore/model/Orvane.h"

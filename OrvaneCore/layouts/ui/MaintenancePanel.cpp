@@ -1,6 +1,6 @@
 #include "OrvaneCore/layouts/ui/MaintenancePanel.h"
 
-#include "OrvaneCore/cards/Palette.h"
+#include "OrvaneCore/looks/Palette.h"
 #include "family/French.h"
 #include "platform/ui/DarkPalette.h"
 

@@ -1,6 +1,5 @@
 #include "OrvaneCore/layouts/ui/NumpadBarView.h"
 
-#include "OrvaneCore/cards/Palette.h"
 #include "OrvaneCore/cards/TextStyle.h"
 #include "OrvaneCore/cards/TouchMode.h"
 #include "OrvaneCore/favorites/FavoritesStore.h"
@@ -8,6 +7,7 @@
 #include "OrvaneCore/layouts/NumpadGlobalToggle.h"
 #include "OrvaneCore/layouts/ui/NumpadSlotTileView.h"
 #include "OrvaneCore/library/PluginLibrary.h"
+#include "OrvaneCore/looks/Palette.h"
 #include "OrvaneCore/model/DAWDriver.h"
 #include "OrvaneCore/model/Orvane.h"
 #include "OrvaneCore/shell/AppCoordinator.h"

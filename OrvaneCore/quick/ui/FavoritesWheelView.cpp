@@ -1,7 +1,7 @@
 #include "OrvaneCore/quick/ui/FavoritesWheelView.h"
 
-#include "OrvaneCore/cards/Palette.h"
 #include "OrvaneCore/cards/PluginThumbnail.h"
+#include "OrvaneCore/looks/Palette.h"
 #include "OrvaneCore/quick/AnnularSector.h"
 #include "OrvaneCore/quick/FavoritesWheelModel.h"
 #include "OrvaneCore/quick/WheelGeometry.h"

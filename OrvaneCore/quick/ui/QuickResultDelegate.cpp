@@ -1,12 +1,12 @@
 #include "OrvaneCore/quick/ui/QuickResultDelegate.h"
 
 #include "OrvaneCore/cards/FamilyFavoriteButton.h"
-#include "OrvaneCore/cards/Palette.h"
 #include "OrvaneCore/cards/PluginTypeColor.h"
 #include "OrvaneCore/cards/TypeBadge.h"
 #include "OrvaneCore/cards/ui/CapsulePainter.h"
 #include "OrvaneCore/layouts/ui/ChainIcon.h"
 #include "OrvaneCore/library/PluginVariantStore.h"
+#include "OrvaneCore/looks/Palette.h"
 #include "OrvaneCore/quick/QuickSearchContent.h"
 #include "OrvaneCore/quick/QuickSearchModel.h"
 #include "OrvaneCore/quick/ui/QuickResultListModel.h"

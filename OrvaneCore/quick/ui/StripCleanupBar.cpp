@@ -1,8 +1,8 @@
 #include "OrvaneCore/quick/ui/StripCleanupBar.h"
 
-#include "OrvaneCore/cards/Palette.h"
 #include "OrvaneCore/cards/ui/CapsuleButton.h"
 #include "OrvaneCore/insertion/InsertionCenter.h"
+#include "OrvaneCore/looks/Palette.h"
 #include "OrvaneCore/model/DAWDriver.h"
 #include "OrvaneCore/model/Orvane.h"
 #include "OrvaneCore/quick/QuickSearchContent.h"

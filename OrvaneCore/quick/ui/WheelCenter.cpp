@@ -1,8 +1,8 @@
 #include "OrvaneCore/quick/ui/WheelCenter.h"
 
-#include "OrvaneCore/cards/Palette.h"
 #include "OrvaneCore/cards/PluginTypeColor.h"
 #include "OrvaneCore/cards/ui/PluginThumbnailPainter.h"
+#include "OrvaneCore/looks/Palette.h"
 #include "OrvaneCore/model/Plural.h"
 #include "OrvaneCore/quick/FavoritesWheelModel.h"
 #include "platform/ui/SymbolIcons.h"

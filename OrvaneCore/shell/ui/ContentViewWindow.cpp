@@ -2,7 +2,6 @@
 
 #include "OrvaneCore/capture/VisualCaptureService.h"
 #include "OrvaneCore/capture/ui/CaptureSheet.h"
-#include "OrvaneCore/cards/Palette.h"
 #include "OrvaneCore/cards/ui/PluginCardGrid.h"
 #include "OrvaneCore/cards/ui/SidebarView.h"
 #include "OrvaneCore/favorites/PluginChainStore.h"
@@ -13,6 +12,7 @@
 #include "OrvaneCore/layouts/ui/ChainsView.h"
 #include "OrvaneCore/layouts/ui/ManufacturerAliasView.h"
 #include "OrvaneCore/library/PluginLibrary.h"
+#include "OrvaneCore/looks/Palette.h"
 #include "OrvaneCore/model/DAWDriver.h"
 #include "OrvaneCore/model/Orvane.h"
 #include "OrvaneCore/shell/LibraryDisplaySettings.h"

@@ -3,7 +3,6 @@
 #include "OrvaneCore/cards/FamilyFavoriteButton.h"
 #include "OrvaneCore/cards/FormatPicker.h"
 #include "OrvaneCore/cards/HiddenBadge.h"
-#include "OrvaneCore/cards/Palette.h"
 #include "OrvaneCore/cards/PickerChrome.h"
 #include "OrvaneCore/cards/PluginTypeColor.h"
 #include "OrvaneCore/cards/TextStyle.h"
@@ -14,6 +13,7 @@
 #include "OrvaneCore/cards/ui/CapsuleSprite.h"
 #include "OrvaneCore/cards/ui/FavoriteOrderArrowsPainter.h"
 #include "OrvaneCore/cards/ui/PluginThumbnailPainter.h"
+#include "OrvaneCore/looks/Palette.h"
 #include "OrvaneCore/shell/FamilyTableModel.h"
 #include "platform/ui/SymbolIcons.h"
 

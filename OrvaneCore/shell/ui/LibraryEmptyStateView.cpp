@@ -1,8 +1,8 @@
 #include "OrvaneCore/shell/ui/LibraryEmptyStateView.h"
 
-#include "OrvaneCore/cards/Palette.h"
 #include "OrvaneCore/cards/TextStyle.h"
 #include "OrvaneCore/library/PluginLibrary.h"
+#include "OrvaneCore/looks/Palette.h"
 #include "OrvaneCore/shell/LibraryEmptyState.h"
 #include "platform/ui/SymbolIcons.h"
 

@@ -1,12 +1,12 @@
 #include "OrvaneCore/shell/ui/LibraryHeaderView.h"
 
 #include "OrvaneCore/capture/VisualCaptureService.h"
-#include "OrvaneCore/cards/Palette.h"
 #include "OrvaneCore/cards/TextStyle.h"
 #include "OrvaneCore/cards/ui/FavoriteSortPickerView.h"
 #include "OrvaneCore/favorites/FavoriteGroupsStore.h"
 #include "OrvaneCore/favorites/FavoritesStore.h"
 #include "OrvaneCore/library/PluginLibrary.h"
+#include "OrvaneCore/looks/Palette.h"
 #include "OrvaneCore/shell/LibraryHeader.h"
 #include "OrvaneCore/shell/ui/FilterChip.h"
 

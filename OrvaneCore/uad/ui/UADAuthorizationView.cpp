@@ -1,6 +1,6 @@
 #include "OrvaneCore/uad/ui/UADAuthorizationView.h"
 
-#include "OrvaneCore/cards/Palette.h"
+#include "OrvaneCore/looks/Palette.h"
 #include "platform/ui/LayoutItems.h"
 #include "platform/ui/SymbolIcons.h"
 

@@ -1,6 +1,6 @@
 #include "OrvaneCore/cards/PluginCardModel.h"
-#include "OrvaneCore/cards/Palette.h"
 #include "OrvaneCore/cards/PluginTypeColor.h"
+#include "OrvaneCore/looks/Palette.h"
 #include "tests/OrvaneCore/cards/CardStoresFixture.h"
 
 using namespace orvane;

@@ -1,7 +1,7 @@
 #include "OrvaneCore/cards/SidebarModel.h"
-#include "OrvaneCore/cards/Palette.h"
 #include "OrvaneCore/cards/SystemColors.h"
 #include "OrvaneCore/favorites/GroupDragPayload.h"
+#include "OrvaneCore/looks/Palette.h"
 #include "family/French.h"
 #include "tests/OrvaneCore/cards/MenuLines.h"
 #include "tests/OrvaneCore/cards/SidebarFixture.h"

@@ -1,6 +1,6 @@
 #include "OrvaneCore/cards/ui/PluginCardGrid.h"
-#include "OrvaneCore/cards/Palette.h"
 #include "OrvaneCore/cards/PluginTypeColor.h"
+#include "OrvaneCore/looks/Palette.h"
 #include "tests/OrvaneCore/cards/CardStoresFixture.h"
 #include "tests/OrvaneCore/cards/MenuLines.h"
 

@@ -1,6 +1,6 @@
 #include "OrvaneCore/quick/ui/FavoritesWheelView.h"
-#include "OrvaneCore/cards/Palette.h"
 #include "OrvaneCore/cards/PluginTypeColor.h"
+#include "OrvaneCore/looks/Palette.h"
 #include "OrvaneCore/quick/WheelSettings.h"
 #include "OrvaneCore/quick/ui/WheelCenter.h"
 #include "OrvaneCore/quick/ui/WheelSegment.h"

@@ -1,5 +1,5 @@
 #include "OrvaneCore/uad/ui/UADAuthorizationView.h"
-#include "OrvaneCore/cards/Palette.h"
+#include "OrvaneCore/looks/Palette.h"
 #include "OrvaneCore/model/Orvane.h"
 #include "OrvaneCore/services/ToastController.h"
 #include "platform/SharedInstance.h"

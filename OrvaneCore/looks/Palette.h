@@ -1,6 +1,7 @@
 #pragma once
 // The five colours of the dark theme, shared by every screen of the core: backgrounds, hairline
-// borders, raised surfaces, hovered surfaces and secondary text.
+// borders, raised surfaces, hovered surfaces and secondary text. They are what our own painting
+// uses; Qt's standard widgets take theirs from platform::DarkPalette.
 
 #include <QColor>
 

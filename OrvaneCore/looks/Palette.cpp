@@ -1,4 +1,4 @@
-#include "OrvaneCore/cards/Palette.h"
+#include "OrvaneCore/looks/Palette.h"
 
 namespace orvane {
 
