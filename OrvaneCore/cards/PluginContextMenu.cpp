@@ -7,7 +7,6 @@
 #include "OrvaneCore/cards/FormatCorrectionMenuItems.h"
 #include "OrvaneCore/favorites/FavoritesStore.h"
 #include "OrvaneCore/insertion/InsertionCenter.h"
-#include "OrvaneCore/layouts/NumpadAssignMenu.h"
 #include "OrvaneCore/library/HiddenItemsStore.h"
 #include "OrvaneCore/library/PluginTypeOverrideStore.h"
 #include "OrvaneCore/matching/FormatLinkStore.h"
@@ -15,7 +14,6 @@
 #include "OrvaneCore/model/DAWPluginSource.h"
 #include "OrvaneCore/model/DAWVisualCapture.h"
 #include "OrvaneCore/model/Orvane.h"
-#include "OrvaneCore/shell/AppCoordinator.h"
 #include "OrvaneCore/visuals/ThumbnailStore.h"
 #include "family/French.h"
 #include "platform/Clipboard.h"
@@ -32,17 +30,15 @@ struct Stores {
     explicit Stores(const PluginContextMenu::Collaborators& c)
         : insertion(platform::orShared(c.insertion)), typeOverrides(platform::orShared(c.typeOverrides)),
           favorites(platform::orShared(c.favorites)), groups(platform::orShared(c.groups)),
-          numpad(platform::orShared(c.numpad)), chains(platform::orShared(c.chains)),
-          hidden(platform::orShared(c.hidden)), variants(platform::orShared(c.variants)),
-          formats(platform::orShared(c.formats)), thumbnails(platform::orShared(c.thumbnails)),
-          capture(platform::orShared(c.capture)), workspace(platform::orShared(c.workspace)),
-          clipboard(platform::orShared(c.clipboard)) {}
+          chains(platform::orShared(c.chains)), hidden(platform::orShared(c.hidden)),
+          variants(platform::orShared(c.variants)), formats(platform::orShared(c.formats)),
+          thumbnails(platform::orShared(c.thumbnails)), capture(platform::orShared(c.capture)),
+          workspace(platform::orShared(c.workspace)), clipboard(platform::orShared(c.clipboard)) {}
 
     InsertionCenter& insertion;
     PluginTypeOverrideStore& typeOverrides;
     FavoritesStore& favorites;
     FavoriteGroupsStore& groups;
-    NumpadSlotsStore& numpad;
     PluginChainStore& chains;
     HiddenItemsStore& hidden;
     PluginVariantStore& variants;
@@ -220,7 +216,8 @@ QList<MenuItem> PluginContextMenu::items(const AudioPlugin& plugin, const std::o
         MenuItem::button(favorite ? QStringLiteral("Retirer des favoris") : QStringLiteral("Ajouter aux favoris"),
                          [&favorites, key] { favorites.setFavorite(!favorites.keys().contains(key), key); }));
     items.append(AddToGroupMenu::submenu(plugin, stores.groups));
-    items.append(NumpadAssignMenu::submenu(plugin, stores.numpad));
+    if (collaborators.numpadMenu)
+        items.append(collaborators.numpadMenu(plugin));
     if ((type == PluginType::effect || type == PluginType::musicEffect) && driver->acceptsInEffectChain(plugin))
         items.append(AddToChainMenu::submenu(plugin, stores.chains));
     items.append(MenuItem::separator());
@@ -244,11 +241,10 @@ QList<MenuItem> PluginContextMenu::items(const AudioPlugin& plugin, const std::o
                                                  : QStringLiteral("Visuel"),
                                    visualItems(preferred, owner, variantFamily, stores, collaborators)));
 
-    if (driver->pluginSource() && !plugin.isNativeDAWPlugin) {
-        PluginLibrary& library = collaborators.library ? *collaborators.library : AppCoordinator::shared().library();
-        const QList<MenuItem> corrections =
-            FormatCorrectionMenuItems::items(plugin, family, collaborators.openMergePanel,
-                                             platform::orShared(collaborators.formatLinks), insertion, library);
+    if (driver->pluginSource() && !plugin.isNativeDAWPlugin && collaborators.library) {
+        const QList<MenuItem> corrections = FormatCorrectionMenuItems::items(
+            plugin, family, collaborators.openMergePanel, platform::orShared(collaborators.formatLinks), insertion,
+            *collaborators.library);
         if (!corrections.isEmpty()) {
             items.append(MenuItem::separator());
             items.append(corrections);

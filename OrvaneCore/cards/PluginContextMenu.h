@@ -20,7 +20,6 @@ class FavoritesStore;
 class FormatLinkStore;
 class HiddenItemsStore;
 class InsertionCenter;
-class NumpadSlotsStore;
 class PluginChainStore;
 class PluginFormatPreference;
 class PluginLibrary;
@@ -38,13 +37,13 @@ class PluginContextMenu {
 public:
     PluginContextMenu() = delete;
 
-    // A null member or an unset function stands for the shared instance.
+    // A null store stands for the shared instance. The windows and the number pad live above the
+    // cards: their items come only with the library and the actions whoever builds the menu gives.
     struct Collaborators {
         InsertionCenter* insertion = nullptr;
         PluginTypeOverrideStore* typeOverrides = nullptr;
         FavoritesStore* favorites = nullptr;
         FavoriteGroupsStore* groups = nullptr;
-        NumpadSlotsStore* numpad = nullptr;
         PluginChainStore* chains = nullptr;
         HiddenItemsStore* hidden = nullptr;
         PluginVariantStore* variants = nullptr;
@@ -54,10 +53,12 @@ public:
         platform::Workspace* workspace = nullptr;
         platform::Clipboard* clipboard = nullptr;
         FormatLinkStore* formatLinks = nullptr;
-        // Rebuilt after a split; the coordinator's library when null.
+        // Rebuilt after a split; no format correction is offered without it.
         PluginLibrary* library = nullptr;
-        // The merge panel lives with the windows; no merge item is offered without it.
+        // No merge item is offered without the merge panel.
         std::function<void(const PluginFamily&)> openMergePanel{};
+        // The number-pad submenu of a plug-in; no number-pad item without it.
+        std::function<platform::MenuItem(const AudioPlugin&)> numpadMenu{};
         // Capturing one plug-in's picture and importing one from a file (the capture service's by
         // default).
         std::function<void(const AudioPlugin&)> captureOne{};

@@ -1,7 +1,5 @@
 #include "OrvaneCore/cards/ui/PluginContextMenuSource.h"
 
-#include "OrvaneCore/layouts/ui/FormatMergeView.h"
-
 namespace orvane {
 
 PluginContextMenuSource::PluginContextMenuSource(PluginContextMenu::Collaborators collaborators,
@@ -16,7 +14,6 @@ PluginContextMenuSource::PluginContextMenuSource(PluginContextMenu::Collaborator
     orFallback(c.typeOverrides, fallback.typeOverrides);
     orFallback(c.favorites, fallback.favorites);
     orFallback(c.groups, fallback.groups);
-    orFallback(c.numpad, fallback.numpad);
     orFallback(c.chains, fallback.chains);
     orFallback(c.hidden, fallback.hidden);
     orFallback(c.variants, fallback.variants);
@@ -33,15 +30,8 @@ PluginContextMenuSource::PluginContextMenuSource(PluginContextMenu::Collaborator
         c.promptImport = fallback.promptImport;
     if (!c.openMergePanel)
         c.openMergePanel = fallback.openMergePanel;
-    if (collaborators_.openMergePanel)
-        return;
-    collaborators_.openMergePanel = [library = collaborators_.library, links = collaborators_.formatLinks,
-                                     journal = collaborators_.insertion](const PluginFamily& card) {
-        if (library && links && journal)
-            FormatMergeView::openPanel(card, *library, *links, *journal);
-        else
-            FormatMergeView::openPanel(card);
-    };
+    if (!c.numpadMenu)
+        c.numpadMenu = fallback.numpadMenu;
 }
 
 PluginContextMenu::Collaborators

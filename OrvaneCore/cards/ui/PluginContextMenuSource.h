@@ -1,7 +1,7 @@
 #pragma once
 // The one source of the plug-in context menu for every view of the library: cards, table rows,
-// the cover flow, the rack and the quick panel. It completes the menu's collaborators with the
-// merge panel, so every view offers the same items for the same family.
+// the cover flow, the rack and the quick panel. Every view given the same collaborators offers
+// the same items for the same family; the actions reaching the windows come with them.
 
 #include "OrvaneCore/cards/PluginContextMenu.h"
 
@@ -9,8 +9,7 @@ namespace orvane {
 
 class PluginContextMenuSource {
 public:
-    // Members left unset take the view's own (`fallback`), then the shared instances; an unset
-    // merge panel is FormatMergeView's on the library, format links and journal.
+    // Members left unset take the view's own (`fallback`), then the shared instances.
     explicit PluginContextMenuSource(PluginContextMenu::Collaborators collaborators = {},
                                      const PluginContextMenu::Collaborators& fallback = {});
 

@@ -13,6 +13,7 @@
 #include "OrvaneCore/cards/ui/PluginDrag.h"
 #include "OrvaneCore/insertion/InsertionCenter.h"
 #include "OrvaneCore/layouts/ui/CoverFlowCard.h"
+#include "OrvaneCore/layouts/ui/PluginMenuActions.h"
 #include "OrvaneCore/library/HiddenItemsStore.h"
 #include "OrvaneCore/looks/Palette.h"
 #include "OrvaneCore/model/DAWDriver.h"
@@ -87,7 +88,7 @@ CoverFlowView::CoverFlowView(Collaborators collaborators, QWidget* parent)
           c_.clock, [this](const AudioPlugin& plugin) { c_.insertion.insert(plugin); },
           [this](bool animated) { centeredChanged(animated); }) {
     if (!c_.contextMenu)
-        c_.contextMenu = PluginContextMenuSource();
+        c_.contextMenu = PluginContextMenuSource(PluginMenuActions::completed({}));
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);
     setAttribute(Qt::WA_OpaquePaintEvent, false);

@@ -1,46 +1,27 @@
 #include "OrvaneCore/layouts/ui/FormatMergeView.h"
 
-#include "OrvaneCore/insertion/InsertionCenter.h"
 #include "OrvaneCore/library/PluginLibrary.h"
-#include "OrvaneCore/matching/FormatLinkStore.h"
-#include "OrvaneCore/shell/AppCoordinator.h"
 
 namespace orvane {
 
-namespace {
-
-QPointer<MaintenancePanel>& lastPanel() {
-    static QPointer<MaintenancePanel> panel;
-    return panel;
-}
-
-} // namespace
-
 FormatMergeView::FormatMergeView(PluginFamily source, PluginLibrary& library, FormatLinkStore& links,
                                  InsertionCenter& journal, QWidget* parent)
-    : MaintenancePanel({.title = FormatMergeContent::title(source),
-                        .help = FormatMergeContent::help(source),
-                        .searchPlaceholder = QStringLiteral("Rechercher (nom, fabricant, format)"),
-                        .confirm = QStringLiteral("Fusionner")},
-                       QSize(560, 520), QSize(480, 420), parent),
-      source_(std::move(source)), library_(library), links_(links), journal_(journal) {
-    const auto regroup = [this] {
-        candidates_ = std::make_unique<FormatMergeContent::Candidates>(library_.plugins(), source_);
-        refresh();
-    };
-    connect(&library_, &PluginLibrary::changed, this, regroup);
-    regroup();
-}
-
-FormatMergeView* FormatMergeView::openPanel(const PluginFamily& source) {
-    return openPanel(source, AppCoordinator::shared().library(), FormatLinkStore::shared(), InsertionCenter::shared());
+    : MatchingCorrectionPanel({.title = FormatMergeContent::title(source),
+                               .help = FormatMergeContent::help(source),
+                               .searchPlaceholder = QStringLiteral("Rechercher (nom, fabricant, format)"),
+                               .confirm = QStringLiteral("Fusionner")},
+                              QSize(560, 520), QSize(480, 420), {library, links, journal}, parent),
+      source_(std::move(source)) {
+    followLibrary();
 }
 
 FormatMergeView* FormatMergeView::openPanel(const PluginFamily& source, PluginLibrary& library, FormatLinkStore& links,
                                             InsertionCenter& journal) {
-    auto* panel = new FormatMergeView(source, library, links, journal);
-    present(lastPanel(), panel);
-    return panel;
+    return presentOne(new FormatMergeView(source, library, links, journal));
+}
+
+void FormatMergeView::regroup() {
+    candidates_ = std::make_unique<FormatMergeContent::Candidates>(library().plugins(), source_);
 }
 
 void FormatMergeView::refresh() {
@@ -58,7 +39,7 @@ void FormatMergeView::refresh() {
 }
 
 void FormatMergeView::confirm() {
-    if (content_.canMerge && FormatMergeContent::merge(links_, journal_, library_, source_, *content_.selected))
+    if (content_.canMerge && FormatMergeContent::merge(links(), journal(), library(), source_, *content_.selected))
         close();
 }
 

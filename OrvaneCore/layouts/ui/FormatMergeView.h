@@ -4,42 +4,33 @@
 // cards as formats of one plug-in. It follows the library while open.
 
 #include "OrvaneCore/layouts/FormatMergeContent.h"
-#include "OrvaneCore/layouts/ui/MaintenancePanel.h"
+#include "OrvaneCore/layouts/ui/MatchingCorrectionPanel.h"
 #include "OrvaneCore/model/PluginFamily.h"
 
 #include <memory>
 
 namespace orvane {
 
-class FormatLinkStore;
-class InsertionCenter;
-class PluginLibrary;
-
-class FormatMergeView : public MaintenancePanel {
+class FormatMergeView : public MatchingCorrectionPanel {
     Q_OBJECT
 
 public:
     FormatMergeView(PluginFamily source, PluginLibrary& library, FormatLinkStore& links, InsertionCenter& journal,
                     QWidget* parent = nullptr);
 
-    // Closes the merge panel opened before and shows a new one for `source`, on the shared
-    // coordinator's library, the shared format links and the shared journal.
-    static FormatMergeView* openPanel(const PluginFamily& source);
+    // Closes the merge panel opened before and shows a new one for `source`.
     static FormatMergeView* openPanel(const PluginFamily& source, PluginLibrary& library, FormatLinkStore& links,
                                       InsertionCenter& journal);
 
     const FormatMergeContent& content() const { return content_; }
 
 protected:
+    void regroup() override;
     void refresh() override;
     void confirm() override;
 
 private:
     PluginFamily source_;
-    PluginLibrary& library_;
-    FormatLinkStore& links_;
-    InsertionCenter& journal_;
-    // Made again when the library changes.
     std::unique_ptr<FormatMergeContent::Candidates> candidates_;
     FormatMergeContent content_;
 };

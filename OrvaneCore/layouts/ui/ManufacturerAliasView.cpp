@@ -1,46 +1,27 @@
 #include "OrvaneCore/layouts/ui/ManufacturerAliasView.h"
 
-#include "OrvaneCore/insertion/InsertionCenter.h"
 #include "OrvaneCore/library/PluginLibrary.h"
-#include "OrvaneCore/matching/FormatLinkStore.h"
-#include "OrvaneCore/shell/AppCoordinator.h"
 
 namespace orvane {
 
-namespace {
-
-QPointer<MaintenancePanel>& lastPanel() {
-    static QPointer<MaintenancePanel> panel;
-    return panel;
-}
-
-} // namespace
-
 ManufacturerAliasView::ManufacturerAliasView(QString source, PluginLibrary& library, FormatLinkStore& links,
                                              InsertionCenter& journal, QWidget* parent)
-    : MaintenancePanel({.title = ManufacturerAliasContent::title(source),
-                        .help = ManufacturerAliasContent::help(),
-                        .searchPlaceholder = QStringLiteral("Rechercher un fabricant"),
-                        .confirm = QStringLiteral("Même fabricant")},
-                       QSize(460, 480), QSize(400, 380), parent),
-      source_(std::move(source)), library_(library), links_(links), journal_(journal) {
-    const auto regroup = [this] {
-        candidates_ = std::make_unique<ManufacturerAliasContent::Candidates>(library_.plugins(), source_);
-        refresh();
-    };
-    connect(&library_, &PluginLibrary::changed, this, regroup);
-    regroup();
-}
-
-ManufacturerAliasView* ManufacturerAliasView::openPanel(const QString& source) {
-    return openPanel(source, AppCoordinator::shared().library(), FormatLinkStore::shared(), InsertionCenter::shared());
+    : MatchingCorrectionPanel({.title = ManufacturerAliasContent::title(source),
+                               .help = ManufacturerAliasContent::help(),
+                               .searchPlaceholder = QStringLiteral("Rechercher un fabricant"),
+                               .confirm = QStringLiteral("Même fabricant")},
+                              QSize(460, 480), QSize(400, 380), {library, links, journal}, parent),
+      source_(std::move(source)) {
+    followLibrary();
 }
 
 ManufacturerAliasView* ManufacturerAliasView::openPanel(const QString& source, PluginLibrary& library,
                                                         FormatLinkStore& links, InsertionCenter& journal) {
-    auto* panel = new ManufacturerAliasView(source, library, links, journal);
-    present(lastPanel(), panel);
-    return panel;
+    return presentOne(new ManufacturerAliasView(source, library, links, journal));
+}
+
+void ManufacturerAliasView::regroup() {
+    candidates_ = std::make_unique<ManufacturerAliasContent::Candidates>(library().plugins(), source_);
 }
 
 void ManufacturerAliasView::refresh() {
@@ -57,7 +38,7 @@ void ManufacturerAliasView::refresh() {
 
 void ManufacturerAliasView::confirm() {
     if (content_.canConfirm &&
-        ManufacturerAliasContent::alias(links_, journal_, library_, *candidates_, source_, *selection()))
+        ManufacturerAliasContent::alias(links(), journal(), library(), *candidates_, source_, *selection()))
         close();
 }
 

@@ -22,6 +22,7 @@
 #include "OrvaneCore/layouts/RackColor.h"
 #include "OrvaneCore/layouts/RackEar.h"
 #include "OrvaneCore/layouts/ui/ElidedLines.h"
+#include "OrvaneCore/layouts/ui/PluginMenuActions.h"
 #include "OrvaneCore/layouts/ui/RackBadge.h"
 #include "OrvaneCore/layouts/ui/RackInsertButton.h"
 #include "OrvaneCore/layouts/ui/RackRoundButton.h"
@@ -86,7 +87,7 @@ constexpr int nameLineCount = 2;
 RackModuleView::RackModuleView(Collaborators collaborators, QWidget* parent)
     : QWidget(parent), c_(std::move(collaborators)) {
     if (!c_.contextMenu)
-        c_.contextMenu = PluginContextMenuSource();
+        c_.contextMenu = PluginContextMenuSource(PluginMenuActions::completed({}));
     setMouseTracking(true);
     setAttribute(Qt::WA_Hover);
     animation_ = new QVariantAnimation(this);

@@ -6,6 +6,7 @@
 #include "OrvaneCore/favorites/PluginChainStore.h"
 #include "OrvaneCore/insertion/AccessibilityPermission.h"
 #include "OrvaneCore/insertion/InsertionCenter.h"
+#include "OrvaneCore/layouts/ui/PluginMenuActions.h"
 #include "OrvaneCore/library/PluginLibrary.h"
 #include "OrvaneCore/looks/Palette.h"
 #include "OrvaneCore/model/DAWDriver.h"
@@ -103,7 +104,8 @@ QuickSearchView::QuickSearchView(QuickSearchModel& model, QWidget* parent)
 QuickSearchView::QuickSearchView(QuickSearchModel& model, Collaborators collaborators, QWidget* parent)
     : QWidget(parent), model_(model),
       permission_(collaborators.permission ? *collaborators.permission : AccessibilityPermission::shared()),
-      contextMenu_(collaborators.contextMenu) {
+      contextMenu_(
+          PluginMenuActions::completed(collaborators.contextMenu, collaborators.numpad.store, &model.library())) {
     setAttribute(Qt::WA_TranslucentBackground);
     setTextColor(this, Qt::white);
     auto* column = new QVBoxLayout(this);

@@ -13,6 +13,7 @@
 #include "OrvaneCore/layouts/ui/ManufacturerAliasView.h"
 #include "OrvaneCore/library/PluginLibrary.h"
 #include "OrvaneCore/looks/Palette.h"
+#include "OrvaneCore/matching/FormatLinkStore.h"
 #include "OrvaneCore/model/DAWDriver.h"
 #include "OrvaneCore/model/Orvane.h"
 #include "OrvaneCore/shell/LibraryDisplaySettings.h"
@@ -100,7 +101,9 @@ ContentViewWindow::ContentViewWindow(PluginLibrary& library, Collaborators colla
     if (!sidebar.openWindow)
         sidebar.openWindow = collaborators.content.openWindow;
     if (!sidebar.openAliasPanel)
-        sidebar.openAliasPanel = [](const QString& maker) { ManufacturerAliasView::openPanel(maker); };
+        sidebar.openAliasPanel = [view = view_](const QString& maker) {
+            ManufacturerAliasView::openPanel(maker, view->library(), FormatLinkStore::shared(), view->insertions());
+        };
     if (!sidebar.clearManufacturerVisuals) {
         sidebar.clearManufacturerVisuals = [capture = &view_->capture()](const QString& maker,
                                                                          const QList<AudioPlugin>& visible,

@@ -9,6 +9,7 @@
 #include "OrvaneCore/favorites/FavoritesStore.h"
 #include "OrvaneCore/insertion/InsertionCenter.h"
 #include "OrvaneCore/layouts/ui/CoverFlowView.h"
+#include "OrvaneCore/layouts/ui/PluginMenuActions.h"
 #include "OrvaneCore/layouts/ui/RackStudioView.h"
 #include "OrvaneCore/library/PluginLibrary.h"
 #include "OrvaneCore/shell/ui/FamilyTableView.h"
@@ -35,11 +36,11 @@ LibraryScreen::LibraryScreen(PluginLibrary& library, InsertionCenter& insertion,
       scanCaption_(new QLabel(QString::fromUtf8("Analyse des plugins…"))) {
     FavoriteGroupsStore& groups = platform::orShared(collaborators.groups);
     // One menu for every layout, on the screen's stores.
-    const PluginContextMenuSource menu({.insertion = &insertion,
-                                        .favorites = &favorites_,
-                                        .groups = &groups,
-                                        .hidden = &library.hiddenItems(),
-                                        .library = &library});
+    const PluginContextMenuSource menu(PluginMenuActions::completed({.insertion = &insertion,
+                                                                     .favorites = &favorites_,
+                                                                     .groups = &groups,
+                                                                     .hidden = &library.hiddenItems(),
+                                                                     .library = &library}));
     header_ = new LibraryHeaderView(library, groups, favorites_, platform::orShared(collaborators.capture),
                                     collaborators.showCaptureProgress);
     grid_ = new PluginCardGrid({.hidden = &library.hiddenItems(),

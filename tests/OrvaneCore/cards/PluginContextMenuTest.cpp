@@ -2,6 +2,7 @@
 #include "OrvaneCore/capture/VisualCaptureService.h"
 #include "OrvaneCore/favorites/HotKeyManager.h"
 #include "OrvaneCore/favorites/NumpadSlotsStore.h"
+#include "OrvaneCore/layouts/NumpadAssignMenu.h"
 #include "OrvaneCore/matching/FormatLinkStore.h"
 #include "OrvaneCore/model/DAWVisualCapture.h"
 #include "OrvaneCore/shell/NoDAWDriver.h"
@@ -36,26 +37,27 @@ AudioPlugin joined(AudioPlugin plugin) {
 class PluginContextMenuTest : public CardStoresFixture {
 protected:
     QList<platform::MenuItem> menu(const AudioPlugin& plugin, const std::optional<PluginFamily>& family = {}) {
-        return PluginContextMenu::items(
-            plugin, family,
-            {.insertion = &h.center,
-             .typeOverrides = &h.typeOverrides,
-             .favorites = &stores.favorites,
-             .groups = &stores.groups,
-             .numpad = &numpad,
-             .chains = &chains,
-             .hidden = &stores.hidden,
-             .variants = &h.variants,
-             .formats = &h.formats,
-             .thumbnails = &thumbnails,
-             .capture = &capture,
-             .workspace = &h.workspace,
-             .clipboard = &clipboard,
-             .formatLinks = &links,
-             .library = &library,
-             .openMergePanel = [this](const PluginFamily& card) { merged << card.id; },
-             .captureOne = [this](const AudioPlugin& p) { captured << p.componentKey(); },
-             .promptImport = [this](const AudioPlugin& p) { imported << p.componentKey(); }});
+        return PluginContextMenu::items(plugin, family, collaborators());
+    }
+    PluginContextMenu::Collaborators collaborators() {
+        return {.insertion = &h.center,
+                .typeOverrides = &h.typeOverrides,
+                .favorites = &stores.favorites,
+                .groups = &stores.groups,
+                .chains = &chains,
+                .hidden = &stores.hidden,
+                .variants = &h.variants,
+                .formats = &h.formats,
+                .thumbnails = &thumbnails,
+                .capture = &capture,
+                .workspace = &h.workspace,
+                .clipboard = &clipboard,
+                .formatLinks = &links,
+                .library = &library,
+                .openMergePanel = [this](const PluginFamily& card) { merged << card.id; },
+                .numpadMenu = [this](const AudioPlugin& p) { return NumpadAssignMenu::submenu(p, numpad); },
+                .captureOne = [this](const AudioPlugin& p) { captured << p.componentKey(); },
+                .promptImport = [this](const AudioPlugin& p) { imported << p.componentKey(); }};
     }
     // The titles of one level, "---" for a divider.
     static QStringList titles(const QList<platform::MenuItem>& items) {
@@ -301,6 +303,20 @@ TEST_F(PluginContextMenuTest, FormatCorrectionsOnlyWhereTheDAWListsPlugInsAndNot
     menuItem(menu(au, card), {"Séparer les formats (AU, VST2)"})->action();
     EXPECT_FALSE(links.splits().isEmpty());
     EXPECT_FALSE(h.journal().isEmpty());
+}
+
+TEST_F(PluginContextMenuTest, NoNumberPadWithoutItsActionAndNoCorrectionWithoutTheLibrary) {
+    h.driver->answers.pluginSource = std::make_shared<FakeDAWPluginSource>();
+    const AudioPlugin au = joined(plug("Delay (s)", F::au, "au"));
+    const PluginFamily card = only({au, joined(plug("Delay (s)", F::vst2, "v2"))});
+    PluginContextMenu::Collaborators bare = collaborators();
+    bare.numpadMenu = {};
+    bare.library = nullptr;
+    const QStringList lines = titles(PluginContextMenu::items(au, card, bare));
+    EXPECT_TRUE(lines.contains("Ajouter au groupe…"));
+    EXPECT_FALSE(lines.join("|").contains("pavé numérique"));
+    EXPECT_FALSE(lines.contains("Fusionner avec…"));
+    EXPECT_FALSE(lines.join("|").contains("Séparer"));
 }
 
 } // namespace

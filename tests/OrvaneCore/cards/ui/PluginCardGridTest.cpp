@@ -31,7 +31,7 @@ protected:
                                           .insertion = &h.center,
                                           .defaults = &stores.storeDefaults,
                                           .queue = &h.queue,
-                                          .menu = {.numpad = nullptr, .chains = &chains},
+                                          .menu = {.chains = &chains},
                                           .showMenu =
                                               [this](const QList<platform::MenuItem>& items, const QPoint& at) {
                                                   menus.append({menuLines(items), at});

@@ -49,7 +49,6 @@ protected:
                                                                    .typeOverrides = &stores.types,
                                                                    .favorites = &stores.favorites,
                                                                    .groups = &stores.groups,
-                                                                   .numpad = &numpad,
                                                                    .chains = &chains,
                                                                    .hidden = &stores.hidden,
                                                                    .variants = &stores.variants,
