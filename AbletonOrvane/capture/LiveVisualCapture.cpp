@@ -38,30 +38,34 @@ QList<AudioPlugin> LiveVisualCapture::capturablePlugins(const QList<AudioPlugin>
                                                         const QList<AudioPlugin>& otherPlugins,
                                                         bool onlyMissing) const {
     const bool replace = service_.includeExisting() && !onlyMissing;
-    QSet<QString> pictureKeys;
+    const QSet<QString>& pictured = thumbnails_.existing();
+    // Picture keys already taken: the first plug-in met with a key is the one kept.
+    QSet<QString> taken;
     QList<AudioPlugin> selection;
-    const auto keep = [&](const AudioPlugin& plugin) {
-        QString key = plugin.visualKey();
-        if (pictureKeys.contains(key))
+    const auto keep = [&](const AudioPlugin& plugin, QString key) {
+        if (taken.contains(key))
             return;
-        pictureKeys.insert(std::move(key));
+        taken.insert(std::move(key));
         selection.append(plugin);
     };
 
     for (const AudioPlugin& plugin : nativePlugins) {
-        if (plugin.isNativeDAWPlugin && !unavailableNativeKeys_.contains(plugin.componentKey()) &&
-            (replace || !thumbnails_.hasThumbnail(plugin)))
-            keep(plugin);
+        if (!plugin.isNativeDAWPlugin || unavailableNativeKeys_.contains(plugin.componentKey()))
+            continue;
+        QString key = plugin.visualKey();
+        if (replace || !pictured.contains(key))
+            keep(plugin, std::move(key));
     }
     for (const AudioPlugin& plugin : otherPlugins) {
-        if (plugin.isNativeDAWPlugin)
-            continue;
-        const bool wanted = service_.isMarkedForDAWCapture(plugin) || (onlyMissing && !thumbnails_.hasVisual(plugin));
         // Live loads an Audio Unit by its codes, any other plug-in by its place in the browser.
-        const bool loadable = plugin.browserPath || plugin.componentCodes();
-        const bool typed = canCapture(plugin.effectiveType()) || plugin.isVSTOfUnknownType();
-        if (wanted && loadable && typed && (replace || !thumbnails_.hasThumbnail(plugin)))
-            keep(plugin);
+        if (plugin.isNativeDAWPlugin || !(canCapture(plugin.effectiveType()) || plugin.isVSTOfUnknownType()) ||
+            !(plugin.browserPath || plugin.componentCodes()))
+            continue;
+        QString key = plugin.visualKey();
+        if (!replace && pictured.contains(key))
+            continue;
+        if (service_.isMarkedForDAWCapture(plugin) || (onlyMissing && !thumbnails_.hasVisual(plugin, key)))
+            keep(plugin, std::move(key));
     }
     return LiveCaptureOrder::sorted(std::move(selection));
 }
