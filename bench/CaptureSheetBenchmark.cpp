@@ -1,12 +1,17 @@
 // One redraw of the capture sheet: every value it shows recomputed from the library, the picture
 // store and the capture service, for the whole library, one manufacturer and a filter, at 1,000,
-// 5,000 and 20,000 plug-ins with 10 % of them hidden and half of them pictured.
+// 5,000 and 20,000 plug-ins with 10 % of them hidden and half of them pictured. Then the list the
+// Live edition proposes for a capture inside Live, at 5,000 and 20,000 plug-ins of which 500 are
+// Live's devices, beside the localized sort of the same names.
 
+#include "AbletonOrvane/capture/LiveVisualCapture.h"
 #include "OrvaneCore/capture/CaptureSheetContent.h"
 #include "OrvaneCore/capture/VisualCaptureService.h"
 #include "OrvaneCore/model/Orvane.h"
 #include "OrvaneCore/visuals/ThumbnailStore.h"
+#include "bench/support/CaptureServices.h"
 #include "bench/support/SyntheticLibrary.h"
+#include "platform/text/LocalizedCollator.h"
 #include "tests/support/core/LibraryStores.h"
 
 #include <benchmark/benchmark.h>
@@ -78,10 +83,76 @@ void BM_Filter(benchmark::State& state) {
     sheet(state, std::nullopt, true);
 }
 
+// 500 Live devices, then other makers' plug-ins (the VSTs listed with a browser path); 10 % marked
+// for the capture through Live, 30 % pictured.
+struct LiveFixture : orvane::bench::CaptureServices {
+    explicit LiveFixture(int count) {
+        constexpr int devices = 500;
+        for (int i = 0; i < devices; ++i) {
+            AudioPlugin device;
+            device.id = device.name = QStringLiteral("Device %1").arg(i);
+            device.manufacturer = QStringLiteral("Ableton");
+            device.detectedType = i % 3 ? PluginType::effect : PluginType::instrument;
+            device.isNativeDAWPlugin = true;
+            device.keyOverride = QStringLiteral("live-device-%1").arg(i);
+            natives << device;
+        }
+        others = SyntheticLibrary::make(count - devices).plugins;
+        QSet<QString> pictured;
+        for (int i = 0; i < others.size(); ++i) {
+            AudioPlugin& plugin = others[i];
+            if (plugin.format != PluginFormat::au) {
+                plugin.browserPath = QStringList{plugin.manufacturer, plugin.name};
+                // Its own key as picture key: only the marks below send it through Live.
+                plugin.visualKeyOverride = plugin.componentKey();
+            }
+            if (i % 10 == 0)
+                capture.markForDAWCapture(plugin);
+        }
+        for (const QList<AudioPlugin>* list : {&natives, &others}) {
+            for (int i = 0; i < list->size(); ++i) {
+                // Three blocks of ten in every hundred, so the marked are pictured as often as the rest.
+                if (i / 10 % 10 < 3)
+                    pictured.insert((*list)[i].visualKey());
+                names << (*list)[i].name;
+            }
+        }
+        thumbnails.setExisting(pictured);
+    }
+
+    live::LiveVisualCapture live{capture, thumbnails, journal, workspace, {}};
+    QList<AudioPlugin> natives;
+    QList<AudioPlugin> others;
+    QStringList names;
+};
+
+void BM_LiveCapturablePlugins(benchmark::State& state) {
+    const LiveFixture fixture(int(state.range(0)));
+    qsizetype selected = 0;
+    for (auto _ : state) {
+        const QList<AudioPlugin> plugins = fixture.live.capturablePlugins(fixture.natives, fixture.others, false);
+        selected = plugins.size();
+        benchmark::DoNotOptimize(plugins.constData());
+    }
+    state.counters["selected"] = double(selected);
+}
+
+void BM_LiveNamesSorted(benchmark::State& state) {
+    const LiveFixture fixture(int(state.range(0)));
+    const platform::LocalizedCollator& collator = platform::LocalizedCollator::current();
+    for (auto _ : state) {
+        const QStringList sorted = collator.sorted(fixture.names);
+        benchmark::DoNotOptimize(sorted.constData());
+    }
+}
+
 #define SHEET_SIZES(bm) BENCHMARK(bm)->Arg(1000)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond)
 
 SHEET_SIZES(BM_WholeLibrary);
 SHEET_SIZES(BM_OneManufacturer);
 SHEET_SIZES(BM_Filter);
+
+BENCHMARK(BM_LiveCapturablePlugins)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LiveNamesSorted)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond);
 
 } // namespace

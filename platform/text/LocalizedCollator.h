@@ -56,6 +56,9 @@ public:
     bool operator()(QStringView a, QStringView b) const { return lessThan(a, b); }
 
     SortKey sortKey(const QString& text) const;
+    // The caseless order alone, with no tie-break: texts it finds equal ("Reverb", "reverb") keep
+    // their places in a stable sort.
+    QCollatorSortKey primaryKey(const QString& text) const { return primary_.sortKey(text); }
     // Ascending, stable, one sort key per text.
     QStringList sorted(QStringList texts) const;
     // The positions of the texts in that order.
