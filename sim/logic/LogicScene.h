@@ -43,8 +43,11 @@ struct LogicScene {
         QRectF frame;
         QString name;
         LogicProject::Kind kind = LogicProject::Kind::audio;
-        // Top to bottom: the slots, the input and its format.
-        QList<Control> controls;
+        // Top to bottom: MIDI FX, instrument and audio FX slots.
+        QList<Control> pluginSlots;
+        // An audio, aux or output track's input, and its format: `on` when mono.
+        std::optional<Control> input;
+        std::optional<Control> format;
         bool operator==(const Strip&) const = default;
     };
 
@@ -85,6 +88,9 @@ struct LogicScene {
     // Top to bottom, as shown.
     QList<Header> headers;
     std::optional<Strip> strip;
+    // The name of the output track, whose strip Logic shows beside the selected one's; empty
+    // without one.
+    QString outputStrip;
     // Its frame and title while shown.
     std::optional<Control> browser;
     // The open menus, outermost first.

@@ -389,19 +389,31 @@ LogicScene SimulatedLogic::scene() const {
         LogicScene::Strip drawn{frame(QStringLiteral("inspector/strip")),
                                 track ? track->name : QString(),
                                 track ? track->kind : Kind::audio,
+                                {},
+                                {},
                                 {}};
+        const NodePtr input = nodes_.value(QStringLiteral("inspector/strip/input"));
+        const NodePtr format = nodes_.value(QStringLiteral("inspector/strip/format"));
         for (const NodePtr& control : strip->children()) {
             const auto position = control->value(QStringLiteral("AXPosition"));
             const auto size = control->value(QStringLiteral("AXSize"));
             if (!position || !size)
                 continue;
-            const bool plugin = control->value(QStringLiteral("AXRole")) == Value("AXGroup");
-            const QString value = string(control, "AXValue");
-            drawn.controls.append({QRectF(*position->asPoint(), *size->asSize()),
-                                   value.isEmpty() ? string(control, "AXDescription") : value, plugin});
+            const QRectF at(*position->asPoint(), *size->asSize());
+            if (control == input)
+                drawn.input = LogicScene::Control{at, string(control, "AXDescription"), false};
+            else if (control == format)
+                drawn.format = LogicScene::Control{at, string(control, "AXValue"),
+                                                   track && track->strip.input == LogicProject::Input::mono};
+            else
+                drawn.pluginSlots.append({at, string(control, "AXDescription"),
+                                          control->value(QStringLiteral("AXRole")) == Value("AXGroup")});
         }
         scene.strip = drawn;
     }
+    for (const LogicProject::Track& track : std::as_const(project_.tracks))
+        if (track.kind == Kind::output && scene.outputStrip.isEmpty())
+            scene.outputStrip = track.name;
     if (project_.browserShown && frameOf(QStringLiteral("browser")))
         scene.browser = LogicScene::Control{frame(QStringLiteral("browser")), text(Text::library), true};
     for (const QString& owner : openMenus_) {

@@ -4,6 +4,8 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <algorithm>
+
 namespace orvane::sim::logic {
 
 namespace {
@@ -128,36 +130,61 @@ void paintControlBar(QPainter& painter, const LogicScene& scene) {
           Qt::AlignVCenter | Qt::AlignRight);
 }
 
+// The lower part every strip has: its fader and meter, and its name in its track's colour.
+void paintFaderAndName(QPainter& painter, const QRectF& strip, const QString& name, Kind kind) {
+    const QRectF fader(strip.center().x() - 3, strip.bottom() - 260, 6, 200);
+    rounded(painter, fader, 3, QColor(0x14, 0x14, 0x16));
+    rounded(painter, QRectF(fader.right() + 14, fader.top(), 5, fader.height()), 2, QColor(0x14, 0x14, 0x16));
+    rounded(painter, QRectF(fader.center().x() - 14, fader.top() + fader.height() * 0.3, 28, 14), 3,
+            QColor(0xb8, 0xb8, 0xbc));
+    setPixelSize(painter, 11);
+    label(painter, QRectF(strip.left(), fader.top() - 24, strip.width(), 18), QStringLiteral("0,0"), text,
+          Qt::AlignCenter);
+    const QRectF plate(strip.left() + 4, strip.bottom() - 28, strip.width() - 8, 22);
+    rounded(painter, plate, 3, colourOf(kind).darker(140));
+    setPixelSize(painter, 12, true);
+    label(painter, plate.adjusted(4, 0, -4, 0), name, text, Qt::AlignCenter);
+}
+
 void paintStrip(QPainter& painter, const LogicScene::Strip& strip) {
     rounded(painter, strip.frame, 6, QColor(0x2c, 0x2c, 0x2f), line);
+    // The EQ's thumbnail at the top.
+    const QRectF eq(strip.frame.left() + 5, strip.frame.top() + 8, strip.frame.width() - 10, 40);
+    rounded(painter, eq, 3, QColor(0x14, 0x14, 0x16));
+    painter.setPen(QPen(QColor(0x5f, 0xa8, 0xe8), 1.2));
+    painter.drawLine(QPointF(eq.left() + 4, eq.center().y()), QPointF(eq.right() - 4, eq.center().y()));
     setPixelSize(painter, 11);
-    for (const LogicScene::Control& control : strip.controls) {
-        if (control.on) {
-            rounded(painter, control.frame, 3, QColor(0x3a, 0x5c, 0x9c));
-            label(painter, control.frame.adjusted(14, 0, -14, 0), control.text, text, Qt::AlignCenter);
+    for (const LogicScene::Control& slot : strip.pluginSlots) {
+        if (slot.on) {
+            rounded(painter, slot.frame, 3, QColor(0x3a, 0x5c, 0x9c));
+            label(painter, slot.frame.adjusted(14, 0, -4, 0), slot.text, text, Qt::AlignCenter);
             // The power button at its left.
             painter.setPen(QPen(QColor(0x9f, 0xc4, 0xff), 1.4));
             painter.setBrush(Qt::NoBrush);
-            painter.drawEllipse(QRectF(control.frame.left() + 3, control.frame.center().y() - 4, 8, 8));
+            painter.drawEllipse(QRectF(slot.frame.left() + 3, slot.frame.center().y() - 4, 8, 8));
         } else {
-            rounded(painter, control.frame, 3, slotEmpty, QColor(0x3a, 0x3a, 0x3d));
-            if (control.frame.width() < 60)
-                label(painter, control.frame, control.text, dimText, Qt::AlignCenter);
+            rounded(painter, slot.frame, 3, slotEmpty, QColor(0x3a, 0x3a, 0x3d));
         }
     }
-    // The fader and its meter below the slots.
-    const QRectF fader(strip.frame.center().x() - 3, strip.frame.bottom() - 260, 6, 200);
-    rounded(painter, fader, 3, QColor(0x14, 0x14, 0x16));
-    const QRectF meter(fader.right() + 14, fader.top(), 5, fader.height());
-    rounded(painter, meter, 2, QColor(0x14, 0x14, 0x16));
-    const QRectF knob(fader.center().x() - 14, fader.top() + fader.height() * 0.3, 28, 14);
-    rounded(painter, knob, 3, QColor(0xb8, 0xb8, 0xbc));
-    label(painter, QRectF(strip.frame.left(), fader.top() - 24, strip.frame.width(), 18), QStringLiteral("0,0"), text,
-          Qt::AlignCenter);
-    const QRectF name(strip.frame.left() + 4, strip.frame.bottom() - 28, strip.frame.width() - 8, 22);
-    rounded(painter, name, 3, colourOf(strip.kind).darker(140));
-    setPixelSize(painter, 12, true);
-    label(painter, name.adjusted(4, 0, -4, 0), strip.name, text, Qt::AlignCenter);
+    if (strip.input) {
+        rounded(painter, strip.input->frame, 3, QColor(0x3a, 0x3a, 0x3d));
+        label(painter, strip.input->frame.adjusted(4, 0, -4, 0), strip.input->text, text, Qt::AlignCenter);
+    }
+    if (strip.format) {
+        // One ring for mono, two for stereo.
+        const QRectF box = strip.format->frame;
+        rounded(painter, box, 3, QColor(0x3a, 0x3a, 0x3d));
+        painter.setPen(QPen(text, 1.2));
+        painter.setBrush(Qt::NoBrush);
+        const double r = std::min(box.width(), box.height()) / 4;
+        if (strip.format->on) {
+            painter.drawEllipse(box.center(), r, r);
+        } else {
+            painter.drawEllipse(box.center() - QPointF(r / 2, 0), r, r);
+            painter.drawEllipse(box.center() + QPointF(r / 2, 0), r, r);
+        }
+    }
+    paintFaderAndName(painter, strip.frame, strip.name, strip.kind);
 }
 
 void paintHeader(QPainter& painter, const LogicScene::Header& track) {
@@ -235,8 +262,15 @@ void LogicPainter::paintMainWindow(QPainter& painter, const LogicScene& scene) {
     paintControlBar(painter, scene);
     painter.fillRect(scene.inspector, panel);
     painter.fillRect(QRectF(scene.inspector.topRight() - QPointF(1, 0), QSizeF(1, scene.inspector.height())), line);
-    if (scene.strip)
+    if (scene.strip) {
         paintStrip(painter, *scene.strip);
+        // The output's strip beside it, where the inspector has room.
+        const QRectF output = scene.strip->frame.translated(scene.strip->frame.width() + 8, 0);
+        if (!scene.outputStrip.isEmpty() && output.right() < scene.inspector.right()) {
+            rounded(painter, output, 6, QColor(0x2c, 0x2c, 0x2f), line);
+            paintFaderAndName(painter, output, scene.outputStrip, Kind::output);
+        }
+    }
     const double right = scene.browser ? scene.browser->frame.left() : scene.mainWindow.right() + 1;
     paintTracks(painter, scene, right);
     if (scene.browser)

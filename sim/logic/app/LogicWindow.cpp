@@ -6,6 +6,7 @@
 #include "sim/logic/app/LogicWindows.h"
 
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -101,7 +102,9 @@ void LogicWindow::keyReleaseEvent(QKeyEvent* event) {
 }
 
 void LogicWindow::reportFrame() {
-    if (layer_ == Layer::main && isVisible())
+    // Offscreen, no screen holds the window and the project's frame stands.
+    static const bool onScreen = QGuiApplication::platformName() != QLatin1String("offscreen");
+    if (layer_ == Layer::main && isVisible() && onScreen)
         logic_.moveMainWindow(QRectF(geometry()));
 }
 
