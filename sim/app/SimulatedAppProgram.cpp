@@ -71,7 +71,8 @@ int SimulatedAppProgram::run(platform::ax::Application& application, platform::I
     case platform::SingleInstanceGuard::Claim::handedOver:
         return 0;
     case platform::SingleInstanceGuard::Claim::failed:
-        std::fprintf(stderr, "%s: runs without its single-instance socket\n", qPrintable(readyWord_));
+        std::fprintf(stderr, "%s: runs without its single-instance socket\n",
+                     qPrintable(QCoreApplication::applicationName()));
         break;
     case platform::SingleInstanceGuard::Claim::first:
         break;
@@ -84,7 +85,8 @@ int SimulatedAppProgram::run(platform::ax::Application& application, platform::I
     MarkingReceiver marking(input, *this);
     SimulatedAppServer server;
     if (!server.serve(application, marking)) {
-        std::fprintf(stderr, "%s: cannot serve its accessibility socket\n", qPrintable(readyWord_));
+        std::fprintf(stderr, "%s: cannot serve its accessibility socket\n",
+                     qPrintable(QCoreApplication::applicationName()));
         return 1;
     }
     std::printf("%s ready %d\n", qPrintable(readyWord_), int(getpid()));
@@ -106,7 +108,7 @@ void SimulatedAppProgram::writeShots() const {
         buffer.open(QIODevice::WriteOnly);
         window->grab().toImage().save(&buffer, "PNG");
         if (const auto failed = platform::AtomicFile::write(QDir(folder).filePath(name + QStringLiteral(".png")), png))
-            std::fprintf(stderr, "%s: %s\n", qPrintable(readyWord_), qPrintable(*failed));
+            std::fprintf(stderr, "%s: %s\n", qPrintable(QCoreApplication::applicationName()), qPrintable(*failed));
     }
 }
 
