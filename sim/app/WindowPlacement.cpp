@@ -2,6 +2,7 @@
 
 #include "platform/X11ActiveWindow.h"
 
+#include <QCoreApplication>
 #include <QWidget>
 
 namespace orvane::sim {
@@ -29,6 +30,9 @@ void WindowPlacement::showFloating(QWidget& window, const QRect& frame) {
 }
 
 void WindowPlacement::publishFront(const QWidget* window) {
+    // Another application's window named on the root stays named.
+    if (!window && platform::X11ActiveWindow::activeProcess() != QCoreApplication::applicationPid())
+        return;
     platform::X11ActiveWindow::publishWithoutWindowManager(window ? quint32(window->winId()) : 0);
 }
 

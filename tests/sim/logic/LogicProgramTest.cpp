@@ -232,7 +232,7 @@ protected:
     xcb_window_t root = 0;
 };
 
-TEST_F(XvfbLogicTest, TheUsersClickAtAHeadersCentreSelectsItAndItsWindowIsPhotographedAsDrawn) {
+TEST_F(XvfbLogicTest, ItsWindowsStandWhereItsTreeSaysForTheUsersInputAMoveAndAPhotograph) {
     sim::RuntimeFolder runtime;
     QTemporaryDir home;
     const QString state = home.filePath("state.json");
@@ -286,6 +286,14 @@ TEST_F(XvfbLogicTest, TheUsersClickAtAHeadersCentreSelectsItAndItsWindowIsPhotog
     user.tap(0xff1b); // Escape
     EXPECT_TRUE(waitFor([&] { return windowAt(menuFrame, logic.pid) == 0; }));
     EXPECT_EQ(edit.attribute("AXSelected"), Value::boolean(false));
+
+    // Moved as a window manager moves it, the window takes its elements along.
+    const uint32_t position[] = {900, 200};
+    xcb_configure_window(connection, window, XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, position);
+    xcb_flush(connection);
+    const AXNode main = mainWindowOf(logic.pid);
+    EXPECT_TRUE(waitFor([&] { return main.frame() == QRectF(900, 200, 1500, 1000); }));
+    EXPECT_EQ(headersOf(main)[1].frame, headers[1].frame.translated(-160, 200));
     EXPECT_TRUE(logic.terminate());
 }
 
