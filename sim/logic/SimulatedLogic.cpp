@@ -305,6 +305,11 @@ void SimulatedLogic::quit() {
     record(QStringLiteral("quit"));
 }
 
+bool SimulatedLogic::hasQuit() const {
+    std::lock_guard lock(mutex_);
+    return quit_;
+}
+
 QStringList SimulatedLogic::log() const {
     std::lock_guard lock(mutex_);
     return log_;

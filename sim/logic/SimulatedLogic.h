@@ -98,6 +98,8 @@ public:
     bool dialogShown() const;
     // The application quits: every request fails as a quit application's, input is refused.
     void quit();
+    // Whether it has quit (through quit() or its Quit command).
+    bool hasQuit() const;
 
     // What reached it and what it did, in order: "key down 125 0x0", "mouse leftUp 1300,120",
     // "press menu/edit/undo AXPress", "command edit/undo", "undo <action>", "select 2"…

@@ -4,6 +4,8 @@
 #include "sim/logic/SimulatedLogic.h"
 #include "sim/logic/app/LogicWindow.h"
 
+#include <QCoreApplication>
+
 #include <chrono>
 
 namespace orvane::sim::logic {
@@ -43,6 +45,11 @@ QList<QPointF> LogicWindows::marks() const {
 
 void LogicWindows::refresh() {
     logic_.runDueReactions();
+    // Its Quit command ends the program, as it ends Logic.
+    if (logic_.hasQuit()) {
+        QCoreApplication::quit();
+        return;
+    }
     const qsizetype marked = marks_.size();
     marks_.removeIf([](const Mark& mark) { return mark.age.elapsed() > markMilliseconds; });
     const quint64 revision = logic_.revision();

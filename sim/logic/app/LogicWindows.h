@@ -1,8 +1,9 @@
 #pragma once
 // The simulated Logic's windows: its main window, one for each open menu and one for the dialog,
 // drawn from its scene whenever that changes, at the scene's frames. Runs the simulation's due
-// reactions on a short timer, so menus open in time while nobody asks, and names the main window
-// on the root while Logic is in front (without a window manager). Main thread only.
+// reactions on a short timer, so menus open in time while nobody asks, names the main window on
+// the root while Logic is in front (without a window manager) and ends the program once Logic has
+// quit. Main thread only.
 
 #include "sim/logic/LogicScene.h"
 

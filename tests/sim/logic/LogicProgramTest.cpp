@@ -152,6 +152,20 @@ TEST(LogicProgramTest, ServesItsTreeTakesInputWritesItsStateAnswersActivateAndQu
     EXPECT_TRUE(sockets().isEmpty());
 }
 
+TEST(LogicProgramTest, ItsQuitCommandEndsTheProgramInOrder) {
+    sim::RuntimeFolder runtime;
+    QTemporaryDir home;
+    LogicProgram logic;
+    ASSERT_TRUE(logic.start(home.path(), {"--language", "fr"}));
+    const AXNode bar(*AXNode::application(logic.pid).attribute("AXMenuBar")->asElement());
+    const AXNode quit = bar.children()[1].children()[0].children()[1];
+    ASSERT_EQ(quit.title(), "Quitter Logic Pro");
+    EXPECT_EQ(quit.perform("AXPress"), Error::Success);
+    ASSERT_TRUE(logic.process.waitForFinished(10000));
+    EXPECT_EQ(logic.process.exitCode(), 0);
+    EXPECT_TRUE(QDir(runtime.sockets()).entryList(QDir::System | QDir::Files).isEmpty());
+}
+
 TEST(LogicProgramTest, ABadProjectEndsItWithAClearMessageAndCode2) {
     QTemporaryDir folder;
     QFile file(folder.filePath("bad.json"));
