@@ -168,7 +168,11 @@ void paintStrip(QPainter& painter, const LogicScene::Strip& strip) {
     }
     if (strip.input) {
         rounded(painter, strip.input->frame, 3, QColor(0x3a, 0x3a, 0x3d));
-        label(painter, strip.input->frame.adjusted(4, 0, -4, 0), strip.input->text, text, Qt::AlignCenter);
+        // Logic's description of the slot is lower case; its label is not.
+        QString input = strip.input->text;
+        if (!input.isEmpty())
+            input[0] = input[0].toUpper();
+        label(painter, strip.input->frame.adjusted(4, 0, -4, 0), input, text, Qt::AlignCenter);
     }
     if (strip.format) {
         // One ring for mono, two for stereo.
