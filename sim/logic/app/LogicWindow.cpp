@@ -51,24 +51,24 @@ void LogicWindow::paintEvent(QPaintEvent*) {
             LogicPainter::paintMark(painter, mark);
 }
 
-void LogicWindow::offerMouse(QMouseEvent* event, int kind) {
-    if (event->button() != Qt::LeftButton && kind != int(Mouse::Moved))
+void LogicWindow::offerMouse(QMouseEvent* event, Mouse kind) {
+    if (event->button() != Qt::LeftButton && kind != Mouse::Moved)
         return;
-    logic_.offerMouse(Mouse(kind), event->globalPosition(), false);
+    logic_.offerMouse(kind, event->globalPosition(), false);
 }
 
 void LogicWindow::mousePressEvent(QMouseEvent* event) {
     // A click on one of its windows brings Logic to the front, as on macOS.
     logic_.activate();
-    offerMouse(event, int(Mouse::LeftDown));
+    offerMouse(event, Mouse::LeftDown);
 }
 
 void LogicWindow::mouseReleaseEvent(QMouseEvent* event) {
-    offerMouse(event, int(Mouse::LeftUp));
+    offerMouse(event, Mouse::LeftUp);
 }
 
 void LogicWindow::mouseMoveEvent(QMouseEvent* event) {
-    offerMouse(event, int(Mouse::Moved));
+    offerMouse(event, Mouse::Moved);
 }
 
 void LogicWindow::offerKey(QKeyEvent* event, bool down) {

@@ -3,6 +3,8 @@
 // the scene in screen coordinates. The user's clicks and keys take the path posted ones take
 // (Logic's InputReceiver); the main window reports where a window manager moved it.
 
+#include "platform/InputReceiver.h"
+
 #include <QWidget>
 
 namespace orvane::sim::logic {
@@ -32,7 +34,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    void offerMouse(QMouseEvent* event, int kind);
+    void offerMouse(QMouseEvent* event, platform::InputReceiver::Mouse kind);
     void offerKey(QKeyEvent* event, bool down);
     void reportFrame();
 

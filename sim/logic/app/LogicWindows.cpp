@@ -60,6 +60,9 @@ void LogicWindows::refresh() {
     place();
     if (frontmost_ != scene_.frontmost) {
         frontmost_ = scene_.frontmost;
+        // Coming to the front raises its window above the others, as activation does on macOS.
+        if (scene_.frontmost)
+            main_->raise();
         WindowPlacement::publishFront(scene_.frontmost ? main_.get() : nullptr);
     }
 }
