@@ -3,6 +3,7 @@
 #include "platform/X11ActiveWindow.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QWidget>
 
 namespace orvane::sim {
@@ -25,8 +26,17 @@ void WindowPlacement::showFloating(QWidget& window, const QRect& frame) {
         window.setGeometry(frame);
     if (!window.isVisible()) {
         window.show();
-        window.raise();
+        raise(window);
     }
+}
+
+void WindowPlacement::raise(QWidget& window) {
+    if (onScreen())
+        window.raise();
+}
+
+bool WindowPlacement::onScreen() {
+    return QGuiApplication::platformName() != QLatin1String("offscreen");
 }
 
 void WindowPlacement::publishFront(const QWidget* window) {

@@ -15,8 +15,12 @@ class WindowPlacement {
 public:
     static void showMain(QWidget& window, const QRect& frame);
     static void showFloating(QWidget& window, const QRect& frame);
+    // Raises the window above the others.
+    static void raise(QWidget& window);
     // `window` is the front window now (null: none of this application's is).
     static void publishFront(const QWidget* window);
+    // False offscreen, where no screen holds the windows and their frames mean nothing.
+    static bool onScreen();
 };
 
 } // namespace orvane::sim

@@ -1,12 +1,12 @@
 #include "sim/logic/app/LogicWindow.h"
 
 #include "platform/MacKeyCodes.h"
+#include "sim/app/WindowPlacement.h"
 #include "sim/logic/SimulatedLogic.h"
 #include "sim/logic/app/LogicPainter.h"
 #include "sim/logic/app/LogicWindows.h"
 
 #include <QCloseEvent>
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -102,9 +102,8 @@ void LogicWindow::keyReleaseEvent(QKeyEvent* event) {
 }
 
 void LogicWindow::reportFrame() {
-    // Offscreen, no screen holds the window and the project's frame stands.
-    static const bool onScreen = QGuiApplication::platformName() != QLatin1String("offscreen");
-    if (layer_ == Layer::main && isVisible() && onScreen)
+    // Offscreen, the project's frame stands.
+    if (layer_ == Layer::main && isVisible() && WindowPlacement::onScreen())
         logic_.moveMainWindow(QRectF(geometry()));
 }
 

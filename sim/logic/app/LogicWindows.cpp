@@ -62,7 +62,7 @@ void LogicWindows::refresh() {
         frontmost_ = scene_.frontmost;
         // Coming to the front raises its window above the others, as activation does on macOS.
         if (scene_.frontmost)
-            main_->raise();
+            WindowPlacement::raise(*main_);
         WindowPlacement::publishFront(scene_.frontmost ? main_.get() : nullptr);
     }
 }
