@@ -28,26 +28,30 @@ LogicWindow::LogicWindow(SimulatedLogic& logic, const LogicWindows& windows, Lay
 }
 
 void LogicWindow::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    // The scene is in screen coordinates.
-    painter.translate(-QPointF(geometry().topLeft()));
     const LogicScene& scene = windows_.scene();
-    switch (layer_) {
-    case Layer::main:
-        LogicPainter::paintMainWindow(painter, scene);
-        break;
-    case Layer::menu:
-        if (index_ < scene.menus.size())
-            LogicPainter::paintMenu(painter, scene.menus[index_]);
-        break;
-    case Layer::dialog:
-        if (scene.dialog)
-            LogicPainter::paintDialog(painter, *scene.dialog);
-        break;
+    QRectF frame;
+    if (layer_ == Layer::main)
+        frame = scene.mainWindow;
+    else if (layer_ == Layer::menu && index_ < scene.menus.size())
+        frame = scene.menus[index_].frame;
+    else if (layer_ == Layer::dialog && scene.dialog)
+        frame = scene.dialog->frame;
+    QPainter painter(this);
+    if (frame.isEmpty()) {
+        painter.fillRect(rect(), Qt::black);
+        return;
     }
+    painter.setRenderHint(QPainter::Antialiasing);
+    // The scene is in screen coordinates; the window shows its own frame of it.
+    painter.translate(-frame.topLeft());
+    if (layer_ == Layer::main)
+        LogicPainter::paintMainWindow(painter, scene);
+    else if (layer_ == Layer::menu)
+        LogicPainter::paintMenu(painter, scene.menus[index_]);
+    else
+        LogicPainter::paintDialog(painter, *scene.dialog);
     for (const QPointF& mark : windows_.marks())
-        if (QRectF(geometry()).adjusted(-20, -20, 20, 20).contains(mark))
+        if (frame.adjusted(-20, -20, 20, 20).contains(mark))
             LogicPainter::paintMark(painter, mark);
 }
 
