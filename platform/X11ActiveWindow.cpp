@@ -21,9 +21,10 @@ xcb_connection_t* connection() {
     return x11 ? x11->connection() : nullptr;
 }
 
-xcb_atom_t atom(xcb_connection_t* c, const char* name) {
+xcb_atom_t atom(xcb_connection_t* c, const char* name, bool onlyIfExists = true) {
     const Reply<xcb_intern_atom_reply_t> reply(
-        xcb_intern_atom_reply(c, xcb_intern_atom(c, 1, uint16_t(std::strlen(name)), name), nullptr), &std::free);
+        xcb_intern_atom_reply(c, xcb_intern_atom(c, onlyIfExists, uint16_t(std::strlen(name)), name), nullptr),
+        &std::free);
     return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
 }
 
@@ -91,6 +92,22 @@ bool X11ActiveWindow::requestActivation(qint64 pid) {
         return true;
     }
     return false;
+}
+
+bool X11ActiveWindow::publishWithoutWindowManager(quint32 window) {
+    xcb_connection_t* c = connection();
+    if (!c)
+        return false;
+    const xcb_window_t root = rootOf(c);
+    if (!values(c, root, atom(c, "_NET_SUPPORTING_WM_CHECK"), XCB_ATOM_WINDOW).empty())
+        return false;
+    const xcb_atom_t active = atom(c, "_NET_ACTIVE_WINDOW", false);
+    if (active == XCB_ATOM_NONE)
+        return false;
+    const uint32_t value = window;
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, root, active, XCB_ATOM_WINDOW, 32, 1, &value);
+    xcb_flush(c);
+    return true;
 }
 
 } // namespace orvane::platform

@@ -16,6 +16,10 @@ public:
     // Sends the _NET_ACTIVE_WINDOW request for the first top-level window of `pid` (the window
     // manager may refuse it); false when no such window is known.
     static bool requestActivation(qint64 pid);
+    // Without a window manager (none named by the root's _NET_SUPPORTING_WM_CHECK), names `window`
+    // (0 for none) as the root's _NET_ACTIVE_WINDOW, as a window manager would; for the simulated
+    // applications, so that activeProcess() sees them in front. False with one, or without X11.
+    static bool publishWithoutWindowManager(quint32 window);
 };
 
 } // namespace orvane::platform

@@ -1,14 +1,25 @@
 #!/usr/bin/env bash
-# The main job: builds the editions in Release (build/release), installs them into a fresh demo
-# system root (build/demo/root) with a home of its own (build/demo/home) full of generated
-# plug-ins, and runs an edition on them. Ctrl+C quits it in order.
+# The main job: builds the editions and the simulated DAWs in Release (build/release), installs
+# them into a fresh demo system root (build/demo/root) with a home of its own (build/demo/home)
+# full of generated plug-ins, and runs an edition on them in one X session with its simulated DAW:
+# the simulated Logic Pro starts first (in French, on a project of the demo's), the simulated Live
+# once AbletonOrvane has installed OrvaneBridge; the DAW is ended after the edition. Ctrl+C quits
+# the edition in order.
 #   scripts/demo.sh [LogicOrvane|AbletonOrvane|OrvaneHub]
-# Without a display it runs under Xvfb (with QT_QPA_PLATFORM=offscreen, offscreen), writes a
-# picture of each window to build/demo/shots/ after the first scan, and quits. ORVANE_JOBS sets how
-# many compilers run at once (every core by default); ORVANE_BRIDGE_PORT the bridge's port (9871).
+# Without a display it runs under one Xvfb (with QT_QPA_PLATFORM=offscreen, offscreen), writes a
+# picture of each window to build/demo/shots/ after the first scan (the DAW's as it is ended), and
+# quits. ORVANE_JOBS sets how many compilers run at once (every core by default);
+# ORVANE_BRIDGE_PORT the bridge's port (9871).
 set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+demo="$root/build/demo"
+# Inside the X session the script runs again as `demo.sh --session <edition>`.
+session=false
+if [[ "${1:-}" == --session ]]; then
+    session=true
+    shift
+fi
 case "${1:-LogicOrvane}" in
 LogicOrvane | logic) edition=LogicOrvane ;;
 AbletonOrvane | ableton | live) edition=AbletonOrvane ;;
@@ -19,62 +30,133 @@ OrvaneHub | hub) edition=OrvaneHub ;;
     ;;
 esac
 
+# The DAW, then the edition, then the end of the DAW; all in the X session this runs in.
+daw=""
+stop_daw() {
+    if [[ -n "$daw" ]]; then
+        kill -TERM "$daw" 2>/dev/null || true
+        wait "$daw" 2>/dev/null || true
+        daw=""
+    fi
+}
+run_session() {
+    local program="$demo/root/Applications/$edition.app/Contents/MacOS/$edition"
+    trap stop_daw EXIT
+    case "$edition" in
+    LogicOrvane)
+        "$demo/root/Applications/Logic Pro.app/Contents/MacOS/Logic Pro" --project "$demo/logic-project.json" \
+            >"$demo/logic.log" 2>&1 &
+        daw=$!
+        for _ in $(seq 300); do
+            grep -q '^logic ready ' "$demo/logic.log" && break
+            if ! kill -0 "$daw" 2>/dev/null; then
+                cat "$demo/logic.log" >&2
+                echo "The simulated Logic Pro did not start." >&2
+                exit 1
+            fi
+            sleep 0.1
+        done
+        ;;
+    AbletonOrvane)
+        # Live loads the script only as it starts, so it starts once the edition has installed the
+        # script (and its token) into the User Library.
+        local token="$HOME/Music/Ableton/User Library/Remote Scripts/OrvaneBridge/OrvaneBridge.token"
+        (
+            for _ in $(seq 150); do
+                [[ -f "$token" ]] && break
+                sleep 0.2
+            done
+            exec "$demo/root/Applications/Ableton Live 12 Suite.app/Contents/MacOS/Live" --system-root "$demo/root"
+        ) >"$demo/live.log" 2>&1 &
+        daw=$!
+        ;;
+    esac
+    "$program"
+    stop_daw
+}
+
+if $session; then
+    run_session
+    exit
+fi
+
 "$root/scripts/setup.sh"
 build="$root/build/release"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DORVANE_TESTS=OFF -DORVANE_BENCH=ON >/dev/null
 export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$(dirname "$root")}"
 export CCACHE_NOHASHDIR="${CCACHE_NOHASHDIR:-1}"
 cmake --build "$build" --parallel "${ORVANE_JOBS:-$(nproc)}" --target LogicOrvane AbletonOrvane OrvaneHub orvane_sim_live \
-    orvane_demo_plugins
+    orvane_sim_logic_app orvane_demo_plugins
 
-demo="$root/build/demo"
 rm -rf "$demo/root" "$demo/home" "$demo/run" "$demo/shots"
 mkdir -p "$demo/home/Desktop" "$demo/home/.config" "$demo/home/.local/share"
 mkdir -m 700 "$demo/run"
 cmake --install "$build" --prefix "$demo/root" >/dev/null
-# The simulated Ableton Live, so the Hub and AbletonOrvane find a Live installed.
+# The simulated Logic Pro and Ableton Live, so the Hub and the editions find their DAWs installed.
 cmake --install "$build" --prefix "$demo/root" --component simulation >/dev/null
 "$build/bench/orvane_demo_plugins" "$demo/root" "$demo/home"
 
 export HOME="$demo/home"
 export XDG_CONFIG_HOME="$HOME/.config" XDG_DATA_HOME="$HOME/.local/share" XDG_RUNTIME_DIR="$demo/run"
 export ORVANE_SYSTEM_ROOT="$demo/root"
-program="$demo/root/Applications/$edition.app/Contents/MacOS/$edition"
+
+# Logic in French, on a project of a few tracks.
+mkdir -p "$HOME/Library/Preferences"
+cat >"$HOME/Library/Preferences/com.apple.logic10.plist" <<'PLIST'
+<?xml version="1.0" encoding="UTF-8"?>
+<!DOCTYPE plist PUBLIC "-//Apple//DTD PLIST 1.0//EN" "http://www.apple.com/DTDs/PropertyList-1.0.dtd">
+<plist version="1.0">
+<dict>
+    <key>AppleLanguages</key>
+    <array>
+        <string>fr</string>
+    </array>
+</dict>
+</plist>
+PLIST
+cat >"$demo/logic-project.json" <<'JSON'
+{
+    "name": "Démo",
+    "selected": 2,
+    "tracks": [
+        {"number": 1, "name": "Basse", "kind": "softwareInstrument", "instrument": "Alchemy",
+         "audioFx": ["Compressor"]},
+        {"number": 2, "name": "Voix lead", "kind": "audio", "input": "mono", "audioFx": ["Channel EQ", "DeEsser 2"]},
+        {"number": 3, "name": "Chœurs", "kind": "audio", "input": "stereo"},
+        {"number": 4, "name": "Batterie", "kind": "stack", "members": [5, 6, 7], "expanded": true},
+        {"number": 5, "name": "Kick", "kind": "softwareInstrument", "instrument": "Drum Kit Designer"},
+        {"number": 6, "name": "Caisse claire", "kind": "audio"},
+        {"number": 7, "name": "Overheads", "kind": "audio", "audioFx": ["Compressor"]},
+        {"number": 8, "name": "Piano", "kind": "softwareInstrument", "instrument": "Studio Piano",
+         "midiFx": ["Arpeggiator"]},
+        {"number": 9, "name": "Réverbe", "kind": "aux", "audioFx": ["ChromaVerb"]},
+        {"number": 10, "name": "Stereo Out", "kind": "output"}
+    ]
+}
+JSON
 
 if [[ "$edition" == AbletonOrvane ]]; then
-    # The simulated Live on the demo's plug-in folders, with OrvaneBridge chosen as its control
-    # surface. Live loads the script only as it starts, so it starts once the edition has
-    # installed the script (and its token) into the User Library.
+    # The simulated Live on the demo's plug-in folders, with OrvaneBridge chosen as its control surface.
     mkdir -p "$HOME/Music/Ableton/User Library"
     preferences="$HOME/Library/Preferences/Ableton/Live 12.1.5"
     mkdir -p "$preferences"
     echo '{"control_surfaces": ["OrvaneBridge"]}' >"$preferences/ControlSurfaces.json"
     export ORVANE_BRIDGE_PORT="${ORVANE_BRIDGE_PORT:-9871}"
-    token="$HOME/Music/Ableton/User Library/Remote Scripts/OrvaneBridge/OrvaneBridge.token"
-    (
-        for _ in $(seq 150); do
-            [[ -f "$token" ]] && break
-            sleep 0.2
-        done
-        exec "$demo/root/Applications/Ableton Live 12 Suite.app/Contents/MacOS/Live" --system-root "$demo/root"
-    ) >"$demo/live.log" 2>&1 &
-    live=$!
-    trap 'kill "$live" 2>/dev/null || true' EXIT
 fi
 
 if [[ "${QT_QPA_PLATFORM:-}" == offscreen ]]; then
     export ORVANE_SHOTS_DIR="${ORVANE_SHOTS_DIR:-$demo/shots}"
     echo "Offscreen: running $edition; its windows go to $ORVANE_SHOTS_DIR"
-    dbus-run-session -- "$program"
+    dbus-run-session -- "$root/scripts/demo.sh" --session "$edition"
     ls "$ORVANE_SHOTS_DIR"
 elif [[ -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" ]]; then
     export ORVANE_SHOTS_DIR="${ORVANE_SHOTS_DIR:-$demo/shots}"
     export QT_QPA_PLATFORM=xcb
     echo "No display: running $edition under Xvfb; its windows go to $ORVANE_SHOTS_DIR"
-    xvfb-run -a -s "-screen 0 1600x1000x24" dbus-run-session -- "$program"
+    xvfb-run -a -s "-screen 0 2560x1440x24" dbus-run-session -- "$root/scripts/demo.sh" --session "$edition"
     ls "$ORVANE_SHOTS_DIR"
 elif [[ -z "${DBUS_SESSION_BUS_ADDRESS:-}" ]]; then
-    dbus-run-session -- "$program"
+    dbus-run-session -- "$root/scripts/demo.sh" --session "$edition"
 else
-    "$program"
+    run_session
 fi

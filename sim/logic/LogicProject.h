@@ -3,6 +3,7 @@
 // selection, the interface language, which panels show, the undo history and where the main
 // window lies. Built in code by tests, or read from a JSON file by the program.
 
+#include "sim/app/ScreenLayout.h"
 #include "sim/logic/LogicTexts.h"
 
 #include <QByteArray>
@@ -61,7 +62,7 @@ public:
     bool browserShown = false;
     bool mixerShown = false;
     QList<UndoEntry> undoHistory;
-    QRectF mainWindow{1060, 0, 1500, 1000};
+    QRectF mainWindow{ScreenLayout::dawMainWindow};
 
     // A small project of each kind of track, with a stack of two members, in `language`.
     static LogicProject demo(LogicTexts::Language language = LogicTexts::Language::fr);

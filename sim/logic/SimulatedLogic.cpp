@@ -3,7 +3,9 @@
 #include "platform/MacKeyCodes.h"
 #include "platform/ax/Application.h"
 #include "platform/ax/Node.h"
+#include "sim/app/ScreenLayout.h"
 
+#include <algorithm>
 #include <chrono>
 #include <vector>
 
@@ -217,6 +219,7 @@ QString SimulatedLogic::focus() const {
 void SimulatedLogic::setFocus(const QString& handle) {
     std::lock_guard lock(mutex_);
     focus_ = handle;
+    ++revision_;
 }
 
 void SimulatedLogic::hide(const QString& handle) {
@@ -252,6 +255,7 @@ void SimulatedLogic::showDialog(const QString& message) {
         return;
     const QRectF main = project_.mainWindow;
     const QRectF frame(main.center() - QPointF(210, 80), QSizeF(420, 160));
+    dialogMessage_ = message;
     const NodePtr dialog = make(QStringLiteral("dialog"), QStringLiteral("AXWindow"), frame);
     dialog->set(QStringLiteral("AXSubrole"), "AXDialog").set(QStringLiteral("AXModal"), Value::boolean(true));
     dialog->set(QStringLiteral("AXTitle"), "");
@@ -301,9 +305,149 @@ void SimulatedLogic::quit() {
     record(QStringLiteral("quit"));
 }
 
+bool SimulatedLogic::hasQuit() const {
+    std::lock_guard lock(mutex_);
+    return quit_;
+}
+
 QStringList SimulatedLogic::log() const {
     std::lock_guard lock(mutex_);
     return log_;
+}
+
+quint64 SimulatedLogic::revision() const {
+    return revision_;
+}
+
+void SimulatedLogic::activate() {
+    std::lock_guard lock(mutex_);
+    if (quit_ || frontmost_)
+        return;
+    frontmost_ = true;
+    record(QStringLiteral("frontmost true"));
+}
+
+void SimulatedLogic::moveMainWindow(const QRectF& frame) {
+    std::lock_guard lock(mutex_);
+    const QRectF before = project_.mainWindow;
+    if (frame == before || frame.isEmpty())
+        return;
+    project_.mainWindow = frame;
+    placeMainWindow();
+    layoutHeaders();
+    if (frame.size() == before.size()) {
+        // The strip keeps its element when the window only moves.
+        const QPointF by = frame.topLeft() - before.topLeft();
+        for (auto named = nodes_.cbegin(); named != nodes_.cend(); ++named)
+            if (named.key().startsWith(QLatin1String("inspector/strip/")) ||
+                named.key() == QLatin1String("inspector/strip"))
+                named.value()->set(QStringLiteral("AXPosition"),
+                                   Value::point(*named.value()->value(QStringLiteral("AXPosition"))->asPoint() + by));
+    } else {
+        buildStrip();
+    }
+    record(
+        QStringLiteral("window main %1,%2 %3x%4").arg(frame.x()).arg(frame.y()).arg(frame.width()).arg(frame.height()));
+    changed();
+}
+
+LogicScene SimulatedLogic::scene() const {
+    std::lock_guard lock(mutex_);
+    LogicScene scene;
+    const auto frame = [this](const QString& handle) { return frameOf(handle).value_or(QRectF()); };
+    const auto string = [](const NodePtr& node, const char* name) {
+        const auto value = node->value(QLatin1String(name));
+        return value && value->asString() ? *value->asString() : QString();
+    };
+    scene.mainWindow = project_.mainWindow;
+    scene.title = project_.name + QStringLiteral(" - ") + text(Text::tracks);
+    scene.closeButton = frame(QStringLiteral("window/main/close"));
+    scene.controlBar = frame(QStringLiteral("controlBar"));
+    scene.libraryButton = {frame(QStringLiteral("controlBar/libraryButton")), text(Text::library),
+                           project_.browserShown};
+    scene.inspector = frame(QStringLiteral("inspector"));
+    scene.tracksArea = frame(QStringLiteral("tracksArea"));
+    scene.tracksFocused = tracksFocused();
+    for (int number : shownHeaders_) {
+        const LogicProject::Track* track = project_.track(number);
+        const QString prefix = QStringLiteral("track/%1/").arg(number);
+        if (!track || !frameOf(prefix + QStringLiteral("header")))
+            continue;
+        LogicScene::Header header;
+        header.number = number;
+        header.name = track->name;
+        header.kind = track->kind;
+        header.selected = number == project_.selected;
+        header.member =
+            std::any_of(project_.tracks.cbegin(), project_.tracks.cend(),
+                        [number](const LogicProject::Track& stack) { return stack.members.contains(number); });
+        header.frame = frame(prefix + QStringLiteral("header"));
+        header.radio = frame(prefix + QStringLiteral("radio"));
+        header.mute = frame(prefix + QStringLiteral("mute"));
+        header.solo = frame(prefix + QStringLiteral("solo"));
+        header.triangle = frame(prefix + QStringLiteral("triangle"));
+        header.expanded = track->expanded;
+        scene.headers.append(header);
+    }
+    if (const NodePtr strip = node(QStringLiteral("inspector/strip"))) {
+        const LogicProject::Track* track = project_.track(project_.selected);
+        LogicScene::Strip drawn{frame(QStringLiteral("inspector/strip")),
+                                track ? track->name : QString(),
+                                track ? track->kind : Kind::audio,
+                                {},
+                                {},
+                                {}};
+        const NodePtr input = nodes_.value(QStringLiteral("inspector/strip/input"));
+        const NodePtr format = nodes_.value(QStringLiteral("inspector/strip/format"));
+        for (const NodePtr& control : strip->children()) {
+            const auto position = control->value(QStringLiteral("AXPosition"));
+            const auto size = control->value(QStringLiteral("AXSize"));
+            if (!position || !size)
+                continue;
+            const QRectF at(*position->asPoint(), *size->asSize());
+            if (control == input)
+                drawn.input = LogicScene::Control{at, string(control, "AXDescription"), false};
+            else if (control == format)
+                drawn.format = LogicScene::Control{at, string(control, "AXValue"),
+                                                   track && track->strip.input == LogicProject::Input::mono};
+            else
+                drawn.pluginSlots.append({at, string(control, "AXDescription"),
+                                          control->value(QStringLiteral("AXRole")) == Value("AXGroup")});
+        }
+        scene.strip = drawn;
+    }
+    for (const LogicProject::Track& track : std::as_const(project_.tracks))
+        if (track.kind == Kind::output && scene.outputStrip.isEmpty())
+            scene.outputStrip = track.name;
+    if (project_.browserShown && frameOf(QStringLiteral("browser")))
+        scene.browser = LogicScene::Control{frame(QStringLiteral("browser")), text(Text::library), true};
+    for (const QString& owner : openMenus_) {
+        LogicScene::Menu menu{menuFrames_.value(owner), {}};
+        for (const QString& handle : menuItems_.value(owner)) {
+            const NodePtr item = nodes_.value(handle);
+            if (!item || hidden_.contains(handle))
+                continue;
+            QString shortcut = string(item, "AXMenuItemCmdChar");
+            if (!shortcut.isEmpty()) {
+                const auto modifiers = item->value(QStringLiteral("AXMenuItemCmdModifiers"));
+                shortcut.prepend(modifiers && modifiers->asInteger() == 1 ? QStringLiteral("⇧⌘") : QStringLiteral("⌘"));
+            }
+            menu.items.append({frame(handle), string(item, "AXTitle"), shortcut,
+                               item->value(QStringLiteral("AXEnabled")) != Value::boolean(false),
+                               menuItems_.contains(handle), openMenus_.contains(handle)});
+        }
+        scene.menus.append(menu);
+    }
+    if (nodes_.contains(QStringLiteral("dialog"))) {
+        LogicScene::Dialog dialog{frame(QStringLiteral("dialog")), dialogMessage_, {}};
+        for (const char* button : {"dialog/cancel", "dialog/ok"})
+            if (const NodePtr node = nodes_.value(QLatin1String(button)))
+                dialog.buttons.append({frame(QLatin1String(button)), string(node, "AXTitle"),
+                                       QLatin1String(button) == QLatin1String("dialog/ok")});
+        scene.dialog = dialog;
+    }
+    scene.frontmost = frontmost_ && !quit_;
+    return scene;
 }
 
 QString SimulatedLogic::text(Text text) const {
@@ -334,6 +478,7 @@ void SimulatedLogic::addAction(const QString& handle, const QString& name, std::
 }
 
 void SimulatedLogic::applyFaults() {
+    ++revision_;
     for (const QString& handle : std::as_const(hidden_))
         if (const NodePtr hidden = nodes_.value(handle))
             hidden->removeFromParent();
@@ -349,11 +494,23 @@ void SimulatedLogic::applyFaults() {
 
 void SimulatedLogic::record(const QString& entry) {
     log_.append(entry);
+    ++revision_;
+}
+
+std::optional<QRectF> SimulatedLogic::frameOf(const QString& handle) const {
+    const NodePtr node = nodes_.value(handle);
+    if (!node || hidden_.contains(handle))
+        return std::nullopt;
+    const auto position = node->value(QStringLiteral("AXPosition"));
+    const auto size = node->value(QStringLiteral("AXSize"));
+    if (!position || !size)
+        return std::nullopt;
+    return QRectF(*position->asPoint(), *size->asSize());
 }
 
 void SimulatedLogic::buildMenuBar() {
-    const NodePtr bar =
-        make(QStringLiteral("menuBar"), QStringLiteral("AXMenuBar"), QRectF(0, 0, screenWidth, menuBarHeight));
+    const NodePtr bar = make(QStringLiteral("menuBar"), QStringLiteral("AXMenuBar"),
+                             QRectF(0, 0, ScreenLayout::screen.width(), menuBarHeight));
     application_->root()->addChild(bar);
     application_->root()->set(QStringLiteral("AXMenuBar"), bar->element());
     double x = 0;
@@ -414,8 +571,7 @@ void SimulatedLogic::refreshUndo() {
 }
 
 void SimulatedLogic::buildMainWindow() {
-    const QRectF frame = project_.mainWindow;
-    const NodePtr window = make(QStringLiteral("window/main"), QStringLiteral("AXWindow"), frame);
+    const NodePtr window = make(QStringLiteral("window/main"), QStringLiteral("AXWindow"));
     window->set(QStringLiteral("AXSubrole"), "AXStandardWindow")
         .set(QStringLiteral("AXTitle"), project_.name + QStringLiteral(" - ") + text(Text::tracks))
         .set(QStringLiteral("AXMain"), Value::boolean(true))
@@ -423,19 +579,15 @@ void SimulatedLogic::buildMainWindow() {
     addAction(QStringLiteral("window/main"), QStringLiteral("AXRaise"), [] {});
     application_->root()->addChild(window);
 
-    const QPointF origin = frame.topLeft();
-    const NodePtr close = make(QStringLiteral("window/main/close"), QStringLiteral("AXButton"),
-                               QRectF(origin + QPointF(8, 6), QSizeF(14, 14)));
+    const NodePtr close = make(QStringLiteral("window/main/close"), QStringLiteral("AXButton"));
     close->set(QStringLiteral("AXSubrole"), "AXCloseButton");
     addAction(QStringLiteral("window/main/close"), QStringLiteral("AXPress"), [] {});
     window->addChild(close);
 
-    const NodePtr controlBar = make(QStringLiteral("controlBar"), QStringLiteral("AXToolbar"),
-                                    QRectF(origin + QPointF(0, 28), QSizeF(frame.width(), 52)));
+    const NodePtr controlBar = make(QStringLiteral("controlBar"), QStringLiteral("AXToolbar"));
     controlBar->set(QStringLiteral("AXDescription"), text(Text::controlBar));
     window->addChild(controlBar);
-    const NodePtr library = make(QStringLiteral("controlBar/libraryButton"), QStringLiteral("AXCheckBox"),
-                                 QRectF(origin + QPointF(10, 40), QSizeF(28, 28)));
+    const NodePtr library = make(QStringLiteral("controlBar/libraryButton"), QStringLiteral("AXCheckBox"));
     library->set(QStringLiteral("AXIdentifier"), "controlBar/libraryButton")
         .set(QStringLiteral("AXDescription"), text(Text::library))
         .set(QStringLiteral("AXValue"), Value::integer(project_.browserShown ? 1 : 0));
@@ -443,17 +595,15 @@ void SimulatedLogic::buildMainWindow() {
               [this] { runCommand(QStringLiteral("view/showLibrary")); });
     controlBar->addChild(library);
 
-    const QRectF inspectorFrame(origin + QPointF(0, 80), QSizeF(240, frame.height() - 80));
-    const NodePtr inspector = make(QStringLiteral("inspector"), QStringLiteral("AXGroup"), inspectorFrame);
+    const NodePtr inspector = make(QStringLiteral("inspector"), QStringLiteral("AXGroup"));
     inspector->set(QStringLiteral("AXDescription"), text(Text::inspector));
     window->addChild(inspector);
-    inspector->addChild(make(QStringLiteral("inspector/strips"), QStringLiteral("AXLayoutArea"), inspectorFrame));
+    inspector->addChild(make(QStringLiteral("inspector/strips"), QStringLiteral("AXLayoutArea")));
 
-    const QRectF areaFrame(origin + QPointF(240, 80), QSizeF(frame.width() - 540, frame.height() - 80));
-    const NodePtr area = make(QStringLiteral("tracksArea"), QStringLiteral("AXGroup"), areaFrame);
+    const NodePtr area = make(QStringLiteral("tracksArea"), QStringLiteral("AXGroup"));
     area->set(QStringLiteral("AXDescription"), text(Text::tracksArea));
     window->addChild(area);
-    const NodePtr pane = make(QStringLiteral("tracksPane"), QStringLiteral("AXGroup"), areaFrame);
+    const NodePtr pane = make(QStringLiteral("tracksPane"), QStringLiteral("AXGroup"));
     pane->set(QStringLiteral("AXDescription"), text(Text::tracks))
         .setGetter(QStringLiteral("AXFocused"),
                    [this](const Node&) -> std::optional<Value> {
@@ -474,9 +624,32 @@ void SimulatedLogic::buildMainWindow() {
         });
     area->addChild(pane);
 
+    placeMainWindow();
     layoutHeaders();
     buildStrip();
     buildBrowser();
+}
+
+void SimulatedLogic::placeMainWindow() {
+    const QRectF frame = project_.mainWindow;
+    const QPointF origin = frame.topLeft();
+    const auto place = [this](const char* handle, const QRectF& at) {
+        nodes_.value(QLatin1String(handle))
+            ->set(QStringLiteral("AXPosition"), Value::point(at.topLeft()))
+            .set(QStringLiteral("AXSize"), Value::size(at.size()));
+    };
+    place("window/main", frame);
+    place("window/main/close", QRectF(origin + QPointF(8, 6), QSizeF(14, 14)));
+    place("controlBar", QRectF(origin + QPointF(0, 28), QSizeF(frame.width(), 52)));
+    place("controlBar/libraryButton", QRectF(origin + QPointF(10, 40), QSizeF(28, 28)));
+    const QRectF inspector(origin + QPointF(0, 80), QSizeF(240, frame.height() - 80));
+    place("inspector", inspector);
+    place("inspector/strips", inspector);
+    const QRectF area(origin + QPointF(240, 80), QSizeF(frame.width() - 540, frame.height() - 80));
+    place("tracksArea", area);
+    place("tracksPane", area);
+    if (nodes_.contains(QStringLiteral("browser")))
+        place("browser", QRectF(frame.right() - 300, frame.top() + 80, 300, frame.height() - 80));
 }
 
 void SimulatedLogic::layoutHeaders() {
@@ -793,16 +966,12 @@ QString SimulatedLogic::hitTest(QPointF point) const {
     for (auto owner = openMenus_.crbegin(); owner != openMenus_.crend(); ++owner) {
         if (!menuFrames_.value(*owner).contains(point))
             continue;
-        for (const QString& item : menuItems_.value(*owner)) {
-            const NodePtr node = nodes_.value(item);
-            const auto position = node->value(QStringLiteral("AXPosition"))->asPoint();
-            const auto size = node->value(QStringLiteral("AXSize"))->asSize();
-            if (!hidden_.contains(item) && QRectF(*position, *size).contains(point))
+        for (const QString& item : menuItems_.value(*owner))
+            if (frameOf(item).value_or(QRectF()).contains(point))
                 return item;
-        }
         return *owner + QStringLiteral("/menu");
     }
-    if (QRectF(0, 0, screenWidth, menuBarHeight).contains(point)) {
+    if (QRectF(0, 0, ScreenLayout::screen.width(), menuBarHeight).contains(point)) {
         const auto index = qsizetype(point.x() / barItemWidth);
         if (frontmost_ && index < qsizetype(menus().size()))
             return QStringLiteral("menu/") + menus()[size_t(index)].id;
@@ -810,16 +979,6 @@ QString SimulatedLogic::hitTest(QPointF point) const {
     }
     if (!openMenus_.isEmpty())
         return QStringLiteral("outside");
-    const auto frameOf = [this](const QString& handle) -> std::optional<QRectF> {
-        const NodePtr node = nodes_.value(handle);
-        if (!node || hidden_.contains(handle))
-            return std::nullopt;
-        const auto position = node->value(QStringLiteral("AXPosition"));
-        const auto size = node->value(QStringLiteral("AXSize"));
-        if (!position || !size)
-            return std::nullopt;
-        return QRectF(*position->asPoint(), *size->asSize());
-    };
     if (nodes_.contains(QStringLiteral("dialog"))) {
         for (const char* button : {"dialog/ok", "dialog/cancel"})
             if (const auto frame = frameOf(QLatin1String(button)); frame && frame->contains(point))

@@ -17,6 +17,7 @@
 #include "platform/InputReceiver.h"
 #include "platform/ax/Error.h"
 #include "sim/logic/LogicProject.h"
+#include "sim/logic/LogicScene.h"
 
 #include <QHash>
 #include <QPointF>
@@ -24,6 +25,7 @@
 #include <QSet>
 #include <QStringList>
 
+#include <atomic>
 #include <functional>
 #include <map>
 #include <memory>
@@ -42,8 +44,6 @@ class SimulatedLogic : public platform::InputReceiver {
 public:
     using Duration = platform::Clock::Duration;
 
-    // The screen's width, over which the menu bar spans.
-    static constexpr double screenWidth = 2560;
     static constexpr double menuBarHeight = 24;
 
     SimulatedLogic(LogicProject project, qint32 pid, platform::Clock& clock);
@@ -63,6 +63,16 @@ public:
     // How long a pressed menu takes to open (300 ms by default) and a key to take effect (none).
     void setMenuDelay(Duration delay);
     void setKeyLatency(Duration latency);
+
+    // What its windows show now, at its elements' frames.
+    LogicScene scene() const;
+    // Grows at each change of what its windows show, so that they are drawn again only then.
+    quint64 revision() const;
+    // The main window now lies at `frame` (a window manager moved or resized it): every element in
+    // it follows, and the project keeps the frame.
+    void moveMainWindow(const QRectF& frame);
+    // Comes to the front, as when its Dock icon is clicked or its window is.
+    void activate();
 
     // The element of a handle, null when there is none (or it is hidden).
     std::shared_ptr<platform::ax::Node> node(const QString& handle) const;
@@ -88,6 +98,8 @@ public:
     bool dialogShown() const;
     // The application quits: every request fails as a quit application's, input is refused.
     void quit();
+    // Whether it has quit (through quit() or its Quit command).
+    bool hasQuit() const;
 
     // What reached it and what it did, in order: "key down 125 0x0", "mouse leftUp 1300,120",
     // "press menu/edit/undo AXPress", "command edit/undo", "undo <action>", "select 2"…
@@ -114,12 +126,16 @@ private:
     // the press and runs `run` under the simulation's lock.
     void addAction(const QString& handle, const QString& name, std::function<void()> run);
     void applyFaults();
+    // The element's frame on screen; none when it is hidden, gone or has no frame.
+    std::optional<QRectF> frameOf(const QString& handle) const;
     void record(const QString& entry);
     void changed();
 
     void buildMenuBar();
     void buildMenu(const QString& owner, const std::vector<MenuItem>& items, QRectF frame);
     void buildMainWindow();
+    // Puts the window's fixed parts where its frame says.
+    void placeMainWindow();
     void layoutHeaders();
     void updateHeader(const LogicProject::Track& track);
     void buildStrip();
@@ -165,6 +181,8 @@ private:
     QHash<QString, std::optional<Duration>> responseTimes_;
     QHash<QString, platform::ax::Error> refusals_;
     QStringList log_;
+    QString dialogMessage_;
+    std::atomic<quint64> revision_{0};
     std::function<void(const LogicProject&)> onChange_;
 };
 

@@ -1,13 +1,17 @@
 // The simulated Logic program run as the edition meets it: a child process serving its tree and
-// input over its socket, read and driven from here, writing its state, ended by SIGTERM.
+// input over its socket, read and driven from here, writing its state, answering "activate",
+// ended by SIGTERM; and on an X server of the test's own, its window clicked and photographed.
 
+#include "OrvaneCore/insertion/AXNode.h"
 #include "platform/AppPaths.h"
 #include "platform/Bundle.h"
 #include "platform/InputSynth.h"
+#include "platform/LinuxScreenCapture.h"
 #include "platform/LinuxWorkspace.h"
 #include "platform/MacKeyCodes.h"
 #include "platform/ax/Accessibility.h"
 #include "tests/platform/WaitFor.h"
+#include "tests/platform/x11/OtherClient.h"
 #include "tests/sim/RuntimeFolder.h"
 
 #include <QDir>
@@ -21,8 +25,11 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <xcb/xcb.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <cstring>
 #include <thread>
 
 using namespace orvane;
@@ -32,20 +39,74 @@ using namespace std::chrono_literals;
 
 namespace {
 
-TEST(LogicProgramTest, ServesItsTreeTakesInputWritesItsStateAndQuitsOnSigterm) {
+// The program started with `arguments` in `home`, until it says it is ready.
+class LogicProgram {
+public:
+    bool start(const QString& home, const QStringList& arguments, const QString& display = {}) {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("HOME", home);
+        if (!display.isEmpty()) {
+            environment.insert("DISPLAY", display);
+            environment.insert("QT_QPA_PLATFORM", "xcb");
+        }
+        process.setProcessEnvironment(environment);
+        process.start(QStringLiteral(ORVANE_SIM_LOGIC_BUNDLE "/Contents/MacOS/Logic Pro"), arguments);
+        if (!process.waitForStarted(5000))
+            return false;
+        pid = qint32(process.processId());
+        return process.waitForReadyRead(20000) &&
+               process.readLine().trimmed() == QByteArray("logic ready ") + QByteArray::number(pid);
+    }
+    bool terminate() {
+        ::kill(pid, SIGTERM);
+        return process.waitForFinished(10000) && process.exitStatus() == QProcess::NormalExit &&
+               process.exitCode() == 0;
+    }
+
+    QProcess process;
+    qint32 pid = 0;
+};
+
+int selectedIn(const QString& state) {
+    QFile file(state);
+    if (!file.open(QIODevice::ReadOnly))
+        return -1;
+    return QJsonDocument::fromJson(file.readAll()).object().value("selected").toInt(-1);
+}
+
+struct Header {
+    QString name;
+    QRectF frame;
+};
+
+// The tracks' headers as the edition finds them under the main window: layout items whose text
+// field holds the track's name, top to bottom.
+QList<Header> headersOf(const AXNode& window) {
+    QList<Header> headers;
+    QList<AXNode> pending{window};
+    while (!pending.isEmpty()) {
+        const AXNode node = pending.takeFirst();
+        const QList<AXNode> children = node.children();
+        if (node.role() == "AXLayoutItem")
+            for (const AXNode& child : children)
+                if (child.role() == "AXTextField")
+                    headers.append({child.value().value_or(QString()), node.frame().value_or(QRectF())});
+        pending.append(children);
+    }
+    return headers;
+}
+
+AXNode mainWindowOf(qint32 pid) {
+    return AXNode(*AXNode::application(pid).attribute("AXMainWindow")->asElement());
+}
+
+TEST(LogicProgramTest, ServesItsTreeTakesInputWritesItsStateAnswersActivateAndQuitsOnSigterm) {
     sim::RuntimeFolder runtime;
     QTemporaryDir home;
     const QString state = home.filePath("state.json");
-    QProcess logic;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("HOME", home.path());
-    logic.setProcessEnvironment(environment);
-    logic.start(QStringLiteral(ORVANE_SIM_LOGIC_BUNDLE "/Contents/MacOS/Logic Pro"),
-                {"--language", "fr", "--state-file", state});
-    ASSERT_TRUE(logic.waitForStarted(5000));
-    const auto pid = qint32(logic.processId());
-    ASSERT_TRUE(logic.waitForReadyRead(10000));
-    EXPECT_EQ(logic.readLine().trimmed(), QByteArray("logic ready ") + QByteArray::number(pid));
+    LogicProgram logic;
+    ASSERT_TRUE(logic.start(home.path(), {"--language", "fr", "--state-file", state}));
+    const qint32 pid = logic.pid;
 
     AppPaths paths;
     paths.systemRoot = home.filePath("root");
@@ -64,35 +125,45 @@ TEST(LogicProgramTest, ServesItsTreeTakesInputWritesItsStateAndQuitsOnSigterm) {
     EXPECT_EQ(bundle->string("CFBundleShortVersionString"), "11.1");
     EXPECT_EQ(bundle->string("CFBundleVersion"), "6140");
 
-    Accessibility ax;
-    const Element application = ax.createApplication(pid);
-    std::optional<Value> window;
-    ASSERT_EQ(ax.copyAttributeValue(application, "AXMainWindow", window), Error::Success);
-    std::optional<Value> title;
-    ASSERT_EQ(ax.copyAttributeValue(*window->asElement(), "AXTitle", title), Error::Success);
-    EXPECT_EQ(title, Value("Démo - Pistes"));
+    const AXNode window = mainWindowOf(pid);
+    EXPECT_EQ(window.title(), "Démo - Pistes");
+    QStringList names;
+    for (const Header& header : headersOf(window)) {
+        names.append(header.name);
+        EXPECT_TRUE(QRectF(1060, 0, 1500, 1000).contains(header.frame)) << header.name.toStdString();
+    }
+    EXPECT_EQ(names, QStringList({"Basse", "Voix", "Batterie", "Kick", "Caisse claire", "Réverbe", "Stereo Out"}));
 
-    const auto selected = [&] {
-        QFile file(state);
-        if (!file.open(QIODevice::ReadOnly))
-            return -1;
-        return QJsonDocument::fromJson(file.readAll()).object().value("selected").toInt(-1);
-    };
-    EXPECT_EQ(selected(), 1);
+    EXPECT_EQ(selectedIn(state), 1);
     InputSynth synth;
     EXPECT_TRUE(synth.postKey(pid, MacKeyCodes::downArrow, 0, true));
     EXPECT_TRUE(synth.postKey(pid, MacKeyCodes::downArrow, 0, false));
-    for (int wait = 0; wait < 100 && selected() != 2; ++wait)
-        std::this_thread::sleep_for(50ms);
-    EXPECT_EQ(selected(), 2);
+    EXPECT_TRUE(waitFor([&] { return selectedIn(state) == 2; }));
+
+    // "activate" on its single-instance socket brings it back to the front.
+    const AXNode application = AXNode::application(pid);
+    ASSERT_EQ(application.setAttribute("AXFrontmost", Value::boolean(false)), Error::Success);
+    EXPECT_TRUE(running->activate());
+    EXPECT_TRUE(waitFor([&] { return application.attribute("AXFrontmost") == Value::boolean(true); }));
 
     const auto sockets = [&] { return QDir(runtime.sockets()).entryList(QDir::System | QDir::Files); };
     EXPECT_EQ(sockets().size(), 1);
-    ::kill(pid, SIGTERM);
-    ASSERT_TRUE(logic.waitForFinished(10000));
-    EXPECT_EQ(logic.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(logic.exitCode(), 0);
+    EXPECT_TRUE(logic.terminate());
     EXPECT_TRUE(sockets().isEmpty());
+}
+
+TEST(LogicProgramTest, ItsQuitCommandEndsTheProgramInOrder) {
+    sim::RuntimeFolder runtime;
+    QTemporaryDir home;
+    LogicProgram logic;
+    ASSERT_TRUE(logic.start(home.path(), {"--language", "fr"}));
+    const AXNode bar(*AXNode::application(logic.pid).attribute("AXMenuBar")->asElement());
+    const AXNode quit = bar.children()[1].children()[0].children()[1];
+    ASSERT_EQ(quit.title(), "Quitter Logic Pro");
+    EXPECT_EQ(quit.perform("AXPress"), Error::Success);
+    ASSERT_TRUE(logic.process.waitForFinished(10000));
+    EXPECT_EQ(logic.process.exitCode(), 0);
+    EXPECT_TRUE(QDir(runtime.sockets()).entryList(QDir::System | QDir::Files).isEmpty());
 }
 
 TEST(LogicProgramTest, ABadProjectEndsItWithAClearMessageAndCode2) {
@@ -106,6 +177,138 @@ TEST(LogicProgramTest, ABadProjectEndsItWithAClearMessageAndCode2) {
     ASSERT_TRUE(logic.waitForFinished(10000));
     EXPECT_EQ(logic.exitCode(), 2);
     EXPECT_TRUE(logic.readAllStandardError().contains("tracks[0].number: expected a whole number"));
+}
+
+// An X server of the test's own at the demo's screen size, without a window manager; the test's
+// own X connections reach it through DISPLAY while it runs.
+class XvfbLogicTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        server.start("Xvfb", {"-displayfd", "1", "-nolisten", "tcp", "-screen", "0", "2560x1440x24"});
+        if (!server.waitForStarted())
+            GTEST_SKIP() << "Xvfb is missing (scripts/setup.sh installs it)";
+        ASSERT_TRUE(waitFor([&] { return server.canReadLine(); }));
+        display = ":" + QString::fromLatin1(server.readLine()).trimmed();
+        previousDisplay = qgetenv("DISPLAY");
+        qputenv("DISPLAY", display.toLocal8Bit());
+        connection = xcb_connect(nullptr, nullptr);
+        root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+    }
+    void TearDown() override {
+        if (connection)
+            xcb_disconnect(connection);
+        qputenv("DISPLAY", previousDisplay);
+        server.terminate();
+        server.waitForFinished(5000);
+    }
+
+    // A window-valued property of a window; 0 when it has none.
+    quint32 property(xcb_window_t window, const char* name, xcb_atom_t type) {
+        xcb_intern_atom_reply_t* atom = xcb_intern_atom_reply(
+            connection, xcb_intern_atom(connection, 1, uint16_t(std::strlen(name)), name), nullptr);
+        const xcb_atom_t named = atom ? atom->atom : xcb_atom_t(XCB_ATOM_NONE);
+        std::free(atom);
+        xcb_get_property_reply_t* reply =
+            xcb_get_property_reply(connection, xcb_get_property(connection, 0, window, named, type, 0, 1), nullptr);
+        quint32 value = 0;
+        if (reply && xcb_get_property_value_length(reply) == 4)
+            value = *static_cast<const quint32*>(xcb_get_property_value(reply));
+        std::free(reply);
+        return value;
+    }
+
+    // The mapped window of `pid` at `frame`; 0 when there is none.
+    quint32 windowAt(const QRectF& frame, qint32 pid) {
+        xcb_query_tree_reply_t* tree = xcb_query_tree_reply(connection, xcb_query_tree(connection, root), nullptr);
+        quint32 found = 0;
+        const xcb_window_t* children = tree ? xcb_query_tree_children(tree) : nullptr;
+        for (int index = 0; tree && index < xcb_query_tree_children_length(tree) && !found; ++index) {
+            const xcb_window_t child = children[index];
+            xcb_get_geometry_reply_t* geometry =
+                xcb_get_geometry_reply(connection, xcb_get_geometry(connection, child), nullptr);
+            xcb_get_window_attributes_reply_t* attributes =
+                xcb_get_window_attributes_reply(connection, xcb_get_window_attributes(connection, child), nullptr);
+            if (geometry && attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE &&
+                QRectF(geometry->x, geometry->y, geometry->width, geometry->height) == frame &&
+                property(child, "_NET_WM_PID", XCB_ATOM_CARDINAL) == quint32(pid))
+                found = child;
+            std::free(geometry);
+            std::free(attributes);
+        }
+        std::free(tree);
+        return found;
+    }
+
+    QProcess server;
+    QString display;
+    QByteArray previousDisplay;
+    xcb_connection_t* connection = nullptr;
+    xcb_window_t root = 0;
+};
+
+TEST_F(XvfbLogicTest, ItsWindowsStandWhereItsTreeSaysForTheUsersInputAMoveAndAPhotograph) {
+    sim::RuntimeFolder runtime;
+    QTemporaryDir home;
+    const QString state = home.filePath("state.json");
+    LogicProgram logic;
+    ASSERT_TRUE(logic.start(home.path(), {"--language", "fr", "--state-file", state}, display));
+
+    // Without a window manager, Logic in front names its main window on the root.
+    quint32 window = 0;
+    ASSERT_TRUE(waitFor([&] { return (window = property(root, "_NET_ACTIVE_WINDOW", XCB_ATOM_WINDOW)) != 0; }));
+    EXPECT_EQ(property(window, "_NET_WM_PID", XCB_ATOM_CARDINAL), quint32(logic.pid));
+
+    const QList<Header> headers = headersOf(mainWindowOf(logic.pid));
+    ASSERT_GE(headers.size(), 3);
+    x11test::OtherClient user;
+    const QPointF voice = headers[1].frame.center();
+    user.movePointer(int(voice.x()), int(voice.y()));
+    user.button(1, true);
+    user.button(1, false);
+    EXPECT_TRUE(waitFor([&] { return selectedIn(state) == 2; }));
+    // The user's keys take the posted keys' path too: the pointer is over the window.
+    user.tap(0xff54); // Down
+    EXPECT_TRUE(waitFor([&] { return selectedIn(state) == 3; }));
+
+    LinuxScreenCapture capture(display);
+    const auto pixelOf = [&](const Header& header) {
+        const auto grabbed = capture.grab(window);
+        const QPointF at = QPointF(header.frame.right() - 10, header.frame.center().y()) - QPointF(1060, 0);
+        return grabbed ? grabbed->image.pixelColor(at.toPoint()) : QColor();
+    };
+    const auto grabbed = capture.grab(window);
+    ASSERT_TRUE(grabbed);
+    EXPECT_EQ(grabbed->image.size(), QSize(1500, 1000));
+    // The selected header is drawn apart from the others, where the tree puts it.
+    EXPECT_TRUE(waitFor([&] { return pixelOf(headers[2]) != pixelOf(headers[0]); }));
+    EXPECT_EQ(pixelOf(headers[0]), pixelOf(headers[1]));
+
+    // A posted click on the Edit menu opens it as a window of its own at the menu's frame; the
+    // user's Escape closes it.
+    const AXNode edit = AXNode(*AXNode::application(logic.pid).attribute("AXMenuBar")->asElement()).children()[3];
+    const QPointF title = edit.frame()->center();
+    InputSynth synth;
+    EXPECT_TRUE(synth.postMouse(InputReceiver::Mouse::LeftDown, title));
+    EXPECT_TRUE(synth.postMouse(InputReceiver::Mouse::LeftUp, title));
+    ASSERT_TRUE(waitFor([&] { return edit.attribute("AXSelected") == Value::boolean(true); }));
+    const QRectF menuFrame = *edit.children()[0].frame();
+    quint32 menu = 0;
+    ASSERT_TRUE(waitFor([&] { return (menu = windowAt(menuFrame, logic.pid)) != 0; }));
+    const auto shown = capture.grab(menu);
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->image.size(), menuFrame.size().toSize());
+    user.tap(0xff1b); // Escape
+    EXPECT_TRUE(waitFor([&] { return windowAt(menuFrame, logic.pid) == 0; }));
+    EXPECT_EQ(edit.attribute("AXSelected"), Value::boolean(false));
+
+    // Moved as a window manager moves it, the window takes its elements along.
+    const uint32_t position[] = {900, 200};
+    xcb_configure_window(connection, window, XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, position);
+    xcb_flush(connection);
+    const AXNode main = mainWindowOf(logic.pid);
+    EXPECT_TRUE(waitFor([&] { return main.frame() == QRectF(900, 200, 1500, 1000); }));
+    EXPECT_EQ(headersOf(main)[1].frame, headers[1].frame.translated(-160, 200));
+    EXPECT_TRUE(logic.terminate());
 }
 
 } // namespace

@@ -1,0 +1,91 @@
+#include "sim/logic/app/LogicWindows.h"
+
+#include "sim/app/WindowPlacement.h"
+#include "sim/logic/SimulatedLogic.h"
+#include "sim/logic/app/LogicWindow.h"
+
+#include <QCoreApplication>
+
+#include <chrono>
+
+namespace orvane::sim::logic {
+
+using namespace std::chrono_literals;
+using Layer = LogicWindow::Layer;
+
+LogicWindows::LogicWindows(SimulatedLogic& logic) : logic_(logic), scene_(logic.scene()) {
+    main_ = std::make_unique<LogicWindow>(logic_, *this, Layer::main);
+    refresh();
+    connect(&timer_, &QTimer::timeout, this, &LogicWindows::refresh);
+    timer_.start(20ms);
+}
+
+LogicWindows::~LogicWindows() = default;
+
+QWidget* LogicWindows::mainWindow() const {
+    return main_.get();
+}
+
+const LogicScene& LogicWindows::scene() const {
+    return scene_;
+}
+
+void LogicWindows::markClick(QPointF point) {
+    marks_.append({point, {}});
+    marks_.last().age.start();
+    revision_.reset();
+}
+
+QList<QPointF> LogicWindows::marks() const {
+    QList<QPointF> points;
+    for (const Mark& mark : marks_)
+        points.append(mark.point);
+    return points;
+}
+
+void LogicWindows::refresh() {
+    logic_.runDueReactions();
+    // Its Quit command ends the program, as it ends Logic.
+    if (logic_.hasQuit()) {
+        QCoreApplication::quit();
+        return;
+    }
+    const qsizetype marked = marks_.size();
+    marks_.removeIf([](const Mark& mark) { return mark.age.elapsed() > markMilliseconds; });
+    const quint64 revision = logic_.revision();
+    if (revision_ == revision && marks_.size() == marked)
+        return;
+    revision_ = revision;
+    scene_ = logic_.scene();
+    place();
+    if (frontmost_ != scene_.frontmost) {
+        frontmost_ = scene_.frontmost;
+        // Coming to the front raises its window above the others, as activation does on macOS.
+        if (scene_.frontmost)
+            WindowPlacement::raise(*main_);
+        WindowPlacement::publishFront(scene_.frontmost ? main_.get() : nullptr);
+    }
+}
+
+void LogicWindows::place() {
+    WindowPlacement::showMain(*main_, scene_.mainWindow.toRect());
+    main_->update();
+    while (menus_.size() > size_t(scene_.menus.size()))
+        menus_.pop_back();
+    for (qsizetype index = 0; index < scene_.menus.size(); ++index) {
+        if (size_t(index) == menus_.size())
+            menus_.push_back(std::make_unique<LogicWindow>(logic_, *this, Layer::menu, int(index)));
+        WindowPlacement::showFloating(*menus_[size_t(index)], scene_.menus[index].frame.toRect());
+        menus_[size_t(index)]->update();
+    }
+    if (!scene_.dialog) {
+        dialog_.reset();
+        return;
+    }
+    if (!dialog_)
+        dialog_ = std::make_unique<LogicWindow>(logic_, *this, Layer::dialog);
+    WindowPlacement::showFloating(*dialog_, scene_.dialog->frame.toRect());
+    dialog_->update();
+}
+
+} // namespace orvane::sim::logic
