@@ -155,6 +155,8 @@ TEST_F(LiveWindowTest, LivesWindowsAreListedPhotographedAndReadAsTheSetChanges) 
     const auto first = capture.grab(mainNumber);
     ASSERT_TRUE(first);
     EXPECT_EQ(first->image.size(), ScreenLayout::dawMainWindow.size());
+    // Nothing moves: an unchanged Set photographs the same.
+    EXPECT_EQ(capture.grab(mainNumber)->image, first->image);
 
     // The tree reads the window list's frame; the empty chain has its zone and no device.
     QList<AXNode> windows = axWindows(pid);
@@ -246,11 +248,14 @@ TEST_F(LiveWindowTest, OffscreenLiveServesItsTreeAndExitsWithItsRunnersStatus) {
     SimulatedLive live(tree);
     QProcessEnvironment offscreen;
     offscreen.insert("QT_QPA_PLATFORM", "offscreen");
-    ASSERT_EQ(live.start({}, ORVANE_SIM_LIVE_BUNDLE "/Contents/MacOS/Live", offscreen), "");
+    const QJsonObject description{{"set", "Démo"},
+                                  {"window", QJsonObject{{"x", 0}, {"y", 0}, {"width", 1000}, {"height", 700}}}};
+    ASSERT_EQ(live.start(description, ORVANE_SIM_LIVE_BUNDLE "/Contents/MacOS/Live", offscreen), "");
     const qint64 pid = live.process().processId();
     ASSERT_TRUE(waitFor([&] { return axWindows(pid).size() == 1; }));
-    // Placed by the offscreen platform, at the layout's size.
-    EXPECT_EQ(axWindows(pid)[0].frame()->size(), QSizeF(ScreenLayout::dawMainWindow.size()));
+    // At the description's size (the offscreen platform places it itself).
+    EXPECT_EQ(axWindows(pid)[0].title(), "Démo - Ableton Live 12 Suite");
+    EXPECT_EQ(axWindows(pid)[0].frame()->size(), QSizeF(1000, 700));
 
     const qint64 runner = childOf(pid);
     ASSERT_GT(runner, 0);
