@@ -52,6 +52,9 @@ LiveLayout LiveLayout::of(const LiveState& state, QSize size) {
         layout.tracks.append({&state.tracks[i], frame.intersected(layout.mainView), state.selected == offset});
     }
 
+    if (!layout.arrangement && layout.mainView.width() > trackWidth)
+        layout.master = QRect(layout.mainView.right() + 1 - trackWidth, top, trackWidth, layout.mainView.height());
+
     const LiveState::Track* selected = state.selectedTrack();
     if (!layout.deviceZone || !selected)
         return layout;

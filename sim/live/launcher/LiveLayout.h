@@ -45,9 +45,10 @@ struct LiveLayout {
     QRect window; // the whole content, at (0, 0)
     QRect controlBar;
     std::optional<QRect> browser;
-    QRect mainView;           // the Session or the Arrangement
-    bool arrangement = false; // the Arrangement shows instead of the Session
-    QList<Track> tracks;      // columns of the Session, rows of the Arrangement
+    QRect mainView;              // the Session or the Arrangement
+    bool arrangement = false;    // the Arrangement shows instead of the Session
+    QList<Track> tracks;         // columns of the Session, rows of the Arrangement
+    std::optional<QRect> master; // the Master track's column, at the Session's right
     std::optional<QRect> deviceZone;
     QList<Device> devices;            // the selected track's chain, in order
     std::optional<QRect> placeholder; // where the first device of an empty chain goes

@@ -90,6 +90,12 @@ void LiveMainWindow::paintEvent(QPaintEvent*) {
     painter.setClipRect(layout.mainView);
     for (const LiveLayout::Track& track : layout.tracks)
         drawTrack(painter, track, layout.arrangement);
+    if (layout.master) {
+        const LiveState::Track master{QStringLiteral("Master"), false, {}};
+        painter.fillRect(*layout.master, background);
+        drawTrack(painter, {&master, *layout.master, false}, false);
+        painter.fillRect(QRect(layout.master->left(), layout.master->top(), 1, layout.master->height()), line);
+    }
     painter.restore();
     if (!layout.deviceZone)
         return;
