@@ -9,6 +9,8 @@
 //   --opacity <0..1>         _NET_WM_WINDOW_OPACITY
 //   --type <desktop|dock|utility|notification>  _NET_WM_WINDOW_TYPE
 //   --override-redirect      a pop-up no window manager handles
+//   --framed                 inside a frame 24 pixels higher, as a window manager reparents it
+//                            (WM_STATE on the window, the opacity on the frame, as managers copy it)
 
 #include <xcb/xcb.h>
 
@@ -71,6 +73,7 @@ int main(int argc, char** argv) {
     int16_t x = 10;
     int16_t y = 20;
     uint32_t overrideRedirect = 0;
+    bool framed = false;
     for (int i = 4; i < argc; ++i) {
         const std::string option = argv[i];
         if (option == "--at" && i + 2 < argc) {
@@ -79,13 +82,32 @@ int main(int argc, char** argv) {
             i += 2;
         } else if (option == "--override-redirect") {
             overrideRedirect = 1;
+        } else if (option == "--framed") {
+            framed = true;
         }
+    }
+    // The window the root holds: the frame, or the window itself.
+    xcb_window_t topLevel = window;
+    constexpr uint16_t titleBar = 24;
+    if (framed) {
+        topLevel = xcb_generate_id(c);
+        const uint32_t grey[] = {0x808080, overrideRedirect};
+        xcb_create_window(c, XCB_COPY_FROM_PARENT, topLevel, screen->root, x, y, width, uint16_t(height + titleBar), 0,
+                          XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual,
+                          XCB_CW_BACK_PIXEL | XCB_CW_OVERRIDE_REDIRECT, grey);
     }
     // The background pixel of a 24-bit true-colour screen is 0xRRGGBB; the server paints it.
     const uint32_t values[] = {colour, overrideRedirect};
-    xcb_create_window(c, XCB_COPY_FROM_PARENT, window, screen->root, x, y, width, height, 0,
+    xcb_create_window(c, XCB_COPY_FROM_PARENT, window, topLevel == window ? screen->root : topLevel,
+                      topLevel == window ? x : int16_t(0), topLevel == window ? y : int16_t(titleBar), width, height, 0,
                       XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual, XCB_CW_BACK_PIXEL | XCB_CW_OVERRIDE_REDIRECT,
                       values);
+    if (framed) {
+        const xcb_atom_t state = atom(c, "WM_STATE");
+        const uint32_t normal[] = {1, XCB_WINDOW_NONE};
+        xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, state, state, 32, 2, normal);
+        xcb_map_window(c, window);
+    }
     const uint32_t pid = uint32_t(getpid());
     xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, atom(c, "_NET_WM_PID"), XCB_ATOM_CARDINAL, 32, 1, &pid);
     for (int i = 4; i + 1 < argc; ++i) {
@@ -102,8 +124,8 @@ int main(int argc, char** argv) {
             setText(c, window, atom(c, "_NET_WM_NAME"), atom(c, "UTF8_STRING"), title);
         } else if (option == "--opacity") {
             const auto opacity = static_cast<uint32_t>(std::lround(std::atof(value.c_str()) * 4294967295.0));
-            xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, atom(c, "_NET_WM_WINDOW_OPACITY"), XCB_ATOM_CARDINAL,
-                                32, 1, &opacity);
+            xcb_change_property(c, XCB_PROP_MODE_REPLACE, topLevel, atom(c, "_NET_WM_WINDOW_OPACITY"),
+                                XCB_ATOM_CARDINAL, 32, 1, &opacity);
         } else if (option == "--type") {
             std::string upper;
             for (const char letter : value)
@@ -116,23 +138,23 @@ int main(int argc, char** argv) {
         }
         ++i;
     }
-    xcb_map_window(c, window);
+    xcb_map_window(c, topLevel);
     sync(c);
     std::cout << window << std::endl;
 
     std::string line;
     while (std::getline(std::cin, line)) {
         if (line == "unmap") {
-            xcb_unmap_window(c, window);
+            xcb_unmap_window(c, topLevel);
             sync(c);
             std::cout << "unmapped" << std::endl;
         } else if (line == "map") {
-            xcb_map_window(c, window);
+            xcb_map_window(c, topLevel);
             sync(c);
             std::cout << "mapped" << std::endl;
         } else if (line == "raise") {
             const uint32_t above = XCB_STACK_MODE_ABOVE;
-            xcb_configure_window(c, window, XCB_CONFIG_WINDOW_STACK_MODE, &above);
+            xcb_configure_window(c, topLevel, XCB_CONFIG_WINDOW_STACK_MODE, &above);
             sync(c);
             std::cout << "raised" << std::endl;
         }

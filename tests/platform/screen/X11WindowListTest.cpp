@@ -53,6 +53,8 @@ TEST(X11WindowListTest, EachWindowIsListedWithItsPropertiesOrLeftOut) {
         Case{"notification", {"--type", "notification"}, true, QString(), 25, 1.0},
         Case{"pop-up", {"--override-redirect"}, true, QString(), 25, 1.0},
         Case{"desktop", {"--type", "desktop"}, false, QString(), 0, 1.0},
+        // Reparented by a manager: the client stands for its frame, at its own place.
+        Case{"framed", {"--framed", "--title", "Verb/2-Audio", "--opacity", "0.5"}, true, "Verb/2-Audio", 0, 0.5},
     };
     std::array<ForeignWindow, cases.size()> helpers;
     std::array<quint32, cases.size()> mapped{};
@@ -80,7 +82,8 @@ TEST(X11WindowListTest, EachWindowIsListedWithItsPropertiesOrLeftOut) {
         // The process's short name, cut by the kernel.
         EXPECT_EQ(entry->value(WindowList::ownerNameKey).toString(), QStringLiteral("orvane_xcb_colo"));
         const QVariantMap bounds = entry->value(WindowList::boundsKey).toMap();
-        EXPECT_EQ(bounds, (QVariantMap{{"X", 10.0 * int(i) - 40}, {"Y", 30.0}, {"Width", 200.0}, {"Height", 120.0}}));
+        const double y = cases[i].options.contains("--framed") ? 30.0 + 24 : 30.0;
+        EXPECT_EQ(bounds, (QVariantMap{{"X", 10.0 * int(i) - 40}, {"Y", y}, {"Width", 200.0}, {"Height", 120.0}}));
     }
     // Front to back: the last mapped first.
     EXPECT_EQ(numbers(windows), expectedOrder);
