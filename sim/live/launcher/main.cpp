@@ -27,6 +27,10 @@ int main(int argc, char** argv) {
         qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     RunnerProcess::forwardTerminationSignals();
+    // The runner's options as given: QApplication takes the ones Qt knows out of argv.
+    QStringList options;
+    for (int i = 1; i < argc; ++i)
+        options.append(QString::fromLocal8Bit(argv[i]));
     QApplication application(argc, argv);
     application.setQuitOnLastWindowClosed(false);
 
@@ -49,7 +53,7 @@ int main(int argc, char** argv) {
     QObject::connect(&activation, &sim::ActivationRequestWatch::requested, &windows, &LiveWindows::raise);
 
     const QString runnerScript = QDir(QCoreApplication::applicationDirPath()).filePath("../Resources/runner.py");
-    if (!runner.start(QDir::cleanPath(runnerScript), application.arguments().mid(1)))
+    if (!runner.start(QDir::cleanPath(runnerScript), options))
         return 1;
     const int status = application.exec();
     server.stop();
