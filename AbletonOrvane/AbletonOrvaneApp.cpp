@@ -15,12 +15,17 @@
 #include "OrvaneCore/model/Orvane.h"
 #include "OrvaneCore/shell/AppCoordinator.h"
 #include "platform/MainBundle.h"
+#include "platform/ScreenCapture.h"
+#include "platform/ScreenCaptureError.h"
+#include "platform/WindowList.h"
 #include "platform/Worker.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QTimer>
+
+#include <cstdio>
 
 namespace orvane::live {
 
@@ -100,6 +105,31 @@ void awaitLiveLists(std::function<void()> ready) {
     timer->start(250);
 }
 
+// Beside the edition's pictures, Live's main window as it then is (live.png): found among Live's
+// windows on screen by its title, photographed like any other program's window.
+void writeLivePicture(const QString& folder, const platform::WindowList& windows, platform::ScreenCapture& capture) {
+    const auto live = AbletonApp::runningApplication();
+    if (!live)
+        return;
+    for (const QVariantMap& entry : windows.onScreenWindows()) {
+        if (entry.value(platform::WindowList::ownerPidKey).toLongLong() != live->processIdentifier() ||
+            entry.value(platform::WindowList::layerKey).toInt() != 0 ||
+            !entry.value(platform::WindowList::nameKey)
+                 .toString()
+                 .contains(QLatin1String("Ableton Live"), Qt::CaseInsensitive))
+            continue;
+        try {
+            const auto picture = capture.grab(entry.value(platform::WindowList::numberKey).toUInt());
+            const QString file = QDir(folder).filePath(QStringLiteral("live.png"));
+            if (picture && QDir().mkpath(folder) && picture->image.save(file))
+                std::fprintf(stderr, "%s\n", qPrintable(file));
+        } catch (const platform::ScreenCaptureError& error) {
+            std::fprintf(stderr, "live.png : %s\n", qPrintable(error.description()));
+        }
+        return;
+    }
+}
+
 } // namespace
 
 EditionProgram::Edition AbletonOrvaneApp::edition() {
@@ -116,7 +146,13 @@ EditionProgram::Edition AbletonOrvaneApp::edition() {
 int AbletonOrvaneApp::run(int& argc, char** argv) {
     BridgeClient::appStartDate();
     EditionProgram::Edition live = edition();
-    live.awaitShots = &awaitLiveLists;
+    live.awaitShots = [](std::function<void()> ready) {
+        awaitLiveLists([ready = std::move(ready)] {
+            writeLivePicture(qEnvironmentVariable(EditionProgram::shotsVariable), platform::WindowList::shared(),
+                             platform::ScreenCapture::shared());
+            ready();
+        });
+    };
     EditionProgram program(std::move(live));
 
     std::optional<BridgeMonitor> monitor;

@@ -114,11 +114,35 @@ def write_state(path, data):
     os.replace(temporary, path)
 
 
+class StateLines(object):
+    """One JSON line on the launcher's pipe for each change of what the window draws. A launcher
+    gone leaves Live running without a window."""
+
+    def __init__(self, descriptor):
+        self._stream = os.fdopen(descriptor, "w", encoding="utf-8") if descriptor is not None else None
+        self._last = None
+
+    def send(self, application):
+        if self._stream is None:
+            return
+        line = json.dumps(world.window_state(application), sort_keys=True, ensure_ascii=False)
+        if line == self._last:
+            return
+        try:
+            self._stream.write(line + "\n")
+            self._stream.flush()
+            self._last = line
+        except (OSError, ValueError):
+            print("fenêtre de Live injoignable : plus d'état envoyé", file=sys.stderr, flush=True)
+            self._stream = None
+
+
 def main():
     parser = argparse.ArgumentParser(description="Ableton Live simulé")
     parser.add_argument("--description", help="Set et navigateur décrits en JSON")
     parser.add_argument("--system-root", help="racine des dossiers de plugins du système (ORVANE_SYSTEM_ROOT sinon)")
     parser.add_argument("--state-file", help="fichier où écrire l'état du Set après chaque changement")
+    parser.add_argument("--state-fd", type=int, help="descripteur où écrire une ligne JSON par changement de la fenêtre")
     parser.add_argument("--tick", type=float, default=0.1)
     arguments = parser.parse_args()
 
@@ -139,6 +163,8 @@ def main():
     signal.signal(signal.SIGINT, lambda *_: stopping.append(True))
     _world.take_ownership()
     application = world.build(description)
+    lines = StateLines(arguments.state_fd)
+    lines.send(application)
     surfaces = load_surfaces(application, home)
     for name, surface in surfaces:
         port = getattr(surface, "port", None)
@@ -151,6 +177,7 @@ def main():
         _world.tick()
         for _, surface in surfaces:
             surface.update_display()
+        lines.send(application)
         if arguments.state_file:
             current = world.state(application)
             if current != last:

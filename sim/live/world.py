@@ -18,10 +18,24 @@ MIDI_EFFECT = DeviceType.midi_effect
 MAX_BYTES = 1 << 20
 
 
-def _item(description):
-    return BrowserItem(description["name"], [_item(child) for child in description.get("children", [])],
-                       device_type=description.get("type"), uri=description.get("uri"),
-                       loadable=description.get("loadable"))
+# Live's class names of the devices hosting a plug-in, by the Plug-ins folder they come from.
+PLUGIN_CLASSES = {"AUv2": "AuPluginDevice"}
+PLUGIN_CLASS = "PluginDevice"
+
+
+def _item(description, plugin_class=None):
+    """A browser item; below the Plug-ins section, `plugin_class` is what its devices are."""
+    children = [_item(child, plugin_class) for child in description.get("children", [])]
+    device_type = description.get("type")
+    class_name = description.get("class_name") or (plugin_class if device_type is not None else None)
+    return BrowserItem(description["name"], children, device_type=device_type, uri=description.get("uri"),
+                       loadable=description.get("loadable"), class_name=class_name)
+
+
+def _section_items(section, items):
+    if section != "plugins":
+        return [_item(item) for item in items]
+    return [_item(item, PLUGIN_CLASSES.get(item.get("name"), PLUGIN_CLASS)) for item in items]
 
 
 def _device(name, device_type, uri_kind):
@@ -170,7 +184,7 @@ def build(description):
     """Installs a simulated Live made from `description` (see tests and the runner)."""
     tracks = []
     for entry in description.get("tracks", [{"name": "1-MIDI", "midi": True}, {"name": "2-Audio", "midi": False}]):
-        devices = [Device(d["name"], d.get("type", AUDIO_EFFECT)) for d in entry.get("devices", [])]
+        devices = [Device(d["name"], d.get("type", AUDIO_EFFECT), d.get("class_name")) for d in entry.get("devices", [])]
         tracks.append(Track(entry["name"], midi=entry.get("midi", True), devices=devices))
     returns = [Track(entry["name"], midi=False) for entry in description.get("returns", [{"name": "A-Reverb"}])]
     song = Song(tracks, returns)
@@ -180,10 +194,12 @@ def build(description):
     sections = dict(builtin_devices()) if description.get("builtin_devices", True) else {}
     for name, items in description.get("browser", {}).items():
         sections[name] = items
-    browser = Browser({name: [_item(item) for item in items] for name, items in sections.items()}, song)
+    browser = Browser({name: _section_items(name, items) for name, items in sections.items()}, song)
     browser._load_delay_ticks = description.get("load_delay_ticks", 1)
     version = [int(part) for part in description.get("version", "12.1.5").split(".")]
     application = Application((version + [0, 0, 0])[:3], browser, song)
+    application._set_name = description.get("set")
+    application._window = description.get("window")
     _world.install(application)
     return application
 
@@ -197,4 +213,24 @@ def state(application):
         return {"name": t._name, "midi": t._midi, "devices": [{"name": d._name, "type": d._type} for d in t._devices]}
 
     return {"tracks": [track(t) for t in song._tracks], "selected": selected._name if selected else None,
+            "views": sorted(application._view._visible)}
+
+
+def window_state(application):
+    """What Live's window draws, as the runner sends it to the launcher: the Set's name and the
+    window's place from the description, the tracks with their devices, the selected track's
+    index and the visible views."""
+    song = application._song
+    selected = song._view._selected
+
+    def device(d):
+        return {"id": d._number, "name": d._name, "type": d._type, "class_name": d._class_name,
+                "collapsed": d._view._collapsed}
+
+    def track(t):
+        return {"name": t._name, "kind": "midi" if t._midi else "audio", "devices": [device(d) for d in t._devices]}
+
+    return {"set": application._set_name, "window": application._window,
+            "tracks": [track(t) for t in song._tracks],
+            "selected": song._tracks.index(selected) if selected in song._tracks else None,
             "views": sorted(application._view._visible)}

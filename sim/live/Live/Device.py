@@ -1,4 +1,9 @@
+import itertools
+
 from ._base import LiveObject
+
+# Every device of the run gets its own number, which the window follows through renames.
+_numbers = itertools.count(1)
 
 
 class DeviceType(object):
@@ -27,6 +32,7 @@ class Device(LiveObject):
         self._type = device_type
         self._class_name = class_name or name.replace(" ", "")
         self._view = DeviceView()
+        self._number = next(_numbers)
 
     @property
     def name(self):

@@ -4,6 +4,7 @@
 import json
 import os
 import plistlib
+import select
 import shutil
 import signal
 import socket
@@ -62,7 +63,7 @@ class RunnerTest(unittest.TestCase):
         with open(os.path.join(self.preferences, "ControlSurfaces.json"), "w") as handle:
             json.dump({"control_surfaces": surfaces}, handle)
 
-    def start(self, *options, root_in_environment=False):
+    def start(self, *options, root_in_environment=False, pass_fds=()):
         environment = dict(os.environ, HOME=self.home, ORVANE_BRIDGE_PORT="0")
         environment.pop("ORVANE_SYSTEM_ROOT", None)
         arguments = [sys.executable, os.path.join(LIVE, "runner.py"), "--state-file",
@@ -71,7 +72,8 @@ class RunnerTest(unittest.TestCase):
             environment["ORVANE_SYSTEM_ROOT"] = self.system
         else:
             arguments += ["--system-root", self.system]
-        process = subprocess.Popen(arguments, stdout=subprocess.PIPE, env=environment, universal_newlines=True)
+        process = subprocess.Popen(arguments, stdout=subprocess.PIPE, env=environment, universal_newlines=True,
+                                   pass_fds=pass_fds)
         self.addCleanup(process.stdout.close)
         self.addCleanup(lambda: process.poll() is None and process.kill())
         lines = []
@@ -169,6 +171,63 @@ class RunnerTest(unittest.TestCase):
             self.assertEqual([track["devices"] for track in json.load(handle)["tracks"]], [[], []])
         with open(os.path.join(self.home, "Desktop", "OrvaneBridge_journal.txt"), encoding="utf-8") as handle:
             self.assertIn("Commande inconnue : render\ufffd.", handle.read())
+        process.send_signal(signal.SIGTERM)
+        self.assertEqual(process.wait(10), 0)
+
+    def test_the_window_gets_one_line_per_change_with_lives_class_names(self):
+        self.choose(["OrvaneBridge"])
+        description = os.path.join(self.folder, "description.json")
+        with open(description, "w") as handle:
+            json.dump({"set": "Démo", "window": {"x": 10, "y": 20, "width": 1000, "height": 700},
+                       "tracks": [{"name": "1-MIDI", "midi": True}, {"name": "2-Audio", "midi": False,
+                                                                     "devices": [{"name": "EQ Eight"}]}]}, handle)
+        read, write = os.pipe()
+        process, lines = self.start("--tick", "0.01", "--description", description, "--state-fd", str(write),
+                                    pass_fds=(write,))
+        os.close(write)
+        self.addCleanup(lambda: read is not None and os.close(read))
+        pending = [b""]
+
+        def next_line():
+            while b"\n" not in pending[0]:
+                self.assertTrue(select.select([read], [], [], 20)[0], "no state line")
+                pending[0] += os.read(read, 65536)
+            line, pending[0] = pending[0].split(b"\n", 1)
+            return json.loads(line.decode("utf-8"))
+
+        first = next_line()
+        self.assertEqual((first["set"], first["window"], first["selected"]),
+                         ("Démo", {"x": 10, "y": 20, "width": 1000, "height": 700}, 0))
+        self.assertEqual(first["views"], ["Browser", "Detail", "Detail/DeviceChain", "Session"])
+        self.assertEqual([(t["name"], t["kind"]) for t in first["tracks"]], [("1-MIDI", "midi"), ("2-Audio", "audio")])
+        eq = first["tracks"][1]["devices"][0]
+        self.assertEqual({key: eq[key] for key in ("name", "type", "class_name", "collapsed")},
+                         {"name": "EQ Eight", "type": 2, "class_name": "EQEight", "collapsed": False})
+
+        port = int([line for line in lines if line.startswith("surface OrvaneBridge port")][0].split()[-1])
+        for request in ({"cmd": "load_path", "path": ["VST3", "Acme", "Pad"]},
+                        {"cmd": "load_au", "manufacturer": "Acme", "name": "Verb"},
+                        {"cmd": "load_uri", "name": "Reverb", "category": "audio_effects",
+                         "uri": "query:AudioFx#Reverb"}):
+            self.assertTrue(self.ask(port, request)["ok"], request)
+        # One line per change, never the same twice in a row.
+        previous, line = first, first
+        while len(line["tracks"][0]["devices"]) < 3:
+            line = next_line()
+            self.assertNotEqual(line, previous)
+            previous = line
+        devices = line["tracks"][0]["devices"]
+        self.assertEqual([(d["name"], d["class_name"]) for d in devices],
+                         [("Pad", "PluginDevice"), ("Verb", "AuPluginDevice"), ("Reverb", "Reverb")])
+        numbers = [d["id"] for d in devices] + [line["tracks"][1]["devices"][0]["id"]]
+        self.assertEqual(len(set(numbers)), 4)
+        self.assertEqual(line["tracks"][1]["devices"][0]["id"], eq["id"])
+
+        # Without its reader, Live goes on and quits in order.
+        os.close(read)
+        read = None
+        self.assertEqual(self.ask(port, {"cmd": "load_uri", "name": "Delay", "category": "audio_effects",
+                                         "uri": "query:AudioFx#Delay"})["ok"], True)
         process.send_signal(signal.SIGTERM)
         self.assertEqual(process.wait(10), 0)
 

@@ -1,8 +1,9 @@
 #include "platform/LinuxScreenCapture.h"
+#include "tests/platform/ForeignWindow.h"
 #include "tests/platform/WaitFor.h"
+#include "tests/platform/XvfbServer.h"
 
 #include <QPainter>
-#include <QProcess>
 #include <QRasterWindow>
 #include <gtest/gtest.h>
 
@@ -50,55 +51,24 @@ TEST(LinuxScreenCaptureTest, OwnWindowIsGrabbedAtItsPixelSize) {
     EXPECT_FALSE(capture.grab(number + 1000));
 }
 
-// An X server of the test's own, ended with the test.
 class XvfbTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        server.start(QStringLiteral("Xvfb"),
-                     {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-nolisten"),
-                      QStringLiteral("tcp"), QStringLiteral("-screen"), QStringLiteral("0"),
-                      QStringLiteral("640x480x24")});
-        ASSERT_TRUE(server.waitForStarted()) << "Xvfb is missing (scripts/setup.sh installs it)";
-        ASSERT_TRUE(waitFor([&] { return server.canReadLine(); }));
-        display = QStringLiteral(":") + QString::fromLatin1(server.readLine()).trimmed();
-    }
-    void TearDown() override {
-        helper.closeWriteChannel();
-        helper.waitForFinished(5000);
-        server.terminate();
-        server.waitForFinished(5000);
-    }
-
-    // Maps a window of the colour and gives its number.
-    quint32 mapWindow(int width, int height, const char* colour) {
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("DISPLAY"), display);
-        helper.setProcessEnvironment(environment);
-        helper.start(QStringLiteral(ORVANE_XCB_COLOUR_WINDOW),
-                     {QString::number(width), QString::number(height), QString::fromLatin1(colour)});
-        if (!waitFor([&] { return helper.canReadLine(); }))
-            return 0;
-        return helper.readLine().trimmed().toUInt();
-    }
-
-    QProcess server;
-    QProcess helper;
-    QString display;
+    XvfbServer server;
+    ForeignWindow helper;
 };
 
 TEST_F(XvfbTest, ForeignWindowGivesItsColourUntilUnmapped) {
-    const quint32 number = mapWindow(90, 60, "3366cc");
+    ASSERT_FALSE(server.display().isEmpty()) << "Xvfb is missing (scripts/setup.sh installs it)";
+    const quint32 number = helper.start(server.display(), 90, 60, "3366cc");
     ASSERT_NE(number, 0u);
-    LinuxScreenCapture capture(display);
+    LinuxScreenCapture capture(server.display());
     const auto grabbed = capture.grab(number);
     ASSERT_TRUE(grabbed);
     EXPECT_EQ(grabbed->image.size(), QSize(90, 60));
     EXPECT_EQ(grabbed->scale, 1);
     EXPECT_TRUE(uniform(grabbed->image, QColor(0x33, 0x66, 0xcc)));
 
-    helper.write("unmap\n");
-    ASSERT_TRUE(waitFor([&] { return helper.canReadLine(); }));
-    EXPECT_EQ(helper.readLine().trimmed(), "unmapped");
+    ASSERT_TRUE(helper.request("unmap"));
     EXPECT_FALSE(capture.grab(number));
     // A number no window has.
     EXPECT_FALSE(capture.grab(number + 77));

@@ -43,6 +43,10 @@ SimulatedLive::~SimulatedLive() {
 }
 
 QString SimulatedLive::start(const QJsonObject& description) {
+    return start(description, QString(), QProcessEnvironment());
+}
+
+QString SimulatedLive::start(const QJsonObject& description, const QString& program, const QProcessEnvironment& extra) {
     const QString home = tree_.paths().home;
     const QString preferences = home + "/Library/Preferences/Ableton/Live 12.1.5";
     QDir().mkpath(preferences);
@@ -65,10 +69,14 @@ QString SimulatedLive::start(const QJsonObject& description) {
     environment.insert("HOME", home);
     environment.insert("ORVANE_BRIDGE_PORT", "0");
     environment.insert("PYTHONDONTWRITEBYTECODE", "1");
+    environment.insert(extra);
     process_.setProcessEnvironment(environment);
-    process_.start(QStringLiteral(ORVANE_PYTHON),
-                   {QStringLiteral(ORVANE_SIM_LIVE_RUNNER), "--system-root", tree_.paths().systemRoot, "--description",
-                    descriptionFile, "--state-file", home + "/live-state.json"});
+    const QStringList options{"--system-root", tree_.paths().systemRoot, "--description",
+                              descriptionFile, "--state-file",           home + "/live-state.json"};
+    if (program.isEmpty())
+        process_.start(QStringLiteral(ORVANE_PYTHON), QStringList{QStringLiteral(ORVANE_SIM_LIVE_RUNNER)} + options);
+    else
+        process_.start(program, options);
     if (!process_.waitForStarted())
         return QStringLiteral("Live simulé non lancé : ") + process_.errorString();
     for (;;) {

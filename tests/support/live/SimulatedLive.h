@@ -8,6 +8,7 @@
 
 #include <QJsonObject>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QString>
 
 namespace orvane::live::testing {
@@ -23,6 +24,10 @@ public:
     // Installs the script and starts the runner; `description` is the Set of the runner's JSON
     // description (its plug-ins come from the tree). The failure's text, or an empty text.
     QString start(const QJsonObject& description = {});
+    // The same through a program that runs the runner (Live's bundle), with more environment.
+    QString start(const QJsonObject& description, const QString& program, const QProcessEnvironment& extra);
+    // The process started: the runner, or the program.
+    QProcess& process() { return process_; }
     // The running script's port.
     quint16 port() const { return port_; }
     QString scriptFolder() const { return scriptFolder_; }

@@ -1,0 +1,51 @@
+#pragma once
+// What Live's window draws, as the runner sends it: one JSON line per change on the launcher's
+// pipe. Read from our own child, still with care: a line that does not have this shape is refused
+// whole, and the window keeps the last good one.
+
+#include <QByteArray>
+#include <QList>
+#include <QRect>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace orvane::sim::live {
+
+struct LiveState {
+    struct Device {
+        qint64 id = 0;
+        QString name;
+        int type = 0;
+        QString className;
+        bool collapsed = false;
+        // A device hosting a plug-in, which Live shows in a window of its own.
+        bool isPlugin() const;
+        bool operator==(const Device&) const = default;
+    };
+    struct Track {
+        QString name;
+        bool midi = false;
+        QList<Device> devices;
+        bool operator==(const Track&) const = default;
+    };
+
+    QString setName; // empty: an untitled Set
+    std::optional<QRect> window;
+    QList<Track> tracks;
+    int selected = -1; // none
+    QStringList views;
+
+    bool isVisible(const QString& view) const { return views.contains(view); }
+    const Track* selectedTrack() const;
+    // "<Set> - Ableton Live 12 Suite", "Sans titre" for an untitled Set.
+    QString windowTitle() const;
+
+    // The state of one line, or none with the reason in `error`.
+    static std::optional<LiveState> parse(const QByteArray& line, QString* error);
+
+    bool operator==(const LiveState&) const = default;
+};
+
+} // namespace orvane::sim::live
