@@ -14,6 +14,8 @@ namespace {
 constexpr int changeThreshold = 25;
 constexpr int reach = 2;
 constexpr double trimFraction = 0.15;
+// Far beyond any screen's scale; it keeps the cell count's arithmetic in range.
+constexpr long maximumCell = 1L << 16;
 
 quint32 word(const uchar* pixel) {
     quint32 value;
@@ -93,8 +95,8 @@ int channelDifference(quint32 a, quint32 b, int shift) {
 } // namespace
 
 LiveDeviceFrameGrid::LiveDeviceFrameGrid(int width, int height, double scale)
-    : width_(width), height_(height), cell_(int(std::max(1L, std::lround(scale)))), cols_(width_ / cell_),
-      rows_(height_ / cell_) {}
+    : width_(width), height_(height), cell_(int(std::clamp(std::lround(scale), 1L, maximumCell))),
+      cols_(width_ / cell_), rows_(height_ / cell_) {}
 
 int LiveDeviceFrameGrid::cellSize() const {
     return cell_;
@@ -125,21 +127,31 @@ qint64 LiveDeviceFrameGrid::markChanged() {
         changed_[index] = changed;
         count += changed;
     }
+    // The samples are done with; the grids that follow are smaller.
+    referenceSamples_ = {};
+    currentSamples_ = {};
     return count;
 }
 
 void LiveDeviceFrameGrid::dilate() {
     // A 5 × 5 square is the widening along the rows, then along the columns.
     std::vector<quint8> across(changed_.size());
+    const auto widened = [this](const quint8* in, int col) {
+        quint8 any = 0;
+        for (int k = std::max(0, col - reach); k <= std::min(cols_ - 1, col + reach); ++k)
+            any |= in[k];
+        return any;
+    };
+    const int innerEnd = std::max(reach, cols_ - reach);
     for (int row = 0; row < rows_; ++row) {
         const quint8* in = changed_.data() + qsizetype(row) * cols_;
         quint8* out = across.data() + qsizetype(row) * cols_;
-        for (int col = 0; col < cols_; ++col) {
-            quint8 any = 0;
-            for (int k = std::max(0, col - reach); k <= std::min(cols_ - 1, col + reach); ++k)
-                any |= in[k];
-            out[col] = any;
-        }
+        for (int col = 0; col < std::min(reach, cols_); ++col)
+            out[col] = widened(in, col);
+        for (int col = reach; col < cols_ - reach; ++col)
+            out[col] = in[col - 2] | in[col - 1] | in[col] | in[col + 1] | in[col + 2];
+        for (int col = innerEnd; col < cols_; ++col)
+            out[col] = widened(in, col);
     }
     marked_.assign(changed_.size(), 0);
     for (int row = 0; row < rows_; ++row) {
@@ -156,38 +168,49 @@ const std::vector<LiveDeviceFrameGrid::Zone>& LiveDeviceFrameGrid::label() {
     const size_t cells = marked_.size();
     labels_.assign(cells, 0);
     zones_.clear();
+    // Seeds of runs of a row still to fill, each labelled when pushed; a run is filled whole
+    // along its row, then seeds the runs it touches in the rows above and below.
     std::vector<quint32> stack;
+    const auto fillable = [this](size_t index) { return marked_[index] && !labels_[index]; };
     quint32 next = 0;
     for (size_t start = 0; start < cells; ++start) {
-        if (!marked_[start] || labels_[start])
+        if (!fillable(start))
             continue;
         labels_[start] = ++next;
-        Zone zone{int(start % cols_), int(start / cols_), int(start % cols_), int(start / cols_), 0};
+        const int startCol = int(start % size_t(cols_)), startRow = int(start / size_t(cols_));
+        Zone zone{startCol, startRow, startCol, startRow, 0};
         stack.push_back(quint32(start));
         while (!stack.empty()) {
-            const quint32 index = stack.back();
+            const size_t seed = stack.back();
             stack.pop_back();
-            const int col = int(index % cols_);
-            const int row = int(index / cols_);
-            zone.minCol = std::min(zone.minCol, col);
-            zone.maxCol = std::max(zone.maxCol, col);
+            const int row = int(seed / size_t(cols_));
+            const size_t rowStart = size_t(row) * size_t(cols_);
+            int left = int(seed - rowStart), right = left;
+            while (left > 0 && fillable(rowStart + size_t(left) - 1))
+                labels_[rowStart + size_t(--left)] = next;
+            while (right < cols_ - 1 && fillable(rowStart + size_t(right) + 1))
+                labels_[rowStart + size_t(++right)] = next;
+            zone.minCol = std::min(zone.minCol, left);
+            zone.maxCol = std::max(zone.maxCol, right);
             zone.minRow = std::min(zone.minRow, row);
             zone.maxRow = std::max(zone.maxRow, row);
-            zone.changed += changed_[index];
-            const auto visit = [&](quint32 neighbour) {
-                if (marked_[neighbour] && !labels_[neighbour]) {
-                    labels_[neighbour] = next;
-                    stack.push_back(neighbour);
+            for (int col = left; col <= right; ++col)
+                zone.changed += changed_[rowStart + size_t(col)];
+            for (const int neighbour : {row - 1, row + 1}) {
+                if (neighbour < 0 || neighbour >= rows_)
+                    continue;
+                const size_t neighbourStart = size_t(neighbour) * size_t(cols_);
+                for (int col = left; col <= right; ++col) {
+                    const size_t index = neighbourStart + size_t(col);
+                    if (!fillable(index))
+                        continue;
+                    labels_[index] = next;
+                    stack.push_back(quint32(index));
+                    // The rest of that run is filled from this seed.
+                    while (col < right && fillable(neighbourStart + size_t(col) + 1))
+                        ++col;
                 }
-            };
-            if (col > 0)
-                visit(index - 1);
-            if (col < cols_ - 1)
-                visit(index + 1);
-            if (row > 0)
-                visit(index - quint32(cols_));
-            if (row < rows_ - 1)
-                visit(index + quint32(cols_));
+            }
         }
         zones_.push_back(zone);
     }

@@ -37,7 +37,8 @@ public:
     // The sampled pixel of each cell of both images (of the grid's size), premultiplied as
     // Format_RGBA8888_Premultiplied gives it; false when a null image cannot be read.
     bool readPixels(const QImage& reference, const QImage& current);
-    // Cells whose samples differ by 25 or more in R + G + B (alpha aside); their number.
+    // Cells whose samples differ by 25 or more in R + G + B (alpha aside); their number. The
+    // samples are let go.
     qint64 markChanged();
     // Every cell within two rows and two columns of a changed one.
     void dilate();

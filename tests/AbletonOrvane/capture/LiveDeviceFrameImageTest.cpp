@@ -98,6 +98,22 @@ TEST(LiveDeviceFrameImageTest, AChangedCellIsWidenedTwoCellsEachWay) {
     EXPECT_EQ(grid.label(), (std::vector<LiveDeviceFrameGrid::Zone>{{0, 0, 2, 2, 1}, {98, 98, 102, 102, 1}}));
 }
 
+TEST(LiveDeviceFrameImageTest, AZoneFollowsEveryTurnOfItsCells) {
+    // A U whose arms meet only at the bottom, and an upside-down one beside it.
+    QImage current = window();
+    paintCells(current, 20, 20, 1, 41);
+    paintCells(current, 40, 20, 1, 41);
+    paintCells(current, 21, 60, 19, 1);
+    paintCells(current, 60, 20, 1, 41);
+    paintCells(current, 80, 20, 1, 41);
+    paintCells(current, 61, 20, 19, 1);
+    LiveDeviceFrameGrid grid(width, height, scale);
+    ASSERT_TRUE(grid.readPixels(window(), current));
+    EXPECT_EQ(grid.markChanged(), 2 * 101);
+    grid.dilate();
+    EXPECT_EQ(grid.label(), (std::vector<LiveDeviceFrameGrid::Zone>{{18, 18, 42, 62, 101}, {58, 18, 82, 62, 101}}));
+}
+
 TEST(LiveDeviceFrameImageTest, TheDeviceIsTheBusiestPlausibleZoneTrimmed) {
     struct Case {
         const char* name;
