@@ -39,7 +39,7 @@ qint64 truncated(double value) {
 }
 
 // Pre-order from `window`, one snapshot per element; past the bounds an element is skipped with
-// its subtree.
+// its subtree, unread.
 Walk collectNodes(const AXNode& window, const platform::CancellationToken& cancel) {
     Walk walk;
     walk.nodes.reserve(1024);
@@ -48,8 +48,6 @@ Walk collectNodes(const AXNode& window, const platform::CancellationToken& cance
     while (!pending.empty() && int(walk.nodes.size()) < LiveDeviceFrame::maximumNodes) {
         auto [element, depth] = std::move(pending.back());
         pending.pop_back();
-        if (depth > LiveDeviceFrame::maximumDepth)
-            continue;
         if (cancel.isCancelled())
             break;
         ax::Error error = ax::Error::Success;
@@ -60,6 +58,8 @@ Walk collectNodes(const AXNode& window, const platform::CancellationToken& cance
         }
         walk.nodes.push_back({snapshot.role.value_or(QStringLiteral("?")), std::move(snapshot.title),
                               std::move(snapshot.identifier), snapshot.frame});
+        if (depth == LiveDeviceFrame::maximumDepth)
+            continue;
         for (auto child = snapshot.children.crbegin(); child != snapshot.children.crend(); ++child)
             pending.emplace_back(*child, depth + 1);
     }

@@ -128,8 +128,8 @@ qint64 LiveDeviceFrameGrid::markChanged() {
         count += changed;
     }
     // The samples are done with; the grids that follow are smaller.
-    referenceSamples_ = {};
-    currentSamples_ = {};
+    referenceSamples_ = std::vector<quint32>();
+    currentSamples_ = std::vector<quint32>();
     return count;
 }
 
