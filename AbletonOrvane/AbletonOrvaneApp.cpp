@@ -5,20 +5,27 @@
 #include "AbletonOrvane/bridge/BridgeRequest.h"
 #include "AbletonOrvane/bridge/BridgeToken.h"
 #include "AbletonOrvane/bridge/RemoteScriptInstaller.h"
+#include "AbletonOrvane/capture/LiveDeviceFrame.h"
 #include "AbletonOrvane/capture/LiveVisualCapture.h"
+#include "AbletonOrvane/capture/LiveWindows.h"
 #include "AbletonOrvane/driver/AbletonApp.h"
 #include "AbletonOrvane/driver/AbletonDAWDriver.h"
 #include "AbletonOrvane/startup/AbletonStartUp.h"
+#include "OrvaneCore/capture/ScreenCapture.h"
+#include "OrvaneCore/capture/ScreenCapturePermission.h"
 #include "OrvaneCore/insertion/DAWWarningCenter.h"
 #include "OrvaneCore/insertion/InsertionCenter.h"
 #include "OrvaneCore/library/PluginLibrary.h"
 #include "OrvaneCore/model/Orvane.h"
 #include "OrvaneCore/shell/AppCoordinator.h"
+#include "platform/Clock.h"
 #include "platform/MainBundle.h"
+#include "platform/MainQueue.h"
 #include "platform/ScreenCapture.h"
 #include "platform/ScreenCaptureError.h"
 #include "platform/WindowList.h"
 #include "platform/Worker.h"
+#include "platform/Workspace.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -105,28 +112,23 @@ void awaitLiveLists(std::function<void()> ready) {
     timer->start(250);
 }
 
-// Beside the edition's pictures, Live's main window as it then is (live.png): found among Live's
-// windows on screen by its title, photographed like any other program's window.
-void writeLivePicture(const QString& folder, const platform::WindowList& windows, platform::ScreenCapture& capture) {
-    const auto live = AbletonApp::runningApplication();
-    if (!live)
+// Beside the edition's pictures, Live's main window as it then is (live.png), found as the capture
+// finds it and photographed like any other program's window.
+void writeLivePicture(const QString& folder, const platform::WindowList& list, platform::ScreenCapture& capture) {
+    ScreenCapture cropping(capture);
+    ScreenCapturePermission permission(capture);
+    const LiveWindows windows(list, platform::Workspace::shared(), cropping, permission, platform::Clock::shared(),
+                              platform::MainQueue::shared());
+    const auto window = LiveDeviceFrame::mainWindow(windows);
+    if (!window)
         return;
-    for (const QVariantMap& entry : windows.onScreenWindows()) {
-        if (entry.value(platform::WindowList::ownerPidKey).toLongLong() != live->processIdentifier() ||
-            entry.value(platform::WindowList::layerKey).toInt() != 0 ||
-            !entry.value(platform::WindowList::nameKey)
-                 .toString()
-                 .contains(QLatin1String("Ableton Live"), Qt::CaseInsensitive))
-            continue;
-        try {
-            const auto picture = capture.grab(entry.value(platform::WindowList::numberKey).toUInt());
-            const QString file = QDir(folder).filePath(QStringLiteral("live.png"));
-            if (picture && QDir().mkpath(folder) && picture->image.save(file))
-                std::fprintf(stderr, "%s\n", qPrintable(file));
-        } catch (const platform::ScreenCaptureError& error) {
-            std::fprintf(stderr, "live.png : %s\n", qPrintable(error.description()));
-        }
-        return;
+    try {
+        const auto picture = capture.grab(window->id);
+        const QString file = QDir(folder).filePath(QStringLiteral("live.png"));
+        if (picture && QDir().mkpath(folder) && picture->image.save(file))
+            std::fprintf(stderr, "%s\n", qPrintable(file));
+    } catch (const platform::ScreenCaptureError& error) {
+        std::fprintf(stderr, "live.png : %s\n", qPrintable(error.description()));
     }
 }
 
