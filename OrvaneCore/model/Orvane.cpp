@@ -1,6 +1,6 @@
 #include "OrvaneCore/model/Orvane.h"
 
-#include "OrvaneCore/shell/NoDAWDriver.h"
+#include "OrvaneCore/model/NoDAWDriver.h"
 #include "platform/AppPaths.h"
 
 #include <QDir>

@@ -4,7 +4,7 @@
 #include "OrvaneCore/favorites/NumpadSlotsStore.h"
 #include "OrvaneCore/matching/FormatLinkStore.h"
 #include "OrvaneCore/model/DAWVisualCapture.h"
-#include "OrvaneCore/shell/NoDAWDriver.h"
+#include "OrvaneCore/model/NoDAWDriver.h"
 #include "platform/AppPaths.h"
 #include "platform/MainBundle.h"
 #include "platform/fakes/FakeClipboard.h"
