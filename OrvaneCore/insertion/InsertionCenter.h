@@ -79,10 +79,9 @@ public:
     // Every entry as "[time] LEVEL message", one a line, with no line feed after the last.
     QString logText() const;
 
-    // The file written by the last successful export, and what it holds ("Journal", ...).
+    // The file written by the last successful export.
     const std::optional<QUrl>& lastExport() const { return lastExport_; }
-    const QString& lastExportLabel() const { return lastExportLabel_; }
-    void setLastExport(const std::optional<QUrl>& url, const QString& label = QStringLiteral("Journal"));
+    void setLastExport(const std::optional<QUrl>& url);
 
     // Report export
     // Writes one report on the Desktop, or where the user chooses when the Desktop is refused,
@@ -213,7 +212,6 @@ private:
     Status status_;
     std::vector<InsertionLogEntry> entries_;
     std::optional<QUrl> lastExport_;
-    QString lastExportLabel_;
 };
 
 template <typename Body, typename Done> void InsertionCenter::withDAWSession(Body body, Done done) {
