@@ -1,6 +1,6 @@
 #include "LogicOrvane/LogicOrvaneApp.h"
 
-#include "OrvaneCore/shell/NoDAWDriver.h"
+#include "OrvaneCore/model/NoDAWDriver.h"
 
 namespace orvane::logic {
 

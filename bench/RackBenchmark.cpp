@@ -31,7 +31,6 @@ QString keyOf(int i) {
 
 struct Fixture {
     Fixture() {
-        paths.applicationSupport = dir.filePath("data");
         thumbnails.start();
         for (int g = 0; g < groupCount; ++g) {
             const std::optional<FavoriteGroup> group =
@@ -67,7 +66,8 @@ struct Fixture {
     }
 
     QTemporaryDir dir;
-    platform::AppPaths paths;
+    // Set before the picture store below reads its folder.
+    platform::AppPaths paths{dir.filePath("data"), dir.filePath("Desktop"), dir.filePath("root"), dir.path()};
     platform::SharedInstance<platform::AppPaths>::Scope pathsScope{paths};
     testing::LibraryServices stores;
     ThumbnailStore thumbnails{stores.storeDefaults, stores.queue};

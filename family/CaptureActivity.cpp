@@ -64,6 +64,7 @@ void CaptureActivity::write(bool captureRunning, const std::optional<QString>& l
         return;
     const QDateTime now = QDateTime::fromSecsSinceEpoch(clock_.date().toSecsSinceEpoch(), Qt::UTC);
     const CaptureActivityRecord record{pid, captureRunning, label, now};
+    platform::AppPaths::writable(applicationSupport_, "applicationSupport");
     const auto file = fileURL(bundleIdentifier);
     if (file && QDir().mkpath(folderURL().toLocalFile())) {
         platform::AtomicFile::removeStaleTemporaries(folderURL().toLocalFile());

@@ -29,7 +29,8 @@ public:
     std::optional<QUrl> fileURL(const QString& bundleIdentifier) const;
 
     // An empty bundle identifier writes nothing and posts nothing. Otherwise the record is written
-    // atomically when possible, and the notification is posted in every case.
+    // atomically when possible, and the notification is posted in every case. Paths without an
+    // Application Support folder throw AppPaths::MissingFolder instead.
     void write(bool captureRunning, const std::optional<QString>& label, const QString& bundleIdentifier,
                qint32 pid) const;
     std::optional<CaptureActivityRecord> read(const QString& bundleIdentifier) const;

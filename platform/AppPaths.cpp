@@ -50,6 +50,13 @@ QString AppPaths::system(const QString& absolutePath) const {
     return joined(systemRoot, absolutePath);
 }
 
+const QString& AppPaths::writable(const QString& folder, const char* name) {
+    if (folder.isEmpty() || !QDir::isAbsolutePath(folder))
+        throw MissingFolder(std::string("AppPaths: no absolute ") + name + " folder (\"" + folder.toStdString() +
+                            "\"); refusing to write under the root or the current folder");
+    return folder;
+}
+
 QString AppPaths::inHome(const QString& relativePath) const {
     QString tail = relativePath;
     if (tail == QLatin1String("~"))

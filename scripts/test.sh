@@ -2,6 +2,8 @@
 # Installs what is missing, builds everything with AddressSanitizer and
 # UndefinedBehaviorSanitizer, and runs the whole test suite. ORVANE_JOBS sets how many compilers
 # and tests run at once (every core by default). A compiler warning in our code stops the build.
+# The tests run with HOME and the XDG folders in a scratch folder; a new entry at the root of the
+# file system afterwards fails the run, since no test may write outside its own folders.
 set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -9,10 +11,29 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 # The benchmarks are built too (not run), so they cannot fall behind the code.
 "$root/scripts/build.sh" "$root/build/test" -DORVANE_SANITIZE=ON -DORVANE_TESTS=ON -DORVANE_BENCH=ON -DORVANE_WERROR=ON
 
+scratch="$(mktemp -d "${TMPDIR:-/tmp}/orvane-tests.XXXXXX")"
+trap 'rm -rf "$scratch"' EXIT
+mkdir -p "$scratch/home" "$scratch/config" "$scratch/data" "$scratch/cache" "$scratch/state"
+mkdir -m 0700 "$scratch/runtime"
+rootBefore="$scratch/root-before.txt"
+ls -A / | sort >"$rootBefore"
+
 cd "$root/build/test"
+export HOME="$scratch/home"
+export XDG_CONFIG_HOME="$scratch/config" XDG_DATA_HOME="$scratch/data" XDG_CACHE_HOME="$scratch/cache"
+export XDG_STATE_HOME="$scratch/state" XDG_RUNTIME_DIR="$scratch/runtime"
 export QT_QPA_PLATFORM=offscreen
 export LSAN_OPTIONS="suppressions=$root/tests/lsan.supp:print_suppressions=0"
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 # The D-Bus tests need a session bus of their own.
-exec dbus-run-session -- ctest --output-on-failure --parallel "${ORVANE_JOBS:-$(nproc)}" --timeout 300
+status=0
+dbus-run-session -- ctest --output-on-failure --parallel "${ORVANE_JOBS:-$(nproc)}" --timeout 300 || status=$?
+
+added="$(ls -A / | sort | comm -13 "$rootBefore" -)"
+if [[ -n "$added" ]]; then
+    echo "The tests left new entries at the root of the file system:" >&2
+    echo "$added" | sed 's|^|  /|' >&2
+    status=1
+fi
+exit "$status"

@@ -4,7 +4,7 @@
 // counts, the notes about hidden plug-ins, the DAW lists and whether their section shows, and
 // the texts of the rows, captions and buttons. The sheet's widgets only draw it.
 
-#include "OrvaneCore/capture/CaptureFilter.h"
+#include "OrvaneCore/library/CaptureFilter.h"
 #include "OrvaneCore/library/PluginLibrary.h"
 #include "OrvaneCore/model/AudioPlugin.h"
 

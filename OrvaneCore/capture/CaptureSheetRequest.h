@@ -3,7 +3,7 @@
 // filters from the visuals menu, or neither for the whole library. A new id for each request, so
 // the library window shows one sheet per request.
 
-#include "OrvaneCore/capture/CaptureFilter.h"
+#include "OrvaneCore/library/CaptureFilter.h"
 
 #include <QString>
 #include <QUuid>

@@ -1,6 +1,7 @@
 #include "OrvaneCore/favorites/FavoritesStore.h"
 
 #include "OrvaneCore/model/AudioPlugin.h"
+#include "OrvaneCore/model/PluginFamily.h"
 #include "family/French.h"
 #include "platform/MainThread.h"
 #include "platform/SharedInstance.h"
@@ -111,6 +112,13 @@ void FavoritesStore::setSortMode(FavoriteSortMode mode) {
     sortMode_ = mode;
     defaults_.set(sortModeDefaultsKey, mode.rawValue());
     emit sortModeChanged();
+}
+
+// A property of PluginFamily (declared there) that reads this store.
+bool PluginFamily::isFavorite() const {
+    const QSet<QString>& favorites = FavoritesStore::shared().keys();
+    return std::any_of(variants.cbegin(), variants.cend(),
+                       [&](const AudioPlugin& member) { return favorites.contains(member.componentKey()); });
 }
 
 } // namespace orvane

@@ -1,6 +1,5 @@
 #include "OrvaneCore/favorites/NumpadSlotsStore.h"
 
-#include "OrvaneCore/insertion/InsertionCenter.h"
 #include "OrvaneCore/model/AudioPlugin.h"
 #include "family/French.h"
 #include "platform/MacKeyCodes.h"
@@ -143,9 +142,8 @@ NumpadSlotsStore& NumpadSlotsStore::shared() {
 }
 
 std::unique_ptr<NumpadSlotsStore> NumpadSlotsStore::makeShared() {
-    return std::make_unique<NumpadSlotsStore>(
-        platform::UserDefaults::standard(), HotKeyManager::shared(),
-        [](LogLevel level, const QString& message) { InsertionCenter::shared().log(level, message); });
+    return std::make_unique<NumpadSlotsStore>(platform::UserDefaults::standard(), HotKeyManager::shared(),
+                                              UnreadableStoredValue::sharedJournal());
 }
 
 std::optional<NumpadSlotsStore::Slot> NumpadSlotsStore::slot(qint64 digit) const {

@@ -1,6 +1,6 @@
 #include "OrvaneCore/favorites/UnreadableStoredValue.h"
 
-#include "OrvaneCore/insertion/InsertionCenter.h"
+#include "OrvaneCore/model/Journal.h"
 
 #include <utility>
 
@@ -11,7 +11,7 @@ UnreadableStoredValue::UnreadableStoredValue(platform::UserDefaults& defaults, Q
     : defaults_(defaults), key_(std::move(key)), warning_(std::move(warning)), journal_(std::move(journal)) {}
 
 UnreadableStoredValue::Journal UnreadableStoredValue::sharedJournal() {
-    return [](LogLevel level, const QString& message) { InsertionCenter::shared().log(level, message); };
+    return [](LogLevel level, const QString& message) { orvane::Journal::shared().log(level, message); };
 }
 
 QString UnreadableStoredValue::asideKey(const QString& key) {

@@ -18,7 +18,8 @@ public:
     // `warning` is the journal line written with the copy; an empty journal writes none.
     UnreadableStoredValue(platform::UserDefaults& defaults, QString key, QString warning, Journal journal);
 
-    // The shared insertion journal, reached at each line, so that no store needs it made first.
+    // The shared journal (Journal::shared()), reached at each line, so that no store needs it
+    // installed first.
     static Journal sharedJournal();
 
     // "favoriteGroups" gives "favoriteGroups.illisible".

@@ -68,13 +68,11 @@ QString InsertionCenter::logText() const {
     return lines.join(QLatin1Char('\n'));
 }
 
-void InsertionCenter::setLastExport(const std::optional<QUrl>& url, const QString& label) {
+void InsertionCenter::setLastExport(const std::optional<QUrl>& url) {
     Q_ASSERT(platform::MainThread::isCurrent());
-    const QString kept = url ? label : QString();
-    if (lastExport_ == url && lastExportLabel_ == kept)
+    if (lastExport_ == url)
         return;
     lastExport_ = url;
-    lastExportLabel_ = kept;
     emit lastExportChanged();
 }
 

@@ -11,6 +11,7 @@
 #include "OrvaneCore/model/DAWSession.h"
 #include "OrvaneCore/model/InsertionRequest.h"
 #include "OrvaneCore/model/InsertionSlot.h"
+#include "OrvaneCore/model/Journal.h"
 #include "OrvaneCore/model/LogLevel.h"
 #include "OrvaneCore/model/StripCleanup.h"
 #include "OrvaneCore/services/ToastStyle.h"
@@ -39,7 +40,7 @@ class PluginTypeOverrideStore;
 class PluginVariantStore;
 class ToastController;
 
-class InsertionCenter : public QObject {
+class InsertionCenter : public QObject, public Journal {
     Q_OBJECT
 
 public:
@@ -69,7 +70,7 @@ public:
     const std::vector<InsertionLogEntry>& entries() const { return entries_; }
     // Appends one entry dated now; past maxEntries + 1000 entries, the oldest go in one step so
     // that maxEntries remain.
-    void log(LogLevel level, const QString& message);
+    void log(LogLevel level, const QString& message) override;
     // The last visibleEntryLimit entries, in journal order; valid until the journal next changes.
     std::span<const InsertionLogEntry> visibleEntries() const;
     // Empties the journal and forgets a finished outcome; a running status stays, since it is
@@ -78,16 +79,15 @@ public:
     // Every entry as "[time] LEVEL message", one a line, with no line feed after the last.
     QString logText() const;
 
-    // The file written by the last successful export, and what it holds ("Journal", ...).
+    // The file written by the last successful export.
     const std::optional<QUrl>& lastExport() const { return lastExport_; }
-    const QString& lastExportLabel() const { return lastExportLabel_; }
-    void setLastExport(const std::optional<QUrl>& url, const QString& label = QStringLiteral("Journal"));
+    void setLastExport(const std::optional<QUrl>& url);
 
     // Report export
     // Writes one report on the Desktop, or where the user chooses when the Desktop is refused,
     // and reports the outcome in the journal and a toast; a failure also goes to the status
     // unless an operation is running, since an export must never end one.
-    void exportText(const QString& text, const QString& fileBase, const QString& label);
+    void exportText(const QString& text, const QString& fileBase, const QString& label) override;
     // Exports the whole journal as it stands now; returns at once.
     void exportLog();
     // The same export of a journal text, its number of entries and the program's name.
@@ -212,7 +212,6 @@ private:
     Status status_;
     std::vector<InsertionLogEntry> entries_;
     std::optional<QUrl> lastExport_;
-    QString lastExportLabel_;
 };
 
 template <typename Body, typename Done> void InsertionCenter::withDAWSession(Body body, Done done) {

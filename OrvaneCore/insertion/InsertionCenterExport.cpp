@@ -58,7 +58,7 @@ void InsertionCenter::exportText(const QString& text, const QString& fileBase, c
     }
     if (!written)
         return;
-    setLastExport(*written, label);
+    setLastExport(*written);
     const QString message = DesktopExport::exportedSentence(label, *written);
     log(LogLevel::success, message);
     showToast(ToastStyle::success, message);

@@ -5,6 +5,7 @@
 #include "OrvaneCore/model/Plural.h"
 #include "OrvaneCore/services/DesktopExport.h"
 
+#include <QFileInfo>
 #include <QtGlobal>
 
 namespace orvane {
@@ -23,8 +24,10 @@ QString InsertionLogContent::emptyDescription(const QString& dawName) {
     return QString::fromUtf8("Les insertions dans %1 apparaîtront ici.").arg(dawName);
 }
 
-QString InsertionLogContent::exportMessage(const QUrl& file, const QString& label) {
-    return DesktopExport::exportedSentence(label, file);
+QString InsertionLogContent::exportMessage(const QUrl& file) {
+    const bool axDiagnostic = QFileInfo(file.toLocalFile()).fileName().contains(QLatin1StringView("diagnostic-AX"));
+    return DesktopExport::exportedSentence(axDiagnostic ? QStringLiteral("Diagnostic AX") : QStringLiteral("Journal"),
+                                           file);
 }
 
 InsertionLogContent::Look InsertionLogContent::look(LogLevel level) {

@@ -23,8 +23,9 @@ struct InsertionLogContent {
     // None up to the shown limit; else "… n entrée(s) plus ancienne(s) non affichée(s) — …".
     static std::optional<QString> notice(qsizetype entryCount);
     static QString emptyDescription(const QString& dawName);
-    // The export's own journal sentence: label, place and file name.
-    static QString exportMessage(const QUrl& file, const QString& label);
+    // "Journal exporté", or "Diagnostic AX exporté" for a file named so, then the place and the
+    // file name; whatever the report holds, the file's name alone chooses the words.
+    static QString exportMessage(const QUrl& file);
     static Look look(LogLevel level);
     // Whether the list scrolls to its end: the last entry changed and there is one.
     static bool followsEnd(const std::optional<QUuid>& lastBefore, const std::optional<QUuid>& lastNow);

@@ -4,16 +4,16 @@
 // settings, and the lists and counts derived from them at each read. One per process, on the
 // main thread; changed() tells readers that a field, or a store the derived values read, changed.
 
-#include "OrvaneCore/capture/CaptureFilter.h"
 #include "OrvaneCore/favorites/FavoriteGroup.h"
 #include "OrvaneCore/favorites/FavoriteOrderScope.h"
+#include "OrvaneCore/library/CaptureFilter.h"
 #include "OrvaneCore/matching/FormatMatchReport.h"
 #include "OrvaneCore/matching/FormatMatcher.h"
 #include "OrvaneCore/matching/ManufacturerGroups.h"
 #include "OrvaneCore/model/AudioPlugin.h"
+#include "OrvaneCore/model/NativeOptionalCategory.h"
 #include "OrvaneCore/model/PluginFamily.h"
 #include "OrvaneCore/model/PluginType.h"
-#include "OrvaneCore/shell/NativeOptionalCategory.h"
 #include "platform/MainThread.h"
 #include "platform/UserDefaults.h"
 #include "platform/WorkOutcome.h"
@@ -39,7 +39,7 @@ class FavoriteGroupsStore;
 class FavoritesStore;
 class FormatLinkStore;
 class NameRanks;
-class InsertionCenter;
+class Journal;
 class ToastController;
 class UADAuthorizationStore;
 class HiddenItemsStore;
@@ -99,7 +99,7 @@ public:
                                             const QHash<QString, QString>&)>
             formatMatch{};
         UADAuthorizationStore* uadAuthorizations = nullptr;
-        InsertionCenter* journal = nullptr;
+        Journal* journal = nullptr;
         ToastController* toasts = nullptr;
     };
 
@@ -392,7 +392,7 @@ private:
     // The shared instances are reached only when first needed.
     FormatLinkStore& formatLinks() const;
     UADAuthorizationStore& uadAuthorizations() const;
-    InsertionCenter& journal() const;
+    Journal& journal() const;
     ToastController& toasts() const;
 
     platform::MainQueue& queue_;
@@ -401,7 +401,7 @@ private:
     decltype(Collaborators::formatMatch) formatMatch_;
     FormatLinkStore* formatLinks_;
     UADAuthorizationStore* uadAuthorizations_;
-    InsertionCenter* journal_;
+    Journal* journal_;
     ToastController* toasts_;
     std::optional<FormatMatchReport> formatReport_;
     ManufacturerGroups manufacturerGroups_;

@@ -4,7 +4,7 @@
 
 #include "OrvaneCore/library/PluginLibrary.h"
 #include "OrvaneCore/library/PluginListKeys.h"
-#include "OrvaneCore/shell/NativeOptionalCategory.h"
+#include "OrvaneCore/model/NativeOptionalCategory.h"
 
 #include <QHash>
 #include <QList>

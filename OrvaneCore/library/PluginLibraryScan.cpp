@@ -2,12 +2,12 @@
 
 #include "OrvaneCore/services/DesktopExport.h"
 
-#include "OrvaneCore/insertion/InsertionCenter.h"
 #include "OrvaneCore/library/PluginListKeys.h"
 #include "OrvaneCore/matching/FormatLinkStore.h"
 #include "OrvaneCore/matching/FormatMatcher.h"
 #include "OrvaneCore/model/DAWDriver.h"
 #include "OrvaneCore/model/DAWPluginSource.h"
+#include "OrvaneCore/model/Journal.h"
 #include "OrvaneCore/model/NameRanks.h"
 #include "OrvaneCore/model/NativePluginCatalog.h"
 #include "OrvaneCore/model/Orvane.h"
@@ -420,8 +420,8 @@ UADAuthorizationStore& PluginLibrary::uadAuthorizations() const {
     return uadAuthorizations_ ? *uadAuthorizations_ : UADAuthorizationStore::shared();
 }
 
-InsertionCenter& PluginLibrary::journal() const {
-    return journal_ ? *journal_ : InsertionCenter::shared();
+Journal& PluginLibrary::journal() const {
+    return journal_ ? *journal_ : Journal::shared();
 }
 
 ToastController& PluginLibrary::toasts() const {

@@ -1,5 +1,6 @@
 #include "OrvaneCore/library/PluginVariantStore.h"
 
+#include "OrvaneCore/model/PluginFamily.h"
 #include "OrvaneCore/model/PluginOrdering.h"
 #include "platform/MainThread.h"
 #include "platform/SharedInstance.h"
@@ -125,6 +126,11 @@ void PluginVariantStore::recordLastUsed(const AudioPlugin& plugin) {
 bool PluginVariantStore::isDefault(const AudioPlugin& plugin) const {
     const auto stored = explicit_.constFind(plugin.familyKey());
     return stored != explicit_.cend() && *stored == plugin.componentKey();
+}
+
+// A property of PluginFamily (declared there) that reads this store.
+AudioPlugin PluginFamily::storedVariant() const {
+    return PluginVariantStore::shared().preferredVariant(variants, id);
 }
 
 } // namespace orvane

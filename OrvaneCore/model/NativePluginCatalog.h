@@ -5,7 +5,7 @@
 
 #include "OrvaneCore/model/AudioPlugin.h"
 #include "OrvaneCore/model/LogLevel.h"
-#include "OrvaneCore/shell/NativeOptionalCategory.h"
+#include "OrvaneCore/model/NativeOptionalCategory.h"
 
 #include <QList>
 #include <QString>

@@ -1,6 +1,6 @@
 #include "OrvaneCore/model/Orvane.h"
 
-#include "OrvaneCore/shell/NoDAWDriver.h"
+#include "OrvaneCore/model/NoDAWDriver.h"
 #include "platform/AppPaths.h"
 
 #include <QDir>
@@ -53,7 +53,9 @@ bool Orvane::isConfigured() {
 }
 
 QString Orvane::supportDirectory() {
-    return QDir(platform::AppPaths::shared().applicationSupport).filePath(appName()) + u'/';
+    const QString& support =
+        platform::AppPaths::writable(platform::AppPaths::shared().applicationSupport, "applicationSupport");
+    return QDir(support).filePath(appName()) + u'/';
 }
 
 Orvane::ConfigurationScope::ConfigurationScope(const QString& appName, std::shared_ptr<DAWDriver> driver) {

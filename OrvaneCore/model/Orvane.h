@@ -22,7 +22,8 @@ public:
     static std::shared_ptr<DAWDriver> driver();
     static bool isConfigured();
 
-    // The edition's folder in Application Support, with a final "/"; not created here.
+    // The edition's folder in Application Support, with a final "/"; not created here. Paths
+    // without an Application Support folder throw AppPaths::MissingFolder.
     static QString supportDirectory();
 
     // Configures the core for a test's duration, then puts back what was there (even "not

@@ -1,11 +1,8 @@
 #include "OrvaneCore/model/PluginFamily.h"
 
-#include "OrvaneCore/favorites/FavoritesStore.h"
-#include "OrvaneCore/library/PluginVariantStore.h"
 #include "OrvaneCore/model/PluginFormatPreference.h"
 #include "OrvaneCore/model/PluginOrdering.h"
 #include "OrvaneCore/model/PluginVariant.h"
-#include "OrvaneCore/visuals/ThumbnailStore.h"
 
 #include <QHash>
 #include <QHashFunctions>
@@ -99,10 +96,6 @@ QList<PluginFormat> PluginFamily::formats(const std::optional<QString>& variantC
     return present;
 }
 
-AudioPlugin PluginFamily::storedVariant() const {
-    return PluginVariantStore::shared().preferredVariant(variants, id);
-}
-
 AudioPlugin PluginFamily::representative() const {
     if (preferredKey) {
         for (const AudioPlugin& member : matching) {
@@ -117,23 +110,6 @@ AudioPlugin PluginFamily::representative() const {
         }))
         return chosen;
     return matching.first();
-}
-
-AudioPlugin PluginFamily::visualRepresentative() const {
-    AudioPlugin chosen = storedVariant();
-    const ThumbnailStore& thumbnails = ThumbnailStore::shared();
-    if (thumbnails.hasThumbnail(chosen))
-        return chosen;
-    const QList<AudioPlugin> ordered = PluginOrdering::visualOrder(variants);
-    for (const AudioPlugin& member : ordered) {
-        if (thumbnails.hasThumbnail(member))
-            return member;
-    }
-    if (chosen.isWavesShell())
-        return chosen;
-    const auto shell =
-        std::find_if(ordered.cbegin(), ordered.cend(), [](const AudioPlugin& member) { return member.isWavesShell(); });
-    return shell != ordered.cend() ? *shell : chosen;
 }
 
 std::optional<AudioPlugin> PluginFamily::variant(const std::optional<QString>& variantCode, PluginFormat format) const {
@@ -200,12 +176,6 @@ std::optional<QString> PluginFamily::vst2OnlyNote(const AudioPlugin& member) con
         representative().format == PluginFormat::vst2)
         return std::nullopt;
     return channelLabel(member) + QStringLiteral(" : VST2 seulement");
-}
-
-bool PluginFamily::isFavorite() const {
-    const QSet<QString>& favorites = FavoritesStore::shared().keys();
-    return std::any_of(variants.cbegin(), variants.cend(),
-                       [&](const AudioPlugin& member) { return favorites.contains(member.componentKey()); });
 }
 
 size_t qHash(const PluginFamily& family, size_t seed) {

@@ -2,7 +2,7 @@
 // One product across its formats and channel variants: what the library shows as one card, one
 // quick-search row or one wheel item. Built by group(); a value, holding no store. Which member
 // to insert, whose picture to show and whether it is a favourite are read from the shared
-// stores at each call.
+// stores at each call; those three readings are defined beside the stores they read.
 
 #include "OrvaneCore/model/AudioPlugin.h"
 #include "OrvaneCore/model/PluginFormat.h"
@@ -42,11 +42,11 @@ struct PluginFamily {
     bool hasVariants() const { return variants.size() > 1; }
     bool hasVariantChoice() const { return displayVariants().size() > 1; }
 
-    // The variant store's choice among all members.
+    // The variant store's choice among all members (library/PluginVariantStore.cpp).
     AudioPlugin storedVariant() const;
     // The member to insert and to show.
     AudioPlugin representative() const;
-    // The member whose picture stands for the family.
+    // The member whose picture stands for the family (visuals/ThumbnailStore.cpp).
     AudioPlugin visualRepresentative() const;
     // The first member with that code and format.
     std::optional<AudioPlugin> variant(const std::optional<QString>& variantCode, PluginFormat format) const;
@@ -63,6 +63,7 @@ struct PluginFamily {
     // inserted as VST2 anyway.
     std::optional<QString> vst2OnlyNote(const AudioPlugin& member) const;
 
+    // Some member is a favourite (favorites/FavoritesStore.cpp).
     bool isFavorite() const;
 };
 

@@ -1,5 +1,6 @@
 #include "OrvaneCore/shell/AppCoordinator.h"
 
+#include "OrvaneCore/capture/VisualCaptureService.h"
 #include "OrvaneCore/favorites/HotKeyManager.h"
 #include "OrvaneCore/favorites/NumpadSlotsStore.h"
 #include "OrvaneCore/insertion/AccessibilityPermission.h"
@@ -37,7 +38,7 @@ AppCoordinator::AppCoordinator(const Collaborators& collaborators, QObject* pare
       processIdentifier_(collaborators.processIdentifier.value_or(qint32(QCoreApplication::applicationPid()))),
       launchOffer_(collaborators.launchOffer
                        ? collaborators.launchOffer
-                       : [](const PluginLibrary& library) { VisualMerge::shared().offerAtLaunch(library); }),
+                       : [this](const PluginLibrary& library) { visualMerge().offerAtLaunch(library.plugins()); }),
       hotKeys_(collaborators.hotKeys), defaults_(collaborators.defaults),
       quickPanelFactory_(collaborators.quickPanelFactory), quickPanelCollaborators_(collaborators.quickPanel),
       wheelCollaborators_(collaborators.wheel) {}
@@ -222,6 +223,15 @@ platform::UserDefaults& AppCoordinator::defaults() const {
 
 NumpadSlotsStore& AppCoordinator::numpadSlots() const {
     return numpadSlots_ ? *numpadSlots_ : NumpadSlotsStore::shared();
+}
+
+VisualMerge& AppCoordinator::visualMerge() {
+    if (!visualMerge_)
+        visualMerge_ = std::make_unique<VisualMerge>(
+            VisualMerge::Collaborators{.journal = &insertions(), .toasts = &toasts(), .captureRunning = [] {
+                                           return VisualCaptureService::shared().isRunning();
+                                       }});
+    return *visualMerge_;
 }
 
 InsertionCenter& AppCoordinator::insertions() const {

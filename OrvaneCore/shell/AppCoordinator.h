@@ -25,6 +25,7 @@ class InsertionCenter;
 class NumpadSlotsStore;
 class PluginLibrary;
 class ToastController;
+class VisualMerge;
 
 class AppCoordinator : public QObject {
     Q_OBJECT
@@ -46,7 +47,7 @@ public:
         ToastController* toasts = nullptr;
         std::optional<QString> bundleIdentifier{};
         std::optional<qint32> processIdentifier{};
-        // Right after the launch scan; the shared visual merge's offer when empty.
+        // Right after the launch scan; the offer of visualMerge() when empty.
         std::function<void(const PluginLibrary&)> launchOffer{};
         // The favourites wheel's window and stores; its digits go to insertNumpadSlot(). Without a
         // window factory there is no wheel.
@@ -68,6 +69,8 @@ public:
     ~AppCoordinator() override;
 
     PluginLibrary& library() const { return *library_; }
+    // The program's picture merge, made on first use, wired to the capture service and the journal.
+    VisualMerge& visualMerge();
 
     // The launch sequence: the hot keys, the number-pad digits' global keys, the capture-activity record saying
     // this process is not capturing, the permission monitor, the permission prompt when the driver
@@ -142,6 +145,7 @@ private:
     std::optional<quint32> secondaryHotKeyID_;
     FavoritesWheelController::Collaborators wheelCollaborators_;
     std::unique_ptr<FavoritesWheelController> wheel_;
+    std::unique_ptr<VisualMerge> visualMerge_;
 };
 
 } // namespace orvane

@@ -28,7 +28,7 @@ MenuBarSources::MenuBarSources(AppCoordinator& coordinator, Collaborators collab
       permission_(collaborators.permission ? *collaborators.permission : AccessibilityPermission::shared()),
       warnings_(collaborators.warnings ? *collaborators.warnings : DAWWarningCenter::shared()),
       capture_(collaborators.capture ? *collaborators.capture : VisualCaptureService::shared()),
-      merge_(collaborators.merge ? *collaborators.merge : VisualMerge::shared()),
+      merge_(collaborators.merge ? *collaborators.merge : coordinator.visualMerge()),
       insertions_(collaborators.insertions ? *collaborators.insertions : InsertionCenter::shared()),
       formats_(collaborators.formats ? *collaborators.formats : PluginFormatPreference::shared()),
       numpad_(collaborators.numpad ? *collaborators.numpad : NumpadSlotsStore::shared()),
@@ -101,7 +101,7 @@ MenuBarContent::Actions MenuBarSources::actions() {
                     self->given_.openWindow(id);
             },
         .exportDiagnostic = live([](MenuBarSources& s) { s.insertions_.exportDiagnostic(); }),
-        .mergeVisuals = live([](MenuBarSources& s) { s.merge_.mergeFromMenu(s.coordinator_.library()); }),
+        .mergeVisuals = live([](MenuBarSources& s) { s.merge_.mergeFromMenu(s.coordinator_.library().plugins()); }),
         .setPosition =
             [write](QuickPanelPosition position) { write(QuickPanelPosition::defaultsKey)(position.rawValue()); },
         .setHotKeyTarget =

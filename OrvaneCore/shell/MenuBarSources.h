@@ -26,7 +26,7 @@ class UserDefaults;
 class MenuBarSources : public QObject {
     Q_OBJECT
 public:
-    // A null member stands for the shared one.
+    // A null member stands for the shared one (the merge: the coordinator's).
     struct Collaborators {
         platform::UserDefaults* defaults = nullptr;
         AccessibilityPermission* permission = nullptr;

@@ -11,7 +11,9 @@
 namespace orvane {
 
 QString SharedVisuals::rootDirectory() {
-    return QDir(platform::AppPaths::shared().applicationSupport).filePath(folderName()) + u'/';
+    const QString& support =
+        platform::AppPaths::writable(platform::AppPaths::shared().applicationSupport, "applicationSupport");
+    return QDir(support).filePath(folderName()) + u'/';
 }
 
 QString SharedVisuals::thumbnailsDirectory() {

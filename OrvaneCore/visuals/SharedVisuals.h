@@ -21,7 +21,8 @@ public:
     };
 
     static QString folderName() { return QStringLiteral("OrvaneShared"); }
-    // Folders end with "/".
+    // Folders end with "/". Paths without an Application Support folder throw
+    // AppPaths::MissingFolder.
     static QString rootDirectory();
     static QString thumbnailsDirectory();
     static QString conflictsDirectory();

@@ -2,6 +2,8 @@
 
 #include "OrvaneCore/capture/CaptureError.h"
 #include "OrvaneCore/model/Orvane.h"
+#include "OrvaneCore/model/PluginFamily.h"
+#include "OrvaneCore/model/PluginOrdering.h"
 #include "OrvaneCore/visuals/ReplaceAtomically.h"
 #include "OrvaneCore/visuals/SharedVisuals.h"
 #include "platform/SharedInstance.h"
@@ -355,6 +357,24 @@ void ThumbnailStore::migrateLegacyFileNames() {
             continue;
         ::rename(QFile::encodeName(folder.filePath(name)).constData(), renamed.constData());
     }
+}
+
+// A property of PluginFamily (declared there) that reads this store.
+AudioPlugin PluginFamily::visualRepresentative() const {
+    AudioPlugin chosen = storedVariant();
+    const ThumbnailStore& thumbnails = ThumbnailStore::shared();
+    if (thumbnails.hasThumbnail(chosen))
+        return chosen;
+    const QList<AudioPlugin> ordered = PluginOrdering::visualOrder(variants);
+    for (const AudioPlugin& member : ordered) {
+        if (thumbnails.hasThumbnail(member))
+            return member;
+    }
+    if (chosen.isWavesShell())
+        return chosen;
+    const auto shell =
+        std::find_if(ordered.cbegin(), ordered.cend(), [](const AudioPlugin& member) { return member.isWavesShell(); });
+    return shell != ordered.cend() ? *shell : chosen;
 }
 
 } // namespace orvane

@@ -1,10 +1,9 @@
 #include "OrvaneCore/visuals/VisualMerge.h"
 
-#include "OrvaneCore/capture/VisualCaptureService.h"
-#include "OrvaneCore/insertion/InsertionCenter.h"
-#include "OrvaneCore/library/PluginLibrary.h"
 #include "OrvaneCore/model/DAWDriver.h"
+#include "OrvaneCore/model/Journal.h"
 #include "OrvaneCore/model/Orvane.h"
+#include "OrvaneCore/services/ToastController.h"
 #include "OrvaneCore/visuals/SharedVisuals.h"
 #include "OrvaneCore/visuals/ThumbnailStore.h"
 #include "family/French.h"
@@ -12,7 +11,6 @@
 #include "platform/MainQueue.h"
 #include "platform/OrShared.h"
 #include "platform/Prompter.h"
-#include "platform/SharedInstance.h"
 #include "platform/UserDefaults.h"
 #include "platform/Worker.h"
 #include "platform/Workspace.h"
@@ -42,20 +40,12 @@ VisualMerge::VisualMerge(QObject* parent) : VisualMerge(Collaborators{}, parent)
 VisualMerge::VisualMerge(const Collaborators& collaborators, QObject* parent)
     : QObject(parent), defaults_(collaborators.defaults ? *collaborators.defaults : platform::UserDefaults::standard()),
       thumbnails_(platform::orShared(collaborators.thumbnails)), journal_(platform::orShared(collaborators.journal)),
-      prompter_(platform::orShared(collaborators.prompter)), workspace_(platform::orShared(collaborators.workspace)),
-      queue_(platform::orShared(collaborators.queue)), clock_(platform::orShared(collaborators.clock)),
-      captureRunning_(collaborators.captureRunning ? collaborators.captureRunning
-                                                   : [] { return VisualCaptureService::shared().isRunning(); }) {}
+      toasts_(platform::orShared(collaborators.toasts)), prompter_(platform::orShared(collaborators.prompter)),
+      workspace_(platform::orShared(collaborators.workspace)), queue_(platform::orShared(collaborators.queue)),
+      clock_(platform::orShared(collaborators.clock)),
+      captureRunning_(collaborators.captureRunning ? collaborators.captureRunning : [] { return false; }) {}
 
 VisualMerge::~VisualMerge() = default;
-
-VisualMerge& VisualMerge::shared() {
-    return platform::SharedInstance<VisualMerge>::get();
-}
-
-std::unique_ptr<VisualMerge> VisualMerge::makeShared() {
-    return std::make_unique<VisualMerge>();
-}
 
 void VisualMerge::setProgress(int done, int total) {
     if (progress_ == std::pair(done, total))
@@ -77,7 +67,7 @@ QString VisualMerge::menuTitle() const {
     return QStringLiteral("Fusionner les visuels des apps Orvane…");
 }
 
-void VisualMerge::offerAtLaunch(const PluginLibrary& library) {
+void VisualMerge::offerAtLaunch(const QList<AudioPlugin>& plugins) {
     Q_ASSERT(queue_.isMainThread());
     if (thumbnails_.usesSharedFolder() || defaults_.boolValue(offeredKey))
         return;
@@ -86,7 +76,7 @@ void VisualMerge::offerAtLaunch(const PluginLibrary& library) {
     if (!plan.sources.isEmpty()) {
         if (askMerge(plan.summaries, QStringLiteral("Visuels communs à toutes les apps Orvane"),
                      QStringLiteral("Plus tard"))) {
-            start(plan.sources, plan.summaries, library);
+            start(plan.sources, plan.summaries, plugins);
         } else {
             journal_.log(LogLevel::info,
                          QStringLiteral("Fusion des visuels remise à plus tard : les visuels restent dans le dossier "
@@ -103,7 +93,7 @@ void VisualMerge::offerAtLaunch(const PluginLibrary& library) {
                                      .arg(thumbnails_.existing().size()));
 }
 
-void VisualMerge::mergeFromMenu(const PluginLibrary& library) {
+void VisualMerge::mergeFromMenu(const QList<AudioPlugin>& plugins) {
     Q_ASSERT(queue_.isMainThread());
     if (isRunning_)
         return;
@@ -111,7 +101,7 @@ void VisualMerge::mergeFromMenu(const PluginLibrary& library) {
     if (!plan.sources.isEmpty()) {
         if (askMerge(plan.summaries, QStringLiteral("Fusionner les visuels des apps Orvane ?"),
                      QStringLiteral("Annuler")))
-            start(plan.sources, plan.summaries, library);
+            start(plan.sources, plan.summaries, plugins);
         return;
     }
     thumbnails_.setUsesSharedFolder();
@@ -163,26 +153,25 @@ bool VisualMerge::askMerge(const QList<VisualMergeEngine::AppSummary>& summaries
 }
 
 void VisualMerge::start(const QList<VisualMergeEngine::SourceFile>& sources,
-                        const QList<VisualMergeEngine::AppSummary>& summaries, const PluginLibrary& library) {
+                        const QList<VisualMergeEngine::AppSummary>& summaries, const QList<AudioPlugin>& plugins) {
     Q_ASSERT(queue_.isMainThread());
     if (captureRunning_()) {
-        journal_.showToast(
-            ToastStyle::warning,
-            QStringLiteral("Une capture est en cours : relancer la fusion des visuels une fois la "
-                           "capture finie (menu 🧩 › « Fusionner les visuels des apps Orvane… »)."));
+        toasts_.show(ToastStyle::warning,
+                     QStringLiteral("Une capture est en cours : relancer la fusion des visuels une fois la "
+                                    "capture finie (menu 🧩 › « Fusionner les visuels des apps Orvane… »)."));
         return;
     }
     // A folder that cannot be made is the run's one failure.
     QDir().mkpath(SharedVisuals::rootDirectory());
     std::optional<platform::FileLock> lock = platform::FileLock::tryAcquire(SharedVisuals::lockURL());
     if (!lock) {
-        journal_.showToast(ToastStyle::warning,
-                           QStringLiteral("Une fusion des visuels est déjà en cours dans une autre app Orvane."));
+        toasts_.show(ToastStyle::warning,
+                     QStringLiteral("Une fusion des visuels est déjà en cours dans une autre app Orvane."));
         return;
     }
     lock_ = std::move(lock);
     VisualMergeEngine::Names names;
-    for (const AudioPlugin& plugin : library.plugins()) {
+    for (const AudioPlugin& plugin : plugins) {
         const QString key = plugin.visualKey();
         if (!names.contains(key))
             names.insert(key, plugin.name);

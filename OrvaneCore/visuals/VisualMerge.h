@@ -1,8 +1,10 @@
 #pragma once
 // The user's side of the merge of every edition's pictures into the shared folder: the one offer
 // at launch, the menu item and its title, the confirmation, the cross-process lock, the run on a
-// worker, then the switch of the picture store, the journal lines and the result alert.
+// worker, then the switch of the picture store, the journal lines and the result alert. The shell
+// owns the program's one and wires it to the capture service and the journal.
 
+#include "OrvaneCore/model/AudioPlugin.h"
 #include "OrvaneCore/visuals/VisualMergeEngine.h"
 #include "platform/FileLock.h"
 
@@ -15,9 +17,9 @@
 
 namespace orvane {
 
-class InsertionCenter;
-class PluginLibrary;
+class Journal;
 class ThumbnailStore;
+class ToastController;
 
 namespace platform {
 class Clock;
@@ -31,16 +33,18 @@ class VisualMerge : public QObject {
     Q_OBJECT
 
 public:
-    // A null member or an empty function stands for the shared one.
+    // A null member stands for the shared one.
     struct Collaborators {
         platform::UserDefaults* defaults = nullptr;
         ThumbnailStore* thumbnails = nullptr;
-        InsertionCenter* journal = nullptr;
+        Journal* journal = nullptr;
+        ToastController* toasts = nullptr;
         platform::Prompter* prompter = nullptr;
         platform::Workspace* workspace = nullptr;
         platform::MainQueue* queue = nullptr;
         platform::Clock* clock = nullptr;
-        std::function<bool()> captureRunning{}; // the capture service's isRunning
+        // Whether a capture runs (the capture service's isRunning); unset: never.
+        std::function<bool()> captureRunning{};
     };
 
     static inline const QString offeredKey = QStringLiteral("sharedVisualsMergeOffered");
@@ -56,10 +60,12 @@ public:
     void setProgress(int done, int total);
     QString menuTitle() const;
 
+    // `plugins` are the library's (the report names the pictures after them).
+
     // Once per edition, and never once the picture store uses the shared folder.
-    void offerAtLaunch(const PluginLibrary& library);
+    void offerAtLaunch(const QList<AudioPlugin>& plugins);
     // Does nothing while a merge of this process runs.
-    void mergeFromMenu(const PluginLibrary& library);
+    void mergeFromMenu(const QList<AudioPlugin>& plugins);
 
     // True when the user chose "Fusionner".
     bool askMerge(const QList<VisualMergeEngine::AppSummary>& summaries, const QString& title,
@@ -69,12 +75,9 @@ public:
     // Refused with a toast while a capture runs or another process holds the lock; else the run
     // goes to a worker and finish() follows on the main thread.
     void start(const QList<VisualMergeEngine::SourceFile>& sources,
-               const QList<VisualMergeEngine::AppSummary>& summaries, const PluginLibrary& library);
+               const QList<VisualMergeEngine::AppSummary>& summaries, const QList<AudioPlugin>& plugins);
     void finish(const VisualMergeEngine::Result& result);
     void showResult(const VisualMergeEngine::Result& result);
-
-    static VisualMerge& shared();
-    static std::unique_ptr<VisualMerge> makeShared();
 
 signals:
     void isRunningChanged();
@@ -85,7 +88,8 @@ private:
 
     platform::UserDefaults& defaults_;
     ThumbnailStore& thumbnails_;
-    InsertionCenter& journal_;
+    Journal& journal_;
+    ToastController& toasts_;
     platform::Prompter& prompter_;
     platform::Workspace& workspace_;
     platform::MainQueue& queue_;

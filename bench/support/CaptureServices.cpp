@@ -1,7 +1,7 @@
 #include "bench/support/CaptureServices.h"
 
 #include "OrvaneCore/model/DAWVisualCapture.h"
-#include "OrvaneCore/shell/NoDAWDriver.h"
+#include "OrvaneCore/model/NoDAWDriver.h"
 
 namespace orvane::bench {
 

@@ -33,6 +33,12 @@ protected:
     FakeDistributedNotifications notifications;
 };
 
+TEST_F(CaptureActivityTest, PathsWithoutApplicationSupportRefuseTheWriteInsteadOfUsingTheRoot) {
+    const CaptureActivity withoutFolder(notifications, clock, AppPaths{});
+    EXPECT_THROW(withoutFolder.write(true, std::nullopt, logicEdition, 4321), AppPaths::MissingFolder);
+    EXPECT_TRUE(notifications.posted().empty());
+}
+
 TEST_F(CaptureActivityTest, WritesTheRecordAndAnnouncesIt) {
     activity().write(true, QString::fromUtf8("Capture « Alchemy »"), logicEdition, 4321);
     const QString file = dir.filePath("data/OrvaneShared/Activite/org.orvane.LogicOrvane.json");

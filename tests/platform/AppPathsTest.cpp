@@ -31,6 +31,18 @@ TEST(AppPathsTest, EnvironmentChoosesTheFolders) {
     qunsetenv("XDG_DATA_HOME");
 }
 
+TEST(AppPathsTest, AFolderLeftOutIsRefusedToAWriter) {
+    EXPECT_EQ(AppPaths::writable("/xdg/data", "applicationSupport"), "/xdg/data");
+    for (const QString& folder : {QString(), QString("relative/data")}) {
+        try {
+            AppPaths::writable(folder, "applicationSupport");
+            ADD_FAILURE() << "accepted \"" << folder.toStdString() << '"';
+        } catch (const AppPaths::MissingFolder& error) {
+            EXPECT_NE(std::string(error.what()).find("applicationSupport"), std::string::npos) << error.what();
+        }
+    }
+}
+
 TEST(AppPathsTest, ATestInstallsItsOwnSharedPathsForItsDuration) {
     const AppPaths original = AppPaths::shared();
     AppPaths mine{"/a", "/b", "/c", "/d"};

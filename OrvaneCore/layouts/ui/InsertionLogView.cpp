@@ -184,7 +184,7 @@ void InsertionLogView::showEntries(bool follow) {
 void InsertionLogView::showExport() {
     const std::optional<QUrl>& file = center_.lastExport();
     banner_->setVisible(file.has_value());
-    exportMessage_->setText(file ? InsertionLogContent::exportMessage(*file, center_.lastExportLabel()) : QString());
+    exportMessage_->setText(file ? InsertionLogContent::exportMessage(*file) : QString());
 }
 
 void InsertionLogView::copySelection() const {

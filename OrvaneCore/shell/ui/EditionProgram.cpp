@@ -3,6 +3,7 @@
 #include "OrvaneCore/capture/ui/QtCaptureHostWindow.h"
 #include "OrvaneCore/insertion/InsertionCenter.h"
 #include "OrvaneCore/model/DAWDriver.h"
+#include "OrvaneCore/model/Journal.h"
 #include "OrvaneCore/model/Orvane.h"
 #include "OrvaneCore/quick/ui/FavoritesWheelWindow.h"
 #include "OrvaneCore/quick/ui/QuickSearchView.h"
@@ -96,6 +97,8 @@ int EditionProgram::run(int& argc, char** argv) {
     SharedInstance<ToastController>::Scope toastScope(toasts);
     QtCaptureHostWindow captureHostWindow;
     SharedInstance<CaptureHostWindow>::Scope captureHostWindowScope(captureHostWindow);
+    // The scan's and the stores' journal lines go to the insertion centre's journal.
+    SharedInstance<Journal>::Scope journalScope(InsertionCenter::shared());
 
     connect(&guard, &platform::SingleInstanceGuard::quitRequested, &app, &QCoreApplication::quit);
 

@@ -3,7 +3,7 @@
 // active filter, the favourites' sort picker, the running capture's indicator and the scan's
 // spinner. Rebuilt from the library, the groups and the capture service whenever they change.
 
-#include "OrvaneCore/capture/CaptureFilter.h"
+#include "OrvaneCore/library/CaptureFilter.h"
 
 #include <QWidget>
 #include <functional>

@@ -4,7 +4,7 @@
 // and the insertion status bar at the bottom. Refreshed once per turn of the event loop after
 // any change of the library, the favourites' sort mode or the hidden items.
 
-#include "OrvaneCore/capture/CaptureFilter.h"
+#include "OrvaneCore/library/CaptureFilter.h"
 #include "OrvaneCore/shell/LibraryLayout.h"
 
 #include <QWidget>

@@ -25,7 +25,6 @@ struct CaptureSheetServices : LibraryServices {
         driver->answers.displayName = QStringLiteral("Logic Pro");
         driver->answers.shortName = QStringLiteral("Logic");
         driver->answers.visualCapture = dawCapture;
-        paths.applicationSupport = paths.home = folder.path();
         bundle.bundle.path = folder.filePath(QStringLiteral("Applications/LogicOrvane.app"));
     }
 
@@ -35,7 +34,9 @@ struct CaptureSheetServices : LibraryServices {
     PluginLibrary library{collaborators()};
     ThumbnailStore thumbnails{storeDefaults, queue};
     QTemporaryDir folder;
-    platform::AppPaths paths;
+    // Set before the activity record copies its folder.
+    platform::AppPaths paths{folder.path(), folder.filePath(QStringLiteral("Desktop")),
+                             folder.filePath(QStringLiteral("root")), folder.path()};
     platform::MainBundle bundle;
     platform::FakeDistributedNotifications notifications;
     family::CaptureActivity activity{notifications, clock, paths};

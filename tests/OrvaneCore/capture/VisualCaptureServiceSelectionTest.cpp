@@ -32,9 +32,6 @@ protected:
     CaptureSelectionTest() {
         h.driver->answers.displayName = QStringLiteral("Logic Pro");
         h.driver->answers.shortName = QStringLiteral("Logic");
-        paths.applicationSupport = folder.path();
-        paths.home = folder.path();
-        paths.desktop = folder.filePath(QStringLiteral("Desktop"));
         QDir(folder.path()).mkpath(QStringLiteral("Desktop/LogicOrvane.app"));
         QDir(folder.path()).mkpath(QStringLiteral("Applications/LogicOrvane.app"));
         bundle.bundle.path = folder.filePath(QStringLiteral("Applications/LogicOrvane.app"));
@@ -51,7 +48,9 @@ protected:
     testing::LibraryStores stores;
     ThumbnailStore thumbnails{h.defaults, h.queue};
     QTemporaryDir folder;
-    platform::AppPaths paths;
+    // Set before the activity record copies its folder.
+    platform::AppPaths paths{folder.path(), folder.filePath(QStringLiteral("Desktop")),
+                             folder.filePath(QStringLiteral("root")), folder.path()};
     platform::MainBundle bundle;
     platform::FakeDistributedNotifications notifications;
     family::CaptureActivity activity{notifications, h.clock, paths};

@@ -19,7 +19,6 @@ protected:
     CaptureServiceStateTest() {
         h.driver->answers.displayName = QStringLiteral("Logic Pro");
         h.driver->answers.shortName = QStringLiteral("Logic");
-        paths.applicationSupport = folder.path();
         bundle.bundle.info.insert(QStringLiteral("CFBundleIdentifier"), QStringLiteral("com.example.LogicOrvane"));
     }
 
@@ -37,7 +36,8 @@ protected:
 
     InsertionCenterHarness h;
     QTemporaryDir folder;
-    platform::AppPaths paths;
+    // Set before the activity record copies its folder.
+    platform::AppPaths paths{folder.path(), folder.filePath("Desktop"), folder.filePath("root"), folder.path()};
     platform::MainBundle bundle;
     platform::FakeDistributedNotifications notifications;
     family::CaptureActivity activity{notifications, h.clock, paths};

@@ -5,7 +5,7 @@
 #include "OrvaneCore/layouts/NumpadAssignMenu.h"
 #include "OrvaneCore/matching/FormatLinkStore.h"
 #include "OrvaneCore/model/DAWVisualCapture.h"
-#include "OrvaneCore/shell/NoDAWDriver.h"
+#include "OrvaneCore/model/NoDAWDriver.h"
 #include "platform/AppPaths.h"
 #include "platform/MainBundle.h"
 #include "platform/fakes/FakeClipboard.h"

@@ -1,5 +1,7 @@
 #include "OrvaneCore/favorites/NumpadSlotsStore.h"
 #include "OrvaneCore/model/AudioPlugin.h"
+#include "OrvaneCore/model/Journal.h"
+#include "platform/SharedInstance.h"
 #include "platform/fakes/FakeHotKeys.h"
 #include "platform/fakes/FakeUserDefaults.h"
 
@@ -155,6 +157,24 @@ TEST_F(NumpadSlotsStoreTest, DataThatDoesNotDecodeWholeGivesNoSlotsAndIsKeptAsid
         store->clear(3);
         EXPECT_EQ(journal.size(), 1);
     }
+}
+
+TEST_F(NumpadSlotsStoreTest, OnTheSharedJournalTheLineReachesTheJournalInstalledWhenItIsWritten) {
+    struct RecordingJournal : Journal {
+        void log(LogLevel level, const QString& message) override { lines.append({level, message}); }
+        void exportText(const QString&, const QString&, const QString&) override {}
+        QList<std::pair<LogLevel, QString>> lines;
+    } installed;
+    defaults.set(slotsKey, QByteArray("{\"1\":"));
+    NumpadSlotsStore store(defaults, manager, UnreadableStoredValue::sharedJournal());
+    // Made before the start-up installs the journal, as the shared store may be.
+    platform::SharedInstance<Journal>::Scope scope(installed);
+
+    store.assign("k:c", "C", 3);
+    EXPECT_EQ(installed.lines,
+              (QList<std::pair<LogLevel, QString>>{
+                  {LogLevel::warning, QString::fromUtf8("Touches du pavé numérique illisibles : l'ancienne valeur est "
+                                                        "gardée sous « numpadSlots.illisible ».")}}));
 }
 
 TEST_F(NumpadSlotsStoreTest, TheRefreshRegistersControlWithEachKeypadDigitOneToNineThenZero) {

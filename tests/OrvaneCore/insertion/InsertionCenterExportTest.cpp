@@ -129,8 +129,9 @@ TEST_F(InsertionCenterExportTest, AReportGoesToTheDesktopUnderADatedNameThatNeve
         const QString message = QString::fromUtf8("Rapport du test exporté sur le Bureau : ") + name;
         EXPECT_EQ(contents(desktopFile(name)), QString::fromUtf8("corps — é\n"));
         EXPECT_EQ(center.lastExport(), QUrl::fromLocalFile(desktopFile(name)));
-        // The banner repeats the journal's sentence, so it names what was exported.
-        EXPECT_EQ(InsertionLogContent::exportMessage(*center.lastExport(), center.lastExportLabel()), message);
+        // The journal line names what was exported; the banner goes by the file's name.
+        EXPECT_EQ(InsertionLogContent::exportMessage(*center.lastExport()),
+                  QString::fromUtf8("Journal exporté sur le Bureau : ") + name);
         EXPECT_EQ(messages().last(), "success " + message);
         EXPECT_EQ(shownToasts.back(), (Toast{Style::success, message}));
     }
@@ -366,12 +367,13 @@ TEST_F(InsertionCenterExportTest, TheDiagnosticIsTheDriversReportUnderTheCommonH
         QString runningToast;
         QString fileName;
         QString label;
+        QString bannerKind; // the log window's words, from the file name alone
     };
     const Case cases[] = {
         {false, "Live", "AbletonOrvane-diagnostic", QString::fromUtf8("Export du diagnostic de Live…"),
-         "AbletonOrvane-diagnostic-" + stamp + ".txt", "Diagnostic"},
+         "AbletonOrvane-diagnostic-" + stamp + ".txt", "Diagnostic", "Journal"},
         {true, "Logic", std::nullopt, QString::fromUtf8("Export de l'arbre d'accessibilité de Logic…"),
-         "LogicOrvane-diagnostic-AX-" + stamp + ".txt", "Diagnostic AX"},
+         "LogicOrvane-diagnostic-AX-" + stamp + ".txt", "Diagnostic AX", "Diagnostic AX"},
     };
     driver->answers.runningApplication = std::make_shared<FakeRunningApplication>(4321);
     driver->answers.diagnosticTitle = "Diagnostic du DAW";
@@ -408,6 +410,8 @@ TEST_F(InsertionCenterExportTest, TheDiagnosticIsTheDriversReportUnderTheCommonH
         const QString message = c.label + QString::fromUtf8(" exporté sur le Bureau : ") + c.fileName;
         EXPECT_EQ(messages(), QStringList{"success " + message});
         EXPECT_EQ(shownToasts.back(), (Toast{Style::success, message}));
+        EXPECT_EQ(InsertionLogContent::exportMessage(*center.lastExport()),
+                  c.bannerKind + QString::fromUtf8(" exporté sur le Bureau : ") + c.fileName);
         EXPECT_EQ(reportPid, 4321);
     }
 }

@@ -27,18 +27,27 @@ TEST(InsertionLogContent, TheEmptyStateNamesTheDAW) {
               QString::fromUtf8("Les insertions dans Logic Pro apparaîtront ici."));
 }
 
-TEST(InsertionLogContent, TheBannerNamesTheLabelAndThePlace) {
+TEST(InsertionLogContent, TheBannerTakesItsWordsFromTheFileNameAndNamesThePlace) {
     platform::AppPaths paths{"/home/u", "/home/u/Desktop", "/", "/home/u"};
     platform::SharedInstance<platform::AppPaths>::Scope scope{paths};
 
-    EXPECT_EQ(InsertionLogContent::exportMessage(QUrl::fromLocalFile("/home/u/Desktop/j.txt"), "Journal"),
-              QString::fromUtf8("Journal exporté sur le Bureau : j.txt"));
-    EXPECT_EQ(InsertionLogContent::exportMessage(QUrl::fromLocalFile("/home/u/Desktop/./sub/../r.txt"),
-                                                 QString::fromUtf8("Rapport de correspondance des formats")),
-              QString::fromUtf8("Rapport de correspondance des formats exporté sur le Bureau : r.txt"));
-    EXPECT_EQ(
-        InsertionLogContent::exportMessage(QUrl::fromLocalFile("/home/u/Documents/diagnostic-AX.txt"), "Diagnostic AX"),
-        QString::fromUtf8("Diagnostic AX exporté dans « Documents » : diagnostic-AX.txt"));
+    const struct {
+        const char* file;
+        const char* banner;
+    } cases[] = {
+        {"/home/u/Desktop/j.txt", "Journal exporté sur le Bureau : j.txt"},
+        // Any other report, whatever it holds, is announced as the journal.
+        {"/home/u/Desktop/./sub/../r.txt", "Journal exporté sur le Bureau : r.txt"},
+        {"/home/u/Desktop/Live-diagnostic-2026-12-27-101500.txt",
+         "Journal exporté sur le Bureau : Live-diagnostic-2026-12-27-101500.txt"},
+        {"/home/u/Documents/diagnostic-AX.txt", "Diagnostic AX exporté dans « Documents » : diagnostic-AX.txt"},
+        // The search is case-sensitive.
+        {"/home/u/Documents/Diagnostic-ax.txt", "Journal exporté dans « Documents » : Diagnostic-ax.txt"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(InsertionLogContent::exportMessage(QUrl::fromLocalFile(QString::fromUtf8(c.file))),
+                  QString::fromUtf8(c.banner))
+            << c.file;
 }
 
 TEST(InsertionLogContent, TheListFollowsOnlyANewLastEntry) {

@@ -98,6 +98,8 @@ protected:
             };
             with.formatMatch = formatMatch;
             with.toasts = &toasts;
+            if (sharedJournal)
+                with.journal = nullptr;
             made = std::make_unique<PluginLibrary>(std::move(with));
         }
         return *made;
@@ -140,6 +142,7 @@ protected:
     std::atomic<int> diskScans{0};
     std::shared_ptr<Gate> scanGate;
     bool diskFailure = false;
+    bool sharedJournal = false; // the library writes to Journal::shared()
     decltype(PluginLibrary::Collaborators::formatMatch) formatMatch;
     std::unique_ptr<PluginLibrary> made;
 };
@@ -210,6 +213,18 @@ TEST_F(PluginLibraryScanTest, WithPluginSourceMergesTheCachedListAndRefreshesOnl
         EXPECT_EQ(source->refreshes, running ? 1 : 0);
         EXPECT_TRUE(shownToasts.isEmpty());
     }
+}
+
+TEST_F(PluginLibraryScanTest, ALibraryGivenNoJournalWritesItsScanLinesToTheInstalledOne) {
+    sharedJournal = true;
+    diskFailure = true;
+    // Before the start-up installs one, the lines go nowhere.
+    await([&](auto done) { library().scan(done); });
+    EXPECT_TRUE(journalLines().isEmpty());
+
+    platform::SharedInstance<Journal>::Scope installed(journal);
+    await([&](auto done) { library().scan(done); });
+    EXPECT_EQ(journalLines(), QStringList({"error: Analyse des Audio Units impossible : dossier illisible"}));
 }
 
 TEST_F(PluginLibraryScanTest, AFailingDiskScanOrCachedListKeepsWhatTheLibraryHadAndSaysWhy) {

@@ -1,6 +1,6 @@
 #include "OrvaneCore/model/AudioPlugin.h"
+#include "OrvaneCore/model/NoDAWDriver.h"
 #include "OrvaneCore/model/Orvane.h"
-#include "OrvaneCore/shell/NoDAWDriver.h"
 #include "tests/support/core/FakeDAWDriver.h"
 #include "tests/support/core/FakeNativeCatalog.h"
 

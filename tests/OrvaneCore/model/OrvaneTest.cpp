@@ -1,5 +1,5 @@
 #include "OrvaneCore/model/Orvane.h"
-#include "OrvaneCore/shell/NoDAWDriver.h"
+#include "OrvaneCore/model/NoDAWDriver.h"
 #include "platform/AppPaths.h"
 #include "platform/SharedInstance.h"
 #include "tests/support/core/FakeDAWDriver.h"

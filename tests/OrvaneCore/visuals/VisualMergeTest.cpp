@@ -30,6 +30,7 @@ protected:
         return {.defaults = &defaults,
                 .thumbnails = &store,
                 .journal = &h.center,
+                .toasts = &h.toastController(),
                 .prompter = &h.prompter,
                 .workspace = &h.workspace,
                 .queue = &h.queue,
@@ -65,7 +66,7 @@ TEST_F(VisualMergeTest, TheLaunchOfferIsMadeOnceAndLaterWritesItsLine) {
     thumbnails("LunaOrvane");
     h.prompter.answerButton(1);
 
-    merge.offerAtLaunch(library);
+    merge.offerAtLaunch(library.plugins());
     ASSERT_EQ(h.prompter.alerts.size(), 1u);
     const AlertRequest& offer = h.prompter.alerts[0];
     EXPECT_EQ(offer.title, "Visuels communs à toutes les apps Orvane");
@@ -84,7 +85,7 @@ TEST_F(VisualMergeTest, TheLaunchOfferIsMadeOnceAndLaterWritesItsLine) {
     EXPECT_FALSE(store.usesSharedFolder());
     EXPECT_TRUE(defaults.boolValue(VisualMerge::offeredKey));
 
-    merge.offerAtLaunch(library);
+    merge.offerAtLaunch(library.plugins());
     EXPECT_EQ(h.prompter.alerts.size(), 1u);
     EXPECT_EQ(h.journal().size(), 1);
 }
@@ -94,13 +95,13 @@ TEST_F(VisualMergeTest, NothingToMergeSwitchesTheStoreAtLaunchAndFromTheMenu) {
     QDir().mkpath(sharedThumbnails());
     write(sharedThumbnails() + "^Foo.png", picture(Qt::red), 1000);
 
-    merge.offerAtLaunch(library);
+    merge.offerAtLaunch(library.plugins());
     EXPECT_TRUE(h.prompter.alerts.empty());
     EXPECT_TRUE(store.usesSharedFolder());
     EXPECT_EQ(h.journal(), QStringList{QString::fromUtf8("Visuels des plugins tiers : dossier commun OrvaneShared "
                                                          "utilisé (rien de nouveau à fusionner, 2 visuels).")});
 
-    merge.mergeFromMenu(library);
+    merge.mergeFromMenu(library.plugins());
     ASSERT_EQ(h.prompter.alerts.size(), 1u);
     EXPECT_EQ(h.prompter.alerts[0].title, "Rien de nouveau à fusionner");
     EXPECT_EQ(h.prompter.alerts[0].text, "Tous les visuels des plugins tiers des apps Orvane sont déjà dans le "
@@ -115,7 +116,7 @@ TEST_F(VisualMergeTest, AMergeFromTheMenuRunsOnAWorkerAndEndsWithItsAlertAndRepo
     h.prompter.answerButton(0);
     h.prompter.answerButton(0);
 
-    merge.mergeFromMenu(library);
+    merge.mergeFromMenu(library.plugins());
     EXPECT_EQ(alertTitles(), QStringList{"Fusionner les visuels des apps Orvane ?"});
     EXPECT_EQ(h.prompter.alerts[0].buttons, (QStringList{"Fusionner", "Annuler"}));
     EXPECT_FALSE(h.prompter.alerts[0].text.contains("Plus tard"));
@@ -124,7 +125,7 @@ TEST_F(VisualMergeTest, AMergeFromTheMenuRunsOnAWorkerAndEndsWithItsAlertAndRepo
     EXPECT_FALSE(platform::FileLock::tryAcquire(shared() + ".fusion.lock"));
     merge.setProgress(3, 250);
     EXPECT_EQ(merge.menuTitle(), "Fusion des visuels en cours (3/250)…");
-    merge.mergeFromMenu(library);
+    merge.mergeFromMenu(library.plugins());
     EXPECT_EQ(h.prompter.alerts.size(), 1u);
 
     ASSERT_TRUE(finishRun());
@@ -164,12 +165,12 @@ TEST_F(VisualMergeTest, AHeldLockOrARunningCaptureRefusesTheMergeWithItsToast) {
     QDir().mkpath(shared());
 
     captureRunning = true;
-    merge.start(plan.sources, plan.summaries, library);
+    merge.start(plan.sources, plan.summaries, library.plugins());
     captureRunning = false;
     {
         const std::optional<platform::FileLock> other = platform::FileLock::tryAcquire(shared() + ".fusion.lock");
         ASSERT_TRUE(other);
-        merge.start(plan.sources, plan.summaries, library);
+        merge.start(plan.sources, plan.summaries, library.plugins());
     }
     EXPECT_FALSE(merge.isRunning());
     EXPECT_EQ(
@@ -184,7 +185,7 @@ TEST_F(VisualMergeTest, AHeldLockOrARunningCaptureRefusesTheMergeWithItsToast) {
     EXPECT_FALSE(QFile::exists(sharedThumbnails()));
 
     // Once the capture is over and the lock free, the same merge runs.
-    merge.start(plan.sources, plan.summaries, library);
+    merge.start(plan.sources, plan.summaries, library.plugins());
     EXPECT_TRUE(merge.isRunning());
     ASSERT_TRUE(finishRun());
 }
@@ -195,7 +196,7 @@ TEST_F(VisualMergeTest, FortyFailuresLogThirtyLinesAndLeaveTheStoreWhereItWas) {
     const Engine::Plan plan = Engine::plan();
     QDir(logic()).removeRecursively();
 
-    merge.start(plan.sources, plan.summaries, library);
+    merge.start(plan.sources, plan.summaries, library.plugins());
     ASSERT_TRUE(finishRun());
     EXPECT_FALSE(store.usesSharedFolder());
     const QStringList journal = h.journal();

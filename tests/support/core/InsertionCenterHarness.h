@@ -69,6 +69,8 @@ public:
 
     // Every toast, in order, as it was brought to the front.
     QList<Toast> toasts;
+    // The controller that records them, for a collaborator that shows its own.
+    ToastController& toastController() { return *toast_; }
 
 private:
     std::unique_ptr<NoScreens> screens_;

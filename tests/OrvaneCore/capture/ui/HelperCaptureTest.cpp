@@ -54,8 +54,6 @@ QString subtype(int i) {
 class HelperCaptureTest : public ::testing::Test {
 protected:
     HelperCaptureTest() : previousRoot(qgetenv("ORVANE_SYSTEM_ROOT")), previousData(qgetenv("XDG_DATA_HOME")) {
-        paths.systemRoot = folder.filePath(QStringLiteral("root"));
-        paths.applicationSupport = folder.filePath(QStringLiteral("data"));
         qputenv("ORVANE_SYSTEM_ROOT", paths.systemRoot.toLocal8Bit());
         qputenv("XDG_DATA_HOME", paths.applicationSupport.toLocal8Bit());
         h.driver->answers.displayName = QStringLiteral("Logic Pro");
@@ -129,7 +127,9 @@ protected:
     QTemporaryDir folder;
     QByteArray previousRoot;
     QByteArray previousData;
-    platform::AppPaths paths;
+    // Set before the picture store below reads its folder.
+    platform::AppPaths paths{folder.filePath(QStringLiteral("data")), folder.filePath(QStringLiteral("Desktop")),
+                             folder.filePath(QStringLiteral("root")), folder.path()};
     platform::SharedInstance<platform::AppPaths>::Scope pathsScope{paths};
     testing::InsertionCenterHarness h;
     testing::LibraryStores stores;

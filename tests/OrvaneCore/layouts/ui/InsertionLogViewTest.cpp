@@ -54,9 +54,9 @@ TEST_F(InsertionLogViewTest, EntriesTheEmptyStateAndTheBannerFollowTheCentre) {
     EXPECT_TRUE(list->item(1)->text().endsWith("deux"));
     EXPECT_FALSE(part("empty")->isVisible());
 
-    journal.setLastExport(QUrl::fromLocalFile("/home/u/Documents/r.txt"), "Rapport");
+    journal.setLastExport(QUrl::fromLocalFile("/home/u/Documents/r.txt"));
     EXPECT_TRUE(part("banner")->isVisible());
-    EXPECT_EQ(part<QLabel>("exportMessage")->text(), QString::fromUtf8("Rapport exporté dans « Documents » : r.txt"));
+    EXPECT_EQ(part<QLabel>("exportMessage")->text(), QString::fromUtf8("Journal exporté dans « Documents » : r.txt"));
     view->resize(720, 420);
     QCoreApplication::processEvents();
     if (const QString shots = qEnvironmentVariable("ORVANE_SHOTS_DIR"); !shots.isEmpty()) {

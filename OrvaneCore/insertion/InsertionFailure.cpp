@@ -1,4 +1,4 @@
-#include "OrvaneCore/shell/InsertionFailure.h"
+#include "OrvaneCore/insertion/InsertionFailure.h"
 
 #include "OrvaneCore/model/DAWDriver.h"
 

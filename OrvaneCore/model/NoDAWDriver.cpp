@@ -1,4 +1,4 @@
-#include "OrvaneCore/shell/NoDAWDriver.h"
+#include "OrvaneCore/model/NoDAWDriver.h"
 
 namespace orvane {
 

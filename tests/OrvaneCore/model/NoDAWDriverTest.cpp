@@ -1,4 +1,4 @@
-#include "OrvaneCore/shell/NoDAWDriver.h"
+#include "OrvaneCore/model/NoDAWDriver.h"
 #include "OrvaneCore/model/AudioPlugin.h"
 #include "OrvaneCore/model/Orvane.h"
 #include "tests/support/core/FakeDAWInsertionError.h"
