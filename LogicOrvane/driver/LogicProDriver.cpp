@@ -63,6 +63,24 @@ QString LogicProDriver::clear(StripCleanup cleanup) {
     return journaled([&]() -> QString { throw std::runtime_error(notBuiltYet().toStdString()); });
 }
 
+bool LogicProDriver::confirmNewInstrumentTrack(const QString& track, const QString& what, const QString& plugin) {
+    return onMainThread([&] { return alerts().confirmNewInstrumentTrack(track, what, plugin); });
+}
+
+bool LogicProDriver::confirmInstrumentReplacement(const QString& track, const QString& instrument,
+                                                  const QString& plugin) {
+    return onMainThread([&] { return alerts().confirmInstrumentReplacement(track, instrument, plugin); });
+}
+
+bool LogicProDriver::confirmStackReplacement(const QString& name, const QString& dmdName,
+                                             std::optional<qint64> subtracks, std::optional<qint64> regions) {
+    return onMainThread([&] { return alerts().confirmStackReplacement(name, dmdName, subtracks, regions); });
+}
+
+LogicAlerts LogicProDriver::alerts() const {
+    return LogicAlerts(services_.prompter, services_.defaults);
+}
+
 bool LogicProDriver::isStereoOnlyComponent(const QString& componentKey) const {
     return services_.defaults.stringArray(stereoOnlyKeysSetting()).contains(componentKey);
 }

@@ -5,6 +5,7 @@
 // on that session's thread; every routine of the driver is a member or a pure routine beside it,
 // in the LogicProDriver*.cpp files by group.
 
+#include "LogicOrvane/driver/LogicAlerts.h"
 #include "LogicOrvane/driver/LogicLabel.h"
 #include "LogicOrvane/driver/LogicLanguageDetection.h"
 #include "LogicOrvane/driver/LogicServices.h"
@@ -42,6 +43,12 @@ public:
             return work();
         });
     }
+
+    // The alerts of LogicAlerts that a session asks, each on the main thread.
+    bool confirmNewInstrumentTrack(const QString& track, const QString& what, const QString& plugin);
+    bool confirmInstrumentReplacement(const QString& track, const QString& instrument, const QString& plugin);
+    bool confirmStackReplacement(const QString& name, const QString& dmdName, std::optional<qint64> subtracks,
+                                 std::optional<qint64> regions);
 
     // Remembered component keys, kept sorted in the user defaults.
     bool isStereoOnlyComponent(const QString& componentKey) const;
@@ -99,6 +106,7 @@ public:
 
 private:
     void remember(const QString& setting, const QString& componentKey, bool present) const;
+    LogicAlerts alerts() const;
     // Runs a DAWSession call; an error that is no InsertionError is first logged with its own text.
     template <typename Work> auto journaled(Work&& work);
 

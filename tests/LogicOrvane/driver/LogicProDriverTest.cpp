@@ -218,6 +218,27 @@ TEST_F(LogicProDriverTest, OnMainThreadRunsThereAndWaitsForTheAnswer) {
     EXPECT_EQ(answer, "sur le fil principal");
 }
 
+TEST_F(LogicProDriverTest, ASessionsAlertsAreAskedOnTheMainThread) {
+    Journal journal;
+    LogicProDriver session = driver(journal);
+    QList<bool> onMain;
+    prompter.onAlert = [&](const platform::AlertRequest&) {
+        onMain << queue.isMainThread();
+        return platform::AlertResponse{0, true, {}};
+    };
+    std::optional<bool> created, replaced, stackReplaced;
+    std::thread worker([&] {
+        created = session.confirmNewInstrumentTrack("Batterie", "est une pile de pistes (Track Stack)", "Alchemy");
+        replaced = session.confirmInstrumentReplacement("Basse", "Alchemy", "Vocoder");
+        stackReplaced = session.confirmStackReplacement("Batterie", "Drum Machine Designer", 2, 0);
+    });
+    EXPECT_TRUE(queue.runUntil([&] { return stackReplaced.has_value(); }));
+    worker.join();
+    EXPECT_EQ(onMain, (QList<bool>{true, true, true}));
+    EXPECT_TRUE(*created && *replaced && *stackReplaced);
+    EXPECT_TRUE(defaults.boolValue(LogicAlerts::alwaysCreateSetting()));
+}
+
 TEST_F(LogicProDriverTest, InsertAndClearSayTheyAreNotBuiltYetInTheJournal) {
     Journal journal;
     LogicProDriver session = driver(journal);

@@ -1,13 +1,19 @@
-// The installation and the language detection against the simulated Logic program, run as a
-// child process in a home of its own whose preference file asks for French.
+// The installation, the language detection and the edition's driver against the simulated Logic
+// program, run as a child process in a home of its own whose preference file asks for French.
 
 #include "LogicOrvane/driver/LogicApp.h"
+#include "LogicOrvane/driver/LogicDAWDriver.h"
 #include "LogicOrvane/driver/LogicLanguageDetection.h"
+#include "OrvaneCore/model/NativePluginCatalog.h"
 #include "platform/AppPaths.h"
 #include "platform/AtomicFile.h"
 #include "platform/LinuxWorkspace.h"
 #include "platform/ax/Accessibility.h"
 #include "platform/fakes/BundleFixture.h"
+#include "platform/fakes/FakeUserDefaults.h"
+#include "platform/fakes/ManualMainQueue.h"
+#include "platform/fakes/ScriptedPrompter.h"
+#include "platform/fakes/VirtualClock.h"
 #include "tests/platform/WaitFor.h"
 #include "tests/sim/RuntimeFolder.h"
 
@@ -43,7 +49,7 @@ private:
     qint64 pid_;
 };
 
-TEST(SimulatedLogicProgram, IsTheRunningInstallationAndItsFrenchIsDetected) {
+TEST(SimulatedLogicProgram, IsTheRunningInstallationInFrenchAndTheEditionsDriverReadsIt) {
     sim::RuntimeFolder runtime;
     QTemporaryDir home;
     AppPaths paths;
@@ -85,6 +91,32 @@ TEST(SimulatedLogicProgram, IsTheRunningInstallationAndItsFrenchIsDetected) {
     const auto detection = LogicLanguageDetection::detect(std::nullopt, *title->asString(), workspace, paths);
     EXPECT_EQ(detection.language, LogicLanguage::fr);
     EXPECT_EQ(detection.summary, "fr — réglage : fr (langues préférées : fr-FR) ; fenêtre « … - Pistes » → fr");
+
+    // The edition's driver on the same program: its built-in plug-ins, its language read from
+    // Logic's interface, and its diagnostic with the main window's tree.
+    FakeUserDefaults defaults;
+    VirtualClock clock;
+    ManualMainQueue queue(clock);
+    ScriptedPrompter prompter;
+    const LogicDAWDriver driver({defaults, queue, clock, workspace, paths, prompter});
+    EXPECT_EQ(driver.runningApplication()->processIdentifier(), pid);
+    const auto loaded = driver.nativeCatalog()->loadPlugins();
+    EXPECT_EQ(loaded.plugins.size(), 107);
+    for (const AudioPlugin& plugin : loaded.plugins)
+        EXPECT_EQ(plugin.manufacturer, "Logic Pro");
+    ASSERT_EQ(loaded.lines.size(), 1);
+    EXPECT_EQ(loaded.lines[0].message, "Logic utilisé : " + LogicApp::installationSummary(workspace));
+
+    const QString language = driver.languageSummary(pid, true);
+    EXPECT_EQ(language, "fr — réglage : fr (langues préférées : fr-FR) ; menu « Édition » → fr ; fenêtre « … - "
+                        "Pistes » → fr");
+    const QStringList header = driver.diagnosticHeaderLines(language);
+    ASSERT_EQ(header.size(), 3);
+    EXPECT_EQ(header[2], "Langue de Logic : " + language);
+    const QString dump = driver.diagnosticReport(pid);
+    EXPECT_TRUE(dump.startsWith("AXWindow (AXStandardWindow) title=\"Démo - Pistes\"")) << dump.left(200).toStdString();
+    EXPECT_TRUE(dump.contains("\n  AXToolbar desc=\"Barre de commandes\""));
+    EXPECT_TRUE(dump.endsWith(" éléments —"));
 
     ::kill(pid_t(pid), SIGTERM);
     EXPECT_TRUE(logic.waitForFinished(10000));
