@@ -6,7 +6,8 @@
 
 namespace orvane::logic {
 
-LogicDAWDriver::LogicDAWDriver(LogicServices services) : services_(services) {}
+LogicDAWDriver::LogicDAWDriver(LogicServices services)
+    : services_(services), catalog_(std::make_shared<LogicNativeCatalog>(services_.workspace, services_.defaults)) {}
 
 std::shared_ptr<platform::RunningApplication> LogicDAWDriver::runningApplication() const {
     return LogicApp::runningApplication(services_.workspace);
@@ -61,7 +62,7 @@ QStringList LogicDAWDriver::diagnosticHeaderLines(const QString& language) const
 }
 
 std::shared_ptr<NativePluginCatalog> LogicDAWDriver::nativeCatalog() const {
-    return std::make_shared<LogicNativeCatalog>(services_.workspace, services_.defaults);
+    return catalog_;
 }
 
 bool LogicDAWDriver::acceptsInEffectChain(const AudioPlugin& plugin) const {

@@ -49,6 +49,8 @@ public:
 
 private:
     LogicServices services_;
+    // Stateless: one serves every call (component keys ask for it at every computation).
+    std::shared_ptr<NativePluginCatalog> catalog_;
 };
 
 // A slot label's parentheses balanced: a trailing ")" that closes nothing dropped, an unclosed
