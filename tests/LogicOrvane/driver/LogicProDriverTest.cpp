@@ -207,6 +207,29 @@ TEST_F(LogicProDriverTest, ProjectWindowAndBrowserPanel) {
     EXPECT_FALSE(LogicProDriver::isBrowserPanel(deep(6)));
 }
 
+TEST_F(LogicProDriverTest, WithoutAMainWindowTitleTheLargestStandardWindowIsTheProjects) {
+    const auto app = platform::ax::Application::make(pid, clock);
+    accessibility.addApplication(app);
+    platform::ax::Value::List windows;
+    const auto window = [&](const char* title, const char* subrole, QSizeF size) {
+        auto made = app->root()->addChild(Node::make("AXWindow"));
+        made->set("AXTitle", title).set("AXSubrole", subrole).set("AXPosition", platform::ax::Value::point({0, 0}));
+        if (!size.isEmpty())
+            made->set("AXSize", platform::ax::Value::size(size));
+        windows.push_back(made->element());
+        app->root()->set("AXWindows", platform::ax::Value(windows));
+    };
+    Journal journal;
+    window("Chromaverb", "AXFloatingWindow", {2000, 2000});
+    EXPECT_EQ(driver(journal).projectWindow()->title(), "Chromaverb") << "no standard window: all count";
+    window("Démo", "AXStandardWindow", {800, 600});
+    window("Démo 2", "AXStandardWindow", {1000, 600});
+    window("Sans cadre", "AXStandardWindow", {});
+    EXPECT_EQ(driver(journal).projectWindow()->title(), "Démo 2");
+    window("Démo - Tracks", "AXStandardWindow", {10, 10});
+    EXPECT_EQ(driver(journal).projectWindow()->title(), "Démo - Tracks");
+}
+
 TEST_F(LogicProDriverTest, OnMainThreadRunsThereAndWaitsForTheAnswer) {
     Journal journal;
     LogicProDriver session = driver(journal);
