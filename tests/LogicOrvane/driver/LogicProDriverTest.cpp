@@ -171,6 +171,10 @@ TEST_F(LogicProDriverTest, LabelReportsOncePerTextAndAtMostEightyElements) {
     EXPECT_TRUE(journal.lines.last().endsWith(" · 80 · … et 5 autres."));
     session.reportLabelNotFound("Window", {"", ""});
     EXPECT_TRUE(journal.lines.last().endsWith("Éléments vus : (aucun)."));
+    session.warnTestTrackUnidentified("Inst 3", "deux pistes portent ce nom");
+    EXPECT_EQ(journal.lines.last(),
+              "warning: Piste de test « Inst 3 » introuvable sous son nom et non identifiable avec "
+              "certitude (deux pistes portent ce nom) : elle ne sera ni utilisée ni supprimée.");
 }
 
 TEST_F(LogicProDriverTest, ProjectWindowAndBrowserPanel) {
