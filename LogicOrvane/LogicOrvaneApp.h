@@ -1,6 +1,6 @@
 #pragma once
-// LogicOrvane's App type: the edition's name and DAW driver, handed to the program that both
-// editions run. Until the Logic Pro driver is bound here, the core's NoDAWDriver stands in.
+// LogicOrvane's App type: the edition's name, its Logic Pro driver and its own command of the
+// application menu, handed to the program that both editions run.
 
 #include "OrvaneCore/shell/ui/EditionProgram.h"
 

@@ -17,12 +17,13 @@ struct AlertRequest {
     Style style = Style::Warning;
     QString title;
     QString text;
-    QStringList buttons;                  // first is the default; empty means one "OK"
+    QStringList buttons;                  // empty means one "OK"
     std::optional<int> destructiveButton; // index of the button that destroys something, shown as such
     std::optional<QString> checkboxTitle;
     bool checkboxChecked = false;
     std::optional<QString> textField; // initial text of a one-line field
     QString textPlaceholder;
+    std::optional<int> defaultButton{}; // index of the button Return presses; the first when unset
 
     bool operator==(const AlertRequest&) const = default;
 };

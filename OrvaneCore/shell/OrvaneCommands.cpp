@@ -20,10 +20,14 @@ QString OrvaneCommands::helpTitle(const QString& appName) {
     return QStringLiteral("Aide ") + French::de(appName);
 }
 
-QList<MenuItem> OrvaneCommands::applicationMenu(std::function<void()> showAbout, std::function<void()> quit) const {
+QList<MenuItem> OrvaneCommands::applicationMenu(std::function<void()> showAbout, std::function<void()> quit,
+                                                QList<MenuItem> editionCommands) const {
     const QString name = Orvane::appName();
-    return {MenuItem::button(aboutTitle(name), std::move(showAbout)), MenuItem::separator(),
-            MenuItem::button(QStringLiteral("Quitter ") + name, std::move(quit), {QStringLiteral("Ctrl+Q")})};
+    QList<MenuItem> items{MenuItem::button(aboutTitle(name), std::move(showAbout)), MenuItem::separator()};
+    if (!editionCommands.isEmpty())
+        items << editionCommands << MenuItem::separator();
+    items << MenuItem::button(QStringLiteral("Quitter ") + name, std::move(quit), {QStringLiteral("Ctrl+Q")});
+    return items;
 }
 
 QList<MenuItem> OrvaneCommands::fileMenu(std::function<void()> showQuickSearch) {

@@ -29,7 +29,9 @@ public:
     static QString helpTitle(const QString& appName);
 
     // About, a separator, then Quit on Ctrl+Q.
-    QList<platform::MenuItem> applicationMenu(std::function<void()> showAbout, std::function<void()> quit) const;
+    // The edition's own commands, when it has any, come after About, in a group of their own.
+    QList<platform::MenuItem> applicationMenu(std::function<void()> showAbout, std::function<void()> quit,
+                                              QList<platform::MenuItem> editionCommands = {}) const;
     static inline const QString quickSearchShortcut = QStringLiteral("Ctrl+K");
 
     // "Recherche rapide" on Ctrl+K.

@@ -73,7 +73,7 @@ public:
         for (int index = 0; index < titles.size(); ++index) {
             auto* button = new QPushButton(titles[index]);
             button->setAutoDefault(false);
-            button->setDefault(index == 0);
+            button->setDefault(index == request.defaultButton.value_or(0));
             connect(button, &QPushButton::clicked, this, [this, index] { done(index); });
             if (request.destructiveButton == index) {
                 button->setObjectName(QStringLiteral("destructive"));

@@ -14,7 +14,8 @@ namespace orvane::platform {
 
 class QtPrompter : public Prompter {
 public:
-    // Buttons in the request's order, the first the default. Escape presses "Annuler" when there
+    // Buttons in the request's order; Return presses the request's default button (the first
+    // unless it names another). Escape presses "Annuler" when there
     // is one; closing the window answers -1. The destructive button's title is drawn in the
     // palette's warning red (BrightText).
     AlertResponse alert(const AlertRequest& request) override;

@@ -575,6 +575,17 @@ void drawStack(QPainter& painter) {
     }
 }
 
+// The DAW's own devices: a console face of our own with three faders cut out, never a maker's logo.
+void drawConsoleBadge(QPainter& painter) {
+    painter.drawRoundedRect(QRectF(0.06, 0.06, 0.88, 0.88), 0.2, 0.2);
+    const qreal knobs[] = {0.62, 0.34, 0.52};
+    for (int i = 0; i < 3; ++i) {
+        const qreal x = 0.3 + i * 0.2;
+        cutOut(painter, polyline({{x, 0.22}, {x, 0.78}}), 0.05);
+        cutOut(painter, polyline({{x - 0.06, knobs[i]}, {x + 0.06, knobs[i]}}), 0.1);
+    }
+}
+
 void drawConnectedPoints(QPainter& painter) {
     const QPointF a(0.22, 0.74), b(0.5, 0.24), c(0.78, 0.74);
     QPainterPath lines;
@@ -1038,6 +1049,7 @@ const QList<Symbol>& symbolList() {
         {"line.3.horizontal.decrease", {}, drawFilterLines},
         {"square.stack.3d.down.right", {}, drawStack},
         {"point.3.connected.trianglepath.dotted", {}, drawConnectedPoints},
+        {"applelogo", {}, drawConsoleBadge},
         // The library window's toolbar.
         {"rectangle.and.text.magnifyingglass", {}, drawSearchPanel},
         {"number.square", {}, drawNumberSquareOutline},

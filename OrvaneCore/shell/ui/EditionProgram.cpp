@@ -87,11 +87,12 @@ int EditionProgram::run(int& argc, char** argv) {
 
     platform::DarkPalette::install(app);
     app.setWindowIcon(bundleIcon(bundle));
-    Orvane::configure(edition_.appName, edition_.makeDriver());
 
-    // Installed before anything reaches the shared services that keep the prompter.
+    // Installed before anything reaches the shared services that keep the prompter (the
+    // edition's driver among them).
     platform::QtPrompter prompter;
     SharedInstance<platform::Prompter>::Scope prompterScope(prompter);
+    Orvane::configure(edition_.appName, edition_.makeDriver());
     QtScreenProvider screens;
     ToastController toasts(platform::MainQueue::shared(), platform::Clock::shared(), screens, &ToastPanel::make);
     SharedInstance<ToastController>::Scope toastScope(toasts);
@@ -119,6 +120,8 @@ int EditionProgram::run(int& argc, char** argv) {
                                             .showAbout = [&scenes] { scenes.showAboutPanel(); },
                                             .quit = [] { QCoreApplication::quit(); }});
     scenes.setMenuBarExtraFallback([&menuBarExtra](QMenuBar& bar) { menuBarExtra.attachFallback(bar); });
+    if (edition_.commands)
+        scenes.setEditionCommands(edition_.commands);
     menuBarExtra.show();
 
     const QString shots = qEnvironmentVariable(shotsVariable);

@@ -3,6 +3,9 @@
 // palette, the Qt prompter, the drawn toasts, SIGTERM as quit, the coordinator, the delegate and
 // the scenes; then the event loop, and an orderly end that waits a little for running work.
 
+#include "platform/MenuItem.h"
+
+#include <QList>
 #include <QObject>
 #include <QString>
 #include <chrono>
@@ -23,6 +26,8 @@ public:
         // With ORVANE_SHOTS_DIR set: runs after the first scan and calls `ready` once what the
         // pictures must show is read. Empty: the pictures follow the first scan.
         std::function<void(std::function<void()> ready)> awaitShots = {};
+        // The edition's own commands of the application menu, built each time it opens.
+        std::function<QList<platform::MenuItem>()> commands = {};
     };
 
     // How long the end waits for work still running on worker threads.

@@ -57,8 +57,10 @@ QWidget* OrvaneScenes::makeLibraryWindow() {
         collaborators.content.showQuickSearch = [this] { coordinator_.showQuickSearch(); };
     auto* window = new ContentViewWindow(coordinator_.library(), collaborators);
     QMenuBar* bar = window->menuBar();
-    platform::MenuAdapter::attach(*bar->addMenu(Orvane::appName()),
-                                  [this] { return commands_.applicationMenu([this] { showAboutPanel(); }, quit_); });
+    platform::MenuAdapter::attach(*bar->addMenu(Orvane::appName()), [this] {
+        return commands_.applicationMenu([this] { showAboutPanel(); }, quit_,
+                                         editionCommands_ ? editionCommands_() : QList<platform::MenuItem>());
+    });
     platform::MenuAdapter::attach(
         *bar->addMenu(QStringLiteral("Fichier")),
         [show = collaborators.content.showQuickSearch] { return OrvaneCommands::fileMenu(show); });

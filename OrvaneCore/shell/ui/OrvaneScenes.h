@@ -38,6 +38,8 @@ public:
     void showAboutPanel();
     // Adds the menu-bar extra's menu to the library window's bar where no tray shows it.
     void setMenuBarExtraFallback(std::function<void(QMenuBar&)> attach) { menuBarExtraFallback_ = std::move(attach); }
+    // The edition's own commands of the application menu, built each time it opens.
+    void setEditionCommands(std::function<QList<platform::MenuItem>()> build) { editionCommands_ = std::move(build); }
     // The open About panel, else null.
     AboutPanel* aboutPanel() const { return about_.data(); }
 
@@ -56,6 +58,7 @@ private:
     WindowRegistry windows_;
     QPointer<AboutPanel> about_;
     std::function<void(QMenuBar&)> menuBarExtraFallback_;
+    std::function<QList<platform::MenuItem>()> editionCommands_;
 };
 
 } // namespace orvane

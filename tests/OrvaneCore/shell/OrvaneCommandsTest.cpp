@@ -55,6 +55,11 @@ TEST_F(OrvaneCommandsTest, TheMenusHoldTheirItemsInOrderWithTheirShortcuts) {
     app[2].action();
     EXPECT_EQ(about, 1);
     EXPECT_EQ(quit, 1);
+    // An edition's own commands form a group of their own after About.
+    const QList<MenuItem> edition =
+        commands.applicationMenu([] {}, [] {}, {MenuItem::toggle("Toujours créer", false, [] {})});
+    EXPECT_EQ(describe(edition),
+              (QStringList{"À propos de LogicOrvane ", "---", "Toujours créer ", "---", "Quitter LogicOrvane Ctrl+Q"}));
 
     int searches = 0;
     const QList<MenuItem> file = OrvaneCommands::fileMenu([&] { ++searches; });

@@ -1,4 +1,5 @@
 #include "platform/ui/QtPrompter.h"
+#include "tests/platform/ui/ModalAnswer.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -9,7 +10,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -20,16 +20,7 @@ namespace {
 
 // Runs `answer` on the alert once it waits modally, then returns the prompter's response.
 AlertResponse answerAlert(const AlertRequest& request, std::function<void(QDialog&)> answer) {
-    QTimer timer;
-    timer.setInterval(10);
-    QObject::connect(&timer, &QTimer::timeout, [&] {
-        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        if (!dialog || !dialog->isVisible())
-            return;
-        timer.stop();
-        answer(*dialog);
-    });
-    timer.start();
+    ModalAnswer scripted(std::move(answer));
     QtPrompter prompter;
     return prompter.alert(request);
 }
@@ -48,6 +39,7 @@ struct Answer {
     QStringList buttons;
     std::function<void(QDialog&)> act;
     int expected;
+    std::optional<int> defaultButton{};
 };
 
 TEST(QtPrompter, TheAnswerIsTheButtonPressedOrMinusOneWhenClosed) {
@@ -55,6 +47,8 @@ TEST(QtPrompter, TheAnswerIsTheButtonPressedOrMinusOneWhenClosed) {
     const QStringList replace = {"Remplacer", "Annuler"};
     const std::vector<Answer> cases = {
         {"Return presses the first", replace, key(Qt::Key_Return), 0},
+        {"Return presses the default named", replace, key(Qt::Key_Return), 1, 1},
+        {"Escape still presses Annuler", {"Annuler", "Remplacer"}, key(Qt::Key_Escape), 0, 1},
         {"Escape presses Annuler", {"Garder", "Annuler", "Supprimer"}, key(Qt::Key_Escape), 1},
         {"closing", replace, [](QDialog& d) { d.close(); }, -1},
         {"a click",
@@ -79,6 +73,7 @@ TEST(QtPrompter, TheAnswerIsTheButtonPressedOrMinusOneWhenClosed) {
         AlertRequest request;
         request.title = "Question";
         request.buttons = c.buttons;
+        request.defaultButton = c.defaultButton;
         EXPECT_EQ(answerAlert(request, c.act).button, c.expected) << c.name;
     }
 }

@@ -20,7 +20,7 @@ int inkedPixels(const QPixmap& pixmap) {
 
 TEST(SymbolIcons, TheSymbolsOfTheMaintenanceWindowsAndCaptureSheetDraw) {
     for (const char* name : {"building.2", "puzzlepiece.extension", "info.circle", "text.alignleft", "xmark",
-                             "lock.shield", "eye.slash", "rectangle.dashed.badge.record"}) {
+                             "lock.shield", "eye.slash", "rectangle.dashed.badge.record", "applelogo"}) {
         SCOPED_TRACE(name);
         const QPixmap pixmap = SymbolIcons::pixmap(name, 32, Qt::red, 2);
         ASSERT_FALSE(pixmap.isNull());

@@ -176,6 +176,29 @@ TEST_F(OrvaneScenesTest, TheLibraryShowsTheScanThenTheFamiliesUnderTheMenusOfThe
     EXPECT_EQ(view->emptyState().description(), "Aucun Audio Unit trouvé dans les dossiers Components.");
 }
 
+TEST_F(OrvaneScenesTest, TheEditionsOwnCommandsFollowAboutInTheApplicationMenuAsTheyAreNow) {
+    bool on = false;
+    scenes->setEditionCommands([&] {
+        return QList<orvane::platform::MenuItem>{
+            orvane::platform::MenuItem::toggle("Toujours créer", on, [&] { on = !on; })};
+    });
+    auto* window = qobject_cast<QMainWindow*>(scenes->windows().open("library"));
+    ASSERT_NE(window, nullptr);
+    QMenu* application = window->menuBar()->actions()[0]->menu();
+    const auto items = [&] {
+        emit application->aboutToShow();
+        QStringList titles;
+        for (QAction* item : application->actions())
+            titles.append(item->isSeparator() ? "---" : item->text() + (item->isChecked() ? " ✓" : ""));
+        return titles;
+    };
+    EXPECT_EQ(items(),
+              (QStringList{"À propos d'AbletonOrvane", "---", "Toujours créer", "---", "Quitter AbletonOrvane"}));
+    application->actions()[2]->trigger();
+    EXPECT_TRUE(on);
+    EXPECT_EQ(items()[2], "Toujours créer ✓");
+}
+
 // Ctrl+K opens the quick search from anywhere in the library window, the search field included,
 // which would otherwise take it as "delete to the end of the line".
 TEST_F(OrvaneScenesTest, QuickSearchIsAFileCommandOnCtrlK) {

@@ -1,0 +1,109 @@
+#include "LogicOrvane/driver/LogicDAWDriver.h"
+
+#include "LogicOrvane/driver/InsertionError.h"
+#include "LogicOrvane/driver/LogicApp.h"
+#include "LogicOrvane/driver/LogicNativeCatalog.h"
+
+namespace orvane::logic {
+
+LogicDAWDriver::LogicDAWDriver(LogicServices services)
+    : services_(services), catalog_(std::make_shared<LogicNativeCatalog>(services_.workspace, services_.defaults)) {}
+
+std::shared_ptr<platform::RunningApplication> LogicDAWDriver::runningApplication() const {
+    return LogicApp::runningApplication(services_.workspace);
+}
+
+QString LogicDAWDriver::notRunningMessage() const {
+    return LogicApp::notRunningMessage(services_.workspace);
+}
+
+QString LogicDAWDriver::installationSummary() const {
+    return LogicApp::installationSummary(services_.workspace);
+}
+
+std::unique_ptr<DAWSession> LogicDAWDriver::makeSession(qint64 processIdentifier, DAWSession::Log log) const {
+    return std::make_unique<LogicProDriver>(qint32(processIdentifier), std::move(log), services_);
+}
+
+std::shared_ptr<const DAWInsertionError> LogicDAWDriver::insertionError(std::exception_ptr error) const {
+    try {
+        std::rethrow_exception(error);
+    } catch (const InsertionError& failure) {
+        return std::make_shared<InsertionError>(failure);
+    } catch (...) {
+    }
+    return std::make_shared<InsertionError>(InsertionError::Case::menuDidNotOpen);
+}
+
+QList<StripCleanup> LogicDAWDriver::stripCleanups() const {
+    return {StripCleanup::audioFX, StripCleanup::instrument, StripCleanup::all};
+}
+
+QString LogicDAWDriver::diagnosticReport(qint64 processIdentifier) const {
+    return LogicProDriver::interfaceDump(qint32(processIdentifier), dumpCap);
+}
+
+QString LogicDAWDriver::languageSummary(std::optional<qint64> processIdentifier, bool accessibilityGranted) const {
+    if (processIdentifier && accessibilityGranted) {
+        LogicProDriver driver(
+            qint32(*processIdentifier), [](LogLevel, const QString&) {}, services_);
+        return driver.language().summary;
+    }
+    const QString reason = processIdentifier ? QStringLiteral("autorisation de pilotage absente")
+                                             : QStringLiteral("Logic Pro n'est pas lancé");
+    return LogicLanguageDetection::detect(std::nullopt, std::nullopt, services_.workspace, services_.paths).summary +
+           QStringLiteral(" (%1 : réglage seul)").arg(reason);
+}
+
+QStringList LogicDAWDriver::diagnosticHeaderLines(const QString& language) const {
+    return {QStringLiteral("Logic Pro : ") + installationSummary(),
+            QStringLiteral("Identifiants de Logic cherchés : ") + LogicApp::identifiersText(),
+            QStringLiteral("Langue de Logic : ") + language};
+}
+
+std::shared_ptr<NativePluginCatalog> LogicDAWDriver::nativeCatalog() const {
+    return catalog_;
+}
+
+bool LogicDAWDriver::acceptsInEffectChain(const AudioPlugin& plugin) const {
+    return plugin.effectiveType() != PluginType::musicEffect;
+}
+
+QList<InsertionSlotChoice> LogicDAWDriver::slotChoices(const AudioPlugin& plugin) const {
+    if (plugin.format != PluginFormat::au || plugin.effectiveType() != PluginType::musicEffect)
+        return {};
+    return {{QStringLiteral("Insérer comme effet audio"), InsertionSlot::audioFX},
+            {QStringLiteral("Insérer dans le slot Instrument"), InsertionSlot::instrument}};
+}
+
+LogicAlerts LogicDAWDriver::alerts() const {
+    return LogicAlerts(services_.prompter, services_.defaults);
+}
+
+QString balancedParentheses(const QString& text) {
+    QString result = text.trimmed();
+    int open = 0;
+    int stray = 0;
+    for (const QChar c : result) {
+        if (c == u'(')
+            ++open;
+        else if (c == u')') {
+            if (open > 0)
+                --open;
+            else
+                ++stray;
+        }
+    }
+    while (stray > 0 && result.endsWith(u')')) {
+        result.chop(1);
+        // Spaces, not line breaks: the text was trimmed of those already.
+        while (result.endsWith(u' ') || result.endsWith(u'\t'))
+            result.chop(1);
+        while (result.startsWith(u' ') || result.startsWith(u'\t'))
+            result.remove(0, 1);
+        --stray;
+    }
+    return result + QString(open, u')');
+}
+
+} // namespace orvane::logic

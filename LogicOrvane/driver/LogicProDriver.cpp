@@ -1,0 +1,174 @@
+#include "LogicOrvane/driver/LogicProDriver.h"
+
+#include "LogicOrvane/driver/InsertionError.h"
+#include "LogicOrvane/driver/LogicApp.h"
+#include "OrvaneCore/model/Plural.h"
+
+#include <QHash>
+#include <QRegularExpression>
+#include <algorithm>
+#include <exception>
+#include <stdexcept>
+
+namespace orvane::logic {
+
+namespace {
+
+// Logic's default track words, lower-cased, by canonical word.
+const QHash<QString, QString>& defaultTrackWords() {
+    static const QHash<QString, QString> words = {
+        {"inst", "inst"},   {"instr", "inst"},      {"inst.", "inst"},       {"strum.", "inst"},
+        {"strum", "inst"},  {"instrument", "inst"}, {"instrumento", "inst"}, {"strumento", "inst"},
+        {"audio", "audio"}, {"aux", "aux"},         {"aux.", "aux"},
+    };
+    return words;
+}
+
+QString notBuiltYet() {
+    return QStringLiteral("l'insertion dans Logic n'est pas encore disponible dans cette version");
+}
+
+} // namespace
+
+LogicProDriver::LogicProDriver(qint32 pid, Log log, LogicServices services)
+    : pid(pid), app(AXNode::application(pid)), log(std::move(log)), services_(services) {
+    app.setMessagingTimeout(messagingTimeout);
+}
+
+template <typename Work> auto LogicProDriver::journaled(Work&& work) {
+    try {
+        return work();
+    } catch (const InsertionError&) {
+        throw;
+    } catch (const std::exception& error) {
+        log(LogLevel::error, QStringLiteral("Erreur inattendue du pilote Logic : ") + QString::fromUtf8(error.what()));
+        throw;
+    }
+}
+
+void LogicProDriver::logEnvironment() {
+    journaled([&] {
+        log(LogLevel::info, QStringLiteral("Logic utilisé : ") + LogicApp::installationSummary(services_.workspace));
+        log(LogLevel::info, QStringLiteral("Langue de Logic : ") + language().summary);
+    });
+}
+
+QString LogicProDriver::insert(const InsertionRequest& request) {
+    Q_UNUSED(request);
+    return journaled([&]() -> QString { throw std::runtime_error(notBuiltYet().toStdString()); });
+}
+
+QString LogicProDriver::clear(StripCleanup cleanup) {
+    Q_UNUSED(cleanup);
+    return journaled([&]() -> QString { throw std::runtime_error(notBuiltYet().toStdString()); });
+}
+
+bool LogicProDriver::confirmNewInstrumentTrack(const QString& track, const QString& what, const QString& plugin) {
+    return onMainThread([&] { return alerts().confirmNewInstrumentTrack(track, what, plugin); });
+}
+
+bool LogicProDriver::confirmInstrumentReplacement(const QString& track, const QString& instrument,
+                                                  const QString& plugin) {
+    return onMainThread([&] { return alerts().confirmInstrumentReplacement(track, instrument, plugin); });
+}
+
+bool LogicProDriver::confirmStackReplacement(const QString& name, const QString& dmdName,
+                                             std::optional<qint64> subtracks, std::optional<qint64> regions) {
+    return onMainThread([&] { return alerts().confirmStackReplacement(name, dmdName, subtracks, regions); });
+}
+
+LogicAlerts LogicProDriver::alerts() const {
+    return LogicAlerts(services_.prompter, services_.defaults);
+}
+
+bool LogicProDriver::isStereoOnlyComponent(const QString& componentKey) const {
+    return services_.defaults.stringArray(stereoOnlyKeysSetting()).contains(componentKey);
+}
+
+void LogicProDriver::rememberStereoOnly(const QString& componentKey) const {
+    remember(stereoOnlyKeysSetting(), componentKey, true);
+}
+
+bool LogicProDriver::isLegacyMenuComponent(const QString& componentKey) const {
+    return services_.defaults.stringArray(legacyMenuKeysSetting()).contains(componentKey);
+}
+
+void LogicProDriver::rememberLegacyMenu(const QString& componentKey) const {
+    remember(legacyMenuKeysSetting(), componentKey, true);
+}
+
+void LogicProDriver::forgetLegacyMenu(const QString& componentKey) const {
+    remember(legacyMenuKeysSetting(), componentKey, false);
+}
+
+void LogicProDriver::remember(const QString& setting, const QString& componentKey, bool present) const {
+    const QStringList stored = services_.defaults.stringArray(setting);
+    QSet<QString> keys(stored.cbegin(), stored.cend());
+    const bool changed = present ? !keys.contains(componentKey) : keys.contains(componentKey);
+    if (!changed)
+        return;
+    if (present)
+        keys.insert(componentKey);
+    else
+        keys.remove(componentKey);
+    QStringList sorted(keys.cbegin(), keys.cend());
+    std::sort(sorted.begin(), sorted.end());
+    services_.defaults.set(setting, sorted);
+}
+
+void LogicProDriver::warnTestTrackUnidentified(const QString& trackName, const QString& reason) const {
+    log(LogLevel::warning, QStringLiteral("Piste de test « %1 » introuvable sous son nom et non identifiable avec "
+                                          "certitude (%2) : elle ne sera ni utilisée ni supprimée.")
+                               .arg(trackName, reason));
+}
+
+QString defaultTrackNameKey(const QString& trackName) {
+    static const QRegularExpression numbered(QStringLiteral("^(.+?)\\s+(\\d+)$"),
+                                             QRegularExpression::UseUnicodePropertiesOption);
+    qsizetype start = 0;
+    qsizetype end = trackName.size();
+    const auto blank = [](QChar c) { return c == u' ' || c == u'\t'; };
+    while (start < end && blank(trackName[start]))
+        ++start;
+    while (end > start && blank(trackName[end - 1]))
+        --end;
+    const QString trimmed = trackName.mid(start, end - start);
+    const QRegularExpressionMatch match = numbered.match(trimmed);
+    if (!match.hasMatch())
+        return trimmed;
+    const auto canonical = defaultTrackWords().constFind(match.captured(1).toLower());
+    if (canonical == defaultTrackWords().cend())
+        return trimmed;
+    const QString digits = match.captured(2);
+    bool ascii = true;
+    for (const QChar c : digits)
+        ascii = ascii && c >= u'0' && c <= u'9';
+    bool fits = false;
+    const qint64 number = ascii ? digits.toLongLong(&fits) : 0;
+    return *canonical + u'#' + QString::number(fits ? number : -1);
+}
+
+std::optional<InsertionSlot> logicSlot(PluginType type) {
+    switch (type) {
+    case PluginType::instrument:
+    case PluginType::musicEffect:
+    case PluginType::generator:
+        return InsertionSlot::instrument;
+    case PluginType::effect:
+        return InsertionSlot::audioFX;
+    case PluginType::midiProcessor:
+        return InsertionSlot::midiFX;
+    default:
+        return std::nullopt;
+    }
+}
+
+QString joinedWithOverflow(const QStringList& texts, const QString& separator, qsizetype limit) {
+    const qsizetype shown = std::clamp<qsizetype>(limit, 0, texts.size());
+    QString joined = texts.mid(0, shown).join(separator);
+    if (texts.size() > shown)
+        joined += separator + QStringLiteral("… et ") + Plural::counted(texts.size() - shown, QStringLiteral("autre"));
+    return joined;
+}
+
+} // namespace orvane::logic

@@ -1,0 +1,125 @@
+#pragma once
+// The object through which the Logic edition drives Logic Pro for one operation (an insertion, a
+// strip clean-up, a capture run or a language detection): Logic's application element, the
+// session's journal routine and the per-session flags and caches. One instance per session, used
+// on that session's thread; every routine of the driver is a member or a pure routine beside it,
+// in the LogicProDriver*.cpp files by group.
+
+#include "LogicOrvane/driver/LogicAlerts.h"
+#include "LogicOrvane/driver/LogicLabel.h"
+#include "LogicOrvane/driver/LogicLanguageDetection.h"
+#include "LogicOrvane/driver/LogicServices.h"
+#include "OrvaneCore/insertion/AXNode.h"
+#include "OrvaneCore/model/DAWSession.h"
+#include "OrvaneCore/model/InsertionSlot.h"
+#include "OrvaneCore/model/PluginType.h"
+
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace orvane::logic {
+
+class LogicProDriver : public DAWSession {
+public:
+    static QString stereoOnlyKeysSetting() { return QStringLiteral("stereoOnlyComponentKeys"); }
+    static QString legacyMenuKeysSetting() { return QStringLiteral("legacyMenuComponentKeys"); }
+    static constexpr float messagingTimeout = 2.0f;
+
+    // Sets the messaging time-out of Logic's application element.
+    LogicProDriver(qint32 pid, Log log, LogicServices services = {});
+
+    // DAWSession.
+    void logEnvironment() override;
+    QString insert(const InsertionRequest& request) override;
+    QString clear(StripCleanup cleanup) override;
+
+    // Runs `work` on the main thread and returns its result: in place there, else waiting for the
+    // main queue (the main thread never waits for a session, so this cannot deadlock).
+    template <typename Work> auto onMainThread(Work&& work) {
+        return services_.mainQueue.invoke([&] {
+            Q_ASSERT(services_.mainQueue.isMainThread());
+            return work();
+        });
+    }
+
+    // The alerts of LogicAlerts that a session asks, each on the main thread.
+    bool confirmNewInstrumentTrack(const QString& track, const QString& what, const QString& plugin);
+    bool confirmInstrumentReplacement(const QString& track, const QString& instrument, const QString& plugin);
+    bool confirmStackReplacement(const QString& name, const QString& dmdName, std::optional<qint64> subtracks,
+                                 std::optional<qint64> regions);
+
+    // Remembered component keys, kept sorted in the user defaults.
+    bool isStereoOnlyComponent(const QString& componentKey) const;
+    void rememberStereoOnly(const QString& componentKey) const;
+    bool isLegacyMenuComponent(const QString& componentKey) const;
+    void rememberLegacyMenu(const QString& componentKey) const;
+    void forgetLegacyMenu(const QString& componentKey) const;
+
+    // Interface language and labels.
+    // Detected once per driver from the Edit menu's and the project window's titles.
+    const LogicLanguageDetection& language();
+    // The Edit menu of the menu bar: the item titled by the label `edit`, else the fourth item.
+    std::optional<AXNode> languageMenuItem() const;
+    // The label's first text in the detected language, else its first English text, else its name.
+    QString localizedLabel(LogicLabel label);
+    // Once per label and text: a control was recognised by its place under a text the label
+    // table lacks.
+    void reportUnlistedLabel(LogicLabel label, const std::optional<QString>& text);
+    // A labelled item was not found among the elements seen.
+    void reportLabelNotFound(const QString& labelText, const QStringList& elementsSeen);
+
+    // Windows.
+    // The project window among the standard windows: the first with a main-window title, else
+    // the largest; none without a window with a frame.
+    std::optional<AXNode> projectWindow() const;
+    static bool isStandardWindow(const AXNode& element);
+    // The elements of a list value ("AXWindows", "AXSelectedChildren"); empty for any other value.
+    static QList<AXNode> elementList(const std::optional<platform::ax::Value>& value);
+    // "… - " and a `tracks` text at the end.
+    static bool isMainWindowTitle(const std::optional<QString>& title);
+    // An AXGroup named as the Browser (or by one of `extraKeys`), or holding the Browser's
+    // "replaceOnSelectionButton" among its first 15 descendants.
+    static bool isBrowserPanel(const AXNode::Snapshot& snapshot, const QSet<QString>& extraKeys = {});
+
+    // The capture's test-track bookkeeping lost its track.
+    void warnTestTrackUnidentified(const QString& trackName, const QString& reason) const;
+
+    // The plain-text picture of every window of Logic: one line per element, at most `cap`.
+    static QString interfaceDump(qint32 pid, int cap);
+
+    const qint32 pid;
+    const AXNode app;
+    const Log log;
+    std::optional<qint64> lastStripCount;
+    QSet<QString> reportedLabels;
+    int newTrackReselections = 0;
+    bool capturing = false;
+    bool aumfSlotDecided = false;
+    bool instrumentReplacementAccepted = false;
+    std::optional<AXNode> insertionWindow;
+    std::optional<QString> lastStripChoice;
+    bool browserSkipLogged = false;
+    // The Library button's names, read once per session by the Browser routines.
+    std::optional<QSet<QString>> localizedBrowserNames;
+
+private:
+    void remember(const QString& setting, const QString& componentKey, bool present) const;
+    LogicAlerts alerts() const;
+    // Runs a DAWSession call; an error that is no InsertionError is first logged with its own text.
+    template <typename Work> auto journaled(Work&& work);
+
+    LogicServices services_;
+    std::optional<LogicLanguageDetection> language_;
+};
+
+// The key under which two track names are the same default numbered name ("Inst 3", "Strum. 3"
+// give "inst#3"); any other name trimmed.
+QString defaultTrackNameKey(const QString& trackName);
+// The slot a type goes into in Logic; none for mixers, panners, converters, offline, output, unknown.
+std::optional<InsertionSlot> logicSlot(PluginType type);
+// The first `limit` texts joined, then "… et N autres" when there are more.
+QString joinedWithOverflow(const QStringList& texts, const QString& separator, qsizetype limit);
+
+} // namespace orvane::logic
