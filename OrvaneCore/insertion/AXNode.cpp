@@ -139,12 +139,21 @@ ax::Error AXNode::setMessagingTimeout(float seconds) const {
 }
 
 AXNode::Snapshot AXNode::snapshot() const {
+    ax::Error error;
+    return snapshot(error);
+}
+
+AXNode::Snapshot AXNode::snapshot(ax::Error& error) const {
     std::optional<ax::Value> reply;
-    const ax::Error error = ax::Accessibility::shared().copyMultipleAttributeValues(
-        element_, snapshotAttributes(), ax::Accessibility::CopyOption::None, reply);
-    const ax::Value::List* values = reply ? reply->asList() : nullptr;
-    if (error != ax::Error::Success || !values || values->size() != size_t(snapshotAttributes().size()))
+    error = ax::Accessibility::shared().copyMultipleAttributeValues(element_, snapshotAttributes(),
+                                                                    ax::Accessibility::CopyOption::None, reply);
+    if (error != ax::Error::Success)
         return {};
+    const ax::Value::List* values = reply ? reply->asList() : nullptr;
+    if (!values || values->size() != size_t(snapshotAttributes().size())) {
+        error = ax::Error::Failure;
+        return {};
+    }
     const ax::Value::List& v = *values;
     Snapshot snapshot;
     snapshot.role = text(v[0]);
@@ -182,6 +191,10 @@ std::optional<QPointF> AXNode::point(const std::optional<ax::Value>& value) {
 
 std::optional<QSizeF> AXNode::size(const std::optional<ax::Value>& value) {
     return value ? value->asSize() : std::nullopt;
+}
+
+QList<AXNode> AXNode::elements(const std::optional<ax::Value>& value) {
+    return nodes(value);
 }
 
 QString AXNode::Snapshot::summary() const {

@@ -50,11 +50,17 @@ public:
 
     // The eleven attributes in one request; the empty snapshot when that request fails.
     Snapshot snapshot() const;
+    // The same, with in `error` the request's code (a reply of the wrong shape is a Failure), so
+    // that a walk tells an element without attributes from an application that does not answer.
+    Snapshot snapshot(platform::ax::Error& error) const;
 
     // A text as is, a number as its shortest text; nothing for any other value.
     static std::optional<QString> text(const std::optional<platform::ax::Value>& value);
     static std::optional<QPointF> point(const std::optional<platform::ax::Value>& value);
     static std::optional<QSizeF> size(const std::optional<platform::ax::Value>& value);
+    // The elements of a list value ("AXWindows", "AXChildren"), its other entries left out; none
+    // for any other value.
+    static QList<AXNode> elements(const std::optional<platform::ax::Value>& value);
 
     bool operator==(const AXNode& other) const = default;
 
