@@ -132,8 +132,8 @@ private:
     const ItemCapture& items() const;
     // The journal lines of a capture, queued in order for the main thread.
     void log(LogLevel level, const QString& message) const;
-    // Brings the running Live to the front; false when Live does not run.
-    bool activateLive() const;
+    // Brings Live to the front when it runs.
+    void activateLive() const;
     void sleep(platform::Clock::Duration duration, const platform::CancellationToken& cancel) const;
     // A cleanup attempt after a failed one; false when it failed too.
     bool retryCleanup(const QString& name, QString& failure) const;

@@ -37,12 +37,9 @@ void LiveVisualCapture::log(LogLevel level, const QString& message) const {
     items().bridge.logOnMainActor(level, message);
 }
 
-bool LiveVisualCapture::activateLive() const {
-    const auto live = AbletonApp::runningApplication(workspace_);
-    if (!live)
-        return false;
-    live->activate();
-    return true;
+void LiveVisualCapture::activateLive() const {
+    if (const auto live = AbletonApp::runningApplication(workspace_))
+        live->activate();
 }
 
 void LiveVisualCapture::sleep(platform::Clock::Duration duration, const platform::CancellationToken& cancel) const {

@@ -634,9 +634,14 @@ TEST_F(LiveVisualCaptureItemTest, CleanUpInsistsTwiceThenLeavesTheTrackToTheNext
         EXPECT_NEAR(secondsSince(start), c.paused, 1e-9) << c.what;
         const QStringList lines = journal().mid(before);
         ASSERT_EQ(lines.size(), c.starts.size()) << c.what << "\n" << lines.join("\n").toStdString();
+        const auto& entries = h.center.entries();
         for (qsizetype i = 0; i < lines.size(); ++i) {
             EXPECT_TRUE(lines[i].startsWith(c.starts[i]) && lines[i].endsWith(c.ends[i]))
                 << c.what << ": " << lines[i].toStdString();
+            const LogLevel level = c.starts[i] == noAnswer     ? LogLevel::warning
+                                   : c.starts[i] == impossible ? LogLevel::error
+                                                               : LogLevel::info;
+            EXPECT_EQ(entries[size_t(before + i)].level, level) << c.what << ": " << lines[i].toStdString();
         }
     }
 }
