@@ -492,6 +492,17 @@ TEST_F(LiveDeviceTest, StructuralFallbackNamesItselfInTheMethod) {
     EXPECT_EQ(lines[4], "Reverb : méthode retenue — a (TrackView.Device[0]).");
 }
 
+TEST_F(LiveDeviceTest, ImageWiderThanTheStructuralFrameWidensIt) {
+    addDeviceTree(std::nullopt, QRectF(110, 310, 200, 200));
+    QImage wider = filled(QSize(1600, 1000), Qt::darkGray);
+    QPainter(&wider).fillRect(QRect(200, 580, 560, 400), Qt::yellow);
+    screen.next = {filled(QSize(1600, 1000), Qt::darkGray), wider};
+    EXPECT_EQ(captured(), "Captured OK — méthode a (TrackView.Device[0])+b, cadre (200, 580, 560×400) px dans la "
+                          "fenêtre de Live (1600×1000 px), image 560×400 px (b va plus loin à droite que a (160 px) : "
+                          "union)");
+    EXPECT_EQ(stored(reverb)->size(), QSize(560, 400));
+}
+
 // One case of a table, on a fixture of its own.
 struct DeviceRun : LiveDeviceTest {
     void TestBody() override {}
