@@ -5,6 +5,7 @@
 #include "AbletonOrvane/driver/AbletonInsertionError.h"
 #include "AbletonOrvane/driver/AbletonSession.h"
 #include "OrvaneCore/insertion/InsertionCenter.h"
+#include "OrvaneCore/model/Plural.h"
 
 #include <algorithm>
 
@@ -62,6 +63,21 @@ std::optional<QString> previousTrack(const BridgeReply& reply) {
 }
 
 } // namespace
+
+QString LiveCaptureBridge::LeftoverSummary::text() const {
+    const qint64 count = qint64(removed.size());
+    QStringList entries;
+    for (const RemovedTrack& track : removed)
+        entries << QStringLiteral("n° ") + QString::number(track.index) +
+                       (track.devices.isEmpty() ? QStringLiteral(", vide")
+                                                : QStringLiteral(" : ") + track.devices.join(QStringLiteral(", ")));
+    QString text = Plural::counted(count, QStringLiteral("piste")) + QStringLiteral(" « ") + captureTrackName() +
+                   QStringLiteral(" » ") + Plural::word(count, QStringLiteral("supprimée")) + QStringLiteral(" (") +
+                   entries.join(QStringLiteral(" ; ")) + QLatin1Char(')');
+    if (restoredTrack)
+        text += QStringLiteral(", piste « %1 » resélectionnée").arg(*restoredTrack);
+    return text + QLatin1Char('.');
+}
 
 LiveCaptureBridge::LiveCaptureBridge(BridgeClient client, LivePluginSource source, InsertionCenter& journal,
                                      platform::MainQueue& queue, const platform::Workspace& workspace,

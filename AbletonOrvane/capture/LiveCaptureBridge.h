@@ -73,6 +73,9 @@ public:
         std::vector<RemovedTrack> removed;
         std::optional<QString> restoredTrack;
 
+        // "2 pistes « Orvane (capture) » supprimées (n° 4 : A, B ; n° 5, vide), piste « X » resélectionnée."
+        QString text() const;
+
         bool operator==(const LeftoverSummary&) const = default;
     };
 

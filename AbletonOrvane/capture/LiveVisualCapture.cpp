@@ -13,9 +13,9 @@ namespace orvane::live {
 
 LiveVisualCapture::LiveVisualCapture(VisualCaptureService& service, ThumbnailStore& thumbnails,
                                      InsertionCenter& journal, const platform::Workspace& workspace, Runner runner,
-                                     const platform::AppPaths& paths, QObject* parent)
+                                     const platform::AppPaths& paths, std::optional<ItemCapture> items, QObject* parent)
     : DAWVisualCapture(parent), service_(service), thumbnails_(thumbnails), journal_(journal), workspace_(workspace),
-      runner_(std::move(runner)), paths_(paths) {}
+      runner_(std::move(runner)), paths_(paths), items_(std::move(items)) {}
 
 LiveVisualCapture& LiveVisualCapture::shared() {
     return platform::SharedInstance<LiveVisualCapture>::get();

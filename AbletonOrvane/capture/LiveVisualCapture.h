@@ -2,15 +2,23 @@
 // The capture inside Ableton Live as the core sees it: which plug-ins and Live devices a batch
 // would photograph and in which order, the journalled request of a batch and the batch of one
 // plug-in (both handed to the batch run), the devices Live's browser no longer offers (kept in
-// memory, forgotten at every launch), Live's version, the help text and the symbol. Main thread.
+// memory, forgotten at every launch), Live's version, the help text and the symbol. Main thread,
+// except the capture of one item, which blocks the run's own thread.
 
+#include "AbletonOrvane/capture/LiveCaptureBridge.h"
+#include "AbletonOrvane/capture/LiveWindows.h"
+#include "AbletonOrvane/driver/LiveNativeCatalog.h"
 #include "OrvaneCore/model/DAWVisualCapture.h"
 #include "platform/AppPaths.h"
+#include "platform/CancellationToken.h"
+#include "platform/Clock.h"
+#include "platform/MainQueue.h"
 #include "platform/Workspace.h"
 
 #include <QList>
 #include <QSet>
 #include <QString>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -21,6 +29,10 @@ class ThumbnailStore;
 class VisualCaptureService;
 } // namespace orvane
 
+namespace orvane::platform::ax {
+class Accessibility;
+}
+
 namespace orvane::live {
 
 class LiveVisualCapture : public DAWVisualCapture {
@@ -30,9 +42,35 @@ public:
     // The batch run, given the plug-ins to capture in order.
     using Runner = std::function<void(const QList<AudioPlugin>& plugins)>;
 
+    // What capturing one item uses besides the selection's stores; given by the batch run's owner.
+    struct ItemCapture {
+        LiveWindows& windows;
+        const LiveCaptureBridge& bridge;
+        // Live's catalogue entry of a device's component key.
+        std::function<std::optional<LiveNativeCatalog::Device>(const QString& componentKey)> nativeDevice;
+        // The library's plug-ins, in library order.
+        std::function<QList<AudioPlugin>()> libraryPlugins;
+        const platform::ax::Accessibility& accessibility;
+        // The name of the privacy setting that grants the accessibility requests.
+        QString accessibilitySettingName;
+        platform::Clock& clock;
+        platform::MainQueue& queue;
+    };
+
+    // Waits for a plug-in's window, in seconds.
+    static constexpr double firstWindowWait = 10;
+    static constexpr double secondWindowWait = 1.5;
+    static constexpr platform::Clock::Duration windowPoll = std::chrono::milliseconds(250);
+    static constexpr double minimumSettle = 0.8;
+    // Before the reference photograph of the empty track, and before the one of the loaded device.
+    static constexpr platform::Clock::Duration referenceDelay = std::chrono::milliseconds(1200);
+    static constexpr platform::Clock::Duration loadedDelay = std::chrono::seconds(2);
+    static constexpr platform::Clock::Duration cleanupRetryPause = std::chrono::seconds(3);
+
     LiveVisualCapture(VisualCaptureService& service, ThumbnailStore& thumbnails, InsertionCenter& journal,
                       const platform::Workspace& workspace, Runner runner,
-                      const platform::AppPaths& paths = platform::AppPaths::shared(), QObject* parent = nullptr);
+                      const platform::AppPaths& paths = platform::AppPaths::shared(),
+                      std::optional<ItemCapture> items = std::nullopt, QObject* parent = nullptr);
 
     static LiveVisualCapture& shared();
     static std::unique_ptr<LiveVisualCapture> makeShared();
@@ -63,8 +101,42 @@ public:
     // The note on hidden plug-ins of the last request, which the batch start takes once.
     std::optional<QString> takePendingHiddenNote();
 
+    // One item of a batch, on the run's thread: loaded on the temporary track, photographed in
+    // its window or cut out of Live's main window, stored, and the track deleted whatever
+    // happened. The success line; throws LiveCaptureError, CaptureError, a store's error, or
+    // CaptureCancelled once `cancel` fired during a wait (after the clean-up).
+    QString captureInLive(const AudioPlugin& item, const platform::CancellationToken& cancel);
+    // The plug-in loaded by "capture_prepare". Throws LiveCaptureError.
+    LiveCaptureBridge::Prepared prepareCapture(const AudioPlugin& plugin) const;
+    // The window of the plug-in just loaded, photographed after its settle and stored; windows of
+    // `passOver` (on screen before the load) are never taken for it.
+    QString capturePluginWindow(const AudioPlugin& plugin, const LiveCaptureBridge::Prepared& prepared,
+                                const QSet<quint32>& passOver, const platform::CancellationToken& cancel);
+    // Polled until `timeout` seconds have passed; none when no window came. Throws CaptureCancelled.
+    std::optional<LiveWindow> waitForPluginWindow(const QString& device, const QString& track, double timeout,
+                                                  const QSet<quint32>& passOver,
+                                                  const platform::CancellationToken& cancel);
+    // The plug-in's names, then those of the library's plug-ins sharing its picture key, each with
+    // its base name; no name twice.
+    QStringList candidateNames(const AudioPlugin& plugin) const;
+    // The device loaded on the temporary track, located in a photograph of Live's main window and
+    // cut out of it.
+    QString captureNativeDevice(const AudioPlugin& plugin, const LiveNativeCatalog::Device& device,
+                                const platform::CancellationToken& cancel);
+    // Deletes the temporary track, insisting twice after 3 s pauses that no stop cuts short;
+    // never throws, journals every outcome under `name`.
+    void cleanUpCaptureTrack(const QString& name);
+
 private:
     void setUnavailableNativeKeys(const QSet<QString>& keys);
+    const ItemCapture& items() const;
+    // The journal lines of a capture, queued in order for the main thread.
+    void log(LogLevel level, const QString& message) const;
+    // Brings Live to the front when it runs.
+    void activateLive() const;
+    void sleep(platform::Clock::Duration duration, const platform::CancellationToken& cancel) const;
+    // A cleanup attempt after a failed one; false when it failed too.
+    bool retryCleanup(const QString& name, QString& failure) const;
 
     VisualCaptureService& service_;
     ThumbnailStore& thumbnails_;
@@ -72,6 +144,7 @@ private:
     const platform::Workspace& workspace_;
     Runner runner_;
     const platform::AppPaths& paths_;
+    std::optional<ItemCapture> items_;
     std::optional<QString> pendingHiddenNote_;
     QSet<QString> unavailableNativeKeys_;
 };

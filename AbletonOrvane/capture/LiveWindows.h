@@ -54,10 +54,11 @@ public:
     // blankCapture), LiveCaptureError windowNotCapturable, or CaptureCancelled when `cancel` fires
     // during the wait.
     QImage captureLiveWindow(const LiveWindow& window, const platform::CancellationToken& cancel);
+    // One photograph taken on the main thread, any thread waiting; throws as ScreenCapture does.
+    QImage photographed(quint32 windowNumber, const std::optional<ScreenCapture::Insets>& insets = std::nullopt);
 
 private:
     std::optional<qint64> livePID() const;
-    QImage photographed(quint32 windowNumber, const std::optional<ScreenCapture::Insets>& insets);
 
     const platform::WindowList& list_;
     const platform::Workspace& workspace_;
