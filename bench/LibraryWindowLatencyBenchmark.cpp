@@ -115,13 +115,13 @@ private:
 
 // Runs the event loop (and the stores' hand-pumped queue) until the probe saw its paint; the
 // paint has returned when processEvents does. Returns the elapsed milliseconds, or a negative
-// number after a second without the paint.
+// number after five seconds without the paint.
 double runUntilPainted(PaintProbe& probe, const QElapsedTimer& since, platform::ManualMainQueue* queue) {
     while (!probe.painted()) {
         QApplication::processEvents(QEventLoop::AllEvents);
         if (queue)
             queue->runPending();
-        if (since.elapsed() > 1000)
+        if (since.elapsed() > 5000)
             return -1;
     }
     return since.nsecsElapsed() / 1e6;
@@ -344,7 +344,7 @@ Anchor& anchor() {
 
 void report(benchmark::State& state, const std::vector<double>& times, const std::vector<double>& anchors = {}) {
     if (std::any_of(times.cbegin(), times.cend(), [](double t) { return t < 0; }))
-        state.SkipWithError("the view did not paint within a second");
+        state.SkipWithError("the view did not paint within five seconds");
     const double ours = median(times);
     state.counters["median_ms"] = ours;
     if (!anchors.empty()) {

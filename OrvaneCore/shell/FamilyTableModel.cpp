@@ -32,9 +32,12 @@ QList<FamilyTableModel::ColumnSpec> FamilyTableModel::tableColumns(bool hasConte
 FamilyTableModel::FamilyTableModel(QObject* parent)
     : QAbstractTableModel(parent), columns_(tableColumns(false, false)) {}
 
-void FamilyTableModel::setFamilies(const QList<PluginFamily>& families, bool manualOrder, bool touchMode) {
+bool FamilyTableModel::setFamilies(const QList<PluginFamily>& families, bool manualOrder, bool touchMode) {
     const QList<ColumnSpec> columns = tableColumns(manualOrder, touchMode);
     const bool sameLayout = columns == columns_ && manualOrder == manualOrder_;
+    // The list the model holds already (lists share their data when copied).
+    if (sameLayout && families.constData() == listed_.constData() && families.size() == listed_.size())
+        return false;
     const bool sameIDs = listed_.size() == families.size() &&
                          std::equal(families.cbegin(), families.cend(), listed_.cbegin(),
                                     [](const PluginFamily& a, const PluginFamily& b) { return a.id == b.id; });
@@ -49,19 +52,18 @@ void FamilyTableModel::setFamilies(const QList<PluginFamily>& families, bool man
             row = families[at.value(row.id)];
         if (!rows_.isEmpty())
             emit dataChanged(index(0, 0), index(int(rows_.size()) - 1, int(columns_.size()) - 1));
-        return;
+        return false;
     }
     beginResetModel();
     listed_ = families;
     manualOrder_ = manualOrder;
     columns_ = columns;
-    keys_.clear();
+    if (keys_.size() > 2 * listed_.size() + 1024)
+        keys_.clear();
     rows_ = arranged();
-    rowByID_.clear();
-    rowByID_.reserve(rows_.size());
-    for (int row = int(rows_.size()) - 1; row >= 0; --row)
-        rowByID_.insert(rows_.at(row).id, row);
+    rowByID_.reset();
     endResetModel();
+    return true;
 }
 
 platform::LocalizedCollator::SortKey FamilyTableModel::key(const QString& text) const {
@@ -108,8 +110,14 @@ std::optional<int> FamilyTableModel::section(Column column) const {
 }
 
 std::optional<int> FamilyTableModel::row(const QString& familyID) const {
-    const auto found = rowByID_.constFind(familyID);
-    return found == rowByID_.cend() ? std::nullopt : std::optional<int>(*found);
+    if (!rowByID_) {
+        rowByID_.emplace();
+        rowByID_->reserve(rows_.size());
+        for (int row = int(rows_.size()) - 1; row >= 0; --row)
+            rowByID_->insert(rows_.at(row).id, row); // the first row wins
+    }
+    const auto found = rowByID_->constFind(familyID);
+    return found == rowByID_->cend() ? std::nullopt : std::optional<int>(*found);
 }
 
 QString FamilyTableModel::versionText(const AudioPlugin& representative) {
@@ -172,12 +180,10 @@ void FamilyTableModel::sort(int section, Qt::SortOrder order) {
     for (const QModelIndex& index : before)
         ids.append(rows_.value(index.row()).id);
     rows_ = arranged();
-    rowByID_.clear();
-    for (int row = int(rows_.size()) - 1; row >= 0; --row)
-        rowByID_.insert(rows_.at(row).id, row);
+    rowByID_.reset();
     QModelIndexList after;
     for (int i = 0; i < before.size(); ++i)
-        after.append(index(rowByID_.value(ids[i]), before[i].column()));
+        after.append(index(row(ids[i]).value_or(-1), before[i].column()));
     changePersistentIndexList(before, after);
     emit layoutChanged();
 }

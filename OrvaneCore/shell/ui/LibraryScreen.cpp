@@ -90,9 +90,9 @@ LibraryScreen::LibraryScreen(PluginLibrary& library, InsertionCenter& insertion,
     column->addWidget(header_);
     column->addWidget(pages_, 1);
 
-    connect(&library_, &PluginLibrary::changed, this, &LibraryScreen::scheduleRefresh);
-    connect(&favorites_, &FavoritesStore::sortModeChanged, this, &LibraryScreen::scheduleRefresh);
-    connect(&favorites_, &FavoritesStore::orderedKeysChanged, this, &LibraryScreen::scheduleRefresh);
+    connect(&library_, &PluginLibrary::changed, this, &LibraryScreen::noteFamiliesChanged);
+    connect(&favorites_, &FavoritesStore::sortModeChanged, this, &LibraryScreen::noteFamiliesChanged);
+    connect(&favorites_, &FavoritesStore::orderedKeysChanged, this, &LibraryScreen::noteFamiliesChanged);
     refresh();
 }
 
@@ -102,6 +102,11 @@ QWidget* LibraryScreen::currentPage() const {
 
 QString LibraryScreen::scanMessage() const {
     return pages_->currentWidget() == scanning_ ? scanCaption_->text() : QString();
+}
+
+void LibraryScreen::noteFamiliesChanged() {
+    families_.reset();
+    scheduleRefresh();
 }
 
 void LibraryScreen::scheduleRefresh() {
@@ -115,7 +120,9 @@ void LibraryScreen::scheduleRefresh() {
 }
 
 void LibraryScreen::refresh() {
-    const QList<PluginFamily> families = library_.displayedFamilies();
+    if (!families_)
+        families_ = library_.displayedFamilies();
+    const QList<PluginFamily> families = *families_;
     const std::optional<FavoriteReorderContext> context = LibraryLayout::reorderContext(library_, favorites_, families);
     const bool touch = TouchMode::isOn(defaults_);
     header_->setCount(int(families.size()));

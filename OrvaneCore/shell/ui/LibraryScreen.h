@@ -5,8 +5,10 @@
 // any change of the library, the favourites' sort mode or the hidden items.
 
 #include "OrvaneCore/capture/CaptureFilter.h"
+#include "OrvaneCore/model/PluginFamily.h"
 #include "OrvaneCore/shell/LibraryLayout.h"
 
+#include <QList>
 #include <QWidget>
 #include <functional>
 #include <optional>
@@ -59,6 +61,8 @@ public:
     QString scanMessage() const;
 
 private:
+    // The library's families changed: they are read again at the next refresh.
+    void noteFamiliesChanged();
     void scheduleRefresh();
 
     PluginLibrary& library_;
@@ -74,6 +78,9 @@ private:
     QWidget* scanning_;
     QLabel* scanCaption_;
     bool refreshPending_ = false;
+    // The families last read; a change of layout, card width or touch mode shows them again
+    // without asking the library.
+    std::optional<QList<PluginFamily>> families_;
 };
 
 } // namespace orvane
