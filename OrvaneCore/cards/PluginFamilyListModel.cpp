@@ -1,6 +1,7 @@
 #include "OrvaneCore/cards/PluginFamilyListModel.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace orvane {
 
@@ -14,27 +15,22 @@ bool PluginFamilyListModel::setFamilies(const QList<PluginFamily>& families) {
                           std::equal(families.cbegin(), families.cend(), families_.cbegin(),
                                      [](const PluginFamily& a, const PluginFamily& b) { return a.id == b.id; });
     if (sameRows) {
-        families_ = families;
-        if (!families_.isEmpty())
-            emit dataChanged(index(0), index(int(families_.size()) - 1));
+        // Only the rows whose family changed are told, so a keystroke that keeps every match
+        // repaints nothing.
+        const QList<PluginFamily> before = std::exchange(families_, families);
+        for (const auto& [first, last] : FamilyRows::changedRuns(before, families_))
+            emit dataChanged(index(first), index(last));
         return false;
     }
     beginResetModel();
     families_ = families;
-    rowByID_.reset();
+    rows_.forget();
     endResetModel();
     return true;
 }
 
 std::optional<int> PluginFamilyListModel::row(const QString& familyID) const {
-    if (!rowByID_) {
-        rowByID_.emplace();
-        rowByID_->reserve(families_.size());
-        for (int row = int(families_.size()) - 1; row >= 0; --row)
-            rowByID_->insert(families_.at(row).id, row); // the first row wins
-    }
-    const auto found = rowByID_->constFind(familyID);
-    return found == rowByID_->cend() ? std::nullopt : std::optional<int>(*found);
+    return rows_.row(families_, familyID);
 }
 
 int PluginFamilyListModel::rowCount(const QModelIndex& parent) const {

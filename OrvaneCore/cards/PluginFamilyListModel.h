@@ -1,13 +1,13 @@
 #pragma once
 // The families a layout lists, as an item model: one row per family, keyed by its id. The card
 // grid reads its rows from it. Setting the same list again changes nothing; the same ids in the
-// same order change the rows' data only, so views repaint what they show and keep their scroll
-// position; any other list resets the model.
+// same order change the data of the rows whose family changed, so views repaint only those and
+// keep their scroll position; any other list resets the model.
 
+#include "OrvaneCore/cards/FamilyRows.h"
 #include "OrvaneCore/model/PluginFamily.h"
 
 #include <QAbstractListModel>
-#include <QHash>
 #include <QList>
 #include <optional>
 
@@ -31,8 +31,7 @@ public:
 
 private:
     QList<PluginFamily> families_;
-    // Made at the first look-up after a reset: most lists are never searched by id.
-    mutable std::optional<QHash<QString, int>> rowByID_;
+    FamilyRows rows_;
 };
 
 } // namespace orvane

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <numeric>
+#include <utility>
 
 namespace orvane {
 
@@ -48,10 +49,12 @@ bool FamilyTableModel::setFamilies(const QList<PluginFamily>& families, bool man
         at.reserve(families.size());
         for (qsizetype i = 0; i < families.size(); ++i)
             at.insert(families[i].id, i);
-        for (PluginFamily& row : rows_)
+        QList<PluginFamily> rows = rows_;
+        for (PluginFamily& row : rows)
             row = families[at.value(row.id)];
-        if (!rows_.isEmpty())
-            emit dataChanged(index(0, 0), index(int(rows_.size()) - 1, int(columns_.size()) - 1));
+        const QList<PluginFamily> before = std::exchange(rows_, rows);
+        for (const auto& [first, last] : FamilyRows::changedRuns(before, rows_))
+            emit dataChanged(index(first, 0), index(last, int(columns_.size()) - 1));
         return false;
     }
     beginResetModel();
@@ -61,7 +64,7 @@ bool FamilyTableModel::setFamilies(const QList<PluginFamily>& families, bool man
     if (keys_.size() > 2 * listed_.size() + 1024)
         keys_.clear();
     rows_ = arranged();
-    rowByID_.reset();
+    rowsByID_.forget();
     endResetModel();
     return true;
 }
@@ -110,14 +113,7 @@ std::optional<int> FamilyTableModel::section(Column column) const {
 }
 
 std::optional<int> FamilyTableModel::row(const QString& familyID) const {
-    if (!rowByID_) {
-        rowByID_.emplace();
-        rowByID_->reserve(rows_.size());
-        for (int row = int(rows_.size()) - 1; row >= 0; --row)
-            rowByID_->insert(rows_.at(row).id, row); // the first row wins
-    }
-    const auto found = rowByID_->constFind(familyID);
-    return found == rowByID_->cend() ? std::nullopt : std::optional<int>(*found);
+    return rowsByID_.row(rows_, familyID);
 }
 
 QString FamilyTableModel::versionText(const AudioPlugin& representative) {
@@ -180,7 +176,7 @@ void FamilyTableModel::sort(int section, Qt::SortOrder order) {
     for (const QModelIndex& index : before)
         ids.append(rows_.value(index.row()).id);
     rows_ = arranged();
-    rowByID_.reset();
+    rowsByID_.forget();
     QModelIndexList after;
     for (int i = 0; i < before.size(); ++i)
         after.append(index(row(ids[i]).value_or(-1), before[i].column()));

@@ -3,8 +3,9 @@
 // a favourite-order context holds (the manual order), else sorted by name or maker with the
 // localized standard order, stably. Also the table's columns, which the view lays out and its
 // delegate paints. Setting the same list again changes nothing; the same ids in the same order
-// change the rows' data only.
+// change the data of the rows whose family changed.
 
+#include "OrvaneCore/cards/FamilyRows.h"
 #include "OrvaneCore/model/PluginFamily.h"
 #include "platform/text/LocalizedCollator.h"
 
@@ -68,8 +69,7 @@ private:
 
     QList<PluginFamily> listed_;
     QList<PluginFamily> rows_;
-    // Made at the first look-up after the rows change.
-    mutable std::optional<QHash<QString, int>> rowByID_;
+    FamilyRows rowsByID_;
     QList<ColumnSpec> columns_;
     bool manualOrder_ = false;
     Column sortColumn_ = Column::name;
