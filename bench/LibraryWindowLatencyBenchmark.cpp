@@ -46,6 +46,7 @@
 #include <QSortFilterProxyModel>
 #include <QStringListModel>
 #include <QStyledItemDelegate>
+#include <QThread>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -133,6 +134,18 @@ void settle(platform::ManualMainQueue* queue) {
         QApplication::processEvents(QEventLoop::AllEvents);
         if (queue)
             queue->runPending();
+    }
+}
+
+// Until the pictures asked for by the cases before have been decoded and delivered (nothing
+// posted for a tenth of a second), so a case does not share the processor with their decoding.
+void quiesce(platform::ManualMainQueue& queue) {
+    QElapsedTimer since;
+    since.start();
+    for (int quiet = 0; quiet < 20 && since.elapsed() < 10'000;) {
+        QApplication::processEvents(QEventLoop::AllEvents);
+        quiet = queue.runPending() == 0 ? quiet + 1 : 0;
+        QThread::msleep(5);
     }
 }
 
@@ -332,9 +345,10 @@ struct Window : ProgramSetting, orvane::testing::LibraryWindowServices {
     std::unique_ptr<PaintProbe> probe;
 };
 
-// One window for every case: it takes seconds to build.
+// One window for every case: it takes seconds to build. Each case starts at rest.
 Window& window() {
     static Window* made = new Window;
+    quiesce(made->queue);
     return *made;
 }
 Anchor& anchor() {
