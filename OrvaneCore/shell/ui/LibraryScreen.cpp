@@ -14,6 +14,7 @@
 #include "OrvaneCore/shell/ui/FamilyTableView.h"
 #include "OrvaneCore/shell/ui/LibraryEmptyStateView.h"
 #include "OrvaneCore/shell/ui/LibraryHeaderView.h"
+#include "OrvaneCore/shell/ui/UnsizedPage.h"
 #include "OrvaneCore/visuals/ThumbnailStore.h"
 #include "platform/Clock.h"
 #include "platform/OrShared.h"
@@ -82,7 +83,9 @@ LibraryScreen::LibraryScreen(PluginLibrary& library, InsertionCenter& insertion,
     pages_->addWidget(table_);
     pages_->addWidget(coverFlow_);
     pages_->addWidget(rack_);
-    pages_->addWidget(empty_);
+    // The empty state's wrapped texts would otherwise be measured at each relayout of the window.
+    emptyPage_ = new UnsizedPage(empty_);
+    pages_->addWidget(emptyPage_);
     pages_->addWidget(scanning_);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -97,7 +100,8 @@ LibraryScreen::LibraryScreen(PluginLibrary& library, InsertionCenter& insertion,
 }
 
 QWidget* LibraryScreen::currentPage() const {
-    return pages_->currentWidget();
+    QWidget* page = pages_->currentWidget();
+    return page == emptyPage_ ? empty_ : page;
 }
 
 QString LibraryScreen::scanMessage() const {
@@ -128,7 +132,7 @@ void LibraryScreen::refresh() {
     header_->setCount(int(families.size()));
     if (families.isEmpty()) {
         const bool firstScan = library_.plugins().isEmpty() && (library_.isScanning() || !library_.lastScan());
-        pages_->setCurrentWidget(firstScan ? scanning_ : static_cast<QWidget*>(empty_));
+        pages_->setCurrentWidget(firstScan ? scanning_ : static_cast<QWidget*>(emptyPage_));
         return;
     }
     switch (LibraryLayout::stored(defaults_)) {

@@ -28,6 +28,7 @@ class LibraryHeaderView;
 class PluginCardGrid;
 class PluginLibrary;
 class RackStudioView;
+class UnsizedPage;
 class VisualCaptureService;
 
 class LibraryScreen : public QWidget {
@@ -75,6 +76,7 @@ private:
     CoverFlowView* coverFlow_;
     RackStudioView* rack_;
     LibraryEmptyStateView* empty_;
+    UnsizedPage* emptyPage_;
     QWidget* scanning_;
     QLabel* scanCaption_;
     bool refreshPending_ = false;
