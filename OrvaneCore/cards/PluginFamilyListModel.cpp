@@ -1,33 +1,36 @@
 #include "OrvaneCore/cards/PluginFamilyListModel.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace orvane {
 
 PluginFamilyListModel::PluginFamilyListModel(QObject* parent) : QAbstractListModel(parent) {}
 
-void PluginFamilyListModel::setFamilies(const QList<PluginFamily>& families) {
+bool PluginFamilyListModel::setFamilies(const QList<PluginFamily>& families) {
+    // The list the model holds already (lists share their data when copied).
+    if (families.constData() == families_.constData() && families.size() == families_.size())
+        return false;
     const bool sameRows = families.size() == families_.size() &&
                           std::equal(families.cbegin(), families.cend(), families_.cbegin(),
                                      [](const PluginFamily& a, const PluginFamily& b) { return a.id == b.id; });
     if (sameRows) {
-        families_ = families;
-        if (!families_.isEmpty())
-            emit dataChanged(index(0), index(int(families_.size()) - 1));
-        return;
+        // Only the rows whose family changed are told, so a keystroke that keeps every match
+        // repaints nothing.
+        const QList<PluginFamily> before = std::exchange(families_, families);
+        for (const auto& [first, last] : FamilyRows::changedRuns(before, families_))
+            emit dataChanged(index(first), index(last));
+        return false;
     }
     beginResetModel();
     families_ = families;
-    rowByID_.clear();
-    rowByID_.reserve(families_.size());
-    for (int row = int(families_.size()) - 1; row >= 0; --row)
-        rowByID_.insert(families_.at(row).id, row); // the first row wins
+    rows_.forget();
     endResetModel();
+    return true;
 }
 
 std::optional<int> PluginFamilyListModel::row(const QString& familyID) const {
-    const auto found = rowByID_.constFind(familyID);
-    return found == rowByID_.cend() ? std::nullopt : std::optional<int>(*found);
+    return rows_.row(families_, familyID);
 }
 
 int PluginFamilyListModel::rowCount(const QModelIndex& parent) const {

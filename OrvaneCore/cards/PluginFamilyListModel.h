@@ -1,13 +1,13 @@
 #pragma once
 // The families a layout lists, as an item model: one row per family, keyed by its id. The card
-// grid and the library table read their rows from it. Setting the same ids in the same order
-// changes the rows' data only, so views repaint what they show and keep their scroll position;
-// any other list resets the model.
+// grid reads its rows from it. Setting the same list again changes nothing; the same ids in the
+// same order change the data of the rows whose family changed, so views repaint only those and
+// keep their scroll position; any other list resets the model.
 
+#include "OrvaneCore/cards/FamilyRows.h"
 #include "OrvaneCore/model/PluginFamily.h"
 
 #include <QAbstractListModel>
-#include <QHash>
 #include <QList>
 #include <optional>
 
@@ -19,7 +19,8 @@ class PluginFamilyListModel : public QAbstractListModel {
 public:
     explicit PluginFamilyListModel(QObject* parent = nullptr);
 
-    void setFamilies(const QList<PluginFamily>& families);
+    // True when the rows were reset.
+    bool setFamilies(const QList<PluginFamily>& families);
     const QList<PluginFamily>& families() const { return families_; }
     const PluginFamily& family(int row) const { return families_.at(row); }
     std::optional<int> row(const QString& familyID) const;
@@ -30,7 +31,7 @@ public:
 
 private:
     QList<PluginFamily> families_;
-    QHash<QString, int> rowByID_;
+    FamilyRows rows_;
 };
 
 } // namespace orvane

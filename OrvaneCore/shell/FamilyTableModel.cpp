@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <numeric>
+#include <utility>
 
 namespace orvane {
 
@@ -32,9 +33,12 @@ QList<FamilyTableModel::ColumnSpec> FamilyTableModel::tableColumns(bool hasConte
 FamilyTableModel::FamilyTableModel(QObject* parent)
     : QAbstractTableModel(parent), columns_(tableColumns(false, false)) {}
 
-void FamilyTableModel::setFamilies(const QList<PluginFamily>& families, bool manualOrder, bool touchMode) {
+bool FamilyTableModel::setFamilies(const QList<PluginFamily>& families, bool manualOrder, bool touchMode) {
     const QList<ColumnSpec> columns = tableColumns(manualOrder, touchMode);
     const bool sameLayout = columns == columns_ && manualOrder == manualOrder_;
+    // The list the model holds already (lists share their data when copied).
+    if (sameLayout && families.constData() == listed_.constData() && families.size() == listed_.size())
+        return false;
     const bool sameIDs = listed_.size() == families.size() &&
                          std::equal(families.cbegin(), families.cend(), listed_.cbegin(),
                                     [](const PluginFamily& a, const PluginFamily& b) { return a.id == b.id; });
@@ -45,23 +49,24 @@ void FamilyTableModel::setFamilies(const QList<PluginFamily>& families, bool man
         at.reserve(families.size());
         for (qsizetype i = 0; i < families.size(); ++i)
             at.insert(families[i].id, i);
-        for (PluginFamily& row : rows_)
+        QList<PluginFamily> rows = rows_;
+        for (PluginFamily& row : rows)
             row = families[at.value(row.id)];
-        if (!rows_.isEmpty())
-            emit dataChanged(index(0, 0), index(int(rows_.size()) - 1, int(columns_.size()) - 1));
-        return;
+        const QList<PluginFamily> before = std::exchange(rows_, rows);
+        for (const auto& [first, last] : FamilyRows::changedRuns(before, rows_))
+            emit dataChanged(index(first, 0), index(last, int(columns_.size()) - 1));
+        return false;
     }
     beginResetModel();
     listed_ = families;
     manualOrder_ = manualOrder;
     columns_ = columns;
-    keys_.clear();
+    if (keys_.size() > 2 * listed_.size() + 1024)
+        keys_.clear();
     rows_ = arranged();
-    rowByID_.clear();
-    rowByID_.reserve(rows_.size());
-    for (int row = int(rows_.size()) - 1; row >= 0; --row)
-        rowByID_.insert(rows_.at(row).id, row);
+    rowsByID_.forget();
     endResetModel();
+    return true;
 }
 
 platform::LocalizedCollator::SortKey FamilyTableModel::key(const QString& text) const {
@@ -108,8 +113,7 @@ std::optional<int> FamilyTableModel::section(Column column) const {
 }
 
 std::optional<int> FamilyTableModel::row(const QString& familyID) const {
-    const auto found = rowByID_.constFind(familyID);
-    return found == rowByID_.cend() ? std::nullopt : std::optional<int>(*found);
+    return rowsByID_.row(rows_, familyID);
 }
 
 QString FamilyTableModel::versionText(const AudioPlugin& representative) {
@@ -172,12 +176,10 @@ void FamilyTableModel::sort(int section, Qt::SortOrder order) {
     for (const QModelIndex& index : before)
         ids.append(rows_.value(index.row()).id);
     rows_ = arranged();
-    rowByID_.clear();
-    for (int row = int(rows_.size()) - 1; row >= 0; --row)
-        rowByID_.insert(rows_.at(row).id, row);
+    rowsByID_.forget();
     QModelIndexList after;
     for (int i = 0; i < before.size(); ++i)
-        after.append(index(rowByID_.value(ids[i]), before[i].column()));
+        after.append(index(row(ids[i]).value_or(-1), before[i].column()));
     changePersistentIndexList(before, after);
     emit layoutChanged();
 }

@@ -2,8 +2,10 @@
 // The library table's rows: one listed family a row, keyed by its id, in the listed order while
 // a favourite-order context holds (the manual order), else sorted by name or maker with the
 // localized standard order, stably. Also the table's columns, which the view lays out and its
-// delegate paints. Setting the same ids in the same order changes the rows' data only.
+// delegate paints. Setting the same list again changes nothing; the same ids in the same order
+// change the data of the rows whose family changed.
 
+#include "OrvaneCore/cards/FamilyRows.h"
 #include "OrvaneCore/model/PluginFamily.h"
 #include "platform/text/LocalizedCollator.h"
 
@@ -37,7 +39,8 @@ public:
     explicit FamilyTableModel(QObject* parent = nullptr);
 
     // `manualOrder`: a favourite-order context holds, so the listed order stays whatever the sort.
-    void setFamilies(const QList<PluginFamily>& families, bool manualOrder, bool touchMode);
+    // True when the rows were reset.
+    bool setFamilies(const QList<PluginFamily>& families, bool manualOrder, bool touchMode);
     const QList<ColumnSpec>& columns() const { return columns_; }
     std::optional<Column> column(int section) const;
     std::optional<int> section(Column column) const;
@@ -66,12 +69,13 @@ private:
 
     QList<PluginFamily> listed_;
     QList<PluginFamily> rows_;
-    QHash<QString, int> rowByID_;
+    FamilyRows rowsByID_;
     QList<ColumnSpec> columns_;
     bool manualOrder_ = false;
     Column sortColumn_ = Column::name;
     Qt::SortOrder sortOrder_ = Qt::AscendingOrder;
-    // One key per distinct text, made at first need and dropped at each reset.
+    // One key per distinct text, made at first need and kept across resets, so a list shown
+    // again is sorted without collating; dropped when it outgrows the lists it serves.
     mutable QHash<QString, platform::LocalizedCollator::SortKey> keys_;
 };
 

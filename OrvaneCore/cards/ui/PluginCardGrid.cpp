@@ -1,21 +1,13 @@
 #include "OrvaneCore/cards/ui/PluginCardGrid.h"
 
-#include "OrvaneCore/cards/FamilyVariantMenuItems.h"
-#include "OrvaneCore/cards/FormatMenuItems.h"
-#include "OrvaneCore/cards/HiddenBadge.h"
 #include "OrvaneCore/cards/TouchMode.h"
 #include "OrvaneCore/cards/ui/PluginCardDelegate.h"
-#include "OrvaneCore/cards/ui/PluginDrag.h"
-#include "OrvaneCore/favorites/FavoriteGroupsStore.h"
 #include "OrvaneCore/favorites/FavoritesStore.h"
-#include "OrvaneCore/insertion/InsertionCenter.h"
 #include "OrvaneCore/library/HiddenItemsStore.h"
 #include "OrvaneCore/library/PluginVariantStore.h"
 #include "OrvaneCore/looks/Palette.h"
 #include "OrvaneCore/model/PluginFormatPreference.h"
-#include "OrvaneCore/visuals/ThumbnailStore.h"
-#include "platform/OrShared.h"
-#include "platform/ui/MenuAdapter.h"
+#include "platform/MainQueue.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -31,20 +23,10 @@
 namespace orvane {
 
 PluginCardGrid::PluginCardGrid(const Collaborators& collaborators, QWidget* parent)
-    : QListView(parent), hidden_(platform::orShared(collaborators.hidden)),
-      favorites_(platform::orShared(collaborators.favorites)), groups_(platform::orShared(collaborators.groups)),
-      variants_(platform::orShared(collaborators.variants)), formats_(platform::orShared(collaborators.formats)),
-      insertion_(platform::orShared(collaborators.insertion)),
+    : QListView(parent), actions_(collaborators, *this),
       defaults_(collaborators.defaults ? *collaborators.defaults : platform::UserDefaults::standard()),
-      queue_(platform::orShared(collaborators.queue)), showMenu_(collaborators.showMenu),
-      startDrag_(collaborators.startDrag),
-      pictures_(PluginCardModel::pictureMaxPixel, platform::orShared(collaborators.thumbnails)) {
-    // The menu reaches the same stores as the cards.
-    menu_ = PluginContextMenuSource(
-        collaborators.menu, PluginContextMenuSource::viewStores(hidden_, favorites_, groups_, variants_, formats_,
-                                                                insertion_, collaborators.thumbnails));
-
-    delegate_ = new PluginCardDelegate({hidden_, favorites_, variants_}, pictures_, this);
+      pictures_(PluginCardModel::pictureMaxPixel, actions_.thumbnails()) {
+    delegate_ = new PluginCardDelegate({actions_.hidden(), actions_.favorites(), actions_.variants()}, pictures_, this);
     delegate_->setHover([this](int row) { return hover(row); });
     setItemDelegate(delegate_);
     setModel(&model_);
@@ -75,11 +57,11 @@ PluginCardGrid::PluginCardGrid(const Collaborators& collaborators, QWidget* pare
     hoverAnimation_.setEndValue(1.0);
     connect(&hoverAnimation_, &QVariantAnimation::valueChanged, viewport(), qOverload<>(&QWidget::update));
 
-    connect(&hidden_, &HiddenItemsStore::changed, this, &PluginCardGrid::scheduleRepaint);
-    connect(&favorites_, &FavoritesStore::keysChanged, this, &PluginCardGrid::scheduleRepaint);
-    connect(&variants_, &PluginVariantStore::explicitVariantsChanged, this, &PluginCardGrid::scheduleRepaint);
-    connect(&variants_, &PluginVariantStore::lastUsedChanged, this, &PluginCardGrid::scheduleRepaint);
-    connect(&formats_, &PluginFormatPreference::preferredChanged, this, &PluginCardGrid::scheduleRepaint);
+    connect(&actions_.hidden(), &HiddenItemsStore::changed, this, &PluginCardGrid::scheduleRepaint);
+    connect(&actions_.favorites(), &FavoritesStore::keysChanged, this, &PluginCardGrid::scheduleRepaint);
+    connect(&actions_.variants(), &PluginVariantStore::explicitVariantsChanged, this, &PluginCardGrid::scheduleRepaint);
+    connect(&actions_.variants(), &PluginVariantStore::lastUsedChanged, this, &PluginCardGrid::scheduleRepaint);
+    connect(&actions_.formats(), &PluginFormatPreference::preferredChanged, this, &PluginCardGrid::scheduleRepaint);
     connect(&pictures_, &CardPictures::pictureChanged, this, [this](const QString& key) {
         const auto row = delegate_->paintedRows().constFind(key);
         if (row != delegate_->paintedRows().cend())
@@ -91,16 +73,12 @@ PluginCardGrid::PluginCardGrid(const Collaborators& collaborators, QWidget* pare
 PluginCardGrid::~PluginCardGrid() = default;
 
 void PluginCardGrid::setFamilies(const QList<PluginFamily>& families) {
-    const bool reset = families.size() != model_.rowCount() ||
-                       !std::equal(families.cbegin(), families.cend(), model_.families().cbegin(),
-                                   [](const PluginFamily& a, const PluginFamily& b) { return a.id == b.id; });
-    if (reset) {
-        press_.reset();
-        hoveredRow_.reset();
-        leavingRow_.reset();
-        delegate_->forgetPaintedRows();
-    }
-    model_.setFamilies(families);
+    if (!model_.setFamilies(families))
+        return;
+    press_.reset();
+    hoveredRow_.reset();
+    leavingRow_.reset();
+    delegate_->forgetPaintedRows();
 }
 
 void PluginCardGrid::setReorderContext(const std::optional<FavoriteReorderContext>& context) {
@@ -201,7 +179,7 @@ void PluginCardGrid::mouseMoveEvent(QMouseEvent* event) {
     if (press.part != PluginCardView::Part::card && press.part != PluginCardView::Part::userMark)
         return;
     if (const std::optional<PluginCardView> pressed = card(press.row))
-        drag(*pressed);
+        actions_.drag(pressed->model().representative);
 }
 
 void PluginCardGrid::mouseReleaseEvent(QMouseEvent* event) {
@@ -235,29 +213,24 @@ void PluginCardGrid::click(int row, PluginCardView::Part part) {
             model.star.action();
         break;
     case Part::arrowUp:
-        model.arrows.move(-1, favorites_, groups_);
+        actions_.move(model.arrows, -1);
         break;
     case Part::arrowDown:
-        model.arrows.move(1, favorites_, groups_);
+        actions_.move(model.arrows, 1);
         break;
     case Part::hiddenBadge:
-        if (model.hiddenReason) {
-            HiddenBadge{.plugin = model.representative, .reason = *model.hiddenReason, .family = model.family}.click(
-                hidden_);
-        }
+        if (model.hiddenReason)
+            actions_.clickHiddenBadge(model.representative, *model.hiddenReason, model.family);
         break;
     case Part::variantPicker:
-    case Part::formatPicker: {
-        const QList<platform::MenuItem> items =
-            part == Part::variantPicker ? FamilyVariantMenuItems::items(model.family, variants_, formats_, insertion_)
-                                        : FormatMenuItems::items(model.family, variants_, formats_, insertion_);
-        const QRectF picker = view->partRect(part);
-        openMenu(items, viewport()->mapToGlobal(QPoint(qRound(picker.left()), qCeil(picker.bottom()))));
+    case Part::formatPicker:
+        actions_.openPicker(part == Part::variantPicker ? PluginViewActions::Picker::variant
+                                                        : PluginViewActions::Picker::format,
+                            model.family, view->partRect(part), *viewport());
         break;
-    }
     case Part::card:
     case Part::userMark:
-        insertion_.insert(model.representative);
+        actions_.insert(model.representative);
         break;
     case Part::arrows:
     case Part::none:
@@ -271,22 +244,7 @@ void PluginCardGrid::contextMenuEvent(QContextMenuEvent* event) {
     if (!found || found->second.hit(event->pos()) == PluginCardView::Part::none)
         return;
     const PluginCardModel& model = found->second.model();
-    openMenu(menu_(model.representative, model.family), event->globalPos());
-}
-
-void PluginCardGrid::openMenu(const QList<platform::MenuItem>& items, const QPoint& global) {
-    if (items.isEmpty())
-        return;
-    if (showMenu_) {
-        showMenu_(items, global);
-        return;
-    }
-    platform::MenuAdapter::popup(items, global, this);
-}
-
-void PluginCardGrid::drag(const PluginCardView& card) {
-    const AudioPlugin& plugin = card.model().representative;
-    PluginDrag::start(*this, plugin, startDrag_);
+    actions_.openContextMenu(model.representative, model.family, event->globalPos());
 }
 
 void PluginCardGrid::leaveEvent(QEvent* event) {
@@ -345,7 +303,7 @@ void PluginCardGrid::scheduleRepaint() {
     if (repaintPending_)
         return;
     repaintPending_ = true;
-    queue_.post([self = QPointer<PluginCardGrid>(this)] {
+    actions_.queue().post([self = QPointer<PluginCardGrid>(this)] {
         if (!self)
             return;
         self->repaintPending_ = false;

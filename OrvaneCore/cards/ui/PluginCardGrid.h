@@ -8,54 +8,25 @@
 #include "OrvaneCore/cards/CardGridMetrics.h"
 #include "OrvaneCore/cards/CardPictures.h"
 #include "OrvaneCore/cards/FavoriteReorderContext.h"
-#include "OrvaneCore/cards/PluginContextMenu.h"
 #include "OrvaneCore/cards/PluginFamilyListModel.h"
 #include "OrvaneCore/cards/ui/PluginCardView.h"
-#include "OrvaneCore/cards/ui/PluginContextMenuSource.h"
-#include "platform/MainQueue.h"
-#include "platform/MenuItem.h"
+#include "OrvaneCore/cards/ui/PluginViewActions.h"
 #include "platform/UserDefaults.h"
 
 #include <QListView>
-#include <QPixmap>
 #include <QPoint>
 #include <QVariantAnimation>
-#include <functional>
 #include <optional>
 
 namespace orvane {
 
-class FavoriteGroupsStore;
-class FavoritesStore;
-class HiddenItemsStore;
-class InsertionCenter;
 class PluginCardDelegate;
-class PluginFormatPreference;
-class PluginVariantStore;
-class ThumbnailStore;
 
 class PluginCardGrid : public QListView {
     Q_OBJECT
 
 public:
-    // A null member or an unset function stands for the shared instance or the widgets' own way.
-    struct Collaborators {
-        HiddenItemsStore* hidden = nullptr;
-        FavoritesStore* favorites = nullptr;
-        FavoriteGroupsStore* groups = nullptr;
-        PluginVariantStore* variants = nullptr;
-        PluginFormatPreference* formats = nullptr;
-        ThumbnailStore* thumbnails = nullptr;
-        InsertionCenter* insertion = nullptr;
-        const platform::UserDefaults* defaults = nullptr;
-        platform::MainQueue* queue = nullptr;
-        // What the context menu acts through; its stores default to the ones above.
-        PluginContextMenu::Collaborators menu{};
-        // Pops a menu up at a global position; a QMenu by default.
-        std::function<void(const QList<platform::MenuItem>&, const QPoint&)> showMenu{};
-        // Drags a text with a picture; a QDrag by default.
-        std::function<void(const QString&, const QPixmap&)> startDrag{};
-    };
+    using Collaborators = PluginViewActions::Collaborators;
 
     explicit PluginCardGrid(const Collaborators& collaborators, QWidget* parent = nullptr);
     ~PluginCardGrid() override;
@@ -101,22 +72,11 @@ private:
     void layOutCells();
     void setHoveredRow(std::optional<int> row);
     void click(int row, PluginCardView::Part part);
-    void openMenu(const QList<platform::MenuItem>& items, const QPoint& global);
-    void drag(const PluginCardView& card);
     // One viewport repaint per turn of the main queue, whatever the number of store changes.
     void scheduleRepaint();
 
-    HiddenItemsStore& hidden_;
-    FavoritesStore& favorites_;
-    FavoriteGroupsStore& groups_;
-    PluginVariantStore& variants_;
-    PluginFormatPreference& formats_;
-    InsertionCenter& insertion_;
+    PluginViewActions actions_;
     const platform::UserDefaults& defaults_;
-    platform::MainQueue& queue_;
-    PluginContextMenuSource menu_;
-    std::function<void(const QList<platform::MenuItem>&, const QPoint&)> showMenu_;
-    std::function<void(const QString&, const QPixmap&)> startDrag_;
 
     PluginFamilyListModel model_;
     CardPictures pictures_;

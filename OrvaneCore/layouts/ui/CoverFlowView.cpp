@@ -124,6 +124,10 @@ CoverFlowMetrics CoverFlowView::metrics() const {
 }
 
 void CoverFlowView::setFamilies(const QList<PluginFamily>& families) {
+    // The list shown already (lists share their data when copied), as on a switch back here.
+    const QList<PluginFamily>& shown = model_.families();
+    if (families.constData() == shown.constData() && families.size() == shown.size())
+        return;
     model_.setFamilies(families);
     captionFamilyID_.clear();
     rebuildCaption();

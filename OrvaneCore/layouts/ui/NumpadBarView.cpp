@@ -125,6 +125,15 @@ void NumpadBarView::refreshSwitch() {
 }
 
 void NumpadBarView::refresh() {
+    QList<NumpadSlotTile> tiles;
+    Shown shown{.touchMode = TouchMode::isOn(defaults_), .assigned = {}};
+    for (int digit : NumpadSlotsStore::digits()) {
+        tiles.append(NumpadSlotTile(digit, store_, library_));
+        shown.assigned.append({tiles.last().slot(), tiles.last().plugin()});
+    }
+    if (shown_ == shown)
+        return;
+    shown_ = std::move(shown);
     // Later: a tile may be running the drop or the click that brought this refresh.
     for (NumpadSlotTileView* tile : std::as_const(tiles_)) {
         tileRow_->removeWidget(tile);
@@ -133,7 +142,7 @@ void NumpadBarView::refresh() {
     }
     tiles_.clear();
 
-    const NumpadBarLook look = NumpadBarLook::of(style_, TouchMode::isOn(defaults_));
+    const NumpadBarLook look = NumpadBarLook::of(style_, shown_->touchMode);
     tileRow_->setSpacing(int(look.tileSpacing));
     // An open tile menu may outlive the bar.
     const NumpadSlotTile::Insert insert = [self = QPointer<NumpadBarView>(this)](int digit) {
@@ -144,9 +153,9 @@ void NumpadBarView::refresh() {
             willInsert = [activate = self->onActivate_](const AudioPlugin&) { activate(); };
         self->insertSlot_(digit, willInsert);
     };
-    for (int digit : NumpadSlotsStore::digits()) {
-        auto* tile = new NumpadSlotTileView(NumpadSlotTile(digit, store_, library_), look,
-                                            {store_, library_, favorites_, thumbnails_, insert, dawName_}, this);
+    for (const NumpadSlotTile& slot : std::as_const(tiles)) {
+        auto* tile =
+            new NumpadSlotTileView(slot, look, {store_, library_, favorites_, thumbnails_, insert, dawName_}, this);
         tileRow_->addWidget(tile, 1);
         tiles_ << tile;
     }

@@ -1,14 +1,18 @@
 #pragma once
 // The number-pad bar: a header with the label (and, in the regular style, the hint and the
-// global hot-key switch) over ten tiles 1…9, 0 sharing the width. Made again whenever the slots,
-// the library or the switch change; the host calls refresh() when "touchMode" changes.
+// global hot-key switch) over ten tiles 1…9, 0 sharing the width. The tiles are made again
+// whenever a slot or the plug-in it names changes; the host calls refresh() when "touchMode"
+// changes.
 
+#include "OrvaneCore/favorites/NumpadSlot.h"
 #include "OrvaneCore/layouts/NumpadBarLook.h"
 #include "OrvaneCore/model/AudioPlugin.h"
 
 #include <QList>
 #include <QWidget>
 #include <functional>
+#include <optional>
+#include <utility>
 
 class QCheckBox;
 class QHBoxLayout;
@@ -58,7 +62,8 @@ public:
     QLabel* warningLabel() const { return warning_; }
 
 public slots:
-    // Reads the slots, the library and "touchMode" again and makes the tiles anew.
+    // Reads the slots, the library and "touchMode" again and makes the tiles anew when any
+    // slot, its plug-in or the mode changed.
     void refresh();
 
 private:
@@ -78,6 +83,13 @@ private:
     QCheckBox* globalSwitch_ = nullptr;
     QLabel* warning_ = nullptr;
     QList<NumpadSlotTileView*> tiles_;
+    // What the tiles show: most library changes (a keystroke in the search) leave it alike.
+    struct Shown {
+        bool touchMode;
+        QList<std::pair<std::optional<NumpadSlot>, std::optional<AudioPlugin>>> assigned;
+        bool operator==(const Shown&) const = default;
+    };
+    std::optional<Shown> shown_;
 };
 
 } // namespace orvane

@@ -46,6 +46,10 @@ RackStudioView::RackStudioView(Collaborators collaborators, QWidget* parent)
 RackStudioView::~RackStudioView() = default;
 
 void RackStudioView::setFamilies(const QList<PluginFamily>& families) {
+    // The list shown already (lists share their data when copied), as on a switch back to the rack.
+    const QList<PluginFamily>& shown = selection_.families();
+    if (families.constData() == shown.constData() && families.size() == shown.size())
+        return;
     selection_.setFamilies(families);
     updateScrollRange();
     relayout(true);

@@ -1,19 +1,9 @@
 #include "OrvaneCore/shell/ui/FamilyTableView.h"
 
-#include "OrvaneCore/cards/FamilyVariantMenuItems.h"
-#include "OrvaneCore/cards/FormatMenuItems.h"
-#include "OrvaneCore/cards/HiddenBadge.h"
-#include "OrvaneCore/cards/ui/PluginDrag.h"
-#include "OrvaneCore/favorites/FavoriteGroupsStore.h"
 #include "OrvaneCore/favorites/FavoritesStore.h"
-#include "OrvaneCore/insertion/InsertionCenter.h"
 #include "OrvaneCore/library/HiddenItemsStore.h"
-#include "OrvaneCore/library/PluginVariantStore.h"
-#include "OrvaneCore/model/PluginFormatPreference.h"
 #include "OrvaneCore/shell/ui/FamilyTableDelegate.h"
-#include "OrvaneCore/visuals/ThumbnailStore.h"
-#include "platform/OrShared.h"
-#include "platform/ui/MenuAdapter.h"
+#include "platform/MainQueue.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -29,18 +19,10 @@
 namespace orvane {
 
 FamilyTableView::FamilyTableView(const Collaborators& collaborators, QWidget* parent)
-    : QTableView(parent), hidden_(platform::orShared(collaborators.hidden)),
-      favorites_(platform::orShared(collaborators.favorites)), groups_(platform::orShared(collaborators.groups)),
-      variants_(platform::orShared(collaborators.variants)), formats_(platform::orShared(collaborators.formats)),
-      insertion_(platform::orShared(collaborators.insertion)), queue_(platform::orShared(collaborators.queue)),
-      showMenu_(collaborators.showMenu), startDrag_(collaborators.startDrag),
-      smallPictures_(120, platform::orShared(collaborators.thumbnails)),
-      largePictures_(200, platform::orShared(collaborators.thumbnails)) {
-    // The menu reaches the same stores as the rows.
-    menu_ = PluginContextMenuSource(
-        collaborators.menu, PluginContextMenuSource::viewStores(hidden_, favorites_, groups_, variants_, formats_,
-                                                                insertion_, collaborators.thumbnails));
-    delegate_ = new FamilyTableDelegate(hidden_, favorites_, variants_, smallPictures_, largePictures_, this);
+    : QTableView(parent), actions_(collaborators, *this), smallPictures_(120, actions_.thumbnails()),
+      largePictures_(200, actions_.thumbnails()) {
+    delegate_ = new FamilyTableDelegate(actions_.hidden(), actions_.favorites(), actions_.variants(), smallPictures_,
+                                        largePictures_, this);
     setItemDelegate(delegate_);
     setModel(&model_);
     setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -71,8 +53,8 @@ FamilyTableView::FamilyTableView(const Collaborators& collaborators, QWidget* pa
         if (section != model_.section(FamilyTableModel::Column::name))
             fitNameColumn();
     });
-    connect(&hidden_, &HiddenItemsStore::changed, viewport(), qOverload<>(&QWidget::update));
-    connect(&favorites_, &FavoritesStore::keysChanged, viewport(), qOverload<>(&QWidget::update));
+    connect(&actions_.hidden(), &HiddenItemsStore::changed, viewport(), qOverload<>(&QWidget::update));
+    connect(&actions_.favorites(), &FavoritesStore::keysChanged, viewport(), qOverload<>(&QWidget::update));
     connect(&smallPictures_, &CardPictures::pictureChanged, viewport(), qOverload<>(&QWidget::update));
     connect(&largePictures_, &CardPictures::pictureChanged, viewport(), qOverload<>(&QWidget::update));
     applyColumns();
@@ -91,12 +73,8 @@ void FamilyTableView::setFamilies(const QList<PluginFamily>& families,
     context_ = context;
     delegate_->setReorderContext(context);
     delegate_->setTouchMode(touchMode);
-    int resets = 0;
-    const QMetaObject::Connection counting =
-        connect(&model_, &QAbstractItemModel::modelReset, this, [&resets] { ++resets; });
-    model_.setFamilies(families, context.has_value(), touchMode);
-    disconnect(counting);
-    if (resets == 0 && wasTouch == touchMode) {
+    const bool reset = model_.setFamilies(families, context.has_value(), touchMode);
+    if (!reset && wasTouch == touchMode) {
         viewport()->update();
         return;
     }
@@ -171,7 +149,7 @@ void FamilyTableView::updateGeometries() {
 
 void FamilyTableView::insertRow(int row) {
     if (row >= 0 && row < model_.rowCount())
-        insertion_.insert(model_.family(row).representative());
+        actions_.insert(model_.family(row).representative());
 }
 
 void FamilyTableView::mousePressEvent(QMouseEvent* event) {
@@ -190,22 +168,21 @@ void FamilyTableView::mousePressEvent(QMouseEvent* event) {
             return;
         case Part::arrowUp:
         case Part::arrowDown:
-            delegate_->arrows(family).move(part == Part::arrowUp ? -1 : 1, favorites_, groups_);
+            actions_.move(delegate_->arrows(family), part == Part::arrowUp ? -1 : 1);
             [[fallthrough]];
         case Part::arrows:
             event->accept();
             return;
         case Part::variantPicker:
         case Part::formatPicker:
-            openMenu(part == Part::variantPicker
-                         ? FamilyVariantMenuItems::items(family, variants_, formats_, insertion_)
-                         : FormatMenuItems::items(family, variants_, formats_, insertion_),
-                     viewport()->mapToGlobal(QPoint(qRound(rect.left()), qCeil(rect.bottom()))));
+            actions_.openPicker(part == Part::variantPicker ? PluginViewActions::Picker::variant
+                                                            : PluginViewActions::Picker::format,
+                                family, rect, *viewport());
             event->accept();
             return;
         case Part::hiddenBadge:
-            if (const auto reason = hidden_.hiddenReasonForFamily(family.variants))
-                HiddenBadge{.plugin = family.representative(), .reason = *reason, .family = family}.click(hidden_);
+            if (const auto reason = actions_.hidden().hiddenReasonForFamily(family.variants))
+                actions_.clickHiddenBadge(family.representative(), *reason, family);
             event->accept();
             return;
         case Part::none:
@@ -218,7 +195,7 @@ void FamilyTableView::mousePressEvent(QMouseEvent* event) {
         selectionModel()->selectedRows().size() == 1) {
         // A tap inserts once; the selection empties afterwards so the next tap is a change again.
         insertRow(index.row());
-        queue_.post([self = QPointer<FamilyTableView>(this)] {
+        actions_.queue().post([self = QPointer<FamilyTableView>(this)] {
             if (self)
                 self->clearSelection();
         });
@@ -234,7 +211,7 @@ void FamilyTableView::mouseMoveEvent(QMouseEvent* event) {
         return;
     const AudioPlugin plugin = model_.family(dragStart_->first).representative();
     dragStart_.reset();
-    PluginDrag::start(*this, plugin, startDrag_);
+    actions_.drag(plugin);
 }
 
 void FamilyTableView::mouseReleaseEvent(QMouseEvent* event) {
@@ -268,17 +245,7 @@ void FamilyTableView::contextMenuEvent(QContextMenuEvent* event) {
     if (!index.isValid())
         return;
     const PluginFamily& family = model_.family(index.row());
-    openMenu(menu_(family.representative(), family), event->globalPos());
-}
-
-void FamilyTableView::openMenu(const QList<platform::MenuItem>& items, const QPoint& global) {
-    if (items.isEmpty())
-        return;
-    if (showMenu_) {
-        showMenu_(items, global);
-        return;
-    }
-    platform::MenuAdapter::popup(items, global, this);
+    actions_.openContextMenu(family.representative(), family, event->globalPos());
 }
 
 } // namespace orvane

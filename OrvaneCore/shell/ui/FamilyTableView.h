@@ -7,46 +7,22 @@
 
 #include "OrvaneCore/cards/CardPictures.h"
 #include "OrvaneCore/cards/FavoriteReorderContext.h"
-#include "OrvaneCore/cards/PluginContextMenu.h"
-#include "OrvaneCore/cards/ui/PluginContextMenuSource.h"
+#include "OrvaneCore/cards/ui/PluginViewActions.h"
 #include "OrvaneCore/shell/FamilyTableModel.h"
-#include "platform/MainQueue.h"
-#include "platform/MenuItem.h"
 
-#include <QPixmap>
 #include <QTableView>
-#include <functional>
 #include <optional>
 
 namespace orvane {
 
 class FamilyTableDelegate;
-class FavoriteGroupsStore;
-class FavoritesStore;
-class HiddenItemsStore;
-class InsertionCenter;
-class PluginFormatPreference;
-class PluginVariantStore;
-class ThumbnailStore;
 
 class FamilyTableView : public QTableView {
     Q_OBJECT
 
 public:
-    // A null member or an unset function stands for the shared instance or the widgets' own way.
-    struct Collaborators {
-        HiddenItemsStore* hidden = nullptr;
-        FavoritesStore* favorites = nullptr;
-        FavoriteGroupsStore* groups = nullptr;
-        PluginVariantStore* variants = nullptr;
-        PluginFormatPreference* formats = nullptr;
-        ThumbnailStore* thumbnails = nullptr;
-        InsertionCenter* insertion = nullptr;
-        platform::MainQueue* queue = nullptr;
-        PluginContextMenu::Collaborators menu{};
-        std::function<void(const QList<platform::MenuItem>&, const QPoint&)> showMenu{};
-        std::function<void(const QString&, const QPixmap&)> startDrag{};
-    };
+    // Its `defaults` are unused: the table is told its touch mode.
+    using Collaborators = PluginViewActions::Collaborators;
 
     explicit FamilyTableView(const Collaborators& collaborators, QWidget* parent = nullptr);
     ~FamilyTableView() override;
@@ -72,18 +48,8 @@ private:
     // narrower table scrolls sideways.
     void fitNameColumn();
     void applyColumns();
-    void openMenu(const QList<platform::MenuItem>& items, const QPoint& global);
 
-    HiddenItemsStore& hidden_;
-    FavoritesStore& favorites_;
-    FavoriteGroupsStore& groups_;
-    PluginVariantStore& variants_;
-    PluginFormatPreference& formats_;
-    InsertionCenter& insertion_;
-    platform::MainQueue& queue_;
-    PluginContextMenuSource menu_;
-    std::function<void(const QList<platform::MenuItem>&, const QPoint&)> showMenu_;
-    std::function<void(const QString&, const QPixmap&)> startDrag_;
+    PluginViewActions actions_;
     FamilyTableModel model_;
     CardPictures smallPictures_;
     CardPictures largePictures_;

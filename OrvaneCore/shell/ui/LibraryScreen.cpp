@@ -15,6 +15,7 @@
 #include "OrvaneCore/shell/ui/FamilyTableView.h"
 #include "OrvaneCore/shell/ui/LibraryEmptyStateView.h"
 #include "OrvaneCore/shell/ui/LibraryHeaderView.h"
+#include "OrvaneCore/shell/ui/UnsizedPage.h"
 #include "OrvaneCore/visuals/ThumbnailStore.h"
 #include "platform/Clock.h"
 #include "platform/OrShared.h"
@@ -83,7 +84,9 @@ LibraryScreen::LibraryScreen(PluginLibrary& library, InsertionCenter& insertion,
     pages_->addWidget(table_);
     pages_->addWidget(coverFlow_);
     pages_->addWidget(rack_);
-    pages_->addWidget(empty_);
+    // The empty state's wrapped texts would otherwise be measured at each relayout of the window.
+    emptyPage_ = new UnsizedPage(empty_);
+    pages_->addWidget(emptyPage_);
     pages_->addWidget(scanning_);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -91,18 +94,24 @@ LibraryScreen::LibraryScreen(PluginLibrary& library, InsertionCenter& insertion,
     column->addWidget(header_);
     column->addWidget(pages_, 1);
 
-    connect(&library_, &PluginLibrary::changed, this, &LibraryScreen::scheduleRefresh);
-    connect(&favorites_, &FavoritesStore::sortModeChanged, this, &LibraryScreen::scheduleRefresh);
-    connect(&favorites_, &FavoritesStore::orderedKeysChanged, this, &LibraryScreen::scheduleRefresh);
+    connect(&library_, &PluginLibrary::changed, this, &LibraryScreen::noteFamiliesChanged);
+    connect(&favorites_, &FavoritesStore::sortModeChanged, this, &LibraryScreen::noteFamiliesChanged);
+    connect(&favorites_, &FavoritesStore::orderedKeysChanged, this, &LibraryScreen::noteFamiliesChanged);
     refresh();
 }
 
 QWidget* LibraryScreen::currentPage() const {
-    return pages_->currentWidget();
+    QWidget* page = pages_->currentWidget();
+    return page == emptyPage_ ? empty_ : page;
 }
 
 QString LibraryScreen::scanMessage() const {
     return pages_->currentWidget() == scanning_ ? scanCaption_->text() : QString();
+}
+
+void LibraryScreen::noteFamiliesChanged() {
+    families_.reset();
+    scheduleRefresh();
 }
 
 void LibraryScreen::scheduleRefresh() {
@@ -116,13 +125,15 @@ void LibraryScreen::scheduleRefresh() {
 }
 
 void LibraryScreen::refresh() {
-    const QList<PluginFamily> families = library_.displayedFamilies();
+    if (!families_)
+        families_ = library_.displayedFamilies();
+    const QList<PluginFamily> families = *families_;
     const std::optional<FavoriteReorderContext> context = LibraryLayout::reorderContext(library_, favorites_, families);
     const bool touch = TouchMode::isOn(defaults_);
     header_->setCount(int(families.size()));
     if (families.isEmpty()) {
         const bool firstScan = library_.plugins().isEmpty() && (library_.isScanning() || !library_.lastScan());
-        pages_->setCurrentWidget(firstScan ? scanning_ : static_cast<QWidget*>(empty_));
+        pages_->setCurrentWidget(firstScan ? scanning_ : static_cast<QWidget*>(emptyPage_));
         return;
     }
     switch (LibraryLayout::stored(defaults_)) {

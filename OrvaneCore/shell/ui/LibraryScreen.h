@@ -5,8 +5,10 @@
 // any change of the library, the favourites' sort mode or the hidden items.
 
 #include "OrvaneCore/library/CaptureFilter.h"
+#include "OrvaneCore/model/PluginFamily.h"
 #include "OrvaneCore/shell/LibraryLayout.h"
 
+#include <QList>
 #include <QWidget>
 #include <functional>
 #include <optional>
@@ -26,6 +28,7 @@ class LibraryHeaderView;
 class PluginCardGrid;
 class PluginLibrary;
 class RackStudioView;
+class UnsizedPage;
 class VisualCaptureService;
 
 class LibraryScreen : public QWidget {
@@ -59,6 +62,8 @@ public:
     QString scanMessage() const;
 
 private:
+    // The library's families changed: they are read again at the next refresh.
+    void noteFamiliesChanged();
     void scheduleRefresh();
 
     PluginLibrary& library_;
@@ -71,9 +76,13 @@ private:
     CoverFlowView* coverFlow_;
     RackStudioView* rack_;
     LibraryEmptyStateView* empty_;
+    UnsizedPage* emptyPage_;
     QWidget* scanning_;
     QLabel* scanCaption_;
     bool refreshPending_ = false;
+    // The families last read; a change of layout, card width or touch mode shows them again
+    // without asking the library.
+    std::optional<QList<PluginFamily>> families_;
 };
 
 } // namespace orvane

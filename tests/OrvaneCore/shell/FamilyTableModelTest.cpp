@@ -75,9 +75,15 @@ TEST_F(FamilyTableModelTest, TheSameRowsChangeTheirDataWithoutAReset) {
     int changes = 0;
     QObject::connect(&model, &QAbstractItemModel::modelReset, [&] { ++resets; });
     QObject::connect(&model, &QAbstractItemModel::dataChanged, [&] { ++changes; });
-    model.setFamilies(listed, false, false);
+    // The list it holds already: nothing to tell.
+    EXPECT_FALSE(model.setFamilies(listed, false, false));
+    EXPECT_EQ(changes, 0);
+    // The same ids with new data.
+    const QList<PluginFamily> renewed{only({maker(plug("A", F::au, "a"), "Beta")}), listed[1]};
+    EXPECT_FALSE(model.setFamilies(renewed, false, false));
     EXPECT_EQ(resets, 0);
     EXPECT_EQ(changes, 1);
+    EXPECT_EQ(column(Column::manufacturer).first(), "Beta");
     model.setFamilies({listed[1]}, false, false);
     EXPECT_EQ(resets, 1);
     EXPECT_EQ(model.row(listed[1].id), 0);

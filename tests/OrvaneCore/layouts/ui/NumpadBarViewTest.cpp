@@ -115,6 +115,19 @@ TEST_F(NumpadBarViewTest, TenTilesInKeypadOrderFollowTheStore) {
     QApplication::processEvents(); // the old tiles go
 }
 
+// A library change that leaves every slot's plug-in as it was (a search) keeps the tiles; one
+// that takes a slot's plug-in away makes them again.
+TEST_F(NumpadBarViewTest, TheTilesAreMadeAgainOnlyWhenASlotsPlugInChanges) {
+    auto view = bar(NumpadBarStyle::regular);
+    const QList<NumpadSlotTileView*> first = view->tiles();
+    library.setSearchText("bass");
+    EXPECT_EQ(view->tiles(), first);
+    library.setScannedPlugins({plug("Bass", F::au, "bass")});
+    EXPECT_NE(view->tiles(), first);
+    EXPECT_EQ(tile(*view, 2).tile().state(), NumpadSlotTile::State::missing);
+    QApplication::processEvents(); // the old tiles go
+}
+
 TEST_F(NumpadBarViewTest, AClickInsertsAFoundTileAndTheCompactBarActivatesFirst) {
     auto regular = bar(NumpadBarStyle::regular);
     for (int digit : {2, 3, 5})

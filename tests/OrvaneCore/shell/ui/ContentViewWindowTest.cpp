@@ -1,9 +1,11 @@
 #include "OrvaneCore/shell/ui/ContentViewWindow.h"
 #include "OrvaneCore/capture/ui/CaptureSheet.h"
 #include "OrvaneCore/cards/ui/FilterRowView.h"
+#include "OrvaneCore/cards/ui/PluginCardGrid.h"
 #include "OrvaneCore/cards/ui/SidebarView.h"
 #include "OrvaneCore/layouts/ui/ChainsView.h"
 #include "OrvaneCore/model/Orvane.h"
+#include "OrvaneCore/shell/ui/FamilyTableView.h"
 #include "OrvaneCore/shell/ui/InsertionStatusBar.h"
 #include "OrvaneCore/shell/ui/LibraryHeaderView.h"
 #include "OrvaneCore/shell/ui/LibraryScreen.h"
@@ -145,6 +147,25 @@ TEST_F(ContentViewWindowTest, SearchFieldBothWays) {
     library.resetFilters();
     settle();
     EXPECT_EQ(window->searchField().text(), "");
+}
+
+// A layout switch shows the families the library lists now, the search typed just before it
+// included, and every layout shows the same ones.
+TEST_F(ContentViewWindowTest, ALayoutSwitchShowsTheLibraryAsItIsNow) {
+    library.setScannedPlugins({plug("Pad", "Acme"), plug("Piano", "Acme"), plug("Verb", "Beta")});
+    auto window = makeWindow();
+    LibraryScreen& screen = window->libraryBody();
+    ASSERT_EQ(screen.grid().families().rowCount(), 3);
+    QTest::keyClicks(&window->searchField(), "pa");
+    window->layoutButtons()[1]->click(); // before the screen's own refresh
+    ASSERT_EQ(screen.table().table().rowCount(), 1);
+    EXPECT_EQ(screen.table().table().family(0).displayName(), "Pad");
+    settle();
+    library.setSearchText(QString());
+    window->layoutButtons()[0]->click();
+    EXPECT_EQ(screen.grid().families().rowCount(), 3);
+    window->layoutButtons()[1]->click();
+    EXPECT_EQ(screen.table().table().rowCount(), 3);
 }
 
 TEST_F(ContentViewWindowTest, SheetFollowsTheRequestAndClosingDismissesIt) {
