@@ -466,7 +466,10 @@ LogicScene SimulatedLogic::scene() const {
         } else if (open.kind == ExtraWindow::mixer) {
             window.title = project_.name + QStringLiteral(" - Mixer");
             window.utility = false;
-        } else if (open.kind == ExtraWindow::transparent) {
+        } else if (open.kind == ExtraWindow::palette) {
+            window.title = QStringLiteral("Palette");
+        } else {
+            window.title = QStringLiteral("Transparente");
             window.opacity = 0;
         }
         scene.windows.append(window);
@@ -523,23 +526,6 @@ void SimulatedLogic::openPluginWindowLocked(const QString& plugin) {
     }
     std::rotate(windows_.begin(), open, open + 1);
     record(QStringLiteral("raise %1").arg(plugin));
-}
-
-void SimulatedLogic::closePluginWindow(const QString& plugin) {
-    std::lock_guard lock(mutex_);
-    const auto open = std::find_if(windows_.begin(), windows_.end(),
-                                   [&](const OpenWindow& window) { return window.plugin == plugin; });
-    if (open == windows_.end())
-        return;
-    if (const NodePtr window = nodes_.value(QStringLiteral("window/%1").arg(open->number)))
-        window->removeFromParent();
-    for (auto named = nodes_.begin(); named != nodes_.end();)
-        named = named.key() == QStringLiteral("window/%1").arg(open->number) ||
-                        named.key().startsWith(QStringLiteral("window/%1/").arg(open->number))
-                    ? nodes_.erase(named)
-                    : std::next(named);
-    windows_.erase(open);
-    record(QStringLiteral("close %1").arg(plugin));
 }
 
 void SimulatedLogic::showWindow(ExtraWindow kind) {

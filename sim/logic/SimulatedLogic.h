@@ -85,7 +85,6 @@ public:
     // Opens `plugin`'s window in front (brings it to the front when open), as its slot's « open »
     // button does.
     void openPluginWindow(const QString& plugin);
-    void closePluginWindow(const QString& plugin);
     void showWindow(ExtraWindow window);
 
     // What its windows show now, at its elements' frames.

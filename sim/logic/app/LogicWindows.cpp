@@ -61,8 +61,12 @@ void LogicWindows::refresh() {
     if (frontmost_ != scene_.frontmost) {
         frontmost_ = scene_.frontmost;
         // Coming to the front raises its window above the others, as activation does on macOS.
-        if (scene_.frontmost)
+        if (scene_.frontmost) {
             WindowPlacement::raise(*main_);
+            // Its other windows stay above the main one, back to front.
+            for (auto shown = scene_.windows.crbegin(); shown != scene_.windows.crend(); ++shown)
+                WindowPlacement::raise(*others_.at(shown->number));
+        }
         WindowPlacement::publishFront(scene_.frontmost ? main_.get() : nullptr);
     }
 }

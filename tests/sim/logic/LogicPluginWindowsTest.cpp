@@ -165,7 +165,7 @@ TEST_F(LogicWindowsFoundTest, TheFinderTakesThePluginWindowCroppedAndPassesOverL
     const QStringList report = finder.logicWindowReport();
     // The window at opacity 0 is not listed.
     ASSERT_EQ(report.size(), 5) << report.join('\n').toStdString();
-    EXPECT_EQ(report[0], "n°103, 140×90, niveau 3 — ignorée : trop petite (minimum 150×100)");
+    EXPECT_EQ(report[0], "n°103, 140×90, niveau 3, « Palette » — ignorée : trop petite (minimum 150×100)");
     EXPECT_EQ(report[1], "n°102, 560×380, niveau 3, « Channel EQ » — RETENUE");
     EXPECT_TRUE(report[2].endsWith("« Démo - Mixer » — ignorée : une autre fenêtre est plus en avant"))
         << report[2].toStdString();
