@@ -68,21 +68,17 @@ LogicWindowFinder::LogicWindowFinder(const platform::WindowList& list, LogicProc
     : list_(list), logicProcess_(std::move(logicProcess)), accessibility_(accessibility), capture_(capture),
       permission_(permission), clock_(clock), queue_(queue) {}
 
-QList<LogicWindow> LogicWindowFinder::logicWindows(const QList<QVariantMap>& entries) const {
+QList<LogicWindow> LogicWindowFinder::logicWindows() const {
     const auto pid = logicProcess_();
     if (!pid)
         return {};
     QList<LogicWindow> windows;
-    for (const QVariantMap& info : entries) {
+    for (const QVariantMap& info : list_.onScreenWindows()) {
         const auto entry = WindowEntry::parse(info);
         if (entry && entry->ownerPID == *pid)
             windows.append(LogicWindow::fromEntry(*entry));
     }
     return windows;
-}
-
-QList<LogicWindow> LogicWindowFinder::logicWindows() const {
-    return logicWindows(list_.onScreenWindows());
 }
 
 QList<LogicWindow> LogicWindowFinder::candidateLogicWindows(const QSet<quint32>& passOver) const {

@@ -20,7 +20,6 @@
 #include <QRectF>
 #include <QSet>
 #include <QStringList>
-#include <QVariantMap>
 #include <chrono>
 #include <functional>
 #include <optional>
@@ -76,8 +75,6 @@ public:
                                                         const QSet<quint32>& passOver = {});
 
 private:
-    QList<LogicWindow> logicWindows(const QList<QVariantMap>& entries) const;
-
     const platform::WindowList& list_;
     LogicProcess logicProcess_;
     platform::ax::Accessibility& accessibility_;

@@ -552,10 +552,9 @@ void SimulatedLogic::openWindow(const QString& plugin, ExtraWindow kind, const L
     const quint32 number = nextWindowNumber_++;
     const QString handle = QStringLiteral("window/%1").arg(number);
     const NodePtr window = make(handle, QStringLiteral("AXWindow"), frame);
-    window->set(QStringLiteral("AXSubrole"),
-                plugin.isEmpty() && kind != ExtraWindow::palette && kind != ExtraWindow::transparent
-                    ? "AXStandardWindow"
-                    : "AXFloatingWindow");
+    // Logic's plug-in windows are standard windows to the accessibility tree, though they float.
+    const bool floating = plugin.isEmpty() && (kind == ExtraWindow::palette || kind == ExtraWindow::transparent);
+    window->set(QStringLiteral("AXSubrole"), floating ? "AXFloatingWindow" : "AXStandardWindow");
     if (!plugin.isEmpty()) {
         window->set(QStringLiteral("AXTitle"), plugin);
         constexpr double headerBand = 40;
