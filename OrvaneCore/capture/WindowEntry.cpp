@@ -3,6 +3,7 @@
 #include "platform/WindowList.h"
 
 #include <QMetaType>
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -33,12 +34,32 @@ std::optional<double> numeric(const QVariant& value) {
     }
 }
 
-// A whole number within [low, high] (32-bit ranges, which a double holds exactly).
-std::optional<qint64> integer(const QVariant& value, qint64 low, qint64 high) {
+// A whole number of any numeric type, saturated into 64 bits; none for a fraction or a non-number.
+std::optional<qint64> whole(const QVariant& value) {
+    switch (value.typeId()) {
+    case QMetaType::ULongLong:
+    case QMetaType::ULong:
+        return qint64(std::min(value.toULongLong(), quint64(std::numeric_limits<qint64>::max())));
+    case QMetaType::LongLong:
+    case QMetaType::Long:
+        return value.toLongLong();
+    default:
+        break;
+    }
     const auto real = numeric(value);
-    if (!real || std::trunc(*real) != *real || *real < double(low) || *real > double(high))
+    if (!real || std::trunc(*real) != *real)
         return std::nullopt;
+    // 2^63 is the first double past qint64.
+    constexpr double limit = 9223372036854775808.0;
+    if (*real >= limit)
+        return std::numeric_limits<qint64>::max();
+    if (*real < -limit)
+        return std::numeric_limits<qint64>::min();
     return qint64(*real);
+}
+
+template <typename T> T saturated(qint64 value) {
+    return T(std::clamp<qint64>(value, std::numeric_limits<T>::min(), std::numeric_limits<T>::max()));
 }
 
 std::optional<QRectF> rect(const QVariant& value) {
@@ -49,7 +70,8 @@ std::optional<QRectF> rect(const QVariant& value) {
     const auto y = numeric(bounds.value(QStringLiteral("Y")));
     const auto width = numeric(bounds.value(QStringLiteral("Width")));
     const auto height = numeric(bounds.value(QStringLiteral("Height")));
-    if (!x || !y || !width || !height)
+    // A negative origin is a window partly off the screen; a negative extent is no window.
+    if (!x || !y || !width || !height || *width < 0 || *height < 0)
         return std::nullopt;
     return QRectF(*x, *y, *width, *height);
 }
@@ -61,23 +83,22 @@ std::optional<QString> text(const QVariant& value) {
 } // namespace
 
 std::optional<WindowEntry> WindowEntry::parse(const QVariantMap& entry) {
-    const auto windowNumber = integer(entry.value(WindowList::numberKey), 0, std::numeric_limits<quint32>::max());
-    const auto pid = integer(entry.value(WindowList::ownerPidKey), std::numeric_limits<qint32>::min(),
-                             std::numeric_limits<qint32>::max());
+    const auto number = whole(entry.value(WindowList::numberKey));
+    const auto pid = whole(entry.value(WindowList::ownerPidKey));
     const auto frame = rect(entry.value(WindowList::boundsKey));
-    if (!windowNumber || !pid || !frame)
+    // A number out of range would name another window if brought in: it names none.
+    if (!number || *number < 0 || *number > qint64(std::numeric_limits<quint32>::max()) || !pid || !frame)
         return std::nullopt;
     if (const auto alpha = numeric(entry.value(WindowList::alphaKey)); alpha && *alpha <= invisibleAlpha)
         return std::nullopt;
 
     WindowEntry window;
-    window.number = quint32(*windowNumber);
-    window.ownerPID = qint32(*pid);
+    window.number = quint32(*number);
+    window.ownerPID = saturated<qint32>(*pid);
     window.ownerName = text(entry.value(WindowList::ownerNameKey));
     window.bounds = *frame;
-    window.layer =
-        int(integer(entry.value(WindowList::layerKey), std::numeric_limits<int>::min(), std::numeric_limits<int>::max())
-                .value_or(0));
+    const auto layer = whole(entry.value(WindowList::layerKey));
+    window.layer = layer ? saturated<int>(*layer) : 0;
     window.title = text(entry.value(WindowList::nameKey)).value_or(QString());
     return window;
 }

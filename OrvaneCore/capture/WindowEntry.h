@@ -1,7 +1,8 @@
 #pragma once
 // One entry of the on-screen window list, read as outside input: a value of the wrong type counts
-// as absent, and an entry without a usable number, owner or bounds, or all but transparent, is no
-// window at all. Both editions' window finders read the list through it.
+// as absent, whole numbers out of range saturate, and an entry without a 32-bit number, an integer
+// owner or finite bounds of no negative extent, or all but transparent, is no window at all. Both
+// editions' window finders read the list through it.
 
 #include <QRectF>
 #include <QString>

@@ -28,6 +28,60 @@ std::optional<Language> preferredLanguage(const QString& home) {
     return std::nullopt;
 }
 
+std::optional<qint64> wholeNumber(const QString& text) {
+    bool ok = false;
+    const qint64 value = text.toLongLong(&ok);
+    return ok && value >= 0 ? std::optional<qint64>(value) : std::nullopt;
+}
+
+// "Channel EQ=delay:500,size:620x420,footer"; none for anything else.
+std::optional<std::pair<QString, LogicPluginLook>> lookOf(const QString& text) {
+    const qsizetype equals = text.lastIndexOf(u'=');
+    if (equals <= 0)
+        return std::nullopt;
+    LogicPluginLook look;
+    for (const QString& item : text.mid(equals + 1).split(u',', Qt::SkipEmptyParts)) {
+        const QString name = item.section(u':', 0, 0);
+        const QString value = item.section(u':', 1);
+        if (item == QLatin1String("now")) {
+            look.opening = LogicPluginLook::Opening::atOnce;
+        } else if (item == QLatin1String("button")) {
+            look.opening = LogicPluginLook::Opening::onOpenButton;
+        } else if (item == QLatin1String("footer")) {
+            look.footer = true;
+        } else if (name == QLatin1String("delay") && wholeNumber(value)) {
+            look.opening = LogicPluginLook::Opening::afterDelay;
+            look.delay = std::chrono::milliseconds(*wholeNumber(value));
+        } else if (name == QLatin1String("black") && value == QLatin1String("always")) {
+            look.blackFor = LogicPluginLook::always;
+        } else if (name == QLatin1String("black") && wholeNumber(value)) {
+            look.blackFor = std::chrono::milliseconds(*wholeNumber(value));
+        } else if (name == QLatin1String("size")) {
+            const auto width = wholeNumber(value.section(u'x', 0, 0));
+            const auto height = wholeNumber(value.section(u'x', 1));
+            if (!width || !height || *width < 1 || *height < 1 || *width > 4000 || *height > 4000)
+                return std::nullopt;
+            look.size = QSizeF(double(*width), double(*height));
+        } else {
+            return std::nullopt;
+        }
+    }
+    return std::pair(text.left(equals), look);
+}
+
+std::optional<SimulatedLogic::ExtraWindow> windowOf(const QString& text) {
+    using Window = SimulatedLogic::ExtraWindow;
+    if (text == QLatin1String("second-project"))
+        return Window::secondProject;
+    if (text == QLatin1String("mixer"))
+        return Window::mixer;
+    if (text == QLatin1String("palette"))
+        return Window::palette;
+    if (text == QLatin1String("transparent"))
+        return Window::transparent;
+    return std::nullopt;
+}
+
 } // namespace
 
 std::optional<LogicOptions> LogicOptions::parse(const QStringList& arguments, const QString& home,
@@ -35,18 +89,40 @@ std::optional<LogicOptions> LogicOptions::parse(const QStringList& arguments, co
     QString projectPath;
     QString languageCode;
     QString stateFile;
+    LogicOptions options;
     for (qsizetype index = 0; index < arguments.size(); ++index) {
         const QString& name = arguments[index];
+        const bool repeated = name == QLatin1String("--plugin-look") || name == QLatin1String("--window");
         QString* value = name == QLatin1String("--project")      ? &projectPath
                          : name == QLatin1String("--language")   ? &languageCode
                          : name == QLatin1String("--state-file") ? &stateFile
                                                                  : nullptr;
-        if (!value || index + 1 == arguments.size() || arguments[index + 1].isEmpty()) {
+        if ((!value && !repeated) || index + 1 == arguments.size() || arguments[index + 1].isEmpty()) {
             if (error)
-                *error = value ? name + QStringLiteral(" needs a value") : QStringLiteral("unknown argument ") + name;
+                *error = value || repeated ? name + QStringLiteral(" needs a value")
+                                           : QStringLiteral("unknown argument ") + name;
             return std::nullopt;
         }
-        *value = arguments[++index];
+        const QString& given = arguments[++index];
+        if (value) {
+            *value = given;
+        } else if (name == QLatin1String("--window")) {
+            const auto window = windowOf(given);
+            if (!window) {
+                if (error)
+                    *error = QStringLiteral("--window: expected second-project, mixer, palette or transparent");
+                return std::nullopt;
+            }
+            options.windows.append(*window);
+        } else {
+            auto look = lookOf(given);
+            if (!look) {
+                if (error)
+                    *error = QStringLiteral("--plugin-look: expected <name>=<items>, not ") + given;
+                return std::nullopt;
+            }
+            options.looks.insert(look->first, look->second);
+        }
     }
     std::optional<Language> language;
     if (!languageCode.isEmpty()) {
@@ -61,7 +137,6 @@ std::optional<LogicOptions> LogicOptions::parse(const QStringList& arguments, co
         language = preferredLanguage(home);
     if (!language)
         language = languageOf(systemLocale);
-    LogicOptions options;
     options.stateFile = stateFile;
     if (projectPath.isEmpty()) {
         options.project = LogicProject::demo();

@@ -1,8 +1,14 @@
 #pragma once
 // How the simulated Logic program was asked to start: the project it opens (a file, else the
-// French demo), the interface language and where it keeps its state for the tests that watch it.
+// French demo), the interface language, where it keeps its state for the tests that watch it, how
+// plug-in windows show and which other windows it shows.
 
+#include "sim/logic/LogicPluginLook.h"
 #include "sim/logic/LogicProject.h"
+#include "sim/logic/SimulatedLogic.h"
+
+#include <QHash>
+#include <QList>
 
 #include <QString>
 #include <QStringList>
@@ -16,10 +22,14 @@ public:
     LogicProject project;
     // Where the project is written after each change; empty for nowhere.
     QString stateFile;
+    QHash<QString, LogicPluginLook> looks;
+    QList<SimulatedLogic::ExtraWindow> windows;
 
     // From the program's arguments (without its name): `--project <json>`, `--language <code>`,
-    // `--state-file <path>`. The language is `--language`, else the first of the five in
-    // AppleLanguages of Logic's preferences under `home`, else `systemLocale`'s ("fr_FR"), else
+    // `--state-file <path>`, and any number of `--plugin-look <name>=<items>` (items joined by ",":
+    // "now", "delay:<ms>" or "button" for when it opens, "size:<w>x<h>", "footer", "black:<ms>" or
+    // "black:always") and `--window second-project|mixer|palette|transparent`. The language is `--language`, else the
+    // first of the five in AppleLanguages of Logic's preferences under `home`, else `systemLocale`'s ("fr_FR"), else
     // English. None, with `error` saying why, for an unknown argument or a bad project.
     static std::optional<LogicOptions> parse(const QStringList& arguments, const QString& home,
                                              const QString& systemLocale, QString* error);

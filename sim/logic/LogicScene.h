@@ -1,7 +1,8 @@
 #pragma once
-// What the simulated Logic's windows show at one moment: the main window's parts, the open menus
-// and the dialog, each at its element's frame in screen coordinates, so that what is drawn lies
-// where the accessibility tree says. Made by SimulatedLogic::scene(), drawn by its program.
+// What the simulated Logic's windows show at one moment: the main window's parts, the open menus,
+// the dialog and the other windows (plug-in windows, a second project, the Mixer, a palette), each at its element's
+// frame in screen coordinates, so that what is drawn lies where the accessibility tree says. Made by
+// SimulatedLogic::scene(), drawn by its program.
 
 #include "sim/logic/LogicProject.h"
 
@@ -77,6 +78,29 @@ struct LogicScene {
         bool operator==(const Dialog&) const = default;
     };
 
+    // A window beside the main one: a plug-in's floating window (Logic's header band, the
+    // plug-in's view, for some a footer) or one of Logic's own.
+    struct Window {
+        // Its number in process (a fake window list's); the program's are the X server's.
+        quint32 number = 0;
+        QRectF frame;
+        QString title;
+        // Floats above the others (a utility window), as plug-in windows and palettes do.
+        bool utility = false;
+        double opacity = 1;
+        // The plug-in shown; empty for Logic's own windows.
+        QString plugin;
+        QRectF header;
+        QRectF view;
+        std::optional<QRectF> footer;
+        // Still loading: all black.
+        bool black = false;
+        bool operator==(const Window&) const = default;
+    };
+
+    // The main window's number in process.
+    static constexpr quint32 mainWindowNumber = 1;
+
     QRectF mainWindow;
     QString title;
     QRectF closeButton;
@@ -96,6 +120,8 @@ struct LogicScene {
     // The open menus, outermost first.
     QList<Menu> menus;
     std::optional<Dialog> dialog;
+    // Front to back; all above the main window.
+    QList<Window> windows;
     bool frontmost = false;
 
     bool operator==(const LogicScene&) const = default;

@@ -98,7 +98,11 @@ SimulatedLogic::SimulatedLogic(LogicProject project, qint32 pid, platform::Clock
     root->setGetter(QStringLiteral("AXWindows"), [this](const Node&) -> std::optional<Value> {
         std::lock_guard lock(mutex_);
         Value::List windows;
-        for (const QString& handle : {QStringLiteral("dialog"), QStringLiteral("window/main")})
+        QStringList handles{QStringLiteral("dialog")};
+        for (const OpenWindow& open : windows_)
+            handles << QStringLiteral("window/%1").arg(open.number);
+        handles << QStringLiteral("window/main");
+        for (const QString& handle : std::as_const(handles))
             if (const NodePtr window = node(handle))
                 windows.push_back(window->element());
         return Value(std::move(windows));
@@ -446,8 +450,133 @@ LogicScene SimulatedLogic::scene() const {
                                        QLatin1String(button) == QLatin1String("dialog/ok")});
         scene.dialog = dialog;
     }
+    for (const OpenWindow& open : windows_) {
+        LogicScene::Window window{open.number, open.frame, {}, true, 1, open.plugin, {}, {}, {}, false};
+        if (!open.plugin.isEmpty()) {
+            window.title = open.plugin;
+            const QString prefix = QStringLiteral("window/%1/").arg(open.number);
+            window.header = frame(prefix + QStringLiteral("header"));
+            window.view = frame(prefix + QStringLiteral("view"));
+            if (open.look.footer)
+                window.footer = frame(prefix + QStringLiteral("footer"));
+            window.black = open.look.blackFor && clock_.now() - open.opened < *open.look.blackFor;
+        } else if (open.kind == ExtraWindow::secondProject) {
+            window.title = QStringLiteral("Autre.logicx - ") + text(Text::tracks);
+            window.utility = false;
+        } else if (open.kind == ExtraWindow::mixer) {
+            window.title = project_.name + QStringLiteral(" - Mixer");
+            window.utility = false;
+        } else if (open.kind == ExtraWindow::palette) {
+            window.title = QStringLiteral("Palette");
+        } else {
+            window.title = QStringLiteral("Transparente");
+            window.opacity = 0;
+        }
+        scene.windows.append(window);
+    }
     scene.frontmost = frontmost_ && !quit_;
     return scene;
+}
+
+void SimulatedLogic::setPluginLook(const QString& plugin, const LogicPluginLook& look) {
+    std::lock_guard lock(mutex_);
+    looks_.insert(plugin, look);
+}
+
+bool SimulatedLogic::insertPlugin(const QString& slot, const QString& plugin) {
+    std::lock_guard lock(mutex_);
+    LogicProject::Track* track = project_.track(project_.selected);
+    if (!track || !nodes_.contains(slot))
+        return false;
+    const QString prefix = QStringLiteral("inspector/strip/");
+    const QString place = slot.mid(prefix.size());
+    if (place == QLatin1String("instrument")) {
+        track->strip.instrument = plugin;
+    } else {
+        const qsizetype slash = place.indexOf(u'/');
+        QStringList& list = place.startsWith(QLatin1String("midiFx/")) ? track->strip.midiFx : track->strip.audioFx;
+        const qsizetype index = place.mid(slash + 1).toLongLong();
+        if (index < list.size())
+            list[index] = plugin;
+        else
+            list.append(plugin);
+    }
+    record(QStringLiteral("insert %1 %2").arg(slot, plugin));
+    buildStrip();
+    changed();
+    const LogicPluginLook look = looks_.value(plugin);
+    if (look.opening == LogicPluginLook::Opening::atOnce)
+        openPluginWindowLocked(plugin);
+    else if (look.opening == LogicPluginLook::Opening::afterDelay)
+        reactions_.emplace(clock_.now() + look.delay, [this, plugin] { openPluginWindowLocked(plugin); });
+    return true;
+}
+
+void SimulatedLogic::openPluginWindow(const QString& plugin) {
+    std::lock_guard lock(mutex_);
+    openPluginWindowLocked(plugin);
+}
+
+void SimulatedLogic::openPluginWindowLocked(const QString& plugin) {
+    const auto open = std::find_if(windows_.begin(), windows_.end(),
+                                   [&](const OpenWindow& window) { return window.plugin == plugin; });
+    if (open == windows_.end()) {
+        openWindow(plugin, ExtraWindow::palette, looks_.value(plugin));
+        return;
+    }
+    std::rotate(windows_.begin(), open, open + 1);
+    record(QStringLiteral("raise %1").arg(plugin));
+}
+
+void SimulatedLogic::showWindow(ExtraWindow kind) {
+    std::lock_guard lock(mutex_);
+    openWindow({}, kind, {});
+}
+
+void SimulatedLogic::openWindow(const QString& plugin, ExtraWindow kind, const LogicPluginLook& look) {
+    const QRectF main = project_.mainWindow;
+    // Each new window a little lower and to the right of the one before.
+    const double shift = 28.0 * double(windows_.size());
+    QRectF frame;
+    if (!plugin.isEmpty())
+        frame = QRectF(QPointF(main.left() + 220 + shift, main.top() + 140 + shift), look.size);
+    else if (kind == ExtraWindow::secondProject)
+        frame = QRectF(main.left() + 120 + shift, main.top() + 80 + shift, 1000, 640);
+    else if (kind == ExtraWindow::mixer)
+        frame = QRectF(main.left() + 60 + shift, main.top() + 420 + shift, 1300, 520);
+    else if (kind == ExtraWindow::palette)
+        frame = QRectF(main.left() + 300 + shift, main.top() + 300 + shift, 140, 90);
+    else
+        frame = QRectF(main.left() + 500 + shift, main.top() + 200 + shift, 400, 300);
+
+    const quint32 number = nextWindowNumber_++;
+    const QString handle = QStringLiteral("window/%1").arg(number);
+    const NodePtr window = make(handle, QStringLiteral("AXWindow"), frame);
+    // Logic's plug-in windows are standard windows to the accessibility tree, though they float.
+    const bool floating = plugin.isEmpty() && (kind == ExtraWindow::palette || kind == ExtraWindow::transparent);
+    window->set(QStringLiteral("AXSubrole"), floating ? "AXFloatingWindow" : "AXStandardWindow");
+    if (!plugin.isEmpty()) {
+        window->set(QStringLiteral("AXTitle"), plugin);
+        constexpr double headerBand = 40;
+        constexpr double footerBand = 24;
+        const double footer = look.footer ? footerBand : 0;
+        window->addChild(make(handle + QStringLiteral("/header"), QStringLiteral("AXGroup"),
+                              QRectF(frame.left(), frame.top(), frame.width(), headerBand)));
+        window
+            ->addChild(make(
+                handle + QStringLiteral("/view"), QStringLiteral("AXGroup"),
+                QRectF(frame.left(), frame.top() + headerBand, frame.width(), frame.height() - headerBand - footer)))
+            ->set(QStringLiteral("AXDescription"), plugin);
+        if (look.footer)
+            window->addChild(make(handle + QStringLiteral("/footer"), QStringLiteral("AXGroup"),
+                                  QRectF(frame.left(), frame.bottom() - footerBand, frame.width(), footerBand)));
+    }
+    application_->root()->addChild(window);
+    windows_.insert(windows_.begin(), OpenWindow{number, plugin, kind, look, frame, clock_.now()});
+    // Drawn again once its view has loaded.
+    if (look.blackFor && *look.blackFor != LogicPluginLook::always)
+        reactions_.emplace(clock_.now() + *look.blackFor, [this] { ++revision_; });
+    record(plugin.isEmpty() ? QStringLiteral("show window %1").arg(number) : QStringLiteral("open %1").arg(plugin));
 }
 
 QString SimulatedLogic::text(Text text) const {
@@ -778,9 +907,12 @@ void SimulatedLogic::buildStrip() {
                 make(partHandle, QString::fromLatin1(part.role),
                      QRectF(slotFrame.left() + part.x, slotFrame.top(), part.width, slotFrame.height()));
             control->set(QStringLiteral("AXDescription"), text(part.text));
-            if (part.text == Text::open)
+            if (part.text == Text::open) {
                 control->set(QStringLiteral("AXTitle"), plugin);
-            addAction(partHandle, QStringLiteral("AXPress"), [] {});
+                addAction(partHandle, QStringLiteral("AXPress"), [this, plugin] { openPluginWindowLocked(plugin); });
+            } else {
+                addAction(partHandle, QStringLiteral("AXPress"), [] {});
+            }
             group->addChild(control);
         }
         return strip->addChild(group);

@@ -16,6 +16,7 @@
 #include "platform/Clock.h"
 #include "platform/InputReceiver.h"
 #include "platform/ax/Error.h"
+#include "sim/logic/LogicPluginLook.h"
 #include "sim/logic/LogicProject.h"
 #include "sim/logic/LogicScene.h"
 
@@ -63,6 +64,28 @@ public:
     // How long a pressed menu takes to open (300 ms by default) and a key to take effect (none).
     void setMenuDelay(Duration delay);
     void setKeyLatency(Duration latency);
+
+    // Logic's own windows beside the main one, shown on request.
+    enum class ExtraWindow {
+        secondProject, // another project's main window, titled "….logicx"
+        mixer,
+        palette,     // 140 × 90, floating
+        transparent, // a floating window at opacity 0
+    };
+
+    // Plug-in windows begin at this number in process.
+    static constexpr quint32 firstWindowNumber = 100;
+
+    // How `plugin`'s window shows from its next insertion on; the default look otherwise.
+    void setPluginLook(const QString& plugin, const LogicPluginLook& look);
+    // Loads `plugin` in the selected strip's slot `slot` ("inspector/strip/instrument",
+    // "…/audioFx/<i>", "…/midiFx/<i>"), as Logic's slot menu does, and opens its window as its look
+    // says. False when the strip has no such slot.
+    bool insertPlugin(const QString& slot, const QString& plugin);
+    // Opens `plugin`'s window in front (brings it to the front when open), as its slot's « open »
+    // button does.
+    void openPluginWindow(const QString& plugin);
+    void showWindow(ExtraWindow window);
 
     // What its windows show now, at its elements' frames.
     LogicScene scene() const;
@@ -141,6 +164,9 @@ private:
     void buildStrip();
     void buildBrowser();
     void refreshUndo();
+    // Opens a window in front of the others; `plugin` empty for one of Logic's own.
+    void openWindow(const QString& plugin, ExtraWindow kind, const LogicPluginLook& look);
+    void openPluginWindowLocked(const QString& plugin);
 
     void pressMenuOwner(const QString& owner);
     void openMenu(const QString& owner);
@@ -182,6 +208,18 @@ private:
     QHash<QString, platform::ax::Error> refusals_;
     QStringList log_;
     QString dialogMessage_;
+    struct OpenWindow {
+        quint32 number = 0;
+        QString plugin;
+        ExtraWindow kind = ExtraWindow::palette;
+        LogicPluginLook look;
+        QRectF frame;
+        platform::Clock::TimePoint opened;
+    };
+    QHash<QString, LogicPluginLook> looks_;
+    // Front to back.
+    std::vector<OpenWindow> windows_;
+    quint32 nextWindowNumber_ = firstWindowNumber;
     std::atomic<quint64> revision_{0};
     std::function<void(const LogicProject&)> onChange_;
 };

@@ -2,8 +2,8 @@
 
 #include "platform/MacKeyCodes.h"
 #include "sim/app/WindowPlacement.h"
+#include "sim/logic/LogicPainter.h"
 #include "sim/logic/SimulatedLogic.h"
-#include "sim/logic/app/LogicPainter.h"
 #include "sim/logic/app/LogicWindows.h"
 
 #include <QCloseEvent>
@@ -36,6 +36,12 @@ void LogicWindow::paintEvent(QPaintEvent*) {
         frame = scene.menus[index_].frame;
     else if (layer_ == Layer::dialog && scene.dialog)
         frame = scene.dialog->frame;
+    const LogicScene::Window* other = nullptr;
+    for (const LogicScene::Window& window : scene.windows)
+        if (layer_ == Layer::other && window.number == quint32(index_))
+            other = &window;
+    if (other)
+        frame = other->frame;
     QPainter painter(this);
     if (frame.isEmpty()) {
         painter.fillRect(rect(), Qt::black);
@@ -48,6 +54,8 @@ void LogicWindow::paintEvent(QPaintEvent*) {
         LogicPainter::paintMainWindow(painter, scene);
     else if (layer_ == Layer::menu)
         LogicPainter::paintMenu(painter, scene.menus[index_]);
+    else if (other)
+        LogicPainter::paintWindow(painter, *other);
     else
         LogicPainter::paintDialog(painter, *scene.dialog);
     for (const QPointF& mark : windows_.marks())

@@ -1,5 +1,6 @@
 #pragma once
-// One of the simulated Logic's windows: the main window, an open menu or the dialog, painted from
+// One of the simulated Logic's windows: the main window, an open menu, the dialog or another
+// window (a plug-in's, a second project's, the Mixer, a palette), painted from
 // the scene in screen coordinates. The user's clicks and keys take the path posted ones take
 // (Logic's InputReceiver); the main window reports where a window manager moved it.
 
@@ -16,9 +17,9 @@ class LogicWindow : public QWidget {
     Q_OBJECT
 
 public:
-    enum class Layer { main, menu, dialog };
+    enum class Layer { main, menu, dialog, other };
 
-    // `index`: which open menu, outermost first.
+    // `index`: which open menu, outermost first; for another window, its number in the scene.
     LogicWindow(SimulatedLogic& logic, const LogicWindows& windows, Layer layer, int index = 0);
 
 protected:

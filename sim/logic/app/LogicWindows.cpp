@@ -61,10 +61,42 @@ void LogicWindows::refresh() {
     if (frontmost_ != scene_.frontmost) {
         frontmost_ = scene_.frontmost;
         // Coming to the front raises its window above the others, as activation does on macOS.
-        if (scene_.frontmost)
+        if (scene_.frontmost) {
             WindowPlacement::raise(*main_);
+            // Its other windows stay above the main one, back to front.
+            for (auto shown = scene_.windows.crbegin(); shown != scene_.windows.crend(); ++shown)
+                WindowPlacement::raise(*others_.at(shown->number));
+        }
         WindowPlacement::publishFront(scene_.frontmost ? main_.get() : nullptr);
     }
+}
+
+void LogicWindows::placeOthers() {
+    std::map<quint32, std::unique_ptr<LogicWindow>> kept;
+    // Back to front, so that each new window shows above those before it.
+    for (auto shown = scene_.windows.crbegin(); shown != scene_.windows.crend(); ++shown) {
+        auto found = others_.find(shown->number);
+        std::unique_ptr<LogicWindow> window;
+        if (found != others_.end()) {
+            window = std::move(found->second);
+        } else {
+            window = std::make_unique<LogicWindow>(logic_, *this, Layer::other, int(shown->number));
+            // A utility window floats above the main window, as Logic's plug-in windows do.
+            if (shown->utility)
+                window->setWindowFlags(Qt::Tool | Qt::WindowStaysOnTopHint);
+            window->setWindowTitle(shown->title);
+            window->setWindowOpacity(shown->opacity);
+        }
+        WindowPlacement::showMain(*window, shown->frame.toRect());
+        window->update();
+        kept.emplace(shown->number, std::move(window));
+    }
+    others_ = std::move(kept);
+    const std::optional<quint32> front =
+        scene_.windows.isEmpty() ? std::nullopt : std::optional<quint32>(scene_.windows.first().number);
+    if (front && front != frontOther_)
+        WindowPlacement::raise(*others_.at(*front));
+    frontOther_ = front;
 }
 
 void LogicWindows::place() {
@@ -78,6 +110,7 @@ void LogicWindows::place() {
         WindowPlacement::showFloating(*menus_[size_t(index)], scene_.menus[index].frame.toRect());
         menus_[size_t(index)]->update();
     }
+    placeOthers();
     if (!scene_.dialog) {
         dialog_.reset();
         return;

@@ -1,5 +1,6 @@
 #pragma once
-// The simulated Logic's windows: its main window, one for each open menu and one for the dialog,
+// The simulated Logic's windows: its main window, one for each open menu, one for the dialog and
+// one for each other window (plug-in windows float as utility windows, at their opacity),
 // drawn from its scene whenever that changes, at the scene's frames. Runs the simulation's due
 // reactions on a short timer, so menus open in time while nobody asks, names the main window on
 // the root while Logic is in front (without a window manager) and ends the program once Logic has
@@ -13,6 +14,7 @@
 #include <QPointF>
 #include <QTimer>
 
+#include <map>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -43,6 +45,7 @@ public:
 private:
     void refresh();
     void place();
+    void placeOthers();
 
     SimulatedLogic& logic_;
     LogicScene scene_;
@@ -51,6 +54,9 @@ private:
     std::unique_ptr<LogicWindow> main_;
     std::vector<std::unique_ptr<LogicWindow>> menus_;
     std::unique_ptr<LogicWindow> dialog_;
+    // By their number in the scene.
+    std::map<quint32, std::unique_ptr<LogicWindow>> others_;
+    std::optional<quint32> frontOther_;
     struct Mark {
         QPointF point;
         QElapsedTimer age;

@@ -1,7 +1,7 @@
 // The simulated Logic Pro as a program: it opens its project, draws its windows, serves Logic's
 // accessibility tree and input over its per-user socket, says "logic ready <pid>" once serving,
-// writes its state after each change when asked, answers "activate" on its single-instance socket,
-// and quits in order on SIGTERM or SIGINT, leaving a picture of its main window when asked.
+// writes its state after each change when asked, shows its plug-in windows as asked, answers "activate" on its
+// single-instance socket, and quits in order on SIGTERM or SIGINT, leaving a picture of its main window when asked.
 
 #include "platform/AtomicFile.h"
 #include "platform/Clock.h"
@@ -29,6 +29,10 @@ int main(int argc, char** argv) {
         return 2;
     }
     sim::logic::SimulatedLogic logic(options->project, qint32(getpid()), platform::Clock::shared());
+    for (auto look = options->looks.cbegin(); look != options->looks.cend(); ++look)
+        logic.setPluginLook(look.key(), look.value());
+    for (const auto window : options->windows)
+        logic.showWindow(window);
     if (!options->stateFile.isEmpty()) {
         const QString path = options->stateFile;
         const auto write = [path](const sim::logic::LogicProject& project) {

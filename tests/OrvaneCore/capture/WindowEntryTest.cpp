@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace orvane {
 namespace {
 
@@ -52,6 +54,15 @@ TEST(WindowEntryTest, EntriesThatGiveNoWindow) {
         {"alpha 0.005", with(WindowList::alphaKey, 0.005)},
         {"alpha 0.01", with(WindowList::alphaKey, 0.01)},
         {"alpha 0", with(WindowList::alphaKey, 0)},
+        {"fractional pid", with(WindowList::ownerPidKey, 4310.5)},
+        {"NaN in the bounds",
+         with(WindowList::boundsKey, QVariantMap{{"X", qQNaN()}, {"Y", 0}, {"Width", 640}, {"Height", 420}})},
+        {"infinite width",
+         with(WindowList::boundsKey, QVariantMap{{"X", 0}, {"Y", 0}, {"Width", qInf()}, {"Height", 420}})},
+        {"negative width",
+         with(WindowList::boundsKey, QVariantMap{{"X", 0}, {"Y", 0}, {"Width", -1}, {"Height", 420}})},
+        {"negative height",
+         with(WindowList::boundsKey, QVariantMap{{"X", 0}, {"Y", 0}, {"Width", 640}, {"Height", -0.5}})},
     };
     for (const auto& c : cases)
         EXPECT_FALSE(WindowEntry::parse(c.entry)) << c.label;
@@ -93,6 +104,26 @@ TEST(WindowEntryTest, WholeNumbersOfAnyNumericTypeAreRead) {
     EXPECT_EQ(parsed->number, 8121u);
     EXPECT_EQ(parsed->ownerPID, 4310);
     EXPECT_EQ(parsed->layer, -20);
+}
+
+TEST(WindowEntryTest, OutOfRangeIntegersSaturateAndANegativeOriginStands) {
+    QVariantMap entry = with(WindowList::ownerPidKey, qint64(1) << 40);
+    entry.insert(WindowList::layerKey, -1e300);
+    entry.insert(WindowList::numberKey, quint64(0xFFFFFFFFu));
+    entry.insert(WindowList::boundsKey, QVariantMap{{"X", -300.5}, {"Y", -20}, {"Width", 0}, {"Height", 0}});
+    const auto parsed = WindowEntry::parse(entry);
+    ASSERT_TRUE(parsed);
+    EXPECT_EQ(parsed->number, 0xFFFFFFFFu);
+    EXPECT_EQ(parsed->ownerPID, std::numeric_limits<qint32>::max());
+    EXPECT_EQ(parsed->layer, std::numeric_limits<int>::min());
+    EXPECT_EQ(parsed->bounds, QRectF(-300.5, -20, 0, 0));
+
+    entry.insert(WindowList::layerKey, quint64(-1));
+    entry.insert(WindowList::ownerPidKey, -1e12);
+    const auto huge = WindowEntry::parse(entry);
+    ASSERT_TRUE(huge);
+    EXPECT_EQ(huge->layer, std::numeric_limits<int>::max());
+    EXPECT_EQ(huge->ownerPID, std::numeric_limits<qint32>::min());
 }
 
 } // namespace

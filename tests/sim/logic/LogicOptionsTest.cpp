@@ -69,4 +69,24 @@ TEST_F(LogicOptionsTest, ABadArgumentSaysWhy) {
     }
 }
 
+TEST_F(LogicOptionsTest, PluginLooksAndOtherWindows) {
+    using namespace std::chrono_literals;
+    const auto options = parse({"--plugin-look", "Channel EQ=delay:500,size:620x420,footer,black:300", "--plugin-look",
+                                "Alchemy=button,black:always", "--plugin-look", "Space Designer=", "--window",
+                                "palette", "--window", "transparent"});
+    ASSERT_TRUE(options) << error.toStdString();
+    EXPECT_EQ(options->looks.value("Channel EQ"),
+              (LogicPluginLook{LogicPluginLook::Opening::afterDelay, 500ms, QSizeF(620, 420), true, 300ms}));
+    EXPECT_EQ(options->looks.value("Alchemy").opening, LogicPluginLook::Opening::onOpenButton);
+    EXPECT_EQ(options->looks.value("Alchemy").blackFor, LogicPluginLook::always);
+    EXPECT_EQ(options->looks.value("Space Designer"), LogicPluginLook{});
+    EXPECT_EQ(options->windows, (QList<SimulatedLogic::ExtraWindow>{SimulatedLogic::ExtraWindow::palette,
+                                                                    SimulatedLogic::ExtraWindow::transparent}));
+
+    for (const char* bad : {"Channel EQ", "=now", "EQ=later", "EQ=delay:-5", "EQ=size:0x10", "EQ=size:620"})
+        EXPECT_FALSE(parse({"--plugin-look", bad})) << bad;
+    EXPECT_FALSE(parse({"--window", "inspector"}));
+    EXPECT_FALSE(parse({"--window"}));
+}
+
 } // namespace

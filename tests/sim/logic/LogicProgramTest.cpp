@@ -1,7 +1,9 @@
 // The simulated Logic program run as the edition meets it: a child process serving its tree and
 // input over its socket, read and driven from here, writing its state, answering "activate",
-// ended by SIGTERM; and on an X server of the test's own, its window clicked and photographed.
+// ended by SIGTERM; and on an X server of the test's own, its window clicked and photographed, and
+// a plug-in window it opens found and photographed as the edition's window finder does.
 
+#include "LogicOrvane/capture/LogicWindowFinder.h"
 #include "OrvaneCore/insertion/AXNode.h"
 #include "platform/AppPaths.h"
 #include "platform/Bundle.h"
@@ -9,7 +11,11 @@
 #include "platform/LinuxScreenCapture.h"
 #include "platform/LinuxWorkspace.h"
 #include "platform/MacKeyCodes.h"
+#include "platform/QtMainQueue.h"
+#include "platform/SystemClock.h"
+#include "platform/X11WindowList.h"
 #include "platform/ax/Accessibility.h"
+#include "sim/logic/LogicPainter.h"
 #include "tests/platform/WaitFor.h"
 #include "tests/platform/x11/OtherClient.h"
 #include "tests/sim/RuntimeFolder.h"
@@ -308,6 +314,64 @@ TEST_F(XvfbLogicTest, ItsWindowsStandWhereItsTreeSaysForTheUsersInputAMoveAndAPh
     const AXNode main = mainWindowOf(logic.pid);
     EXPECT_TRUE(waitFor([&] { return main.frame() == QRectF(900, 200, 1500, 1000); }));
     EXPECT_EQ(headersOf(main)[1].frame, headers[1].frame.translated(-160, 200));
+    EXPECT_TRUE(logic.terminate());
+}
+
+TEST_F(XvfbLogicTest, APluginWindowItOpensIsFoundUnderItsPidAndPhotographedWithoutLogicsControls) {
+    sim::RuntimeFolder runtime;
+    QTemporaryDir home;
+    LogicProgram logic;
+    ASSERT_TRUE(logic.start(home.path(),
+                            {"--language", "fr", "--plugin-look", "Compressor=size:600x400,footer", "--window",
+                             "palette", "--window", "transparent"},
+                            display));
+    AppPaths paths;
+    paths.systemRoot = home.filePath("root");
+    paths.home = home.path();
+    LinuxWorkspace workspace(paths);
+    const auto logicProcess = [&]() -> std::optional<qint64> {
+        for (const auto& application : workspace.runningApplications("com.apple.logic10"))
+            if (!application->isTerminated())
+                return application->processIdentifier();
+        return std::nullopt;
+    };
+    X11WindowList list(display);
+    LinuxScreenCapture screen(display);
+    orvane::ScreenCapture capture(screen);
+    orvane::ScreenCapturePermission permission(screen, workspace);
+    SystemClock clock;
+    QtMainQueue queue;
+    logic::LogicWindowFinder finder(list, logicProcess, Accessibility::shared(), capture, permission, clock, queue);
+    ASSERT_TRUE(waitFor([&] { return logicProcess() == logic.pid; }));
+
+    // The loaded slot's « open » button, pressed as the driver presses it.
+    std::optional<AXNode> open;
+    QList<AXNode> pending{mainWindowOf(logic.pid)};
+    while (!pending.isEmpty() && !open) {
+        const AXNode node = pending.takeFirst();
+        if (node.role() == "AXButton" && node.title() == "Compressor")
+            open = node;
+        pending.append(node.children());
+    }
+    ASSERT_TRUE(open);
+    ASSERT_EQ(open->perform("AXPress"), Error::Success);
+
+    const auto window = finder.waitForLogicPluginWindow(10s, {});
+    ASSERT_TRUE(window);
+    EXPECT_EQ(window->title, "Compressor");
+    EXPECT_EQ(window->layer, 3);
+    EXPECT_EQ(window->frame.size(), QSizeF(600, 400));
+
+    const QStringList report = finder.logicWindowReport();
+    EXPECT_TRUE(report.contains(window->summary() + " — RETENUE")) << report.join('\n').toStdString();
+    EXPECT_EQ(report.filter("140×90, niveau 3, « Palette » — ignorée : trop petite (minimum 150×100)").size(), 1);
+    EXPECT_TRUE(report.filter("Transparente").isEmpty()) << "the window at opacity 0 is not listed";
+
+    const QImage image = finder.captureLogicPluginWindow();
+    const QRgb view = sim::logic::LogicPainter::viewColour("Compressor").rgb();
+    EXPECT_EQ(image.size(), QSize(600, 400 - 44 - 24));
+    EXPECT_EQ(image.pixelColor(2, 0).rgb(), view);
+    EXPECT_EQ(image.pixelColor(2, image.height() - 1).rgb(), view);
     EXPECT_TRUE(logic.terminate());
 }
 

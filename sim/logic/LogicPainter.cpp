@@ -1,4 +1,4 @@
-#include "sim/logic/app/LogicPainter.h"
+#include "sim/logic/LogicPainter.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -314,6 +314,80 @@ void LogicPainter::paintDialog(QPainter& painter, const LogicScene::Dialog& dial
         rounded(painter, button.frame, 6, button.on ? accent : QColor(0x55, 0x55, 0x59));
         label(painter, button.frame, button.text, text, Qt::AlignCenter);
     }
+}
+
+QColor LogicPainter::viewColour(const QString& plugin) {
+    // A hash of the name's UTF-8 that does not change between runs (qHash is seeded).
+    quint32 hash = 2166136261u;
+    for (const char byte : plugin.toUtf8())
+        hash = (hash ^ quint8(byte)) * 16777619u;
+    return QColor::fromHsv(int(hash % 360), 150, 200);
+}
+
+void LogicPainter::paintWindow(QPainter& painter, const LogicScene::Window& shown) {
+    if (shown.black) {
+        painter.fillRect(shown.frame, Qt::black);
+        return;
+    }
+    painter.fillRect(shown.frame, window);
+    if (shown.plugin.isEmpty()) {
+        // One of Logic's own: its title across the top.
+        painter.fillRect(QRectF(shown.frame.topLeft(), QSizeF(shown.frame.width(), 28)), titleBar);
+        setPixelSize(painter, 13, true);
+        label(painter, QRectF(shown.frame.left(), shown.frame.top(), shown.frame.width(), 28), shown.title, text,
+              Qt::AlignCenter);
+        return;
+    }
+    // Logic's controls above the plug-in: the setting menu, compare, copy and paste, view size.
+    painter.fillRect(shown.header, controlBar);
+    painter.fillRect(QRectF(shown.header.bottomLeft() - QPointF(0, 1), QSizeF(shown.header.width(), 1)), line);
+    setPixelSize(painter, 12);
+    const char* controls[] = {"Manuel", "Comparer", "Copier", "Coller", "100 %"};
+    double x = shown.header.left() + 10;
+    for (const char* control : controls) {
+        const QRectF button(x, shown.header.top() + 9, 74, 22);
+        rounded(painter, button, 4, header);
+        label(painter, button, QString::fromUtf8(control), dimText, Qt::AlignCenter);
+        x += 82;
+    }
+    const QColor colour = viewColour(shown.plugin);
+    painter.fillRect(shown.view, colour);
+    setPixelSize(painter, 22, true);
+    label(painter, shown.view.adjusted(20, 16, -20, 0).intersected(QRectF(shown.view.topLeft(), QSizeF(1e6, 50))),
+          shown.plugin, colour.lightness() > 140 ? QColor(0x14, 0x14, 0x16) : text);
+    // A row of knobs across the middle of the view.
+    const double radius = std::min(26.0, shown.view.width() / 14);
+    const double y = shown.view.center().y() + 10;
+    for (int knob = 0; knob < 5; ++knob) {
+        const QPointF centre(shown.view.left() + shown.view.width() * (knob + 1) / 6, y);
+        painter.setPen(QPen(colour.darker(160), 3));
+        painter.setBrush(colour.darker(125));
+        painter.drawEllipse(centre, radius, radius);
+        painter.drawLine(centre, centre + QPointF(0, -radius * 0.8));
+    }
+    if (shown.footer) {
+        painter.fillRect(*shown.footer, controlBar);
+        setPixelSize(painter, 11);
+        label(painter, shown.footer->adjusted(10, 0, -10, 0), shown.plugin, dimText);
+    }
+}
+
+QImage LogicPainter::picture(const LogicScene::Window& shown) {
+    QImage image(shown.frame.size().toSize(), QImage::Format_ARGB32_Premultiplied);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.translate(-shown.frame.topLeft());
+    paintWindow(painter, shown);
+    return image;
+}
+
+QImage LogicPainter::mainWindowPicture(const LogicScene& scene) {
+    QImage image(scene.mainWindow.size().toSize(), QImage::Format_ARGB32_Premultiplied);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.translate(-scene.mainWindow.topLeft());
+    paintMainWindow(painter, scene);
+    return image;
 }
 
 void LogicPainter::paintMark(QPainter& painter, QPointF point) {
