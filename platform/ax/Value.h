@@ -14,6 +14,7 @@
 
 #include <memory>
 #include <optional>
+#include <type_traits>
 #include <variant>
 #include <vector>
 
@@ -68,6 +69,10 @@ public:
 
     bool operator==(const Value& other) const;
 
+    // Calls `visitor` with what the value holds, by const reference and without a copy: a
+    // QString, qint64, double, bool, QPointF, QSizeF, QRectF, Range, Error, Element, List or QUrl.
+    template <typename Visitor> decltype(auto) visit(Visitor&& visitor) const;
+
 private:
     using SharedList = std::shared_ptr<const List>;
     using Data = std::variant<QString, qint64, double, bool, QPointF, QSizeF, QRectF, Range, Error, Element, List, QUrl,
@@ -78,6 +83,17 @@ private:
 
     Data data_;
 };
+
+template <typename Visitor> decltype(auto) Value::visit(Visitor&& visitor) const {
+    return std::visit(
+        [&](const auto& data) -> decltype(auto) {
+            if constexpr (std::is_same_v<std::decay_t<decltype(data)>, SharedList>)
+                return visitor(*data);
+            else
+                return visitor(data);
+        },
+        data_);
+}
 
 // Inline: every value a walk reads goes through one or two of these.
 inline Value::Value(Data data) : data_(std::move(data)) {}

@@ -22,13 +22,27 @@ QByteArray WireRequest::encode(const WireWriter::ElementId& elementId) const {
         writer.u64(element);
         writer.string(name);
         break;
-    case Operation::Attributes:
+    case Operation::Attributes: {
         writer.u64(element);
         writer.u8(stopOnError ? 1 : 0);
-        writer.u32(quint32(names.size()));
-        for (const QString& attribute : names)
-            writer.string(attribute);
+        // A snapshot sends the same eleven names each time: the last list's encoding is kept on
+        // each thread while that list is asked again.
+        thread_local struct {
+            QStringList names;
+            QByteArray encoded;
+        } last;
+        if (!names.isSharedWith(last.names) || names.size() != last.names.size() || last.encoded.isEmpty()) {
+            WireWriter list;
+            list.u32(quint32(names.size()));
+            for (const QString& attribute : names)
+                list.string(attribute);
+            last.names = names;
+            // Empty past the limit, and so the frame fails as well.
+            last.encoded = list.frame();
+        }
+        writer.frameBody(last.encoded);
         break;
+    }
     case Operation::ActionNames:
         writer.u64(element);
         break;
@@ -79,16 +93,22 @@ std::optional<WireRequest> WireRequest::decode(const QByteArray& body, const Wir
         // Each name takes four bytes at least.
         if (!count || *count > quint32(body.size() / 4))
             return std::nullopt;
-        request.names.reserve(*count);
+        // The previous list whole, while every name is the same: its names stay resolved.
+        bool same = previous && *count == quint32(previous->names.size());
         for (quint32 i = 0; i < *count && reader.ok(); ++i) {
             const QByteArrayView name = reader.view().value_or(QByteArrayView());
             const bool ascii = std::all_of(name.cbegin(), name.cend(), [](char c) { return uchar(c) < 0x80; });
-            if (ascii && previous && i < quint32(previous->names.size()) &&
-                previous->names[i] == QLatin1StringView(name.data(), name.size()))
-                request.names.append(previous->names[i]);
-            else
-                request.names.append(QString::fromUtf8(name));
+            if (same && ascii && previous->names[i] == QLatin1StringView(name.data(), name.size()))
+                continue;
+            if (same) {
+                // The names read so far are the previous ones.
+                same = false;
+                request.names = previous->names.first(i);
+            }
+            request.names.append(QString::fromUtf8(name));
         }
+        if (same)
+            request.names = previous->names;
         break;
     }
     case Operation::ActionNames:

@@ -39,7 +39,7 @@ struct WireRequest {
     // The whole frame; empty when it would pass the limits.
     QByteArray encode(const WireWriter::ElementId& elementId = {}) const;
     // The request of a frame's body; none when it does not decode. Names equal to those of
-    // `previous` (a snapshot asks the same eleven each time) share its texts instead of new ones.
+    // `previous` (a snapshot asks the same eleven each time) are its very list, shared.
     static std::optional<WireRequest> decode(const QByteArray& body, const WireReader::ElementOf& element = {},
                                              const WireRequest* previous = nullptr);
 };

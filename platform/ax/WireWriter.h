@@ -30,6 +30,9 @@ public:
     void bytes(const QByteArray& data);
     void string(const QString& text);
     void value(const Value& value);
+    // What another writer's frame holds after its length, as it stands; an empty frame (that
+    // writer failed) fails this one.
+    void frameBody(const QByteArray& frame);
 
     bool ok() const;
     // The frame, its length in front; empty when the writer failed.
@@ -38,8 +41,14 @@ public:
 private:
     void value(const Value& value, int depth);
     void raw(const void* data, qsizetype size);
+    // False, and the writer failed, when `size` more bytes would pass the limit.
+    bool fits(qsizetype size);
+    // Where the next `size` bytes go, the buffer grown for them.
+    char* room(qsizetype size);
 
     QByteArray buffer_;
+    // The length's room comes first.
+    qsizetype used_ = sizeof(quint32);
     ElementId elementId_;
     bool ok_ = true;
 };

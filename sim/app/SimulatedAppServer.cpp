@@ -67,6 +67,7 @@ struct SimulatedAppServer::State {
     quint64 sweepAt = 1 << 16;
 
     quint64 number(const ax::Element& element);
+    quint64 numberLocked(const ax::Element& element);
     std::shared_ptr<ax::Node> node(quint64 id);
     void sweepLocked();
 
@@ -76,10 +77,14 @@ struct SimulatedAppServer::State {
 };
 
 quint64 SimulatedAppServer::State::number(const ax::Element& element) {
+    std::lock_guard lock(numbersMutex);
+    return numberLocked(element);
+}
+
+quint64 SimulatedAppServer::State::numberLocked(const ax::Element& element) {
     const auto node = element.node();
     if (!node)
         return 0;
-    std::lock_guard lock(numbersMutex);
     auto found = byNode.find(node.get());
     // An address freed and reused by another node is a new node.
     if (found != byNode.end() && !found->node.owner_before(node) && !node.owner_before(found->node))
@@ -102,7 +107,8 @@ void SimulatedAppServer::State::sweepLocked() {
 
 std::shared_ptr<ax::Node> SimulatedAppServer::State::node(quint64 id) {
     std::lock_guard lock(numbersMutex);
-    return std::const_pointer_cast<ax::Node>(byId.value(id).lock());
+    const auto found = byId.constFind(id);
+    return found == byId.cend() ? nullptr : std::const_pointer_cast<ax::Node>(found->lock());
 }
 
 ax::WireReply SimulatedAppServer::State::answer(const ax::WireRequest& request) {
@@ -166,7 +172,8 @@ void SimulatedAppServer::State::serveConnection(FrameSocket socket) {
         const auto found = node(id);
         return found ? found->element() : ax::Element();
     };
-    const auto elementId = [this](const ax::Element& element) { return number(element); };
+    // Called under numbersMutex: a reply's elements are numbered in one hold of it.
+    const auto elementId = [this](const ax::Element& element) { return numberLocked(element); };
     QByteArray body;
     std::optional<ax::WireRequest> request;
     for (;;) {
@@ -177,12 +184,16 @@ void SimulatedAppServer::State::serveConnection(FrameSocket socket) {
         if (!request)
             return;
         ax::WireReply reply = answer(*request);
-        QByteArray frame = reply.encode(elementId);
+        QByteArray frame;
+        {
+            std::lock_guard lock(numbersMutex);
+            frame = reply.encode(elementId);
+        }
         if (frame.isEmpty()) {
             // A value past the protocol's limits is not sent.
             reply.value.reset();
             reply.error = Error::Failure;
-            frame = reply.encode(elementId);
+            frame = reply.encode();
         }
         if (socket.send(frame, std::chrono::steady_clock::now() + sendBound) != FrameSocket::Status::Done)
             return;
