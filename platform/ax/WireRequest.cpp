@@ -1,7 +1,5 @@
 #include "platform/ax/WireRequest.h"
 
-#include <algorithm>
-
 namespace orvane::platform::ax {
 
 using Operation = WireFormat::Operation;
@@ -93,22 +91,29 @@ std::optional<WireRequest> WireRequest::decode(const QByteArray& body, const Wir
         // Each name takes four bytes at least.
         if (!count || *count > quint32(body.size() / 4))
             return std::nullopt;
-        // The previous list whole, while every name is the same: its names stay resolved.
-        bool same = previous && *count == quint32(previous->names.size());
+        // The names as they came; the previous request's list whole when they are its very bytes,
+        // so that its names stay resolved.
+        const char* begin = nullptr;
+        const char* end = nullptr;
         for (quint32 i = 0; i < *count && reader.ok(); ++i) {
-            const QByteArrayView name = reader.view().value_or(QByteArrayView());
-            const bool ascii = std::all_of(name.cbegin(), name.cend(), [](char c) { return uchar(c) < 0x80; });
-            if (same && ascii && previous->names[i] == QLatin1StringView(name.data(), name.size()))
-                continue;
-            if (same) {
-                // The names read so far are the previous ones.
-                same = false;
-                request.names = previous->names.first(i);
+            if (const auto name = reader.view()) {
+                begin = begin ? begin : name->data() - sizeof(quint32);
+                end = name->data() + name->size();
             }
-            request.names.append(QString::fromUtf8(name));
         }
-        if (same)
+        if (!reader.ok())
+            return std::nullopt;
+        const QByteArrayView encoded(begin, end - begin);
+        if (previous && previous->names.size() == qsizetype(*count) && previous->encodedNames == encoded) {
             request.names = previous->names;
+            request.encodedNames = previous->encodedNames;
+            break;
+        }
+        request.encodedNames = encoded.toByteArray();
+        WireReader names(begin, end - begin);
+        request.names.reserve(*count);
+        for (quint32 i = 0; i < *count; ++i)
+            request.names.append(QString::fromUtf8(names.view().value_or(QByteArrayView())));
         break;
     }
     case Operation::ActionNames:

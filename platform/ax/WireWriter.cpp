@@ -20,41 +20,8 @@ WireWriter::WireWriter(ElementId elementId) : elementId_(std::move(elementId)) {
     buffer_.resize(512);
 }
 
-bool WireWriter::fits(qsizetype size) {
-    if (ok_ && size_t(used_ - lengthSize + size) > WireFormat::maxFrame)
-        ok_ = false;
-    return ok_;
-}
-
-char* WireWriter::room(qsizetype size) {
-    if (used_ + size > buffer_.size())
-        buffer_.resize(std::max(2 * buffer_.size(), used_ + size));
-    return buffer_.data() + used_;
-}
-
-void WireWriter::raw(const void* data, qsizetype size) {
-    if (!fits(size))
-        return;
-    std::memcpy(room(size), data, size_t(size));
-    used_ += size;
-}
-
-void WireWriter::u8(quint8 value) {
-    raw(&value, 1);
-}
-
 void WireWriter::u16(quint16 value) {
     const quint16 le = qToLittleEndian(value);
-    raw(&le, sizeof le);
-}
-
-void WireWriter::u32(quint32 value) {
-    const quint32 le = qToLittleEndian(value);
-    raw(&le, sizeof le);
-}
-
-void WireWriter::u64(quint64 value) {
-    const quint64 le = qToLittleEndian(value);
     raw(&le, sizeof le);
 }
 
