@@ -141,7 +141,7 @@ Error Application::copyMultipleAttributeValues(Node& node, const QStringList& at
     }
     if (stopOnError && first)
         return first->second;
-    values = Value(std::move(list));
+    values.emplace(std::move(list));
     return Error::Success;
 }
 

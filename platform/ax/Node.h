@@ -151,24 +151,26 @@ private:
     Attribute& slotLocked(const QString& name);
     static std::recursive_mutex& treeMutex();
 
+    // What every request reads comes first, together, so that a walk through many nodes reaches
+    // few cache lines of each.
+    // The parent, for walks to the root under the tree's lock: a parent clears it in its
+    // children before it goes, so it is never left dangling.
+    const Node* parentNode_ = nullptr;
+    std::optional<float> messagingTimeout_;
+    // Read without the lock; negative when none.
+    std::atomic<Clock::Duration::rep> responseTime_{-1};
+    std::atomic<bool> hasMultipleReply_{false};
     // A handful each: a scan of their numbers, kept together apart from the values, beats a
     // hash of their names. One number for each attribute, in the same order.
     QVarLengthArray<AttributeName::Id, 12> names_;
     std::vector<Attribute> attributes_;
-    std::vector<std::pair<QString, Action>> actions_;
-    QList<std::shared_ptr<Node>> children_;
     mutable std::optional<Value> childrenValue_;
+    QList<std::shared_ptr<Node>> children_;
     std::weak_ptr<Node> parent_;
-    // The same parent, for walks to the root under the tree's lock: a parent clears it in its
-    // children before it goes, so it is never left dangling.
-    const Node* parentNode_ = nullptr;
+    std::vector<std::pair<QString, Action>> actions_;
     // Set on an application's root node only.
     std::weak_ptr<Application> application_;
-    std::optional<float> messagingTimeout_;
     std::optional<MultipleReply> multipleReply_;
-    // Read by every request, so kept where no lock is needed; negative when none.
-    std::atomic<Clock::Duration::rep> responseTime_{-1};
-    std::atomic<bool> hasMultipleReply_{false};
 };
 
 inline const Node::Attribute* Node::findLocked(AttributeName::Id name) const {
