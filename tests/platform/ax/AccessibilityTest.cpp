@@ -113,6 +113,14 @@ TEST_F(AccessibilityTest, SeveralAttributesComeBackInOneRequestWithErrorsInPlace
         Error::AttributeUnsupported);
     EXPECT_EQ(values, std::nullopt);
 
+    // A name no node had when the list was first asked, then taken by one: the same list finds it.
+    const QStringList later = {"AXRole", "AXNamedLater"};
+    ax.copyMultipleAttributeValues(button->element(), later, Accessibility::CopyOption::None, values);
+    EXPECT_EQ(values, Value(Value::List{"AXButton", Value::error(Error::AttributeUnsupported)}));
+    button->set("AXNamedLater", "Ici");
+    ax.copyMultipleAttributeValues(button->element(), later, Accessibility::CopyOption::None, values);
+    EXPECT_EQ(values, Value(Value::List{"AXButton", "Ici"}));
+
     // An application that answers out of turn.
     button->setMultipleReply(Error::Success, Value(Value::List{"AXButton"}));
     ax.copyMultipleAttributeValues(button->element(), attributes, Accessibility::CopyOption::None, values);
