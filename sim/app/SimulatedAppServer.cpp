@@ -42,10 +42,6 @@ struct SimulatedAppServer::State {
         std::thread thread;
         std::atomic<bool> finished{false};
     };
-    struct Numbered {
-        std::weak_ptr<const ax::Node> node;
-        quint64 id = 0;
-    };
 
     ax::Application* application = nullptr;
     platform::InputReceiver* input = nullptr;
@@ -61,7 +57,10 @@ struct SimulatedAppServer::State {
     std::list<Connection> connections;
 
     std::mutex numbersMutex;
-    QHash<const void*, Numbered> byNode;
+    // Handles compare and hash by their node, gone or not, without taking hold of it: a reply's
+    // elements already numbered are found without touching their nodes, and a node at the
+    // address of one gone is another key.
+    QHash<ax::Element, quint64> byElement;
     QHash<quint64, std::weak_ptr<const ax::Node>> byId;
     quint64 lastId = 0;
     quint64 sweepAt = 1 << 16;
@@ -82,15 +81,13 @@ quint64 SimulatedAppServer::State::number(const ax::Element& element) {
 }
 
 quint64 SimulatedAppServer::State::numberLocked(const ax::Element& element) {
+    if (const auto found = byElement.constFind(element); found != byElement.cend())
+        return *found;
     const auto node = element.node();
     if (!node)
         return 0;
-    auto found = byNode.find(node.get());
-    // An address freed and reused by another node is a new node.
-    if (found != byNode.end() && !found->node.owner_before(node) && !node.owner_before(found->node))
-        return found->id;
     const quint64 id = ++lastId;
-    byNode.insert(node.get(), Numbered{node, id});
+    byElement.insert(element, id);
     byId.insert(id, node);
     if (lastId >= sweepAt)
         sweepLocked();
@@ -100,8 +97,8 @@ quint64 SimulatedAppServer::State::numberLocked(const ax::Element& element) {
 void SimulatedAppServer::State::sweepLocked() {
     for (auto it = byId.begin(); it != byId.end();)
         it = it->expired() ? byId.erase(it) : std::next(it);
-    for (auto it = byNode.begin(); it != byNode.end();)
-        it = it->node.expired() ? byNode.erase(it) : std::next(it);
+    for (auto it = byElement.begin(); it != byElement.end();)
+        it = it.key().node() ? std::next(it) : byElement.erase(it);
     sweepAt = lastId + std::max<quint64>(1 << 16, quint64(byId.size()));
 }
 
