@@ -1,5 +1,6 @@
 #include "platform/ax/Application.h"
 
+#include "platform/ax/AttributeName.h"
 #include "platform/ax/Node.h"
 
 #include <chrono>
@@ -90,7 +91,7 @@ Error Application::copyAttributeValue(Node& node, const QString& attribute, std:
     value.reset();
     if (const Error answered = answer(node, wait); answered != Error::Success)
         return answered;
-    return node.read(attribute, value);
+    return node.read(AttributeName::find(attribute), value);
 }
 
 Error Application::copyMultipleAttributeValues(Node& node, const QStringList& attributes, bool stopOnError,
@@ -103,27 +104,27 @@ Error Application::copyMultipleAttributeValues(Node& node, const QStringList& at
             values = scripted->values;
         return scripted->error;
     }
+    const std::vector<AttributeName::Id>& names = AttributeName::findAll(attributes);
     Value::List list;
-    list.reserve(size_t(attributes.size()));
+    list.reserve(names.size());
     std::vector<std::pair<size_t, Node::Getter>> getters;
     // The first attribute that could not be read, and why.
     std::optional<std::pair<size_t, Error>> first;
     {
         // The whole request under one hold of the tree's lock; getters run after it.
         std::lock_guard lock(Node::treeMutex());
-        for (const QString& attribute : attributes) {
-            std::optional<Value> value;
+        for (const AttributeName::Id attribute : names) {
             Node::Getter getter;
-            const Error error = node.readLocked(attribute, value, getter);
+            // Each value is built in its place in the list.
+            const Error error = node.readLocked(
+                attribute, getter, [&](auto&& read) { list.emplace_back(std::forward<decltype(read)>(read)); });
             if (getter) {
                 getters.emplace_back(list.size(), std::move(getter));
                 list.push_back(Value::error(Error::NoValue));
                 continue;
             }
-            if (error == Error::Success) {
-                list.push_back(std::move(*value));
+            if (error == Error::Success)
                 continue;
-            }
             if (!first)
                 first.emplace(list.size(), error);
             // A getter before this attribute may still fail first.
@@ -140,7 +141,7 @@ Error Application::copyMultipleAttributeValues(Node& node, const QStringList& at
     }
     if (stopOnError && first)
         return first->second;
-    values = Value(std::move(list));
+    values.emplace(std::move(list));
     return Error::Success;
 }
 
@@ -164,7 +165,7 @@ Error Application::performAction(Node& node, const QString& action, const Wait& 
 Error Application::setAttributeValue(Node& node, const QString& attribute, const Value& value, const Wait& wait) {
     if (const Error answered = answer(node, wait); answered != Error::Success)
         return answered;
-    return node.write(attribute, value);
+    return node.write(AttributeName::find(attribute), value);
 }
 
 } // namespace orvane::platform::ax

@@ -41,10 +41,12 @@ private:
     Element(std::shared_ptr<RemoteApplication> application, quint64 id);
 
     std::weak_ptr<const Node> node_;
-    const void* key_ = nullptr;
-    std::optional<qint32> pid_;
     std::shared_ptr<RemoteApplication> remote_;
-    quint64 remoteId_ = 0;
+    // The node's address, which tells handles apart and hashes them once the node is gone; for
+    // the remote form, the number its server gave the element. One field for both keeps the
+    // values that carry elements by the thousand small.
+    quint64 key_ = 0;
+    std::optional<qint32> pid_;
 };
 
 size_t qHash(const Element& element, size_t seed = 0);

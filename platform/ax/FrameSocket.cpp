@@ -153,7 +153,8 @@ FrameSocket::Status FrameSocket::read(char* data, qsizetype size, Deadline deadl
 }
 
 FrameSocket::Status FrameSocket::receive(QByteArray& body, Deadline deadline, int wakeFd) {
-    body.clear();
+    // Emptied but kept: a connection's frames reuse one buffer.
+    body.resize(0);
     char header[4];
     if (const Status status = read(header, sizeof header, deadline, wakeFd); status != Status::Done)
         return status;

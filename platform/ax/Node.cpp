@@ -6,23 +6,29 @@
 
 namespace orvane::platform::ax {
 
-namespace {
-
-const QString childrenAttribute = QStringLiteral("AXChildren");
-const QString parentAttribute = QStringLiteral("AXParent");
-
-} // namespace
-
 std::recursive_mutex& Node::treeMutex() {
     static std::recursive_mutex mutex;
     return mutex;
 }
 
 std::shared_ptr<Node> Node::make(const QString& role) {
-    std::shared_ptr<Node> node(new Node());
-    if (!role.isEmpty())
-        node->set(QStringLiteral("AXRole"), role);
+    // One allocation with its count: a walk's reads reach both together.
+    auto node = std::make_shared<Node>(Key());
+    if (!role.isEmpty()) {
+        node->names_.push_back(AttributeName::role);
+        node->attributes_.emplace_back().value = role;
+    }
     return node;
+}
+
+Node::Node(Key) {}
+
+Node::~Node() {
+    std::lock_guard lock(treeMutex());
+    for (const auto& child : std::as_const(children_)) {
+        if (child->parentNode_ == this)
+            child->parentNode_ = nullptr;
+    }
 }
 
 Element Node::element() const {
@@ -36,30 +42,34 @@ std::shared_ptr<Application> Node::application() const {
 
 std::pair<std::shared_ptr<Application>, float> Node::requestContext() const {
     std::lock_guard lock(treeMutex());
-    const auto root = rootLocked();
+    const Node* root = rootLocked();
     const float timeout = messagingTimeout_.value_or(root->messagingTimeout_.value_or(defaultMessagingTimeout));
     return {root->application_.lock(), timeout};
 }
 
-std::shared_ptr<const Node> Node::rootLocked() const {
-    std::shared_ptr<const Node> node = shared_from_this();
-    while (auto parent = node->parent_.lock())
-        node = std::move(parent);
+const Node* Node::rootLocked() const {
+    // Plain parent pointers: every request walks to the root, and no count is touched on the way.
+    const Node* node = this;
+    while (node->parentNode_)
+        node = node->parentNode_;
     return node;
 }
 
 bool Node::isAncestorOrSelfLocked(const Node* node) const {
-    for (std::shared_ptr<const Node> at = shared_from_this(); at; at = at->parent_.lock()) {
-        if (at.get() == node)
+    for (const Node* at = this; at; at = at->parentNode_) {
+        if (at == node)
             return true;
     }
     return false;
 }
 
 void Node::detachLocked() {
-    if (auto parent = parent_.lock())
+    if (auto parent = parent_.lock()) {
         parent->children_.removeOne(shared_from_this());
+        parent->childrenValue_.reset();
+    }
     parent_.reset();
+    parentNode_ = nullptr;
 }
 
 std::shared_ptr<Node> Node::addChild(std::shared_ptr<Node> child) {
@@ -74,7 +84,9 @@ std::shared_ptr<Node> Node::insertChild(qsizetype index, std::shared_ptr<Node> c
         return child;
     child->detachLocked();
     children_.insert(std::clamp<qsizetype>(index, 0, children_.size()), child);
+    childrenValue_.reset();
     child->parent_ = weak_from_this();
+    child->parentNode_ = this;
     return child;
 }
 
@@ -91,9 +103,12 @@ void Node::removeFromParent() {
 
 void Node::removeAllChildren() {
     std::lock_guard lock(treeMutex());
-    for (const auto& child : std::as_const(children_))
+    for (const auto& child : std::as_const(children_)) {
         child->parent_.reset();
+        child->parentNode_ = nullptr;
+    }
     children_.clear();
+    childrenValue_.reset();
 }
 
 QList<std::shared_ptr<Node>> Node::children() const {
@@ -106,19 +121,53 @@ std::shared_ptr<Node> Node::parent() const {
     return parent_.lock();
 }
 
+const Value& Node::childrenLocked() const {
+    if (!childrenValue_) {
+        Value::List elements;
+        elements.reserve(size_t(children_.size()));
+        for (const auto& child : std::as_const(children_))
+            elements.emplace_back(Element(child));
+        childrenValue_ = Value::sharedList(std::move(elements));
+    }
+    return *childrenValue_;
+}
+
+Node::Attribute* Node::findLocked(AttributeName::Id name) {
+    return const_cast<Attribute*>(std::as_const(*this).findLocked(name));
+}
+
+Node::Attribute& Node::slotLocked(const QString& name) {
+    const AttributeName::Id id = AttributeName::intern(name);
+    if (Attribute* found = findLocked(id))
+        return *found;
+    names_.push_back(id);
+    return attributes_.emplace_back();
+}
+
+Node::Callbacks& Node::Attribute::callbacksMade() {
+    if (!callbacks)
+        callbacks = std::make_unique<Callbacks>();
+    return *callbacks;
+}
+
+bool Node::Attribute::settable() const {
+    return callbacks && callbacks->settable;
+}
+
 Node& Node::set(const QString& name, Value value) {
     std::lock_guard lock(treeMutex());
-    Attribute& attribute = attributes_[name];
+    Attribute& attribute = slotLocked(name);
     attribute.value = std::move(value);
-    attribute.getter = nullptr;
+    if (attribute.callbacks)
+        attribute.callbacks->getter = nullptr;
     attribute.error.reset();
     return *this;
 }
 
 Node& Node::setGetter(const QString& name, Getter getter) {
     std::lock_guard lock(treeMutex());
-    Attribute& attribute = attributes_[name];
-    attribute.getter = std::move(getter);
+    Attribute& attribute = slotLocked(name);
+    attribute.callbacksMade().getter = std::move(getter);
     attribute.value.reset();
     attribute.error.reset();
     return *this;
@@ -126,27 +175,31 @@ Node& Node::setGetter(const QString& name, Getter getter) {
 
 Node& Node::setError(const QString& name, Error error) {
     std::lock_guard lock(treeMutex());
-    attributes_[name].error = error;
+    slotLocked(name).error = error;
     return *this;
 }
 
 Node& Node::setSettable(const QString& name, Setter setter) {
     std::lock_guard lock(treeMutex());
-    Attribute& attribute = attributes_[name];
-    attribute.settable = true;
-    attribute.setter = std::move(setter);
+    Attribute& attribute = slotLocked(name);
+    attribute.callbacksMade().settable = true;
+    attribute.callbacksMade().setter = std::move(setter);
     return *this;
 }
 
 Node& Node::remove(const QString& name) {
     std::lock_guard lock(treeMutex());
-    attributes_.remove(name);
+    const auto found = std::find(names_.cbegin(), names_.cend(), AttributeName::find(name));
+    if (found != names_.cend()) {
+        attributes_.erase(attributes_.begin() + (found - names_.cbegin()));
+        names_.erase(found);
+    }
     return *this;
 }
 
 std::optional<Value> Node::value(const QString& name) const {
     std::optional<Value> value;
-    if (read(name, value) != Error::Success)
+    if (read(AttributeName::find(name), value) != Error::Success)
         return std::nullopt;
     return value;
 }
@@ -209,10 +262,12 @@ void Node::setMessagingTimeout(float seconds) {
         messagingTimeout_ = seconds;
 }
 
-Error Node::read(const QString& name, std::optional<Value>& value) const {
+Error Node::read(AttributeName::Id name, std::optional<Value>& value) const {
+    value.reset();
     Getter getter;
     std::unique_lock lock(treeMutex());
-    const Error error = readLocked(name, value, getter);
+    const Error error =
+        readLocked(name, getter, [&](auto&& read) { value.emplace(std::forward<decltype(read)>(read)); });
     lock.unlock();
     if (!getter)
         return error;
@@ -220,46 +275,13 @@ Error Node::read(const QString& name, std::optional<Value>& value) const {
     return value ? Error::Success : Error::NoValue;
 }
 
-Error Node::readLocked(const QString& name, std::optional<Value>& value, Getter& getter) const {
-    value.reset();
-    const auto found = attributes_.constFind(name);
-    if (found != attributes_.cend()) {
-        if (found->error)
-            return *found->error;
-        if (found->getter) {
-            getter = found->getter;
-            return Error::Success;
-        }
-        if (found->value) {
-            value = found->value;
-            return Error::Success;
-        }
-    }
-    if (name == childrenAttribute) {
-        Value::List elements;
-        elements.reserve(children_.size());
-        for (const auto& child : std::as_const(children_))
-            elements.emplace_back(Element(child));
-        value = Value(std::move(elements));
-        return Error::Success;
-    }
-    if (name == parentAttribute) {
-        if (const auto parent = parent_.lock()) {
-            value = Element(parent);
-            return Error::Success;
-        }
-        return Error::NoValue;
-    }
-    return found != attributes_.cend() ? Error::NoValue : Error::AttributeUnsupported;
-}
-
-Error Node::write(const QString& name, const Value& value) {
+Error Node::write(AttributeName::Id name, const Value& value) {
     std::unique_lock lock(treeMutex());
-    const auto found = attributes_.find(name);
-    if (found == attributes_.end() || !found->settable)
+    Attribute* found = findLocked(name);
+    if (!found || !found->settable())
         return Error::AttributeUnsupported;
-    if (found->setter) {
-        const Setter setter = found->setter;
+    if (found->callbacks && found->callbacks->setter) {
+        const Setter setter = found->callbacks->setter;
         lock.unlock();
         return setter(*this, value);
     }

@@ -6,15 +6,17 @@
 // attribute's value does not keep it. Safe from any thread: all trees share one lock.
 
 #include "platform/Clock.h"
+#include "platform/ax/AttributeName.h"
 #include "platform/ax/Element.h"
 #include "platform/ax/Error.h"
 #include "platform/ax/Value.h"
 
-#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QVarLengthArray>
 
+#include <algorithm>
 #include <atomic>
 
 #include <functional>
@@ -29,6 +31,10 @@ namespace orvane::platform::ax {
 class Application;
 
 class Node : public std::enable_shared_from_this<Node> {
+    struct Key {
+        explicit Key() = default;
+    };
+
 public:
     // Actions, getters and setters run outside the tree's lock, so they may change the tree and
     // make requests of their own; they get their node so that they need not hold on to it.
@@ -91,32 +97,42 @@ public:
     Node& setResponseTime(std::optional<Clock::Duration> duration);
     std::optional<Clock::Duration> responseTime() const;
 
+    // Made by `make` only, which alone has a key.
+    explicit Node(Key);
     Node(const Node&) = delete;
     Node& operator=(const Node&) = delete;
+    ~Node();
 
 private:
     friend class Accessibility;
     friend class Application;
 
-    struct Attribute {
-        std::optional<Value> value;
-        std::optional<Error> error;
+    // Rare, so kept out of the way of the values that every read goes through.
+    struct Callbacks {
         Getter getter;
         Setter setter;
         bool settable = false;
+    };
+    // Kept small: a walk reads a good many of them, each in a node of its own.
+    struct Attribute {
+        std::optional<Value> value;
+        std::optional<Error> error;
+        std::unique_ptr<Callbacks> callbacks;
+
+        Callbacks& callbacksMade();
+        bool settable() const;
     };
     struct MultipleReply {
         Error error;
         std::optional<Value> values;
     };
 
-    Node() = default;
-
-    // The request side, used by Application.
-    Error read(const QString& name, std::optional<Value>& value) const;
-    // Under the tree's lock: the answer, or in `getter` the getter to run once the lock is let go.
-    Error readLocked(const QString& name, std::optional<Value>& value, Getter& getter) const;
-    Error write(const QString& name, const Value& value);
+    // The request side, used by Application, by attribute number.
+    Error read(AttributeName::Id name, std::optional<Value>& value) const;
+    // Under the tree's lock: the answer, with the value handed to `deliver` (which builds it where
+    // the caller keeps it), or in `getter` the getter to run once the lock is let go.
+    template <typename Deliver> Error readLocked(AttributeName::Id name, Getter& getter, Deliver&& deliver) const;
+    Error write(AttributeName::Id name, const Value& value);
     Error perform(const QString& action);
     std::optional<MultipleReply> multipleReply() const;
     void setMessagingTimeout(float seconds);
@@ -124,22 +140,72 @@ private:
     // The application whose tree holds this node and the node's effective time-out, found in
     // one walk to the root.
     std::pair<std::shared_ptr<Application>, float> requestContext() const;
-    std::shared_ptr<const Node> rootLocked() const;
+    const Node* rootLocked() const;
     bool isAncestorOrSelfLocked(const Node* node) const;
     void detachLocked();
+    // "AXChildren" as a read gives it: made once for each change of the children, then shared.
+    const Value& childrenLocked() const;
+    const Attribute* findLocked(AttributeName::Id name) const;
+    Attribute* findLocked(AttributeName::Id name);
+    // The attribute `name`, added when the node has none.
+    Attribute& slotLocked(const QString& name);
     static std::recursive_mutex& treeMutex();
 
-    QHash<QString, Attribute> attributes_;
-    std::vector<std::pair<QString, Action>> actions_;
-    QList<std::shared_ptr<Node>> children_;
-    std::weak_ptr<Node> parent_;
-    // Set on an application's root node only.
-    std::weak_ptr<Application> application_;
+    // What every request reads comes first, together, so that a walk through many nodes reaches
+    // few cache lines of each.
+    // The parent, for walks to the root under the tree's lock: a parent clears it in its
+    // children before it goes, so it is never left dangling.
+    const Node* parentNode_ = nullptr;
     std::optional<float> messagingTimeout_;
-    std::optional<MultipleReply> multipleReply_;
-    // Read by every request, so kept where no lock is needed; negative when none.
+    // Read without the lock; negative when none.
     std::atomic<Clock::Duration::rep> responseTime_{-1};
     std::atomic<bool> hasMultipleReply_{false};
+    // A handful each: a scan of their numbers, kept together apart from the values, beats a
+    // hash of their names. One number for each attribute, in the same order.
+    QVarLengthArray<AttributeName::Id, 12> names_;
+    std::vector<Attribute> attributes_;
+    mutable std::optional<Value> childrenValue_;
+    QList<std::shared_ptr<Node>> children_;
+    std::weak_ptr<Node> parent_;
+    std::vector<std::pair<QString, Action>> actions_;
+    // Set on an application's root node only.
+    std::weak_ptr<Application> application_;
+    std::optional<MultipleReply> multipleReply_;
 };
+
+inline const Node::Attribute* Node::findLocked(AttributeName::Id name) const {
+    if (name == AttributeName::none)
+        return nullptr;
+    const auto found = std::find(names_.cbegin(), names_.cend(), name);
+    return found == names_.cend() ? nullptr : &attributes_[size_t(found - names_.cbegin())];
+}
+
+template <typename Deliver> Error Node::readLocked(AttributeName::Id name, Getter& getter, Deliver&& deliver) const {
+    const Attribute* found = findLocked(name);
+    if (found) {
+        if (found->error)
+            return *found->error;
+        if (found->callbacks && found->callbacks->getter) {
+            getter = found->callbacks->getter;
+            return Error::Success;
+        }
+        if (found->value) {
+            deliver(*found->value);
+            return Error::Success;
+        }
+    }
+    if (name == AttributeName::children) {
+        deliver(childrenLocked());
+        return Error::Success;
+    }
+    if (name == AttributeName::parent) {
+        if (const auto parent = parent_.lock()) {
+            deliver(Value(Element(parent)));
+            return Error::Success;
+        }
+        return Error::NoValue;
+    }
+    return found ? Error::NoValue : Error::AttributeUnsupported;
+}
 
 } // namespace orvane::platform::ax

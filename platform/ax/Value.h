@@ -12,7 +12,9 @@
 #include <QString>
 #include <QUrl>
 
+#include <memory>
 #include <optional>
+#include <type_traits>
 #include <variant>
 #include <vector>
 
@@ -35,6 +37,9 @@ public:
     Value(const char* utf8);
     Value(const Element& element);
     Value(List list);
+    // The same list, shared by every copy instead of copied with it: for one handed out again
+    // and again (a node's children).
+    static Value sharedList(List list);
 
     static Value integer(qint64 number);
     static Value real(double number);
@@ -64,14 +69,86 @@ public:
 
     bool operator==(const Value& other) const;
 
+    // Calls `visitor` with what the value holds, by const reference and without a copy: a
+    // QString, qint64, double, bool, QPointF, QSizeF, QRectF, Range, Error, Element, List or QUrl.
+    template <typename Visitor> decltype(auto) visit(Visitor&& visitor) const;
+
 private:
-    using Data =
-        std::variant<QString, qint64, double, bool, QPointF, QSizeF, QRectF, Range, Error, Element, List, QUrl>;
+    using SharedList = std::shared_ptr<const List>;
+    using Data = std::variant<QString, qint64, double, bool, QPointF, QSizeF, QRectF, Range, Error, Element, List, QUrl,
+                              SharedList>;
     explicit Value(Data data);
 
     template <typename T> std::optional<T> get() const;
 
     Data data_;
 };
+
+template <typename Visitor> decltype(auto) Value::visit(Visitor&& visitor) const {
+    return std::visit(
+        [&](const auto& data) -> decltype(auto) {
+            if constexpr (std::is_same_v<std::decay_t<decltype(data)>, SharedList>)
+                return visitor(*data);
+            else
+                return visitor(data);
+        },
+        data_);
+}
+
+// Inline: every value a walk reads goes through one or two of these.
+inline Value::Value(Data data) : data_(std::move(data)) {}
+
+inline Value Value::integer(qint64 number) {
+    return Value(Data(std::in_place_type<qint64>, number));
+}
+
+inline Value Value::point(QPointF point) {
+    return Value(Data(std::in_place_type<QPointF>, point));
+}
+
+inline Value Value::size(QSizeF size) {
+    return Value(Data(std::in_place_type<QSizeF>, size));
+}
+
+inline Value Value::error(Error error) {
+    return Value(Data(std::in_place_type<Error>, error));
+}
+
+template <typename T> std::optional<T> Value::get() const {
+    if (const T* value = std::get_if<T>(&data_))
+        return *value;
+    return std::nullopt;
+}
+
+inline std::optional<QString> Value::asString() const {
+    return get<QString>();
+}
+
+inline std::optional<qint64> Value::asInteger() const {
+    return get<qint64>();
+}
+
+inline std::optional<double> Value::asReal() const {
+    return get<double>();
+}
+
+inline std::optional<QPointF> Value::asPoint() const {
+    return get<QPointF>();
+}
+
+inline std::optional<QSizeF> Value::asSize() const {
+    return get<QSizeF>();
+}
+
+inline std::optional<Element> Value::asElement() const {
+    return get<Element>();
+}
+
+inline const Value::List* Value::asList() const {
+    if (const List* list = std::get_if<List>(&data_))
+        return list;
+    const SharedList* shared = std::get_if<SharedList>(&data_);
+    return shared ? shared->get() : nullptr;
+}
 
 } // namespace orvane::platform::ax

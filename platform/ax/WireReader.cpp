@@ -9,40 +9,8 @@ namespace orvane::platform::ax {
 WireReader::WireReader(const char* data, qsizetype size, ElementOf element)
     : at_(data), left_(size), element_(std::move(element)) {}
 
-const char* WireReader::take(qsizetype size) {
-    if (!ok_ || size < 0 || size > left_) {
-        ok_ = false;
-        return nullptr;
-    }
-    const char* start = at_;
-    at_ += size;
-    left_ -= size;
-    return start;
-}
-
-template <typename T> std::optional<T> WireReader::fixed() {
-    const char* data = take(sizeof(T));
-    if (!data)
-        return std::nullopt;
-    T value;
-    std::memcpy(&value, data, sizeof value);
-    return qFromLittleEndian(value);
-}
-
-std::optional<quint8> WireReader::u8() {
-    return fixed<quint8>();
-}
-
 std::optional<quint16> WireReader::u16() {
     return fixed<quint16>();
-}
-
-std::optional<quint32> WireReader::u32() {
-    return fixed<quint32>();
-}
-
-std::optional<quint64> WireReader::u64() {
-    return fixed<quint64>();
 }
 
 std::optional<qint32> WireReader::i32() {

@@ -9,7 +9,9 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QtEndian>
 
+#include <cstring>
 #include <functional>
 #include <optional>
 
@@ -52,5 +54,38 @@ private:
     ElementOf element_;
     bool ok_ = true;
 };
+
+// Inline: a frame is read a few bytes at a time.
+inline const char* WireReader::take(qsizetype size) {
+    if (!ok_ || size < 0 || size > left_) {
+        ok_ = false;
+        return nullptr;
+    }
+    const char* start = at_;
+    at_ += size;
+    left_ -= size;
+    return start;
+}
+
+template <typename T> std::optional<T> WireReader::fixed() {
+    const char* data = take(sizeof(T));
+    if (!data)
+        return std::nullopt;
+    T value;
+    std::memcpy(&value, data, sizeof value);
+    return qFromLittleEndian(value);
+}
+
+inline std::optional<quint8> WireReader::u8() {
+    return fixed<quint8>();
+}
+
+inline std::optional<quint32> WireReader::u32() {
+    return fixed<quint32>();
+}
+
+inline std::optional<quint64> WireReader::u64() {
+    return fixed<quint64>();
+}
 
 } // namespace orvane::platform::ax

@@ -1,7 +1,5 @@
 #include "platform/ax/WireRequest.h"
 
-#include <algorithm>
-
 namespace orvane::platform::ax {
 
 using Operation = WireFormat::Operation;
@@ -22,13 +20,27 @@ QByteArray WireRequest::encode(const WireWriter::ElementId& elementId) const {
         writer.u64(element);
         writer.string(name);
         break;
-    case Operation::Attributes:
+    case Operation::Attributes: {
         writer.u64(element);
         writer.u8(stopOnError ? 1 : 0);
-        writer.u32(quint32(names.size()));
-        for (const QString& attribute : names)
-            writer.string(attribute);
+        // A snapshot sends the same eleven names each time: the last list's encoding is kept on
+        // each thread while that list is asked again.
+        thread_local struct {
+            QStringList names;
+            QByteArray encoded;
+        } last;
+        if (!names.isSharedWith(last.names) || names.size() != last.names.size() || last.encoded.isEmpty()) {
+            WireWriter list;
+            list.u32(quint32(names.size()));
+            for (const QString& attribute : names)
+                list.string(attribute);
+            last.names = names;
+            // Empty past the limit, and so the frame fails as well.
+            last.encoded = list.frame();
+        }
+        writer.frameBody(last.encoded);
         break;
+    }
     case Operation::ActionNames:
         writer.u64(element);
         break;
@@ -79,16 +91,29 @@ std::optional<WireRequest> WireRequest::decode(const QByteArray& body, const Wir
         // Each name takes four bytes at least.
         if (!count || *count > quint32(body.size() / 4))
             return std::nullopt;
-        request.names.reserve(*count);
+        // The names as they came; the previous request's list whole when they are its very bytes,
+        // so that its names stay resolved.
+        const char* begin = nullptr;
+        const char* end = nullptr;
         for (quint32 i = 0; i < *count && reader.ok(); ++i) {
-            const QByteArrayView name = reader.view().value_or(QByteArrayView());
-            const bool ascii = std::all_of(name.cbegin(), name.cend(), [](char c) { return uchar(c) < 0x80; });
-            if (ascii && previous && i < quint32(previous->names.size()) &&
-                previous->names[i] == QLatin1StringView(name.data(), name.size()))
-                request.names.append(previous->names[i]);
-            else
-                request.names.append(QString::fromUtf8(name));
+            if (const auto name = reader.view()) {
+                begin = begin ? begin : name->data() - sizeof(quint32);
+                end = name->data() + name->size();
+            }
         }
+        if (!reader.ok())
+            return std::nullopt;
+        const QByteArrayView encoded(begin, end - begin);
+        if (previous && previous->names.size() == qsizetype(*count) && previous->encodedNames == encoded) {
+            request.names = previous->names;
+            request.encodedNames = previous->encodedNames;
+            break;
+        }
+        request.encodedNames = encoded.toByteArray();
+        WireReader names(begin, end - begin);
+        request.names.reserve(*count);
+        for (quint32 i = 0; i < *count; ++i)
+            request.names.append(QString::fromUtf8(names.view().value_or(QByteArrayView())));
         break;
     }
     case Operation::ActionNames:

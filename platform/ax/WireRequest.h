@@ -24,6 +24,8 @@ struct WireRequest {
     // The attribute or the action.
     QString name;
     QStringList names;
+    // The names as a decoded request's frame held them, for the next request to compare with.
+    QByteArray encodedNames;
     bool stopOnError = false;
     std::optional<Value> value;
     // A key event.
@@ -38,8 +40,8 @@ struct WireRequest {
     bool known() const;
     // The whole frame; empty when it would pass the limits.
     QByteArray encode(const WireWriter::ElementId& elementId = {}) const;
-    // The request of a frame's body; none when it does not decode. Names equal to those of
-    // `previous` (a snapshot asks the same eleven each time) share its texts instead of new ones.
+    // The request of a frame's body; none when it does not decode. Names sent as those of
+    // `previous` were (a snapshot asks the same eleven each time) are its very list, shared.
     static std::optional<WireRequest> decode(const QByteArray& body, const WireReader::ElementOf& element = {},
                                              const WireRequest* previous = nullptr);
 };

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <type_traits>
 
 namespace orvane::platform::ax {
 
@@ -13,37 +14,14 @@ constexpr qsizetype lengthSize = sizeof(quint32);
 
 } // namespace
 
-WireWriter::WireWriter(ElementId elementId) : buffer_(lengthSize, '\0'), elementId_(std::move(elementId)) {
-    // Most frames are small: one allocation for them.
-    buffer_.reserve(512);
-}
-
-void WireWriter::raw(const void* data, qsizetype size) {
-    if (!ok_)
-        return;
-    if (size_t(buffer_.size() - lengthSize + size) > WireFormat::maxFrame) {
-        ok_ = false;
-        return;
-    }
-    buffer_.append(static_cast<const char*>(data), size);
-}
-
-void WireWriter::u8(quint8 value) {
-    raw(&value, 1);
+WireWriter::WireWriter(ElementId elementId) : elementId_(std::move(elementId)) {
+    // Most frames are small: one allocation for them. Bytes are written at used_, so that a few
+    // at a time cost no more than their copy; the buffer grows by doubling.
+    buffer_.resize(512);
 }
 
 void WireWriter::u16(quint16 value) {
     const quint16 le = qToLittleEndian(value);
-    raw(&le, sizeof le);
-}
-
-void WireWriter::u32(quint32 value) {
-    const quint32 le = qToLittleEndian(value);
-    raw(&le, sizeof le);
-}
-
-void WireWriter::u64(quint64 value) {
-    const quint64 le = qToLittleEndian(value);
     raw(&le, sizeof le);
 }
 
@@ -78,15 +56,20 @@ void WireWriter::string(const QString& text) {
         return;
     }
     u32(quint32(text.size()));
-    if (!ok_ || size_t(buffer_.size() - lengthSize + text.size()) > WireFormat::maxFrame) {
+    if (!fits(text.size()))
+        return;
+    char* out = room(text.size());
+    for (const QChar c : text)
+        *out++ = char(c.unicode());
+    used_ += text.size();
+}
+
+void WireWriter::frameBody(const QByteArray& frame) {
+    if (frame.size() < lengthSize) {
         ok_ = false;
         return;
     }
-    const qsizetype start = buffer_.size();
-    buffer_.resize(start + text.size());
-    char* out = buffer_.data() + start;
-    for (const QChar c : text)
-        *out++ = char(c.unicode());
+    raw(frame.constData() + lengthSize, frame.size() - lengthSize);
 }
 
 void WireWriter::value(const Value& value) {
@@ -95,58 +78,62 @@ void WireWriter::value(const Value& value) {
 
 void WireWriter::value(const Value& value, int depth) {
     using Tag = WireFormat::Tag;
-    if (const auto text = value.asString()) {
-        u8(quint8(Tag::String));
-        string(*text);
-    } else if (const auto integer = value.asInteger()) {
-        u8(quint8(Tag::Integer));
-        i64(*integer);
-    } else if (const auto real = value.asReal()) {
-        u8(quint8(Tag::Real));
-        f64(*real);
-    } else if (const auto flag = value.asBoolean()) {
-        u8(quint8(Tag::Boolean));
-        u8(*flag ? 1 : 0);
-    } else if (const auto point = value.asPoint()) {
-        u8(quint8(Tag::Point));
-        f64(point->x());
-        f64(point->y());
-    } else if (const auto size = value.asSize()) {
-        u8(quint8(Tag::Size));
-        f64(size->width());
-        f64(size->height());
-    } else if (const auto rect = value.asRect()) {
-        u8(quint8(Tag::Rect));
-        f64(rect->x());
-        f64(rect->y());
-        f64(rect->width());
-        f64(rect->height());
-    } else if (const auto range = value.asRange()) {
-        u8(quint8(Tag::Range));
-        i64(range->location);
-        i64(range->length);
-    } else if (const auto error = value.asError()) {
-        u8(quint8(Tag::Error));
-        i32(code(*error));
-    } else if (const auto element = value.asElement()) {
-        u8(quint8(Tag::Element));
-        u64(elementId_ ? elementId_(*element) : 0);
-    } else if (const Value::List* list = value.asList()) {
-        if (depth >= WireFormat::maxDepth) {
-            ok_ = false;
-            return;
-        }
-        u8(quint8(Tag::List));
-        u32(quint32(list->size()));
-        for (const Value& entry : *list) {
-            if (!ok_)
+    value.visit([&](const auto& data) {
+        using T = std::decay_t<decltype(data)>;
+        if constexpr (std::is_same_v<T, QString>) {
+            u8(quint8(Tag::String));
+            string(data);
+        } else if constexpr (std::is_same_v<T, qint64>) {
+            u8(quint8(Tag::Integer));
+            i64(data);
+        } else if constexpr (std::is_same_v<T, double>) {
+            u8(quint8(Tag::Real));
+            f64(data);
+        } else if constexpr (std::is_same_v<T, bool>) {
+            u8(quint8(Tag::Boolean));
+            u8(data ? 1 : 0);
+        } else if constexpr (std::is_same_v<T, QPointF>) {
+            u8(quint8(Tag::Point));
+            f64(data.x());
+            f64(data.y());
+        } else if constexpr (std::is_same_v<T, QSizeF>) {
+            u8(quint8(Tag::Size));
+            f64(data.width());
+            f64(data.height());
+        } else if constexpr (std::is_same_v<T, QRectF>) {
+            u8(quint8(Tag::Rect));
+            f64(data.x());
+            f64(data.y());
+            f64(data.width());
+            f64(data.height());
+        } else if constexpr (std::is_same_v<T, Value::Range>) {
+            u8(quint8(Tag::Range));
+            i64(data.location);
+            i64(data.length);
+        } else if constexpr (std::is_same_v<T, Error>) {
+            u8(quint8(Tag::Error));
+            i32(code(data));
+        } else if constexpr (std::is_same_v<T, Element>) {
+            u8(quint8(Tag::Element));
+            u64(elementId_ ? elementId_(data) : 0);
+        } else if constexpr (std::is_same_v<T, Value::List>) {
+            if (depth >= WireFormat::maxDepth) {
+                ok_ = false;
                 return;
-            this->value(entry, depth + 1);
+            }
+            u8(quint8(Tag::List));
+            u32(quint32(data.size()));
+            for (const Value& entry : data) {
+                if (!ok_)
+                    return;
+                this->value(entry, depth + 1);
+            }
+        } else {
+            static_assert(std::is_same_v<T, QUrl>);
+            u8(quint8(Tag::Url));
+            string(data.toString(QUrl::FullyEncoded));
         }
-    } else if (const auto url = value.asUrl()) {
-        u8(quint8(Tag::Url));
-        string(url->toString(QUrl::FullyEncoded));
-    }
+    });
 }
 
 bool WireWriter::ok() const {
@@ -156,8 +143,9 @@ bool WireWriter::ok() const {
 QByteArray WireWriter::frame() {
     if (!ok_)
         return {};
-    const quint32 length = qToLittleEndian(quint32(buffer_.size() - lengthSize));
+    const quint32 length = qToLittleEndian(quint32(used_ - lengthSize));
     std::memcpy(buffer_.data(), &length, lengthSize);
+    buffer_.truncate(used_);
     return std::move(buffer_);
 }
 

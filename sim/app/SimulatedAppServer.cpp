@@ -42,10 +42,6 @@ struct SimulatedAppServer::State {
         std::thread thread;
         std::atomic<bool> finished{false};
     };
-    struct Numbered {
-        std::weak_ptr<const ax::Node> node;
-        quint64 id = 0;
-    };
 
     ax::Application* application = nullptr;
     platform::InputReceiver* input = nullptr;
@@ -61,12 +57,16 @@ struct SimulatedAppServer::State {
     std::list<Connection> connections;
 
     std::mutex numbersMutex;
-    QHash<const void*, Numbered> byNode;
+    // Handles compare and hash by their node, gone or not, without taking hold of it: a reply's
+    // elements already numbered are found without touching their nodes, and a node at the
+    // address of one gone is another key.
+    QHash<ax::Element, quint64> byElement;
     QHash<quint64, std::weak_ptr<const ax::Node>> byId;
     quint64 lastId = 0;
     quint64 sweepAt = 1 << 16;
 
     quint64 number(const ax::Element& element);
+    quint64 numberLocked(const ax::Element& element);
     std::shared_ptr<ax::Node> node(quint64 id);
     void sweepLocked();
 
@@ -76,16 +76,18 @@ struct SimulatedAppServer::State {
 };
 
 quint64 SimulatedAppServer::State::number(const ax::Element& element) {
+    std::lock_guard lock(numbersMutex);
+    return numberLocked(element);
+}
+
+quint64 SimulatedAppServer::State::numberLocked(const ax::Element& element) {
+    if (const auto found = byElement.constFind(element); found != byElement.cend())
+        return *found;
     const auto node = element.node();
     if (!node)
         return 0;
-    std::lock_guard lock(numbersMutex);
-    auto found = byNode.find(node.get());
-    // An address freed and reused by another node is a new node.
-    if (found != byNode.end() && !found->node.owner_before(node) && !node.owner_before(found->node))
-        return found->id;
     const quint64 id = ++lastId;
-    byNode.insert(node.get(), Numbered{node, id});
+    byElement.insert(element, id);
     byId.insert(id, node);
     if (lastId >= sweepAt)
         sweepLocked();
@@ -95,14 +97,15 @@ quint64 SimulatedAppServer::State::number(const ax::Element& element) {
 void SimulatedAppServer::State::sweepLocked() {
     for (auto it = byId.begin(); it != byId.end();)
         it = it->expired() ? byId.erase(it) : std::next(it);
-    for (auto it = byNode.begin(); it != byNode.end();)
-        it = it->node.expired() ? byNode.erase(it) : std::next(it);
+    for (auto it = byElement.begin(); it != byElement.end();)
+        it = it.key().node() ? std::next(it) : byElement.erase(it);
     sweepAt = lastId + std::max<quint64>(1 << 16, quint64(byId.size()));
 }
 
 std::shared_ptr<ax::Node> SimulatedAppServer::State::node(quint64 id) {
     std::lock_guard lock(numbersMutex);
-    return std::const_pointer_cast<ax::Node>(byId.value(id).lock());
+    const auto found = byId.constFind(id);
+    return found == byId.cend() ? nullptr : std::const_pointer_cast<ax::Node>(found->lock());
 }
 
 ax::WireReply SimulatedAppServer::State::answer(const ax::WireRequest& request) {
@@ -166,7 +169,8 @@ void SimulatedAppServer::State::serveConnection(FrameSocket socket) {
         const auto found = node(id);
         return found ? found->element() : ax::Element();
     };
-    const auto elementId = [this](const ax::Element& element) { return number(element); };
+    // Called under numbersMutex: a reply's elements are numbered in one hold of it.
+    const auto elementId = [this](const ax::Element& element) { return numberLocked(element); };
     QByteArray body;
     std::optional<ax::WireRequest> request;
     for (;;) {
@@ -177,12 +181,16 @@ void SimulatedAppServer::State::serveConnection(FrameSocket socket) {
         if (!request)
             return;
         ax::WireReply reply = answer(*request);
-        QByteArray frame = reply.encode(elementId);
+        QByteArray frame;
+        {
+            std::lock_guard lock(numbersMutex);
+            frame = reply.encode(elementId);
+        }
         if (frame.isEmpty()) {
             // A value past the protocol's limits is not sent.
             reply.value.reset();
             reply.error = Error::Failure;
-            frame = reply.encode(elementId);
+            frame = reply.encode();
         }
         if (socket.send(frame, std::chrono::steady_clock::now() + sendBound) != FrameSocket::Status::Done)
             return;

@@ -113,6 +113,14 @@ TEST_F(AccessibilityTest, SeveralAttributesComeBackInOneRequestWithErrorsInPlace
         Error::AttributeUnsupported);
     EXPECT_EQ(values, std::nullopt);
 
+    // A name no node had when the list was first asked, then taken by one: the same list finds it.
+    const QStringList later = {"AXRole", "AXNamedLater"};
+    ax.copyMultipleAttributeValues(button->element(), later, Accessibility::CopyOption::None, values);
+    EXPECT_EQ(values, Value(Value::List{"AXButton", Value::error(Error::AttributeUnsupported)}));
+    button->set("AXNamedLater", "Ici");
+    ax.copyMultipleAttributeValues(button->element(), later, Accessibility::CopyOption::None, values);
+    EXPECT_EQ(values, Value(Value::List{"AXButton", "Ici"}));
+
     // An application that answers out of turn.
     button->setMultipleReply(Error::Success, Value(Value::List{"AXButton"}));
     ax.copyMultipleAttributeValues(button->element(), attributes, Accessibility::CopyOption::None, values);
@@ -292,10 +300,14 @@ TEST_F(AccessibilityTest, MovingANodeChangesBothParents) {
     auto other = app->root()->addChild(Node::make("AXWindow"));
     auto first = other->addChild(Node::make("AXButton"));
 
+    // Read before the move too: what a read gives follows every change of the children.
+    EXPECT_EQ(read(window, "AXChildren", Error::Success), Value(Value::List{button->element()}));
     other->insertChild(0, button);
     EXPECT_EQ(button->parent(), other);
     EXPECT_EQ(other->children(), QList<std::shared_ptr<Node>>({button, first}));
     EXPECT_TRUE(window->children().isEmpty());
+    EXPECT_EQ(read(window, "AXChildren", Error::Success), Value(Value::List{}));
+    EXPECT_EQ(read(other, "AXChildren", Error::Success), Value(Value::List{button->element(), first->element()}));
     EXPECT_EQ(read(button, "AXParent", Error::Success), Value(other->element()));
     EXPECT_EQ(button->application(), app);
 
@@ -303,6 +315,20 @@ TEST_F(AccessibilityTest, MovingANodeChangesBothParents) {
     EXPECT_EQ(first->parent(), nullptr);
     EXPECT_EQ(first->application(), nullptr);
     EXPECT_EQ(other->children(), QList<std::shared_ptr<Node>>({button}));
+    EXPECT_EQ(read(other, "AXChildren", Error::Success), Value(Value::List{button->element()}));
+    other->removeAllChildren();
+    EXPECT_EQ(read(other, "AXChildren", Error::Success), Value(Value::List{}));
+}
+
+TEST_F(AccessibilityTest, ANodeWhoseParentIsGoneIsOutOfTheTree) {
+    // The window goes while its button is still held: the button's way to the root ends there.
+    window->removeFromParent();
+    window.reset();
+    EXPECT_EQ(button->parent(), nullptr);
+    EXPECT_EQ(button->application(), nullptr);
+    read(button, "AXRole", Error::InvalidUIElement);
+    app->root()->addChild(button);
+    EXPECT_EQ(read(button, "AXParent", Error::Success), Value(app->element()));
 }
 
 TEST_F(AccessibilityTest, TheUserIsAskedForTrustOnlyWhenAskedForAndUntrusted) {

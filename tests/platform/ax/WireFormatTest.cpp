@@ -138,6 +138,31 @@ TEST(WireFormatTest, RequestsOfEveryOperationDecodeToWhatWasSent) {
     EXPECT_FALSE(decoded->known());
 }
 
+TEST(WireFormatTest, ANameListAskedAgainTravelsAsItStands) {
+    WireRequest request;
+    request.operation = quint8(WireFormat::Operation::Attributes);
+    request.names = QStringList{"AXRole", "AXTitle", "AXChildren"};
+    const auto first = WireRequest::decode(bodyOf(request.encode()));
+    ASSERT_TRUE(first);
+    const auto again = WireRequest::decode(bodyOf(request.encode()), {}, &*first);
+    ASSERT_TRUE(again);
+    EXPECT_TRUE(again->names.isSharedWith(first->names));
+
+    // A list changed in place, one that differs from the previous one, and a shorter one.
+    request.names[1] = "AXValue";
+    const auto changed = WireRequest::decode(bodyOf(request.encode()), {}, &*first);
+    ASSERT_TRUE(changed);
+    EXPECT_EQ(changed->names, (QStringList{"AXRole", "AXValue", "AXChildren"}));
+    request.names = QStringList{"AXRole", "AXTitle", "Été"};
+    const auto accented = WireRequest::decode(bodyOf(request.encode()), {}, &*first);
+    ASSERT_TRUE(accented);
+    EXPECT_EQ(accented->names, request.names);
+    request.names = QStringList{"AXRole"};
+    const auto shorter = WireRequest::decode(bodyOf(request.encode()), {}, &*first);
+    ASSERT_TRUE(shorter);
+    EXPECT_EQ(shorter->names, QStringList{"AXRole"});
+}
+
 TEST(WireFormatTest, FramesPastTheLimitsDoNotDecode) {
     const auto header = [](quint32 length) {
         const quint32 le = qToLittleEndian(length);
