@@ -31,8 +31,24 @@ struct LiveState {
         bool operator==(const Track&) const = default;
     };
 
+    // How the window behaves, from the description: what its accessibility tree leaves out or
+    // how slowly it answers, whether and when plug-in windows open, where the main window goes
+    // once a device loads.
+    struct Behaviour {
+        bool deviceTitles = true;      // the device groups carry their device's title
+        bool deviceIdentifiers = true; // "TrackView.Device[n]"
+        bool zoneIdentifier = true;    // "TrackView"
+        bool windows = true;           // false: no window in the tree, as when Live is refused
+        int responseMilliseconds = 0;  // every request of the tree
+        bool autoOpenPluginWindows = true;
+        int pluginWindowDelayMilliseconds = 0;
+        std::optional<QRect> windowOnLoad;
+        bool operator==(const Behaviour&) const = default;
+    };
+
     QString setName; // empty: an untitled Set
     std::optional<QRect> window;
+    Behaviour behaviour;
     QList<Track> tracks;
     int selected = -1; // none
     QStringList views;
