@@ -58,14 +58,18 @@ protected:
         tree.writeVST3("Acme/Verb.vst3", PluginFolderTree::moduleInfo("Verb", "Acme", {"Fx"}));
     }
 
-    // Live on this test's display with the Set of `description`, and the capture's bridge to it.
+    // Live on this test's display with the Set of `description` (in place of the one started
+    // before), and the capture's bridge to it.
     void start(const QJsonObject& description) {
         QProcessEnvironment display;
         display.insert("DISPLAY", server.display());
         display.insert("QT_QPA_PLATFORM", "xcb");
-        ASSERT_EQ(live.start(description, ORVANE_SIM_LIVE_BUNDLE "/Contents/MacOS/Live", display), "");
-        pid = live.process().processId();
-        bridge.emplace(live.client(h.clock, h.queue), LivePluginSource(h.defaults, tree.paths()), h.center, h.queue,
+        bridge.reset();
+        live.reset();
+        live.emplace(tree);
+        ASSERT_EQ(live->start(description, ORVANE_SIM_LIVE_BUNDLE "/Contents/MacOS/Live", display), "");
+        pid = live->process().processId();
+        bridge.emplace(live->client(h.clock, h.queue), LivePluginSource(h.defaults, tree.paths()), h.center, h.queue,
                        workspace);
         ASSERT_TRUE(waitFor([&] { return LiveDeviceFrame::mainWindow(windows).has_value(); }));
     }
@@ -80,19 +84,20 @@ protected:
         return picture ? std::optional<QImage>(picture->image) : std::nullopt;
     }
 
-    // Live's main window photographed once `ready` holds and the picture no longer changes.
+    // Live's main window photographed once `ready` holds and the picture no longer changes; a null
+    // image when that does not come.
     QImage settledMainWindow(const std::function<bool(const QImage&)>& ready) {
         const auto main = LiveDeviceFrame::mainWindow(windows);
         if (!main)
             return {};
         QImage last;
-        waitFor([&] {
+        const bool settled = waitFor([&] {
             const auto image = photograph(main->id);
-            const bool settled = image && ready(*image) && *image == last;
+            const bool same = image && ready(*image) && *image == last;
             last = image.value_or(QImage());
-            return settled;
+            return same;
         });
-        return last;
+        return settled ? last : QImage();
     }
 
     // The device chain's element identified `identifier` once titled `title`, in Live's main window.
@@ -123,7 +128,7 @@ protected:
     platform::SharedInstance<platform::ax::Accessibility>::Scope scope{accessibility};
     orvane::testing::InsertionCenterHarness h;
     platform::XvfbServer server{sim::ScreenLayout::screen};
-    SimulatedLive live{tree};
+    std::optional<SimulatedLive> live;
     qint64 pid = 0;
     platform::X11WindowList list{server.display()};
     platform::LinuxScreenCapture linuxCapture{server.display()};
@@ -192,7 +197,7 @@ TEST_F(LiveCaptureEndToEndTest, TheFourCommandsAnswerAndTheCaptureTracksPluginWi
     EXPECT_EQ(*leftovers, (LiveCaptureBridge::LeftoverSummary{{{2, {"Reverb"}}}, "2-Audio"}));
     EXPECT_EQ(bridge->removeLeftoverTracks(), (LiveCaptureBridge::LeftoverSummary{{}, "2-Audio"}));
     QStringList tracks;
-    for (const auto& entry : live.state().value("tracks").toArray())
+    for (const auto& entry : live->state().value("tracks").toArray())
         tracks << entry.toObject().value("name").toString();
     EXPECT_EQ(tracks, (QStringList{"1-MIDI", "2-Audio"}));
 }
@@ -209,7 +214,7 @@ TEST_F(LiveCaptureEndToEndTest, ALoadedDeviceIsFoundByTheTreeAndTheDifferenceAnd
     ASSERT_TRUE(waitFor([&] { return (header = trackInTree(LiveCaptureBridge::captureTrackName())).has_value(); }));
     const auto before = LiveDeviceFrame::mainWindow(windows);
     ASSERT_TRUE(before);
-    const QPoint inHeader = (header->topLeft() - before->frame.topLeft()).toPoint() + QPoint(60, 12);
+    const QPoint inHeader = (header->topLeft() - before->frame.topLeft()).toPoint() + QPoint(3, 3);
     const QImage reference =
         settledMainWindow([&](const QImage& image) { return image.pixel(inHeader) == selectionColour; });
     ASSERT_FALSE(reference.isNull());
@@ -282,6 +287,78 @@ TEST_F(LiveCaptureEndToEndTest, TheLastOfSixDevicesInANarrowWindowIsCutByItsEdge
     EXPECT_EQ(decision.method, "a");
     EXPECT_TRUE(decision.detail.endsWith(" ; le cadre touche le bord droit de la zone des appareils (x = 1650 px)"))
         << decision.detail.toStdString();
+}
+
+TEST_F(LiveCaptureEndToEndTest, TheTreeMethodReadsWhatLivesDescriptionLeavesInItsTree) {
+    struct Case {
+        const char* label;
+        QJsonObject behaviour;
+        QJsonArray views;   // Live's own when empty
+        const char* detail; // in method a's detail
+        bool found;
+        bool byStructure;
+    };
+    const Case cases[] = {
+        {"Live refused",
+         {{"ax_windows", false}},
+         {},
+         "aucune fenêtre AX (autorisation Accessibilité refusée ?)",
+         false,
+         false},
+        {"devices without titles",
+         {{"ax_device_titles", false}},
+         {},
+         ", 1 AXSlider ignoré ; repli par la structure : élément « TrackView.Device[0] » (AXGroup) (",
+         true,
+         true},
+        {"devices without identifiers, the window moved by the load",
+         {{"ax_device_identifiers", false},
+          {"window_on_load", QJsonObject{{"x", 100}, {"y", 40}, {"width", 1400}, {"height", 950}}}},
+         {},
+         ", zone des appareils « TrackView » (100, 720, 1400×270)",
+         true,
+         false},
+        {"no zone identifier, the Arrangement",
+         {{"ax_track_view_identifier", false}},
+         {"Browser", "Arranger", "Detail", "Detail/DeviceChain"},
+         "AXGroup « Reverb » (TrackView.Device[0]) (1066, 736, 290×258), zone des appareils introuvable (sous y = 730)",
+         true,
+         false},
+    };
+    for (const Case& c : cases) {
+        QJsonObject description{{"tracks", QJsonArray{QJsonObject{{"name", "1-MIDI"}, {"midi", true}}}},
+                                {"behaviour", c.behaviour}};
+        if (!c.views.isEmpty())
+            description.insert("views", c.views);
+        start(description);
+        bridge->prepareNative(audioEffect("Reverb"), true);
+        std::optional<LiveWindow> main;
+        // The load is drawn once the window shows the device (or has moved for it).
+        ASSERT_TRUE(waitFor([&] {
+            main = LiveDeviceFrame::mainWindow(windows);
+            const auto moved = c.behaviour.value("window_on_load").toObject();
+            return main && (moved.isEmpty() ||
+                            main->frame == QRectF(moved.value("x").toInt(), moved.value("y").toInt(),
+                                                  moved.value("width").toInt(), moved.value("height").toInt()));
+        })) << c.label;
+        if (c.behaviour.value("ax_windows") != false) {
+            ASSERT_TRUE(waitFor([&] {
+                const QList<AXNode> tree = SimulatedLive::windowsInTree(pid);
+                // The device chain, the last of the main window's groups, holds the device.
+                return !tree.isEmpty() && tree.front().frame() == main->frame && !tree.front().children().isEmpty() &&
+                       tree.front().children().back().children().size() == 1;
+            })) << c.label;
+        }
+
+        const LiveDeviceFrame::AXResult a =
+            LiveDeviceFrame::locateByAccessibility(qint32(pid), main->frame, "Reverb", cancel);
+        EXPECT_TRUE(a.detail.contains(c.detail)) << c.label << ": " << a.detail.toStdString();
+        EXPECT_EQ(a.device.has_value(), c.found) << c.label;
+        EXPECT_EQ(a.byStructure, c.byStructure) << c.label;
+        if (a.device) {
+            EXPECT_TRUE(main->frame.contains(a.device->topLeft())) << c.label;
+        }
+    }
 }
 
 } // namespace
