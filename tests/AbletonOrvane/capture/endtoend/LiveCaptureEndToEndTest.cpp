@@ -289,6 +289,33 @@ TEST_F(LiveCaptureEndToEndTest, TheLastOfSixDevicesInANarrowWindowIsCutByItsEdge
         << decision.detail.toStdString();
 }
 
+TEST_F(LiveCaptureEndToEndTest, PluginWindowsOpenLateOrNeverAsLivesDescriptionSays) {
+    const QJsonObject set{{"tracks", QJsonArray{QJsonObject{{"name", "1-MIDI"}, {"midi", true}}}}};
+    const QStringList path{"VST3", "Acme", "Verb"};
+    const auto load = [&] {
+        const auto prepared = bridge->prepare("Acme", "Verb", path, PluginFormat::vst3, "vst3-Acme-Verb");
+        return std::make_pair(std::chrono::steady_clock::now(), prepared);
+    };
+
+    QJsonObject late = set;
+    late.insert("behaviour", QJsonObject{{"plugin_window_delay_ms", 1500}});
+    start(late);
+    const auto [loaded, prepared] = load();
+    EXPECT_FALSE(windows.livePluginWindow(prepared.device, prepared.track));
+    ASSERT_TRUE(waitFor([&] { return windows.livePluginWindow(prepared.device, prepared.track).has_value(); }));
+    EXPECT_GE(std::chrono::steady_clock::now() - loaded, std::chrono::milliseconds(1500));
+
+    QJsonObject never = set;
+    never.insert("behaviour", QJsonObject{{"auto_open_plugin_windows", false}});
+    start(never);
+    const auto unopened = load().second;
+    EXPECT_FALSE(waitFor([&] { return windows.livePluginWindow(unopened.device, unopened.track).has_value(); },
+                         std::chrono::milliseconds(1500)));
+    // Live's main window alone, in the list and in the tree.
+    EXPECT_EQ(windows.liveWindows().size(), 1);
+    EXPECT_EQ(SimulatedLive::windowsInTree(pid).size(), 1);
+}
+
 TEST_F(LiveCaptureEndToEndTest, TheTreeMethodReadsWhatLivesDescriptionLeavesInItsTree) {
     struct Case {
         const char* label;
