@@ -6,6 +6,7 @@
 #include "AbletonOrvane/capture/LiveCaptureBridge.h"
 #include "AbletonOrvane/capture/LiveDeviceFrame.h"
 #include "AbletonOrvane/capture/LiveWindows.h"
+#include "OrvaneCore/capture/CaptureError.h"
 #include "OrvaneCore/capture/ScreenCapture.h"
 #include "OrvaneCore/capture/ScreenCapturePermission.h"
 #include "platform/LinuxScreenCapture.h"
@@ -79,9 +80,13 @@ protected:
         return h.journal();
     }
 
+    // The window by its number, as the capture photographs it; none while it is not on screen.
     std::optional<QImage> photograph(quint32 window) {
-        const auto picture = linuxCapture.grab(window);
-        return picture ? std::optional<QImage>(picture->image) : std::nullopt;
+        try {
+            return capture.capture(window);
+        } catch (const CaptureError&) {
+            return std::nullopt;
+        }
     }
 
     // Live's main window photographed once `ready` holds and the picture no longer changes; a null
