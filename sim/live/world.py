@@ -200,6 +200,11 @@ def build(description):
     application = Application((version + [0, 0, 0])[:3], browser, song)
     application._set_name = description.get("set")
     application._window = description.get("window")
+    # How Live's window behaves (its tree, its plug-in windows), for the window alone.
+    application._behaviour = description.get("behaviour")
+    views = description.get("views")
+    if isinstance(views, list):
+        application._view._visible = set(name for name in views if isinstance(name, str))
     _world.install(application)
     return application
 
@@ -219,7 +224,7 @@ def state(application):
 def window_state(application):
     """What Live's window draws, as the runner sends it to the launcher: the Set's name and the
     window's place from the description, the tracks with their devices, the selected track's
-    index and the visible views."""
+    index, the visible views, and how the window behaves as the description asks."""
     song = application._song
     selected = song._view._selected
 
@@ -230,7 +235,7 @@ def window_state(application):
     def track(t):
         return {"name": t._name, "kind": "midi" if t._midi else "audio", "devices": [device(d) for d in t._devices]}
 
-    return {"set": application._set_name, "window": application._window,
+    return {"set": application._set_name, "window": application._window, "behaviour": application._behaviour,
             "tracks": [track(t) for t in song._tracks],
             "selected": song._tracks.index(selected) if selected in song._tracks else None,
             "views": sorted(application._view._visible)}

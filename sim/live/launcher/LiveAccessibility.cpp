@@ -2,6 +2,8 @@
 
 #include "platform/ax/Node.h"
 
+#include <chrono>
+
 namespace orvane::sim::live {
 
 namespace ax = platform::ax;
@@ -55,7 +57,9 @@ LiveAccessibility::LiveAccessibility(qint32 pid) : application_(ax::Application:
     root->setGetter(QStringLiteral("AXFocusedWindow"), main);
 }
 
-void LiveAccessibility::update(const Window& main, const LiveLayout& layout, const QList<Window>& plugins) {
+void LiveAccessibility::update(const Window& main, const LiveLayout& layout, const QList<Window>& plugins,
+                               const LiveState::Behaviour& behaviour) {
+    application_->setResponseTime(std::chrono::milliseconds(behaviour.responseMilliseconds));
     const QPoint origin = main.frame.topLeft();
     const NodePtr mainWindow = window(main, true);
     if (layout.browser)
@@ -69,12 +73,15 @@ void LiveAccessibility::update(const Window& main, const LiveLayout& layout, con
             .set(QStringLiteral("AXSelected"), Value::boolean(track.selected));
     if (layout.deviceZone) {
         const NodePtr zone = mainWindow->addChild(node(QStringLiteral("AXGroup"), *layout.deviceZone, origin));
-        zone->set(QStringLiteral("AXIdentifier"), "TrackView");
+        if (behaviour.zoneIdentifier)
+            zone->set(QStringLiteral("AXIdentifier"), "TrackView");
         for (qsizetype n = 0; n < layout.devices.size(); ++n) {
             const LiveLayout::Device& box = layout.devices[n];
             const NodePtr device = zone->addChild(node(QStringLiteral("AXGroup"), box.frame, origin));
-            device->set(QStringLiteral("AXTitle"), box.device->name)
-                .set(QStringLiteral("AXIdentifier"), QStringLiteral("TrackView.Device[%1]").arg(n));
+            if (behaviour.deviceTitles)
+                device->set(QStringLiteral("AXTitle"), box.device->name);
+            if (behaviour.deviceIdentifiers)
+                device->set(QStringLiteral("AXIdentifier"), QStringLiteral("TrackView.Device[%1]").arg(n));
             device->addChild(slider(box.device->name, box.titleBar, origin));
             for (const LiveLayout::Control& control : box.controls)
                 device->addChild(slider(control.title, control.frame, origin));
@@ -83,10 +90,12 @@ void LiveAccessibility::update(const Window& main, const LiveLayout& layout, con
 
     const NodePtr root = application_->root();
     root->removeAllChildren();
-    root->addChild(mainWindow);
     QList<QRect> frames{main.frame};
+    if (behaviour.windows)
+        root->addChild(mainWindow);
     for (const Window& plugin : plugins) {
-        root->addChild(window(plugin, false));
+        if (behaviour.windows)
+            root->addChild(window(plugin, false));
         frames.append(plugin.frame);
     }
     std::lock_guard lock(framesMutex_);

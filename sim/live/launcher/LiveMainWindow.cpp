@@ -101,9 +101,9 @@ void LiveMainWindow::paintEvent(QPaintEvent*) {
         return;
     painter.fillRect(*layout.deviceZone, panel);
     painter.fillRect(QRect(layout.deviceZone->left(), layout.deviceZone->top(), layout.deviceZone->width(), 1), line);
+    // The hint alone, as Live writes it: a frame around it would stick out of a narrower device
+    // loaded there, and the difference of two pictures would take it for the device's.
     if (layout.placeholder) {
-        painter.setPen(QPen(text, 1, Qt::DashLine));
-        painter.drawRect(layout.placeholder->adjusted(0, 0, -1, -1));
         const LiveState::Track* track = state_.selectedTrack();
         drawText(painter, *layout.placeholder,
                  track && track->midi ? QStringLiteral("Drop an Instrument or Sample Here")

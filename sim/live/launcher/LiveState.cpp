@@ -53,6 +53,52 @@ std::optional<QRect> windowOf(const QJsonValue& value) {
     return frame;
 }
 
+// At most a minute: a time the launcher's timers and the tree's waits can hold.
+std::optional<int> millisecondsOf(const QJsonValue& value) {
+    if (!isInteger(value) || value.toInteger() < 0 || value.toInteger() > 60000)
+        return std::nullopt;
+    return value.toInt();
+}
+
+std::optional<LiveState::Behaviour> behaviourOf(const QJsonValue& value) {
+    LiveState::Behaviour behaviour;
+    if (value.isNull() || value.isUndefined())
+        return behaviour;
+    if (!value.isObject())
+        return std::nullopt;
+    const QJsonObject object = value.toObject();
+    const std::pair<const char*, bool*> flags[] = {{"ax_device_titles", &behaviour.deviceTitles},
+                                                   {"ax_device_identifiers", &behaviour.deviceIdentifiers},
+                                                   {"ax_track_view_identifier", &behaviour.zoneIdentifier},
+                                                   {"ax_windows", &behaviour.windows},
+                                                   {"auto_open_plugin_windows", &behaviour.autoOpenPluginWindows}};
+    for (const auto& [key, flag] : flags) {
+        const QJsonValue entry = object.value(key);
+        if (entry.isUndefined())
+            continue;
+        if (!entry.isBool())
+            return std::nullopt;
+        *flag = entry.toBool();
+    }
+    const std::pair<const char*, int*> times[] = {{"ax_response_ms", &behaviour.responseMilliseconds},
+                                                  {"plugin_window_delay_ms", &behaviour.pluginWindowDelayMilliseconds}};
+    for (const auto& [key, time] : times) {
+        const QJsonValue entry = object.value(key);
+        if (entry.isUndefined())
+            continue;
+        const auto milliseconds = millisecondsOf(entry);
+        if (!milliseconds)
+            return std::nullopt;
+        *time = *milliseconds;
+    }
+    if (const QJsonValue frame = object.value("window_on_load"); !frame.isUndefined()) {
+        behaviour.windowOnLoad = windowOf(frame);
+        if (!behaviour.windowOnLoad)
+            return std::nullopt;
+    }
+    return behaviour;
+}
+
 } // namespace
 
 bool LiveState::Device::isPlugin() const {
@@ -90,6 +136,10 @@ std::optional<LiveState> LiveState::parse(const QByteArray& line, QString* error
         if (!state.window)
             return refuse(QStringLiteral("place de la fenêtre invalide"));
     }
+    const auto behaviour = behaviourOf(object.value("behaviour"));
+    if (!behaviour)
+        return refuse(QStringLiteral("comportement de la fenêtre invalide"));
+    state.behaviour = *behaviour;
     for (const QJsonValue& entry : object.value("tracks").toArray()) {
         const auto track = trackOf(entry);
         if (!track)

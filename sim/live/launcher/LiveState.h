@@ -31,8 +31,24 @@ struct LiveState {
         bool operator==(const Track&) const = default;
     };
 
+    // How the window behaves, from the description's "behaviour" (its keys after each field):
+    // what its accessibility tree leaves out or how slowly it answers, whether and when plug-in
+    // windows open, where the main window goes once a device loads.
+    struct Behaviour {
+        bool deviceTitles = true;              // ax_device_titles: the device groups' titles
+        bool deviceIdentifiers = true;         // ax_device_identifiers: "TrackView.Device[n]"
+        bool zoneIdentifier = true;            // ax_track_view_identifier: "TrackView"
+        bool windows = true;                   // ax_windows; false: none in the tree, as when Live is refused
+        int responseMilliseconds = 0;          // ax_response_ms, for every request of the tree
+        bool autoOpenPluginWindows = true;     // auto_open_plugin_windows, Live's setting
+        int pluginWindowDelayMilliseconds = 0; // plugin_window_delay_ms
+        std::optional<QRect> windowOnLoad;     // window_on_load: {x, y, width, height}
+        bool operator==(const Behaviour&) const = default;
+    };
+
     QString setName; // empty: an untitled Set
     std::optional<QRect> window;
+    Behaviour behaviour;
     QList<Track> tracks;
     int selected = -1; // none
     QStringList views;

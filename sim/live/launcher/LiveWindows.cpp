@@ -2,6 +2,7 @@
 
 #include "sim/app/ScreenLayout.h"
 
+#include <QTimer>
 #include <QWindow>
 
 namespace orvane::sim::live {
@@ -24,20 +25,25 @@ LiveWindows::~LiveWindows() = default;
 
 void LiveWindows::apply(const LiveState& state) {
     main_->setState(state);
+    const LiveState::Behaviour& behaviour = state.behaviour;
+    bool loaded = false;
+    for (const LiveState::Track& track : state.tracks)
+        for (const LiveState::Device& device : track.devices)
+            loaded = seen_.insert(device.id).second || loaded;
     if (!shown_) {
         main_->setGeometry(state.window.value_or(ScreenLayout::dawMainWindow));
         main_->show();
         shown_ = true;
-        for (const LiveState::Track& track : state.tracks)
-            for (const LiveState::Device& device : track.devices)
-                initial_.insert(device.id);
+        windowless_ = seen_;
+    } else if (loaded && behaviour.windowOnLoad) {
+        main_->setGeometry(*behaviour.windowOnLoad);
     }
 
     std::map<qint64, QString> wanted; // device number -> track name
     std::map<qint64, QString> names;
     for (const LiveState::Track& track : state.tracks)
         for (const LiveState::Device& device : track.devices)
-            if (device.isPlugin() && !initial_.contains(device.id)) {
+            if (device.isPlugin() && !windowless_.contains(device.id)) {
                 wanted.emplace(device.id, track.name);
                 names.emplace(device.id, device.name);
             }
@@ -45,12 +51,26 @@ void LiveWindows::apply(const LiveState& state) {
     for (const auto& [id, track] : wanted) {
         auto found = plugins_.find(id);
         if (found == plugins_.end()) {
+            // With Live's setting off, a plug-in loaded opens no window, now or later.
+            if (!behaviour.autoOpenPluginWindows) {
+                windowless_.insert(id);
+                continue;
+            }
             auto window = std::make_unique<PluginWindow>(names.at(id));
             const int cascade = int(plugins_.size()) * pluginCascade;
             window->move(main_->geometry().topLeft() + pluginOffset + QPoint(cascade, cascade));
-            found = plugins_.emplace(id, std::move(window)).first;
-            found->second->setTrack(track);
-            found->second->show();
+            window->setTrack(track);
+            PluginWindow* opening = window.get();
+            plugins_.emplace(id, std::move(window));
+            if (behaviour.pluginWindowDelayMilliseconds > 0) {
+                // Gone with its window when the device goes first.
+                QTimer::singleShot(behaviour.pluginWindowDelayMilliseconds, opening, [this, opening] {
+                    opening->show();
+                    updateTree();
+                });
+            } else {
+                opening->show();
+            }
         } else {
             found->second->setTrack(track);
         }
@@ -62,7 +82,8 @@ void LiveWindows::raise(quint32 window) {
     QWidget* named = nullptr;
     QList<QWidget*> windows{main_.get()};
     for (const auto& [id, plugin] : plugins_)
-        windows.append(plugin.get());
+        if (plugin->isVisible())
+            windows.append(plugin.get());
     for (QWidget* widget : windows)
         if (widget->windowHandle() && quint32(widget->windowHandle()->winId()) == window)
             named = widget;
@@ -81,8 +102,10 @@ void LiveWindows::updateTree() {
         return;
     QList<LiveAccessibility::Window> plugins;
     for (const auto& [id, plugin] : plugins_)
-        plugins.append({plugin->windowTitle(), plugin->geometry()});
-    accessibility_.update({main_->windowTitle(), main_->geometry()}, main_->layout(), plugins);
+        if (plugin->isVisible())
+            plugins.append({plugin->windowTitle(), plugin->geometry()});
+    accessibility_.update({main_->windowTitle(), main_->geometry()}, main_->layout(), plugins,
+                          main_->state().behaviour);
 }
 
 } // namespace orvane::sim::live

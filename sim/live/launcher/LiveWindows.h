@@ -1,8 +1,10 @@
 #pragma once
 // Live's windows following the runner's state: the main window, placed once (at the
 // description's frame, else at the DAW's place of the screen layout) and shown with the first
-// state; a plug-in window opened for each plug-in device loaded since, renamed with its track and
-// closed when the device or its track goes. Each change rebuilds the accessibility tree.
+// state; a plug-in window opened for each plug-in device loaded since (unless the behaviour turns
+// Live's auto-open off, and after its delay), renamed with its track and closed when the device or
+// its track goes. The behaviour may also move the main window when a device loads. Each change
+// rebuilds the accessibility tree.
 
 #include "sim/live/launcher/LiveAccessibility.h"
 #include "sim/live/launcher/LiveMainWindow.h"
@@ -35,8 +37,11 @@ private:
     LiveAccessibility& accessibility_;
     std::unique_ptr<LiveMainWindow> main_;
     bool shown_ = false;
-    // Devices there before they could be loaded: Live opens no window for them.
-    std::set<qint64> initial_;
+    // Devices Live opens no window for: there before they could be loaded, or loaded while its
+    // auto-open setting was off.
+    std::set<qint64> windowless_;
+    // Every device number met, to tell a load.
+    std::set<qint64> seen_;
     std::map<qint64, std::unique_ptr<PluginWindow>> plugins_; // by device number
 };
 

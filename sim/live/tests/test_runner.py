@@ -179,6 +179,7 @@ class RunnerTest(unittest.TestCase):
         description = os.path.join(self.folder, "description.json")
         with open(description, "w") as handle:
             json.dump({"set": "Démo", "window": {"x": 10, "y": 20, "width": 1000, "height": 700},
+                       "behaviour": {"auto_open_plugin_windows": False}, "views": ["Arranger", "Detail", 7],
                        "tracks": [{"name": "1-MIDI", "midi": True}, {"name": "2-Audio", "midi": False,
                                                                      "devices": [{"name": "EQ Eight"}]}]}, handle)
         read, write = os.pipe()
@@ -198,7 +199,9 @@ class RunnerTest(unittest.TestCase):
         first = next_line()
         self.assertEqual((first["set"], first["window"], first["selected"]),
                          ("Démo", {"x": 10, "y": 20, "width": 1000, "height": 700}, 0))
-        self.assertEqual(first["views"], ["Browser", "Detail", "Detail/DeviceChain", "Session"])
+        # The views Live opened the Set with, and the window's behaviour, as described.
+        self.assertEqual(first["views"], ["Arranger", "Detail"])
+        self.assertEqual(first["behaviour"], {"auto_open_plugin_windows": False})
         self.assertEqual([(t["name"], t["kind"]) for t in first["tracks"]], [("1-MIDI", "midi"), ("2-Audio", "audio")])
         eq = first["tracks"][1]["devices"][0]
         self.assertEqual({key: eq[key] for key in ("name", "type", "class_name", "collapsed")},

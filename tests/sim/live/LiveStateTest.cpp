@@ -8,7 +8,7 @@ namespace {
 
 const QByteArray good =
     R"({"set": "Démo", "window": {"x": -20, "y": 0, "width": 1000, "height": 700}, "selected": 1,
-        "views": ["Browser", "Session"],
+        "views": ["Browser", "Session"], "behaviour": {"ax_windows": true},
         "tracks": [{"name": "1-MIDI", "kind": "midi", "devices": []},
                    {"name": "2-Audio", "kind": "audio", "devices": [
                        {"id": 7, "name": "Verb", "type": 2, "class_name": "AuPluginDevice", "collapsed": true}]}]})";
@@ -34,6 +34,26 @@ TEST(LiveStateTest, ALineOfTheRunnerGivesTheSetItDescribes) {
     EXPECT_EQ(untitled->windowTitle(), "Sans titre - Ableton Live 12 Suite");
     EXPECT_FALSE(untitled->window);
     EXPECT_EQ(untitled->selectedTrack(), nullptr);
+    EXPECT_EQ(untitled->behaviour, LiveState::Behaviour());
+}
+
+TEST(LiveStateTest, TheWindowsBehaviourTakesWhatTheLineSetsAndKeepsTheRest) {
+    const auto state =
+        LiveState::parse(QByteArray(good).replace(R"({"ax_windows": true})",
+                                                  R"({"ax_device_titles": false, "ax_track_view_identifier": false,
+                                                "ax_response_ms": 40, "auto_open_plugin_windows": false,
+                                                "plugin_window_delay_ms": 1300,
+                                                "window_on_load": {"x": 0, "y": 0, "width": 900, "height": 600}})"),
+                         nullptr);
+    ASSERT_TRUE(state);
+    LiveState::Behaviour expected;
+    expected.deviceTitles = false;
+    expected.zoneIdentifier = false;
+    expected.responseMilliseconds = 40;
+    expected.autoOpenPluginWindows = false;
+    expected.pluginWindowDelayMilliseconds = 1300;
+    expected.windowOnLoad = QRect(0, 0, 900, 600);
+    EXPECT_EQ(state->behaviour, expected);
 }
 
 TEST(LiveStateTest, ALineOfAnotherShapeIsRefusedWhole) {
@@ -49,6 +69,11 @@ TEST(LiveStateTest, ALineOfAnotherShapeIsRefusedWhole) {
         {"a selection past the tracks", spoiled(R"("selected": 1)", R"("selected": 2)")},
         {"a window too small to draw", spoiled(R"("width": 1000)", R"("width": 20)")},
         {"a view that is no text", spoiled(R"("Session"])", "4]")},
+        {"a behaviour that is no object", spoiled(R"({"ax_windows": true})", "true")},
+        {"a switch that is no boolean", spoiled(R"("ax_windows": true)", R"("ax_windows": 1)")},
+        {"a negative time", spoiled(R"("ax_windows": true)", R"("ax_response_ms": -1)")},
+        {"a time past a minute", spoiled(R"("ax_windows": true)", R"("plugin_window_delay_ms": 60001)")},
+        {"a place after a load too small", spoiled(R"("ax_windows": true)", R"("window_on_load": {"x": 0})")},
     };
     for (const auto& [label, line] : cases) {
         QString error;

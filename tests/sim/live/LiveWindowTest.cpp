@@ -76,26 +76,6 @@ void requestActivation(const QString& display, quint32 window) {
     xcb_disconnect(c);
 }
 
-QList<AXNode> axWindows(qint64 pid) {
-    QList<AXNode> windows;
-    const auto value = AXNode::application(qint32(pid)).attribute("AXWindows");
-    if (value && value->asList())
-        for (const auto& element : *value->asList())
-            if (element.asElement())
-                windows.append(AXNode(*element.asElement()));
-    return windows;
-}
-
-// The first element below `node` (pre-order) whose identifier is `identifier`.
-std::optional<AXNode> findIdentified(const AXNode& node, const QString& identifier) {
-    if (node.stringAttribute("AXIdentifier") == identifier)
-        return node;
-    for (const AXNode& child : node.children())
-        if (auto found = findIdentified(child, identifier))
-            return found;
-    return std::nullopt;
-}
-
 // The runner, the launcher's one child.
 qint64 childOf(qint64 pid) {
     QFile children(QStringLiteral("/proc/%1/task/%1/children").arg(pid));
@@ -159,13 +139,13 @@ TEST_F(LiveWindowTest, LivesWindowsAreListedPhotographedAndReadAsTheSetChanges) 
     EXPECT_EQ(capture.grab(mainNumber)->image, first->image);
 
     // The tree reads the window list's frame; the empty chain has its zone and no device.
-    QList<AXNode> windows = axWindows(pid);
+    QList<AXNode> windows = SimulatedLive::windowsInTree(pid);
     ASSERT_EQ(windows.size(), 1);
     EXPECT_EQ(windows[0].title(), mainTitle);
     EXPECT_EQ(windows[0].frame(), boundsOf(*main));
-    ASSERT_TRUE(findIdentified(windows[0], "SessionView"));
-    ASSERT_TRUE(findIdentified(windows[0], "TrackView"));
-    EXPECT_FALSE(findIdentified(windows[0], "TrackView.Device[0]"));
+    ASSERT_TRUE(SimulatedLive::identified(windows[0], "SessionView"));
+    ASSERT_TRUE(SimulatedLive::identified(windows[0], "TrackView"));
+    EXPECT_FALSE(SimulatedLive::identified(windows[0], "TrackView.Device[0]"));
 
     // A plug-in loaded opens its window, in the list, the picture and the tree alike.
     const auto client = live.client(clock, queue);
@@ -180,21 +160,21 @@ TEST_F(LiveWindowTest, LivesWindowsAreListedPhotographedAndReadAsTheSetChanges) 
     const quint32 pluginNumber = plugin->value(WindowList::numberKey).toUInt();
     ASSERT_TRUE(waitFor([&] { return colourAt(pluginNumber, {30, 30}) == NameColour::of("Verb", 1).rgb(); }));
     EXPECT_EQ(colourAt(pluginNumber, {5, 5}), NameColour::of("Verb").rgb());
-    ASSERT_TRUE(waitFor([&] { return axWindows(pid).size() == 2; }));
-    EXPECT_EQ(axWindows(pid)[1].frame(), pluginFrame);
+    ASSERT_TRUE(waitFor([&] { return SimulatedLive::windowsInTree(pid).size() == 2; }));
+    EXPECT_EQ(SimulatedLive::windowsInTree(pid)[1].frame(), pluginFrame);
 
     // A Live device after it: both in the tree, each where the picture draws it.
     ASSERT_TRUE(BridgeReply(client.send(BridgeRequest::loadURI("Reverb", "audio_effects", "query:AudioFx#Reverb"), 10))
                     .isSuccess());
     std::optional<AXNode> reverb;
     ASSERT_TRUE(waitFor([&] {
-        const auto found =
-            findIdentified(axWindows(pid).value(0, AXNode(platform::ax::Element())), "TrackView.Device[1]");
+        const auto found = SimulatedLive::identified(
+            SimulatedLive::windowsInTree(pid).value(0, AXNode(platform::ax::Element())), "TrackView.Device[1]");
         if (found && found->title() == "Reverb")
             reverb = found;
         return reverb.has_value();
     }));
-    const auto verb = findIdentified(axWindows(pid)[0], "TrackView.Device[0]");
+    const auto verb = SimulatedLive::identified(SimulatedLive::windowsInTree(pid)[0], "TrackView.Device[0]");
     ASSERT_TRUE(verb);
     EXPECT_EQ(verb->title(), "Verb");
     ASSERT_TRUE(reverb->frame());
@@ -252,10 +232,10 @@ TEST_F(LiveWindowTest, OffscreenLiveServesItsTreeAndExitsWithItsRunnersStatus) {
                                   {"window", QJsonObject{{"x", 0}, {"y", 0}, {"width", 1000}, {"height", 700}}}};
     ASSERT_EQ(live.start(description, ORVANE_SIM_LIVE_BUNDLE "/Contents/MacOS/Live", offscreen), "");
     const qint64 pid = live.process().processId();
-    ASSERT_TRUE(waitFor([&] { return axWindows(pid).size() == 1; }));
+    ASSERT_TRUE(waitFor([&] { return SimulatedLive::windowsInTree(pid).size() == 1; }));
     // At the description's size (the offscreen platform places it itself).
-    EXPECT_EQ(axWindows(pid)[0].title(), "Démo - Ableton Live 12 Suite");
-    EXPECT_EQ(axWindows(pid)[0].frame()->size(), QSizeF(1000, 700));
+    EXPECT_EQ(SimulatedLive::windowsInTree(pid)[0].title(), "Démo - Ableton Live 12 Suite");
+    EXPECT_EQ(SimulatedLive::windowsInTree(pid)[0].frame()->size(), QSizeF(1000, 700));
 
     const qint64 runner = childOf(pid);
     ASSERT_GT(runner, 0);

@@ -110,4 +110,23 @@ QJsonObject SimulatedLive::state() const {
     return QJsonDocument::fromJson(file.readAll()).object();
 }
 
+QList<AXNode> SimulatedLive::windowsInTree(qint64 pid) {
+    QList<AXNode> windows;
+    const auto value = AXNode::application(qint32(pid)).attribute("AXWindows");
+    if (value && value->asList())
+        for (const auto& element : *value->asList())
+            if (element.asElement())
+                windows.append(AXNode(*element.asElement()));
+    return windows;
+}
+
+std::optional<AXNode> SimulatedLive::identified(const AXNode& node, const QString& identifier) {
+    if (node.stringAttribute("AXIdentifier") == identifier)
+        return node;
+    for (const AXNode& child : node.children())
+        if (auto found = identified(child, identifier))
+            return found;
+    return std::nullopt;
+}
+
 } // namespace orvane::live::testing

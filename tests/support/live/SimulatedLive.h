@@ -4,12 +4,16 @@
 // home, and the runner serves the script on a free loopback port over the tree's plug-in folders.
 
 #include "AbletonOrvane/bridge/BridgeClient.h"
+#include "OrvaneCore/insertion/AXNode.h"
 #include "tests/support/live/PluginFolderTree.h"
 
 #include <QJsonObject>
+#include <QList>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QString>
+
+#include <optional>
 
 namespace orvane::live::testing {
 
@@ -36,6 +40,12 @@ public:
     BridgeClient client(platform::Clock& clock, platform::MainQueue& queue, Token token = Token::installed) const;
     // The Set as the runner last wrote it; an empty object until it did.
     QJsonObject state() const;
+
+    // The windows of the tree served under `pid` (the launcher's), read through the shared
+    // accessibility service.
+    static QList<AXNode> windowsInTree(qint64 pid);
+    // The first element of `node`'s subtree (pre-order) whose identifier is `identifier`.
+    static std::optional<AXNode> identified(const AXNode& node, const QString& identifier);
 
 private:
     const PluginFolderTree& tree_;
