@@ -5,10 +5,16 @@
 // on that session's thread; every routine of the driver is a member or a pure routine beside it,
 // in the LogicProDriver*.cpp files by group.
 
+#include "LogicOrvane/driver/ElementWithSnapshot.h"
+#include "LogicOrvane/driver/InputFormat.h"
 #include "LogicOrvane/driver/LogicAlerts.h"
 #include "LogicOrvane/driver/LogicLabel.h"
 #include "LogicOrvane/driver/LogicLanguageDetection.h"
 #include "LogicOrvane/driver/LogicServices.h"
+#include "LogicOrvane/driver/SlotControls.h"
+#include "LogicOrvane/driver/StripSlot.h"
+#include "LogicOrvane/driver/TrackHeader.h"
+#include "LogicOrvane/driver/TrackHeaderControls.h"
 #include "OrvaneCore/insertion/AXNode.h"
 #include "OrvaneCore/model/DAWSession.h"
 #include "OrvaneCore/model/InsertionSlot.h"
@@ -82,6 +88,45 @@ public:
     // An AXGroup named as the Browser (or by one of `extraKeys`), or holding the Browser's
     // "replaceOnSelectionButton" among its first 15 descendants.
     static bool isBrowserPanel(const AXNode::Snapshot& snapshot, const QSet<QString>& extraKeys = {});
+
+    // Recognising Logic's controls (LogicProDriverControls.cpp). They only read, and answer none,
+    // false or nothing for whatever cannot be read.
+    // The element's children, each read once.
+    static QList<ElementWithSnapshot> childrenWithSnapshots(const AXNode& element);
+    // The control bar's Library button: by its identifier in a toolbar (two levels) or a group
+    // (one level), else a group's check box named as the Browser.
+    static std::optional<ElementWithSnapshot> libraryButton(const AXNode& window);
+    // A loaded slot's menu arrow and plug-in button, by their words, else by the layout.
+    static std::optional<SlotControls> slotControls(const QList<ElementWithSnapshot>& children);
+    static QList<AXNode> selectedChildren(const AXNode& element);
+    // None when the strip shows an empty MIDI FX slot.
+    static std::optional<StripSlot> drumMachineDesignerSlot(const QList<StripSlot>& slotList);
+    // The loaded and empty Audio FX slots below the instrument, up to the first gap; none
+    // without any.
+    static std::optional<QList<StripSlot>> audioEffectSlots(const QList<StripSlot>& slotList);
+    // The first slot and those that follow it closer than half a slot (at least 4 pt).
+    static QList<StripSlot> leadingSlotRun(const QList<StripSlot>& slotList);
+    // The loaded slots above the last empty MIDI FX slot; none without that slot.
+    static std::optional<QList<StripSlot>> loadedMIDIEffectSlots(const QList<StripSlot>& slotList);
+    // A layout item under 500 pt high whose children pass the header test.
+    static bool isTrackHeaderRow(const AXNode& element);
+    // The header test: the first radio button and the first check box, when a radio button and
+    // a check box exist and the first text field is described.
+    static std::optional<TrackHeaderControls> trackHeaderCheckbox(const QList<ElementWithSnapshot>& children);
+    // "« name » (position 2 sur 3)"; the index must be valid.
+    static QString headerLabel(qsizetype index, const QList<TrackHeader>& headers);
+    // The selected headers' labels, else "aucun en-tête sélectionné (3 en-têtes)".
+    static QString selectedHeadersText(const QList<TrackHeader>& headers);
+    // Role « description », with a group's first five children in brackets.
+    static QString describeElement(const AXNode& element);
+    // The element and at most two ancestors below the window, joined with " ← ".
+    static QString ancestryText(const AXNode& element);
+    // describeElement of the first 40 children.
+    static QStringList childDescriptions(const AXNode& element);
+    // The control beside the strip's input slot that shows its format: by its words, else the
+    // nearest small control level with the slot.
+    static std::optional<ElementWithSnapshot> inputFormatControl(const AXNode& strip);
+    static InputFormat inputFormat(const AXNode::Snapshot& control);
 
     // The capture's test-track bookkeeping lost its track.
     void warnTestTrackUnidentified(const QString& trackName, const QString& reason) const;
