@@ -128,6 +128,47 @@ public:
     static std::optional<ElementWithSnapshot> inputFormatControl(const AXNode& strip);
     static InputFormat inputFormat(const AXNode::Snapshot& control);
 
+    // Menus, the menu bar and synthesised input (LogicProDriverMenus.cpp, LogicProDriverInput.cpp).
+    // A menu's children of role "AXMenuItem", in order.
+    static QList<AXNode> menuItems(const AXNode& menu);
+    // The item whose title key equals the name's key, else the first whose key begins the name's
+    // key or begins with it, else the first whose key contains it; none for an empty key.
+    static std::optional<AXNode> findMenuItem(const QString& name, const QList<AXNode>& items);
+    // The element's menu: its populated "AXMenu" child at once, else after pressing it (0.5 s
+    // time-out, left on the element) and polling every 50 ms for 0.6 s.
+    std::optional<AXNode> pressForMenu(const AXNode& element);
+    // The single menu-opening actions of a slot, each answering the action's code: a press of its
+    // list button with a 0.5 s time-out, "AXShowMenu" on the slot, a press of its menu button.
+    static platform::ax::Error pressWithShortTimeout(const AXNode& listButton);
+    static platform::ax::Error showMenu(const AXNode& slot);
+    static platform::ax::Error pressMenuButton(const AXNode& menuButton);
+    // The slot's custom action naming the legacy plug-in menu, else its only custom action.
+    static std::optional<QString> legacyMenuActionName(const AXNode& element);
+    // A left click at the point (global, y downwards), the pointer put back where it was.
+    void postMouseClick(QPointF point);
+    // Escape to Logic until no menu of Logic is open: one re-send past 0.4 s, a warning at 0.8 s.
+    void sendEscape();
+    // The menu bar's Track item: by its label, else the fifth item (reported once).
+    std::optional<AXNode> trackMenuBarItem();
+    // The item bearing the label in the Track menu or one of its submenus.
+    std::optional<AXNode> trackMenuItem(LogicLabel label);
+    // Presses a command of the Track menu (or of one of its submenus), of a menu of the bar; none
+    // once pressed, else why not.
+    std::optional<QString> pressTrackMenuItem(LogicLabel label);
+    std::optional<QString> pressMenuBarItem(LogicLabel menu, LogicLabel item);
+    // The menu of Logic that is open: a populated menu of the application, else the focused
+    // element's menu.
+    std::optional<AXNode> openMenu() const;
+    // Closes a menu left open (Escape, twice at most), then the plug-in windows; their count.
+    int closeOpenMenu();
+    // Presses the close button of every window but the project window, project documents and
+    // Logic's questions; the count pressed.
+    int closePluginWindows();
+    // A question Logic asks: a window with a default or cancel button, a sheet, or a system dialog.
+    static bool isLogicQuestion(const AXNode& window);
+    // One journal line with the action names of the slot and of each of its children.
+    void logSlotActions(const AXNode& slot, const QString& label);
+
     // The capture's test-track bookkeeping lost its track.
     void warnTestTrackUnidentified(const QString& trackName, const QString& reason) const;
 
