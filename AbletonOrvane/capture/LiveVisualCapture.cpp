@@ -36,13 +36,14 @@ std::unique_ptr<LiveVisualCapture> LiveVisualCapture::makeShared() {
     platform::Workspace& workspace = platform::Workspace::shared();
     platform::MainQueue& queue = platform::MainQueue::shared();
     platform::Clock& clock = platform::Clock::shared();
-    // Process-long, like the capture itself: made before it, so gone after it.
-    static ScreenCapture screen(platform::ScreenCapture::shared());
-    static ScreenCapturePermission permission(platform::ScreenCapture::shared(), workspace);
-    static LiveWindows windows(platform::WindowList::shared(), workspace, screen, permission, clock, queue);
-    static const LiveCaptureBridge bridge(driver->client(), driver->source(), InsertionCenter::shared(), queue,
-                                          workspace,
-                                          [] { AppCoordinator::shared().library().loadCachedExternalPlugins(); });
+    // Process-long and never destroyed: a run left to the end of the process may still use them.
+    static auto* screen = new ScreenCapture(platform::ScreenCapture::shared());
+    static auto* permission = new ScreenCapturePermission(platform::ScreenCapture::shared(), workspace);
+    static auto* windows =
+        new LiveWindows(platform::WindowList::shared(), workspace, *screen, *permission, clock, queue);
+    static const auto* bridge =
+        new LiveCaptureBridge(driver->client(), driver->source(), InsertionCenter::shared(), queue, workspace,
+                              [] { AppCoordinator::shared().library().loadCachedExternalPlugins(); });
 
     // The runner is the capture's own batch start, known once the capture is made.
     auto self = std::make_shared<LiveVisualCapture*>(nullptr);
@@ -50,8 +51,8 @@ std::unique_ptr<LiveVisualCapture> LiveVisualCapture::makeShared() {
         VisualCaptureService::shared(), ThumbnailStore::shared(), InsertionCenter::shared(), workspace,
         [self](const QList<AudioPlugin>& plugins) { (*self)->runBatch(plugins); }, platform::AppPaths::shared(),
         ItemCapture{
-            windows,
-            bridge,
+            *windows,
+            *bridge,
             [driver](const QString& key) { return driver->catalog().device(key); },
             [] { return AppCoordinator::shared().library().plugins(); },
             platform::ax::Accessibility::shared(),

@@ -83,14 +83,19 @@ public:
     static constexpr platform::Clock::Duration openWindowWait = std::chrono::seconds(2);
     // Items in a row without a plug-in window that stop a run which has captured nothing yet.
     static constexpr int stopWithoutWindow = 2;
+    static constexpr std::chrono::seconds quitWait{2};
 
     LiveVisualCapture(VisualCaptureService& service, ThumbnailStore& thumbnails, InsertionCenter& journal,
                       const platform::Workspace& workspace, Runner runner,
                       const platform::AppPaths& paths = platform::AppPaths::shared(),
                       std::optional<ItemCapture> items = std::nullopt, QObject* parent = nullptr);
 
-    // A batch still running is stopped and, unless it is stuck past the program's 2 s, joined.
+    // A batch still running is stopped, and joined when it has ended.
     ~LiveVisualCapture() override;
+    // At quit, on the main thread: stops the batch and the open-window captures, and gives the
+    // batch up to quitWait to write its end, calling `serveMainThread` (which runs the work posted
+    // to the main thread) meanwhile; a track it leaves goes at the next launch.
+    void stopAtQuit(const std::function<void()>& serveMainThread);
 
     static LiveVisualCapture& shared();
     static std::unique_ptr<LiveVisualCapture> makeShared();

@@ -51,12 +51,24 @@ LiveVisualCapture::~LiveVisualCapture() {
     quitToken_.cancel();
     if (!batchThread_.joinable())
         return;
-    if (batchTask_)
-        batchTask_->cancel();
-    // A run waiting for the main thread cannot end now: it is left to the end of the process.
-    if (batchTask_ && !batchTask_->waitUntilFinished(std::chrono::seconds(2)))
-        batchThread_.detach();
+    batchTask_->cancel();
+    // Nothing serves the main queue any more: a run not yet ended is left to the end of the process.
+    if (batchTask_->isFinished())
+        batchThread_.join();
     else
+        batchThread_.detach();
+}
+
+void LiveVisualCapture::stopAtQuit(const std::function<void()>& serveMainThread) {
+    quitToken_.cancel();
+    if (!batchThread_.joinable())
+        return;
+    batchTask_->cancel();
+    // The run writes its end through the main thread, which serves it meanwhile.
+    const auto deadline = std::chrono::steady_clock::now() + quitWait;
+    while (!batchTask_->waitUntilFinished(std::chrono::milliseconds(20)) && std::chrono::steady_clock::now() < deadline)
+        serveMainThread();
+    if (batchTask_->isFinished())
         batchThread_.join();
 }
 

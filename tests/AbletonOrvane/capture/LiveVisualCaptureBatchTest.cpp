@@ -298,6 +298,16 @@ TEST_F(LiveVisualCaptureBatchTest, LiveQuittingOrTheUsersStopEndsTheRunBetweenIt
     EXPECT_EQ(service.processed(), 1);
 }
 
+TEST_F(LiveVisualCaptureBatchTest, QuitStopsTheRunAndWaitsForItsEnd) {
+    peer.script("capture_prepare", noWindow());
+    h.prompter.answerButton(0);
+    capture.runBatch({vst("A"), vst("B"), vst("C")});
+    capture.stopAtQuit([&] { h.queue.runPending(); });
+    EXPECT_FALSE(service.isRunning());
+    EXPECT_EQ(service.lastMessage(), "Arrêté : 0 capturé, 0 échec.");
+    EXPECT_FALSE(commands().contains("capture_prepare"));
+}
+
 TEST_F(LiveVisualCaptureBatchTest, LeftoverRemovalWritesOneLineByOutcome) {
     const QJsonObject oneTrack{{"ok", true},
                                {"removed", QJsonArray{QJsonObject{{"index", 3}, {"devices", QJsonArray{"Drift"}}}}}};
