@@ -172,7 +172,13 @@ int AbletonOrvaneApp::run(int& argc, char** argv) {
         .cleanUpLeftoverCaptureTracks =
             [](const QString& reason) { LiveVisualCapture::shared().cleanUpLeftoverCaptureTracks(reason); },
     });
-    QObject::connect(&program, &EditionProgram::launchFinished, &program, [&startUp] { startUp.afterLaunch(); });
+    QObject::connect(&program, &EditionProgram::launchFinished, &program, [&startUp] {
+        startUp.afterLaunch();
+        // A Live batch must not outlive the program's last event loop.
+        QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, [] {
+            LiveVisualCapture::shared().stopAtQuit([] { QCoreApplication::processEvents(QEventLoop::AllEvents, 20); });
+        });
+    });
     return program.run(argc, argv);
 }
 

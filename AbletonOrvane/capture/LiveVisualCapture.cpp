@@ -3,11 +3,19 @@
 #include "AbletonOrvane/capture/LiveCaptureOrder.h"
 #include "AbletonOrvane/capture/LiveCaptureTexts.h"
 #include "AbletonOrvane/driver/AbletonApp.h"
+#include "AbletonOrvane/driver/AbletonDAWDriver.h"
 #include "OrvaneCore/capture/VisualCaptureService.h"
+#include "OrvaneCore/insertion/AccessibilityPermission.h"
 #include "OrvaneCore/insertion/InsertionCenter.h"
+#include "OrvaneCore/library/PluginLibrary.h"
+#include "OrvaneCore/model/Orvane.h"
 #include "OrvaneCore/model/Plural.h"
+#include "OrvaneCore/shell/AppCoordinator.h"
 #include "OrvaneCore/visuals/ThumbnailStore.h"
 #include "platform/SharedInstance.h"
+#include "platform/ax/Accessibility.h"
+
+#include <stdexcept>
 
 namespace orvane::live {
 
@@ -22,12 +30,42 @@ LiveVisualCapture& LiveVisualCapture::shared() {
 }
 
 std::unique_ptr<LiveVisualCapture> LiveVisualCapture::makeShared() {
-    // No batch run yet: the driver offers no capture inside Live until it exists.
-    return std::make_unique<LiveVisualCapture>(VisualCaptureService::shared(), ThumbnailStore::shared(),
-                                               InsertionCenter::shared(), platform::Workspace::shared(), Runner());
-}
+    const auto driver = std::dynamic_pointer_cast<AbletonDAWDriver>(Orvane::driver());
+    if (!driver)
+        throw std::logic_error("the capture inside Live needs the Live driver");
+    platform::Workspace& workspace = platform::Workspace::shared();
+    platform::MainQueue& queue = platform::MainQueue::shared();
+    platform::Clock& clock = platform::Clock::shared();
+    // Process-long and never destroyed: a run left to the end of the process may still use them.
+    static auto* screen = new ScreenCapture(platform::ScreenCapture::shared());
+    static auto* permission = new ScreenCapturePermission(platform::ScreenCapture::shared(), workspace);
+    static auto* windows =
+        new LiveWindows(platform::WindowList::shared(), workspace, *screen, *permission, clock, queue);
+    static const auto* bridge =
+        new LiveCaptureBridge(driver->client(), driver->source(), InsertionCenter::shared(), queue, workspace,
+                              [] { AppCoordinator::shared().library().loadCachedExternalPlugins(); });
 
-void LiveVisualCapture::cleanUpLeftoverCaptureTracks(const QString&) {}
+    // The runner is the capture's own batch start, known once the capture is made.
+    auto self = std::make_shared<LiveVisualCapture*>(nullptr);
+    auto capture = std::make_unique<LiveVisualCapture>(
+        VisualCaptureService::shared(), ThumbnailStore::shared(), InsertionCenter::shared(), workspace,
+        [self](const QList<AudioPlugin>& plugins) { (*self)->runBatch(plugins); }, platform::AppPaths::shared(),
+        ItemCapture{
+            *windows,
+            *bridge,
+            [driver](const QString& key) { return driver->catalog().device(key); },
+            [] { return AppCoordinator::shared().library().plugins(); },
+            platform::ax::Accessibility::shared(),
+            AccessibilityPermission::shared().settingName(),
+            clock,
+            queue,
+            platform::Prompter::shared(),
+            platform::SystemInfo::shared(),
+            platform::MainBundle::shared(),
+        });
+    *self = capture.get();
+    return capture;
+}
 
 bool LiveVisualCapture::canCapture(PluginType type) const {
     return type == PluginType::instrument || type == PluginType::effect || type == PluginType::musicEffect ||
@@ -105,9 +143,6 @@ void LiveVisualCapture::startBatch(const AudioPlugin& plugin) {
     if (runner_)
         runner_({plugin});
 }
-
-// Photographing a window the user opened in Live comes with the open-window capture.
-void LiveVisualCapture::capture(const AudioPlugin&) {}
 
 void LiveVisualCapture::clearUnavailableMarks() {
     setUnavailableNativeKeys({});

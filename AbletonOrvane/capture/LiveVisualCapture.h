@@ -2,26 +2,34 @@
 // The capture inside Ableton Live as the core sees it: which plug-ins and Live devices a batch
 // would photograph and in which order, the journalled request of a batch and the batch of one
 // plug-in (both handed to the batch run), the devices Live's browser no longer offers (kept in
-// memory, forgotten at every launch), Live's version, the help text and the symbol. Main thread,
-// except the capture of one item, which blocks the run's own thread.
+// memory, forgotten at every launch), Live's version, the help text and the symbol; the batch run
+// on a thread of its own, the removal of leftover capture tracks and the capture of a window the
+// user opened in Live. Main thread, except the blocking capture code, which runs on the batch's
+// thread or a worker.
 
 #include "AbletonOrvane/capture/LiveCaptureBridge.h"
 #include "AbletonOrvane/capture/LiveWindows.h"
 #include "AbletonOrvane/driver/LiveNativeCatalog.h"
+#include "OrvaneCore/capture/CaptureTask.h"
 #include "OrvaneCore/model/DAWVisualCapture.h"
 #include "platform/AppPaths.h"
 #include "platform/CancellationToken.h"
 #include "platform/Clock.h"
+#include "platform/MainBundle.h"
 #include "platform/MainQueue.h"
+#include "platform/Prompter.h"
+#include "platform/SystemInfo.h"
 #include "platform/Workspace.h"
 
 #include <QList>
 #include <QSet>
 #include <QString>
 #include <chrono>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <thread>
 
 namespace orvane {
 class InsertionCenter;
@@ -50,11 +58,15 @@ public:
         std::function<std::optional<LiveNativeCatalog::Device>(const QString& componentKey)> nativeDevice;
         // The library's plug-ins, in library order.
         std::function<QList<AudioPlugin>()> libraryPlugins;
-        const platform::ax::Accessibility& accessibility;
+        platform::ax::Accessibility& accessibility;
         // The name of the privacy setting that grants the accessibility requests.
         QString accessibilitySettingName;
         platform::Clock& clock;
         platform::MainQueue& queue;
+        // The batch's confirmation and its environment line.
+        platform::Prompter& prompter;
+        const platform::SystemInfo& system;
+        const platform::MainBundle& bundle;
     };
 
     // Waits for a plug-in's window, in seconds.
@@ -66,18 +78,41 @@ public:
     static constexpr platform::Clock::Duration referenceDelay = std::chrono::milliseconds(1200);
     static constexpr platform::Clock::Duration loadedDelay = std::chrono::seconds(2);
     static constexpr platform::Clock::Duration cleanupRetryPause = std::chrono::seconds(3);
+    static constexpr platform::Clock::Duration itemPause = std::chrono::milliseconds(800);
+    // For a window the user opened, once Live is in front.
+    static constexpr platform::Clock::Duration openWindowWait = std::chrono::seconds(2);
+    // Items in a row without a plug-in window that stop a run which has captured nothing yet.
+    static constexpr int stopWithoutWindow = 2;
+    static constexpr std::chrono::seconds quitWait{2};
 
     LiveVisualCapture(VisualCaptureService& service, ThumbnailStore& thumbnails, InsertionCenter& journal,
                       const platform::Workspace& workspace, Runner runner,
                       const platform::AppPaths& paths = platform::AppPaths::shared(),
                       std::optional<ItemCapture> items = std::nullopt, QObject* parent = nullptr);
 
+    // A batch still running is stopped, and joined when it has ended.
+    ~LiveVisualCapture() override;
+    // At quit, on the main thread: stops the batch and the open-window captures, and gives the
+    // batch up to quitWait to write its end, calling `serveMainThread` (which runs the work posted
+    // to the main thread) meanwhile; a track it leaves goes at the next launch.
+    void stopAtQuit(const std::function<void()>& serveMainThread);
+
     static LiveVisualCapture& shared();
     static std::unique_ptr<LiveVisualCapture> makeShared();
 
     // Removes the temporary tracks an interrupted capture left in Live's Set; `reason` names
-    // the moment in the journal ("lancement de l'app").
+    // the moment in the journal ("lancement de l'app"). Calls run one at a time, in order; a call
+    // whose turn comes while a batch runs sends nothing, since the batch removes them itself.
     void cleanUpLeftoverCaptureTracks(const QString& reason);
+
+    // The batch's checks and confirmation on the main thread, then its run on the batch's thread.
+    void runBatch(const QList<AudioPlugin>& plugins);
+    // The run itself, on the batch's thread: every item, the stop rules and the summary, ending
+    // the service's run and marking `task` finished.
+    void runItems(const QList<AudioPlugin>& plugins, const CaptureTask& task);
+    // The picture of the plug-in's window the user opened in Live, blocking (a worker); every
+    // outcome ends as a journal line.
+    void captureFromOpenWindow(const AudioPlugin& plugin, const platform::CancellationToken& cancel);
 
     bool canCapture(PluginType type) const override;
     // Live's devices that need a picture, then the other makers' plug-ins Live must show, one per
@@ -138,6 +173,19 @@ private:
     // A cleanup attempt after a failed one; false when it failed too.
     bool retryCleanup(const QString& name, QString& failure) const;
 
+    struct LeftoverCall {
+        QString reason;
+        bool fromBatch = false;
+        std::function<void()> done;
+    };
+    void requestLeftoverCleanUp(LeftoverCall call);
+    void startNextLeftoverCleanUp();
+    // Runs `start` on the main thread and waits until it calls the completion it is given.
+    void awaitOnMain(const std::function<void(std::function<void()> done)>& start) const;
+    // One item's outcome: counters, result line and journal; the reason the run stops, if it does.
+    std::optional<QString> settleFailure(const AudioPlugin& item, std::exception_ptr error, bool last,
+                                         int& withoutWindow);
+
     VisualCaptureService& service_;
     ThumbnailStore& thumbnails_;
     InsertionCenter& journal_;
@@ -147,6 +195,13 @@ private:
     std::optional<ItemCapture> items_;
     std::optional<QString> pendingHiddenNote_;
     QSet<QString> unavailableNativeKeys_;
+    std::deque<LeftoverCall> leftoverCalls_;
+    bool leftoverCallRunning_ = false;
+    bool batchRunning_ = false;
+    std::optional<CaptureTask> batchTask_;
+    std::thread batchThread_;
+    // Fired at quit: ends the waits of the open-window captures.
+    platform::CancellationToken quitToken_;
 };
 
 } // namespace orvane::live

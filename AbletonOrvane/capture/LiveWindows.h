@@ -56,6 +56,7 @@ public:
     QImage captureLiveWindow(const LiveWindow& window, const platform::CancellationToken& cancel);
     // One photograph taken on the main thread, any thread waiting; throws as ScreenCapture does.
     QImage photographed(quint32 windowNumber, const std::optional<ScreenCapture::Insets>& insets = std::nullopt);
+    ScreenCapturePermission& permission() const { return permission_; }
 
 private:
     std::optional<qint64> livePID() const;

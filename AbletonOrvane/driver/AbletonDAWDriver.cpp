@@ -4,12 +4,13 @@
 #include "AbletonOrvane/bridge/BridgeReply.h"
 #include "AbletonOrvane/bridge/BridgeRequest.h"
 #include "AbletonOrvane/bridge/CDecimal.h"
+#include "AbletonOrvane/capture/LiveVisualCapture.h"
 #include "AbletonOrvane/driver/AbletonApp.h"
 #include "AbletonOrvane/driver/AbletonInsertionError.h"
 #include "AbletonOrvane/driver/AbletonSession.h"
-#include "family/French.h"
 #include "OrvaneCore/model/Orvane.h"
 #include "OrvaneCore/model/Plural.h"
+#include "family/French.h"
 
 #include <QDir>
 
@@ -72,6 +73,11 @@ std::shared_ptr<platform::RunningApplication> AbletonDAWDriver::runningApplicati
 QString AbletonDAWDriver::notRunningMessage() const {
     return QStringLiteral(
         "Ableton Live n'est pas lancé. Ouvrez Live (et un Set), sélectionnez une piste, puis réessayez.");
+}
+
+std::shared_ptr<DAWVisualCapture> AbletonDAWDriver::visualCapture() const {
+    // The shared capture outlives every caller: nothing to release.
+    return std::shared_ptr<DAWVisualCapture>(&LiveVisualCapture::shared(), [](DAWVisualCapture*) {});
 }
 
 QString AbletonDAWDriver::installationSummary() const {

@@ -2,7 +2,8 @@
 // The Live edition's answers to the core: Live's names and messages, its running copy, a session
 // per operation, the failure classing, the clean-ups, the native catalogue and the plug-in list
 // read from Live, which types can be inserted, and the diagnostic report (installations, User
-// Library and Remote Script, a ping, Live's browser counts). Holds no state of its own.
+// Library and Remote Script, a ping, Live's browser counts), and the shared capture inside Live.
+// Holds no state of its own.
 
 #include "AbletonOrvane/bridge/BridgeClient.h"
 #include "AbletonOrvane/bridge/RemoteScriptInstaller.h"
@@ -58,7 +59,8 @@ public:
     QString languageSummary(std::optional<qint64> processIdentifier, bool accessibilityGranted) const override;
     QStringList diagnosticHeaderLines(const QString& language) const override;
     std::shared_ptr<NativePluginCatalog> nativeCatalog() const override;
-    std::shared_ptr<DAWVisualCapture> visualCapture() const override { return nullptr; }
+    // The program's one LiveVisualCapture.
+    std::shared_ptr<DAWVisualCapture> visualCapture() const override;
     std::shared_ptr<DAWPluginSource> pluginSource() const override;
     bool requiresAccessibility() const override { return false; }
     QString diagnosticFileBaseName() const override { return QStringLiteral("Live-diagnostic"); }
