@@ -1,6 +1,7 @@
 #include "platform/LinuxScreenCapture.h"
 
 #include "platform/ScreenCaptureError.h"
+#include "platform/X11Session.h"
 
 #include <QGuiApplication>
 #include <QPixmap>
@@ -49,9 +50,7 @@ LinuxScreenCapture::~LinuxScreenCapture() {
 }
 
 std::unique_ptr<LinuxScreenCapture> LinuxScreenCapture::forSession() {
-    const bool wayland = QGuiApplication::platformName().startsWith(QLatin1String("wayland")) ||
-                         qgetenv("XDG_SESSION_TYPE") == "wayland";
-    return std::make_unique<LinuxScreenCapture>(wayland ? QString() : QString::fromLocal8Bit(qgetenv("DISPLAY")));
+    return std::make_unique<LinuxScreenCapture>(X11Session::display());
 }
 
 std::optional<ScreenCapture::WindowImage> LinuxScreenCapture::grab(quint32 windowNumber) {

@@ -1,7 +1,8 @@
 #include "platform/X11WindowList.h"
 
+#include "platform/X11Session.h"
+
 #include <QFile>
-#include <QGuiApplication>
 
 #include <algorithm>
 #include <array>
@@ -192,9 +193,7 @@ X11WindowList::~X11WindowList() {
 }
 
 std::unique_ptr<X11WindowList> X11WindowList::forSession() {
-    const bool wayland = QGuiApplication::platformName().startsWith(QLatin1String("wayland")) ||
-                         qgetenv("XDG_SESSION_TYPE") == "wayland";
-    return std::make_unique<X11WindowList>(wayland ? QString() : QString::fromLocal8Bit(qgetenv("DISPLAY")));
+    return std::make_unique<X11WindowList>(X11Session::display());
 }
 
 xcb_connection_t* X11WindowList::connectionLocked() const {
