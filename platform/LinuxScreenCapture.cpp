@@ -76,18 +76,7 @@ std::optional<ScreenCapture::WindowImage> LinuxScreenCapture::grabOwn(quint32 wi
 }
 
 xcb_connection_t* LinuxScreenCapture::connection() {
-    if (connection_ && xcb_connection_has_error(connection_)) {
-        xcb_disconnect(connection_);
-        connection_ = nullptr;
-    }
-    if (!connection_ && !display_.isEmpty()) {
-        connection_ = xcb_connect(display_.toLocal8Bit().constData(), nullptr);
-        if (xcb_connection_has_error(connection_)) {
-            xcb_disconnect(connection_);
-            connection_ = nullptr;
-        }
-    }
-    return connection_;
+    return X11Session::reconnected(connection_, display_);
 }
 
 std::optional<ScreenCapture::WindowImage> LinuxScreenCapture::grabForeign(quint32 windowNumber) {

@@ -10,4 +10,19 @@ QString X11Session::display() {
     return wayland ? QString() : QString::fromLocal8Bit(qgetenv("DISPLAY"));
 }
 
+xcb_connection_t* X11Session::reconnected(xcb_connection_t*& connection, const QString& display) {
+    if (connection && xcb_connection_has_error(connection)) {
+        xcb_disconnect(connection);
+        connection = nullptr;
+    }
+    if (!connection && !display.isEmpty()) {
+        connection = xcb_connect(display.toLocal8Bit().constData(), nullptr);
+        if (xcb_connection_has_error(connection)) {
+            xcb_disconnect(connection);
+            connection = nullptr;
+        }
+    }
+    return connection;
+}
+
 } // namespace orvane::platform

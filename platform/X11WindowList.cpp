@@ -197,18 +197,7 @@ std::unique_ptr<X11WindowList> X11WindowList::forSession() {
 }
 
 xcb_connection_t* X11WindowList::connectionLocked() const {
-    if (connection_ && xcb_connection_has_error(connection_)) {
-        xcb_disconnect(connection_);
-        connection_ = nullptr;
-    }
-    if (!connection_ && !display_.isEmpty()) {
-        connection_ = xcb_connect(display_.toLocal8Bit().constData(), nullptr);
-        if (xcb_connection_has_error(connection_)) {
-            xcb_disconnect(connection_);
-            connection_ = nullptr;
-        }
-    }
-    return connection_;
+    return X11Session::reconnected(connection_, display_);
 }
 
 QList<QVariantMap> X11WindowList::onScreenWindows() const {

@@ -33,10 +33,8 @@ void LiveVisualCapture::captureFromOpenWindow(const AudioPlugin& plugin, const p
     const QString& name = plugin.name;
     try {
         ScreenCapturePermission& permission = tools.windows.permission();
-        if (!permission.isGranted()) {
-            permission.request();
+        if (!permission.grantedOrAsk())
             throw CaptureError(CaptureError::Case::permissionDenied);
-        }
         if (!AbletonApp::runningApplication(workspace_)) {
             log(LogLevel::error, failurePrefix + AbletonInsertionError::liveNotRunning().message());
             return;

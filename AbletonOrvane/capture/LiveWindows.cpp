@@ -148,13 +148,7 @@ QImage LiveWindows::photographed(quint32 windowNumber, const std::optional<Scree
 }
 
 QImage LiveWindows::captureLiveWindow(const LiveWindow& window, const platform::CancellationToken& cancel) {
-    const bool granted = queue_.invoke([&] {
-        if (permission_.isGranted())
-            return true;
-        permission_.request();
-        return false;
-    });
-    if (!granted)
+    if (!queue_.invoke([&] { return permission_.grantedOrAsk(); }))
         throw CaptureError(CaptureError::Case::permissionDenied);
 
     const double titleBar = list_.titleBarHeight();

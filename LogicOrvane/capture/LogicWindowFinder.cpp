@@ -200,13 +200,7 @@ std::optional<ScreenCapture::Insets> LogicWindowFinder::pluginWindowInsets(const
 }
 
 QImage LogicWindowFinder::captureLogicPluginWindow(const QSet<quint32>& passOver) {
-    const bool granted = queue_.invoke([&] {
-        if (permission_.isGranted())
-            return true;
-        permission_.request();
-        return false;
-    });
-    if (!granted)
+    if (!queue_.invoke([&] { return permission_.grantedOrAsk(); }))
         throw CaptureError(CaptureError::Case::permissionDenied);
 
     const auto window = scanLogicWindows(passOver).pluginWindow;

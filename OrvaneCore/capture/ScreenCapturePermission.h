@@ -24,6 +24,14 @@ public:
     bool isGranted() const { return capture_.isGranted(); }
     // May show the system's prompt.
     bool request() { return capture_.request(); }
+    // True when granted; else asks (the system's prompt, the first time) and answers false: the
+    // photograph that needed it fails, and a later one finds the user's answer.
+    bool grantedOrAsk() {
+        if (isGranted())
+            return true;
+        request();
+        return false;
+    }
     void openSettings();
 
 private:
