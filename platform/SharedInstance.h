@@ -2,6 +2,7 @@
 // The program's one instance of a service (`X::shared()`), made on first use by
 // `T::makeShared()`. A test installs its own instance for its own duration with a Scope.
 
+#include <atomic>
 #include <memory>
 #include <mutex>
 
@@ -9,12 +10,20 @@ namespace orvane::platform {
 
 template <typename T> class SharedInstance {
 public:
+    // Lock-free once the instance exists: services are asked for on every request (an
+    // accessibility walk asks once per element). The lock only guards making and installing.
     static T& get() {
+        if (T* instance = installed().load(std::memory_order_acquire))
+            return *instance;
+        if (T* instance = made().load(std::memory_order_acquire))
+            return *instance;
         std::lock_guard lock(mutex());
-        if (installed())
-            return *installed();
-        if (!owned())
+        if (T* instance = installed().load(std::memory_order_acquire))
+            return *instance;
+        if (!owned()) {
             owned() = T::makeShared();
+            made().store(owned().get(), std::memory_order_release);
+        }
         return *owned();
     }
 
@@ -23,12 +32,12 @@ public:
     public:
         explicit Scope(T& instance) {
             std::lock_guard lock(mutex());
-            previous_ = installed();
-            installed() = &instance;
+            previous_ = installed().load(std::memory_order_relaxed);
+            installed().store(&instance, std::memory_order_release);
         }
         ~Scope() {
             std::lock_guard lock(mutex());
-            installed() = previous_;
+            installed().store(previous_, std::memory_order_release);
         }
         Scope(const Scope&) = delete;
         Scope& operator=(const Scope&) = delete;
@@ -42,8 +51,13 @@ private:
         static std::mutex m;
         return m;
     }
-    static T*& installed() {
-        static T* p = nullptr;
+    static std::atomic<T*>& installed() {
+        static std::atomic<T*> p = nullptr;
+        return p;
+    }
+    // owned(), published once made, for the lock-free read.
+    static std::atomic<T*>& made() {
+        static std::atomic<T*> p = nullptr;
         return p;
     }
     static std::unique_ptr<T>& owned() {

@@ -4,6 +4,9 @@
 
 #include <QLocale>
 
+#include <iterator>
+#include <type_traits>
+
 namespace orvane {
 
 namespace ax = platform::ax;
@@ -21,14 +24,54 @@ QString joined(std::initializer_list<const std::optional<QString>*> parts, bool 
     return kept.join(separator);
 }
 
-QList<AXNode> nodes(const std::optional<ax::Value>& value) {
+// Integer values are mostly small (states, indexes, levels): their texts are made directly,
+// the digits 0 to 9 without an allocation, instead of through the locale-aware formatting.
+QString decimal(qint64 number) {
+    static const QString digits[] = {
+        QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4"),
+        QStringLiteral("5"), QStringLiteral("6"), QStringLiteral("7"), QStringLiteral("8"), QStringLiteral("9"),
+    };
+    if (number >= 0 && number <= 9)
+        return digits[number];
+    // 19 digits and a sign at most.
+    char16_t text[20];
+    char16_t* const end = text + std::size(text);
+    char16_t* start = end;
+    quint64 magnitude = number < 0 ? 0 - quint64(number) : quint64(number);
+    do {
+        *--start = char16_t(u'0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude != 0);
+    if (number < 0)
+        *--start = u'-';
+    return QString(reinterpret_cast<const QChar*>(start), end - start);
+}
+
+// The value's own text, without copying the value first: a snapshot converts eleven per element.
+std::optional<QString> textOf(const ax::Value& value) {
+    return value.visit([](const auto& data) -> std::optional<QString> {
+        using Data = std::decay_t<decltype(data)>;
+        if constexpr (std::is_same_v<Data, QString>)
+            return data;
+        else if constexpr (std::is_same_v<Data, qint64>)
+            return decimal(data);
+        // The shortest text that reads back as the same number: 0.5 gives "0.5", 1.0 gives "1".
+        else if constexpr (std::is_same_v<Data, double>)
+            return QString::number(data, 'g', QLocale::FloatingPointShortest);
+        else
+            return std::nullopt;
+    });
+}
+
+QList<AXNode> nodes(const ax::Value& value) {
     QList<AXNode> result;
-    if (!value)
-        return result;
-    if (const ax::Value::List* list = value->asList()) {
+    if (const ax::Value::List* list = value.asList()) {
+        result.reserve(qsizetype(list->size()));
         for (const ax::Value& entry : *list) {
-            if (const auto element = entry.asElement())
-                result.append(AXNode(*element));
+            entry.visit([&](const auto& data) {
+                if constexpr (std::is_same_v<std::decay_t<decltype(data)>, ax::Element>)
+                    result.emplaceBack(data);
+            });
         }
     }
     return result;
@@ -92,7 +135,7 @@ std::optional<AXNode> AXNode::parent() const {
 }
 
 QList<AXNode> AXNode::children() const {
-    return nodes(attribute(QStringLiteral("AXChildren")));
+    return elements(attribute(QStringLiteral("AXChildren")));
 }
 
 std::optional<QString> AXNode::value() const {
@@ -156,16 +199,16 @@ AXNode::Snapshot AXNode::snapshot(ax::Error& error) const {
     }
     const ax::Value::List& v = *values;
     Snapshot snapshot;
-    snapshot.role = text(v[0]);
-    snapshot.subrole = text(v[1]);
-    snapshot.title = text(v[2]);
-    snapshot.description = text(v[3]);
-    snapshot.help = text(v[4]);
-    snapshot.value = text(v[5]);
-    snapshot.identifier = text(v[6]);
-    snapshot.roleDescription = text(v[7]);
-    if (const auto position = point(v[8])) {
-        if (const auto extent = size(v[9]))
+    snapshot.role = textOf(v[0]);
+    snapshot.subrole = textOf(v[1]);
+    snapshot.title = textOf(v[2]);
+    snapshot.description = textOf(v[3]);
+    snapshot.help = textOf(v[4]);
+    snapshot.value = textOf(v[5]);
+    snapshot.identifier = textOf(v[6]);
+    snapshot.roleDescription = textOf(v[7]);
+    if (const auto position = v[8].asPoint()) {
+        if (const auto extent = v[9].asSize())
             snapshot.frame = QRectF(*position, *extent);
     }
     snapshot.children = nodes(v[10]);
@@ -173,16 +216,7 @@ AXNode::Snapshot AXNode::snapshot(ax::Error& error) const {
 }
 
 std::optional<QString> AXNode::text(const std::optional<ax::Value>& value) {
-    if (!value)
-        return std::nullopt;
-    if (const auto string = value->asString())
-        return string;
-    if (const auto integer = value->asInteger())
-        return QString::number(*integer);
-    // The shortest text that reads back as the same number: 0.5 gives "0.5", 1.0 gives "1".
-    if (const auto real = value->asReal())
-        return QString::number(*real, 'g', QLocale::FloatingPointShortest);
-    return std::nullopt;
+    return value ? textOf(*value) : std::nullopt;
 }
 
 std::optional<QPointF> AXNode::point(const std::optional<ax::Value>& value) {
@@ -194,7 +228,7 @@ std::optional<QSizeF> AXNode::size(const std::optional<ax::Value>& value) {
 }
 
 QList<AXNode> AXNode::elements(const std::optional<ax::Value>& value) {
-    return nodes(value);
+    return value ? nodes(*value) : QList<AXNode>();
 }
 
 QString AXNode::Snapshot::summary() const {

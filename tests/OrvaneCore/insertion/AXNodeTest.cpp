@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 using namespace orvane;
 using namespace orvane::platform;
 using ax::Error;
@@ -43,6 +45,13 @@ TEST(AXNodeTextTest, OnlyTextsAndNumbersGiveAText) {
         {Value(""), ""},
         {Value::integer(1), "1"},
         {Value::integer(-12), "-12"},
+        {Value::integer(0), "0"},
+        {Value::integer(9), "9"},
+        {Value::integer(10), "10"},
+        {Value::integer(-1), "-1"},
+        {Value::integer(1234567890123), "1234567890123"},
+        {Value::integer(std::numeric_limits<qint64>::max()), "9223372036854775807"},
+        {Value::integer(std::numeric_limits<qint64>::min()), "-9223372036854775808"},
         {Value::real(0.5), "0.5"},
         {Value::real(-3.0), "-3"},
         {Value::real(0.1 + 0.2), "0.30000000000000004"},
