@@ -4,30 +4,45 @@
 // located in the photographs of Live's main window by both methods and the decision.
 
 #include "AbletonOrvane/capture/LiveCaptureBridge.h"
+#include "AbletonOrvane/capture/LiveCaptureError.h"
 #include "AbletonOrvane/capture/LiveDeviceFrame.h"
+#include "AbletonOrvane/capture/LiveVisualCapture.h"
 #include "AbletonOrvane/capture/LiveWindows.h"
 #include "OrvaneCore/capture/CaptureError.h"
 #include "OrvaneCore/capture/ScreenCapture.h"
 #include "OrvaneCore/capture/ScreenCapturePermission.h"
+#include "OrvaneCore/capture/VisualCaptureService.h"
+#include "OrvaneCore/visuals/ThumbnailStore.h"
+#include "family/CaptureActivity.h"
 #include "platform/LinuxScreenCapture.h"
 #include "platform/LinuxWorkspace.h"
 #include "platform/SharedInstance.h"
 #include "platform/X11WindowList.h"
 #include "platform/ax/Accessibility.h"
+#include "platform/fakes/FakeDistributedNotifications.h"
 #include "sim/app/ScreenLayout.h"
 #include "sim/live/launcher/NameColour.h"
+#include "tests/AbletonOrvane/capture/endtoend/QuickenedClock.h"
 #include "tests/platform/WaitFor.h"
 #include "tests/platform/XvfbServer.h"
 #include "tests/sim/RuntimeFolder.h"
 #include "tests/support/core/InsertionCenterHarness.h"
+#include "tests/support/core/LibraryStores.h"
+#include "tests/support/core/PluginFixture.h"
 #include "tests/support/live/PluginFolderTree.h"
 #include "tests/support/live/SimulatedLive.h"
 
 #include <QJsonArray>
+#include <QRegularExpression>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <optional>
+#include <thread>
+#include <variant>
 
 namespace orvane::live {
 namespace {
@@ -391,6 +406,173 @@ TEST_F(LiveCaptureEndToEndTest, TheTreeMethodReadsWhatLivesDescriptionLeavesInIt
             EXPECT_TRUE(main->frame.contains(a.device->topLeft())) << c.label;
         }
     }
+}
+
+// One item of a batch at a time, the capture's own code from the load to the clean-up, on a clock
+// four times as fast as Live's.
+class LiveItemEndToEndTest : public LiveCaptureEndToEndTest {
+protected:
+    void SetUp() override {
+        LiveCaptureEndToEndTest::SetUp();
+        thumbnails.start();
+    }
+
+    void start(const QJsonObject& description) {
+        item.reset();
+        LiveCaptureEndToEndTest::start(description);
+        item.emplace(service, thumbnails, h.center, workspace, LiveVisualCapture::Runner{}, paths,
+                     LiveVisualCapture::ItemCapture{
+                         quickWindows,
+                         *bridge,
+                         [](const QString& key) -> std::optional<LiveNativeCatalog::Device> {
+                             if (key == reverb.componentKey())
+                                 return audioEffect("Reverb");
+                             return std::nullopt;
+                         },
+                         [] { return QList<AudioPlugin>{}; },
+                         accessibility,
+                         QStringLiteral("Accessibilité"),
+                         quick,
+                         h.queue,
+                         h.prompter,
+                         h.system,
+                         bundle,
+                     });
+    }
+
+    // captureInLive on a run thread of its own, the main queue pumped meanwhile: its success
+    // line, or the LiveCaptureError it threw.
+    std::variant<QString, LiveCaptureError> captured(const AudioPlugin& plugin) {
+        std::optional<std::variant<QString, LiveCaptureError>> outcome;
+        std::atomic<bool> done{false};
+        std::thread thread([&] {
+            try {
+                outcome.emplace(item->captureInLive(plugin, cancel));
+            } catch (const LiveCaptureError& error) {
+                outcome.emplace(error);
+            }
+            done = true;
+        });
+        EXPECT_TRUE(h.queue.runUntil([&] { return done.load(); }, std::chrono::seconds(60)));
+        thread.join();
+        h.queue.runPending();
+        return *outcome;
+    }
+
+    // A journal line that starts so.
+    bool journalHas(const QString& start) {
+        const QStringList lines = journal();
+        return std::any_of(lines.begin(), lines.end(), [&](const QString& line) { return line.startsWith(start); });
+    }
+
+    std::optional<QImage> stored(const AudioPlugin& plugin) const {
+        const auto file = thumbnails.fileURL(plugin.visualKey());
+        if (!file || !QFileInfo::exists(*file))
+            return std::nullopt;
+        return QImage(*file);
+    }
+
+    static inline const AudioPlugin verb =
+        orvane::testing::PluginFixture::vst3("Verb", "Acme").browserPath(QStringList{"VST3", "Acme", "Verb"});
+    static inline const AudioPlugin reverb{.id = "Reverb",
+                                           .name = "Reverb",
+                                           .manufacturer = "Ableton",
+                                           .detectedType = PluginType::effect,
+                                           .isNativeDAWPlugin = true,
+                                           .keyOverride = QStringLiteral("live-reverb")};
+    static inline const QJsonArray oneTrack{QJsonObject{{"name", "1-MIDI"}, {"midi", true}}};
+
+    QTemporaryDir folder;
+    platform::AppPaths paths{folder.path(), folder.path(), folder.filePath("root"), folder.path()};
+    platform::SharedInstance<platform::AppPaths>::Scope pathsScope{paths};
+    orvane::testing::LibraryStores stores;
+    ThumbnailStore thumbnails{h.defaults, h.queue};
+    platform::MainBundle bundle;
+    platform::FakeDistributedNotifications notifications;
+    family::CaptureActivity activity{notifications, h.clock, paths};
+    VisualCaptureService service{{.defaults = &h.defaults,
+                                  .journal = &h.center,
+                                  .thumbnails = &thumbnails,
+                                  .favorites = &stores.favorites,
+                                  .variants = &stores.variants,
+                                  .runner = [](const QList<AudioPlugin>&, bool) {},
+                                  .activity = &activity,
+                                  .prompter = &h.prompter,
+                                  .permission = ScreenCapturePermission(linuxCapture, workspace),
+                                  .bundle = &bundle,
+                                  .paths = &paths}};
+    testing::QuickenedClock quick{4};
+    LiveWindows quickWindows{list, workspace, capture, permission, quick, h.queue};
+    std::optional<LiveVisualCapture> item;
+};
+
+// The window number a plug-in window's success line names.
+int windowNumber(const QString& success) {
+    const auto match = QRegularExpression("fenêtre n°(\\d+)").match(success);
+    return match.hasMatch() ? match.captured(1).toInt() : -1;
+}
+
+TEST_F(LiveItemEndToEndTest, AVST3IsPhotographedInItsWindowAndALiveDeviceCutOutOfLivesWindow) {
+    start({{"tracks", oneTrack}});
+    const auto plugin = captured(verb);
+    ASSERT_TRUE(std::holds_alternative<QString>(plugin))
+        << std::get<LiveCaptureError>(plugin).description().toStdString();
+    EXPECT_TRUE(std::get<QString>(plugin).startsWith("Captured OK (")) << std::get<QString>(plugin).toStdString();
+    // The panel Live drew: its frame in the plug-in's colour, its face in the next shade.
+    const auto panel = stored(verb);
+    ASSERT_TRUE(panel);
+    EXPECT_EQ(panel->pixel(5, 5), NameColour::of("Verb").rgb());
+    EXPECT_EQ(panel->pixel(panel->width() / 4, 30), NameColour::of("Verb", 1).rgb());
+    EXPECT_TRUE(journalHas("Verb : nettoyage — piste temporaire « Orvane (capture) » supprimée, "))
+        << journal().join('\n').toStdString();
+
+    const auto device = captured(reverb);
+    ASSERT_TRUE(std::holds_alternative<QString>(device))
+        << std::get<LiveCaptureError>(device).description().toStdString();
+    EXPECT_TRUE(std::get<QString>(device).startsWith("Captured OK — méthode a"))
+        << std::get<QString>(device).toStdString();
+    // The box Live drew, cut at its edges: Reverb's colour in both lower corners.
+    const auto box = stored(reverb);
+    ASSERT_TRUE(box);
+    EXPECT_EQ(box->pixel(3, box->height() - 4), NameColour::of("Reverb").rgb());
+    EXPECT_EQ(box->pixel(box->width() - 4, box->height() - 4), NameColour::of("Reverb").rgb());
+    // Both capture tracks are gone from the Set.
+    EXPECT_EQ(live->state().value("tracks").toArray().size(), 1);
+}
+
+TEST_F(LiveItemEndToEndTest, APluginWindowThatNeverOpensFailsTheItem) {
+    start({{"tracks", oneTrack}, {"behaviour", QJsonObject{{"auto_open_plugin_windows", false}}}});
+    const auto outcome = captured(verb);
+    ASSERT_TRUE(std::holds_alternative<LiveCaptureError>(outcome)) << std::get<QString>(outcome).toStdString();
+    EXPECT_EQ(std::get<LiveCaptureError>(outcome).kind(), LiveCaptureError::Case::pluginWindowDidNotOpen);
+    EXPECT_FALSE(stored(verb));
+    EXPECT_EQ(live->state().value("tracks").toArray().size(), 1);
+}
+
+TEST_F(LiveItemEndToEndTest, ATrackLiveKeptIsCountedAndItsOpenWindowNeverTakenForTheNextPlugin) {
+    start({{"tracks", oneTrack}, {"refused_deletions", 1}});
+    const auto first = captured(verb);
+    ASSERT_TRUE(std::holds_alternative<QString>(first))
+        << std::get<LiveCaptureError>(first).description().toStdString();
+    EXPECT_TRUE(journalHas("Verb : nettoyage — Live a refusé de supprimer la piste temporaire (Live a refusé de "
+                           "supprimer la piste), "))
+        << journal().join('\n').toStdString();
+    const int leftOpen = windowNumber(std::get<QString>(first));
+    ASSERT_GT(leftOpen, 0);
+    ASSERT_TRUE(waitFor([&] { return !windows.livePluginWindows().isEmpty(); }));
+
+    const auto second = captured(verb);
+    ASSERT_TRUE(std::holds_alternative<QString>(second))
+        << std::get<LiveCaptureError>(second).description().toStdString();
+    EXPECT_TRUE(journal().contains("1 autre piste « Orvane (capture) » dans le Set (supprimées au début de la "
+                                   "prochaine capture, ou au lancement de l'app si Live est ouvert)."))
+        << journal().join('\n').toStdString();
+    const int own = windowNumber(std::get<QString>(second));
+    EXPECT_GT(own, 0);
+    EXPECT_NE(own, leftOpen);
+    const auto panel = stored(verb);
+    ASSERT_TRUE(panel);
+    EXPECT_EQ(panel->pixel(5, 5), NameColour::of("Verb").rgb());
 }
 
 } // namespace
