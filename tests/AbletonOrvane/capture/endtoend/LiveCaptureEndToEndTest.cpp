@@ -85,8 +85,8 @@ protected:
         live.emplace(tree);
         ASSERT_EQ(live->start(description, ORVANE_SIM_LIVE_BUNDLE "/Contents/MacOS/Live", display), "");
         pid = live->process().processId();
-        bridge.emplace(live->client(h.clock, h.queue), LivePluginSource(h.defaults, tree.paths()), h.center, h.queue,
-                       workspace);
+        bridge.emplace(live->client(*bridgeClock, h.queue), LivePluginSource(h.defaults, tree.paths()), h.center,
+                       h.queue, workspace);
         ASSERT_TRUE(waitFor([&] { return LiveDeviceFrame::mainWindow(windows).has_value(); }));
     }
 
@@ -157,6 +157,8 @@ protected:
     ScreenCapturePermission permission{linuxCapture, workspace};
     LiveWindows windows{list, workspace, capture, permission, h.clock, h.queue};
     std::optional<LiveCaptureBridge> bridge;
+    // The clock of the bridge's waits.
+    platform::Clock* bridgeClock = &h.clock;
     platform::CancellationToken cancel;
 };
 
@@ -414,6 +416,7 @@ class LiveItemEndToEndTest : public LiveCaptureEndToEndTest {
 protected:
     void SetUp() override {
         LiveCaptureEndToEndTest::SetUp();
+        bridgeClock = &quick;
         thumbnails.start();
     }
 
@@ -425,8 +428,9 @@ protected:
                          quickWindows,
                          *bridge,
                          [](const QString& key) -> std::optional<LiveNativeCatalog::Device> {
-                             if (key == reverb.componentKey())
-                                 return audioEffect("Reverb");
+                             for (const AudioPlugin& device : {reverb, delay})
+                                 if (key == device.componentKey())
+                                     return audioEffect(device.name);
                              return std::nullopt;
                          },
                          [] { return QList<AudioPlugin>{}; },
@@ -474,12 +478,18 @@ protected:
 
     static inline const AudioPlugin verb =
         orvane::testing::PluginFixture::vst3("Verb", "Acme").browserPath(QStringList{"VST3", "Acme", "Verb"});
-    static inline const AudioPlugin reverb{.id = "Reverb",
-                                           .name = "Reverb",
-                                           .manufacturer = "Ableton",
-                                           .detectedType = PluginType::effect,
-                                           .isNativeDAWPlugin = true,
-                                           .keyOverride = QStringLiteral("live-reverb")};
+    static AudioPlugin liveDevice(const QString& name) {
+        return AudioPlugin{.id = name,
+                           .name = name,
+                           .manufacturer = "Ableton",
+                           .detectedType = PluginType::effect,
+                           .isNativeDAWPlugin = true,
+                           .keyOverride = "live-" + name.toLower()};
+    }
+    static inline const AudioPlugin reverb = liveDevice("Reverb");
+    static inline const AudioPlugin delay = liveDevice("Delay");
+    static inline const AudioPlugin pad =
+        orvane::testing::PluginFixture::vst3("Pad", "Acme").browserPath(QStringList{"VST3", "Acme", "Pad"});
     static inline const QJsonArray oneTrack{QJsonObject{{"name", "1-MIDI"}, {"midi", true}}};
 
     QTemporaryDir folder;
@@ -573,6 +583,59 @@ TEST_F(LiveItemEndToEndTest, ATrackLiveKeptIsCountedAndItsOpenWindowNeverTakenFo
     const auto panel = stored(verb);
     ASSERT_TRUE(panel);
     EXPECT_EQ(panel->pixel(5, 5), NameColour::of("Verb").rgb());
+}
+
+// A whole batch: its checks, its run on a thread of its own, the leftovers first and the summary.
+class LiveBatchEndToEndTest : public LiveItemEndToEndTest {
+protected:
+    // Confirmed, then run to its end.
+    void run(const QList<AudioPlugin>& plugins) {
+        h.prompter.answerButton(0);
+        item->runBatch(plugins);
+        ASSERT_TRUE(h.queue.runUntil([&] { return !service.isRunning(); }, std::chrono::seconds(120)));
+        h.queue.runPending();
+    }
+    QStringList tracks() const {
+        QStringList names;
+        for (const auto& entry : live->state().value("tracks").toArray())
+            names << entry.toObject().value("name").toString();
+        return names;
+    }
+
+    const QList<AudioPlugin> four{reverb, delay, verb, pad};
+    const QJsonArray twoTracks{QJsonObject{{"name", "1-MIDI"}, {"midi", true}},
+                               QJsonObject{{"name", "2-Audio"}, {"midi", false}}};
+};
+
+TEST_F(LiveBatchEndToEndTest, TwoDevicesAndTwoPluginsAreCapturedAfterAnEarlierCapturesTrackIsRemoved) {
+    QJsonArray set = twoTracks;
+    // Left by an earlier capture, with its device.
+    set.insert(1, QJsonObject{{"name", LiveCaptureBridge::captureTrackName()},
+                              {"midi", false},
+                              {"devices", QJsonArray{QJsonObject{{"name", "Reverb"}, {"type", 2}}}},
+                              {"data", QJsonObject{{"orvane_capture_track", true}}}});
+    start({{"tracks", set}, {"selected", 2}});
+    run(four);
+    EXPECT_EQ(service.lastMessage(), "Terminé : 4 capturés, 0 échec.") << journal().join('\n').toStdString();
+    EXPECT_TRUE(journalHas("Piste temporaire restante d'une capture précédente ("));
+    EXPECT_TRUE(journal().join('\n').contains("1 piste « Orvane (capture) » supprimée (n° 1 : Reverb)"))
+        << journal().join('\n').toStdString();
+    for (const AudioPlugin& plugin : four)
+        EXPECT_TRUE(stored(plugin)) << plugin.name.toStdString();
+    EXPECT_EQ(stored(pad)->pixel(5, 5), NameColour::of("Pad").rgb());
+    EXPECT_EQ(tracks(), (QStringList{"1-MIDI", "2-Audio"}));
+    EXPECT_EQ(live->state().value("selected").toString(), "2-Audio");
+}
+
+TEST_F(LiveBatchEndToEndTest, LiveQuittingAfterTheSecondLoadStopsTheRun) {
+    start({{"tracks", twoTracks}, {"quit_after_loads", 2}});
+    run(four);
+    EXPECT_TRUE(service.lastMessage().value_or("").startsWith("Arrêté (Ableton Live a été fermé)"))
+        << service.lastMessage().value_or("").toStdString() << "\n"
+        << journal().join('\n').toStdString();
+    EXPECT_TRUE(stored(reverb));
+    EXPECT_FALSE(stored(verb));
+    EXPECT_FALSE(stored(pad));
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #pragma once
-// Real time run `factor` times faster: a sleep takes a `factor`th of its duration and now() moves
-// `factor` times as fast, so that the capture's waits keep their order against a real program.
+// Real time run `factor` times faster: a sleep takes a `factor`th of its duration and now() and
+// the date move `factor` times as fast, so that the capture's waits keep their order against a
+// real program.
 
 #include "platform/Clock.h"
 
@@ -17,6 +18,7 @@ public:
 private:
     int factor_;
     TimePoint start_;
+    QDateTime startDate_;
 };
 
 } // namespace orvane::live::testing
