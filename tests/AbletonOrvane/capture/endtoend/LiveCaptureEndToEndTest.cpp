@@ -444,22 +444,28 @@ protected:
                      });
     }
 
-    // captureInLive on a run thread of its own, the main queue pumped meanwhile: its success
-    // line, or the LiveCaptureError it threw.
-    std::variant<QString, LiveCaptureError> captured(const AudioPlugin& plugin) {
-        std::optional<std::variant<QString, LiveCaptureError>> outcome;
+    // `call` on a run thread of its own, the main queue pumped meanwhile.
+    void onRun(const std::function<void()>& call) {
         std::atomic<bool> done{false};
         std::thread thread([&] {
-            try {
-                outcome.emplace(item->captureInLive(plugin, cancel));
-            } catch (const LiveCaptureError& error) {
-                outcome.emplace(error);
-            }
+            call();
             done = true;
         });
         EXPECT_TRUE(h.queue.runUntil([&] { return done.load(); }, std::chrono::seconds(60)));
         thread.join();
         h.queue.runPending();
+    }
+
+    // captureInLive's success line, or the LiveCaptureError it threw.
+    std::variant<QString, LiveCaptureError> captured(const AudioPlugin& plugin) {
+        std::optional<std::variant<QString, LiveCaptureError>> outcome;
+        onRun([&] {
+            try {
+                outcome.emplace(item->captureInLive(plugin, cancel));
+            } catch (const LiveCaptureError& error) {
+                outcome.emplace(error);
+            }
+        });
         return *outcome;
     }
 
@@ -583,6 +589,20 @@ TEST_F(LiveItemEndToEndTest, ATrackLiveKeptIsCountedAndItsOpenWindowNeverTakenFo
     const auto panel = stored(verb);
     ASSERT_TRUE(panel);
     EXPECT_EQ(panel->pixel(5, 5), NameColour::of("Verb").rgb());
+}
+
+TEST_F(LiveItemEndToEndTest, TheWindowOfAPluginTheUserLoadedIsPhotographed) {
+    start({{"tracks", oneTrack}});
+    // The user's own load, on the selected track.
+    live->client(quick, h.queue).send({{"cmd", "load_path"}, {"path", QJsonArray{"VST3", "Acme", "Verb"}}}, 10);
+    ASSERT_TRUE(waitFor([&] { return !windows.livePluginWindows().isEmpty(); }));
+    onRun([&] { item->captureFromOpenWindow(verb, cancel); });
+    EXPECT_TRUE(journalHas("Visuel de « Verb » capturé depuis Ableton Live (")) << journal().join('\n').toStdString();
+    EXPECT_TRUE(journal().join('\n').contains("Verb/1-MIDI")) << journal().join('\n').toStdString();
+    const auto panel = stored(verb);
+    ASSERT_TRUE(panel);
+    EXPECT_EQ(panel->pixel(5, 5), NameColour::of("Verb").rgb());
+    EXPECT_EQ(live->state().value("tracks").toArray().size(), 1);
 }
 
 // A whole batch: its checks, its run on a thread of its own, the leftovers first and the summary.
