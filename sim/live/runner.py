@@ -173,7 +173,7 @@ def main():
     print("live ready", flush=True)
 
     last = None
-    while not stopping:
+    while not stopping and not world.quits(application):
         _world.tick()
         for _, surface in surfaces:
             surface.update_display()

@@ -185,7 +185,10 @@ def build(description):
     tracks = []
     for entry in description.get("tracks", [{"name": "1-MIDI", "midi": True}, {"name": "2-Audio", "midi": False}]):
         devices = [Device(d["name"], d.get("type", AUDIO_EFFECT), d.get("class_name")) for d in entry.get("devices", [])]
-        tracks.append(Track(entry["name"], midi=entry.get("midi", True), devices=devices))
+        track = Track(entry["name"], midi=entry.get("midi", True), devices=devices)
+        # What a script stored on the track (a mark left by an earlier session).
+        track._data.update(entry.get("data", {}))
+        tracks.append(track)
     returns = [Track(entry["name"], midi=False) for entry in description.get("returns", [{"name": "A-Reverb"}])]
     song = Song(tracks, returns)
     song._refused_deletions = description.get("refused_deletions", 0)
@@ -200,6 +203,8 @@ def build(description):
     application = Application((version + [0, 0, 0])[:3], browser, song)
     application._set_name = description.get("set")
     application._window = description.get("window")
+    # Live quits once this many loads reached the Set.
+    application._quit_after_loads = description.get("quit_after_loads")
     # How Live's window behaves (its tree, its plug-in windows), for the window alone.
     application._behaviour = description.get("behaviour")
     views = description.get("views")
@@ -207,6 +212,12 @@ def build(description):
         application._view._visible = set(name for name in views if isinstance(name, str))
     _world.install(application)
     return application
+
+
+def quits(application):
+    """True once Live has loaded as many devices as its description lets it before quitting."""
+    limit = application._quit_after_loads
+    return limit is not None and application._browser._loads >= limit
 
 
 def state(application):

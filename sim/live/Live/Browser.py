@@ -55,6 +55,8 @@ class Browser(LiveObject):
             self._roots[section] = BrowserItem(self.TITLES[section], sections.get(section, []))
         self._song = song
         self._load_delay_ticks = 1
+        # Loads applied to the Set so far.
+        self._loads = 0
 
     def __getattr__(self, name):
         roots = object.__getattribute__(self, "_roots")
@@ -66,7 +68,11 @@ class Browser(LiveObject):
     def load_item(self, item):
         if not item.is_loadable:
             raise RuntimeError("élément non chargeable")
-        _world.after_ticks(self._load_delay_ticks, lambda: self._apply(item))
+        _world.after_ticks(self._load_delay_ticks, lambda: self._loaded(item))
+
+    def _loaded(self, item):
+        self._apply(item)
+        self._loads += 1
 
     def _apply(self, item):
         song = self._song

@@ -93,5 +93,21 @@ class CaptureTest(BridgeFixture):
         self.assertNotEqual(reply["error"], "commande inconnue")
 
 
+
+class LeftoverTest(BridgeFixture):
+    # A track an earlier capture marked and left, beside a user track of the same name.
+    description = {"tracks": [{"name": "Voix", "midi": False},
+                              {"name": "Orvane (capture)", "midi": True, "devices": [{"name": "Reverb", "type": 2}],
+                               "data": {"orvane_capture_track": True}},
+                              {"name": "Orvane (capture)", "midi": True}], "selected": 0}
+
+    def test_a_track_marked_by_an_earlier_capture_is_counted_then_removed(self):
+        prepared = self.send({"cmd": "capture_prepare", "manufacturer": "Acme", "name": "Verb"})
+        self.assertEqual(prepared["leftover_capture_tracks"], 1)
+        self.send({"cmd": "capture_cleanup"})
+        removal = self.send({"cmd": "remove_capture_tracks"})
+        self.assertEqual(removal["removed"], [{"index": 1, "devices": ["Reverb"]}])
+        self.assertEqual([t["name"] for t in self.state()["tracks"]], ["Voix", "Orvane (capture)"])
+
 if __name__ == "__main__":
     unittest.main()

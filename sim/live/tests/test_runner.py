@@ -116,6 +116,19 @@ class RunnerTest(unittest.TestCase):
             state = json.load(handle)
         self.assertEqual(state["tracks"][0]["devices"], [{"name": "Pad", "type": 1}])
 
+    def test_live_quits_by_itself_after_the_loads_its_description_allows(self):
+        self.choose(["OrvaneBridge"])
+        description = os.path.join(self.folder, "description.json")
+        with open(description, "w") as handle:
+            json.dump({"quit_after_loads": 2}, handle)
+        process, lines = self.start("--tick", "0.01", "--description", description)
+        port = int([line for line in lines if line.startswith("surface OrvaneBridge port")][0].split()[-1])
+        self.assertEqual(self.ask(port, {"cmd": "load_path", "path": ["VST3", "Acme", "Pad"]})["ok"], True)
+        with self.assertRaises(subprocess.TimeoutExpired):
+            process.wait(0.5)
+        self.ask(port, {"cmd": "load_path", "path": ["VST3", "Acme", "Pad"]})
+        self.assertEqual(process.wait(10), 0)
+
     def test_hostile_requests_are_refused_and_live_keeps_running(self):
         self.choose(["OrvaneBridge"])
         process, lines = self.start_fast()

@@ -4,30 +4,45 @@
 // located in the photographs of Live's main window by both methods and the decision.
 
 #include "AbletonOrvane/capture/LiveCaptureBridge.h"
+#include "AbletonOrvane/capture/LiveCaptureError.h"
 #include "AbletonOrvane/capture/LiveDeviceFrame.h"
+#include "AbletonOrvane/capture/LiveVisualCapture.h"
 #include "AbletonOrvane/capture/LiveWindows.h"
 #include "OrvaneCore/capture/CaptureError.h"
 #include "OrvaneCore/capture/ScreenCapture.h"
 #include "OrvaneCore/capture/ScreenCapturePermission.h"
+#include "OrvaneCore/capture/VisualCaptureService.h"
+#include "OrvaneCore/visuals/ThumbnailStore.h"
+#include "family/CaptureActivity.h"
 #include "platform/LinuxScreenCapture.h"
 #include "platform/LinuxWorkspace.h"
 #include "platform/SharedInstance.h"
 #include "platform/X11WindowList.h"
 #include "platform/ax/Accessibility.h"
+#include "platform/fakes/FakeDistributedNotifications.h"
 #include "sim/app/ScreenLayout.h"
 #include "sim/live/launcher/NameColour.h"
+#include "tests/AbletonOrvane/capture/endtoend/QuickenedClock.h"
 #include "tests/platform/WaitFor.h"
 #include "tests/platform/XvfbServer.h"
 #include "tests/sim/RuntimeFolder.h"
 #include "tests/support/core/InsertionCenterHarness.h"
+#include "tests/support/core/LibraryStores.h"
+#include "tests/support/core/PluginFixture.h"
 #include "tests/support/live/PluginFolderTree.h"
 #include "tests/support/live/SimulatedLive.h"
 
 #include <QJsonArray>
+#include <QRegularExpression>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <optional>
+#include <thread>
+#include <variant>
 
 namespace orvane::live {
 namespace {
@@ -70,8 +85,8 @@ protected:
         live.emplace(tree);
         ASSERT_EQ(live->start(description, ORVANE_SIM_LIVE_BUNDLE "/Contents/MacOS/Live", display), "");
         pid = live->process().processId();
-        bridge.emplace(live->client(h.clock, h.queue), LivePluginSource(h.defaults, tree.paths()), h.center, h.queue,
-                       workspace);
+        bridge.emplace(live->client(*bridgeClock, h.queue), LivePluginSource(h.defaults, tree.paths()), h.center,
+                       h.queue, workspace);
         ASSERT_TRUE(waitFor([&] { return LiveDeviceFrame::mainWindow(windows).has_value(); }));
     }
 
@@ -142,6 +157,8 @@ protected:
     ScreenCapturePermission permission{linuxCapture, workspace};
     LiveWindows windows{list, workspace, capture, permission, h.clock, h.queue};
     std::optional<LiveCaptureBridge> bridge;
+    // The clock of the bridge's waits.
+    platform::Clock* bridgeClock = &h.clock;
     platform::CancellationToken cancel;
 };
 
@@ -391,6 +408,254 @@ TEST_F(LiveCaptureEndToEndTest, TheTreeMethodReadsWhatLivesDescriptionLeavesInIt
             EXPECT_TRUE(main->frame.contains(a.device->topLeft())) << c.label;
         }
     }
+}
+
+// One item of a batch at a time, the capture's own code from the load to the clean-up, on a clock
+// four times as fast as Live's.
+class LiveItemEndToEndTest : public LiveCaptureEndToEndTest {
+protected:
+    void SetUp() override {
+        LiveCaptureEndToEndTest::SetUp();
+        bridgeClock = &quick;
+        thumbnails.start();
+    }
+
+    void start(const QJsonObject& description) {
+        item.reset();
+        LiveCaptureEndToEndTest::start(description);
+        item.emplace(service, thumbnails, h.center, workspace, LiveVisualCapture::Runner{}, paths,
+                     LiveVisualCapture::ItemCapture{
+                         quickWindows,
+                         *bridge,
+                         [](const QString& key) -> std::optional<LiveNativeCatalog::Device> {
+                             for (const AudioPlugin& device : {reverb, delay})
+                                 if (key == device.componentKey())
+                                     return audioEffect(device.name);
+                             return std::nullopt;
+                         },
+                         [] { return QList<AudioPlugin>{}; },
+                         accessibility,
+                         QStringLiteral("Accessibilité"),
+                         quick,
+                         h.queue,
+                         h.prompter,
+                         h.system,
+                         bundle,
+                     });
+    }
+
+    // `call` on a run thread of its own, the main queue pumped meanwhile.
+    void onRun(const std::function<void()>& call) {
+        std::atomic<bool> done{false};
+        std::thread thread([&] {
+            call();
+            done = true;
+        });
+        EXPECT_TRUE(h.queue.runUntil([&] { return done.load(); }, std::chrono::seconds(60)));
+        thread.join();
+        h.queue.runPending();
+    }
+
+    // captureInLive's success line, or the LiveCaptureError it threw.
+    std::variant<QString, LiveCaptureError> captured(const AudioPlugin& plugin) {
+        std::optional<std::variant<QString, LiveCaptureError>> outcome;
+        onRun([&] {
+            try {
+                outcome.emplace(item->captureInLive(plugin, cancel));
+            } catch (const LiveCaptureError& error) {
+                outcome.emplace(error);
+            }
+        });
+        return *outcome;
+    }
+
+    // A journal line that starts so.
+    bool journalHas(const QString& start) {
+        const QStringList lines = journal();
+        return std::any_of(lines.begin(), lines.end(), [&](const QString& line) { return line.startsWith(start); });
+    }
+
+    std::optional<QImage> stored(const AudioPlugin& plugin) const {
+        const auto file = thumbnails.fileURL(plugin.visualKey());
+        if (!file || !QFileInfo::exists(*file))
+            return std::nullopt;
+        return QImage(*file);
+    }
+
+    static inline const AudioPlugin verb =
+        orvane::testing::PluginFixture::vst3("Verb", "Acme").browserPath(QStringList{"VST3", "Acme", "Verb"});
+    static AudioPlugin liveDevice(const QString& name) {
+        return AudioPlugin{.id = name,
+                           .name = name,
+                           .manufacturer = "Ableton",
+                           .detectedType = PluginType::effect,
+                           .isNativeDAWPlugin = true,
+                           .keyOverride = "live-" + name.toLower()};
+    }
+    static inline const AudioPlugin reverb = liveDevice("Reverb");
+    static inline const AudioPlugin delay = liveDevice("Delay");
+    static inline const AudioPlugin pad =
+        orvane::testing::PluginFixture::vst3("Pad", "Acme").browserPath(QStringList{"VST3", "Acme", "Pad"});
+    static inline const QJsonArray oneTrack{QJsonObject{{"name", "1-MIDI"}, {"midi", true}}};
+
+    QTemporaryDir folder;
+    platform::AppPaths paths{folder.path(), folder.path(), folder.filePath("root"), folder.path()};
+    platform::SharedInstance<platform::AppPaths>::Scope pathsScope{paths};
+    orvane::testing::LibraryStores stores;
+    ThumbnailStore thumbnails{h.defaults, h.queue};
+    platform::MainBundle bundle;
+    platform::FakeDistributedNotifications notifications;
+    family::CaptureActivity activity{notifications, h.clock, paths};
+    VisualCaptureService service{{.defaults = &h.defaults,
+                                  .journal = &h.center,
+                                  .thumbnails = &thumbnails,
+                                  .favorites = &stores.favorites,
+                                  .variants = &stores.variants,
+                                  .runner = [](const QList<AudioPlugin>&, bool) {},
+                                  .activity = &activity,
+                                  .prompter = &h.prompter,
+                                  .permission = ScreenCapturePermission(linuxCapture, workspace),
+                                  .bundle = &bundle,
+                                  .paths = &paths}};
+    testing::QuickenedClock quick{4};
+    LiveWindows quickWindows{list, workspace, capture, permission, quick, h.queue};
+    std::optional<LiveVisualCapture> item;
+};
+
+// The window number a plug-in window's success line names.
+int windowNumber(const QString& success) {
+    const auto match = QRegularExpression("fenêtre n°(\\d+)").match(success);
+    return match.hasMatch() ? match.captured(1).toInt() : -1;
+}
+
+TEST_F(LiveItemEndToEndTest, AVST3IsPhotographedInItsWindowAndALiveDeviceCutOutOfLivesWindow) {
+    start({{"tracks", oneTrack}});
+    const auto plugin = captured(verb);
+    ASSERT_TRUE(std::holds_alternative<QString>(plugin))
+        << std::get<LiveCaptureError>(plugin).description().toStdString();
+    EXPECT_TRUE(std::get<QString>(plugin).startsWith("Captured OK (")) << std::get<QString>(plugin).toStdString();
+    // The panel Live drew: its frame in the plug-in's colour, its face in the next shade.
+    const auto panel = stored(verb);
+    ASSERT_TRUE(panel);
+    EXPECT_EQ(panel->pixel(5, 5), NameColour::of("Verb").rgb());
+    EXPECT_EQ(panel->pixel(panel->width() / 4, 30), NameColour::of("Verb", 1).rgb());
+    EXPECT_TRUE(journalHas("Verb : nettoyage — piste temporaire « Orvane (capture) » supprimée, "))
+        << journal().join('\n').toStdString();
+
+    const auto device = captured(reverb);
+    ASSERT_TRUE(std::holds_alternative<QString>(device))
+        << std::get<LiveCaptureError>(device).description().toStdString();
+    EXPECT_TRUE(std::get<QString>(device).startsWith("Captured OK — méthode a"))
+        << std::get<QString>(device).toStdString();
+    // The box Live drew, cut at its edges: Reverb's colour in both lower corners.
+    const auto box = stored(reverb);
+    ASSERT_TRUE(box);
+    EXPECT_EQ(box->pixel(3, box->height() - 4), NameColour::of("Reverb").rgb());
+    EXPECT_EQ(box->pixel(box->width() - 4, box->height() - 4), NameColour::of("Reverb").rgb());
+    // Both capture tracks are gone from the Set.
+    EXPECT_EQ(live->state().value("tracks").toArray().size(), 1);
+}
+
+TEST_F(LiveItemEndToEndTest, APluginWindowThatNeverOpensFailsTheItem) {
+    start({{"tracks", oneTrack}, {"behaviour", QJsonObject{{"auto_open_plugin_windows", false}}}});
+    const auto outcome = captured(verb);
+    ASSERT_TRUE(std::holds_alternative<LiveCaptureError>(outcome)) << std::get<QString>(outcome).toStdString();
+    EXPECT_EQ(std::get<LiveCaptureError>(outcome).kind(), LiveCaptureError::Case::pluginWindowDidNotOpen);
+    EXPECT_FALSE(stored(verb));
+    EXPECT_EQ(live->state().value("tracks").toArray().size(), 1);
+}
+
+TEST_F(LiveItemEndToEndTest, ATrackLiveKeptIsCountedAndItsOpenWindowNeverTakenForTheNextPlugin) {
+    start({{"tracks", oneTrack}, {"refused_deletions", 1}});
+    const auto first = captured(verb);
+    ASSERT_TRUE(std::holds_alternative<QString>(first))
+        << std::get<LiveCaptureError>(first).description().toStdString();
+    EXPECT_TRUE(journalHas("Verb : nettoyage — Live a refusé de supprimer la piste temporaire (Live a refusé de "
+                           "supprimer la piste), "))
+        << journal().join('\n').toStdString();
+    const int leftOpen = windowNumber(std::get<QString>(first));
+    ASSERT_GT(leftOpen, 0);
+    ASSERT_TRUE(waitFor([&] { return !windows.livePluginWindows().isEmpty(); }));
+
+    const auto second = captured(verb);
+    ASSERT_TRUE(std::holds_alternative<QString>(second))
+        << std::get<LiveCaptureError>(second).description().toStdString();
+    EXPECT_TRUE(journal().contains("1 autre piste « Orvane (capture) » dans le Set (supprimées au début de la "
+                                   "prochaine capture, ou au lancement de l'app si Live est ouvert)."))
+        << journal().join('\n').toStdString();
+    const int own = windowNumber(std::get<QString>(second));
+    EXPECT_GT(own, 0);
+    EXPECT_NE(own, leftOpen);
+    const auto panel = stored(verb);
+    ASSERT_TRUE(panel);
+    EXPECT_EQ(panel->pixel(5, 5), NameColour::of("Verb").rgb());
+}
+
+TEST_F(LiveItemEndToEndTest, TheWindowOfAPluginTheUserLoadedIsPhotographed) {
+    start({{"tracks", oneTrack}});
+    // The user's own load, on the selected track.
+    live->client(quick, h.queue).send({{"cmd", "load_path"}, {"path", QJsonArray{"VST3", "Acme", "Verb"}}}, 10);
+    ASSERT_TRUE(waitFor([&] { return !windows.livePluginWindows().isEmpty(); }));
+    onRun([&] { item->captureFromOpenWindow(verb, cancel); });
+    EXPECT_TRUE(journalHas("Visuel de « Verb » capturé depuis Ableton Live (")) << journal().join('\n').toStdString();
+    EXPECT_TRUE(journal().join('\n').contains("Verb/1-MIDI")) << journal().join('\n').toStdString();
+    const auto panel = stored(verb);
+    ASSERT_TRUE(panel);
+    EXPECT_EQ(panel->pixel(5, 5), NameColour::of("Verb").rgb());
+    EXPECT_EQ(live->state().value("tracks").toArray().size(), 1);
+}
+
+// A whole batch: its checks, its run on a thread of its own, the leftovers first and the summary.
+class LiveBatchEndToEndTest : public LiveItemEndToEndTest {
+protected:
+    // Confirmed, then run to its end.
+    void run(const QList<AudioPlugin>& plugins) {
+        h.prompter.answerButton(0);
+        item->runBatch(plugins);
+        ASSERT_TRUE(h.queue.runUntil([&] { return !service.isRunning(); }, std::chrono::seconds(120)));
+        h.queue.runPending();
+    }
+    QStringList tracks() const {
+        QStringList names;
+        for (const auto& entry : live->state().value("tracks").toArray())
+            names << entry.toObject().value("name").toString();
+        return names;
+    }
+
+    const QList<AudioPlugin> four{reverb, delay, verb, pad};
+    const QJsonArray twoTracks{QJsonObject{{"name", "1-MIDI"}, {"midi", true}},
+                               QJsonObject{{"name", "2-Audio"}, {"midi", false}}};
+};
+
+TEST_F(LiveBatchEndToEndTest, TwoDevicesAndTwoPluginsAreCapturedAfterAnEarlierCapturesTrackIsRemoved) {
+    QJsonArray set = twoTracks;
+    // Left by an earlier capture, with its device.
+    set.insert(1, QJsonObject{{"name", LiveCaptureBridge::captureTrackName()},
+                              {"midi", false},
+                              {"devices", QJsonArray{QJsonObject{{"name", "Reverb"}, {"type", 2}}}},
+                              {"data", QJsonObject{{"orvane_capture_track", true}}}});
+    start({{"tracks", set}, {"selected", 2}});
+    run(four);
+    EXPECT_EQ(service.lastMessage(), "Terminé : 4 capturés, 0 échec.") << journal().join('\n').toStdString();
+    EXPECT_TRUE(journalHas("Piste temporaire restante d'une capture précédente ("));
+    EXPECT_TRUE(journal().join('\n').contains("1 piste « Orvane (capture) » supprimée (n° 1 : Reverb)"))
+        << journal().join('\n').toStdString();
+    for (const AudioPlugin& plugin : four)
+        EXPECT_TRUE(stored(plugin)) << plugin.name.toStdString();
+    EXPECT_EQ(stored(pad)->pixel(5, 5), NameColour::of("Pad").rgb());
+    EXPECT_EQ(tracks(), (QStringList{"1-MIDI", "2-Audio"}));
+    EXPECT_EQ(live->state().value("selected").toString(), "2-Audio");
+}
+
+TEST_F(LiveBatchEndToEndTest, LiveQuittingAfterTheSecondLoadStopsTheRun) {
+    start({{"tracks", twoTracks}, {"quit_after_loads", 2}});
+    run(four);
+    EXPECT_TRUE(service.lastMessage().value_or("").startsWith("Arrêté (Ableton Live a été fermé)"))
+        << service.lastMessage().value_or("").toStdString() << "\n"
+        << journal().join('\n').toStdString();
+    EXPECT_TRUE(stored(reverb));
+    EXPECT_FALSE(stored(verb));
+    EXPECT_FALSE(stored(pad));
 }
 
 } // namespace
