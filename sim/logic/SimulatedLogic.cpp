@@ -415,7 +415,9 @@ LogicScene SimulatedLogic::scene() const {
                 drawn.format = LogicScene::Control{at, string(control, "AXValue"),
                                                    track && track->strip.input == LogicProject::Input::mono};
             else
-                drawn.pluginSlots.append({at, string(control, "AXDescription"),
+                drawn.pluginSlots.append({at,
+                                          string(control, "AXDescription").isEmpty() ? string(control, "AXHelp")
+                                                                                     : string(control, "AXDescription"),
                                           control->value(QStringLiteral("AXRole")) == Value("AXGroup")});
         }
         scene.strip = drawn;
@@ -481,6 +483,12 @@ LogicScene SimulatedLogic::scene() const {
 void SimulatedLogic::setPluginLook(const QString& plugin, const LogicPluginLook& look) {
     std::lock_guard lock(mutex_);
     looks_.insert(plugin, look);
+}
+
+void SimulatedLogic::setStripLook(const StripLook& look) {
+    std::lock_guard lock(mutex_);
+    stripLook_ = look;
+    buildStrip();
 }
 
 bool SimulatedLogic::insertPlugin(const QString& slot, const QString& plugin) {
@@ -886,7 +894,8 @@ void SimulatedLogic::buildStrip() {
         y += slotHeight;
         if (plugin.isEmpty()) {
             const NodePtr button = make(handle, QStringLiteral("AXButton"), slotFrame);
-            button->set(QStringLiteral("AXDescription"), text(emptyText));
+            button->set(stripLook_.emptySlotsByHelp ? QStringLiteral("AXHelp") : QStringLiteral("AXDescription"),
+                        text(emptyText));
             addAction(handle, QStringLiteral("AXPress"), [] {});
             return strip->addChild(button);
         }
@@ -906,13 +915,18 @@ void SimulatedLogic::buildStrip() {
             const NodePtr control =
                 make(partHandle, QString::fromLatin1(part.role),
                      QRectF(slotFrame.left() + part.x, slotFrame.top(), part.width, slotFrame.height()));
-            control->set(QStringLiteral("AXDescription"), text(part.text));
+            if (!stripLook_.unnamedPluginControls)
+                control->set(QStringLiteral("AXDescription"), text(part.text));
             if (part.text == Text::open) {
-                control->set(QStringLiteral("AXTitle"), plugin);
+                if (!stripLook_.unnamedPluginControls)
+                    control->set(QStringLiteral("AXTitle"), plugin);
                 addAction(partHandle, QStringLiteral("AXPress"), [this, plugin] { openPluginWindowLocked(plugin); });
             } else {
                 addAction(partHandle, QStringLiteral("AXPress"), [] {});
             }
+            // Without words the arrow is told apart by the menu it shows.
+            if (part.text == Text::list && stripLook_.unnamedPluginControls)
+                addAction(partHandle, QStringLiteral("Show Menu"), [] {});
             group->addChild(control);
         }
         return strip->addChild(group);
@@ -923,7 +937,11 @@ void SimulatedLogic::buildStrip() {
             slot(QStringLiteral("inspector/strip/midiFx/%1").arg(index), content.midiFx.value(index),
                  Text::emptyMIDIFXSlot);
         slot(QStringLiteral("inspector/strip/instrument"), content.instrument, Text::instrumentSlot);
-    } else if (track->kind != Kind::stack) {
+    } else if (track->kind == Kind::stack) {
+        // A stack made by Drum Machine Designer shows it above its effects, without MIDI FX slots.
+        if (!content.instrument.isEmpty())
+            slot(QStringLiteral("inspector/strip/instrument"), content.instrument, Text::instrumentSlot);
+    } else {
         const QRectF inputFrame(frame.left() + 5, y, 80, slotHeight - 2);
         const NodePtr input = make(QStringLiteral("inspector/strip/input"), QStringLiteral("AXButton"), inputFrame);
         input->set(QStringLiteral("AXDescription"), text(Text::input))
@@ -931,9 +949,10 @@ void SimulatedLogic::buildStrip() {
         strip->addChild(input);
         const NodePtr format = make(QStringLiteral("inspector/strip/format"), QStringLiteral("AXButton"),
                                     QRectF(inputFrame.right() + 2, y, 16, slotHeight - 2));
-        format->set(QStringLiteral("AXDescription"), text(Text::inputFormat))
-            .set(QStringLiteral("AXValue"),
-                 text(content.input == LogicProject::Input::mono ? Text::mono : Text::stereo));
+        if (!stripLook_.formatByPositionOnly)
+            format->set(QStringLiteral("AXDescription"), text(Text::inputFormat));
+        format->set(QStringLiteral("AXValue"),
+                    text(content.input == LogicProject::Input::mono ? Text::mono : Text::stereo));
         addAction(QStringLiteral("inspector/strip/format"), QStringLiteral("AXPress"), [] {});
         strip->addChild(format);
         y += slotHeight;

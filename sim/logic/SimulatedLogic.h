@@ -87,6 +87,17 @@ public:
     void openPluginWindow(const QString& plugin);
     void showWindow(ExtraWindow window);
 
+    // How the channel strip words its controls, from its next drawing on; all by words by default.
+    struct StripLook {
+        // Loaded slots' buttons and switch carry no words; the arrow alone has a custom action.
+        bool unnamedPluginControls = false;
+        // Empty slots' buttons carry their words in their help instead of their description.
+        bool emptySlotsByHelp = false;
+        // The input format button carries no words, only its value: known by its place.
+        bool formatByPositionOnly = false;
+    };
+    void setStripLook(const StripLook& look);
+
     // What its windows show now, at its elements' frames.
     LogicScene scene() const;
     // Grows at each change of what its windows show, so that they are drawn again only then.
@@ -217,6 +228,7 @@ private:
         platform::Clock::TimePoint opened;
     };
     QHash<QString, LogicPluginLook> looks_;
+    StripLook stripLook_;
     // Front to back.
     std::vector<OpenWindow> windows_;
     quint32 nextWindowNumber_ = firstWindowNumber;
