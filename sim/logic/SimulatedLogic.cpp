@@ -50,7 +50,7 @@ QString handleOf(const QString& owner, const QString& id) {
 
 } // namespace
 
-const std::vector<SimulatedLogic::Menu>& SimulatedLogic::menus() {
+const std::vector<SimulatedLogic::Menu>& SimulatedLogic::menus(MenuLayout layout) {
     using Item = MenuItem;
     static const std::vector<Menu> bar = {
         {QStringLiteral("apple"), Text::appleMenu, {Item{QStringLiteral("about"), Text::aboutThisMac, {}, 0, {}}}},
@@ -85,7 +85,25 @@ const std::vector<SimulatedLogic::Menu>& SimulatedLogic::menus() {
           Item{QStringLiteral("openMixer"), Text::openMixer, {}, 0, {}}}},
         {QStringLiteral("help"), Text::helpMenu, {Item{QStringLiteral("help"), Text::logicProHelp, {}, 0, {}}}},
     };
-    return bar;
+    static const std::vector<Menu> nested = [] {
+        std::vector<Menu> nestedBar = bar;
+        const auto in = [](const QString& id, Text text, std::vector<Item> items) {
+            return Item{id, text, {}, 0, std::move(items)};
+        };
+        for (Menu& menu : nestedBar) {
+            if (menu.id == QLatin1String("track")) {
+                const Item newTrack = menu.items[0], deleteTrack = menu.items[1], stack = menu.items[2];
+                menu.items = {in(QStringLiteral("more"), Text::moreCommands,
+                                 {in(QStringLiteral("other"), Text::otherCommands, {deleteTrack})}),
+                              in(QStringLiteral("other"), Text::otherCommands, {newTrack}), stack};
+            } else if (menu.id == QLatin1String("window")) {
+                const Item openMain = menu.items[0], openMixer = menu.items[1];
+                menu.items = {in(QStringLiteral("more"), Text::moreCommands, {openMain}), openMixer};
+            }
+        }
+        return nestedBar;
+    }();
+    return layout == MenuLayout::nested ? nested : bar;
 }
 
 SimulatedLogic::SimulatedLogic(LogicProject project, qint32 pid, platform::Clock& clock)
@@ -491,6 +509,20 @@ void SimulatedLogic::setStripLook(const StripLook& look) {
     buildStrip();
 }
 
+void SimulatedLogic::setMenuLayout(MenuLayout layout) {
+    std::lock_guard lock(mutex_);
+    closeMenus(0);
+    menuLayout_ = layout;
+    if (const NodePtr bar = nodes_.take(QStringLiteral("menuBar")))
+        bar->removeFromParent();
+    for (auto named = nodes_.begin(); named != nodes_.end();)
+        named = named.key().startsWith(QLatin1String("menu/")) ? nodes_.erase(named) : std::next(named);
+    commands_.clear();
+    menuFrames_.clear();
+    menuItems_.clear();
+    buildMenuBar();
+}
+
 bool SimulatedLogic::insertPlugin(const QString& slot, const QString& plugin) {
     std::lock_guard lock(mutex_);
     LogicProject::Track* track = project_.track(project_.selected);
@@ -651,7 +683,7 @@ void SimulatedLogic::buildMenuBar() {
     application_->root()->addChild(bar);
     application_->root()->set(QStringLiteral("AXMenuBar"), bar->element());
     double x = 0;
-    for (const Menu& menu : menus()) {
+    for (const Menu& menu : menus(menuLayout_)) {
         const QString owner = QStringLiteral("menu/") + menu.id;
         const NodePtr item = make(owner, QStringLiteral("AXMenuBarItem"), QRectF(x, 0, barItemWidth, menuBarHeight));
         item->set(QStringLiteral("AXTitle"), text(menu.title))
@@ -663,7 +695,7 @@ void SimulatedLogic::buildMenuBar() {
         buildMenu(owner, menu.items, QRectF(x, menuBarHeight, menuWidth, 0));
         x += barItemWidth;
     }
-    refreshUndo();
+    refreshMenus();
 }
 
 void SimulatedLogic::buildMenu(const QString& owner, const std::vector<MenuItem>& items, QRectF frame) {
@@ -686,8 +718,8 @@ void SimulatedLogic::buildMenu(const QString& owner, const std::vector<MenuItem>
                 .set(QStringLiteral("AXMenuItemCmdModifiers"), Value::integer(item.modifiers));
         menu->addChild(node);
         if (item.submenu.empty()) {
-            // "menu/edit/undo" runs "edit/undo".
-            commands_.insert(handle, handle.mid(5));
+            // "menu/edit/undo" runs "edit/undo", and so does an item of the Edit menu's submenus.
+            commands_.insert(handle, owner.section(u'/', 1, 1) + u'/' + item.id);
             addAction(handle, QStringLiteral("AXPress"), [this, handle] { runCommand(commands_.value(handle)); });
         } else {
             addAction(handle, QStringLiteral("AXPress"), [this, handle] { pressMenuOwner(handle); });
@@ -699,11 +731,15 @@ void SimulatedLogic::buildMenu(const QString& owner, const std::vector<MenuItem>
     menuItems_.insert(owner, handles);
 }
 
-void SimulatedLogic::refreshUndo() {
+void SimulatedLogic::refreshMenus() {
     const NodePtr undo = nodes_.value(QStringLiteral("menu/edit/undo"));
     const QString last = project_.undoHistory.isEmpty() ? QString() : project_.undoHistory.last().action;
     undo->set(QStringLiteral("AXTitle"), last.isEmpty() ? text(Text::undo) : text(Text::undo) + u' ' + last)
         .set(QStringLiteral("AXEnabled"), Value::boolean(!project_.undoHistory.isEmpty()));
+    // Only a selected track can be deleted.
+    for (auto command = commands_.constBegin(); command != commands_.constEnd(); ++command)
+        if (command.value() == QLatin1String("track/deleteTrack"))
+            nodes_.value(command.key())->set(QStringLiteral("AXEnabled"), Value::boolean(project_.selected != 0));
     applyFaults();
 }
 
@@ -1017,6 +1053,8 @@ void SimulatedLogic::runCommand(const QString& command) {
     if (command == QLatin1String("edit/undo") && project_.undoHistory.isEmpty())
         return;
     record(QStringLiteral("command %1").arg(command));
+    project_.commands.append(command);
+    changed();
     if (command == QLatin1String("edit/undo")) {
         undo();
     } else if (command == QLatin1String("view/showLibrary")) {
@@ -1040,6 +1078,7 @@ void SimulatedLogic::select(int number) {
     record(QStringLiteral("select %1").arg(number));
     layoutHeaders();
     buildStrip();
+    refreshMenus();
     changed();
 }
 
@@ -1067,7 +1106,7 @@ void SimulatedLogic::undo() {
         layoutHeaders();
         buildStrip();
     }
-    refreshUndo();
+    refreshMenus();
     changed();
 }
 
@@ -1124,8 +1163,8 @@ QString SimulatedLogic::hitTest(QPointF point) const {
     }
     if (QRectF(0, 0, ScreenLayout::screen.width(), menuBarHeight).contains(point)) {
         const auto index = qsizetype(point.x() / barItemWidth);
-        if (frontmost_ && index < qsizetype(menus().size()))
-            return QStringLiteral("menu/") + menus()[size_t(index)].id;
+        if (frontmost_ && index < qsizetype(menus(menuLayout_).size()))
+            return QStringLiteral("menu/") + menus(menuLayout_)[size_t(index)].id;
         return openMenus_.isEmpty() ? QString() : QStringLiteral("outside");
     }
     if (!openMenus_.isEmpty())

@@ -7,7 +7,7 @@
 // faults through them. Safe from any thread.
 //
 // Handles: "menuBar"; "menu/<menu>" (a bar item), "menu/<menu>/menu", "menu/<menu>/<item>",
-// "menu/<menu>/<item>/menu" and "menu/<menu>/<item>/<sub>" for a submenu; "window/main",
+// "menu/<menu>/<item>/menu" and "menu/<menu>/<item>/<sub>" for a submenu (and so on down); "window/main",
 // "window/main/close", "controlBar", "controlBar/libraryButton", "tracksArea", "tracksPane",
 // "track/<n>/header" with "/radio", "/name", "/mute", "/solo", "/triangle"; "inspector",
 // "inspector/strips", "inspector/strip" with "/midiFx/<i>", "/instrument", "/audioFx/<i>",
@@ -98,6 +98,12 @@ public:
     };
     void setStripLook(const StripLook& look);
 
+    // Where the menus keep their commands: each at the top of its menu (as Logic ships), or
+    // nested, with Track › Other › New Software Instrument Track, Track › More › Other › Delete
+    // Track and Window › More › Open Main Window. The menu bar is built anew.
+    enum class MenuLayout { flat, nested };
+    void setMenuLayout(MenuLayout layout);
+
     // What its windows show now, at its elements' frames.
     LogicScene scene() const;
     // Grows at each change of what its windows show, so that they are drawn again only then.
@@ -152,7 +158,7 @@ private:
     using NodePtr = std::shared_ptr<platform::ax::Node>;
 
     // The menu bar's menus, in its order.
-    static const std::vector<Menu>& menus();
+    static const std::vector<Menu>& menus(MenuLayout layout);
 
     QString text(LogicTexts::Text text) const;
     NodePtr make(const QString& handle, const QString& role, const QRectF& frame = {});
@@ -174,7 +180,8 @@ private:
     void updateHeader(const LogicProject::Track& track);
     void buildStrip();
     void buildBrowser();
-    void refreshUndo();
+    // The Undo item's title, and which commands are enabled.
+    void refreshMenus();
     // Opens a window in front of the others; `plugin` empty for one of Logic's own.
     void openWindow(const QString& plugin, ExtraWindow kind, const LogicPluginLook& look);
     void openPluginWindowLocked(const QString& plugin);
@@ -229,6 +236,7 @@ private:
     };
     QHash<QString, LogicPluginLook> looks_;
     StripLook stripLook_;
+    MenuLayout menuLayout_ = MenuLayout::flat;
     // Front to back.
     std::vector<OpenWindow> windows_;
     quint32 nextWindowNumber_ = firstWindowNumber;
