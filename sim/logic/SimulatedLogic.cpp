@@ -472,24 +472,17 @@ LogicScene SimulatedLogic::scene() const {
     }
     for (const OpenWindow& open : windows_) {
         LogicScene::Window window{open.number, open.frame, {}, true, 1, open.plugin, {}, {}, {}, false};
+        window.title = windowTitle(open.plugin, open.kind);
         if (!open.plugin.isEmpty()) {
-            window.title = open.plugin;
             const QString prefix = QStringLiteral("window/%1/").arg(open.number);
             window.header = frame(prefix + QStringLiteral("header"));
             window.view = frame(prefix + QStringLiteral("view"));
             if (open.look.footer)
                 window.footer = frame(prefix + QStringLiteral("footer"));
             window.black = open.look.blackFor && clock_.now() - open.opened < *open.look.blackFor;
-        } else if (open.kind == ExtraWindow::secondProject) {
-            window.title = QStringLiteral("Autre.logicx - ") + text(Text::tracks);
+        } else if (open.kind == ExtraWindow::secondProject || open.kind == ExtraWindow::mixer) {
             window.utility = false;
-        } else if (open.kind == ExtraWindow::mixer) {
-            window.title = project_.name + QStringLiteral(" - Mixer");
-            window.utility = false;
-        } else if (open.kind == ExtraWindow::palette) {
-            window.title = QStringLiteral("Palette");
-        } else {
-            window.title = QStringLiteral("Transparente");
+        } else if (open.kind == ExtraWindow::transparent) {
             window.opacity = 0;
         }
         scene.windows.append(window);
@@ -593,10 +586,12 @@ void SimulatedLogic::openWindow(const QString& plugin, ExtraWindow kind, const L
     const QString handle = QStringLiteral("window/%1").arg(number);
     const NodePtr window = make(handle, QStringLiteral("AXWindow"), frame);
     // Logic's plug-in windows are standard windows to the accessibility tree, though they float.
-    const bool floating = plugin.isEmpty() && (kind == ExtraWindow::palette || kind == ExtraWindow::transparent);
+    const bool floating = plugin.isEmpty() && (kind == ExtraWindow::palette || kind == ExtraWindow::transparent ||
+                                               kind == ExtraWindow::untitled);
     window->set(QStringLiteral("AXSubrole"), floating ? "AXFloatingWindow" : "AXStandardWindow");
+    if (kind != ExtraWindow::untitled || !plugin.isEmpty())
+        window->set(QStringLiteral("AXTitle"), windowTitle(plugin, kind));
     if (!plugin.isEmpty()) {
-        window->set(QStringLiteral("AXTitle"), plugin);
         constexpr double headerBand = 40;
         constexpr double footerBand = 24;
         const double footer = look.footer ? footerBand : 0;
@@ -611,12 +606,92 @@ void SimulatedLogic::openWindow(const QString& plugin, ExtraWindow kind, const L
             window->addChild(make(handle + QStringLiteral("/footer"), QStringLiteral("AXGroup"),
                                   QRectF(frame.left(), frame.bottom() - footerBand, frame.width(), footerBand)));
     }
+    if (kind != ExtraWindow::untitled || !plugin.isEmpty()) {
+        const QString closeHandle = handle + QStringLiteral("/close");
+        const NodePtr close =
+            make(closeHandle, QStringLiteral("AXButton"), QRectF(frame.topLeft() + QPointF(8, 6), QSizeF(14, 14)));
+        close->set(QStringLiteral("AXSubrole"), "AXCloseButton");
+        addAction(closeHandle, QStringLiteral("AXPress"), [this, number] { closeWindow(number); });
+        window->addChild(close);
+        window->set(QStringLiteral("AXCloseButton"), close->element());
+    }
     application_->root()->addChild(window);
     windows_.insert(windows_.begin(), OpenWindow{number, plugin, kind, look, frame, clock_.now()});
     // Drawn again once its view has loaded.
     if (look.blackFor && *look.blackFor != LogicPluginLook::always)
         reactions_.emplace(clock_.now() + *look.blackFor, [this] { ++revision_; });
     record(plugin.isEmpty() ? QStringLiteral("show window %1").arg(number) : QStringLiteral("open %1").arg(plugin));
+}
+
+QString SimulatedLogic::windowTitle(const QString& plugin, ExtraWindow kind) const {
+    if (!plugin.isEmpty())
+        return plugin;
+    switch (kind) {
+    case ExtraWindow::secondProject:
+        return QStringLiteral("Autre.logicx - ") + text(Text::tracks);
+    case ExtraWindow::mixer:
+        return project_.name + QStringLiteral(" - Mixer");
+    case ExtraWindow::palette:
+        return QStringLiteral("Palette");
+    case ExtraWindow::transparent:
+        return QStringLiteral("Transparente");
+    case ExtraWindow::untitled:
+        break;
+    }
+    return {};
+}
+
+void SimulatedLogic::closeWindow(quint32 number) {
+    const auto open = std::find_if(windows_.begin(), windows_.end(),
+                                   [number](const OpenWindow& window) { return window.number == number; });
+    if (open == windows_.end())
+        return;
+    const QString handle = QStringLiteral("window/%1").arg(number);
+    nodes_.value(handle)->removeFromParent();
+    for (auto named = nodes_.begin(); named != nodes_.end();)
+        named = named.key() == handle || named.key().startsWith(handle + u'/') ? nodes_.erase(named) : std::next(named);
+    record(open->plugin.isEmpty() ? QStringLiteral("close window %1").arg(number)
+                                  : QStringLiteral("close %1").arg(open->plugin));
+    windows_.erase(open);
+}
+
+QStringList SimulatedLogic::windowHandles() const {
+    std::lock_guard lock(mutex_);
+    QStringList handles;
+    for (const OpenWindow& open : windows_)
+        handles << QStringLiteral("window/%1").arg(open.number);
+    return handles;
+}
+
+void SimulatedLogic::showPopUpMenu(const QStringList& items) {
+    std::lock_guard lock(mutex_);
+    closePopUpMenu();
+    const QRectF frame(project_.mainWindow.center(), QSizeF(menuWidth, 8 + itemHeight * double(items.size())));
+    const NodePtr menu = make(QStringLiteral("popUp"), QStringLiteral("AXMenu"), frame);
+    for (qsizetype index = 0; index < items.size(); ++index) {
+        const QString handle = QStringLiteral("popUp/%1").arg(index);
+        menu->addChild(make(handle, QStringLiteral("AXMenuItem"),
+                            QRectF(frame.left(), frame.top() + 4 + itemHeight * double(index), menuWidth, itemHeight)))
+            ->set(QStringLiteral("AXTitle"), items[index])
+            .set(QStringLiteral("AXEnabled"), Value::boolean(true));
+    }
+    application_->root()->addChild(menu);
+    record(QStringLiteral("pop-up open"));
+}
+
+void SimulatedLogic::closePopUpMenu() {
+    const NodePtr menu = nodes_.take(QStringLiteral("popUp"));
+    if (!menu)
+        return;
+    menu->removeFromParent();
+    for (auto named = nodes_.begin(); named != nodes_.end();)
+        named = named.key().startsWith(QLatin1String("popUp/")) ? nodes_.erase(named) : std::next(named);
+    record(QStringLiteral("pop-up close"));
+}
+
+void SimulatedLogic::setEscapeClosesMenus(bool closes) {
+    std::lock_guard lock(mutex_);
+    escapeClosesMenus_ = closes;
 }
 
 QString SimulatedLogic::text(Text text) const {
@@ -1119,8 +1194,13 @@ void SimulatedLogic::handleKey(quint16 keyCode, quint64 flags) {
     const quint64 modifiers =
         flags & (MacKeyCodes::shift | MacKeyCodes::control | MacKeyCodes::option | MacKeyCodes::command);
     if (keyCode == MacKeyCodes::escape) {
+        const bool menuOpen = nodes_.contains(QStringLiteral("popUp")) || !openMenus_.isEmpty();
         if (nodes_.contains(QStringLiteral("dialog")))
             answerDialog(false);
+        else if (menuOpen && !escapeClosesMenus_)
+            record(QStringLiteral("escape ignored"));
+        else if (nodes_.contains(QStringLiteral("popUp")))
+            closePopUpMenu();
         else if (!openMenus_.isEmpty())
             closeMenus(openMenus_.size() - 1);
         return;
@@ -1194,6 +1274,10 @@ QString SimulatedLogic::hitTest(QPointF point) const {
 
 void SimulatedLogic::click(const QString& target) {
     record(QStringLiteral("click %1").arg(target));
+    if (nodes_.contains(QStringLiteral("popUp"))) {
+        closePopUpMenu();
+        return;
+    }
     if (target == QLatin1String("outside")) {
         closeMenus(0);
     } else if (target.startsWith(QLatin1String("menu/"))) {

@@ -71,6 +71,7 @@ public:
         mixer,
         palette,     // 140 × 90, floating
         transparent, // a floating window at opacity 0
+        untitled,    // a floating window without a title or a close button
     };
 
     // Plug-in windows begin at this number in process.
@@ -86,6 +87,15 @@ public:
     // button does.
     void openPluginWindow(const QString& plugin);
     void showWindow(ExtraWindow window);
+    // The handles of the open windows beside the main one, front to back ("window/100"…). Each but
+    // an untitled one has a close button, "window/<n>/close", its AXCloseButton.
+    QStringList windowHandles() const;
+
+    // A pop-up menu of `items` left open over the main window ("popUp", "popUp/<i>"), a child of
+    // the application, as a context menu is; Escape or a click on Logic's windows closes it.
+    void showPopUpMenu(const QStringList& items);
+    // A fault: Escape leaves every menu open.
+    void setEscapeClosesMenus(bool closes);
 
     // How the channel strip words its controls, from its next drawing on; all by words by default.
     struct StripLook {
@@ -185,6 +195,10 @@ private:
     // Opens a window in front of the others; `plugin` empty for one of Logic's own.
     void openWindow(const QString& plugin, ExtraWindow kind, const LogicPluginLook& look);
     void openPluginWindowLocked(const QString& plugin);
+    // The title of a window beside the main one, as its title bar shows it (empty for an untitled one).
+    QString windowTitle(const QString& plugin, ExtraWindow kind) const;
+    void closeWindow(quint32 number);
+    void closePopUpMenu();
 
     void pressMenuOwner(const QString& owner);
     void openMenu(const QString& owner);
@@ -237,6 +251,7 @@ private:
     QHash<QString, LogicPluginLook> looks_;
     StripLook stripLook_;
     MenuLayout menuLayout_ = MenuLayout::flat;
+    bool escapeClosesMenus_ = true;
     // Front to back.
     std::vector<OpenWindow> windows_;
     quint32 nextWindowNumber_ = firstWindowNumber;
