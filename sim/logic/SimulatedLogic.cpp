@@ -271,6 +271,11 @@ void SimulatedLogic::refuseAction(const QString& handle, const QString& action, 
     refusals_.insert(handle + u' ' + action, error);
 }
 
+void SimulatedLogic::acknowledgeLate(const QString& handle, const QString& action) {
+    std::lock_guard lock(mutex_);
+    lateAcknowledgements_.insert(handle + u' ' + action);
+}
+
 void SimulatedLogic::showDialog(const QString& message) {
     std::lock_guard lock(mutex_);
     if (nodes_.contains(QStringLiteral("dialog")))
@@ -717,7 +722,7 @@ void SimulatedLogic::addAction(const QString& handle, const QString& name, std::
         }
         record(QStringLiteral("press %1 %2").arg(handle, name));
         run();
-        return Error::Success;
+        return lateAcknowledgements_.contains(handle + u' ' + name) ? Error::CannotComplete : Error::Success;
     });
 }
 

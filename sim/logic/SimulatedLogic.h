@@ -11,7 +11,8 @@
 // "window/main/close", "controlBar", "controlBar/libraryButton", "tracksArea", "tracksPane",
 // "track/<n>/header" with "/radio", "/name", "/mute", "/solo", "/triangle"; "inspector",
 // "inspector/strips", "inspector/strip" with "/midiFx/<i>", "/instrument", "/audioFx/<i>",
-// "/input", "/format"; "browser"; "dialog", "dialog/ok", "dialog/cancel".
+// "/input", "/format"; "browser"; "dialog", "dialog/ok", "dialog/cancel"; "window/<n>" and
+// "window/<n>/close" for the windows beside the main one; "popUp", "popUp/<i>".
 
 #include "platform/Clock.h"
 #include "platform/InputReceiver.h"
@@ -141,6 +142,9 @@ public:
     void setResponseTime(const QString& handle, std::optional<Duration> duration);
     // `action` on the element answers `error` and does nothing.
     void refuseAction(const QString& handle, const QString& action, platform::ax::Error error);
+    // `action` on the element does its work but answers CannotComplete (-25204), as a press Logic
+    // is slow to acknowledge does.
+    void acknowledgeLate(const QString& handle, const QString& action);
     // A modal dialog in front of the main window until answered: clicks elsewhere and menu
     // presses do nothing, Escape presses its Cancel button.
     void showDialog(const QString& message);
@@ -238,6 +242,7 @@ private:
     QHash<QString, QString> renamed_;
     QHash<QString, std::optional<Duration>> responseTimes_;
     QHash<QString, platform::ax::Error> refusals_;
+    QSet<QString> lateAcknowledgements_;
     QStringList log_;
     QString dialogMessage_;
     struct OpenWindow {

@@ -78,4 +78,15 @@ TEST_F(LogicMenusOnSimulatedLogicTest, DeleteTrackIsDisabledWithoutASelectionAnd
     EXPECT_EQ(logic->project().commands, QStringList{"track/deleteTrack"});
 }
 
+TEST_F(LogicMenusOnSimulatedLogicTest, APressLogicAcknowledgesLateIsDoneAndLogicRanIt) {
+    startWith(LogicProject::demo(Language::fr));
+    logic->acknowledgeLate("menu/track/newSoftwareInstrumentTrack", "AXPress");
+    logic->acknowledgeLate("menu/window/openMainWindow", "AXPress");
+    EXPECT_EQ(driver->pressTrackMenuItem(LogicLabel::newSoftwareInstrumentTrack), std::nullopt);
+    EXPECT_EQ(driver->pressMenuBarItem(LogicLabel::windowMenu, LogicLabel::openMainWindow), std::nullopt);
+    EXPECT_EQ(journal, (QStringList{"info: Menu Piste › « Nouvelle piste d’instrument logiciel ».",
+                                    "info: Menu Fenêtre › « Ouvrir la fenêtre principale »."}));
+    EXPECT_EQ(logic->project().commands, (QStringList{"track/newSoftwareInstrumentTrack", "window/openMainWindow"}));
+}
+
 } // namespace
