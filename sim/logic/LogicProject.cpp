@@ -243,15 +243,17 @@ std::optional<LogicProject> LogicProject::fromJson(const QByteArray& json, QStri
         if (!document.isObject())
             return reader.fail(QStringLiteral("project"), QStringLiteral("expected an object"));
         const QJsonObject object = document.object();
-        if (!reader.onlyKeys(object, {},
-                             {"name", "language", "tracks", "selected", "browser", "mixer", "undo", "mainWindow"}))
+        if (!reader.onlyKeys(
+                object, {},
+                {"name", "language", "tracks", "selected", "browser", "mixer", "undo", "mainWindow", "commands"}))
             return false;
         QString language = LogicTexts::code(project.language);
         if (!reader.string(object, {}, QStringLiteral("name"), project.name) ||
             !reader.string(object, {}, QStringLiteral("language"), language) ||
             !reader.tracks(object, {}, QStringLiteral("tracks"), project.tracks) ||
             !reader.boolean(object, {}, QStringLiteral("browser"), project.browserShown) ||
-            !reader.boolean(object, {}, QStringLiteral("mixer"), project.mixerShown))
+            !reader.boolean(object, {}, QStringLiteral("mixer"), project.mixerShown) ||
+            !reader.strings(object, {}, QStringLiteral("commands"), project.commands))
             return false;
         const auto code = LogicTexts::language(language);
         if (!code)
@@ -320,6 +322,7 @@ QByteArray LogicProject::toJson() const {
         {QStringLiteral("browser"), browserShown},
         {QStringLiteral("mixer"), mixerShown},
         {QStringLiteral("undo"), undo},
+        {QStringLiteral("commands"), QJsonArray::fromStringList(commands)},
         {QStringLiteral("mainWindow"),
          QJsonArray{mainWindow.x(), mainWindow.y(), mainWindow.width(), mainWindow.height()}},
     };

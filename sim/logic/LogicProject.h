@@ -62,6 +62,8 @@ public:
     bool browserShown = false;
     bool mixerShown = false;
     QList<UndoEntry> undoHistory;
+    // The menu commands pressed, oldest first, by menu and item: "track/newSoftwareInstrumentTrack".
+    QStringList commands;
     QRectF mainWindow{ScreenLayout::dawMainWindow};
 
     // A small project of each kind of track, with a stack of two members, in `language`.

@@ -44,6 +44,8 @@ constexpr Row rows[] = {
      "Apri finestra principale"},
     {"Open Mixer", "Ouvrir la table de mixage", "Mixer öffnen", "Abrir mezclador", "Apri mixer"},
     {"Logic Pro Help", "Aide Logic Pro", "Logic Pro-Hilfe", "Ayuda de Logic Pro", "Aiuto di Logic Pro"},
+    {"Other", "Autres", "Weitere", "Otros", "Altri"},
+    {"More", "Plus", "Mehr", "Más", "Ancora"},
     {"Tracks", "Pistes", "Spuren", "Pistas", "Tracce"},
     {"Control Bar", "Barre de commandes", "Steuerungsleiste", "Barra de controles", "Barra di controllo"},
     {"Library", "Bibliothèque", "Bibliothek", "Biblioteca", "Libreria"},

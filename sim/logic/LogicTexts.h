@@ -46,6 +46,9 @@ public:
         openMainWindow,
         openMixer,
         logicProHelp,
+        // Submenus of the nested menu layout.
+        otherCommands,
+        moreCommands,
         // Windows and panes.
         tracks,
         controlBar,

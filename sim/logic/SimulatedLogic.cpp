@@ -50,7 +50,7 @@ QString handleOf(const QString& owner, const QString& id) {
 
 } // namespace
 
-const std::vector<SimulatedLogic::Menu>& SimulatedLogic::menus() {
+const std::vector<SimulatedLogic::Menu>& SimulatedLogic::menus(MenuLayout layout) {
     using Item = MenuItem;
     static const std::vector<Menu> bar = {
         {QStringLiteral("apple"), Text::appleMenu, {Item{QStringLiteral("about"), Text::aboutThisMac, {}, 0, {}}}},
@@ -85,7 +85,25 @@ const std::vector<SimulatedLogic::Menu>& SimulatedLogic::menus() {
           Item{QStringLiteral("openMixer"), Text::openMixer, {}, 0, {}}}},
         {QStringLiteral("help"), Text::helpMenu, {Item{QStringLiteral("help"), Text::logicProHelp, {}, 0, {}}}},
     };
-    return bar;
+    static const std::vector<Menu> nested = [] {
+        std::vector<Menu> nestedBar = bar;
+        const auto in = [](const QString& id, Text text, std::vector<Item> items) {
+            return Item{id, text, {}, 0, std::move(items)};
+        };
+        for (Menu& menu : nestedBar) {
+            if (menu.id == QLatin1String("track")) {
+                const Item newTrack = menu.items[0], deleteTrack = menu.items[1], stack = menu.items[2];
+                menu.items = {in(QStringLiteral("more"), Text::moreCommands,
+                                 {in(QStringLiteral("other"), Text::otherCommands, {deleteTrack})}),
+                              in(QStringLiteral("other"), Text::otherCommands, {newTrack}), stack};
+            } else if (menu.id == QLatin1String("window")) {
+                const Item openMain = menu.items[0], openMixer = menu.items[1];
+                menu.items = {in(QStringLiteral("more"), Text::moreCommands, {openMain}), openMixer};
+            }
+        }
+        return nestedBar;
+    }();
+    return layout == MenuLayout::nested ? nested : bar;
 }
 
 SimulatedLogic::SimulatedLogic(LogicProject project, qint32 pid, platform::Clock& clock)
@@ -253,6 +271,11 @@ void SimulatedLogic::refuseAction(const QString& handle, const QString& action, 
     refusals_.insert(handle + u' ' + action, error);
 }
 
+void SimulatedLogic::acknowledgeLate(const QString& handle, const QString& action) {
+    std::lock_guard lock(mutex_);
+    lateAcknowledgements_.insert(handle + u' ' + action);
+}
+
 void SimulatedLogic::showDialog(const QString& message) {
     std::lock_guard lock(mutex_);
     if (nodes_.contains(QStringLiteral("dialog")))
@@ -415,7 +438,9 @@ LogicScene SimulatedLogic::scene() const {
                 drawn.format = LogicScene::Control{at, string(control, "AXValue"),
                                                    track && track->strip.input == LogicProject::Input::mono};
             else
-                drawn.pluginSlots.append({at, string(control, "AXDescription"),
+                drawn.pluginSlots.append({at,
+                                          string(control, "AXDescription").isEmpty() ? string(control, "AXHelp")
+                                                                                     : string(control, "AXDescription"),
                                           control->value(QStringLiteral("AXRole")) == Value("AXGroup")});
         }
         scene.strip = drawn;
@@ -452,24 +477,17 @@ LogicScene SimulatedLogic::scene() const {
     }
     for (const OpenWindow& open : windows_) {
         LogicScene::Window window{open.number, open.frame, {}, true, 1, open.plugin, {}, {}, {}, false};
+        window.title = windowTitle(open.plugin, open.kind);
         if (!open.plugin.isEmpty()) {
-            window.title = open.plugin;
             const QString prefix = QStringLiteral("window/%1/").arg(open.number);
             window.header = frame(prefix + QStringLiteral("header"));
             window.view = frame(prefix + QStringLiteral("view"));
             if (open.look.footer)
                 window.footer = frame(prefix + QStringLiteral("footer"));
             window.black = open.look.blackFor && clock_.now() - open.opened < *open.look.blackFor;
-        } else if (open.kind == ExtraWindow::secondProject) {
-            window.title = QStringLiteral("Autre.logicx - ") + text(Text::tracks);
+        } else if (open.kind == ExtraWindow::secondProject || open.kind == ExtraWindow::mixer) {
             window.utility = false;
-        } else if (open.kind == ExtraWindow::mixer) {
-            window.title = project_.name + QStringLiteral(" - Mixer");
-            window.utility = false;
-        } else if (open.kind == ExtraWindow::palette) {
-            window.title = QStringLiteral("Palette");
-        } else {
-            window.title = QStringLiteral("Transparente");
+        } else if (open.kind == ExtraWindow::transparent) {
             window.opacity = 0;
         }
         scene.windows.append(window);
@@ -481,6 +499,26 @@ LogicScene SimulatedLogic::scene() const {
 void SimulatedLogic::setPluginLook(const QString& plugin, const LogicPluginLook& look) {
     std::lock_guard lock(mutex_);
     looks_.insert(plugin, look);
+}
+
+void SimulatedLogic::setStripLook(const StripLook& look) {
+    std::lock_guard lock(mutex_);
+    stripLook_ = look;
+    buildStrip();
+}
+
+void SimulatedLogic::setMenuLayout(MenuLayout layout) {
+    std::lock_guard lock(mutex_);
+    closeMenus(0);
+    menuLayout_ = layout;
+    if (const NodePtr bar = nodes_.take(QStringLiteral("menuBar")))
+        bar->removeFromParent();
+    for (auto named = nodes_.begin(); named != nodes_.end();)
+        named = named.key().startsWith(QLatin1String("menu/")) ? nodes_.erase(named) : std::next(named);
+    commands_.clear();
+    menuFrames_.clear();
+    menuItems_.clear();
+    buildMenuBar();
 }
 
 bool SimulatedLogic::insertPlugin(const QString& slot, const QString& plugin) {
@@ -553,10 +591,12 @@ void SimulatedLogic::openWindow(const QString& plugin, ExtraWindow kind, const L
     const QString handle = QStringLiteral("window/%1").arg(number);
     const NodePtr window = make(handle, QStringLiteral("AXWindow"), frame);
     // Logic's plug-in windows are standard windows to the accessibility tree, though they float.
-    const bool floating = plugin.isEmpty() && (kind == ExtraWindow::palette || kind == ExtraWindow::transparent);
+    const bool floating = plugin.isEmpty() && (kind == ExtraWindow::palette || kind == ExtraWindow::transparent ||
+                                               kind == ExtraWindow::untitled);
     window->set(QStringLiteral("AXSubrole"), floating ? "AXFloatingWindow" : "AXStandardWindow");
+    if (kind != ExtraWindow::untitled || !plugin.isEmpty())
+        window->set(QStringLiteral("AXTitle"), windowTitle(plugin, kind));
     if (!plugin.isEmpty()) {
-        window->set(QStringLiteral("AXTitle"), plugin);
         constexpr double headerBand = 40;
         constexpr double footerBand = 24;
         const double footer = look.footer ? footerBand : 0;
@@ -571,12 +611,92 @@ void SimulatedLogic::openWindow(const QString& plugin, ExtraWindow kind, const L
             window->addChild(make(handle + QStringLiteral("/footer"), QStringLiteral("AXGroup"),
                                   QRectF(frame.left(), frame.bottom() - footerBand, frame.width(), footerBand)));
     }
+    if (kind != ExtraWindow::untitled || !plugin.isEmpty()) {
+        const QString closeHandle = handle + QStringLiteral("/close");
+        const NodePtr close =
+            make(closeHandle, QStringLiteral("AXButton"), QRectF(frame.topLeft() + QPointF(8, 6), QSizeF(14, 14)));
+        close->set(QStringLiteral("AXSubrole"), "AXCloseButton");
+        addAction(closeHandle, QStringLiteral("AXPress"), [this, number] { closeWindow(number); });
+        window->addChild(close);
+        window->set(QStringLiteral("AXCloseButton"), close->element());
+    }
     application_->root()->addChild(window);
     windows_.insert(windows_.begin(), OpenWindow{number, plugin, kind, look, frame, clock_.now()});
     // Drawn again once its view has loaded.
     if (look.blackFor && *look.blackFor != LogicPluginLook::always)
         reactions_.emplace(clock_.now() + *look.blackFor, [this] { ++revision_; });
     record(plugin.isEmpty() ? QStringLiteral("show window %1").arg(number) : QStringLiteral("open %1").arg(plugin));
+}
+
+QString SimulatedLogic::windowTitle(const QString& plugin, ExtraWindow kind) const {
+    if (!plugin.isEmpty())
+        return plugin;
+    switch (kind) {
+    case ExtraWindow::secondProject:
+        return QStringLiteral("Autre.logicx - ") + text(Text::tracks);
+    case ExtraWindow::mixer:
+        return project_.name + QStringLiteral(" - Mixer");
+    case ExtraWindow::palette:
+        return QStringLiteral("Palette");
+    case ExtraWindow::transparent:
+        return QStringLiteral("Transparente");
+    case ExtraWindow::untitled:
+        break;
+    }
+    return {};
+}
+
+void SimulatedLogic::closeWindow(quint32 number) {
+    const auto open = std::find_if(windows_.begin(), windows_.end(),
+                                   [number](const OpenWindow& window) { return window.number == number; });
+    if (open == windows_.end())
+        return;
+    const QString handle = QStringLiteral("window/%1").arg(number);
+    nodes_.value(handle)->removeFromParent();
+    for (auto named = nodes_.begin(); named != nodes_.end();)
+        named = named.key() == handle || named.key().startsWith(handle + u'/') ? nodes_.erase(named) : std::next(named);
+    record(open->plugin.isEmpty() ? QStringLiteral("close window %1").arg(number)
+                                  : QStringLiteral("close %1").arg(open->plugin));
+    windows_.erase(open);
+}
+
+QStringList SimulatedLogic::windowHandles() const {
+    std::lock_guard lock(mutex_);
+    QStringList handles;
+    for (const OpenWindow& open : windows_)
+        handles << QStringLiteral("window/%1").arg(open.number);
+    return handles;
+}
+
+void SimulatedLogic::showPopUpMenu(const QStringList& items) {
+    std::lock_guard lock(mutex_);
+    closePopUpMenu();
+    const QRectF frame(project_.mainWindow.center(), QSizeF(menuWidth, 8 + itemHeight * double(items.size())));
+    const NodePtr menu = make(QStringLiteral("popUp"), QStringLiteral("AXMenu"), frame);
+    for (qsizetype index = 0; index < items.size(); ++index) {
+        const QString handle = QStringLiteral("popUp/%1").arg(index);
+        menu->addChild(make(handle, QStringLiteral("AXMenuItem"),
+                            QRectF(frame.left(), frame.top() + 4 + itemHeight * double(index), menuWidth, itemHeight)))
+            ->set(QStringLiteral("AXTitle"), items[index])
+            .set(QStringLiteral("AXEnabled"), Value::boolean(true));
+    }
+    application_->root()->addChild(menu);
+    record(QStringLiteral("pop-up open"));
+}
+
+void SimulatedLogic::closePopUpMenu() {
+    const NodePtr menu = nodes_.take(QStringLiteral("popUp"));
+    if (!menu)
+        return;
+    menu->removeFromParent();
+    for (auto named = nodes_.begin(); named != nodes_.end();)
+        named = named.key().startsWith(QLatin1String("popUp/")) ? nodes_.erase(named) : std::next(named);
+    record(QStringLiteral("pop-up close"));
+}
+
+void SimulatedLogic::setEscapeClosesMenus(bool closes) {
+    std::lock_guard lock(mutex_);
+    escapeClosesMenus_ = closes;
 }
 
 QString SimulatedLogic::text(Text text) const {
@@ -602,7 +722,7 @@ void SimulatedLogic::addAction(const QString& handle, const QString& name, std::
         }
         record(QStringLiteral("press %1 %2").arg(handle, name));
         run();
-        return Error::Success;
+        return lateAcknowledgements_.contains(handle + u' ' + name) ? Error::CannotComplete : Error::Success;
     });
 }
 
@@ -643,7 +763,7 @@ void SimulatedLogic::buildMenuBar() {
     application_->root()->addChild(bar);
     application_->root()->set(QStringLiteral("AXMenuBar"), bar->element());
     double x = 0;
-    for (const Menu& menu : menus()) {
+    for (const Menu& menu : menus(menuLayout_)) {
         const QString owner = QStringLiteral("menu/") + menu.id;
         const NodePtr item = make(owner, QStringLiteral("AXMenuBarItem"), QRectF(x, 0, barItemWidth, menuBarHeight));
         item->set(QStringLiteral("AXTitle"), text(menu.title))
@@ -655,7 +775,7 @@ void SimulatedLogic::buildMenuBar() {
         buildMenu(owner, menu.items, QRectF(x, menuBarHeight, menuWidth, 0));
         x += barItemWidth;
     }
-    refreshUndo();
+    refreshMenus();
 }
 
 void SimulatedLogic::buildMenu(const QString& owner, const std::vector<MenuItem>& items, QRectF frame) {
@@ -678,8 +798,8 @@ void SimulatedLogic::buildMenu(const QString& owner, const std::vector<MenuItem>
                 .set(QStringLiteral("AXMenuItemCmdModifiers"), Value::integer(item.modifiers));
         menu->addChild(node);
         if (item.submenu.empty()) {
-            // "menu/edit/undo" runs "edit/undo".
-            commands_.insert(handle, handle.mid(5));
+            // "menu/edit/undo" runs "edit/undo", and so does an item of the Edit menu's submenus.
+            commands_.insert(handle, owner.section(u'/', 1, 1) + u'/' + item.id);
             addAction(handle, QStringLiteral("AXPress"), [this, handle] { runCommand(commands_.value(handle)); });
         } else {
             addAction(handle, QStringLiteral("AXPress"), [this, handle] { pressMenuOwner(handle); });
@@ -691,11 +811,15 @@ void SimulatedLogic::buildMenu(const QString& owner, const std::vector<MenuItem>
     menuItems_.insert(owner, handles);
 }
 
-void SimulatedLogic::refreshUndo() {
+void SimulatedLogic::refreshMenus() {
     const NodePtr undo = nodes_.value(QStringLiteral("menu/edit/undo"));
     const QString last = project_.undoHistory.isEmpty() ? QString() : project_.undoHistory.last().action;
     undo->set(QStringLiteral("AXTitle"), last.isEmpty() ? text(Text::undo) : text(Text::undo) + u' ' + last)
         .set(QStringLiteral("AXEnabled"), Value::boolean(!project_.undoHistory.isEmpty()));
+    // Only a selected track can be deleted.
+    for (auto command = commands_.constBegin(); command != commands_.constEnd(); ++command)
+        if (command.value() == QLatin1String("track/deleteTrack"))
+            nodes_.value(command.key())->set(QStringLiteral("AXEnabled"), Value::boolean(project_.selected != 0));
     applyFaults();
 }
 
@@ -886,7 +1010,8 @@ void SimulatedLogic::buildStrip() {
         y += slotHeight;
         if (plugin.isEmpty()) {
             const NodePtr button = make(handle, QStringLiteral("AXButton"), slotFrame);
-            button->set(QStringLiteral("AXDescription"), text(emptyText));
+            button->set(stripLook_.emptySlotsByHelp ? QStringLiteral("AXHelp") : QStringLiteral("AXDescription"),
+                        text(emptyText));
             addAction(handle, QStringLiteral("AXPress"), [] {});
             return strip->addChild(button);
         }
@@ -906,13 +1031,18 @@ void SimulatedLogic::buildStrip() {
             const NodePtr control =
                 make(partHandle, QString::fromLatin1(part.role),
                      QRectF(slotFrame.left() + part.x, slotFrame.top(), part.width, slotFrame.height()));
-            control->set(QStringLiteral("AXDescription"), text(part.text));
+            if (!stripLook_.unnamedPluginControls)
+                control->set(QStringLiteral("AXDescription"), text(part.text));
             if (part.text == Text::open) {
-                control->set(QStringLiteral("AXTitle"), plugin);
+                if (!stripLook_.unnamedPluginControls)
+                    control->set(QStringLiteral("AXTitle"), plugin);
                 addAction(partHandle, QStringLiteral("AXPress"), [this, plugin] { openPluginWindowLocked(plugin); });
             } else {
                 addAction(partHandle, QStringLiteral("AXPress"), [] {});
             }
+            // Without words the arrow is told apart by the menu it shows.
+            if (part.text == Text::list && stripLook_.unnamedPluginControls)
+                addAction(partHandle, QStringLiteral("Show Menu"), [] {});
             group->addChild(control);
         }
         return strip->addChild(group);
@@ -923,7 +1053,11 @@ void SimulatedLogic::buildStrip() {
             slot(QStringLiteral("inspector/strip/midiFx/%1").arg(index), content.midiFx.value(index),
                  Text::emptyMIDIFXSlot);
         slot(QStringLiteral("inspector/strip/instrument"), content.instrument, Text::instrumentSlot);
-    } else if (track->kind != Kind::stack) {
+    } else if (track->kind == Kind::stack) {
+        // A stack made by Drum Machine Designer shows it above its effects, without MIDI FX slots.
+        if (!content.instrument.isEmpty())
+            slot(QStringLiteral("inspector/strip/instrument"), content.instrument, Text::instrumentSlot);
+    } else {
         const QRectF inputFrame(frame.left() + 5, y, 80, slotHeight - 2);
         const NodePtr input = make(QStringLiteral("inspector/strip/input"), QStringLiteral("AXButton"), inputFrame);
         input->set(QStringLiteral("AXDescription"), text(Text::input))
@@ -931,9 +1065,10 @@ void SimulatedLogic::buildStrip() {
         strip->addChild(input);
         const NodePtr format = make(QStringLiteral("inspector/strip/format"), QStringLiteral("AXButton"),
                                     QRectF(inputFrame.right() + 2, y, 16, slotHeight - 2));
-        format->set(QStringLiteral("AXDescription"), text(Text::inputFormat))
-            .set(QStringLiteral("AXValue"),
-                 text(content.input == LogicProject::Input::mono ? Text::mono : Text::stereo));
+        if (!stripLook_.formatByPositionOnly)
+            format->set(QStringLiteral("AXDescription"), text(Text::inputFormat));
+        format->set(QStringLiteral("AXValue"),
+                    text(content.input == LogicProject::Input::mono ? Text::mono : Text::stereo));
         addAction(QStringLiteral("inspector/strip/format"), QStringLiteral("AXPress"), [] {});
         strip->addChild(format);
         y += slotHeight;
@@ -998,6 +1133,8 @@ void SimulatedLogic::runCommand(const QString& command) {
     if (command == QLatin1String("edit/undo") && project_.undoHistory.isEmpty())
         return;
     record(QStringLiteral("command %1").arg(command));
+    project_.commands.append(command);
+    changed();
     if (command == QLatin1String("edit/undo")) {
         undo();
     } else if (command == QLatin1String("view/showLibrary")) {
@@ -1021,6 +1158,7 @@ void SimulatedLogic::select(int number) {
     record(QStringLiteral("select %1").arg(number));
     layoutHeaders();
     buildStrip();
+    refreshMenus();
     changed();
 }
 
@@ -1048,7 +1186,7 @@ void SimulatedLogic::undo() {
         layoutHeaders();
         buildStrip();
     }
-    refreshUndo();
+    refreshMenus();
     changed();
 }
 
@@ -1061,8 +1199,13 @@ void SimulatedLogic::handleKey(quint16 keyCode, quint64 flags) {
     const quint64 modifiers =
         flags & (MacKeyCodes::shift | MacKeyCodes::control | MacKeyCodes::option | MacKeyCodes::command);
     if (keyCode == MacKeyCodes::escape) {
+        const bool menuOpen = nodes_.contains(QStringLiteral("popUp")) || !openMenus_.isEmpty();
         if (nodes_.contains(QStringLiteral("dialog")))
             answerDialog(false);
+        else if (menuOpen && !escapeClosesMenus_)
+            record(QStringLiteral("escape ignored"));
+        else if (nodes_.contains(QStringLiteral("popUp")))
+            closePopUpMenu();
         else if (!openMenus_.isEmpty())
             closeMenus(openMenus_.size() - 1);
         return;
@@ -1105,8 +1248,8 @@ QString SimulatedLogic::hitTest(QPointF point) const {
     }
     if (QRectF(0, 0, ScreenLayout::screen.width(), menuBarHeight).contains(point)) {
         const auto index = qsizetype(point.x() / barItemWidth);
-        if (frontmost_ && index < qsizetype(menus().size()))
-            return QStringLiteral("menu/") + menus()[size_t(index)].id;
+        if (frontmost_ && index < qsizetype(menus(menuLayout_).size()))
+            return QStringLiteral("menu/") + menus(menuLayout_)[size_t(index)].id;
         return openMenus_.isEmpty() ? QString() : QStringLiteral("outside");
     }
     if (!openMenus_.isEmpty())
@@ -1136,6 +1279,10 @@ QString SimulatedLogic::hitTest(QPointF point) const {
 
 void SimulatedLogic::click(const QString& target) {
     record(QStringLiteral("click %1").arg(target));
+    if (nodes_.contains(QStringLiteral("popUp"))) {
+        closePopUpMenu();
+        return;
+    }
     if (target == QLatin1String("outside")) {
         closeMenus(0);
     } else if (target.startsWith(QLatin1String("menu/"))) {

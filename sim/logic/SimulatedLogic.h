@@ -7,11 +7,12 @@
 // faults through them. Safe from any thread.
 //
 // Handles: "menuBar"; "menu/<menu>" (a bar item), "menu/<menu>/menu", "menu/<menu>/<item>",
-// "menu/<menu>/<item>/menu" and "menu/<menu>/<item>/<sub>" for a submenu; "window/main",
+// "menu/<menu>/<item>/menu" and "menu/<menu>/<item>/<sub>" for a submenu (and so on down); "window/main",
 // "window/main/close", "controlBar", "controlBar/libraryButton", "tracksArea", "tracksPane",
 // "track/<n>/header" with "/radio", "/name", "/mute", "/solo", "/triangle"; "inspector",
 // "inspector/strips", "inspector/strip" with "/midiFx/<i>", "/instrument", "/audioFx/<i>",
-// "/input", "/format"; "browser"; "dialog", "dialog/ok", "dialog/cancel".
+// "/input", "/format"; "browser"; "dialog", "dialog/ok", "dialog/cancel"; "window/<n>" and
+// "window/<n>/close" for the windows beside the main one; "popUp", "popUp/<i>".
 
 #include "platform/Clock.h"
 #include "platform/InputReceiver.h"
@@ -71,6 +72,7 @@ public:
         mixer,
         palette,     // 140 × 90, floating
         transparent, // a floating window at opacity 0
+        untitled,    // a floating window without a title or a close button
     };
 
     // Plug-in windows begin at this number in process.
@@ -86,6 +88,32 @@ public:
     // button does.
     void openPluginWindow(const QString& plugin);
     void showWindow(ExtraWindow window);
+    // The handles of the open windows beside the main one, front to back ("window/100"…). Each but
+    // an untitled one has a close button, "window/<n>/close", its AXCloseButton.
+    QStringList windowHandles() const;
+
+    // A pop-up menu of `items` left open over the main window ("popUp", "popUp/<i>"), a child of
+    // the application, as a context menu is; Escape or a click on Logic's windows closes it.
+    void showPopUpMenu(const QStringList& items);
+    // A fault: Escape leaves every menu open.
+    void setEscapeClosesMenus(bool closes);
+
+    // How the channel strip words its controls, from its next drawing on; all by words by default.
+    struct StripLook {
+        // Loaded slots' buttons and switch carry no words; the arrow alone has a custom action.
+        bool unnamedPluginControls = false;
+        // Empty slots' buttons carry their words in their help instead of their description.
+        bool emptySlotsByHelp = false;
+        // The input format button carries no words, only its value: known by its place.
+        bool formatByPositionOnly = false;
+    };
+    void setStripLook(const StripLook& look);
+
+    // Where the menus keep their commands: each at the top of its menu (as Logic ships), or
+    // nested, with Track › Other › New Software Instrument Track, Track › More › Other › Delete
+    // Track and Window › More › Open Main Window. The menu bar is built anew.
+    enum class MenuLayout { flat, nested };
+    void setMenuLayout(MenuLayout layout);
 
     // What its windows show now, at its elements' frames.
     LogicScene scene() const;
@@ -114,6 +142,9 @@ public:
     void setResponseTime(const QString& handle, std::optional<Duration> duration);
     // `action` on the element answers `error` and does nothing.
     void refuseAction(const QString& handle, const QString& action, platform::ax::Error error);
+    // `action` on the element does its work but answers CannotComplete (-25204), as a press Logic
+    // is slow to acknowledge does.
+    void acknowledgeLate(const QString& handle, const QString& action);
     // A modal dialog in front of the main window until answered: clicks elsewhere and menu
     // presses do nothing, Escape presses its Cancel button.
     void showDialog(const QString& message);
@@ -141,7 +172,7 @@ private:
     using NodePtr = std::shared_ptr<platform::ax::Node>;
 
     // The menu bar's menus, in its order.
-    static const std::vector<Menu>& menus();
+    static const std::vector<Menu>& menus(MenuLayout layout);
 
     QString text(LogicTexts::Text text) const;
     NodePtr make(const QString& handle, const QString& role, const QRectF& frame = {});
@@ -163,10 +194,15 @@ private:
     void updateHeader(const LogicProject::Track& track);
     void buildStrip();
     void buildBrowser();
-    void refreshUndo();
+    // The Undo item's title, and which commands are enabled.
+    void refreshMenus();
     // Opens a window in front of the others; `plugin` empty for one of Logic's own.
     void openWindow(const QString& plugin, ExtraWindow kind, const LogicPluginLook& look);
     void openPluginWindowLocked(const QString& plugin);
+    // The title of a window beside the main one, as its title bar shows it (empty for an untitled one).
+    QString windowTitle(const QString& plugin, ExtraWindow kind) const;
+    void closeWindow(quint32 number);
+    void closePopUpMenu();
 
     void pressMenuOwner(const QString& owner);
     void openMenu(const QString& owner);
@@ -206,6 +242,7 @@ private:
     QHash<QString, QString> renamed_;
     QHash<QString, std::optional<Duration>> responseTimes_;
     QHash<QString, platform::ax::Error> refusals_;
+    QSet<QString> lateAcknowledgements_;
     QStringList log_;
     QString dialogMessage_;
     struct OpenWindow {
@@ -217,6 +254,9 @@ private:
         platform::Clock::TimePoint opened;
     };
     QHash<QString, LogicPluginLook> looks_;
+    StripLook stripLook_;
+    MenuLayout menuLayout_ = MenuLayout::flat;
+    bool escapeClosesMenus_ = true;
     // Front to back.
     std::vector<OpenWindow> windows_;
     quint32 nextWindowNumber_ = firstWindowNumber;

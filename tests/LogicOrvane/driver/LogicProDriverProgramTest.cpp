@@ -41,6 +41,17 @@ QString selectedTrack(const QString& state) {
     return {};
 }
 
+// The menu commands the program's state file says were pressed.
+QStringList pressedCommands(const QString& state) {
+    QFile file(state);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QStringList commands;
+    for (const QJsonValue command : QJsonDocument::fromJson(file.readAll()).object().value("commands").toArray())
+        commands << command.toString();
+    return commands;
+}
+
 // The header of the track named `name`: the layout item whose text field holds it.
 std::optional<AXNode> headerOf(const AXNode& window, const QString& name) {
     QList<AXNode> pending{window};
@@ -85,6 +96,8 @@ TEST(LogicProDriverProgram, PressesATrackCommandByItsLabelAndSelectsATrackByACli
 
     EXPECT_EQ(driver.pressTrackMenuItem(LogicLabel::newSoftwareInstrumentTrack), std::nullopt);
     EXPECT_EQ(journal, QStringList{"info: Menu Piste › « Nouvelle piste d’instrument logiciel »."});
+    EXPECT_TRUE(waitFor([&] { return !pressedCommands(state).isEmpty(); }));
+    EXPECT_EQ(pressedCommands(state), QStringList{"track/newSoftwareInstrumentTrack"});
 
     const auto window = driver.projectWindow();
     ASSERT_TRUE(window);

@@ -105,14 +105,17 @@ TEST_F(LogicPluginWindowsTest, TheAccessibilityWindowHasTheHeaderTheViewAndTheFo
 
     const QRectF frame = *frameOf(windowHandle());
     EXPECT_EQ(frame.size(), QSizeF(620, 420));
-    EXPECT_EQ(logic.node(windowHandle())->children().size(), 3);
+    // The header, the view, the footer and the close button, which AXCloseButton names.
+    EXPECT_EQ(logic.node(windowHandle())->children().size(), 4);
+    EXPECT_EQ(logic.node(windowHandle())->value("AXCloseButton"),
+              platform::ax::Value(logic.node(windowHandle("/close"))->element()));
     EXPECT_EQ(frameOf(windowHandle("/header")), QRectF(frame.topLeft(), QSizeF(620, 40)));
     EXPECT_EQ(frameOf(windowHandle("/view")), QRectF(frame.left(), frame.top() + 40, 620, 420 - 40 - 24));
     EXPECT_EQ(frameOf(windowHandle("/footer")), QRectF(frame.left(), frame.bottom() - 24, 620, 24));
 
     SimulatedLogic plain(LogicProject::demo(), logicPid, clock);
     plain.insertPlugin(slot, QStringLiteral("ChromaVerb"));
-    EXPECT_EQ(plain.node(windowHandle())->children().size(), 2) << "no footer by default";
+    EXPECT_EQ(plain.node(windowHandle())->children().size(), 3) << "no footer by default";
 }
 
 TEST_F(LogicPluginWindowsTest, PicturesShowTheViewsColourBelowTheHeaderAndBlackWhileLoading) {

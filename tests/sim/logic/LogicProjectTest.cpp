@@ -66,6 +66,7 @@ TEST(LogicProjectTest, ABadFileSaysWhichFieldIsWrong) {
         {R"({"browser": "yes"})", "browser: expected true or false"},
         {R"({"mainWindow": [0, 0, 0, 10]})", "mainWindow: expected [x, y, width, height]"},
         {R"({"undo": [{"action": 1}]})", "undo[0].action: expected a string"},
+        {R"({"commands": ["edit/undo", 2]})", "commands[1]: expected a string"},
     };
     for (const auto& bad : cases) {
         QString error;
@@ -109,6 +110,7 @@ TEST(LogicProjectTest, WhatItWritesReadsBackTheSame) {
     project.browserShown = true;
     project.mainWindow = QRectF(10, 20, 800, 600);
     project.undoHistory = {{"Nome", std::nullopt}, {"Plug-in", project.tracks}};
+    project.commands = {"track/newSoftwareInstrumentTrack", "window/openMixer"};
     QString error;
     const auto read = LogicProject::fromJson(project.toJson(), &error);
     ASSERT_TRUE(read) << error.toStdString();
