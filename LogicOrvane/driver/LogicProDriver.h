@@ -11,6 +11,7 @@
 #include "LogicOrvane/driver/LogicLabel.h"
 #include "LogicOrvane/driver/LogicLanguageDetection.h"
 #include "LogicOrvane/driver/LogicServices.h"
+#include "LogicOrvane/driver/Slot.h"
 #include "LogicOrvane/driver/SlotControls.h"
 #include "LogicOrvane/driver/StripSlot.h"
 #include "LogicOrvane/driver/TrackHeader.h"
@@ -142,6 +143,10 @@ public:
     static platform::ax::Error pressWithShortTimeout(const AXNode& listButton);
     static platform::ax::Error showMenu(const AXNode& slot);
     static platform::ax::Error pressMenuButton(const AXNode& menuButton);
+    // The slot's menu button: among its children, then its grandchildren, then its siblings, the
+    // first small element at its right end (within its frame grown by 2 pt, narrower than 0.4
+    // of it) that is a menu or pop-up button or is worded as a menu arrow; none without one.
+    static std::optional<AXNode> slotMenuButton(const Slot& slot);
     // The slot's custom action naming the legacy plug-in menu, else its only custom action.
     static std::optional<QString> legacyMenuActionName(const AXNode& element);
     // A left click at the point (global, y downwards), the pointer put back where it was.

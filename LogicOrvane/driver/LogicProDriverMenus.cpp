@@ -144,6 +144,27 @@ Error LogicProDriver::pressMenuButton(const AXNode& menuButton) {
     return menuButton.perform(pressAction);
 }
 
+std::optional<AXNode> LogicProDriver::slotMenuButton(const Slot& slot) {
+    const QRectF zone = slot.frame.adjusted(-2, -2, 2, 2);
+    const QList<AXNode> children = slot.node.children();
+    QList<AXNode> candidates = children;
+    for (const AXNode& child : children)
+        candidates.append(child.children());
+    if (const auto parent = slot.node.parent())
+        candidates.append(parent->children());
+    for (const AXNode& candidate : candidates) {
+        const AXNode::Snapshot snapshot = candidate.snapshot();
+        if (!snapshot.frame || !zone.contains(*snapshot.frame) ||
+            !(snapshot.frame->width() < 0.4 * slot.frame.width()) ||
+            !(snapshot.frame->center().x() > slot.frame.center().x()) || candidate == slot.node)
+            continue;
+        if (snapshot.role == QStringLiteral("AXMenuButton") || snapshot.role == QStringLiteral("AXPopUpButton") ||
+            LogicLabel(LogicLabel::menuArrow).isWord(snapshot.summary()))
+            return candidate;
+    }
+    return std::nullopt;
+}
+
 std::optional<QString> LogicProDriver::legacyMenuActionName(const AXNode& element) {
     QStringList custom;
     for (const QString& action : element.actionNames()) {

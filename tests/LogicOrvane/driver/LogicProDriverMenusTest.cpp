@@ -516,3 +516,48 @@ TEST_F(LogicProDriverMenusTest, ASlotsActionsAreListedWithThoseOfItsChildren) {
 }
 
 } // namespace
+
+TEST_F(LogicProDriverMenusTest, ASlotsMenuButtonIsASmallButtonAtItsRightEndInsideItsFrame) {
+    const NodePtr root = scriptedRoot();
+    const QRectF slotFrame(100, 200, 100, 20);
+    const auto framed = [](const NodePtr& node, const QRectF& frame) {
+        node->set("AXPosition", Value::point(frame.topLeft())).set("AXSize", Value::size(frame.size()));
+        return node;
+    };
+    const auto slotAt = [&](const NodePtr& node) {
+        return Slot{ax(node), std::nullopt, slotFrame, "AXButton", {}, {}, std::nullopt};
+    };
+    const struct {
+        const char* name;
+        const char* role;
+        const char* description;
+        QRectF frame;
+        bool taken;
+    } cases[] = {
+        {"a menu button at the right end", "AXMenuButton", "", {180, 202, 16, 16}, true},
+        {"a pop-up button", "AXPopUpButton", "", {180, 202, 16, 16}, true},
+        {"a button worded as the arrow", "AXButton", "flèche", {180, 202, 16, 16}, true},
+        {"a plain button", "AXButton", "Ouvrir", {180, 202, 16, 16}, false},
+        {"just inside the zone grown by 2 pt", "AXMenuButton", "", {186, 198, 16, 24}, true},
+        {"just outside it", "AXMenuButton", "", {187, 202, 16, 16}, false},
+        {"as wide as 0.4 of the slot", "AXMenuButton", "", {160, 202, 40, 16}, false},
+        {"at the left end", "AXMenuButton", "", {102, 202, 16, 16}, false},
+    };
+    for (const auto& c : cases) {
+        const NodePtr strip = add(root, "AXGroup");
+        const NodePtr slotNode = framed(add(strip, "AXButton"), slotFrame);
+        const NodePtr button = framed(add(slotNode, c.role), c.frame);
+        button->set("AXDescription", QString::fromUtf8(c.description));
+        const auto found = LogicProDriver::slotMenuButton(slotAt(slotNode));
+        EXPECT_EQ(found, c.taken ? std::optional(ax(button)) : std::nullopt) << c.name;
+    }
+
+    // A grandchild, then a sibling, when no child passes; the first passing candidate wins.
+    const NodePtr strip = add(root, "AXGroup");
+    const NodePtr slotNode = framed(add(strip, "AXButton"), slotFrame);
+    const NodePtr sibling = framed(add(strip, "AXMenuButton"), {182, 202, 16, 16});
+    const NodePtr group = framed(add(slotNode, "AXGroup"), slotFrame);
+    EXPECT_EQ(LogicProDriver::slotMenuButton(slotAt(slotNode)), ax(sibling));
+    const NodePtr grandchild = framed(add(group, "AXPopUpButton"), {180, 202, 16, 16});
+    EXPECT_EQ(LogicProDriver::slotMenuButton(slotAt(slotNode)), ax(grandchild));
+}
