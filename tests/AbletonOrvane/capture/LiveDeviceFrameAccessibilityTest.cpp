@@ -160,7 +160,7 @@ TEST_F(LiveDeviceFrameAccessibilityTest, TheBestGroupTitledLikeTheDeviceIsChosen
         QString detail;
     };
     const Case cases[] = {
-        {"the spec's pair",
+        {"the lower index of two wins",
          {group("TrackView.Device[3]", QRectF(100, 655, 290, 240)),
           group("TrackView.Device[1]", QRectF(412.7, 655.2, 290.9, 240))},
          QRectF(412.7, 655.2, 290.9, 240),
