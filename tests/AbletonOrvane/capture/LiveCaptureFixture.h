@@ -16,6 +16,7 @@
 #include "platform/fakes/FakeDistributedNotifications.h"
 #include "platform/fakes/FakeScreenCapture.h"
 #include "platform/fakes/FakeWindowList.h"
+#include "tests/support/Thrown.h"
 #include "tests/support/core/InsertionCenterHarness.h"
 #include "tests/support/core/LibraryStores.h"
 #include "tests/support/core/PluginFixture.h"
@@ -31,6 +32,8 @@
 #include <thread>
 
 namespace orvane::live::capturefixture {
+
+using orvane::testing::thrown;
 
 using Answer = testing::ScriptedBridgePeer::Answer;
 using Case = LiveCaptureError::Case;
@@ -146,14 +149,6 @@ public:
         if (error)
             std::rethrow_exception(error);
         return std::move(*result);
-    }
-    template <typename E, typename F> std::optional<E> thrown(F&& call) {
-        try {
-            call();
-        } catch (const E& error) {
-            return error;
-        }
-        return std::nullopt;
     }
     platform::Clock::TimePoint at(platform::Clock::Duration after) const { return h.clock.now() + after; }
     double secondsSince(platform::Clock::TimePoint start) const {

@@ -310,7 +310,7 @@ TEST_F(LiveDeviceTest, FailuresOfTheDeviceCapture) {
         DeviceRun t;
         t.SetUp();
         c.arrange(t);
-        EXPECT_EQ(t.thrown<LiveCaptureError>([&] { t.captured(); }), c.error) << c.what;
+        EXPECT_EQ(thrown<LiveCaptureError>([&] { t.captured(); }), c.error) << c.what;
         const QStringList lines = t.journal();
         EXPECT_EQ(lines.back(), "Reverb : nettoyage — piste supprimée.") << c.what;
         if (!c.aAndB.isEmpty()) {

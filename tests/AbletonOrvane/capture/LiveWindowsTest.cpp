@@ -8,6 +8,7 @@
 #include "platform/fakes/FakeWorkspace.h"
 #include "platform/fakes/ManualMainQueue.h"
 #include "platform/fakes/VirtualClock.h"
+#include "tests/support/Thrown.h"
 
 #include <gtest/gtest.h>
 
@@ -18,6 +19,7 @@
 namespace orvane::live {
 namespace {
 
+using orvane::testing::thrown;
 using platform::FakeWindowList;
 using namespace std::chrono_literals;
 
@@ -78,14 +80,6 @@ protected:
         const QVariantMap entry = live(id, QStringLiteral("Verb/Orvane (capture)"), QRectF(0, 0, 300, height));
         list.setWindows({entry});
         return *LiveWindow::fromInfo(entry);
-    }
-    template <typename E, typename F> std::optional<E> thrown(F&& call) {
-        try {
-            call();
-        } catch (const E& error) {
-            return error;
-        }
-        return std::nullopt;
     }
 
     platform::VirtualClock clock;

@@ -11,6 +11,7 @@
 #include "platform/fakes/FakeWorkspace.h"
 #include "platform/fakes/ManualMainQueue.h"
 #include "platform/fakes/VirtualClock.h"
+#include "tests/support/Thrown.h"
 
 #include <gtest/gtest.h>
 
@@ -19,6 +20,7 @@
 namespace orvane::logic {
 namespace {
 
+using orvane::testing::thrown;
 using platform::FakeWindowList;
 using namespace std::chrono_literals;
 namespace ax = platform::ax;
@@ -63,14 +65,6 @@ protected:
     std::optional<quint32> chosen(const QSet<quint32>& passOver = {}) const {
         const auto window = finder.scanLogicWindows(passOver).pluginWindow;
         return window ? std::optional<quint32>(window->id) : std::nullopt;
-    }
-    template <typename E, typename F> std::optional<E> thrown(F&& call) {
-        try {
-            call();
-        } catch (const E& error) {
-            return error;
-        }
-        return std::nullopt;
     }
 
     platform::VirtualClock clock;
