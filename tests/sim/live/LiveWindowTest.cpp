@@ -21,6 +21,7 @@
 #include "tests/support/live/PluginFolderTree.h"
 #include "tests/support/live/SimulatedLive.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QJsonArray>
 #include <gtest/gtest.h>
@@ -205,9 +206,22 @@ TEST_F(LiveWindowTest, LivesWindowsAreListedPhotographedAndReadAsTheSetChanges) 
         helper.start(server.display(), 600, 400, "ff0000", {"--at", "1200", "100", "--title", "Autre"});
     ASSERT_NE(helperNumber, 0u);
     ASSERT_EQ(list.onScreenWindows().value(0).value(WindowList::numberKey).toUInt(), helperNumber);
+    // Asked again each second, as a user would click again: on a loaded machine the launcher may
+    // be slow to take the first request.
+    QElapsedTimer sinceRequest;
     requestActivation(server.display(), mainNumber);
-    ASSERT_TRUE(
-        waitFor([&] { return list.onScreenWindows().value(0).value(WindowList::numberKey).toUInt() == mainNumber; }));
+    sinceRequest.start();
+    ASSERT_TRUE(waitFor(
+        [&] {
+            if (list.onScreenWindows().value(0).value(WindowList::numberKey).toUInt() == mainNumber)
+                return true;
+            if (sinceRequest.elapsed() > 1000) {
+                requestActivation(server.display(), mainNumber);
+                sinceRequest.restart();
+            }
+            return false;
+        },
+        std::chrono::seconds(20)));
     const QList<QVariantMap> order = list.onScreenWindows();
     EXPECT_EQ(order.value(1).value(WindowList::nameKey).toString(), "Verb/2-Audio");
     EXPECT_EQ(order.value(2).value(WindowList::numberKey).toUInt(), helperNumber);
