@@ -132,6 +132,9 @@ void writeLivePicture(const QString& folder, const platform::WindowList& list, p
     }
 }
 
+// The demo's batch: the first items of the one the capture sheet's button would start.
+constexpr qsizetype demoBatchSize = 8;
+
 } // namespace
 
 EditionProgram::Edition AbletonOrvaneApp::edition() {
@@ -148,12 +151,12 @@ EditionProgram::Edition AbletonOrvaneApp::edition() {
 int AbletonOrvaneApp::run(int& argc, char** argv) {
     BridgeClient::appStartDate();
     EditionProgram::Edition live = edition();
-    live.awaitShots = [](std::function<void()> ready) {
-        awaitLiveLists([ready = std::move(ready)] {
-            writeLivePicture(qEnvironmentVariable(EditionProgram::shotsVariable), platform::WindowList::shared(),
-                             platform::ScreenCapture::shared());
-            ready();
-        });
+    live.awaitShots = &awaitLiveLists;
+    live.demoCapture = [](const CaptureSheetContent& sheet) {
+        return std::optional(DemoCapture::leadingItems(sheet, demoBatchSize));
+    };
+    live.writeShots = [](const QString& folder) {
+        writeLivePicture(folder, platform::WindowList::shared(), platform::ScreenCapture::shared());
     };
     EditionProgram program(std::move(live));
 

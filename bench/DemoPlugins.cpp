@@ -1,7 +1,8 @@
 // Fills the demo's system root and home with plug-ins: 120 products of 10 makers, as Audio Units
 // (a few legacy, some with channel variants, a fifth of them in the home folder), most also as
 // VST3 (each declaring its vendor and category, as a real bundle's moduleinfo.json does) and some
-// as VST (naming their maker). The same arguments always give the same files.
+// as VST (naming their maker), and two instruments made only as VST3, which only a DAW can show.
+// The same arguments always give the same files.
 //   orvane_demo_plugins <system root> <home>
 
 #include "bench/support/SyntheticPluginFolder.h"
@@ -24,6 +25,9 @@ namespace {
 constexpr int makers = 10;
 constexpr int systemProducts = 92;
 constexpr int homeProducts = 24;
+// Past the Audio Unit products; indices 0 to 2 of each ten are instruments.
+constexpr int vst3OnlyFirst = 120;
+constexpr int vst3OnlyProducts = 2;
 
 // Older bundles that describe no components. On Linux no registry names them, so their maker
 // comes from the bundle identifier: one written as the maker writes its name.
@@ -84,6 +88,19 @@ int writeOtherFormats(const QString& plugIns, int first, int count, const Synthe
     return written;
 }
 
+// Products without an Audio Unit, in the VST3 folder.
+int writeVST3Only(const QString& plugIns, int first, int count) {
+    int written = 0;
+    for (int index = first; index < first + count; ++index) {
+        const SyntheticPluginFolder::Plugin p = SyntheticPluginFolder::plugin(index, makers);
+        const QString bundle = plugIns + QStringLiteral("/VST3/%1.vst3").arg(p.name);
+        written += BundleFixture::write(
+                       bundle, BundleFixture::info(QStringLiteral("com.demo.%1").arg(index), QStringLiteral("1.0"))) &&
+                   writeModuleInfo(bundle, p, {p.name});
+    }
+    return written;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -109,8 +126,10 @@ int main(int argc, char** argv) {
     const int legacy = writeLegacyBundles(systemPlugIns + QStringLiteral("/Components"));
     const int others = writeOtherFormats(systemPlugIns, 0, systemProducts, system) +
                        writeOtherFormats(homePlugIns, systemProducts, homeProducts, home);
-    std::printf("Demo plug-ins: %d products of %d makers (%d legacy), %d Audio Unit records, %d VST3 and VST bundles\n",
-                int(system.bundlePaths.size() + home.bundlePaths.size()) + legacy, makers, legacy,
-                system.plugins + home.plugins + legacy, others);
+    const int vst3Only = writeVST3Only(systemPlugIns, vst3OnlyFirst, vst3OnlyProducts);
+    std::printf("Demo plug-ins: %d products of %d makers (%d legacy), %d Audio Unit records, %d VST3 and VST bundles "
+                "(%d VST3 only)\n",
+                int(system.bundlePaths.size() + home.bundlePaths.size()) + legacy + vst3Only, makers, legacy,
+                system.plugins + home.plugins + legacy, others + vst3Only, vst3Only);
     return 0;
 }

@@ -8,7 +8,8 @@
 #   scripts/demo.sh [LogicOrvane|AbletonOrvane|OrvaneHub]
 # Without a display it runs under one Xvfb (with QT_QPA_PLATFORM=offscreen, offscreen), writes a
 # picture of each window to build/demo/shots/ after the first scan (the DAW's as it is ended), and
-# quits. ORVANE_JOBS sets how many compilers run at once (every core by default);
+# quits; under Xvfb the edition first captures a few pictures through its DAW
+# (ORVANE_DEMO_CAPTURE=1), so the pictures follow that capture's summary. ORVANE_JOBS sets how many compilers run at once (every core by default);
 # ORVANE_BRIDGE_PORT the bridge's port (9871).
 set -euo pipefail
 
@@ -152,6 +153,7 @@ if [[ "${QT_QPA_PLATFORM:-}" == offscreen ]]; then
 elif [[ -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" ]]; then
     export ORVANE_SHOTS_DIR="${ORVANE_SHOTS_DIR:-$demo/shots}"
     export QT_QPA_PLATFORM=xcb
+    export ORVANE_DEMO_CAPTURE="${ORVANE_DEMO_CAPTURE:-1}"
     echo "No display: running $edition under Xvfb; its windows go to $ORVANE_SHOTS_DIR"
     xvfb-run -a -s "-screen 0 2560x1440x24" dbus-run-session -- "$root/scripts/demo.sh" --session "$edition"
     ls "$ORVANE_SHOTS_DIR"

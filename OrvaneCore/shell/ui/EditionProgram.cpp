@@ -1,5 +1,6 @@
 #include "OrvaneCore/shell/ui/EditionProgram.h"
 
+#include "OrvaneCore/capture/VisualCaptureService.h"
 #include "OrvaneCore/capture/ui/QtCaptureHostWindow.h"
 #include "OrvaneCore/insertion/InsertionCenter.h"
 #include "OrvaneCore/model/DAWDriver.h"
@@ -12,9 +13,12 @@
 #include "OrvaneCore/services/ui/ToastPanel.h"
 #include "OrvaneCore/shell/AppCoordinator.h"
 #include "OrvaneCore/shell/AppDelegate.h"
+#include "OrvaneCore/shell/ui/ContentViewWindow.h"
+#include "OrvaneCore/shell/ui/DemoCapturePrompter.h"
 #include "OrvaneCore/shell/ui/MenuBarLabel.h"
 #include "OrvaneCore/shell/ui/OrvaneScenes.h"
 #include "OrvaneCore/shell/ui/WindowShots.h"
+#include "OrvaneCore/visuals/ThumbnailStore.h"
 #include "platform/MainBundle.h"
 #include "platform/SharedInstance.h"
 #include "platform/TerminationSignal.h"
@@ -55,6 +59,30 @@ void activateFrontWindow(WindowRegistry& windows) {
     }
 }
 
+// The demo's batch asked as from the capture sheet, which stays open to show it (and is
+// photographed as the last item begins); then the library where the new pictures are.
+void captureThroughDAW(OrvaneScenes& scenes, DemoCapture& capture, PluginLibrary& library,
+                       const DemoCapture::Pick& pick, const QString& shots, const std::function<void()>& then) {
+    if (auto* window = qobject_cast<ContentViewWindow*>(scenes.windows().open(AppCoordinator::libraryWindowID)))
+        window->contentView().showCaptureProgress();
+    QObject::connect(&capture, &DemoCapture::lastItemStarted, &scenes, [&scenes, shots] {
+        // Once the sheet has drawn the last item's start.
+        QTimer::singleShot(500, &scenes, [&scenes, shots] {
+            const QString file = WindowShots::writeCaptureSheet(scenes, shots, QStringLiteral("capture-run.png"));
+            if (!file.isEmpty())
+                std::fprintf(stderr, "%s\n", qPrintable(file));
+        });
+    });
+    capture.run({library, ThumbnailStore::shared(), VisualCaptureService::shared(), *Orvane::driver()}, pick,
+                [&capture, &library, then] {
+                    if (const DemoCapture::Scope shown = capture.shownScope(); shown.manufacturer) {
+                        library.setSelectedManufacturer(shown.manufacturer);
+                        library.setSelectedType(shown.type);
+                    }
+                    then();
+                });
+}
+
 } // namespace
 
 EditionProgram::EditionProgram(Edition edition, QObject* parent) : QObject(parent), edition_(std::move(edition)) {}
@@ -88,10 +116,14 @@ int EditionProgram::run(int& argc, char** argv) {
     platform::DarkPalette::install(app);
     app.setWindowIcon(bundleIcon(bundle));
 
+    const QString shots = qEnvironmentVariable(shotsVariable);
+    const bool demoCapture = !shots.isEmpty() && DemoCapture::isRequested() && edition_.demoCapture;
     // Installed before anything reaches the shared services that keep the prompter (the
     // edition's driver among them).
-    platform::QtPrompter prompter;
-    SharedInstance<platform::Prompter>::Scope prompterScope(prompter);
+    platform::QtPrompter qtPrompter;
+    DemoCapturePrompter demoPrompter(qtPrompter);
+    SharedInstance<platform::Prompter>::Scope prompterScope(demoCapture ? static_cast<platform::Prompter&>(demoPrompter)
+                                                                        : qtPrompter);
     Orvane::configure(edition_.appName, edition_.makeDriver());
     QtScreenProvider screens;
     ToastController toasts(platform::MainQueue::shared(), platform::Clock::shared(), screens, &ToastPanel::make);
@@ -124,22 +156,33 @@ int EditionProgram::run(int& argc, char** argv) {
         scenes.setEditionCommands(edition_.commands);
     menuBarExtra.show();
 
-    const QString shots = qEnvironmentVariable(shotsVariable);
+    DemoCapture capture;
     if (!shots.isEmpty()) {
-        connect(&coordinator, &AppCoordinator::launchScanFinished, &app, [this, &scenes, shots] {
-            const auto takeShots = [&scenes, shots] {
-                // The views refresh from the same change; give them a moment to paint.
-                QTimer::singleShot(500, &scenes, [&scenes, shots] {
-                    for (const QString& file : WindowShots::write(scenes, shots))
-                        std::fprintf(stderr, "%s\n", qPrintable(file));
-                    QCoreApplication::quit();
+        connect(&coordinator, &AppCoordinator::launchScanFinished, &app,
+                [this, &scenes, &capture, &coordinator, shots, demoCapture] {
+                    const auto takeShots = [this, &scenes, shots] {
+                        // The views refresh from the same change; give them a moment to paint.
+                        QTimer::singleShot(500, &scenes, [this, &scenes, shots] {
+                            if (edition_.writeShots)
+                                edition_.writeShots(shots);
+                            for (const QString& file : WindowShots::write(scenes, shots))
+                                std::fprintf(stderr, "%s\n", qPrintable(file));
+                            QCoreApplication::quit();
+                        });
+                    };
+                    const auto captureThenShots = [this, &scenes, &capture, &coordinator, shots, demoCapture,
+                                                   takeShots] {
+                        if (demoCapture)
+                            captureThroughDAW(scenes, capture, coordinator.library(), edition_.demoCapture, shots,
+                                              takeShots);
+                        else
+                            takeShots();
+                    };
+                    if (edition_.awaitShots)
+                        edition_.awaitShots(captureThenShots);
+                    else
+                        captureThenShots();
                 });
-            };
-            if (edition_.awaitShots)
-                edition_.awaitShots(takeShots);
-            else
-                takeShots();
-        });
     }
 
     scenes.windows().open(AppCoordinator::libraryWindowID);

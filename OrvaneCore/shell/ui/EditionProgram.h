@@ -3,6 +3,7 @@
 // palette, the Qt prompter, the drawn toasts, SIGTERM as quit, the coordinator, the delegate and
 // the scenes; then the event loop, and an orderly end that waits a little for running work.
 
+#include "OrvaneCore/shell/ui/DemoCapture.h"
 #include "platform/MenuItem.h"
 
 #include <QList>
@@ -26,6 +27,10 @@ public:
         // With ORVANE_SHOTS_DIR set: runs after the first scan and calls `ready` once what the
         // pictures must show is read. Empty: the pictures follow the first scan.
         std::function<void(std::function<void()> ready)> awaitShots = {};
+        // With ORVANE_DEMO_CAPTURE=1 as well: the batch asked through the DAW before the pictures.
+        DemoCapture::Pick demoCapture = {};
+        // The edition's own pictures into the folder, before the windows' (which may cover them).
+        std::function<void(const QString& folder)> writeShots = {};
         // The edition's own commands of the application menu, built each time it opens.
         std::function<QList<platform::MenuItem>()> commands = {};
     };
@@ -37,7 +42,8 @@ public:
     explicit EditionProgram(Edition edition, QObject* parent = nullptr);
 
     // The process's exit status: 0 after a quit and after handing a start over to a running
-    // instance. With ORVANE_SHOTS_DIR set, writes the window pictures after the first scan, then quits.
+    // instance. With ORVANE_SHOTS_DIR set, writes the window pictures after the first scan (and
+    // after the demo's capture, when ORVANE_DEMO_CAPTURE=1), then quits.
     int run(int& argc, char** argv);
 
 signals:

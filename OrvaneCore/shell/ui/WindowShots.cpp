@@ -1,9 +1,12 @@
 #include "OrvaneCore/shell/ui/WindowShots.h"
 
+#include "OrvaneCore/shell/AppCoordinator.h"
 #include "OrvaneCore/shell/ui/AboutPanel.h"
+#include "OrvaneCore/shell/ui/ContentViewWindow.h"
 #include "OrvaneCore/shell/ui/OrvaneScenes.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QWidget>
 
@@ -30,10 +33,19 @@ QStringList WindowShots::write(OrvaneScenes& scenes, const QString& folder) {
         if (window && save(*window, dir.filePath(id + QStringLiteral(".png"))))
             written.append(dir.filePath(id + QStringLiteral(".png")));
     }
+    if (const QString sheet = writeCaptureSheet(scenes, folder, QStringLiteral("capture.png")); !sheet.isEmpty())
+        written.append(sheet);
     scenes.showAboutPanel();
     if (AboutPanel* about = scenes.aboutPanel(); about && save(*about, dir.filePath(QStringLiteral("about.png"))))
         written.append(dir.filePath(QStringLiteral("about.png")));
     return written;
+}
+
+QString WindowShots::writeCaptureSheet(OrvaneScenes& scenes, const QString& folder, const QString& fileName) {
+    const auto* library = qobject_cast<ContentViewWindow*>(scenes.windows().window(AppCoordinator::libraryWindowID));
+    QDialog* sheet = library ? library->captureSheet() : nullptr;
+    const QString path = QDir(folder).filePath(fileName);
+    return sheet && QDir().mkpath(folder) && save(*sheet, path) ? path : QString();
 }
 
 } // namespace orvane
