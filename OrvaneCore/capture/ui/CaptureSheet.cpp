@@ -198,8 +198,10 @@ CaptureSheet::CaptureSheet(PluginLibrary& library, CaptureSheetRequest request, 
     lastMessage_ = plainLabel({}, Palette::secondaryText());
     lastMessage_->setObjectName(QStringLiteral("lastMessage"));
     lastMessage_->setFont(callout(font()));
-    footer->addWidget(lastMessage_);
-    footer->addStretch(1);
+    // The message takes the space left of the buttons, so a summary wraps only when it must;
+    // without it the spacer keeps the buttons on the right.
+    footer->addWidget(lastMessage_, 1);
+    footer->addStretch(0);
     stop_ = button(QStringLiteral("Arrêter"), "stop");
     connect(stop_, &QPushButton::clicked, this, &CaptureSheet::stopRun);
     close_ = button(QStringLiteral("Fermer"), "close");
