@@ -61,8 +61,9 @@ void activateFrontWindow(WindowRegistry& windows) {
 
 // The demo's batch asked as from the capture sheet, which stays open to show it (and is
 // photographed as the last item begins); then the library where the new pictures are.
-void captureThroughDAW(OrvaneScenes& scenes, DemoCapture& capture, PluginLibrary& library,
-                       const DemoCapture::Pick& pick, const QString& shots, const std::function<void()>& then) {
+void captureThroughDAW(OrvaneScenes& scenes, DemoCapture& capture, const CaptureSheetContent::Sources& sources,
+                       PluginLibrary& library, const DemoCapture::Pick& pick, const QString& shots,
+                       const std::function<void()>& then) {
     if (auto* window = qobject_cast<ContentViewWindow*>(scenes.windows().open(AppCoordinator::libraryWindowID)))
         window->contentView().showCaptureProgress();
     QObject::connect(&capture, &DemoCapture::lastItemStarted, &scenes, [&scenes, shots] {
@@ -73,14 +74,13 @@ void captureThroughDAW(OrvaneScenes& scenes, DemoCapture& capture, PluginLibrary
                 std::fprintf(stderr, "%s\n", qPrintable(file));
         });
     });
-    capture.run({library, ThumbnailStore::shared(), VisualCaptureService::shared(), *Orvane::driver()}, pick,
-                [&capture, &library, then] {
-                    if (const DemoCapture::Scope shown = capture.shownScope(); shown.manufacturer) {
-                        library.setSelectedManufacturer(shown.manufacturer);
-                        library.setSelectedType(shown.type);
-                    }
-                    then();
-                });
+    capture.run(sources, pick, [&capture, &library, then] {
+        if (const DemoCapture::Scope shown = capture.shownScope(); shown.manufacturer) {
+            library.setSelectedManufacturer(shown.manufacturer);
+            library.setSelectedType(shown.type);
+        }
+        then();
+    });
 }
 
 } // namespace
@@ -173,8 +173,10 @@ int EditionProgram::run(int& argc, char** argv) {
                     const auto captureThenShots = [this, &scenes, &capture, &coordinator, shots, demoCapture,
                                                    takeShots] {
                         if (demoCapture)
-                            captureThroughDAW(scenes, capture, coordinator.library(), edition_.demoCapture, shots,
-                                              takeShots);
+                            captureThroughDAW(scenes, capture,
+                                              {coordinator.library(), ThumbnailStore::shared(),
+                                               VisualCaptureService::shared(), *Orvane::driver()},
+                                              coordinator.library(), edition_.demoCapture, shots, takeShots);
                         else
                             takeShots();
                     };
