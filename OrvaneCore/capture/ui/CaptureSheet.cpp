@@ -24,6 +24,8 @@
 #include <QSlider>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace orvane {
 
 namespace {
@@ -519,6 +521,12 @@ void CaptureSheet::showResults() {
         resultRows_->addWidget(line);
     }
     resultRows_->addStretch(1);
+    // As tall as its rows up to its limit, so the fixed-size sheet grows with them (the rows are
+    // shown first: hidden ones add nothing to the height).
+    for (int i = 0; i < resultRows_->count(); ++i)
+        if (QWidget* line = resultRows_->itemAt(i)->widget())
+            line->show();
+    results_->setMinimumHeight(std::min(results_->maximumHeight(), results_->widget()->sizeHint().height()));
 }
 
 void CaptureSheet::reject() {

@@ -159,8 +159,13 @@ TEST_F(CaptureSheetTest, ARunStartedElsewhereShowsItsProgressAndOnlyStops) {
     settle();
     EXPECT_EQ(text("failed"), "2 échecs");
     EXPECT_TRUE(shown("results"));
-    EXPECT_LE(part("results")->height(), 160);
+    // The list grows with its rows, every one in view, up to its limit.
+    EXPECT_GE(part<QScrollArea>("results")->viewport()->height(), part("resultRows")->sizeHint().height());
     shoot("capture-sheet-running");
+    for (int i = 0; i < 8; ++i)
+        service.appendResult(QString("Delay %1").arg(i), true, "visuel enregistré");
+    settle();
+    EXPECT_EQ(part("results")->height(), 160);
 
     // Escape cancels the run's task and keeps the sheet; so does "Arrêter".
     press(Qt::Key_Escape);
