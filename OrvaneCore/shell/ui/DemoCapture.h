@@ -42,8 +42,6 @@ public:
     // Asks for the picked batch (nothing twice), then calls `ended` once its run has ended, or
     // at once when nothing was asked or the run did not start (refused, declined).
     void run(const CaptureSheetContent::Sources& sources, const Pick& pick, std::function<void()> ended);
-    // What was asked; none before.
-    const std::optional<Batch>& asked() const { return asked_; }
     // Where the library shows the new pictures: on the maker of most of the asked plug-ins (the
     // first met of a tie), and on their type when they all share one. Nothing before a request.
     struct Scope {
