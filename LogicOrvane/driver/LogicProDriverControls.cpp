@@ -73,14 +73,14 @@ bool isInputSlot(const AXNode::Snapshot& snapshot) {
            !description.contains(QLatin1String("monitor"));
 }
 
-QList<ElementWithSnapshot> withSnapshots(const QList<AXNode>& elements) {
+} // namespace
+
+QList<ElementWithSnapshot> LogicProDriver::withSnapshots(const QList<AXNode>& elements) {
     QList<ElementWithSnapshot> read;
     for (const AXNode& element : elements)
         read.append({element, element.snapshot()});
     return read;
 }
-
-} // namespace
 
 QList<ElementWithSnapshot> LogicProDriver::childrenWithSnapshots(const AXNode& element) {
     return withSnapshots(element.children());
