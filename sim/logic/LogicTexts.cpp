@@ -51,6 +51,7 @@ constexpr Row rows[] = {
     {"Library", "Bibliothèque", "Bibliothek", "Biblioteca", "Libreria"},
     {"Inspector", "Inspecteur", "Inspektor", "Inspector", "Inspector"},
     {"Tracks area", "Zone Pistes", "Spurbereich", "Área de pistas", "Area tracce"},
+    {"Mixer", "Table de mixage", "Mixer", "Mezclador", "Mixer"},
     {"Track %1 “%2”", "Piste %1 « %2 »", "Spur %1 „%2“", "Pista %1 “%2”", "Traccia %1 “%2”"},
     {"Mute", "Silence", "Stumm", "Silenciar", "Mute"},
     {"Solo", "Solo", "Solo", "Solo", "Solo"},

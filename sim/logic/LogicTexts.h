@@ -55,6 +55,7 @@ public:
         library,
         inspector,
         tracksArea,
+        mixer,
         // The header of track %1 named %2.
         trackHeader,
         mute,
