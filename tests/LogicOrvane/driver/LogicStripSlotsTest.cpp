@@ -187,4 +187,24 @@ TEST_F(LogicStripSlotsTest, SlotQueriesAroundTheLastPlugin) {
     EXPECT_EQ(tops(LogicProDriver::occupiedSlots(level)), QList<double>{40});
 }
 
+TEST_F(LogicStripSlotsTest, TheLoadedMIDIEffectsOfTheSelectedStripReachTwoPointsBelowTheEmptySlot) {
+    const auto main = window("Démo - Pistes");
+    const auto inspector = add("AXGroup", {{"AXDescription", "Inspecteur"}}, QRectF(0, 80, 240, 900), main);
+    const auto area = add("AXLayoutArea", {}, QRectF(0, 80, 240, 900), inspector);
+    auto strip = makeStrip({{Child::plugin, "Arpeggiator", 20},
+                            {Child::plugin, "Chord Trigger", 40},
+                            {Child::button, "Module MIDI", 58},
+                            {Child::plugin, "Alchemy", 80},
+                            {Child::button, "Module audio", 102}});
+    area->addChild(strip);
+    EXPECT_EQ(driver().loadedMIDIFXNames(), (QStringList{"Arpeggiator", "Chord Trigger"}));
+
+    // An audio strip has no list at all, not an empty one; nor has a window without a frame.
+    strip->removeFromParent();
+    area->addChild(makeStrip({{Child::plugin, "Compressor", 40}, {Child::button, "Module audio", 62}}));
+    EXPECT_EQ(driver().loadedMIDIFXNames(), std::nullopt);
+    main->remove("AXSize");
+    EXPECT_EQ(driver().loadedMIDIFXNames(), std::nullopt);
+}
+
 } // namespace

@@ -176,6 +176,25 @@ TEST_F(LogicWindowsAndStripsOnSimulatedLogicTest, TheBrowserShownLateAndWithoutV
     EXPECT_EQ(journal, QStringList{"info: Browser rouvert."});
 }
 
+TEST_F(LogicWindowsAndStripsOnSimulatedLogicTest, AnElementAnsweringPastTheTimeOutIsLeftOutAndAFramelessWindowRefused) {
+    startWith(LogicProject::demo(Language::fr), "fr");
+    logic->setResponseTime("track/2/header", 3s);
+    QStringList names;
+    for (const TrackHeader& header : driver->trackHeaders(ax("window/main")))
+        names << header.name;
+    EXPECT_EQ(names, (QStringList{"Basse", "Batterie", "Kick", "Caisse claire", "Réverbe", "Stereo Out"}));
+    EXPECT_TRUE(journal.isEmpty());
+
+    logic->node("window/main")->remove("AXSize");
+    try {
+        driver->findInsertionWindow(false);
+        FAIL() << "a window without frame was taken";
+    } catch (const InsertionError& error) {
+        EXPECT_EQ(error, InsertionError(InsertionError::Case::noMainWindow));
+    }
+    EXPECT_EQ(driver->insertionWindow, std::nullopt);
+}
+
 // The requests of the track-header walk of a 200-track project with its Mixer shown: one
 // snapshot per examined element, one per child of each layout item tested as a header, the
 // selection of each header found, and the Browser test of the window's groups; the walk
