@@ -77,6 +77,7 @@ bool isInputSlot(const AXNode::Snapshot& snapshot) {
 
 QList<ElementWithSnapshot> LogicProDriver::withSnapshots(const QList<AXNode>& elements) {
     QList<ElementWithSnapshot> read;
+    read.reserve(elements.size());
     for (const AXNode& element : elements)
         read.append({element, element.snapshot()});
     return read;

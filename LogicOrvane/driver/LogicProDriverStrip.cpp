@@ -6,9 +6,11 @@
 #include "OrvaneCore/model/Plural.h"
 #include "OrvaneCore/model/TextNormalization.h"
 
+#include <algorithm>
 #include <chrono>
 #include <deque>
 #include <tuple>
+#include <utility>
 
 namespace orvane::logic {
 
@@ -86,7 +88,7 @@ std::optional<AXNode> LogicProDriver::frontProjectWindow() {
 std::optional<AXNode> LogicProDriver::mixerArea(const AXNode& window) {
     std::deque<std::pair<AXNode, int>> queue{{window, 0}};
     for (int examined = 0; examined < mixerWalkLimit && !queue.empty(); ++examined) {
-        const auto [element, depth] = queue.front();
+        const auto [element, depth] = std::move(queue.front());
         queue.pop_front();
         const AXNode::Snapshot snapshot = element.snapshot();
         if (skipsBrowserPanel(snapshot, depth))
@@ -107,7 +109,7 @@ std::optional<AXNode> LogicProDriver::mixerArea(const AXNode& window) {
                 !element.attribute(QStringLiteral("AXSelectedChildren")))
                 continue;
             const bool withSlots = std::any_of(items.begin(), items.end(), [this](const ElementWithSnapshot& item) {
-                return !stripSlots(item.first).isEmpty();
+                return !stripSlots(item.first, withSnapshots(item.second.children)).isEmpty();
             });
             const bool inspectors = std::any_of(items.begin(), items.end(), [](const ElementWithSnapshot& item) {
                 return hasLeftInspectorHelp(item.second.help);
@@ -134,7 +136,7 @@ StripLocation LogicProDriver::inspectorReading(const AXNode& window, const QRect
     std::deque<std::tuple<AXNode, int, bool>> queue{{window, 0, false}};
     qint64 examined = 0;
     for (; examined < inspectorWalkLimit && !queue.empty(); ++examined) {
-        const auto [element, depth, inherited] = queue.front();
+        const auto [element, depth, inherited] = std::move(queue.front());
         queue.pop_front();
         const AXNode::Snapshot snapshot = element.snapshot();
         if (snapshot.frame && snapshot.frame->left() > limit)

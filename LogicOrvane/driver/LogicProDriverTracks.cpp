@@ -68,7 +68,7 @@ QList<TrackHeader> LogicProDriver::trackHeaders(const AXNode& window) {
     std::vector<std::pair<qreal, TrackHeader>> found;
     std::deque<std::pair<AXNode, int>> queue{{window, 0}};
     for (int examined = 0; examined < headerWalkLimit && !queue.empty(); ++examined) {
-        const auto [element, depth] = queue.front();
+        const auto [element, depth] = std::move(queue.front());
         queue.pop_front();
         const AXNode::Snapshot snapshot = element.snapshot();
         if (skipsBrowserPanel(snapshot, depth))
