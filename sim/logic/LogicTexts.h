@@ -66,6 +66,10 @@ public:
         emptyAudioFXSlot,
         emptyMIDIFXSlot,
         instrumentSlot,
+        // The help of the empty slots, in the look that words them by help only.
+        audioFXSlotHelp,
+        midiFXSlotHelp,
+        instrumentSlotHelp,
         list,
         open,
         bypass,

@@ -1126,9 +1126,12 @@ std::shared_ptr<Node> SimulatedLogic::buildStripNode(const QString& handle, cons
         y += slotHeight;
         if (plugin.isEmpty()) {
             const NodePtr button = make(slotHandle, QStringLiteral("AXButton"), slotFrame);
+            const Text help = emptyText == Text::emptyMIDIFXSlot    ? Text::midiFXSlotHelp
+                              : emptyText == Text::emptyAudioFXSlot ? Text::audioFXSlotHelp
+                                                                    : Text::instrumentSlotHelp;
             if (!stripLook_.unwordedEmptySlots)
                 button->set(stripLook_.emptySlotsByHelp ? QStringLiteral("AXHelp") : QStringLiteral("AXDescription"),
-                            text(emptyText));
+                            text(stripLook_.emptySlotsByHelp ? help : emptyText));
             addAction(slotHandle, QStringLiteral("AXPress"), [] {});
             return strip->addChild(button);
         }

@@ -102,7 +102,7 @@ public:
     struct StripLook {
         // Loaded slots' buttons and switch carry no words; the arrow alone has a custom action.
         bool unnamedPluginControls = false;
-        // Empty slots' buttons carry their words in their help instead of their description.
+        // Empty slots' buttons carry no description, only a help naming their section ("MIDI FX slot").
         bool emptySlotsByHelp = false;
         // The input format button carries no words, only its value: known by its place.
         bool formatByPositionOnly = false;

@@ -139,6 +139,34 @@ TEST_F(LogicWindowsAndStripsOnSimulatedLogicTest, AnInspectorInAnUnknownLanguage
                               "« Basse », n'est pas forcément la bonne (la piste sélectionnée, « Voix »).");
 }
 
+TEST_F(LogicWindowsAndStripsOnSimulatedLogicTest, TheStripsSlotsByWordsByHelpOrNotAtAll) {
+    const struct {
+        const char* name;
+        SimulatedLogic::StripLook look;
+        QStringList expected;
+    } cases[] = {
+        {"worded", {}, {"vide MIDI FX", "Alchemy", "Compressor", "vide Audio FX"}},
+        {"help texts, plug-in controls by their layout",
+         {true, true, false, false},
+         {"vide MIDI FX", "Alchemy", "Compressor", "vide Audio FX"}},
+        // Without an empty slot, groups known by their layout only are not slots either.
+        {"empty slots without words", {true, false, false, true}, {}},
+    };
+    for (const auto& [language, code] : {std::pair{Language::fr, "fr"}, {Language::de, "de"}}) {
+        startWith(LogicProject::demo(language), code);
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(code) + ": " + c.name);
+            logic->setStripLook(c.look);
+            QStringList found;
+            for (const StripSlot& slot : driver->stripSlots(ax("inspector/strip")))
+                found << (slot.pluginName ? *slot.pluginName : "vide " + slot.emptyKind->title());
+            EXPECT_EQ(found, c.expected);
+        }
+        driver.reset();
+        logic.reset();
+    }
+}
+
 TEST_F(LogicWindowsAndStripsOnSimulatedLogicTest, HeadersListedBottomToTopComeBackInScreenOrder) {
     startWith(LogicProject::demo(Language::en), "en");
     logic->setHeadersListedReversed(true);
