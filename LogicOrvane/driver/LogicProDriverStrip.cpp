@@ -99,15 +99,15 @@ std::optional<AXNode> LogicProDriver::mixerArea(const AXNode& window) {
         if (snapshot.role == QLatin1String("AXLayoutItem"))
             continue;
         if (snapshot.role == QLatin1String("AXLayoutArea")) {
-            QList<ElementWithSnapshot> items;
-            for (const ElementWithSnapshot& child : withSnapshots(snapshot.children.mid(0, mixerItemsChecked))) {
-                if (child.second.role == QLatin1String("AXLayoutItem"))
-                    items << child;
-            }
             const auto& frame = snapshot.frame;
             if (!frame || frame->width() <= 1 || frame->height() <= 1 ||
                 !element.attribute(QStringLiteral("AXSelectedChildren")))
                 continue;
+            QList<ElementWithSnapshot> items;
+            for (ElementWithSnapshot& child : withSnapshots(snapshot.children.mid(0, mixerItemsChecked))) {
+                if (child.second.role == QLatin1String("AXLayoutItem"))
+                    items << std::move(child);
+            }
             const bool withSlots = std::any_of(items.begin(), items.end(), [this](const ElementWithSnapshot& item) {
                 return !stripSlots(item.first, withSnapshots(item.second.children)).isEmpty();
             });
