@@ -1450,7 +1450,8 @@ QString SimulatedLogic::hitTest(QPointF point) const {
         // The modal dialog takes every click on Logic's windows and does nothing with it.
         return project_.mainWindow.contains(point) ? QStringLiteral("blocked") : QString();
     }
-    if (!project_.mainWindow.contains(point))
+    // A closed main window takes no clicks.
+    if (!project_.mainWindow.contains(point) || hidden_.contains(QStringLiteral("window/main")))
         return {};
     for (int number : shownHeaders_) {
         const QString prefix = QStringLiteral("track/%1/").arg(number);
