@@ -35,10 +35,13 @@ using orvane::platform::ax::Accessibility;
 
 namespace {
 
-// A plain breadth-first walk from the window that stops after `count` snapshots.
+// A plain breadth-first walk from the window that stops after `count` snapshots, starting again
+// from the window when it has read every element.
 void plainWalk(const AXNode& window, qint64 count) {
-    std::deque<AXNode> queue{window};
-    for (qint64 taken = 0; taken < count && !queue.empty(); ++taken) {
+    std::deque<AXNode> queue;
+    for (qint64 taken = 0; taken < count; ++taken) {
+        if (queue.empty())
+            queue.push_back(window);
         const AXNode::Snapshot snapshot = queue.front().snapshot();
         queue.pop_front();
         benchmark::DoNotOptimize(snapshot);
