@@ -5,6 +5,8 @@
 // on that session's thread; every routine of the driver is a member or a pure routine beside it,
 // in the LogicProDriver*.cpp files by group.
 
+#include "LogicOrvane/driver/BrowserClosing.h"
+#include "LogicOrvane/driver/BrowserPanelState.h"
 #include "LogicOrvane/driver/ElementWithSnapshot.h"
 #include "LogicOrvane/driver/InputFormat.h"
 #include "LogicOrvane/driver/LogicAlerts.h"
@@ -13,9 +15,11 @@
 #include "LogicOrvane/driver/LogicServices.h"
 #include "LogicOrvane/driver/Slot.h"
 #include "LogicOrvane/driver/SlotControls.h"
+#include "LogicOrvane/driver/StripLocation.h"
 #include "LogicOrvane/driver/StripSlot.h"
 #include "LogicOrvane/driver/TrackHeader.h"
 #include "LogicOrvane/driver/TrackHeaderControls.h"
+#include "LogicOrvane/driver/WindowFrame.h"
 #include "OrvaneCore/insertion/AXNode.h"
 #include "OrvaneCore/model/DAWSession.h"
 #include "OrvaneCore/model/InsertionSlot.h"
@@ -90,10 +94,79 @@ public:
     // "replaceOnSelectionButton" among its first 15 descendants.
     static bool isBrowserPanel(const AXNode::Snapshot& snapshot, const QSet<QString>& extraKeys = {});
 
+    // The project's windows for the work at hand (LogicProDriverWindows.cpp).
+    // The window of an insertion (the capture's project window when capturing, else the window
+    // in front), stored in insertionWindow; throws noMainWindow without one or its frame.
+    WindowFrame findInsertionWindow(bool capturing);
+    // The window's selected strip; throws noStripSelected, with the lookup's where text, without one.
+    AXNode safeStrip(const WindowFrame& window);
+    // The main window open, raised and main, reopened through Window › Open Main Window when
+    // closed; throws mainWindowUnavailable.
+    WindowFrame ensureMainWindow(const QString& purpose);
+    // Closes an open Browser for the work named by `purpose`; the caller reopens it afterwards.
+    BrowserClosing closeBrowserWhileWorking(const QString& purpose);
+
+    // The tracks window and its track headers (LogicProDriverTracks.cpp). They only read.
+    // The standard window titled "<project> - <Tracks>", else the first standard window showing
+    // track headers; none otherwise.
+    std::optional<AXNode> tracksWindow();
+    // The headers the window shows, top to bottom; empty when none.
+    QList<TrackHeader> trackHeaders(const AXNode& window);
+    // The Browser skip rule of every walk: whether an element at `depth` is the Browser panel
+    // shown beside the window's content (a direct child), which the walk then leaves out with
+    // its subtree. The first skip of the session is written to the journal.
+    bool skipsBrowserPanel(const AXNode::Snapshot& snapshot, int depth);
+
+    // Logic's Browser panel (LogicProDriverBrowser.cpp).
+    // The keys of the label `browser` in every language.
+    static const QSet<QString>& browserLabelKeys();
+    // The Library button's names in the running Logic, read once per session (possibly none).
+    const QSet<QString>& browserNames();
+    BrowserPanelState browserPanelState();
+    // Opens or closes the Browser with the Library button; whether it is in that state at the end.
+    bool setBrowserOpen(bool open);
+
+    // Locating the selected channel strip (LogicProDriverStrip.cpp). They block while they read
+    // and never throw.
+    // The window to work in: the main or focused window when it is a project or Mixer window,
+    // else any such window, else the project window.
+    std::optional<AXNode> frontProjectWindow();
+    // The Mixer's layout area in the window (integrated or separate); none without a Mixer.
+    std::optional<AXNode> mixerArea(const AXNode& window);
+    // The inspector's left strip; when the inspector is not recognised, the leftmost strip, but
+    // only when it is the track selected in the track list.
+    std::optional<AXNode> inspectorStrip(const AXNode& window, const QRectF& frame);
+    // One reading of the selected strip, from the Mixer and the inspector.
+    StripLocation locateSelectedStrip(const AXNode& window, const QRectF& frame);
+    // Up to seven readings 100 ms apart, until one finds a strip with slots.
+    StripLocation awaitSelectedStrip(const AXNode& window, const QRectF& frame);
+    // awaitSelectedStrip, with its "Tranche « … »" line written when it changed.
+    StripLocation selectedStrip(const AXNode& window, const QRectF& frame);
+
+    // A strip's slots and the slot of an insertion (LogicProDriverSlots.cpp).
+    // The strip's plug-in slots, top first; its children are read when not given.
+    QList<StripSlot> stripSlots(const AXNode& strip,
+                                const std::optional<QList<ElementWithSnapshot>>& children = std::nullopt);
+    // The slot to insert into for `kind`; throws notInstrumentTrack, noFreeSlot or slotsNotFound.
+    Slot chooseSlot(const AXNode& strip, InsertionSlot kind, bool verbose, bool replaceFirstEffect);
+    // The loaded slots, in order.
+    static QList<StripSlot> occupiedSlots(const QList<StripSlot>& slotList);
+    // The first empty slot below the last loaded one (the first empty slot when none is loaded).
+    static std::optional<StripSlot> firstFreeSlotAfterLastPlugin(const QList<StripSlot>& slotList);
+    // The empty slots above the last loaded one.
+    static QList<StripSlot> freeSlotsAboveLastPlugin(const QList<StripSlot>& slotList);
+    // A software-instrument strip with an Instrument slot the slot choice finds.
+    bool isInstrumentStrip(const AXNode& strip);
+    // The MIDI FX loaded on the selected strip of the project window; none without that strip or
+    // without an empty MIDI FX slot.
+    std::optional<QStringList> loadedMIDIFXNames();
+
     // Recognising Logic's controls (LogicProDriverControls.cpp). They only read, and answer none,
     // false or nothing for whatever cannot be read.
     // The element's children, each read once.
     static QList<ElementWithSnapshot> childrenWithSnapshots(const AXNode& element);
+    // Each element read once, for children already listed by a snapshot.
+    static QList<ElementWithSnapshot> withSnapshots(const QList<AXNode>& elements);
     // The control bar's Library button: by its identifier in a toolbar (two levels) or a group
     // (one level), else a group's check box named as the Browser.
     static std::optional<ElementWithSnapshot> libraryButton(const AXNode& window);
@@ -200,6 +273,12 @@ private:
     LogicAlerts alerts() const;
     // Runs a DAWSession call; an error that is no InsertionError is first logged with its own text.
     template <typename Work> auto journaled(Work&& work);
+    // The inspector walk behind inspectorStrip: the strip chosen; without one, `where` holds why
+    // a strip found was refused (empty when none was found).
+    StripLocation inspectorReading(const AXNode& window, const QRectF& frame);
+    // The Browser's state in the window: the Library button's value, else whether one of the
+    // window's direct children is the panel.
+    BrowserPanelState browserStateIn(const AXNode& window, const std::optional<ElementWithSnapshot>& button);
 
     LogicServices services_;
     std::optional<LogicLanguageDetection> language_;
@@ -208,6 +287,8 @@ private:
 // The key under which two track names are the same default numbered name ("Inst 3", "Strum. 3"
 // give "inst#3"); any other name trimmed.
 QString defaultTrackNameKey(const QString& trackName);
+// Two track or strip names denote the same track: equal, or the same defaultTrackNameKey.
+bool sameTrackName(const QString& first, const QString& second);
 // The slot a type goes into in Logic; none for mixers, panners, converters, offline, output, unknown.
 std::optional<InsertionSlot> logicSlot(PluginType type);
 // The first `limit` texts joined, then "… et N autres" when there are more.

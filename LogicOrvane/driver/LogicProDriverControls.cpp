@@ -73,14 +73,15 @@ bool isInputSlot(const AXNode::Snapshot& snapshot) {
            !description.contains(QLatin1String("monitor"));
 }
 
-QList<ElementWithSnapshot> withSnapshots(const QList<AXNode>& elements) {
+} // namespace
+
+QList<ElementWithSnapshot> LogicProDriver::withSnapshots(const QList<AXNode>& elements) {
     QList<ElementWithSnapshot> read;
+    read.reserve(elements.size());
     for (const AXNode& element : elements)
         read.append({element, element.snapshot()});
     return read;
 }
-
-} // namespace
 
 QList<ElementWithSnapshot> LogicProDriver::childrenWithSnapshots(const AXNode& element) {
     return withSnapshots(element.children());

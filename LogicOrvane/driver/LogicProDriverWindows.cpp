@@ -1,13 +1,27 @@
 // Logic's windows as the driver recognises them: the project window, the main window by its
-// title, standard windows and the Browser panel.
+// title, standard windows and the Browser panel; the window an insertion works in, its strip,
+// the main window made sure of, and the Browser closed while the driver works.
 
+#include "LogicOrvane/driver/InsertionError.h"
 #include "LogicOrvane/driver/LogicProDriver.h"
 #include "OrvaneCore/model/TextNormalization.h"
 
+#include <chrono>
 #include <deque>
 #include <utility>
 
 namespace orvane::logic {
+
+using namespace std::chrono_literals;
+
+namespace {
+
+QString windowName(const AXNode& window) {
+    const QString title = window.title().value_or(QString());
+    return title.isEmpty() ? QStringLiteral("sans titre") : title;
+}
+
+} // namespace
 
 QList<AXNode> LogicProDriver::elementList(const std::optional<platform::ax::Value>& value) {
     QList<AXNode> found;
@@ -79,6 +93,96 @@ bool LogicProDriver::isBrowserPanel(const AXNode::Snapshot& snapshot, const QSet
         }
     }
     return false;
+}
+
+WindowFrame LogicProDriver::findInsertionWindow(bool capturing) {
+    const auto window = capturing ? projectWindow() : frontProjectWindow();
+    const auto frame = window ? window->frame() : std::nullopt;
+    if (!frame)
+        throw InsertionError(InsertionError::Case::noMainWindow);
+    insertionWindow = window;
+    const QString title = window->title().value_or(QString());
+    log(LogLevel::info,
+        QStringLiteral("%1 : « %2 » (%3).")
+            .arg(capturing ? QStringLiteral("Fenêtre de la capture") : QStringLiteral("Fenêtre au premier plan"),
+                 windowName(*window),
+                 isMainWindowTitle(title) ? QStringLiteral("fenêtre principale")
+                                          : QStringLiteral("fenêtre du projet")));
+    return {*window, *frame};
+}
+
+AXNode LogicProDriver::safeStrip(const WindowFrame& window) {
+    const StripLocation location = selectedStrip(window.window, window.frame);
+    if (location.strip)
+        return *location.strip;
+    log(LogLevel::warning,
+        QStringLiteral("Aucune tranche sûre dans « %1 » : rien n'est modifié.").arg(windowName(window.window)));
+    throw InsertionError::noStripSelected(location.where);
+}
+
+WindowFrame LogicProDriver::ensureMainWindow(const QString& purpose) {
+    app.setAttribute(QStringLiteral("AXFrontmost"), platform::ax::Value::boolean(true));
+    auto window = tracksWindow();
+    if (!window) {
+        const QString windowMenu = localizedLabel(LogicLabel::windowMenu);
+        const QString openItem = localizedLabel(LogicLabel::openMainWindow);
+        const QString command = windowMenu + QStringLiteral(" › ") + openItem;
+        log(LogLevel::info, QStringLiteral("Fenêtre principale « … - %1 » fermée : %2 pour %3…")
+                                .arg(localizedLabel(LogicLabel::tracks), command, purpose));
+        if (const auto failed = pressMenuBarItem(LogicLabel::windowMenu, LogicLabel::openMainWindow)) {
+            log(LogLevel::error, QStringLiteral("Fenêtre principale non rouverte : %1.").arg(*failed));
+            throw InsertionError::mainWindowUnavailable(
+                QStringLiteral(
+                    "Ouvrez la fenêtre principale du projet (%1, ⌘1) puis recommencez : %2. Rien n'a été modifié.")
+                    .arg(command, *failed));
+        }
+        const auto deadline = services_.clock.now() + 3s;
+        while (!window && services_.clock.now() < deadline) {
+            services_.clock.sleep(200ms);
+            window = tracksWindow();
+        }
+        if (!window) {
+            log(LogLevel::error,
+                QStringLiteral("Fenêtre principale toujours introuvable 3 s après « %1 ».").arg(openItem));
+            throw InsertionError::mainWindowUnavailable(
+                QStringLiteral("La fenêtre principale du projet ne s'est pas ouverte : ouvrez-la (%1, ⌘1) puis "
+                               "recommencez. Rien n'a été modifié.")
+                    .arg(command));
+        }
+        log(LogLevel::success, QStringLiteral("Fenêtre principale rouverte : « %1 ».").arg(windowName(*window)));
+    }
+    const auto frame = window->frame();
+    if (!frame)
+        throw InsertionError::mainWindowUnavailable(
+            QStringLiteral("Fenêtre principale du projet illisible. Rien n'a été modifié."));
+    window->perform(QStringLiteral("AXRaise"));
+    window->setAttribute(QStringLiteral("AXMain"), platform::ax::Value::boolean(true));
+    const auto deadline = services_.clock.now() + 1s;
+    while (services_.clock.now() < deadline) {
+        services_.clock.sleep(100ms);
+        const auto main = app.attribute(QStringLiteral("AXMainWindow"));
+        const auto element = main ? main->asElement() : std::nullopt;
+        if (element && AXNode(*element) == *window)
+            break;
+    }
+    services_.clock.sleep(100ms);
+    return {*window, *frame};
+}
+
+BrowserClosing LogicProDriver::closeBrowserWhileWorking(const QString& purpose) {
+    switch (browserPanelState()) {
+    case BrowserPanelState::unknown:
+        log(LogLevel::warning, QStringLiteral("État du Browser de Logic inconnu (bouton Library introuvable)."));
+        return BrowserClosing::failed;
+    case BrowserPanelState::closed:
+        return BrowserClosing::nothingToDo;
+    case BrowserPanelState::open:
+        break;
+    }
+    if (!setBrowserOpen(false))
+        return BrowserClosing::failed;
+    log(LogLevel::info, QStringLiteral("Browser de Logic fermé le temps de %1 (rouvert à la fin).").arg(purpose));
+    return BrowserClosing::closed;
 }
 
 } // namespace orvane::logic

@@ -277,6 +277,16 @@ void LogicPainter::paintMainWindow(QPainter& painter, const LogicScene& scene) {
     }
     const double right = scene.browser ? scene.browser->frame.left() : scene.mainWindow.right() + 1;
     paintTracks(painter, scene, right);
+    if (scene.mixer) {
+        painter.fillRect(*scene.mixer, panel);
+        painter.fillRect(QRectF(scene.mixer->topLeft(), QSizeF(scene.mixer->width(), 1)), line);
+        painter.save();
+        painter.setClipRect(
+            scene.mixer->intersected(QRectF(scene.mixer->topLeft(), QPointF(right, scene.mixer->bottom()))));
+        for (const LogicScene::Strip& strip : scene.mixerStrips)
+            paintStrip(painter, strip);
+        painter.restore();
+    }
     if (scene.browser)
         paintBrowser(painter, *scene.browser);
 }

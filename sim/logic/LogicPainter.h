@@ -1,7 +1,7 @@
 #pragma once
 // Draws the simulated Logic's scene in screen coordinates, in Logic's dark colours: the main
 // window (title bar, control bar, inspector with the selected track's strip, track headers and
-// their regions, the Browser), an open menu, the dialog, the other windows (a plug-in's: Logic's
+// their regions, the integrated Mixer, the Browser), an open menu, the dialog, the other windows (a plug-in's: Logic's
 // header band, the plug-in's view in a colour of its own, the footer) and the mark of a posted
 // click. The program paints its windows with it, and tests their pictures in process.
 

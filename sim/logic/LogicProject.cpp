@@ -214,6 +214,21 @@ LogicProject LogicProject::demo(LogicTexts::Language language) {
     return project;
 }
 
+LogicProject LogicProject::manyTracks(int count, LogicTexts::Language language) {
+    LogicProject project;
+    project.name = QStringLiteral("Grand");
+    project.language = language;
+    const QStringList effects{QStringLiteral("Channel EQ"), QStringLiteral("Compressor"), QStringLiteral("ChromaVerb"),
+                              QStringLiteral("Tape Delay"), QStringLiteral("Chorus"),     QStringLiteral("Gain"),
+                              QStringLiteral("Limiter"),    QStringLiteral("Noise Gate")};
+    for (int number = 1; number <= count; ++number)
+        project.tracks << makeTrack(number, QStringLiteral("Piste %1").arg(number), Kind::softwareInstrument,
+                                    {{}, QStringLiteral("Alchemy"), effects, Input::stereo});
+    project.selected = count > 0 ? 1 : 0;
+    project.mixerShown = true;
+    return project;
+}
+
 std::optional<LogicProject> LogicProject::load(const QString& path, QString* error) {
     platform::LimitedFile::Failure failure{};
     const auto bytes = platform::LimitedFile::read(path, maxFileBytes, &failure);

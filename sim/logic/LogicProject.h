@@ -68,6 +68,9 @@ public:
 
     // A small project of each kind of track, with a stack of two members, in `language`.
     static LogicProject demo(LogicTexts::Language language = LogicTexts::Language::fr);
+    // `count` software-instrument tracks "Piste 1"… with an instrument and eight effects each,
+    // the Mixer shown: a large interface for the walks.
+    static LogicProject manyTracks(int count, LogicTexts::Language language = LogicTexts::Language::fr);
 
     // None, with `error` saying what is wrong and where, for a file that is missing, not a regular
     // file, larger than maxFileBytes, not JSON, or with a field of the wrong type or meaning.

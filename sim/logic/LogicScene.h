@@ -102,6 +102,8 @@ struct LogicScene {
     static constexpr quint32 mainWindowNumber = 1;
 
     QRectF mainWindow;
+    // Closed with its close button until Window › Open Main Window.
+    bool mainWindowShown = true;
     QString title;
     QRectF closeButton;
     QRectF controlBar;
@@ -117,6 +119,9 @@ struct LogicScene {
     QString outputStrip;
     // Its frame and title while shown.
     std::optional<Control> browser;
+    // The integrated Mixer's frame and strips, left to right, while shown.
+    std::optional<QRectF> mixer;
+    QList<Strip> mixerStrips;
     // The open menus, outermost first.
     QList<Menu> menus;
     std::optional<Dialog> dialog;

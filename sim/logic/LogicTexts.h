@@ -55,6 +55,7 @@ public:
         library,
         inspector,
         tracksArea,
+        mixer,
         // The header of track %1 named %2.
         trackHeader,
         mute,
@@ -65,6 +66,10 @@ public:
         emptyAudioFXSlot,
         emptyMIDIFXSlot,
         instrumentSlot,
+        // The help of the empty slots, in the look that words them by help only.
+        audioFXSlotHelp,
+        midiFXSlotHelp,
+        instrumentSlotHelp,
         list,
         open,
         bypass,

@@ -126,8 +126,10 @@ SimulatedLogic::SimulatedLogic(LogicProject project, qint32 pid, platform::Clock
         return Value(std::move(windows));
     });
     root->setGetter(QStringLiteral("AXMainWindow"), [this](const Node&) -> std::optional<Value> {
-        if (const NodePtr window = node(QStringLiteral("window/main")))
-            return Value(window->element());
+        std::lock_guard lock(mutex_);
+        for (const QString& handle : {mainHandle_, QStringLiteral("window/main")})
+            if (const NodePtr window = node(handle))
+                return Value(window->element());
         return std::nullopt;
     });
     root->setGetter(QStringLiteral("AXFocusedWindow"), [this](const Node&) -> std::optional<Value> {
@@ -246,6 +248,8 @@ void SimulatedLogic::setFocus(const QString& handle) {
 
 void SimulatedLogic::hide(const QString& handle) {
     std::lock_guard lock(mutex_);
+    if (const NodePtr shown = nodes_.value(handle); shown && shown->parent())
+        hiddenFrom_.insert(handle, shown->parent());
     hidden_.insert(handle);
     applyFaults();
 }
@@ -370,12 +374,75 @@ void SimulatedLogic::moveMainWindow(const QRectF& frame) {
                 named.key() == QLatin1String("inspector/strip"))
                 named.value()->set(QStringLiteral("AXPosition"),
                                    Value::point(*named.value()->value(QStringLiteral("AXPosition"))->asPoint() + by));
+        buildMixer();
     } else {
         buildStrip();
     }
     record(
         QStringLiteral("window main %1,%2 %3x%4").arg(frame.x()).arg(frame.y()).arg(frame.width()).arg(frame.height()));
     changed();
+}
+
+void SimulatedLogic::setMainWindowReopenDelay(std::optional<Duration> delay) {
+    std::lock_guard lock(mutex_);
+    mainWindowReopenDelay_ = delay;
+}
+
+bool SimulatedLogic::mainWindowShown() const {
+    std::lock_guard lock(mutex_);
+    return !hidden_.contains(QStringLiteral("window/main"));
+}
+
+void SimulatedLogic::makeMain(const QString& handle) {
+    std::lock_guard lock(mutex_);
+    mainHandle_ = handle;
+    record(QStringLiteral("main %1").arg(handle));
+}
+
+void SimulatedLogic::setMixerSelection(std::optional<QList<int>> numbers) {
+    std::lock_guard lock(mutex_);
+    mixerSelection_ = std::move(numbers);
+    ++revision_;
+}
+
+void SimulatedLogic::hideFromMixer(int number) {
+    std::lock_guard lock(mutex_);
+    mixerHidden_.insert(number);
+    buildMixer();
+}
+
+void SimulatedLogic::setBrowserDelay(Duration delay) {
+    std::lock_guard lock(mutex_);
+    browserDelay_ = delay;
+}
+
+void SimulatedLogic::setLibraryValueShown(bool shown) {
+    std::lock_guard lock(mutex_);
+    libraryValueShown_ = shown;
+    const NodePtr library = nodes_.value(QStringLiteral("controlBar/libraryButton"));
+    if (shown)
+        library->set(QStringLiteral("AXValue"), Value::integer(project_.browserShown ? 1 : 0));
+    else
+        library->remove(QStringLiteral("AXValue"));
+}
+
+void SimulatedLogic::unhide(const QString& handle) {
+    std::lock_guard lock(mutex_);
+    if (!hidden_.remove(handle))
+        return;
+    const NodePtr shown = nodes_.value(handle);
+    const NodePtr parent = hiddenFrom_.take(handle).lock();
+    if (shown && parent && !shown->parent())
+        parent->addChild(shown);
+    record(QStringLiteral("unhide %1").arg(handle));
+    applyFaults();
+}
+
+void SimulatedLogic::setHeadersListedReversed(bool reversed) {
+    std::lock_guard lock(mutex_);
+    headersReversed_ = reversed;
+    shownHeaders_.clear();
+    layoutHeaders();
 }
 
 LogicScene SimulatedLogic::scene() const {
@@ -387,6 +454,7 @@ LogicScene SimulatedLogic::scene() const {
         return value && value->asString() ? *value->asString() : QString();
     };
     scene.mainWindow = project_.mainWindow;
+    scene.mainWindowShown = !hidden_.contains(QStringLiteral("window/main"));
     scene.title = project_.name + QStringLiteral(" - ") + text(Text::tracks);
     scene.closeButton = frame(QStringLiteral("window/main/close"));
     scene.controlBar = frame(QStringLiteral("controlBar"));
@@ -416,34 +484,13 @@ LogicScene SimulatedLogic::scene() const {
         header.expanded = track->expanded;
         scene.headers.append(header);
     }
-    if (const NodePtr strip = node(QStringLiteral("inspector/strip"))) {
-        const LogicProject::Track* track = project_.track(project_.selected);
-        LogicScene::Strip drawn{frame(QStringLiteral("inspector/strip")),
-                                track ? track->name : QString(),
-                                track ? track->kind : Kind::audio,
-                                {},
-                                {},
-                                {}};
-        const NodePtr input = nodes_.value(QStringLiteral("inspector/strip/input"));
-        const NodePtr format = nodes_.value(QStringLiteral("inspector/strip/format"));
-        for (const NodePtr& control : strip->children()) {
-            const auto position = control->value(QStringLiteral("AXPosition"));
-            const auto size = control->value(QStringLiteral("AXSize"));
-            if (!position || !size)
-                continue;
-            const QRectF at(*position->asPoint(), *size->asSize());
-            if (control == input)
-                drawn.input = LogicScene::Control{at, string(control, "AXDescription"), false};
-            else if (control == format)
-                drawn.format = LogicScene::Control{at, string(control, "AXValue"),
-                                                   track && track->strip.input == LogicProject::Input::mono};
-            else
-                drawn.pluginSlots.append({at,
-                                          string(control, "AXDescription").isEmpty() ? string(control, "AXHelp")
-                                                                                     : string(control, "AXDescription"),
-                                          control->value(QStringLiteral("AXRole")) == Value("AXGroup")});
-        }
-        scene.strip = drawn;
+    if (node(QStringLiteral("inspector/strip")))
+        scene.strip = drawnStrip(QStringLiteral("inspector/strip"), project_.track(project_.selected));
+    if (const auto mixer = frameOf(QStringLiteral("mixer"))) {
+        scene.mixer = mixer;
+        for (int number : project_.visibleTracks())
+            if (const QString handle = QStringLiteral("mixer/strip/%1").arg(number); node(handle))
+                scene.mixerStrips.append(drawnStrip(handle, project_.track(number)));
     }
     for (const LogicProject::Track& track : std::as_const(project_.tracks))
         if (track.kind == Kind::output && scene.outputStrip.isEmpty())
@@ -494,6 +541,42 @@ LogicScene SimulatedLogic::scene() const {
     }
     scene.frontmost = frontmost_ && !quit_;
     return scene;
+}
+
+LogicScene::Strip SimulatedLogic::drawnStrip(const QString& handle, const LogicProject::Track* track) const {
+    const NodePtr strip = nodes_.value(handle);
+    const NodePtr input = nodes_.value(handle + QStringLiteral("/input"));
+    const NodePtr format = nodes_.value(handle + QStringLiteral("/format"));
+    const auto string = [](const NodePtr& node, const char* name) {
+        const auto value = node->value(QLatin1String(name));
+        return value && value->asString() ? *value->asString() : QString();
+    };
+    const auto position = strip->value(QStringLiteral("AXPosition"));
+    const auto size = strip->value(QStringLiteral("AXSize"));
+    LogicScene::Strip drawn{position && size ? QRectF(*position->asPoint(), *size->asSize()) : QRectF(),
+                            track ? track->name : QString(),
+                            track ? track->kind : Kind::audio,
+                            {},
+                            {},
+                            {}};
+    for (const NodePtr& control : strip->children()) {
+        const auto at = control->value(QStringLiteral("AXPosition"));
+        const auto extent = control->value(QStringLiteral("AXSize"));
+        if (!at || !extent)
+            continue;
+        const QRectF frame(*at->asPoint(), *extent->asSize());
+        if (control == input)
+            drawn.input = LogicScene::Control{frame, string(control, "AXDescription"), false};
+        else if (control == format)
+            drawn.format = LogicScene::Control{frame, string(control, "AXValue"),
+                                               track && track->strip.input == LogicProject::Input::mono};
+        else
+            drawn.pluginSlots.append({frame,
+                                      string(control, "AXDescription").isEmpty() ? string(control, "AXHelp")
+                                                                                 : string(control, "AXDescription"),
+                                      control->value(QStringLiteral("AXRole")) == Value("AXGroup")});
+    }
+    return drawn;
 }
 
 void SimulatedLogic::setPluginLook(const QString& plugin, const LogicPluginLook& look) {
@@ -596,6 +679,8 @@ void SimulatedLogic::openWindow(const QString& plugin, ExtraWindow kind, const L
     window->set(QStringLiteral("AXSubrole"), floating ? "AXFloatingWindow" : "AXStandardWindow");
     if (kind != ExtraWindow::untitled || !plugin.isEmpty())
         window->set(QStringLiteral("AXTitle"), windowTitle(plugin, kind));
+    if (plugin.isEmpty() && kind == ExtraWindow::mixer)
+        buildMixerWindow(handle + QStringLiteral("/strip"), frame, window);
     if (!plugin.isEmpty()) {
         constexpr double headerBand = 40;
         constexpr double footerBand = 24;
@@ -828,13 +913,25 @@ void SimulatedLogic::buildMainWindow() {
     window->set(QStringLiteral("AXSubrole"), "AXStandardWindow")
         .set(QStringLiteral("AXTitle"), project_.name + QStringLiteral(" - ") + text(Text::tracks))
         .set(QStringLiteral("AXMain"), Value::boolean(true))
-        .setSettable(QStringLiteral("AXMain"));
+        .setSettable(QStringLiteral("AXMain"), [this](Node& main, const Value& value) {
+            const auto flag = value.asBoolean();
+            if (!flag)
+                return Error::IllegalArgument;
+            std::lock_guard lock(mutex_);
+            main.set(QStringLiteral("AXMain"), value);
+            if (*flag) {
+                mainHandle_ = QStringLiteral("window/main");
+                record(QStringLiteral("main window/main"));
+            }
+            return Error::Success;
+        });
     addAction(QStringLiteral("window/main"), QStringLiteral("AXRaise"), [] {});
     application_->root()->addChild(window);
 
     const NodePtr close = make(QStringLiteral("window/main/close"), QStringLiteral("AXButton"));
     close->set(QStringLiteral("AXSubrole"), "AXCloseButton");
-    addAction(QStringLiteral("window/main/close"), QStringLiteral("AXPress"), [] {});
+    addAction(QStringLiteral("window/main/close"), QStringLiteral("AXPress"),
+              [this] { hide(QStringLiteral("window/main")); });
     window->addChild(close);
 
     const NodePtr controlBar = make(QStringLiteral("controlBar"), QStringLiteral("AXToolbar"));
@@ -851,7 +948,15 @@ void SimulatedLogic::buildMainWindow() {
     const NodePtr inspector = make(QStringLiteral("inspector"), QStringLiteral("AXGroup"));
     inspector->set(QStringLiteral("AXDescription"), text(Text::inspector));
     window->addChild(inspector);
-    inspector->addChild(make(QStringLiteral("inspector/strips"), QStringLiteral("AXLayoutArea")));
+    // Logic's inspector keeps its strip selected, as a Mixer does.
+    inspector->addChild(make(QStringLiteral("inspector/strips"), QStringLiteral("AXLayoutArea")))
+        ->setGetter(QStringLiteral("AXSelectedChildren"), [this](const Node&) -> std::optional<Value> {
+            std::lock_guard lock(mutex_);
+            Value::List selected;
+            if (const NodePtr strip = node(QStringLiteral("inspector/strip")))
+                selected.push_back(strip->element());
+            return Value(std::move(selected));
+        });
 
     const NodePtr area = make(QStringLiteral("tracksArea"), QStringLiteral("AXGroup"));
     area->set(QStringLiteral("AXDescription"), text(Text::tracksArea));
@@ -881,6 +986,8 @@ void SimulatedLogic::buildMainWindow() {
     layoutHeaders();
     buildStrip();
     buildBrowser();
+    if (!libraryValueShown_)
+        library->remove(QStringLiteral("AXValue"));
 }
 
 void SimulatedLogic::placeMainWindow() {
@@ -924,8 +1031,8 @@ void SimulatedLogic::layoutHeaders() {
     if (visible != shownHeaders_) {
         const NodePtr pane = nodes_.value(QStringLiteral("tracksPane"));
         pane->removeAllChildren();
-        for (int number : visible)
-            pane->addChild(headers_.value(number));
+        for (qsizetype index = 0; index < visible.size(); ++index)
+            pane->addChild(headers_.value(visible[headersReversed_ ? visible.size() - 1 - index : index]));
         shownHeaders_ = visible;
     }
     applyFaults();
@@ -996,26 +1103,39 @@ void SimulatedLogic::buildStrip() {
     for (auto named = nodes_.begin(); named != nodes_.end();)
         named = named.key().startsWith(QLatin1String("inspector/strip/")) ? nodes_.erase(named) : std::next(named);
     nodes_.remove(QStringLiteral("inspector/strip"));
+    buildMixer();
     const LogicProject::Track* track = project_.track(project_.selected);
     if (!track)
         return;
     const QRectF area = project_.mainWindow.adjusted(0, 80, 0, 0);
     const QRectF frame(area.left() + 4, area.top() + 8, 110, area.height() - 16);
-    const NodePtr strip = make(QStringLiteral("inspector/strip"), QStringLiteral("AXLayoutItem"), frame);
-    strip->set(QStringLiteral("AXDescription"), track->name)
-        .set(QStringLiteral("AXHelp"), text(Text::leftInspectorStrip));
+    const NodePtr strip = buildStripNode(QStringLiteral("inspector/strip"), *track, frame);
+    strip->set(QStringLiteral("AXHelp"), text(Text::leftInspectorStrip));
+    nodes_.value(QStringLiteral("inspector/strips"))->addChild(strip);
+    applyFaults();
+}
+
+std::shared_ptr<Node> SimulatedLogic::buildStripNode(const QString& handle, const LogicProject::Track& track,
+                                                     const QRectF& frame) {
+    const NodePtr strip = make(handle, QStringLiteral("AXLayoutItem"), frame);
+    strip->set(QStringLiteral("AXDescription"), track.name);
+    const QString prefix = handle + u'/';
     double y = frame.top() + 60;
-    const auto slot = [&](const QString& handle, const QString& plugin, Text emptyText) {
+    const auto slot = [&](const QString& slotHandle, const QString& plugin, Text emptyText) {
         const QRectF slotFrame(frame.left() + 5, y, 100, slotHeight - 2);
         y += slotHeight;
         if (plugin.isEmpty()) {
-            const NodePtr button = make(handle, QStringLiteral("AXButton"), slotFrame);
-            button->set(stripLook_.emptySlotsByHelp ? QStringLiteral("AXHelp") : QStringLiteral("AXDescription"),
-                        text(emptyText));
-            addAction(handle, QStringLiteral("AXPress"), [] {});
+            const NodePtr button = make(slotHandle, QStringLiteral("AXButton"), slotFrame);
+            const Text help = emptyText == Text::emptyMIDIFXSlot    ? Text::midiFXSlotHelp
+                              : emptyText == Text::emptyAudioFXSlot ? Text::audioFXSlotHelp
+                                                                    : Text::instrumentSlotHelp;
+            if (!stripLook_.unwordedEmptySlots)
+                button->set(stripLook_.emptySlotsByHelp ? QStringLiteral("AXHelp") : QStringLiteral("AXDescription"),
+                            text(stripLook_.emptySlotsByHelp ? help : emptyText));
+            addAction(slotHandle, QStringLiteral("AXPress"), [] {});
             return strip->addChild(button);
         }
-        const NodePtr group = make(handle, QStringLiteral("AXGroup"), slotFrame);
+        const NodePtr group = make(slotHandle, QStringLiteral("AXGroup"), slotFrame);
         group->set(QStringLiteral("AXDescription"), plugin);
         const struct {
             const char* id;
@@ -1027,7 +1147,7 @@ void SimulatedLogic::buildStrip() {
                      {"open", "AXButton", Text::open, 14, 72},
                      {"list", "AXButton", Text::list, 86, 14}};
         for (const auto& part : parts) {
-            const QString partHandle = handle + u'/' + QLatin1String(part.id);
+            const QString partHandle = slotHandle + u'/' + QLatin1String(part.id);
             const NodePtr control =
                 make(partHandle, QString::fromLatin1(part.role),
                      QRectF(slotFrame.left() + part.x, slotFrame.top(), part.width, slotFrame.height()));
@@ -1047,37 +1167,90 @@ void SimulatedLogic::buildStrip() {
         }
         return strip->addChild(group);
     };
-    const LogicProject::Strip& content = track->strip;
-    if (track->kind == Kind::softwareInstrument) {
+    const LogicProject::Strip& content = track.strip;
+    if (track.kind == Kind::softwareInstrument) {
         for (qsizetype index = 0; index <= content.midiFx.size(); ++index)
-            slot(QStringLiteral("inspector/strip/midiFx/%1").arg(index), content.midiFx.value(index),
-                 Text::emptyMIDIFXSlot);
-        slot(QStringLiteral("inspector/strip/instrument"), content.instrument, Text::instrumentSlot);
-    } else if (track->kind == Kind::stack) {
+            slot(prefix + QStringLiteral("midiFx/%1").arg(index), content.midiFx.value(index), Text::emptyMIDIFXSlot);
+        slot(prefix + QStringLiteral("instrument"), content.instrument, Text::instrumentSlot);
+    } else if (track.kind == Kind::stack) {
         // A stack made by Drum Machine Designer shows it above its effects, without MIDI FX slots.
         if (!content.instrument.isEmpty())
-            slot(QStringLiteral("inspector/strip/instrument"), content.instrument, Text::instrumentSlot);
+            slot(prefix + QStringLiteral("instrument"), content.instrument, Text::instrumentSlot);
     } else {
         const QRectF inputFrame(frame.left() + 5, y, 80, slotHeight - 2);
-        const NodePtr input = make(QStringLiteral("inspector/strip/input"), QStringLiteral("AXButton"), inputFrame);
+        const NodePtr input = make(prefix + QStringLiteral("input"), QStringLiteral("AXButton"), inputFrame);
         input->set(QStringLiteral("AXDescription"), text(Text::input))
             .set(QStringLiteral("AXHelp"), text(Text::inputSlot));
         strip->addChild(input);
-        const NodePtr format = make(QStringLiteral("inspector/strip/format"), QStringLiteral("AXButton"),
+        const NodePtr format = make(prefix + QStringLiteral("format"), QStringLiteral("AXButton"),
                                     QRectF(inputFrame.right() + 2, y, 16, slotHeight - 2));
         if (!stripLook_.formatByPositionOnly)
             format->set(QStringLiteral("AXDescription"), text(Text::inputFormat));
         format->set(QStringLiteral("AXValue"),
                     text(content.input == LogicProject::Input::mono ? Text::mono : Text::stereo));
-        addAction(QStringLiteral("inspector/strip/format"), QStringLiteral("AXPress"), [] {});
+        addAction(prefix + QStringLiteral("format"), QStringLiteral("AXPress"), [] {});
         strip->addChild(format);
         y += slotHeight;
     }
     for (qsizetype index = 0; index <= content.audioFx.size(); ++index)
-        slot(QStringLiteral("inspector/strip/audioFx/%1").arg(index), content.audioFx.value(index),
-             Text::emptyAudioFXSlot);
-    nodes_.value(QStringLiteral("inspector/strips"))->addChild(strip);
-    applyFaults();
+        slot(prefix + QStringLiteral("audioFx/%1").arg(index), content.audioFx.value(index), Text::emptyAudioFXSlot);
+    return strip;
+}
+
+void SimulatedLogic::buildMixer() {
+    if (const NodePtr old = nodes_.take(QStringLiteral("mixer")))
+        old->removeFromParent();
+    for (auto named = nodes_.begin(); named != nodes_.end();)
+        named = named.key().startsWith(QLatin1String("mixer/")) ? nodes_.erase(named) : std::next(named);
+    const NodePtr window = nodes_.value(QStringLiteral("window/main"));
+    if (!project_.mixerShown || !window)
+        return;
+    // Below the track list, between the inspector and the Browser's place.
+    const QRectF main = project_.mainWindow;
+    const QRectF frame(main.left() + 240, main.bottom() - 320, main.width() - 540, 320);
+    const NodePtr mixer = make(QStringLiteral("mixer"), QStringLiteral("AXGroup"), frame);
+    mixer->set(QStringLiteral("AXDescription"), text(Text::mixer));
+    const NodePtr area = make(QStringLiteral("mixer/strips"), QStringLiteral("AXLayoutArea"), frame);
+    area->setGetter(QStringLiteral("AXSelectedChildren"), [this](const Node&) -> std::optional<Value> {
+        std::lock_guard lock(mutex_);
+        Value::List selected;
+        for (int number : mixerSelection_.value_or(QList<int>{project_.selected}))
+            if (const NodePtr strip = node(QStringLiteral("mixer/strip/%1").arg(number)))
+                selected.push_back(strip->element());
+        return Value(std::move(selected));
+    });
+    mixer->addChild(area);
+    double x = frame.left() + 8;
+    for (int number : project_.visibleTracks()) {
+        const LogicProject::Track* track = project_.track(number);
+        if (mixerHidden_.contains(number) || track->kind == Kind::stack)
+            continue;
+        area->addChild(buildStripNode(QStringLiteral("mixer/strip/%1").arg(number), *track,
+                                      QRectF(x, frame.top() + 8, 110, frame.height() - 16)));
+        x += 116;
+    }
+    window->addChild(mixer);
+}
+
+void SimulatedLogic::buildMixerWindow(const QString& prefix, const QRectF& frame, const NodePtr& window) {
+    const NodePtr area =
+        make(prefix + QStringLiteral("s"), QStringLiteral("AXLayoutArea"), frame.adjusted(0, 28, 0, 0));
+    area->setGetter(QStringLiteral("AXSelectedChildren"), [this, prefix](const Node&) -> std::optional<Value> {
+        std::lock_guard lock(mutex_);
+        Value::List selected;
+        if (const NodePtr strip = node(prefix + QStringLiteral("/%1").arg(project_.selected)))
+            selected.push_back(strip->element());
+        return Value(std::move(selected));
+    });
+    double x = frame.left() + 8;
+    for (const LogicProject::Track& track : std::as_const(project_.tracks)) {
+        if (track.kind == Kind::stack)
+            continue;
+        area->addChild(buildStripNode(prefix + QStringLiteral("/%1").arg(track.number), track,
+                                      QRectF(x, frame.top() + 36, 110, frame.height() - 44)));
+        x += 116;
+    }
+    window->addChild(area);
 }
 
 void SimulatedLogic::buildBrowser() {
@@ -1138,17 +1311,31 @@ void SimulatedLogic::runCommand(const QString& command) {
     if (command == QLatin1String("edit/undo")) {
         undo();
     } else if (command == QLatin1String("view/showLibrary")) {
-        project_.browserShown = !project_.browserShown;
-        nodes_.value(QStringLiteral("controlBar/libraryButton"))
-            ->set(QStringLiteral("AXValue"), Value::integer(project_.browserShown ? 1 : 0));
-        buildBrowser();
-        changed();
+        if (browserDelay_ > Duration::zero())
+            reactions_.emplace(clock_.now() + browserDelay_, [this] { toggleBrowser(); });
+        else
+            toggleBrowser();
+    } else if (command == QLatin1String("window/openMainWindow")) {
+        if (hidden_.contains(QStringLiteral("window/main")) && mainWindowReopenDelay_)
+            reactions_.emplace(clock_.now() + *mainWindowReopenDelay_,
+                               [this] { unhide(QStringLiteral("window/main")); });
     } else if (command == QLatin1String("mix/showMixer") || command == QLatin1String("window/openMixer")) {
         project_.mixerShown = true;
+        buildMixer();
         changed();
     } else if (command == QLatin1String("logic/quit")) {
         quit();
     }
+}
+
+void SimulatedLogic::toggleBrowser() {
+    project_.browserShown = !project_.browserShown;
+    if (libraryValueShown_)
+        nodes_.value(QStringLiteral("controlBar/libraryButton"))
+            ->set(QStringLiteral("AXValue"), Value::integer(project_.browserShown ? 1 : 0));
+    buildBrowser();
+    record(QStringLiteral("browser %1").arg(project_.browserShown ? "shown" : "hidden"));
+    changed();
 }
 
 void SimulatedLogic::select(int number) {
@@ -1263,7 +1450,8 @@ QString SimulatedLogic::hitTest(QPointF point) const {
         // The modal dialog takes every click on Logic's windows and does nothing with it.
         return project_.mainWindow.contains(point) ? QStringLiteral("blocked") : QString();
     }
-    if (!project_.mainWindow.contains(point))
+    // A closed main window takes no clicks.
+    if (!project_.mainWindow.contains(point) || hidden_.contains(QStringLiteral("window/main")))
         return {};
     for (int number : shownHeaders_) {
         const QString prefix = QStringLiteral("track/%1/").arg(number);

@@ -102,10 +102,12 @@ public:
     struct StripLook {
         // Loaded slots' buttons and switch carry no words; the arrow alone has a custom action.
         bool unnamedPluginControls = false;
-        // Empty slots' buttons carry their words in their help instead of their description.
+        // Empty slots' buttons carry no description, only a help naming their section ("MIDI FX slot").
         bool emptySlotsByHelp = false;
         // The input format button carries no words, only its value: known by its place.
         bool formatByPositionOnly = false;
+        // Empty slots' buttons carry no words at all.
+        bool unwordedEmptySlots = false;
     };
     void setStripLook(const StripLook& look);
 
@@ -114,6 +116,31 @@ public:
     // Track and Window › More › Open Main Window. The menu bar is built anew.
     enum class MenuLayout { flat, nested };
     void setMenuLayout(MenuLayout layout);
+
+    // The windows, the Mixer and the Browser as the driver finds its way among them. Handles:
+    // "mixer", "mixer/strips" (its layout area) and "mixer/strip/<n>" for track n's strip in the
+    // integrated Mixer (shown while the project's mixerShown), with the slots' handles below it as
+    // the inspector's strip has them; "window/<n>/strips" and "window/<n>/strip/<track>" in a
+    // separate Mixer window.
+    // The main window closes with its close button; Window › Open Main Window shows it again
+    // after `delay` (never for none; at once by default).
+    void setMainWindowReopenDelay(std::optional<Duration> delay);
+    bool mainWindowShown() const;
+    // The window the application names as AXMainWindow; the main window's AXMain makes it main again.
+    void makeMain(const QString& handle);
+    // The strips the integrated Mixer has selected, by track number: the selected track's by
+    // default; `numbers` when given (none, two…).
+    void setMixerSelection(std::optional<QList<int>> numbers);
+    // The Mixer's filters hide the track's strip.
+    void hideFromMixer(int number);
+    // How long the Library button's press takes to show or hide the Browser (none by default),
+    // and whether the button carries its state as AXValue (by default).
+    void setBrowserDelay(Duration delay);
+    void setLibraryValueShown(bool shown);
+    // A hidden element comes back under the element it was hidden from.
+    void unhide(const QString& handle);
+    // The track headers listed in the tree bottom to top, where they lie unchanged.
+    void setHeadersListedReversed(bool reversed);
 
     // What its windows show now, at its elements' frames.
     LogicScene scene() const;
@@ -194,6 +221,15 @@ private:
     void updateHeader(const LogicProject::Track& track);
     void buildStrip();
     void buildBrowser();
+    // A channel strip of `track` with its slots, their handles under `handle`.
+    NodePtr buildStripNode(const QString& handle, const LogicProject::Track& track, const QRectF& frame);
+    // The integrated Mixer, built anew, or taken away while the project hides it.
+    void buildMixer();
+    // The Mixer's layout area in a separate Mixer window, its strips' handles under `prefix`.
+    void buildMixerWindow(const QString& prefix, const QRectF& frame, const NodePtr& window);
+    // The strip drawn as its element shows it.
+    LogicScene::Strip drawnStrip(const QString& handle, const LogicProject::Track* track) const;
+    void toggleBrowser();
     // The Undo item's title, and which commands are enabled.
     void refreshMenus();
     // Opens a window in front of the others; `plugin` empty for one of Logic's own.
@@ -262,6 +298,15 @@ private:
     quint32 nextWindowNumber_ = firstWindowNumber;
     std::atomic<quint64> revision_{0};
     std::function<void(const LogicProject&)> onChange_;
+    // The windows, the Mixer and the Browser.
+    std::optional<Duration> mainWindowReopenDelay_{Duration::zero()};
+    QString mainHandle_ = QStringLiteral("window/main");
+    std::optional<QList<int>> mixerSelection_;
+    QSet<int> mixerHidden_;
+    Duration browserDelay_{0};
+    bool libraryValueShown_ = true;
+    bool headersReversed_ = false;
+    QHash<QString, std::weak_ptr<platform::ax::Node>> hiddenFrom_;
 };
 
 } // namespace orvane::sim::logic

@@ -100,8 +100,13 @@ void LogicWindows::placeOthers() {
 }
 
 void LogicWindows::place() {
-    WindowPlacement::showMain(*main_, scene_.mainWindow.toRect());
-    main_->update();
+    // Closed with its close button until Window › Open Main Window.
+    if (scene_.mainWindowShown) {
+        WindowPlacement::showMain(*main_, scene_.mainWindow.toRect());
+        main_->update();
+    } else {
+        main_->hide();
+    }
     while (menus_.size() > size_t(scene_.menus.size()))
         menus_.pop_back();
     for (qsizetype index = 0; index < scene_.menus.size(); ++index) {

@@ -28,30 +28,12 @@ protected:
         EXPECT_TRUE(node) << handle.toStdString();
         return AXNode(node->element());
     }
-    // The selected strip's slots top to bottom, as a strip reader gives them: an empty slot's kind
-    // from its words (description, else help) read with the driver's labels, so that the
-    // simulation's texts and the driver's table are checked against each other.
-    QList<StripSlot> stripSlots() const {
-        QList<StripSlot> slotList;
-        for (const auto& child : logic->node(QStringLiteral("inspector/strip"))->children()) {
-            const AXNode element(child->element());
-            const AXNode::Snapshot snapshot = element.snapshot();
-            const bool loaded = snapshot.role == QLatin1String("AXGroup");
-            const std::optional<QString> words =
-                snapshot.description && !snapshot.description->isEmpty() ? snapshot.description : snapshot.help;
-            std::optional<InsertionSlot> kind;
-            if (!loaded && LogicLabel(LogicLabel::emptyAudioFXSlot).isContained(words))
-                kind = InsertionSlot::audioFX;
-            else if (!loaded && LogicLabel(LogicLabel::emptyMIDIFXSlot).isContained(words))
-                kind = InsertionSlot::midiFX;
-            else if (!loaded && LogicLabel(LogicLabel::instrumentHint).isContained(words))
-                kind = InsertionSlot::instrument;
-            else if (!loaded)
-                continue;
-            slotList.append({element, *snapshot.frame, *snapshot.role, words.value_or(QString()), kind,
-                             loaded ? snapshot.description : std::nullopt, std::nullopt});
-        }
-        return slotList;
+    // The selected strip's slots top to bottom as the driver reads them, so that the simulation's
+    // texts and the driver's table are checked against each other.
+    QList<StripSlot> stripSlots() {
+        LogicProDriver driver(
+            pid, [](LogLevel, const QString&) {}, services());
+        return driver.stripSlots(ax(QStringLiteral("inspector/strip")));
     }
     static QList<QString> names(const QList<StripSlot>& slotList) {
         QList<QString> found;

@@ -1,0 +1,109 @@
+// Logic's Browser panel: recognising it, telling whether it shows and showing or hiding it with
+// the control bar's Library button, so that walks never look for strips or headers inside it.
+
+#include "LogicOrvane/driver/LogicProDriver.h"
+#include "OrvaneCore/model/TextNormalization.h"
+
+#include <chrono>
+
+namespace orvane::logic {
+
+using namespace std::chrono_literals;
+
+namespace {
+
+constexpr qsizetype helpNameMaxLength = 20;
+
+} // namespace
+
+const QSet<QString>& LogicProDriver::browserLabelKeys() {
+    static const QSet<QString> keys = [] {
+        const QStringList& matchKeys = LogicLabel(LogicLabel::browser).matchKeys();
+        return QSet<QString>(matchKeys.begin(), matchKeys.end());
+    }();
+    return keys;
+}
+
+const QSet<QString>& LogicProDriver::browserNames() {
+    if (localizedBrowserNames)
+        return *localizedBrowserNames;
+    QSet<QString> names;
+    const auto window = projectWindow();
+    const auto button = window ? libraryButton(*window) : std::nullopt;
+    if (button) {
+        const AXNode::Snapshot& snapshot = button->second;
+        for (const auto* text : {&snapshot.title, &snapshot.description}) {
+            const QString key = alphanumericKey(text->value_or(QString()));
+            if (!key.isEmpty())
+                names.insert(key);
+        }
+        if (snapshot.help) {
+            // "Library  (Y), shows…": the name before the first comma and the first double space.
+            const QString name = snapshot.help->section(u',', 0, 0).section(QStringLiteral("  "), 0, 0);
+            const QString key = alphanumericKey(name);
+            if (!key.isEmpty() && key.size() <= helpNameMaxLength)
+                names.insert(key);
+        }
+    }
+    localizedBrowserNames = names;
+    return *localizedBrowserNames;
+}
+
+BrowserPanelState LogicProDriver::browserStateIn(const AXNode& window,
+                                                 const std::optional<ElementWithSnapshot>& button) {
+    if (button && button->second.value)
+        return *button->second.value == QStringLiteral("1") ? BrowserPanelState::open : BrowserPanelState::closed;
+    for (const AXNode& child : window.children()) {
+        if (skipsBrowserPanel(child.snapshot(), 1))
+            return BrowserPanelState::open;
+    }
+    return BrowserPanelState::closed;
+}
+
+BrowserPanelState LogicProDriver::browserPanelState() {
+    const auto window = tracksWindow();
+    if (!window)
+        return BrowserPanelState::unknown;
+    return browserStateIn(*window, libraryButton(*window));
+}
+
+bool LogicProDriver::setBrowserOpen(bool open) {
+    const auto window = tracksWindow();
+    if (!window) {
+        log(LogLevel::info, QStringLiteral("Pas de fenêtre principale « … - %1 » ouverte : Browser non cherché.")
+                                .arg(localizedLabel(LogicLabel::tracks)));
+        return false;
+    }
+    const auto button = libraryButton(*window);
+    if (!button) {
+        log(LogLevel::warning, QStringLiteral("Bouton Browser introuvable : état du panneau inchangé."));
+        return false;
+    }
+    const BrowserPanelState wanted = open ? BrowserPanelState::open : BrowserPanelState::closed;
+    if (browserStateIn(*window, button) == wanted)
+        return true;
+
+    button->first.setMessagingTimeout(0.5f);
+    const platform::ax::Error pressed = button->first.perform(QStringLiteral("AXPress"));
+    const auto& frame = button->second.frame;
+    if (pressed != platform::ax::Error::Success && pressed != platform::ax::Error::CannotComplete && frame &&
+        frame->width() > 0 && frame->height() > 0)
+        postMouseClick(frame->center());
+
+    const auto deadline = services_.clock.now() + 1s;
+    while (true) {
+        services_.clock.sleep(100ms);
+        // A poll that does not find the button does not count.
+        if (const auto again = libraryButton(*window); again && browserStateIn(*window, again) == wanted) {
+            log(LogLevel::info, open ? QStringLiteral("Browser rouvert.") : QStringLiteral("Browser refermé."));
+            return true;
+        }
+        if (services_.clock.now() > deadline) {
+            log(LogLevel::warning, QStringLiteral("Le Browser n'a pas pu être %1.")
+                                       .arg(open ? QStringLiteral("rouvert") : QStringLiteral("refermé")));
+            return false;
+        }
+    }
+}
+
+} // namespace orvane::logic

@@ -1,0 +1,99 @@
+// The window that shows the project's track list, and the track headers it shows: two read-only
+// walks most of the driver stands on, and the Browser skip rule every walk applies.
+
+#include "LogicOrvane/driver/LogicProDriver.h"
+
+#include <algorithm>
+#include <deque>
+#include <utility>
+
+namespace orvane::logic {
+
+namespace {
+
+constexpr int headerWalkLimit = 8000;
+constexpr int headerWalkDepth = 24;
+constexpr qreal headerMaxHeight = 500;
+
+TrackHeader headerFrom(const AXNode& row, const AXNode::Snapshot& snapshot, const QList<ElementWithSnapshot>& children,
+                       const ElementWithSnapshot& radioButton) {
+    TrackHeader header;
+    const auto field = std::find_if(children.begin(), children.end(), [](const ElementWithSnapshot& child) {
+        return child.second.role == QLatin1String("AXTextField");
+    });
+    if (field != children.end())
+        header.name = field->second.description.value_or(QString());
+    header.axDescription = snapshot.description.value_or(QString());
+    const auto selected = row.attribute(QStringLiteral("AXSelected"));
+    const auto flag = selected ? selected->asBoolean() : std::nullopt;
+    header.selected = flag ? *flag : radioButton.second.value == QStringLiteral("1");
+    const auto triangle = std::find_if(children.begin(), children.end(), [](const ElementWithSnapshot& child) {
+        return child.second.role == QLatin1String("AXDisclosureTriangle");
+    });
+    header.isStack = triangle != children.end();
+    header.stackExpanded = header.isStack && triangle->second.value == QStringLiteral("1");
+    return header;
+}
+
+} // namespace
+
+bool LogicProDriver::skipsBrowserPanel(const AXNode::Snapshot& snapshot, int depth) {
+    if (depth != 1 || !isBrowserPanel(snapshot, browserNames()))
+        return false;
+    if (!browserSkipLogged) {
+        browserSkipLogged = true;
+        log(LogLevel::info, QStringLiteral("Panneau Browser ouvert : ignoré pendant le parcours de la fenêtre."));
+    }
+    return true;
+}
+
+std::optional<AXNode> LogicProDriver::tracksWindow() {
+    QList<AXNode> standard;
+    for (const AXNode& window : elementList(app.attribute(QStringLiteral("AXWindows")))) {
+        if (isStandardWindow(window))
+            standard << window;
+    }
+    for (const AXNode& window : standard) {
+        if (isMainWindowTitle(window.title()))
+            return window;
+    }
+    for (const AXNode& window : standard) {
+        if (!trackHeaders(window).isEmpty())
+            return window;
+    }
+    return std::nullopt;
+}
+
+QList<TrackHeader> LogicProDriver::trackHeaders(const AXNode& window) {
+    std::vector<std::pair<qreal, TrackHeader>> found;
+    std::deque<std::pair<AXNode, int>> queue{{window, 0}};
+    for (int examined = 0; examined < headerWalkLimit && !queue.empty(); ++examined) {
+        const auto [element, depth] = std::move(queue.front());
+        queue.pop_front();
+        const AXNode::Snapshot snapshot = element.snapshot();
+        if (skipsBrowserPanel(snapshot, depth))
+            continue;
+        if (snapshot.role == QLatin1String("AXLayoutItem") && snapshot.frame) {
+            if (snapshot.frame->height() >= headerMaxHeight)
+                continue;
+            const QList<ElementWithSnapshot> children = withSnapshots(snapshot.children);
+            if (const auto controls = trackHeaderCheckbox(children)) {
+                found.emplace_back(snapshot.frame->top(),
+                                   headerFrom(element, snapshot, children, controls->radioButton));
+                continue;
+            }
+        }
+        if (depth <= headerWalkDepth) {
+            for (const AXNode& child : snapshot.children)
+                queue.emplace_back(child, depth + 1);
+        }
+    }
+    std::stable_sort(found.begin(), found.end(),
+                     [](const auto& first, const auto& second) { return first.first < second.first; });
+    QList<TrackHeader> headers;
+    for (auto& [top, header] : found)
+        headers << std::move(header);
+    return headers;
+}
+
+} // namespace orvane::logic

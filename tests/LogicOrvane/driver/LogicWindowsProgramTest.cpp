@@ -1,0 +1,157 @@
+// The driver's windows, selected strip and Browser against the simulated Logic program, started
+// on a temporary home and runtime folder with a three-track project and read over its socket.
+
+#include "LogicOrvane/driver/LogicProDriver.h"
+#include "platform/AppPaths.h"
+#include "platform/Clock.h"
+#include "platform/InputSynth.h"
+#include "platform/LinuxWorkspace.h"
+#include "platform/fakes/FakeUserDefaults.h"
+#include "platform/fakes/ManualMainQueue.h"
+#include "platform/fakes/ScriptedPrompter.h"
+#include "platform/fakes/VirtualClock.h"
+#include "sim/logic/LogicProject.h"
+#include "tests/platform/WaitFor.h"
+#include "tests/sim/RuntimeFolder.h"
+
+#include <QColor>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <signal.h>
+
+using namespace orvane;
+using namespace orvane::logic;
+using namespace orvane::platform;
+using orvane::sim::logic::LogicProject;
+
+namespace {
+
+class LogicWindowsProgramTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        LogicProject project;
+        project.name = QStringLiteral("Trio");
+        project.tracks = {{1,
+                           QStringLiteral("Basse"),
+                           LogicProject::Kind::softwareInstrument,
+                           {{}, QStringLiteral("Alchemy"), {QStringLiteral("Compressor")}, {}},
+                           {},
+                           false},
+                          {2, QStringLiteral("Voix"), LogicProject::Kind::audio, {{}, {}, {}, {}}, {}, false},
+                          {3, QStringLiteral("Réverbe"), LogicProject::Kind::aux, {}, {}, false}};
+        project.selected = 2;
+        const QString projectFile = home.filePath("trio.json");
+        QFile file(projectFile);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(project.toJson());
+        file.close();
+
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("HOME", home.path());
+        environment.insert("ORVANE_SHOTS_DIR", home.filePath("shots"));
+        logic.setProcessEnvironment(environment);
+        logic.start(QStringLiteral(ORVANE_SIM_LOGIC_BUNDLE "/Contents/MacOS/Logic Pro"),
+                    {"--language", "fr", "--project", projectFile, "--state-file", state()});
+        ASSERT_TRUE(logic.waitForStarted(5000));
+        pid = qint32(logic.processId());
+        ASSERT_TRUE(logic.waitForReadyRead(20000));
+        paths.home = home.path();
+        paths.systemRoot = home.filePath("root");
+        workspace = std::make_unique<LinuxWorkspace>(paths);
+        driver.emplace(
+            pid, [this](LogLevel level, const QString& text) { journal << level.rawValue() + ": " + text; },
+            LogicServices{defaults, queue, Clock::shared(), *workspace, paths, prompter, input});
+    }
+    void TearDown() override { quit(); }
+    void quit() {
+        if (logic.state() == QProcess::NotRunning)
+            return;
+        ::kill(pid, SIGTERM);
+        EXPECT_TRUE(logic.waitForFinished(10000));
+    }
+    QString state() const { return home.filePath("state.json"); }
+    std::optional<bool> browserShown() const {
+        QFile file(state());
+        if (!file.open(QIODevice::ReadOnly))
+            return std::nullopt;
+        return QJsonDocument::fromJson(file.readAll()).object().value("browser").toBool();
+    }
+
+    sim::RuntimeFolder runtime;
+    QTemporaryDir home;
+    QProcess logic;
+    qint32 pid = 0;
+    AppPaths paths;
+    std::unique_ptr<LinuxWorkspace> workspace;
+    FakeUserDefaults defaults;
+    // Nothing here runs on the main queue; the driver waits in real time for the program.
+    VirtualClock queueClock;
+    ManualMainQueue queue{queueClock};
+    ScriptedPrompter prompter;
+    InputSynth input{Clock::shared()};
+    QStringList journal;
+    std::optional<LogicProDriver> driver;
+};
+
+TEST_F(LogicWindowsProgramTest, TheSelectedStripIsTheSelectedTracksOverTheSocket) {
+    const WindowFrame window = driver->findInsertionWindow(false);
+    EXPECT_EQ(window.window.title(), "Trio - Pistes");
+    EXPECT_EQ(driver->safeStrip(window).stringAttribute("AXDescription"), "Voix");
+    EXPECT_EQ(journal, (QStringList{"info: Fenêtre au premier plan : « Trio - Pistes » (fenêtre principale).",
+                                    "info: 1 tranche de console trouvée (24 éléments AX parcourus).",
+                                    "info: Tranche « Voix » : tranche gauche de l'inspecteur (piste sélectionnée ; "
+                                    "Mixer fermé)."}))
+        << journal.join("\n").toStdString();
+    QStringList names;
+    for (const TrackHeader& header : driver->trackHeaders(window.window))
+        names << header.name + (header.selected ? "*" : "");
+    EXPECT_EQ(names, (QStringList{"Basse", "Voix*", "Réverbe"}));
+}
+
+TEST_F(LogicWindowsProgramTest, AClosedMainWindowIsReopened) {
+    const auto main = driver->tracksWindow();
+    ASSERT_TRUE(main);
+    QList<AXNode> close;
+    for (const AXNode& child : main->children()) {
+        if (child.stringAttribute("AXSubrole") == "AXCloseButton")
+            close << child;
+    }
+    ASSERT_EQ(close.size(), 1);
+    close.first().perform("AXPress");
+    ASSERT_TRUE(waitFor([&] { return !driver->tracksWindow(); }));
+
+    const WindowFrame reopened = driver->ensureMainWindow("créer la piste");
+    EXPECT_EQ(reopened.window.title(), "Trio - Pistes");
+    EXPECT_EQ(journal.first(),
+              "info: Fenêtre principale « … - Pistes » fermée : Fenêtre › Ouvrir la fenêtre principale pour créer la "
+              "piste…");
+    EXPECT_EQ(journal.last(), "success: Fenêtre principale rouverte : « Trio - Pistes ».");
+}
+
+TEST_F(LogicWindowsProgramTest, TheBrowserIsShownAndHiddenAndDrawn) {
+    EXPECT_EQ(driver->browserPanelState(), BrowserPanelState::closed);
+    EXPECT_TRUE(driver->setBrowserOpen(true));
+    EXPECT_TRUE(waitFor([&] { return browserShown() == true; }));
+    EXPECT_EQ(driver->browserPanelState(), BrowserPanelState::open);
+    EXPECT_TRUE(driver->setBrowserOpen(false));
+    EXPECT_TRUE(waitFor([&] { return browserShown() == false; }));
+    EXPECT_TRUE(driver->setBrowserOpen(true));
+    EXPECT_EQ(journal, (QStringList{"info: Browser rouvert.", "info: Browser refermé.", "info: Browser rouvert."}));
+
+    // The picture of the main window at quitting shows the panel at the window's right.
+    const auto frame = driver->tracksWindow()->frame();
+    ASSERT_TRUE(frame);
+    quit();
+    const QImage shot(home.filePath("shots/logic-main.png"));
+    ASSERT_FALSE(shot.isNull());
+    EXPECT_EQ(QColor(shot.pixel(int(frame->width()) - 150, int(frame->height()) - 20)), QColor(0x22, 0x22, 0x24));
+}
+
+} // namespace
