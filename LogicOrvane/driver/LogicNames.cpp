@@ -1,0 +1,259 @@
+#include "LogicOrvane/driver/LogicNames.h"
+
+#include "LogicOrvane/driver/LogicLabel.h"
+#include "LogicOrvane/driver/LogicProDriver.h"
+#include "LogicOrvane/driver/NativeLogicCatalog.h"
+#include "OrvaneCore/model/TextNormalization.h"
+
+#include <QRegularExpression>
+#include <limits>
+
+namespace orvane::logic {
+
+namespace {
+
+// An optional sign then ASCII digits, within 64 bits; none for anything else.
+std::optional<qint64> decimalInteger(QStringView text) {
+    qsizetype index = 0;
+    bool negative = false;
+    if (!text.isEmpty() && (text[0] == u'+' || text[0] == u'-')) {
+        negative = text[0] == u'-';
+        index = 1;
+    }
+    if (index == text.size())
+        return std::nullopt;
+    // Accumulated negatively so that the most negative value fits.
+    qint64 value = 0;
+    constexpr qint64 lowest = std::numeric_limits<qint64>::min();
+    for (; index < text.size(); ++index) {
+        const QChar c = text[index];
+        if (c < u'0' || c > u'9')
+            return std::nullopt;
+        const int digit = c.unicode() - u'0';
+        if (value < (lowest + digit) / 10)
+            return std::nullopt;
+        value = value * 10 - digit;
+    }
+    if (negative)
+        return value;
+    if (value == lowest)
+        return std::nullopt;
+    return -value;
+}
+
+bool beginsWith(const QStringList& words, const QStringList& head) {
+    if (words.size() < head.size())
+        return false;
+    for (qsizetype index = 0; index < head.size(); ++index) {
+        if (words[index] != head[index])
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+QString trimmedSpacesAndTabs(const QString& text) {
+    const auto blank = [](QChar c) { return c == u' ' || c == u'\t'; };
+    qsizetype start = 0;
+    qsizetype end = text.size();
+    while (start < end && blank(text[start]))
+        ++start;
+    while (end > start && blank(text[end - 1]))
+        --end;
+    return text.mid(start, end - start);
+}
+
+QString strippingParentheses(const QString& text) {
+    static const QRegularExpression parenthesised(QStringLiteral("\\s*\\([^)]*\\)"),
+                                                  QRegularExpression::UseUnicodePropertiesOption);
+    QString stripped = text;
+    stripped.remove(parenthesised);
+    return trimmedSpacesAndTabs(stripped);
+}
+
+QStringList nameWords(const QString& name, bool parenthesesRemoved) {
+    return alphanumericWords(parenthesesRemoved ? name : strippingParentheses(name));
+}
+
+std::optional<qsizetype> bestNameMatchIndex(const QString& name, const QStringList& candidates) {
+    return bestNameMatchIndex(name, NameKeys(candidates));
+}
+
+NameKeys::NameKeys(const QStringList& names) {
+    for (const QString& name : names) {
+        keys << alphanumericKey(name);
+        strippedKeys << alphanumericKey(strippingParentheses(name));
+    }
+}
+
+std::optional<qsizetype> bestNameMatchIndex(const QString& name, const NameKeys& candidates) {
+    const QString key = alphanumericKey(name);
+    if (key.isEmpty())
+        return std::nullopt;
+    const QString strippedKey = alphanumericKey(strippingParentheses(name));
+    const QStringList& keys = candidates.keys;
+    for (qsizetype index = 0; index < keys.size(); ++index) {
+        if (!keys[index].isEmpty() && keys[index] == key)
+            return index;
+    }
+    for (qsizetype index = 0; index < candidates.strippedKeys.size(); ++index) {
+        const QString& stripped = candidates.strippedKeys[index];
+        if (!stripped.isEmpty() && (stripped == key || stripped == strippedKey))
+            return index;
+    }
+    for (qsizetype index = 0; index < keys.size(); ++index) {
+        const QString& candidate = keys[index];
+        if (!candidate.isEmpty() && (candidate.startsWith(key) || key.startsWith(candidate)))
+            return index;
+    }
+    return std::nullopt;
+}
+
+std::optional<qsizetype> bestWordMatchIndex(const QString& name, const QStringList& candidates) {
+    const QStringList words = nameWords(name);
+    if (words.isEmpty())
+        return std::nullopt;
+    const QSet<QString> nameSet(words.cbegin(), words.cend());
+    QSet<QString> significant;
+    for (const QString& word : words) {
+        if (word.size() > 1 || word.front().isDigit())
+            significant.insert(word);
+    }
+    std::optional<qsizetype> best;
+    qsizetype bestScore = 0;
+    qsizetype bestLength = 0;
+    for (qsizetype index = 0; index < candidates.size(); ++index) {
+        const QString& candidate = candidates[index];
+        const QStringList stripped = nameWords(candidate);
+        if (stripped.isEmpty())
+            continue;
+        const QStringList fullList = nameWords(candidate, true);
+        const QSet<QString> full(fullList.cbegin(), fullList.cend());
+        bool head = false;
+        if (words.size() >= 3) {
+            head = beginsWith(stripped, words.mid(0, 2));
+            for (qsizetype word = 2; head && word < words.size(); ++word) {
+                bool related = false;
+                for (const QString& fullWord : full)
+                    related = related || (fullWord.size() >= 2 &&
+                                          (fullWord.contains(words[word]) || words[word].contains(fullWord)));
+                head = related;
+            }
+        } else if (words.size() == 2) {
+            head = beginsWith(stripped, words);
+        }
+        const bool set = significant.size() >= 2 && full.contains(significant);
+        bool subset = stripped.size() >= 2;
+        for (const QString& word : stripped)
+            subset = subset && nameSet.contains(word);
+        if (!head && !set && !subset)
+            continue;
+        qsizetype score = 0;
+        for (const QString& word : full)
+            score += nameSet.contains(word) ? 1 : 0;
+        const qsizetype length = candidate.size();
+        if (!best || score > bestScore || (score == bestScore && length < bestLength)) {
+            best = index;
+            bestScore = score;
+            bestLength = length;
+        }
+    }
+    return best;
+}
+
+bool namesLooselyMatch(const QString& first, const QString& second) {
+    const QString shorter = alphanumericKey(first);
+    const QString longer = alphanumericKey(second);
+    if (shorter.size() < 2 || longer.isEmpty())
+        return false;
+    if (shorter.contains(longer) || longer.contains(shorter))
+        return true;
+    if (shorter.size() == 2 || shorter.front() != longer.front())
+        return false;
+    qsizetype position = 0;
+    for (const QChar c : shorter) {
+        position = longer.indexOf(c, position);
+        if (position < 0)
+            return false;
+        ++position;
+    }
+    return true;
+}
+
+QStringList addedNames(const QStringList& first, const QStringList& second) {
+    const QSet<QString> present(second.cbegin(), second.cend());
+    QStringList added;
+    for (const QString& text : first) {
+        if (!present.contains(text))
+            added << text;
+    }
+    return added;
+}
+
+bool isStereoUtilityName(const QString& name) {
+    const QString key = alphanumericKey(name);
+    if (key.isEmpty())
+        return false;
+    if (key == QLatin1String("gain"))
+        return true;
+    for (const QString& external : LogicLabel(LogicLabel::externalInstrument).matchKeys()) {
+        if (key.startsWith(external) || (key.size() >= 4 && external.startsWith(key)))
+            return true;
+    }
+    return key.startsWith(QLatin1String("ext")) && key.contains(QLatin1String("inst"));
+}
+
+bool isSurroundChannelConfig(const QString& text) {
+    QList<qint64> integers;
+    for (const QString& piece : text.split(QStringLiteral("->"), Qt::SkipEmptyParts)) {
+        if (const auto integer = decimalInteger(piece))
+            integers << *integer;
+    }
+    return integers.size() == 2 && (integers[0] >= 3 || integers[1] > 2);
+}
+
+bool sameTrackName(const QString& first, const QString& second) {
+    return first == second || defaultTrackNameKey(first) == defaultTrackNameKey(second);
+}
+
+const QStringList& auSubmenuTitleKeys() {
+    static const QStringList keys = [] {
+        QStringList made;
+        for (const LogicLabel label : {LogicLabel::audioUnits, LogicLabel::auInstruments, LogicLabel::auGenerators,
+                                       LogicLabel::auMIDIControlledEffects})
+            made << LogicLabel(label).matchKeys();
+        return made;
+    }();
+    return keys;
+}
+
+const QStringList& nativePluginNamesWithAliases() {
+    static const QStringList names = [] {
+        QStringList made;
+        for (const NativeLogicCatalog::Entry& entry : NativeLogicCatalog::entries())
+            made << NativeLogicCatalog::displayNames(entry.name);
+        return made;
+    }();
+    return names;
+}
+
+const NameKeys& nativePluginNameKeys() {
+    static const NameKeys keys(nativePluginNamesWithAliases());
+    return keys;
+}
+
+const QSet<QString>& categoryTitleKeys() {
+    static const QSet<QString> keys = [] {
+        QSet<QString> made;
+        for (const QString& category : NativeLogicCatalog::categories()) {
+            for (const QString& name : NativeLogicCatalog::categoryNames(category))
+                made.insert(alphanumericKey(name));
+        }
+        made.remove(QString());
+        return made;
+    }();
+    return keys;
+}
+
+} // namespace orvane::logic
