@@ -1012,11 +1012,13 @@ void SimulatedLogic::buildStrip() {
             const NodePtr button = make(handle, QStringLiteral("AXButton"), slotFrame);
             button->set(stripLook_.emptySlotsByHelp ? QStringLiteral("AXHelp") : QStringLiteral("AXDescription"),
                         text(emptyText));
-            addAction(handle, QStringLiteral("AXPress"), [] {});
+            addAction(handle, QStringLiteral("AXPress"), [this, handle] { openSlotMenuAfterDelay(handle); });
+            addAction(handle, QStringLiteral("AXShowMenu"), [this, handle] { openSlotMenuAfterDelay(handle); });
             return strip->addChild(button);
         }
         const NodePtr group = make(handle, QStringLiteral("AXGroup"), slotFrame);
         group->set(QStringLiteral("AXDescription"), plugin);
+        addAction(handle, QStringLiteral("AXShowMenu"), [this, handle] { openSlotMenuAfterDelay(handle); });
         const struct {
             const char* id;
             const char* role;
@@ -1037,6 +1039,8 @@ void SimulatedLogic::buildStrip() {
                 if (!stripLook_.unnamedPluginControls)
                     control->set(QStringLiteral("AXTitle"), plugin);
                 addAction(partHandle, QStringLiteral("AXPress"), [this, plugin] { openPluginWindowLocked(plugin); });
+            } else if (part.text == Text::list) {
+                addAction(partHandle, QStringLiteral("AXPress"), [this, handle] { openSlotMenuAfterDelay(handle); });
             } else {
                 addAction(partHandle, QStringLiteral("AXPress"), [] {});
             }
@@ -1199,13 +1203,16 @@ void SimulatedLogic::handleKey(quint16 keyCode, quint64 flags) {
     const quint64 modifiers =
         flags & (MacKeyCodes::shift | MacKeyCodes::control | MacKeyCodes::option | MacKeyCodes::command);
     if (keyCode == MacKeyCodes::escape) {
-        const bool menuOpen = nodes_.contains(QStringLiteral("popUp")) || !openMenus_.isEmpty();
+        const bool menuOpen = nodes_.contains(QStringLiteral("popUp")) || nodes_.contains(QStringLiteral("slotMenu")) ||
+                              !openMenus_.isEmpty();
         if (nodes_.contains(QStringLiteral("dialog")))
             answerDialog(false);
         else if (menuOpen && !escapeClosesMenus_)
             record(QStringLiteral("escape ignored"));
         else if (nodes_.contains(QStringLiteral("popUp")))
             closePopUpMenu();
+        else if (nodes_.contains(QStringLiteral("slotMenu")))
+            closeSlotMenu();
         else if (!openMenus_.isEmpty())
             closeMenus(openMenus_.size() - 1);
         return;
@@ -1281,6 +1288,10 @@ void SimulatedLogic::click(const QString& target) {
     record(QStringLiteral("click %1").arg(target));
     if (nodes_.contains(QStringLiteral("popUp"))) {
         closePopUpMenu();
+        return;
+    }
+    if (nodes_.contains(QStringLiteral("slotMenu"))) {
+        closeSlotMenu();
         return;
     }
     if (target == QLatin1String("outside")) {

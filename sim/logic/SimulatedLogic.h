@@ -15,11 +15,13 @@
 // "window/<n>/close" for the windows beside the main one; "popUp", "popUp/<i>".
 
 #include "platform/Clock.h"
+#include "platform/ComponentRegistry.h"
 #include "platform/InputReceiver.h"
 #include "platform/ax/Error.h"
 #include "sim/logic/LogicPluginLook.h"
 #include "sim/logic/LogicProject.h"
 #include "sim/logic/LogicScene.h"
+#include "sim/logic/LogicSlotMenu.h"
 
 #include <QHash>
 #include <QPointF>
@@ -115,6 +117,21 @@ public:
     enum class MenuLayout { flat, nested };
     void setMenuLayout(MenuLayout layout);
 
+    // Slot menus (SimulatedLogicSlotMenus.cpp). A slot's plug-in menu opens on AXShowMenu of the
+    // slot, or a press of its list button or of the empty slot: "slotMenu", a menu of the
+    // application, with items "slotMenu/<i>"; an item that opens a submenu has it as its child
+    // "<item>/menu", with items "<item>/<j>". Built at each opening from the Audio Units given,
+    // else those of the shared component registry. Escape or a click closes it; pressing a leaf
+    // records it and closes the menu (the slot is left as it was).
+    void setAudioUnits(std::vector<platform::ComponentRegistry::Component> components);
+    // Submenus stay empty until their item is pressed and fill `delay` after (by default), or come
+    // filled with the menu.
+    void setSlotSubmenus(bool loaded, Duration delay);
+    // Opens the slot's menu, as its list button does; false without such a slot.
+    bool openSlotMenu(const QString& slot);
+    // The leaves pressed, oldest first: "<slot> <titles from the root joined with " › ">".
+    QStringList slotMenuPicks() const;
+
     // What its windows show now, at its elements' frames.
     LogicScene scene() const;
     // Grows at each change of what its windows show, so that they are drawn again only then.
@@ -204,6 +221,16 @@ private:
     void closeWindow(quint32 number);
     void closePopUpMenu();
 
+    // Slot menus.
+    void openSlotMenuLocked(const QString& slot);
+    // As Logic does on a press: once the menu delay has passed.
+    void openSlotMenuAfterDelay(const QString& slot);
+    void addSlotMenuItems(const QString& owner, const NodePtr& menu, const std::vector<LogicSlotMenu::Entry>& entries,
+                          const QStringList& path, QRectF frame);
+    void fillSlotSubmenu(const QString& item);
+    void pressSlotMenuItem(const QString& item);
+    void closeSlotMenu();
+
     void pressMenuOwner(const QString& owner);
     void openMenu(const QString& owner);
     void closeMenus(qsizetype keep);
@@ -262,6 +289,19 @@ private:
     quint32 nextWindowNumber_ = firstWindowNumber;
     std::atomic<quint64> revision_{0};
     std::function<void(const LogicProject&)> onChange_;
+    // Slot menus.
+    struct SlotMenuItem {
+        const LogicSlotMenu::Entry* entry = nullptr;
+        QStringList path;
+        QRectF frame;
+    };
+    std::optional<std::vector<platform::ComponentRegistry::Component>> audioUnits_;
+    bool slotSubmenusLoaded_ = false;
+    Duration slotSubmenuDelay_{std::chrono::milliseconds(300)};
+    QString slotMenuSlot_;
+    std::vector<LogicSlotMenu::Entry> slotMenu_;
+    QHash<QString, SlotMenuItem> slotMenuItems_;
+    QStringList slotMenuPicks_;
 };
 
 } // namespace orvane::sim::logic
