@@ -78,11 +78,15 @@ const std::vector<const char*> midiEffects = {"Arpeggiator", "Chord Trigger", "M
                                               "Randomizer",  "Scripter",      "Transposer"};
 
 Entry leaf(const QString& title) {
-    return Entry{title, false, {}};
+    return Entry{title, false, false, {}};
 }
 
 Entry folder(const QString& title, std::vector<Entry> entries) {
-    return Entry{title, true, std::move(entries)};
+    return Entry{title, true, false, std::move(entries)};
+}
+
+Entry withVariants(const QString& title, std::vector<Entry> variants) {
+    return Entry{title, true, true, std::move(variants)};
 }
 
 std::vector<Entry> effectVariants(Language language) {
@@ -102,7 +106,7 @@ Entry effect(const char* name, Language language) {
     const QString title = QString::fromUtf8(name);
     if (title.startsWith(u'='))
         return leaf(title.mid(1));
-    return folder(title, effectVariants(language));
+    return withVariants(title, effectVariants(language));
 }
 
 std::vector<Entry> categoryMenus(const std::vector<Category>& categories, Language language) {
@@ -139,7 +143,7 @@ std::optional<Entry> audioUnits(const std::vector<platform::ComponentRegistry::C
         const qsizetype colon = component.name->indexOf(QStringLiteral(": "));
         const QString manufacturer = colon < 0 ? QStringLiteral("?") : component.name->left(colon);
         const QString name = colon < 0 ? *component.name : component.name->mid(colon + 2);
-        byManufacturer[manufacturer].push_back(variants.empty() ? leaf(name) : folder(name, variants));
+        byManufacturer[manufacturer].push_back(variants.empty() ? leaf(name) : withVariants(name, variants));
     }
     if (byManufacturer.isEmpty())
         return std::nullopt;
@@ -171,7 +175,7 @@ LogicSlotMenu::build(Kind kind, const std::vector<platform::ComponentRegistry::C
     switch (kind) {
     case Kind::instrument:
         for (const char* name : instruments)
-            menu.push_back(folder(QString::fromUtf8(name), instrumentVariants(language)));
+            menu.push_back(withVariants(QString::fromUtf8(name), instrumentVariants(language)));
         add(audioUnits(components, code("aumu"), au(MenuText::auInstruments), instrumentVariants(language)));
         add(audioUnits(components, code("augn"), au(MenuText::auGenerators), instrumentVariants(language)));
         add(audioUnits(components, code("aumf"), au(MenuText::auMIDIControlledEffects), instrumentVariants(language)));

@@ -22,6 +22,8 @@ public:
         QString title;
         // Opens a submenu (which may hold nothing).
         bool opens = false;
+        // A plug-in offering its channel variants: once its submenu shows, a press picks it.
+        bool variants = false;
         std::vector<Entry> submenu;
 
         bool operator==(const Entry&) const = default;

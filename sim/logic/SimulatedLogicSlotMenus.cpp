@@ -112,7 +112,8 @@ void SimulatedLogic::pressSlotMenuItem(const QString& item) {
     const SlotMenuItem pressed = slotMenuItems_.value(item);
     if (!pressed.entry)
         return;
-    if (pressed.entry->opens) {
+    const NodePtr submenu = nodes_.value(item + QStringLiteral("/menu"));
+    if (submenu && submenu->children().empty() && !pressed.entry->submenu.empty()) {
         // The menu may have been closed, or another opened, by the time it is due.
         const QString slot = slotMenuSlot_;
         after(slotSubmenuDelay_, [this, item, slot] {
@@ -121,6 +122,8 @@ void SimulatedLogic::pressSlotMenuItem(const QString& item) {
         });
         return;
     }
+    if (pressed.entry->opens && !pressed.entry->variants)
+        return;
     const QString pick = slotMenuSlot_ + u' ' + pressed.path.join(QStringLiteral(" › "));
     slotMenuPicks_.append(pick);
     record(QStringLiteral("slot menu pick %1").arg(pick));
