@@ -6,6 +6,7 @@
 #include "OrvaneCore/model/TextNormalization.h"
 
 #include <QRegularExpression>
+#include <algorithm>
 #include <limits>
 
 namespace orvane::logic {
@@ -51,6 +52,12 @@ bool beginsWith(const QStringList& words, const QStringList& head) {
     return true;
 }
 
+// The key of the text without its parenthesised parts, given its key: the same key when it has no
+// parenthesis (keys drop the blanks that stripping trims).
+QString strippedKey(const QString& text, const QString& key) {
+    return text.contains(u'(') ? alphanumericKey(strippingParentheses(text)) : key;
+}
+
 } // namespace
 
 QString trimmedSpacesAndTabs(const QString& text) {
@@ -67,6 +74,9 @@ QString trimmedSpacesAndTabs(const QString& text) {
 QString strippingParentheses(const QString& text) {
     static const QRegularExpression parenthesised(QStringLiteral("\\s*\\([^)]*\\)"),
                                                   QRegularExpression::UseUnicodePropertiesOption);
+    // Most names hold no parenthesis: the expression has nothing to remove.
+    if (!text.contains(u'('))
+        return trimmedSpacesAndTabs(text);
     QString stripped = text;
     stripped.remove(parenthesised);
     return trimmedSpacesAndTabs(stripped);
@@ -83,7 +93,7 @@ std::optional<qsizetype> bestNameMatchIndex(const QString& name, const QStringLi
 NameKeys::NameKeys(const QStringList& names) {
     for (const QString& name : names) {
         keys << alphanumericKey(name);
-        strippedKeys << alphanumericKey(strippingParentheses(name));
+        strippedKeys << strippedKey(name, keys.last());
     }
 }
 
@@ -91,7 +101,7 @@ std::optional<qsizetype> bestNameMatchIndex(const QString& name, const NameKeys&
     const QString key = alphanumericKey(name);
     if (key.isEmpty())
         return std::nullopt;
-    const QString strippedKey = alphanumericKey(strippingParentheses(name));
+    const QString nameStrippedKey = strippedKey(name, key);
     const QStringList& keys = candidates.keys;
     for (qsizetype index = 0; index < keys.size(); ++index) {
         if (!keys[index].isEmpty() && keys[index] == key)
@@ -99,7 +109,7 @@ std::optional<qsizetype> bestNameMatchIndex(const QString& name, const NameKeys&
     }
     for (qsizetype index = 0; index < candidates.strippedKeys.size(); ++index) {
         const QString& stripped = candidates.strippedKeys[index];
-        if (!stripped.isEmpty() && (stripped == key || stripped == strippedKey))
+        if (!stripped.isEmpty() && (stripped == key || stripped == nameStrippedKey))
             return index;
     }
     for (qsizetype index = 0; index < keys.size(); ++index) {
@@ -111,6 +121,10 @@ std::optional<qsizetype> bestNameMatchIndex(const QString& name, const NameKeys&
 }
 
 std::optional<qsizetype> bestWordMatchIndex(const QString& name, const QStringList& candidates) {
+    return bestWordMatchIndex(name, candidates, NameKeys(candidates));
+}
+
+std::optional<qsizetype> bestWordMatchIndex(const QString& name, const QStringList& candidates, const NameKeys& keys) {
     const QStringList words = nameWords(name);
     if (words.isEmpty())
         return std::nullopt;
@@ -120,15 +134,26 @@ std::optional<qsizetype> bestWordMatchIndex(const QString& name, const QStringLi
         if (word.size() > 1 || word.front().isDigit())
             significant.insert(word);
     }
+    // Every test accepts only a candidate sharing a word with the name, and each of its words
+    // lies in its key or in its key without parentheses.
+    const auto sharesAWord = [&](qsizetype index) {
+        for (const QString& word : words) {
+            if (keys.keys[index].contains(word) || keys.strippedKeys[index].contains(word))
+                return true;
+        }
+        return false;
+    };
     std::optional<qsizetype> best;
     qsizetype bestScore = 0;
     qsizetype bestLength = 0;
     for (qsizetype index = 0; index < candidates.size(); ++index) {
         const QString& candidate = candidates[index];
-        const QStringList stripped = nameWords(candidate);
-        if (stripped.isEmpty())
+        if (!sharesAWord(index))
             continue;
         const QStringList fullList = nameWords(candidate, true);
+        const QStringList stripped = candidate.contains(u'(') ? nameWords(candidate) : fullList;
+        if (stripped.isEmpty())
+            continue;
         const QSet<QString> full(fullList.cbegin(), fullList.cend());
         bool head = false;
         if (words.size() >= 3) {
@@ -238,9 +263,40 @@ const QStringList& nativePluginNamesWithAliases() {
     return names;
 }
 
-const NameKeys& nativePluginNameKeys() {
-    static const NameKeys keys(nativePluginNamesWithAliases());
-    return keys;
+bool isNativePluginName(const QString& title) {
+    struct Keys {
+        QSet<QString> keys, strippedKeys;
+        QStringList sorted;
+    };
+    static const Keys native = [] {
+        Keys made;
+        const NameKeys names(nativePluginNamesWithAliases());
+        for (const QString& key : names.keys) {
+            if (!key.isEmpty())
+                made.keys.insert(key);
+        }
+        for (const QString& key : names.strippedKeys) {
+            if (!key.isEmpty())
+                made.strippedKeys.insert(key);
+        }
+        made.sorted = QStringList(made.keys.cbegin(), made.keys.cend());
+        made.sorted.sort();
+        return made;
+    }();
+    const QString key = alphanumericKey(title);
+    if (key.isEmpty())
+        return false;
+    if (native.strippedKeys.contains(key) || native.strippedKeys.contains(strippedKey(title, key)))
+        return true;
+    // A native key beginning with this one sorts first among those not below it.
+    const auto above = std::lower_bound(native.sorted.cbegin(), native.sorted.cend(), key);
+    if (above != native.sorted.cend() && above->startsWith(key))
+        return true;
+    for (qsizetype length = 1; length <= key.size(); ++length) {
+        if (native.keys.contains(key.left(length)))
+            return true;
+    }
+    return false;
 }
 
 const QSet<QString>& categoryTitleKeys() {

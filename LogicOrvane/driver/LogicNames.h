@@ -31,6 +31,8 @@ std::optional<qsizetype> bestNameMatchIndex(const QString& name, const NameKeys&
 // The word-by-word match: the accepted candidate sharing the most words with the name, the shorter
 // text on equal scores, the earlier on equal lengths.
 std::optional<qsizetype> bestWordMatchIndex(const QString& name, const QStringList& candidates);
+// The same with the candidates' keys already computed.
+std::optional<qsizetype> bestWordMatchIndex(const QString& name, const QStringList& candidates, const NameKeys& keys);
 // `first` is a shortened form of `second` (containment, or an abbreviation keeping its first
 // letter and the order of its letters). Not symmetric.
 bool namesLooselyMatch(const QString& first, const QString& second);
@@ -48,8 +50,8 @@ bool sameTrackName(const QString& first, const QString& second);
 const QStringList& auSubmenuTitleKeys();
 // Every built-in plug-in name of the catalogue followed by its other names.
 const QStringList& nativePluginNamesWithAliases();
-// nativePluginNamesWithAliases() as NameKeys.
-const NameKeys& nativePluginNameKeys();
+// bestNameMatchIndex finds the title among nativePluginNamesWithAliases().
+bool isNativePluginName(const QString& title);
 // The keys of every localized name of the effect categories.
 const QSet<QString>& categoryTitleKeys();
 

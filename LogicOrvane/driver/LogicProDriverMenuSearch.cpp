@@ -115,8 +115,7 @@ QList<MenuWalkEntry> LogicProDriver::collectMenuItems(const AXNode& menu, const 
             entries.append({item, path, pending.depth});
             if (pending.depth + 1 >= depthLimit || !menuChild(item))
                 continue;
-            const bool enter = categoryTitleKeys().contains(key) || openBuiltInSubmenus ||
-                               !bestNameMatchIndex(*title, nativePluginNameKeys());
+            const bool enter = categoryTitleKeys().contains(key) || openBuiltInSubmenus || !isNativePluginName(*title);
             if (!enter)
                 continue;
             if (const auto submenu = pressForMenu(item))
@@ -267,45 +266,59 @@ std::optional<AXNode> LogicProDriver::searchWholeMenu(const AXNode& menu, const 
     // An empty name would match every untitled item.
     if (nameKey.isEmpty())
         return std::nullopt;
-    QList<std::pair<AXNode, QStringList>> queue{{menu, {}}};
-    QList<std::pair<AXNode, QStringList>> matches;
+    // A menu's path is its item's title after the path of the menu holding that item; the paths
+    // are spelled out for the matches only.
+    struct Queued {
+        AXNode menu;
+        qsizetype parent; // in the queue; -1 for the slot menu
+        QString title;
+        QString key;
+    };
+    struct Match {
+        AXNode item;
+        qsizetype menu;
+        QString title;
+    };
+    QList<Queued> queue{{menu, -1, {}, {}}};
+    QList<Match> matches;
     for (qsizetype position = 0; position < queue.size() && position < menuLimit; ++position) {
-        const auto [current, menuPath] = queue[position];
+        const AXNode current = queue[position].menu;
         for (const AXNode& item : menuItems(current)) {
             const QString title = item.title().value_or(QString());
-            const QStringList path = menuPath + QStringList{title};
-            if (alphanumericKey(title) == nameKey)
-                matches.append({item, path});
+            const QString key = alphanumericKey(title);
+            if (key == nameKey)
+                matches.append({item, position, title});
             if (const auto submenu = menuChild(item))
-                queue.append({*submenu, path});
+                queue.append({*submenu, position, title, key});
         }
     }
-    if (matches.isEmpty())
-        return std::nullopt;
-    const auto pathHolds = [](const QStringList& path, const QString& key) {
-        for (const QString& text : path) {
-            if (alphanumericKey(text) == key)
+    const auto pathHolds = [&](const Match& match, const auto& accepts) {
+        for (qsizetype at = match.menu; at > 0; at = queue[at].parent) {
+            if (accepts(queue[at].key))
                 return true;
         }
-        return false;
+        return accepts(nameKey);
     };
-    const std::pair<AXNode, QStringList>* chosen = nullptr;
+    const Match* chosen = nullptr;
     if (!manufacturerKey.isEmpty()) {
-        for (const auto& match : std::as_const(matches)) {
-            if (pathHolds(match.second, manufacturerKey)) {
-                chosen = &match;
-                break;
-            }
+        for (qsizetype index = 0; !chosen && index < matches.size(); ++index) {
+            if (pathHolds(matches[index], [&](const QString& key) { return key == manufacturerKey; }))
+                chosen = &matches[index];
         }
     }
     for (qsizetype index = 0; !chosen && index < matches.size(); ++index) {
-        if (isAudioUnitsPath(matches[index].second))
+        if (pathHolds(matches[index], [](const QString& key) { return auSubmenuTitleKeys().contains(key); }))
             chosen = &matches[index];
     }
-    if (!chosen)
+    if (!chosen && !matches.isEmpty())
         chosen = &matches.first();
-    log(LogLevel::info, QStringLiteral("Trouvé par recherche : ") + chosen->second.join(pathSeparator));
-    return chosen->first;
+    if (!chosen)
+        return std::nullopt;
+    QStringList path{chosen->title};
+    for (qsizetype at = chosen->menu; at > 0; at = queue[at].parent)
+        path.prepend(queue[at].title);
+    log(LogLevel::info, QStringLiteral("Trouvé par recherche : ") + path.join(pathSeparator));
+    return chosen->item;
 }
 
 std::optional<AXNode> LogicProDriver::matchAliases(const QStringList& aliases, const QList<AXNode>& items,
@@ -378,8 +391,7 @@ LogicProDriver::searchCategoryGroups(const AXNode& categoryMenu, const QStringLi
         const auto title = nonEmptyTitle(item);
         if (!title || !menuChild(item))
             continue;
-        if (bestNameMatchIndex(*title, nativePluginNameKeys()) &&
-            !categoryTitleKeys().contains(alphanumericKey(*title)))
+        if (isNativePluginName(*title) && !categoryTitleKeys().contains(alphanumericKey(*title)))
             continue;
         const auto submenu = pressForMenu(item);
         if (!submenu)
@@ -420,7 +432,7 @@ std::optional<AXNode> LogicProDriver::walkAndMatch(const QStringList& aliases, c
         }
     }
     for (const QString& alias : aliases) {
-        if (const auto index = bestWordMatchIndex(alias, titles)) {
+        if (const auto index = bestWordMatchIndex(alias, titles, keys)) {
             log(LogLevel::info, QStringLiteral("Correspondance approchée en parcourant %1 : %2 pour « %3 »")
                                     .arg(scope, entries[*index].path.join(pathSeparator), alias));
             return entries[*index].item;

@@ -149,6 +149,14 @@ TEST(LogicNames, TablesHoldEveryLanguageAndAlias) {
     for (const char* title : {"EQ", "Égaliseur", "Réverbération", "Hall", "Utilità"})
         EXPECT_TRUE(categoryTitleKeys().contains(alphanumericKey(QString::fromUtf8(title)))) << title;
     EXPECT_FALSE(categoryTitleKeys().contains(QString()));
+
+    // The quick test agrees with the match itself.
+    for (const char* title : {"Channel EQ", "ES P (Polyphonic Synth)", "Studio", "Vintage EQ Collection", "Chroma",
+                              "ChromaVerb Pro", "Acme Verb", "Space Designer (Hall)", "", "Maker 001", "M1 Effect 2",
+                              "Collection d'égaliseurs vintage", "Égaliseur", "ES"})
+        EXPECT_EQ(isNativePluginName(QString::fromUtf8(title)),
+                  bestNameMatchIndex(QString::fromUtf8(title), nativePluginNamesWithAliases()).has_value())
+            << title;
 }
 
 } // namespace
