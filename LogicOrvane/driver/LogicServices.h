@@ -5,6 +5,7 @@
 
 #include "LogicOrvane/driver/CaptureTestTrack.h"
 #include "LogicOrvane/driver/LegacyMenuDump.h"
+#include "LogicOrvane/driver/OncePerSession.h"
 #include "platform/AppPaths.h"
 #include "platform/Clock.h"
 #include "platform/InputSynth.h"
@@ -26,6 +27,7 @@ struct LogicServices {
     // The process-wide records the capture shares with the driver.
     CaptureTestTrack& testTrack = CaptureTestTrack::shared();
     LegacyMenuDump& legacyMenuDump = LegacyMenuDump::shared();
+    OncePerSession& oncePerSession = OncePerSession::shared();
 };
 
 } // namespace orvane::logic
