@@ -238,6 +238,26 @@ bool isSurroundChannelConfig(const QString& text) {
     return integers.size() == 2 && (integers[0] >= 3 || integers[1] > 2);
 }
 
+bool hasKey(QStringView text, QStringView key) {
+    for (const QChar c : text) {
+        if (c.unicode() >= 0x80)
+            return alphanumericKey(text) == key;
+    }
+    // ASCII: its key is its letters lower-cased and its digits.
+    qsizetype matched = 0;
+    for (const QChar c : text) {
+        char16_t unit = c.unicode();
+        if (unit >= u'A' && unit <= u'Z')
+            unit = unit - u'A' + u'a';
+        else if (!((unit >= u'a' && unit <= u'z') || (unit >= u'0' && unit <= u'9')))
+            continue;
+        if (matched == key.size() || key[matched] != QChar(unit))
+            return false;
+        ++matched;
+    }
+    return matched == key.size();
+}
+
 bool sameTrackName(const QString& first, const QString& second) {
     return first == second || defaultTrackNameKey(first) == defaultTrackNameKey(second);
 }

@@ -42,6 +42,8 @@ QStringList addedNames(const QStringList& first, const QStringList& second);
 bool isStereoUtilityName(const QString& name);
 // "5->6", "1->3": two integers around "->", the first at least 3 or the second above 2.
 bool isSurroundChannelConfig(const QString& text);
+// alphanumericKey(text) == key, without making the key of an ASCII text.
+bool hasKey(QStringView text, QStringView key);
 // Two track names designate one track: equal, or the same default numbered name ("Inst 3",
 // "Instrument 3").
 bool sameTrackName(const QString& first, const QString& second);

@@ -272,29 +272,27 @@ std::optional<AXNode> LogicProDriver::searchWholeMenu(const AXNode& menu, const 
         AXNode menu;
         qsizetype parent; // in the queue; -1 for the slot menu
         QString title;
-        QString key;
     };
     struct Match {
         AXNode item;
         qsizetype menu;
         QString title;
     };
-    QList<Queued> queue{{menu, -1, {}, {}}};
+    QList<Queued> queue{{menu, -1, {}}};
     QList<Match> matches;
     for (qsizetype position = 0; position < queue.size() && position < menuLimit; ++position) {
         const AXNode current = queue[position].menu;
         for (const AXNode& item : menuItems(current)) {
-            const QString title = item.title().value_or(QString());
-            const QString key = alphanumericKey(title);
-            if (key == nameKey)
+            QString title = item.title().value_or(QString());
+            if (hasKey(title, nameKey))
                 matches.append({item, position, title});
             if (const auto submenu = menuChild(item))
-                queue.append({*submenu, position, title, key});
+                queue.append({*submenu, position, std::move(title)});
         }
     }
     const auto pathHolds = [&](const Match& match, const auto& accepts) {
         for (qsizetype at = match.menu; at > 0; at = queue[at].parent) {
-            if (accepts(queue[at].key))
+            if (accepts(alphanumericKey(queue[at].title)))
                 return true;
         }
         return accepts(nameKey);
@@ -323,12 +321,7 @@ std::optional<AXNode> LogicProDriver::searchWholeMenu(const AXNode& menu, const 
 
 std::optional<AXNode> LogicProDriver::matchAliases(const QStringList& aliases, const QList<AXNode>& items,
                                                    bool approximate) {
-    for (const QString& alias : aliases) {
-        if (const auto item = menuItemMatchingName(alias, items))
-            return item;
-    }
-    if (!approximate)
-        return std::nullopt;
+    // The titles are read and keyed once for every alias.
     QList<AXNode> titled;
     QStringList titles;
     for (const AXNode& item : items) {
@@ -337,8 +330,15 @@ std::optional<AXNode> LogicProDriver::matchAliases(const QStringList& aliases, c
             titles << *title;
         }
     }
+    const NameKeys keys(titles);
     for (const QString& alias : aliases) {
-        if (const auto index = bestWordMatchIndex(alias, titles)) {
+        if (const auto index = bestNameMatchIndex(alias, keys))
+            return titled[*index];
+    }
+    if (!approximate)
+        return std::nullopt;
+    for (const QString& alias : aliases) {
+        if (const auto index = bestWordMatchIndex(alias, titles, keys)) {
             log(LogLevel::info,
                 QStringLiteral("Correspondance approchée : « %1 » pour « %2 ».").arg(titles[*index], alias));
             return titled[*index];

@@ -133,6 +133,12 @@ TEST(LogicNames, LooseMatchesAndSmallRules) {
     for (const auto& c : utilities)
         EXPECT_EQ(isStereoUtilityName(QString::fromUtf8(c.name)), c.utility) << c.name;
 
+    for (const char* text : {"Channel EQ", "channel-eq!", "Channel EQ 2", "Chan", "", "Égaliseur", "EGALISEUR", "ß"})
+        for (const char* key : {"channeleq", "egaliseur", "", "ss"})
+            EXPECT_EQ(hasKey(QString::fromUtf8(text), QString::fromUtf8(key)),
+                      alphanumericKey(QString::fromUtf8(text)) == QString::fromUtf8(key))
+                << text << " / " << key;
+
     EXPECT_EQ(addedNames({"A", "B", "A", "C"}, {"C"}), QStringList({"A", "B", "A"}));
     EXPECT_TRUE(sameTrackName("Inst 3", "Instrument 3"));
     EXPECT_TRUE(sameTrackName("Basse", "Basse"));
