@@ -7,6 +7,7 @@
 
 #include "LogicOrvane/driver/ElementWithSnapshot.h"
 #include "LogicOrvane/driver/InputFormat.h"
+#include "LogicOrvane/driver/KeyedMenuItems.h"
 #include "LogicOrvane/driver/LogicAlerts.h"
 #include "LogicOrvane/driver/LogicLabel.h"
 #include "LogicOrvane/driver/LogicLanguageDetection.h"
@@ -218,6 +219,8 @@ public:
                                        const QSet<QString>& excludedKeys);
     // The submenu's items, indented by depth, in journal lines of 40.
     void dumpSubmenu(const AXNode& submenu, const QString& title);
+    // matchAliases of items whose titles are already read and keyed.
+    std::optional<AXNode> matchKeyedAliases(const QStringList& aliases, const KeyedMenuItems& items, bool approximate);
     // Refuses (captureTrackNotSelected) a strip that is not the capture's test track, noting its
     // name as foreign unless the test track has borne it.
     void requireTestTrackStrip(const std::optional<AXNode>& strip);

@@ -4,6 +4,7 @@
 // capture's guard on the strip it inserts into.
 
 #include "LogicOrvane/driver/InsertionError.h"
+#include "LogicOrvane/driver/KeyedMenuItems.h"
 #include "LogicOrvane/driver/LogicNames.h"
 #include "LogicOrvane/driver/LogicProDriver.h"
 #include "OrvaneCore/model/Plural.h"
@@ -160,6 +161,17 @@ AXNode LogicProDriver::findNativePluginItem(const AXNode& menu, const InsertionR
     };
 
     SubmenuCache cache;
+    // Each menu's titles, read and keyed by the first pass, serve the second.
+    const KeyedMenuItems rootKeyed(rootItems);
+    QList<std::pair<AXNode, KeyedMenuItems>> keyedMenus;
+    const auto keyed = [&](const AXNode& submenu) -> const KeyedMenuItems& {
+        for (const auto& [menu, items] : std::as_const(keyedMenus)) {
+            if (menu == submenu)
+                return items;
+        }
+        keyedMenus.append({submenu, KeyedMenuItems(menuItems(submenu))});
+        return keyedMenus.last().second;
+    };
     for (const bool approximate : {false, true}) {
         if (approximate)
             log(LogLevel::info,
@@ -174,7 +186,7 @@ AXNode LogicProDriver::findNativePluginItem(const AXNode& menu, const InsertionR
                         return found->first;
                     }
                 }
-                if (const auto item = matchAliases(aliases, menuItems(*categoryMenu), approximate)) {
+                if (const auto item = matchKeyedAliases(aliases, keyed(*categoryMenu), approximate)) {
                     log(LogLevel::info,
                         QStringLiteral("Chemin natif : ") + categoryTitle + pathSeparator + titleOr(*item, plugin));
                     return *item;
@@ -186,7 +198,7 @@ AXNode LogicProDriver::findNativePluginItem(const AXNode& menu, const InsertionR
                 }
             }
         }
-        if (const auto item = matchAliases(aliases, rootItems, approximate); item && isPluginLeafItem(*item)) {
+        if (const auto item = matchKeyedAliases(aliases, rootKeyed, approximate); item && isPluginLeafItem(*item)) {
             log(LogLevel::info,
                 QStringLiteral("Chemin natif : ") + titleOr(*item, plugin) + QStringLiteral(" (racine du menu)"));
             return *item;
@@ -198,7 +210,7 @@ AXNode LogicProDriver::findNativePluginItem(const AXNode& menu, const InsertionR
             const auto submenu = cachedSubmenu(rootItem, cache);
             if (!submenu)
                 continue;
-            if (const auto item = matchAliases(aliases, menuItems(*submenu), approximate)) {
+            if (const auto item = matchKeyedAliases(aliases, keyed(*submenu), approximate)) {
                 log(LogLevel::info, QStringLiteral("Chemin natif : ") + titleOr(rootItem, QStringLiteral("?")) +
                                         pathSeparator + titleOr(*item, plugin));
                 return *item;
@@ -321,27 +333,22 @@ std::optional<AXNode> LogicProDriver::searchWholeMenu(const AXNode& menu, const 
 
 std::optional<AXNode> LogicProDriver::matchAliases(const QStringList& aliases, const QList<AXNode>& items,
                                                    bool approximate) {
-    // The titles are read and keyed once for every alias.
-    QList<AXNode> titled;
-    QStringList titles;
-    for (const AXNode& item : items) {
-        if (const auto title = item.title()) {
-            titled << item;
-            titles << *title;
-        }
-    }
-    const NameKeys keys(titles);
+    return matchKeyedAliases(aliases, KeyedMenuItems(items), approximate);
+}
+
+std::optional<AXNode> LogicProDriver::matchKeyedAliases(const QStringList& aliases, const KeyedMenuItems& items,
+                                                        bool approximate) {
     for (const QString& alias : aliases) {
-        if (const auto index = bestNameMatchIndex(alias, keys))
-            return titled[*index];
+        if (const auto index = bestNameMatchIndex(alias, items.keys))
+            return items.titled[*index];
     }
     if (!approximate)
         return std::nullopt;
     for (const QString& alias : aliases) {
-        if (const auto index = bestWordMatchIndex(alias, titles, keys)) {
+        if (const auto index = bestWordMatchIndex(alias, items.titles, items.keys)) {
             log(LogLevel::info,
-                QStringLiteral("Correspondance approchée : « %1 » pour « %2 ».").arg(titles[*index], alias));
-            return titled[*index];
+                QStringLiteral("Correspondance approchée : « %1 » pour « %2 ».").arg(items.titles[*index], alias));
+            return items.titled[*index];
         }
     }
     return std::nullopt;
