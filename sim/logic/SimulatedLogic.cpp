@@ -467,6 +467,7 @@ LogicScene SimulatedLogic::scene() const {
         }
         scene.menus.append(menu);
     }
+    appendSlotMenus(scene);
     if (nodes_.contains(QStringLiteral("dialog"))) {
         LogicScene::Dialog dialog{frame(QStringLiteral("dialog")), dialogMessage_, {}};
         for (const char* button : {"dialog/cancel", "dialog/ok"})

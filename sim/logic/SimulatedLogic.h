@@ -230,6 +230,8 @@ private:
     void fillSlotSubmenu(const QString& item);
     void pressSlotMenuItem(const QString& item);
     void closeSlotMenu();
+    // The slot menu and the submenus open down to the item pressed last, as drawn.
+    void appendSlotMenus(LogicScene& scene) const;
 
     void pressMenuOwner(const QString& owner);
     void openMenu(const QString& owner);
@@ -299,6 +301,8 @@ private:
     bool slotSubmenusLoaded_ = false;
     Duration slotSubmenuDelay_{std::chrono::milliseconds(300)};
     QString slotMenuSlot_;
+    // The item whose submenu was opened last; its ancestors' submenus show with it.
+    QString slotMenuShown_;
     std::vector<LogicSlotMenu::Entry> slotMenu_;
     QHash<QString, SlotMenuItem> slotMenuItems_;
     QStringList slotMenuPicks_;

@@ -113,6 +113,8 @@ void SimulatedLogic::pressSlotMenuItem(const QString& item) {
     if (!pressed.entry)
         return;
     const NodePtr submenu = nodes_.value(item + QStringLiteral("/menu"));
+    if (submenu)
+        slotMenuShown_ = item;
     if (submenu && submenu->children().empty() && !pressed.entry->submenu.empty()) {
         // The menu may have been closed, or another opened, by the time it is due.
         const QString slot = slotMenuSlot_;
@@ -139,7 +141,35 @@ void SimulatedLogic::closeSlotMenu() {
         named = named.key().startsWith(QLatin1String("slotMenu/")) ? nodes_.erase(named) : std::next(named);
     slotMenuItems_.clear();
     slotMenu_.clear();
+    slotMenuShown_.clear();
     record(QStringLiteral("slot menu close %1").arg(std::exchange(slotMenuSlot_, QString())));
+}
+
+void SimulatedLogic::appendSlotMenus(LogicScene& scene) const {
+    const NodePtr root = nodes_.value(rootHandle);
+    if (!root)
+        return;
+    QStringList owners{rootHandle};
+    const QStringList steps = slotMenuShown_.split(u'/', Qt::SkipEmptyParts);
+    for (qsizetype last = 2; last <= steps.size(); ++last)
+        owners << QStringList(steps.mid(0, last)).join(u'/');
+    for (const QString& owner : std::as_const(owners)) {
+        const NodePtr menu = owner == rootHandle ? root : nodes_.value(owner + QStringLiteral("/menu"));
+        if (!menu || menu->children().empty())
+            continue;
+        LogicScene::Menu drawn{
+            frameOf(owner == rootHandle ? owner : owner + QStringLiteral("/menu")).value_or(QRectF()), {}};
+        for (qsizetype index = 0;; ++index) {
+            const QString handle = owner + u'/' + QString::number(index);
+            const auto item = slotMenuItems_.constFind(handle);
+            if (item == slotMenuItems_.cend())
+                break;
+            if (hidden_.contains(handle))
+                continue;
+            drawn.items.append({item->frame, item->path.last(), {}, true, item->entry->opens, owners.contains(handle)});
+        }
+        scene.menus.append(drawn);
+    }
 }
 
 } // namespace orvane::sim::logic

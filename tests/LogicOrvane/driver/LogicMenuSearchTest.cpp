@@ -347,6 +347,15 @@ TEST_F(LogicSlotMenuSearchTest, FindsLogicsOwnPluginsOpeningTheSubmenusOnTheWay)
         << journal.join("\n").toStdString();
     EXPECT_EQ(journal.last(), "info: Trouvé en parcourant tout le sous-menu « Anciens modules » : Anciens modules › "
                               "Réverbération › GoldVerb");
+
+    // The window shows the menu and the submenus open down to the one opened last.
+    const auto menus = logic->scene().menus;
+    ASSERT_EQ(menus.size(), 4);
+    EXPECT_EQ(menus[0].items.first().title, "Aucun module");
+    EXPECT_TRUE(menus[0].items[15].open);
+    EXPECT_EQ(menus[1].items.first().title, "Dynamique");
+    EXPECT_EQ(menus[2].items[1].title, "GoldVerb");
+    EXPECT_EQ(menus[3].items.first().title, "Mono");
 }
 
 TEST_F(LogicSlotMenuSearchTest, TheWholeMenuSearchReadsTheLoadedSubmenusAndTheItemIsPicked) {
