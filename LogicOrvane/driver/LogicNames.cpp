@@ -97,6 +97,11 @@ NameKeys::NameKeys(const QStringList& names) {
     }
 }
 
+NameKeys::NameKeys(const QStringList& names, QStringList namesKeys) : keys(std::move(namesKeys)) {
+    for (qsizetype index = 0; index < names.size(); ++index)
+        strippedKeys << strippedKey(names[index], keys[index]);
+}
+
 std::optional<qsizetype> bestNameMatchIndex(const QString& name, const NameKeys& candidates) {
     const QString key = alphanumericKey(name);
     if (key.isEmpty())

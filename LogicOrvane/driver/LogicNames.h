@@ -24,6 +24,8 @@ std::optional<qsizetype> bestNameMatchIndex(const QString& name, const QStringLi
 // The keys bestNameMatchIndex compares, computed once for candidates searched many times.
 struct NameKeys {
     explicit NameKeys(const QStringList& names);
+    // With the names' keys already made.
+    NameKeys(const QStringList& names, QStringList keys);
     QStringList keys;
     QStringList strippedKeys;
 };

@@ -113,7 +113,7 @@ QList<MenuWalkEntry> LogicProDriver::collectMenuItems(const AXNode& menu, const 
             if (excludedKeys.contains(key))
                 continue;
             const QStringList path = pending.path + QStringList{*title};
-            entries.append({item, path, pending.depth});
+            entries.append({item, path, pending.depth, key});
             if (pending.depth + 1 >= depthLimit || !menuChild(item))
                 continue;
             const bool enter = categoryTitleKeys().contains(key) || openBuiltInSubmenus || !isNativePluginName(*title);
@@ -203,8 +203,9 @@ AXNode LogicProDriver::findNativePluginItem(const AXNode& menu, const InsertionR
                 QStringLiteral("Chemin natif : ") + titleOr(*item, plugin) + QStringLiteral(" (racine du menu)"));
             return *item;
         }
-        for (const AXNode& rootItem : rootItems) {
-            const QString key = keyOfTitle(rootItem);
+        for (qsizetype index = 0; index < rootKeyed.titled.size(); ++index) {
+            const AXNode& rootItem = rootKeyed.titled[index];
+            const QString& key = rootKeyed.keys.keys[index];
             if (key.isEmpty() || excluded.contains(key) || !menuChild(rootItem))
                 continue;
             const auto submenu = cachedSubmenu(rootItem, cache);
@@ -232,13 +233,13 @@ AXNode LogicProDriver::findNativePluginItem(const AXNode& menu, const InsertionR
 
     QSet<QString> wholeMenuExcluded = keySet(auSubmenuTitleKeys());
     std::optional<AXNode> legacyItem;
-    for (const AXNode& rootItem : rootItems) {
-        const QString key = keyOfTitle(rootItem);
+    for (qsizetype index = 0; index < rootKeyed.titled.size(); ++index) {
+        const QString& key = rootKeyed.keys.keys[index];
         if (!isLegacyTitleKey(key))
             continue;
         wholeMenuExcluded.insert(key);
         if (!legacyItem)
-            legacyItem = rootItem;
+            legacyItem = rootKeyed.titled[index];
     }
     if (legacyItem) {
         if (const auto legacyMenu = cachedSubmenu(*legacyItem, cache)) {
@@ -427,10 +428,12 @@ std::optional<AXNode> LogicProDriver::walkAndMatch(const QStringList& aliases, c
     const QString scope = startPath.isEmpty()
                               ? QStringLiteral("tout le menu")
                               : QStringLiteral("tout le sous-menu « %1 »").arg(startPath.join(pathSeparator));
-    QStringList titles;
-    for (const MenuWalkEntry& entry : entries)
+    QStringList titles, titleKeys;
+    for (const MenuWalkEntry& entry : entries) {
         titles << entry.path.last();
-    const NameKeys keys(titles);
+        titleKeys << entry.key;
+    }
+    const NameKeys keys(titles, titleKeys);
     for (const QString& alias : aliases) {
         if (const auto index = bestNameMatchIndex(alias, keys)) {
             log(LogLevel::info,
