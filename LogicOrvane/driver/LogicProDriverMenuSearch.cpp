@@ -143,14 +143,16 @@ AXNode LogicProDriver::findNativePluginItem(const AXNode& menu, const InsertionR
     if (aliases.size() > 1)
         log(LogLevel::info, QStringLiteral("Alias recherchés : ") + aliases.join(QStringLiteral(" · ")));
 
+    // The root titles are read and keyed once for the whole search.
+    const KeyedMenuItems rootKeyed(rootItems);
     QStringList categoryNames;
     std::optional<AXNode> categoryItem;
     QStringList categoryKeys;
     if (category) {
         categoryNames = NativeLogicCatalog::categoryNames(category->key);
         for (const QString& name : std::as_const(categoryNames)) {
-            if (!categoryItem)
-                categoryItem = menuItemMatchingName(name, rootItems);
+            if (const auto index = bestNameMatchIndex(name, rootKeyed.keys); index && !categoryItem)
+                categoryItem = rootKeyed.titled[*index];
             categoryKeys << alphanumericKey(name);
         }
     }
@@ -162,7 +164,6 @@ AXNode LogicProDriver::findNativePluginItem(const AXNode& menu, const InsertionR
 
     SubmenuCache cache;
     // Each menu's titles, read and keyed by the first pass, serve the second.
-    const KeyedMenuItems rootKeyed(rootItems);
     QList<std::pair<AXNode, KeyedMenuItems>> keyedMenus;
     const auto keyed = [&](const AXNode& submenu) -> const KeyedMenuItems& {
         for (const auto& [menu, items] : std::as_const(keyedMenus)) {
