@@ -52,12 +52,6 @@ bool beginsWith(const QStringList& words, const QStringList& head) {
     return true;
 }
 
-// The key of the text without its parenthesised parts, given its key: the same key when it has no
-// parenthesis (keys drop the blanks that stripping trims).
-QString strippedKey(const QString& text, const QString& key) {
-    return text.contains(u'(') ? alphanumericKey(strippingParentheses(text)) : key;
-}
-
 } // namespace
 
 QString trimmedSpacesAndTabs(const QString& text) {
@@ -90,23 +84,16 @@ std::optional<qsizetype> bestNameMatchIndex(const QString& name, const QStringLi
     return bestNameMatchIndex(name, NameKeys(candidates));
 }
 
-NameKeys::NameKeys(const QStringList& names) {
-    for (const QString& name : names) {
-        keys << alphanumericKey(name);
-        strippedKeys << strippedKey(name, keys.last());
-    }
-}
-
-NameKeys::NameKeys(const QStringList& names, QStringList namesKeys) : keys(std::move(namesKeys)) {
-    for (qsizetype index = 0; index < names.size(); ++index)
-        strippedKeys << strippedKey(names[index], keys[index]);
+QString keyWithoutParentheses(const QString& text, const QString& key) {
+    // Keys drop the blanks that stripping trims: without a parenthesis the key stays.
+    return text.contains(u'(') ? alphanumericKey(strippingParentheses(text)) : key;
 }
 
 std::optional<qsizetype> bestNameMatchIndex(const QString& name, const NameKeys& candidates) {
     const QString key = alphanumericKey(name);
     if (key.isEmpty())
         return std::nullopt;
-    const QString nameStrippedKey = strippedKey(name, key);
+    const QString nameStrippedKey = keyWithoutParentheses(name, key);
     const QStringList& keys = candidates.keys;
     for (qsizetype index = 0; index < keys.size(); ++index) {
         if (!keys[index].isEmpty() && keys[index] == key)
@@ -311,7 +298,7 @@ bool isNativePluginName(const QString& title) {
     const QString key = alphanumericKey(title);
     if (key.isEmpty())
         return false;
-    if (native.strippedKeys.contains(key) || native.strippedKeys.contains(strippedKey(title, key)))
+    if (native.strippedKeys.contains(key) || native.strippedKeys.contains(keyWithoutParentheses(title, key)))
         return true;
     // A native key beginning with this one sorts first among those not below it.
     const auto above = std::lower_bound(native.sorted.cbegin(), native.sorted.cend(), key);

@@ -4,6 +4,8 @@
 // accents, punctuation, abbreviations), and the three constant tables of the menu search. Pure
 // functions of their arguments and of constant tables; any thread.
 
+#include "LogicOrvane/driver/NameKeys.h"
+
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -21,15 +23,9 @@ QStringList nameWords(const QString& name, bool parenthesesRemoved = false);
 // The first candidate of the same key, else the first whose key without parentheses is the name's
 // (with or without its own), else the first whose key begins the name's or begins with it.
 std::optional<qsizetype> bestNameMatchIndex(const QString& name, const QStringList& candidates);
-// The keys bestNameMatchIndex compares, computed once for candidates searched many times.
-struct NameKeys {
-    explicit NameKeys(const QStringList& names);
-    // With the names' keys already made.
-    NameKeys(const QStringList& names, QStringList keys);
-    QStringList keys;
-    QStringList strippedKeys;
-};
 std::optional<qsizetype> bestNameMatchIndex(const QString& name, const NameKeys& candidates);
+// The key of the text without its parenthesised parts, given the text's key.
+QString keyWithoutParentheses(const QString& text, const QString& key);
 // The word-by-word match: the accepted candidate sharing the most words with the name, the shorter
 // text on equal scores, the earlier on equal lengths.
 std::optional<qsizetype> bestWordMatchIndex(const QString& name, const QStringList& candidates);
