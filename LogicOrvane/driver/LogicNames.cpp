@@ -276,6 +276,10 @@ const QStringList& nativePluginNamesWithAliases() {
 }
 
 bool isNativePluginName(const QString& title) {
+    return isNativePluginName(title, alphanumericKey(title));
+}
+
+bool isNativePluginName(const QString& title, const QString& key) {
     struct Keys {
         QSet<QString> keys, strippedKeys;
         QStringList sorted;
@@ -295,7 +299,6 @@ bool isNativePluginName(const QString& title) {
         made.sorted.sort();
         return made;
     }();
-    const QString key = alphanumericKey(title);
     if (key.isEmpty())
         return false;
     if (native.strippedKeys.contains(key) || native.strippedKeys.contains(keyWithoutParentheses(title, key)))

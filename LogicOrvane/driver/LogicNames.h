@@ -52,6 +52,8 @@ const QStringList& auSubmenuTitleKeys();
 const QStringList& nativePluginNamesWithAliases();
 // bestNameMatchIndex finds the title among nativePluginNamesWithAliases().
 bool isNativePluginName(const QString& title);
+// The same, given the title's key.
+bool isNativePluginName(const QString& title, const QString& key);
 // The keys of every localized name of the effect categories.
 const QSet<QString>& categoryTitleKeys();
 

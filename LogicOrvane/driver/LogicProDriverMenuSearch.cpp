@@ -116,7 +116,8 @@ QList<MenuWalkEntry> LogicProDriver::collectMenuItems(const AXNode& menu, const 
             entries.append({item, path, pending.depth, key});
             if (pending.depth + 1 >= depthLimit || !menuChild(item))
                 continue;
-            const bool enter = categoryTitleKeys().contains(key) || openBuiltInSubmenus || !isNativePluginName(*title);
+            const bool enter =
+                categoryTitleKeys().contains(key) || openBuiltInSubmenus || !isNativePluginName(*title, key);
             if (!enter)
                 continue;
             if (const auto submenu = pressForMenu(item))
@@ -400,7 +401,8 @@ LogicProDriver::searchCategoryGroups(const AXNode& categoryMenu, const QStringLi
         const auto title = nonEmptyTitle(item);
         if (!title || !menuChild(item))
             continue;
-        if (isNativePluginName(*title) && !categoryTitleKeys().contains(alphanumericKey(*title)))
+        const QString key = alphanumericKey(*title);
+        if (isNativePluginName(*title, key) && !categoryTitleKeys().contains(key))
             continue;
         const auto submenu = pressForMenu(item);
         if (!submenu)
