@@ -63,11 +63,14 @@ Error Accessibility::request(const Element& element, Local&& local, Remote&& rem
         return remote(*element.remote(), element.remoteId());
     const auto node = element.node();
     if (!node)
-        return element.pid_ ? Error::CannotComplete : Error::InvalidUIElement;
-    const auto [owner, timeout] = node->requestContext();
+        return element.isNotRunning() ? Error::CannotComplete : Error::InvalidUIElement;
+    // Found and answered under one hold of the tree's lock, unless answering must wait.
+    std::unique_lock tree(Node::treeMutex());
+    const auto [owner, timeout] = node->requestContextLocked();
     if (!owner)
         return Error::InvalidUIElement;
-    const Application::Wait wait{std::chrono::duration_cast<Clock::Duration>(std::chrono::duration<double>(timeout))};
+    const Application::Wait wait{std::chrono::duration_cast<Clock::Duration>(std::chrono::duration<double>(timeout)),
+                                 nullptr, &tree};
     return local(*owner, *node, wait);
 }
 

@@ -8,7 +8,6 @@
 #include <QtGlobal>
 
 #include <memory>
-#include <optional>
 
 namespace orvane::platform::ax {
 
@@ -40,13 +39,17 @@ private:
     explicit Element(qint32 pid);
     Element(std::shared_ptr<RemoteApplication> application, quint64 id);
 
+    // A not-running element's key: its pid, marked apart from any node's address.
+    static constexpr quint64 pidMark = quint64(1) << 63;
+
+    bool isNotRunning() const;
+
     std::weak_ptr<const Node> node_;
     std::shared_ptr<RemoteApplication> remote_;
     // The node's address, which tells handles apart and hashes them once the node is gone; for
-    // the remote form, the number its server gave the element. One field for both keeps the
-    // values that carry elements by the thousand small.
+    // the remote form, the number its server gave the element; for a not-running one, its pid
+    // with pidMark. One field for all keeps the values that carry elements by the thousand small.
     quint64 key_ = 0;
-    std::optional<qint32> pid_;
 };
 
 size_t qHash(const Element& element, size_t seed = 0);
