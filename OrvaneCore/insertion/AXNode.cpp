@@ -194,15 +194,19 @@ AXNode::Snapshot AXNode::snapshot() const {
 }
 
 AXNode::Snapshot AXNode::snapshot(ax::Error& error) const {
-    std::optional<ax::Value> reply;
+    // Kept from one snapshot to the next on this thread, emptied: each reply reuses the room of
+    // the one before. Nothing runs between the reply and its reading, so that a snapshot made from
+    // within a request (a getter's) leaves it to the outer one once answered.
+    thread_local std::optional<ax::Value> reply;
     error = ax::Accessibility::shared().copyMultipleAttributeValues(element_, snapshotAttributes(),
                                                                     ax::Accessibility::CopyOption::None, reply);
     if (error != ax::Error::Success)
         return {};
     Snapshot snapshot;
     bool shaped = false;
+    bool kept = false;
     if (reply) {
-        // The reply is dropped afterwards: its texts and elements are moved out, not copied.
+        // The texts and elements are moved out, not copied, and the list is emptied for the next.
         std::move(*reply).visit([&](auto&& values) {
             using Data = std::decay_t<decltype(values)>;
             if constexpr (std::is_same_v<Data, ax::Value::List>) {
@@ -226,9 +230,16 @@ AXNode::Snapshot AXNode::snapshot(ax::Error& error) const {
                         snapshot.frame = QRectF(*position, *extent);
                 }
                 snapshot.children = nodes(at(10));
+                if constexpr (!std::is_const_v<std::remove_reference_t<decltype(values)>>) {
+                    values.clear();
+                    kept = true;
+                }
             }
         });
     }
+    // Anything else is not kept past its reading.
+    if (!kept)
+        reply.reset();
     if (!shaped) {
         error = ax::Error::Failure;
         return {};

@@ -88,9 +88,10 @@ Error Accessibility::copyAttributeValue(const Element& element, const QString& a
 
 Error Accessibility::copyMultipleAttributeValues(const Element& element, const QStringList& attributes,
                                                  CopyOption options, std::optional<Value>& values) {
-    values.reset();
     const bool stopOnError = options == CopyOption::StopOnError;
-    return request(
+    // `values` is emptied by whoever answers, the application reusing the room of a list it
+    // holds; a request refused before it is answered empties it here.
+    const Error error = request(
         element,
         [&](Application& owner, Node& node, const Application::Wait& wait) {
             return owner.copyMultipleAttributeValues(node, attributes, stopOnError, values, wait);
@@ -101,6 +102,9 @@ Error Accessibility::copyMultipleAttributeValues(const Element& element, const Q
             request.stopOnError = stopOnError;
             return remote.request(id, std::move(request), values);
         });
+    if (error != Error::Success)
+        values.reset();
+    return error;
 }
 
 Error Accessibility::copyActionNames(const Element& element, std::optional<Value>& names) {

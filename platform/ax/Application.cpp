@@ -106,7 +106,8 @@ Error Application::copyAttributeValue(Node& node, const QString& attribute, std:
 
 Error Application::copyMultipleAttributeValues(Node& node, const QStringList& attributes, bool stopOnError,
                                                std::optional<Value>& values, const Wait& wait) {
-    values.reset();
+    // The caller's previous reply lends its room to this one.
+    Value::List list = Value::reused(values);
     if (const Error answered = answer(node, wait); answered != Error::Success)
         return answered;
     if (const auto scripted = node.multipleReply()) {
@@ -115,7 +116,6 @@ Error Application::copyMultipleAttributeValues(Node& node, const QStringList& at
         return scripted->error;
     }
     const std::vector<AttributeName::Id>& names = AttributeName::findAll(attributes);
-    Value::List list;
     list.reserve(names.size());
     std::vector<std::pair<size_t, Node::Getter>> getters;
     // The first attribute that could not be read, and why.

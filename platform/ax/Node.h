@@ -172,7 +172,7 @@ private:
     // Unused on a node with more names than a place can tell.
     static constexpr qsizetype maxPlaced = 255;
     std::array<quint8, 64> placeOf_{};
-    std::vector<Attribute> attributes_;
+    QVarLengthArray<Attribute, 8> attributes_;
     mutable std::optional<Value> childrenValue_;
     QList<std::shared_ptr<Node>> children_;
     std::weak_ptr<Node> parent_;
@@ -192,7 +192,7 @@ inline const Node::Attribute* Node::findLocked(AttributeName::Id name) const {
         return place ? &attributes_[place - 1] : nullptr;
     }
     const auto found = std::find(names_.cbegin(), names_.cend(), name);
-    return found == names_.cend() ? nullptr : &attributes_[size_t(found - names_.cbegin())];
+    return found == names_.cend() ? nullptr : &attributes_[found - names_.cbegin()];
 }
 
 inline Node::Attribute* Node::findLocked(AttributeName::Id name) {

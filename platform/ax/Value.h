@@ -41,6 +41,9 @@ public:
     // The same list, shared by every copy instead of copied with it: for one handed out again
     // and again (a node's children).
     static Value sharedList(List list);
+    // Empties `value` for a reply to fill again: the list it held, emptied with its room kept
+    // (one shared with other copies is left to them), else an empty list.
+    static List reused(std::optional<Value>& value);
 
     static Value integer(qint64 number);
     static Value real(double number);
