@@ -72,6 +72,14 @@ template <typename V> QList<AXNode> nodes(V&& value) {
             // Most elements of a walk are leaves: an empty list reserves nothing.
             if (data.empty())
                 return;
+            // Each copy below counts a reference in a child of its own, far from the others in
+            // memory: all asked for first, their misses overlap.
+            for (const ax::Value& entry : data) {
+                entry.visit([](const auto& element) {
+                    if constexpr (std::is_same_v<std::decay_t<decltype(element)>, ax::Element>)
+                        element.prefetch();
+                });
+            }
             result.reserve(qsizetype(data.size()));
             for (auto& entry : data) {
                 std::move(entry).visit([&](auto&& element) {

@@ -28,6 +28,10 @@ public:
 
     bool operator==(const Element& other) const;
 
+    // Starts bringing the node's counts into the cache, for a copy soon after: copies of many
+    // elements in a row (a node's children) then wait for their misses together, not one by one.
+    void prefetch() const;
+
 private:
     friend class Node;
     friend class Accessibility;
@@ -53,5 +57,11 @@ private:
 };
 
 size_t qHash(const Element& element, size_t seed = 0);
+
+inline void Element::prefetch() const {
+    // A node is made together with its counts, which come just before it.
+    if (!remote_ && key_ && !(key_ & pidMark))
+        __builtin_prefetch(reinterpret_cast<const char*>(quintptr(key_)) - 16, 1);
+}
 
 } // namespace orvane::platform::ax
