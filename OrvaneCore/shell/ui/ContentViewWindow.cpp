@@ -330,16 +330,16 @@ void ContentViewWindow::refresh() {
     // Only a change from elsewhere reaches the field, so typing is never disturbed.
     if (search_->text() != library.searchText())
         search_->setText(library.searchText());
-    apply(*favorites_, ContentViewToolbar::favoritesToggle(library.favoritesOnly(), touch));
+    present(*favorites_, ContentViewToolbar::favoritesToggle(library.favoritesOnly(), touch));
     favorites_->setChecked(library.favoritesOnly());
-    apply(*hiddenItems_, ContentViewToolbar::hiddenItems(view_->hiddenFamilyCount(), library.showHidden()));
-    apply(*numpad_, ContentViewToolbar::numpadToggle(touch));
+    present(*hiddenItems_, ContentViewToolbar::hiddenItems(view_->hiddenFamilyCount(), library.showHidden()));
+    present(*numpad_, ContentViewToolbar::numpadToggle(touch));
     numpad_->setChecked(settings.showNumpadBar());
     const std::shared_ptr<DAWDriver> driver = Orvane::driver();
-    apply(*stripCleanup_, ContentViewToolbar::stripCleanup(driver->displayName(), touch));
+    present(*stripCleanup_, ContentViewToolbar::stripCleanup(driver->displayName(), touch));
     stripCleanupAction_->setVisible(!driver->stripCleanups().isEmpty());
     stripCleanup_->setEnabled(!view_->insertions().isBusy());
-    apply(*touchMode_, ContentViewToolbar::touchModeToggle(touch));
+    present(*touchMode_, ContentViewToolbar::touchModeToggle(touch));
     touchMode_->setChecked(touch);
     const LibraryLayout layout = settings.layoutMode();
     if (QAbstractButton* segment = layouts_->button(int(LibraryLayout::Value(layout))))
@@ -353,6 +353,15 @@ void ContentViewWindow::refresh() {
 
     detail_->setCurrentWidget(library.showChains() ? chainsScreen_ : libraryScreen_);
     numpadSection_->setVisible(settings.showNumpadBar());
+}
+
+void ContentViewWindow::present(QToolButton& button, const ContentViewToolbar::Item& item) {
+    std::pair<ContentViewToolbar::Item, qreal> shown{item, button.devicePixelRatioF()};
+    auto found = presented_.find(&button);
+    if (found != presented_.end() && *found == shown)
+        return;
+    apply(button, item);
+    presented_.insert(&button, std::move(shown));
 }
 
 void ContentViewWindow::followCaptureRequest() {

@@ -12,9 +12,11 @@
 
 #include "platform/ui/TurnCoalescer.h"
 
+#include <QHash>
 #include <QMainWindow>
 #include <QPointer>
 #include <functional>
+#include <utility>
 
 class QButtonGroup;
 class QDialog;
@@ -92,6 +94,8 @@ private:
     QWidget* buildChainsScreen(const Collaborators& collaborators);
     QWidget* buildLibraryScreen(const Collaborators& collaborators);
     void followCaptureRequest();
+    // Applies the item unless the button shows it already: a new icon lays the toolbar out again.
+    void present(QToolButton& button, const ContentViewToolbar::Item& item);
 
     ContentView* view_;
     std::function<QDialog*(ContentView&, const CaptureSheetRequest&, QWidget*)> makeCaptureSheet_;
@@ -119,6 +123,8 @@ private:
     QWidget* numpadSection_ = nullptr;
     NumpadBarView* numpadBar_ = nullptr;
     QPointer<QDialog> sheet_;
+    // By button: the item it shows and its icon's pixel ratio.
+    QHash<const QToolButton*, std::pair<ContentViewToolbar::Item, qreal>> presented_;
 };
 
 } // namespace orvane
