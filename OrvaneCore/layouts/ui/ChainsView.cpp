@@ -22,11 +22,20 @@
 #include <QListView>
 #include <QMenu>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QStackedWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace orvane {
+
+namespace {
+
+constexpr int listWidth = 250;
+
+} // namespace
 
 class ChainsView::ListModel : public QAbstractListModel {
 public:
@@ -77,6 +86,14 @@ ChainsView::ChainsView(ChainEditor::Collaborators collaborators, platform::UserD
     refresh();
 }
 
+void ChainsView::resizeEvent(QResizeEvent* event) {
+    // The list is 250 points wide where the editor keeps what it needs beside it; in a narrow
+    // window it gives width up, down to what its header needs.
+    const int left = event->size().width() - 1 - right_->minimumSizeHint().width();
+    listColumn_->setFixedWidth(std::clamp(left, listColumn_->layout()->minimumSize().width(), listWidth));
+    QWidget::resizeEvent(event);
+}
+
 std::unique_ptr<ChainsView> ChainsView::make(PluginLibrary& library, QWidget* parent) {
     return std::make_unique<ChainsView>(ChainEditor::Collaborators{PluginChainStore::shared(), library,
                                                                    InsertionCenter::shared(),
@@ -88,8 +105,9 @@ ChainsView::~ChainsView() = default;
 
 QWidget* ChainsView::makeList() {
     auto* column = new QWidget;
+    listColumn_ = column;
     column->setObjectName(QStringLiteral("chainColumn"));
-    column->setFixedWidth(250);
+    column->setFixedWidth(listWidth);
     QColor surface = Palette::surface();
     surface.setAlphaF(0.5f);
     column->setStyleSheet(QStringLiteral("#chainColumn { background: %1; }").arg(surface.name(QColor::HexArgb)));

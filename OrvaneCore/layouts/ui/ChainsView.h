@@ -41,6 +41,9 @@ public:
     // The row menu of a listed chain.
     QList<platform::MenuItem> rowMenu(int row);
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     void refresh();
     void select(const std::optional<QUuid>& id);
@@ -49,6 +52,7 @@ private:
 
     ChainEditor::Collaborators c_;
     platform::UserDefaults& defaults_;
+    QWidget* listColumn_ = nullptr;
     class ListModel;
     ListModel* model_ = nullptr;
     QListView* chainList_ = nullptr;
