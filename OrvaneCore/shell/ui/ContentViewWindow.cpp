@@ -19,6 +19,7 @@
 #include "OrvaneCore/shell/LibraryDisplaySettings.h"
 #include "OrvaneCore/shell/ui/InsertionStatusBar.h"
 #include "OrvaneCore/shell/ui/LibraryScreen.h"
+#include "OrvaneCore/shell/ui/UnsizedPage.h"
 #include "platform/Prompter.h"
 #include "platform/UserDefaults.h"
 #include "platform/ui/MenuAdapter.h"
@@ -124,7 +125,10 @@ ContentViewWindow::ContentViewWindow(PluginLibrary& library, Collaborators colla
     detail_->setPalette(dark);
     chainsScreen_ = buildChainsScreen(collaborators);
     libraryScreen_ = buildLibraryScreen(collaborators);
-    detail_->addWidget(chainsScreen_);
+    // Hidden behind the library, the chains screen's wrapped texts would be measured at each
+    // relayout of the window.
+    chainsPage_ = new UnsizedPage(chainsScreen_, UnsizedPage::Sizing::whileShown);
+    detail_->addWidget(chainsPage_);
     detail_->addWidget(libraryScreen_);
 
     split_ = new QSplitter(Qt::Horizontal);
@@ -351,7 +355,7 @@ void ContentViewWindow::refresh() {
     }
     rescan_->setEnabled(!library.isScanning());
 
-    detail_->setCurrentWidget(library.showChains() ? chainsScreen_ : libraryScreen_);
+    detail_->setCurrentWidget(library.showChains() ? static_cast<QWidget*>(chainsPage_) : libraryScreen_);
     numpadSection_->setVisible(settings.showNumpadBar());
 }
 
@@ -397,7 +401,8 @@ bool ContentViewWindow::showsCardWidthSlider() const {
 }
 
 QWidget* ContentViewWindow::currentScreen() const {
-    return detail_->currentWidget();
+    QWidget* page = detail_->currentWidget();
+    return page == chainsPage_ ? chainsScreen_ : page;
 }
 
 } // namespace orvane

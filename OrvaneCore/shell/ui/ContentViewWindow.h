@@ -32,6 +32,7 @@ class AccessibilityPermission;
 class DAWWarningCenter;
 class LibraryScreen;
 class SidebarView;
+class UnsizedPage;
 
 class ContentViewWindow : public QMainWindow {
     Q_OBJECT
@@ -118,6 +119,7 @@ private:
     QToolButton* rescan_ = nullptr;
     QStackedWidget* detail_ = nullptr;
     QWidget* chainsScreen_ = nullptr;
+    UnsizedPage* chainsPage_ = nullptr;
     QWidget* libraryScreen_ = nullptr;
     LibraryScreen* libraryBody_ = nullptr;
     QWidget* numpadSection_ = nullptr;
