@@ -304,7 +304,8 @@ ChainEditor::ChainEditor(const PluginChain& chain, Collaborators collaborators, 
     layout->addLayout(columns, 1);
 
     connect(&c_.store, &PluginChainStore::chainsChanged, this, &ChainEditor::refresh);
-    connect(&c_.library, &PluginLibrary::changed, this, &ChainEditor::refresh);
+    // The editor reads no search: hidden behind the library, it is not made again at each keystroke.
+    connect(&c_.library, &PluginLibrary::changedApartFromSearch, this, &ChainEditor::refresh);
     connect(&c_.insertion, &InsertionCenter::statusChanged, this, &ChainEditor::refresh);
     refresh();
 }
