@@ -418,6 +418,8 @@ void BM_BackspaceClearsTheBox(benchmark::State& state, Scope scope) {
     if (chain)
         w.chains.deleteChain(chain->id);
     settle(&w.queue);
+    // The editor goes with its chain: without an event loop of its own, now rather than never.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 // The library's lists were made again (a hidden plug-in shown) just before the key.
