@@ -87,11 +87,13 @@ ChainsView::ChainsView(ChainEditor::Collaborators collaborators, platform::UserD
 }
 
 void ChainsView::resizeEvent(QResizeEvent* event) {
-    // The list is 250 points wide where the editor keeps what it needs beside it; in a narrow
-    // window it gives width up, down to what its header needs.
-    const int left = event->size().width() - 1 - right_->minimumSizeHint().width();
-    listColumn_->setFixedWidth(std::clamp(left, listColumn_->layout()->minimumSize().width(), listWidth));
+    fitList();
     QWidget::resizeEvent(event);
+}
+
+void ChainsView::fitList() {
+    const int left = width() - 1 - right_->minimumSizeHint().width();
+    listColumn_->setFixedWidth(std::clamp(left, listColumn_->layout()->minimumSize().width(), listWidth));
 }
 
 std::unique_ptr<ChainsView> ChainsView::make(PluginLibrary& library, QWidget* parent) {
@@ -215,6 +217,7 @@ void ChainsView::refresh() {
             editor_ = nullptr;
         }
         right_->setCurrentWidget(emptyState_);
+        fitList();
         return;
     }
     if (!editor_ || editor_->chainID() != selected->id) {
@@ -226,6 +229,7 @@ void ChainsView::refresh() {
         right_->addWidget(editor_);
     }
     right_->setCurrentWidget(editor_);
+    fitList();
 }
 
 } // namespace orvane

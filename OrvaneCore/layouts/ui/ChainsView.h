@@ -46,6 +46,9 @@ protected:
 
 private:
     void refresh();
+    // The list at 250 points where the right column keeps what it needs beside it; narrower in a
+    // narrow window, down to what its header needs.
+    void fitList();
     void select(const std::optional<QUuid>& id);
     QWidget* makeList();
     QWidget* makeEmptyState();

@@ -1,7 +1,7 @@
 #pragma once
 // A column of the chains screen that is its preferred width wherever the screen has room and gives
-// width up, down to its minimum, where it has not, so that a narrow window cuts nothing off. The
-// chain list and the editor's list of effects are such columns.
+// width up, down to its minimum, where it has not, so that a narrow window cuts nothing off: the
+// chain editor's list of effects.
 
 #include <QWidget>
 

@@ -254,18 +254,17 @@ TEST_F(ContentViewWindowTest, ScreensAndTheScanProgress) {
 }
 
 // The chains screen keeps its 250-point list and 300-point list of effects at the default size
-// and narrows them in the smallest window, where every column and button stays inside it.
+// and narrows them in the smallest window, where every column and button stays inside it, whether
+// the window shrank under the editor or the editor came after.
 TEST_F(ContentViewWindowTest, TheChainsScreenFitsTheSmallestWindow) {
     driver->answers.shortName = "Logic"; // "Insérer dans Logic", the edition's widest button
     library.setScannedPlugins({plug("Echo", "Acme")});
-    chains.create("Voix", {});
+    std::optional<PluginChain> chain = chains.create("Voix", {});
     auto window = makeWindow();
     library.setShowChains(true);
     const auto* view = window->chainsScreen().findChild<ChainsView*>();
     ASSERT_TRUE(view);
-    for (const QSize size : {QSize(1100, 720), ContentViewWindow::minimumContentSize}) {
-        SCOPED_TRACE(size.width());
-        window->resize(size);
+    const auto fits = [&](bool atDefaultSize) {
         settle();
         ChainEditor* editor = view->editor();
         ASSERT_TRUE(editor);
@@ -273,7 +272,7 @@ TEST_F(ContentViewWindowTest, TheChainsScreenFitsTheSmallestWindow) {
         const QWidget* effects = editor->candidateList()->parentWidget();
         const QWidget* order = editor->orderList()->parentWidget();
         const QWidget* insert = editor->insertButton();
-        if (size.width() == 1100) {
+        if (atDefaultSize) {
             EXPECT_EQ(list->width(), 250);
             EXPECT_EQ(effects->width(), 300);
         }
@@ -282,6 +281,22 @@ TEST_F(ContentViewWindowTest, TheChainsScreenFitsTheSmallestWindow) {
             EXPECT_TRUE(window->rect().contains(shown)) << part->metaObject()->className();
             EXPECT_GE(part->width(), part->minimumSizeHint().width()) << part->metaObject()->className();
         }
+    };
+    {
+        SCOPED_TRACE("default size");
+        fits(true);
+    }
+    {
+        SCOPED_TRACE("shrunk");
+        window->resize(ContentViewWindow::minimumContentSize);
+        fits(false);
+    }
+    {
+        SCOPED_TRACE("a chain made in the small window");
+        chains.deleteChain(chain->id);
+        settle();
+        chain = chains.create("Bus", {});
+        fits(false);
     }
 }
 
