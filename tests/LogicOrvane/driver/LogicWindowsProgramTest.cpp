@@ -105,7 +105,7 @@ TEST_F(LogicWindowsProgramTest, TheSelectedStripIsTheSelectedTracksOverTheSocket
     EXPECT_EQ(window.window.title(), "Trio - Pistes");
     EXPECT_EQ(driver->safeStrip(window).stringAttribute("AXDescription"), "Voix");
     EXPECT_EQ(journal, (QStringList{"info: Fenêtre au premier plan : « Trio - Pistes » (fenêtre principale).",
-                                    "info: 1 tranche de console trouvée (24 éléments AX parcourus).",
+                                    "info: 1 tranche de console trouvée (26 éléments AX parcourus).",
                                     "info: Tranche « Voix » : tranche gauche de l'inspecteur (piste sélectionnée ; "
                                     "Mixer fermé)."}))
         << journal.join("\n").toStdString();
