@@ -215,7 +215,7 @@ TEST(SimulatedLogicArrowsTest, LanesDescribedAsTheirHeadersHoldTheRegionsThatAnA
     EXPECT_EQ(logic.node("track/1/region/1")->value("AXRole"), Value("AXLayoutItem"));
     EXPECT_EQ(logic.node("track/1/region/1")->value("AXDescription"), Value("Région 2"));
     const auto x = [&](const char* handle) { return logic.node(handle)->value("AXPosition")->asPoint()->x(); };
-    EXPECT_EQ(x("track/1/region/1") - x("track/1/lane"), 80);
+    EXPECT_EQ(x("track/1/region/1") - x("track/1/lane"), 8 + 4 * 80);
     EXPECT_EQ(logic.node("track/2/lane"), nullptr);
 
     const auto down = [&] {
@@ -226,7 +226,8 @@ TEST(SimulatedLogicArrowsTest, LanesDescribedAsTheirHeadersHoldTheRegionsThatAnA
     down();
     EXPECT_EQ(logic.project().selected, 1);
     EXPECT_EQ(logic.project().regions.value(1), (QList<int>{2, 5}));
-    EXPECT_EQ(x("track/1/region/0") - x("track/1/lane"), 20);
+    EXPECT_EQ(x("track/1/region/0") - x("track/1/lane"), 8 + 80);
+    EXPECT_EQ(logic.scene().headers.first().regions.first().left(), x("track/1/region/0"));
 
     logic.setArrowEffect(SimulatedLogic::ArrowEffect::none);
     down();
