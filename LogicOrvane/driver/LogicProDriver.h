@@ -8,6 +8,7 @@
 #include "LogicOrvane/driver/BrowserClosing.h"
 #include "LogicOrvane/driver/BrowserPanelState.h"
 #include "LogicOrvane/driver/ElementWithSnapshot.h"
+#include "LogicOrvane/driver/HeaderPosition.h"
 #include "LogicOrvane/driver/InputFormat.h"
 #include "LogicOrvane/driver/KeyedMenuItems.h"
 #include "LogicOrvane/driver/LogicAlerts.h"
@@ -33,6 +34,7 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 
 namespace orvane::logic {
@@ -147,6 +149,38 @@ public:
     StripLocation awaitSelectedStrip(const AXNode& window, const QRectF& frame);
     // awaitSelectedStrip, with its "Tranche « … »" line written when it changed.
     StripLocation selectedStrip(const AXNode& window, const QRectF& frame);
+
+    // The keyboard focus on the Tracks area, which arrow keys need (LogicProDriverFocus.cpp).
+    // The selected track header of the window, else the first one met; none without a header.
+    std::optional<AXNode> selectedTrackHeaderElement(const AXNode& window);
+    // The group two levels below the window that holds the headers; none when it is no group.
+    std::optional<AXNode> tracksPane(const AXNode& window);
+    // Why arrows may not be sent now (Logic behind, another window active, the focus outside the
+    // track headers and the Tracks pane); none when they may.
+    std::optional<QString> keyboardFocusProblem(const AXNode& window);
+    // keyboardFocusProblem, after giving the Tracks pane the focus once when only the focus is wrong.
+    std::optional<QString> ensureTracksFocus(const AXNode& window);
+
+    // Selecting a track with the arrow keys, and the header reads around it
+    // (LogicProDriverSelection.cpp). They block while they wait and never throw.
+    // The only header whose name matches; none when no header or several do.
+    std::optional<HeaderPosition> uniqueHeader(const AXNode& window, const QString& name);
+    // The unique header's position once two reads 500 ms apart agree (3 s at most); the name and
+    // index given when it cannot be read at first.
+    HeaderPosition settledHeaderPosition(const QString& name, qsizetype fallbackIndex, const AXNode& window);
+    // The selected strip's name once two reads 150 ms apart agree, else the last one read when
+    // `timeout` has passed.
+    std::optional<QString> stableStripName(const AXNode& window, const QRectF& frame,
+                                           platform::Clock::Duration timeout);
+    // Where every element of the regions' lanes lies, relative to its lane, sorted: an arrow that
+    // moved a region changes it.
+    QStringList regionLayoutSignature(const AXNode& window, const QList<TrackHeader>& headers);
+    // Moves Logic's selection to the track with Up and Down arrows, each guarded (Browser closed,
+    // focus on the Tracks area, regions unmoved, at most headers + 4 arrows); true once the
+    // inspector shows the track.
+    bool selectTrack(const QString& name, const AXNode& window, const QRectF& frame);
+    // selectTrack, then the inspector still showing the track 0.5 s later.
+    bool selectTrackAndHold(const QString& name, const AXNode& window, const QRectF& frame);
 
     // A strip's slots and the slot of an insertion (LogicProDriverSlots.cpp).
     // The strip's plug-in slots, top first; its children are read when not given.
@@ -320,6 +354,12 @@ public:
     std::optional<QSet<QString>> localizedBrowserNames;
 
 private:
+    using HeaderVisit =
+        std::function<bool(const AXNode& row, const AXNode::Snapshot& snapshot,
+                           const QList<ElementWithSnapshot>& children, const TrackHeaderControls& controls)>;
+    // The walk behind the header reads: `visit` sees each track header met, breadth-first from the
+    // window, and stops the walk by answering false. Headers are not entered.
+    void walkTrackHeaders(const AXNode& window, const HeaderVisit& visit);
     void remember(const QString& setting, const QString& componentKey, bool present) const;
     LogicAlerts alerts() const;
     // Runs a DAWSession call; an error that is no InsertionError is first logged with its own text.

@@ -64,8 +64,7 @@ std::optional<AXNode> LogicProDriver::tracksWindow() {
     return std::nullopt;
 }
 
-QList<TrackHeader> LogicProDriver::trackHeaders(const AXNode& window) {
-    std::vector<std::pair<qreal, TrackHeader>> found;
+void LogicProDriver::walkTrackHeaders(const AXNode& window, const HeaderVisit& visit) {
     std::deque<std::pair<AXNode, int>> queue{{window, 0}};
     for (int examined = 0; examined < headerWalkLimit && !queue.empty(); ++examined) {
         const auto [element, depth] = std::move(queue.front());
@@ -78,8 +77,8 @@ QList<TrackHeader> LogicProDriver::trackHeaders(const AXNode& window) {
                 continue;
             const QList<ElementWithSnapshot> children = withSnapshots(snapshot.children);
             if (const auto controls = trackHeaderCheckbox(children)) {
-                found.emplace_back(snapshot.frame->top(),
-                                   headerFrom(element, snapshot, children, controls->radioButton));
+                if (!visit(element, snapshot, children, *controls))
+                    return;
                 continue;
             }
         }
@@ -88,6 +87,15 @@ QList<TrackHeader> LogicProDriver::trackHeaders(const AXNode& window) {
                 queue.emplace_back(child, depth + 1);
         }
     }
+}
+
+QList<TrackHeader> LogicProDriver::trackHeaders(const AXNode& window) {
+    std::vector<std::pair<qreal, TrackHeader>> found;
+    walkTrackHeaders(window, [&](const AXNode& row, const AXNode::Snapshot& snapshot,
+                                 const QList<ElementWithSnapshot>& children, const TrackHeaderControls& controls) {
+        found.emplace_back(snapshot.frame->top(), headerFrom(row, snapshot, children, controls.radioButton));
+        return true;
+    });
     std::stable_sort(found.begin(), found.end(),
                      [](const auto& first, const auto& second) { return first.first < second.first; });
     QList<TrackHeader> headers;

@@ -2,6 +2,7 @@
 // One row of Logic's track list.
 
 #include <QString>
+#include <optional>
 
 namespace orvane::logic {
 
@@ -14,6 +15,10 @@ struct TrackHeader {
     bool isStack = false;
     // That triangle reads "1".
     bool stackExpanded = false;
+
+    // Logic's track number: the first run of ASCII digits of axDescription; none without digits
+    // or for a run beyond int.
+    std::optional<int> number() const;
 
     bool operator==(const TrackHeader&) const = default;
 };

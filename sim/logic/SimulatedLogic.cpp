@@ -463,6 +463,7 @@ LogicScene SimulatedLogic::scene() const {
     scene.inspector = frame(QStringLiteral("inspector"));
     scene.tracksArea = frame(QStringLiteral("tracksArea"));
     scene.tracksFocused = tracksFocused();
+    scene.editor = {frame(QStringLiteral("editor")), text(Text::pianoRoll), focus_ == QLatin1String("editor")};
     for (int number : shownHeaders_) {
         const LogicProject::Track* track = project_.track(number);
         const QString prefix = QStringLiteral("track/%1/").arg(number);
@@ -482,6 +483,8 @@ LogicScene SimulatedLogic::scene() const {
         header.solo = frame(prefix + QStringLiteral("solo"));
         header.triangle = frame(prefix + QStringLiteral("triangle"));
         header.expanded = track->expanded;
+        for (qsizetype index = 0; index < project_.regions.value(number).size(); ++index)
+            header.regions << frame(prefix + QStringLiteral("region/%1").arg(index));
         scene.headers.append(header);
     }
     if (node(QStringLiteral("inspector/strip")))
@@ -974,6 +977,10 @@ void SimulatedLogic::buildMainWindow() {
             if (!flag)
                 return Error::IllegalArgument;
             std::lock_guard lock(mutex_);
+            if (paneRefusesFocus_) {
+                record(QStringLiteral("focus refused"));
+                return Error::Failure;
+            }
             if (*flag)
                 focus_ = QStringLiteral("tracksPane");
             else if (focus_ == QLatin1String("tracksPane"))
@@ -982,6 +989,11 @@ void SimulatedLogic::buildMainWindow() {
             return Error::Success;
         });
     area->addChild(pane);
+    const NodePtr lanes = make(QStringLiteral("regions"), QStringLiteral("AXGroup"));
+    area->addChild(lanes);
+    const NodePtr editor = make(QStringLiteral("editor"), QStringLiteral("AXGroup"));
+    editor->set(QStringLiteral("AXDescription"), text(Text::pianoRoll));
+    window->addChild(editor);
 
     placeMainWindow();
     layoutHeaders();
@@ -1009,6 +1021,8 @@ void SimulatedLogic::placeMainWindow() {
     const QRectF area(origin + QPointF(240, 80), QSizeF(frame.width() - 540, frame.height() - 80));
     place("tracksArea", area);
     place("tracksPane", area);
+    place("regions", area.adjusted(8 + headerWidth + 6, 0, 0, 0));
+    place("editor", QRectF(area.left(), area.bottom() - 160, frame.right() - area.left(), 160));
     if (nodes_.contains(QStringLiteral("browser")))
         place("browser", QRectF(frame.right() - 300, frame.top() + 80, 300, frame.height() - 80));
 }
@@ -1036,7 +1050,59 @@ void SimulatedLogic::layoutHeaders() {
             pane->addChild(headers_.value(visible[headersReversed_ ? visible.size() - 1 - index : index]));
         shownHeaders_ = visible;
     }
+    layoutLanes();
     applyFaults();
+}
+
+void SimulatedLogic::layoutLanes() {
+    const NodePtr group = nodes_.value(QStringLiteral("regions"));
+    if (!group)
+        return;
+    group->removeAllChildren();
+    for (auto named = nodes_.begin(); named != nodes_.end();) {
+        const bool lanePart =
+            named.key().startsWith(QLatin1String("track/")) &&
+            (named.key().endsWith(QLatin1String("/lane")) || named.key().contains(QLatin1String("/region/")));
+        named = lanePart ? nodes_.erase(named) : std::next(named);
+    }
+    // Where Logic draws its bars: 80 pt each, from 8 pt into the lane.
+    constexpr double barWidth = 80;
+    const QRectF area = project_.mainWindow.adjusted(240 + 8 + headerWidth + 6, 80, 0, 0);
+    const QList<int> visible = project_.visibleTracks();
+    for (qsizetype row = 0; row < visible.size(); ++row) {
+        const LogicProject::Track* track = project_.track(visible[row]);
+        const QList<int> regions = project_.regions.value(track->number);
+        if (regions.isEmpty())
+            continue;
+        const QString prefix = QStringLiteral("track/%1/").arg(track->number);
+        const QRectF frame(area.left(), area.top() + 8 + headerHeight * double(row), area.width(), headerHeight - 2);
+        const NodePtr lane = make(prefix + QStringLiteral("lane"), QStringLiteral("AXLayoutArea"), frame);
+        lane->set(QStringLiteral("AXDescription"), text(Text::trackHeader).arg(track->number).arg(track->name));
+        for (qsizetype index = 0; index < regions.size(); ++index) {
+            const QRectF at(frame.left() + 8 + barWidth * double(regions[index] - 1), frame.top() + 3, 2 * barWidth - 2,
+                            frame.height() - 6);
+            lane->addChild(make(prefix + QStringLiteral("region/%1").arg(index), QStringLiteral("AXLayoutItem"), at))
+                ->set(QStringLiteral("AXDescription"), text(Text::region).arg(index + 1));
+        }
+        group->addChild(lane);
+    }
+}
+
+void SimulatedLogic::setArrowEffect(ArrowEffect effect) {
+    std::lock_guard lock(mutex_);
+    arrowEffect_ = effect;
+}
+
+void SimulatedLogic::sendToBackground() {
+    std::lock_guard lock(mutex_);
+    frontmost_ = false;
+    record(QStringLiteral("frontmost false"));
+    ++revision_;
+}
+
+void SimulatedLogic::setTracksPaneRefusesFocus(bool refuses) {
+    std::lock_guard lock(mutex_);
+    paneRefusesFocus_ = refuses;
 }
 
 void SimulatedLogic::updateHeader(const LogicProject::Track& track) {
@@ -1412,6 +1478,20 @@ void SimulatedLogic::handleKey(quint16 keyCode, quint64 flags) {
         return;
     }
     if ((keyCode == MacKeyCodes::upArrow || keyCode == MacKeyCodes::downArrow) && modifiers == 0 && tracksFocused()) {
+        if (arrowEffect_ == ArrowEffect::none) {
+            record(QStringLiteral("arrow ignored"));
+            return;
+        }
+        if (arrowEffect_ == ArrowEffect::moveRegion) {
+            const auto regions = project_.regions.find(project_.selected);
+            if (regions != project_.regions.end() && !regions->isEmpty()) {
+                regions->first() = std::max(1, regions->first() + (keyCode == MacKeyCodes::downArrow ? 1 : -1));
+                record(QStringLiteral("region %1/0 at bar %2").arg(project_.selected).arg(regions->first()));
+                layoutHeaders();
+                changed();
+            }
+            return;
+        }
         const QList<int> visible = project_.visibleTracks();
         const qsizetype at = visible.indexOf(project_.selected);
         const qsizetype next = at < 0 ? 0 : at + (keyCode == MacKeyCodes::downArrow ? 1 : -1);

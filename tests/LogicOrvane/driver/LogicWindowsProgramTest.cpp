@@ -1,4 +1,4 @@
-// The driver's windows, selected strip and Browser against the simulated Logic program, started
+// The driver's windows, selected strip, Browser and arrow-key selection against the simulated Logic program, started
 // on a temporary home and runtime folder with a three-track project and read over its socket.
 
 #include "LogicOrvane/driver/LogicProDriver.h"
@@ -58,7 +58,8 @@ protected:
         environment.insert("ORVANE_SHOTS_DIR", home.filePath("shots"));
         logic.setProcessEnvironment(environment);
         logic.start(QStringLiteral(ORVANE_SIM_LOGIC_BUNDLE "/Contents/MacOS/Logic Pro"),
-                    {"--language", "fr", "--project", projectFile, "--state-file", state()});
+                    QStringList{"--language", "fr", "--project", projectFile, "--state-file", state()} +
+                        extraArguments);
         ASSERT_TRUE(logic.waitForStarted(5000));
         pid = qint32(logic.processId());
         ASSERT_TRUE(logic.waitForReadyRead(20000));
@@ -77,6 +78,12 @@ protected:
         EXPECT_TRUE(logic.waitForFinished(10000));
     }
     QString state() const { return home.filePath("state.json"); }
+    int selectedInState() const {
+        QFile file(state());
+        if (!file.open(QIODevice::ReadOnly))
+            return -1;
+        return QJsonDocument::fromJson(file.readAll()).object().value("selected").toInt(-1);
+    }
     std::optional<bool> browserShown() const {
         QFile file(state());
         if (!file.open(QIODevice::ReadOnly))
@@ -84,6 +91,8 @@ protected:
         return QJsonDocument::fromJson(file.readAll()).object().value("browser").toBool();
     }
 
+    // More of the program's arguments, set by a test's fixture.
+    QStringList extraArguments;
     sim::RuntimeFolder runtime;
     QTemporaryDir home;
     QProcess logic;
@@ -105,7 +114,7 @@ TEST_F(LogicWindowsProgramTest, TheSelectedStripIsTheSelectedTracksOverTheSocket
     EXPECT_EQ(window.window.title(), "Trio - Pistes");
     EXPECT_EQ(driver->safeStrip(window).stringAttribute("AXDescription"), "Voix");
     EXPECT_EQ(journal, (QStringList{"info: Fenêtre au premier plan : « Trio - Pistes » (fenêtre principale).",
-                                    "info: 1 tranche de console trouvée (24 éléments AX parcourus).",
+                                    "info: 1 tranche de console trouvée (26 éléments AX parcourus).",
                                     "info: Tranche « Voix » : tranche gauche de l'inspecteur (piste sélectionnée ; "
                                     "Mixer fermé)."}))
         << journal.join("\n").toStdString();
@@ -113,6 +122,40 @@ TEST_F(LogicWindowsProgramTest, TheSelectedStripIsTheSelectedTracksOverTheSocket
     for (const TrackHeader& header : driver->trackHeaders(window.window))
         names << header.name + (header.selected ? "*" : "");
     EXPECT_EQ(names, (QStringList{"Basse", "Voix*", "Réverbe"}));
+}
+
+TEST_F(LogicWindowsProgramTest, TheStartTrackIsSelectedAgainWithTheArrows) {
+    const auto window = driver->tracksWindow();
+    ASSERT_TRUE(window);
+    const QRectF frame = *window->frame();
+    ASSERT_TRUE(driver->selectTrack("Réverbe", *window, frame)) << journal.join("\n").toStdString();
+    ASSERT_TRUE(waitFor([&] { return selectedInState() == 3; }));
+    EXPECT_TRUE(driver->selectTrackAndHold("Voix", *window, frame)) << journal.join("\n").toStdString();
+    EXPECT_TRUE(waitFor([&] { return selectedInState() == 2; }));
+    QList<quint16> keys;
+    for (const InputSynth::Entry& entry : input.log()) {
+        if (entry.kind == InputSynth::Kind::KeyDown && entry.target == pid)
+            keys << entry.keyCode;
+    }
+    EXPECT_EQ(keys, (QList<quint16>{125, 126}));
+    EXPECT_TRUE(journal.contains("info: Piste « Voix » sélectionnée (1 flèche)."));
+}
+
+// The program started with the focus in its Piano Roll and a Tracks pane that refuses it.
+class LogicFocusProgramTest : public LogicWindowsProgramTest {
+protected:
+    LogicFocusProgramTest() { extraArguments = {"--focus", "editor", "--tracks-pane-focus", "refused"}; }
+};
+
+TEST_F(LogicFocusProgramTest, NoArrowLeavesWhileTheEditorKeepsTheFocus) {
+    const auto window = driver->tracksWindow();
+    ASSERT_TRUE(window);
+    EXPECT_FALSE(driver->selectTrack("Réverbe", *window, *window->frame()));
+    EXPECT_TRUE(input.log().isEmpty());
+    EXPECT_EQ(journal.last(), "error: Sélection de la piste « Réverbe » arrêtée : focus clavier hors de la zone Pistes "
+                              "(AXGroup « Éditeur Piano Roll ») (même après AXFocused sur le volet Pistes). Aucune "
+                              "flèche envoyée (elles pourraient modifier des notes dans un éditeur).");
+    EXPECT_EQ(selectedInState(), 2);
 }
 
 TEST_F(LogicWindowsProgramTest, AClosedMainWindowIsReopened) {

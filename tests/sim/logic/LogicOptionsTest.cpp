@@ -89,4 +89,32 @@ TEST_F(LogicOptionsTest, PluginLooksAndOtherWindows) {
     EXPECT_FALSE(parse({"--window"}));
 }
 
+TEST_F(LogicOptionsTest, WhatTheArrowsDoAndWhereTheFocusIs) {
+    const std::pair<QStringList, SimulatedLogic::ArrowEffect> cases[] = {
+        {{}, SimulatedLogic::ArrowEffect::selectTrack},
+        {{"--arrows", "select"}, SimulatedLogic::ArrowEffect::selectTrack},
+        {{"--arrows", "none"}, SimulatedLogic::ArrowEffect::none},
+        {{"--arrows", "regions"}, SimulatedLogic::ArrowEffect::moveRegion},
+    };
+    for (const auto& [arguments, effect] : cases) {
+        const auto options = parse(arguments);
+        ASSERT_TRUE(options) << error.toStdString();
+        EXPECT_EQ(options->arrowEffect, effect);
+    }
+    EXPECT_FALSE(parse({"--arrows", "notes"}));
+    EXPECT_EQ(error, "--arrows: expected select, none or regions");
+
+    const auto focused = parse({"--focus", "editor", "--tracks-pane-focus", "refused", "--behind", "yes"});
+    ASSERT_TRUE(focused) << error.toStdString();
+    EXPECT_EQ(focused->focus, "editor");
+    EXPECT_TRUE(focused->tracksPaneRefusesFocus);
+    EXPECT_TRUE(focused->behind);
+    const auto plain = parse({"--tracks-pane-focus", "taken", "--behind", "no"});
+    ASSERT_TRUE(plain);
+    EXPECT_FALSE(plain->tracksPaneRefusesFocus);
+    EXPECT_FALSE(plain->behind);
+    EXPECT_FALSE(parse({"--behind", "peut-être"}));
+    EXPECT_EQ(error, "--behind: expected no or yes");
+}
+
 } // namespace
