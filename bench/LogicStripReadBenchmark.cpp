@@ -26,6 +26,7 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 
 using namespace orvane;
@@ -48,6 +49,85 @@ void plainWalk(const AXNode& window, qint64 count) {
         for (const AXNode& child : snapshot.children)
             queue.push_back(child);
     }
+}
+
+// The elements the Mixer's search reads, found once beforehand: breadth-first from the window,
+// never inside the inspector or a layout item, with the Browser rule's look into each group of the window; of each
+// layout area with a selection its first six children, their children and those of their groups, up to the first strip
+// with slots. These are the strips and their slots, heavier to read than the first elements of a plain walk, so the
+// Mixer's walk is timed against these.
+struct MixerReads {
+    std::vector<AXNode> snapshots;
+    std::vector<AXNode> selections;
+};
+
+MixerReads mixerReads(LogicProDriver& driver, const AXNode& window) {
+    MixerReads reads;
+    std::deque<std::pair<AXNode, int>> queue{{window, 0}};
+    while (!queue.empty()) {
+        const auto [element, depth] = queue.front();
+        queue.pop_front();
+        reads.snapshots.push_back(element);
+        const AXNode::Snapshot snapshot = element.snapshot();
+        // The Browser rule looks into each group of the window for the Browser's own button.
+        if (depth == 1 && snapshot.role == QLatin1String("AXGroup")) {
+            std::deque<std::pair<AXNode, int>> inside;
+            for (const AXNode& child : snapshot.children)
+                inside.emplace_back(child, 1);
+            for (int examined = 0; examined < 15 && !inside.empty(); ++examined) {
+                const auto [node, level] = inside.front();
+                inside.pop_front();
+                reads.snapshots.push_back(node);
+                const AXNode::Snapshot descendant = node.snapshot();
+                if (descendant.identifier == QLatin1String("replaceOnSelectionButton"))
+                    break;
+                if (level < 5) {
+                    for (const AXNode& child : descendant.children)
+                        inside.emplace_back(child, level + 1);
+                }
+            }
+        }
+        // The inspector's strips are not the Mixer's.
+        const bool inspector = snapshot.description &&
+                               snapshot.description->startsWith(QLatin1String("inspect"), Qt::CaseInsensitive) &&
+                               snapshot.role != QLatin1String("AXCheckBox");
+        if (inspector || snapshot.role == QLatin1String("AXLayoutItem"))
+            continue;
+        if (snapshot.role == QLatin1String("AXLayoutArea")) {
+            if (!element.attribute(QStringLiteral("AXSelectedChildren")))
+                continue;
+            reads.selections.push_back(element);
+            const QList<AXNode> items = snapshot.children.mid(0, 6);
+            reads.snapshots.insert(reads.snapshots.end(), items.begin(), items.end());
+            // Each item's children, up to the first strip with slots.
+            for (const AXNode& item : items) {
+                if (item.snapshot().role != QLatin1String("AXLayoutItem"))
+                    continue;
+                const QList<AXNode> children = item.children();
+                reads.snapshots.insert(reads.snapshots.end(), children.begin(), children.end());
+                // The slot search reads the controls inside each plug-in group.
+                for (const AXNode& child : children) {
+                    const AXNode::Snapshot group = child.snapshot();
+                    if (group.role == QLatin1String("AXGroup"))
+                        reads.snapshots.insert(reads.snapshots.end(), group.children.begin(), group.children.end());
+                }
+                if (!driver.stripSlots(item, LogicProDriver::withSnapshots(children)).isEmpty())
+                    return reads;
+            }
+            continue;
+        }
+        for (const AXNode& child : snapshot.children)
+            queue.emplace_back(child, depth + 1);
+    }
+    return reads;
+}
+
+// The same snapshots and selection read, made plainly.
+void plainMixerReads(const MixerReads& reads) {
+    for (const AXNode& element : reads.snapshots)
+        benchmark::DoNotOptimize(element.snapshot());
+    for (const AXNode& area : reads.selections)
+        benchmark::DoNotOptimize(area.attribute(QStringLiteral("AXSelectedChildren")));
 }
 
 template <typename Body> double seconds(Body&& body) {
@@ -107,11 +187,24 @@ void stripReads(benchmark::State& state) {
             driver.browserNames();
             for (const Operation& operation : operations) {
                 const std::string key = std::string(side.name) + '_' + operation.name;
+                const bool mixer = std::string(operation.name) == "mixer";
+                // Found before the walk, so that the walk and the plain reads both follow a read of
+                // the same elements.
+                const MixerReads reads = mixer ? mixerReads(driver, window) : MixerReads{};
                 const qint64 before = logic.application()->requestCount();
                 walked[key] += seconds([&] { operation.run(driver, window); });
                 const qint64 made = logic.application()->requestCount() - before;
                 requests[key] = made;
-                plain[key] += seconds([&] { plainWalk(window, made); });
+                if (mixer) {
+                    // The reads found must be the walk's, one for one.
+                    if (qint64(reads.snapshots.size()) + qint64(reads.selections.size()) != made) {
+                        state.SkipWithError("the Mixer's reads differ from the plain reads");
+                        return;
+                    }
+                    plain[key] += seconds([&] { plainMixerReads(reads); });
+                } else {
+                    plain[key] += seconds([&] { plainWalk(window, made); });
+                }
             }
         }
     }
