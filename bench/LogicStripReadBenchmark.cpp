@@ -1,8 +1,9 @@
 // The Logic driver's three big walks of a 200-track project with its Mixer shown (over 8,000
 // elements): the track headers, the inspector's strip and the Mixer's area, in process and over
-// a real socket through the simulated Logic's server, each beside a plain breadth-first snapshot
-// walk that makes as many snapshot requests in the same tree in the same run. The target is a
-// walk within 1.5× of that plain walk.
+// a real socket through the simulated Logic's server, each beside plain reads in the same tree in
+// the same run: a breadth-first snapshot walk making as many snapshot requests, and for the Mixer
+// the very snapshots and selection reads its search makes. The target is a walk within 1.5× of
+// those plain reads.
 
 #include "LogicOrvane/driver/LogicProDriver.h"
 #include "OrvaneCore/insertion/AXNode.h"
@@ -26,7 +27,6 @@
 #include <deque>
 #include <functional>
 #include <map>
-#include <optional>
 #include <string>
 
 using namespace orvane;
@@ -52,10 +52,10 @@ void plainWalk(const AXNode& window, qint64 count) {
 }
 
 // The elements the Mixer's search reads, found once beforehand: breadth-first from the window,
-// never inside the inspector or a layout item, with the Browser rule's look into each group of the window; of each
-// layout area with a selection its first six children, their children and those of their groups, up to the first strip
-// with slots. These are the strips and their slots, heavier to read than the first elements of a plain walk, so the
-// Mixer's walk is timed against these.
+// never inside the inspector or a layout item, with the Browser rule's look into each group of
+// the window; of each layout area with a selection its first six children, their children and
+// those of their groups, up to the first strip with slots. The search stops long before a plain
+// walk of as many elements would reach the strips, so it is timed against reads of these.
 struct MixerReads {
     std::vector<AXNode> snapshots;
     std::vector<AXNode> selections;
