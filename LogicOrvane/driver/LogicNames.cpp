@@ -120,12 +120,18 @@ std::optional<qsizetype> bestWordMatchIndex(const QString& name, const QStringLi
     const QStringList words = nameWords(name);
     if (words.isEmpty())
         return std::nullopt;
-    const QSet<QString> nameSet(words.cbegin(), words.cend());
+    // Made once a candidate shares a word: most candidates share none.
+    QSet<QString> nameSet;
     QSet<QString> significant;
-    for (const QString& word : words) {
-        if (word.size() > 1 || word.front().isDigit())
-            significant.insert(word);
-    }
+    const auto makeSets = [&] {
+        if (!nameSet.isEmpty())
+            return;
+        nameSet = QSet<QString>(words.cbegin(), words.cend());
+        for (const QString& word : words) {
+            if (word.size() > 1 || word.front().isDigit())
+                significant.insert(word);
+        }
+    };
     // Every test accepts only a candidate sharing a word with the name, and each of its words
     // lies in its key or in its key without parentheses.
     const auto sharesAWord = [&](qsizetype index) {
@@ -142,6 +148,7 @@ std::optional<qsizetype> bestWordMatchIndex(const QString& name, const QStringLi
         const QString& candidate = candidates[index];
         if (!sharesAWord(index))
             continue;
+        makeSets();
         const QStringList fullList = nameWords(candidate, true);
         const QStringList stripped = candidate.contains(u'(') ? nameWords(candidate) : fullList;
         if (stripped.isEmpty())
@@ -307,8 +314,12 @@ bool isNativePluginName(const QString& title, const QString& key) {
     const auto above = std::lower_bound(native.sorted.cbegin(), native.sorted.cend(), key);
     if (above != native.sorted.cend() && above->startsWith(key))
         return true;
+    // A native key that begins this one: each of its beginnings looked up in the sorted keys.
+    const auto below = [](const QString& native, QStringView head) { return QStringView(native) < head; };
     for (qsizetype length = 1; length <= key.size(); ++length) {
-        if (native.keys.contains(key.left(length)))
+        const QStringView head = QStringView(key).left(length);
+        const auto found = std::lower_bound(native.sorted.cbegin(), native.sorted.cend(), head, below);
+        if (found != native.sorted.cend() && QStringView(*found) == head)
             return true;
     }
     return false;

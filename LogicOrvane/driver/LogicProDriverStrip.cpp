@@ -2,8 +2,8 @@
 // the inspector's left strip, and the one answer made of them, with a French text saying where
 // the strip was found and why. Everything here only reads.
 
-#include "LogicOrvane/driver/LogicProDriver.h"
 #include "LogicOrvane/driver/LogicNames.h"
+#include "LogicOrvane/driver/LogicProDriver.h"
 #include "OrvaneCore/model/Plural.h"
 #include "OrvaneCore/model/TextNormalization.h"
 
@@ -83,10 +83,18 @@ std::optional<AXNode> LogicProDriver::frontProjectWindow() {
 }
 
 std::optional<AXNode> LogicProDriver::mixerArea(const AXNode& window) {
-    std::deque<std::pair<AXNode, int>> queue{{window, 0}};
+    // The queue holds each examined element's list of children, shared with its snapshot, rather
+    // than a copy of every child: the walk usually ends long before the children of a list of
+    // tracks are reached.
+    std::deque<std::pair<QList<AXNode>, int>> queue{{{window}, 0}};
+    qsizetype next = 0;
     for (int examined = 0; examined < mixerWalkLimit && !queue.empty(); ++examined) {
-        const auto [element, depth] = std::move(queue.front());
-        queue.pop_front();
+        const AXNode element = queue.front().first[next];
+        const int depth = queue.front().second;
+        if (++next == queue.front().first.size()) {
+            queue.pop_front();
+            next = 0;
+        }
         const AXNode::Snapshot snapshot = element.snapshot();
         if (skipsBrowserPanel(snapshot, depth))
             continue;
@@ -115,10 +123,8 @@ std::optional<AXNode> LogicProDriver::mixerArea(const AXNode& window) {
                 return element;
             continue;
         }
-        if (depth <= stripWalkDepth) {
-            for (const AXNode& child : snapshot.children)
-                queue.emplace_back(child, depth + 1);
-        }
+        if (depth <= stripWalkDepth && !snapshot.children.isEmpty())
+            queue.emplace_back(snapshot.children, depth + 1);
     }
     return std::nullopt;
 }

@@ -78,18 +78,22 @@ bool LogicProDriver::isBrowserPanel(const AXNode::Snapshot& snapshot, const QSet
     const QString key = alphanumericKey(name);
     if (!key.isEmpty() && (LogicLabel(LogicLabel::browser).matchKeys().contains(key) || extraKeys.contains(key)))
         return true;
+    // Only the first descendants in breadth-first order are examined: none past them is queued (a
+    // window's group may hold hundreds of tracks).
+    constexpr qsizetype limit = 15;
     std::deque<std::pair<AXNode, int>> queue;
-    for (const AXNode& child : snapshot.children)
-        queue.emplace_back(child, 1);
-    for (int examined = 0; examined < 15 && !queue.empty(); ++examined) {
+    for (qsizetype index = 0; index < snapshot.children.size() && index < limit; ++index)
+        queue.emplace_back(snapshot.children[index], 1);
+    for (qsizetype examined = 1; examined <= limit && !queue.empty(); ++examined) {
         const auto [node, depth] = queue.front();
         queue.pop_front();
         const AXNode::Snapshot descendant = node.snapshot();
         if (descendant.identifier == QStringLiteral("replaceOnSelectionButton"))
             return true;
         if (depth < 5) {
-            for (const AXNode& child : descendant.children)
-                queue.emplace_back(child, depth + 1);
+            for (qsizetype index = 0; index < descendant.children.size() && examined + qsizetype(queue.size()) < limit;
+                 ++index)
+                queue.emplace_back(descendant.children[index], depth + 1);
         }
     }
     return false;

@@ -6,6 +6,7 @@
 #include <QChar>
 
 #include <algorithm>
+#include <array>
 
 namespace orvane {
 
@@ -32,6 +33,25 @@ bool isAlphanumeric(char32_t scalar) {
 
 bool isAscii(QStringView text) {
     return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; });
+}
+
+// Below U+0250 (Latin up to Extended-B) there are no combining marks, and no two characters
+// compose or fold together: a text made of them has for key the keys of its characters, one after
+// the other.
+constexpr char16_t latinEnd = 0x250;
+
+bool isLatin(QStringView text) {
+    return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < latinEnd; });
+}
+
+const std::array<QString, latinEnd>& latinKeys() {
+    static const std::array<QString, latinEnd> keys = [] {
+        std::array<QString, latinEnd> made;
+        for (char16_t unit = 0; unit < latinEnd; ++unit)
+            made[unit] = keptAlphanumerics(foldedText(QStringView(&unit, 1)));
+        return made;
+    }();
+    return keys;
 }
 
 } // namespace
@@ -63,6 +83,15 @@ QString alphanumericKey(QStringView text) {
                 *out++ = unit;
         }
         key.truncate(out - reinterpret_cast<const char16_t*>(key.constData()));
+        return key;
+    }
+    // Most other names are Latin with accents ("Stéréo", "Égaliseur").
+    if (isLatin(text)) {
+        const auto& keys = latinKeys();
+        QString key;
+        key.reserve(text.size());
+        for (const QChar c : text)
+            key.append(keys[c.unicode()]);
         return key;
     }
     return keptAlphanumerics(foldedText(text));

@@ -2,8 +2,9 @@
 // The yardstick of the Logic driver's walk benchmarks: each operation runs on the simulated
 // Logic's project in process and over a real socket through its server, beside a plain
 // breadth-first snapshot walk that makes as many snapshot requests in the same tree in the same
-// run. Counters: "<side>_<operation>_ms", "_requests" and "_x_plain" (the target is within 1.5×).
-// Header-only: only the Logic benchmarks, which link the driver and the simulation, include it.
+// run, or beside the very reads the operation makes, made plainly, when it names them. Counters:
+// "<side>_<operation>_ms", "_requests" and "_x_plain" (the target is within 1.5×). Header-only: only the Logic
+// benchmarks, which link the driver and the simulation, include it.
 
 #include "LogicOrvane/driver/LogicProDriver.h"
 #include "OrvaneCore/insertion/AXNode.h"
@@ -32,9 +33,17 @@
 
 namespace orvane::bench {
 
+// Reads found before an operation runs: as many requests as it makes, made plainly by `read`.
+struct PlainReads {
+    qint64 count = 0;
+    std::function<void()> read;
+};
+
 struct LogicWalkOperation {
     const char* name;
     std::function<void(logic::LogicProDriver&, const AXNode& window)> run;
+    // When set, the operation is timed against these rather than a plain walk.
+    std::function<PlainReads(logic::LogicProDriver&, const AXNode& window)> plainReads = {};
 };
 
 // A plain breadth-first walk from the window that stops after `count` snapshots, starting again
@@ -96,11 +105,21 @@ inline void compareWithPlainWalks(benchmark::State& state, const sim::logic::Log
             driver.browserNames();
             for (const LogicWalkOperation& operation : operations) {
                 const std::string key = std::string(side.name) + '_' + operation.name;
+                // Found before the walk, so that the walk and the plain reads both follow a read of
+                // the same elements.
+                const PlainReads reads = operation.plainReads ? operation.plainReads(driver, window) : PlainReads{};
                 const qint64 before = logic.application()->requestCount();
                 walked[key] += seconds([&] { operation.run(driver, window); });
                 const qint64 made = logic.application()->requestCount() - before;
                 requests[key] = made;
-                plain[key] += seconds([&] { plainWalk(window, made); });
+                if (!operation.plainReads) {
+                    plain[key] += seconds([&] { plainWalk(window, made); });
+                } else if (reads.count == made) {
+                    plain[key] += seconds(reads.read);
+                } else {
+                    state.SkipWithError("the reads found differ from the operation's");
+                    return;
+                }
             }
         }
     }
