@@ -610,10 +610,10 @@ void SimulatedLogic::setMenuLayout(MenuLayout layout) {
 
 bool SimulatedLogic::insertPlugin(const QString& slot, const QString& plugin) {
     std::lock_guard lock(mutex_);
-    LogicProject::Track* track = project_.track(project_.selected);
-    if (!track || !nodes_.contains(slot))
+    if (!project_.track(project_.selected) || !nodes_.contains(slot))
         return false;
     pushUndo(plugin, project_.tracks);
+    LogicProject::Track* track = project_.track(project_.selected);
     const QString prefix = QStringLiteral("inspector/strip/");
     const QString place = slot.mid(prefix.size());
     if (place == QLatin1String("instrument")) {
