@@ -89,6 +89,7 @@ std::optional<LogicOptions> LogicOptions::parse(const QStringList& arguments, co
     QString projectPath;
     QString languageCode;
     QString stateFile;
+    QString arrows;
     LogicOptions options;
     for (qsizetype index = 0; index < arguments.size(); ++index) {
         const QString& name = arguments[index];
@@ -96,6 +97,7 @@ std::optional<LogicOptions> LogicOptions::parse(const QStringList& arguments, co
         QString* value = name == QLatin1String("--project")      ? &projectPath
                          : name == QLatin1String("--language")   ? &languageCode
                          : name == QLatin1String("--state-file") ? &stateFile
+                         : name == QLatin1String("--arrows")     ? &arrows
                                                                  : nullptr;
         if ((!value && !repeated) || index + 1 == arguments.size() || arguments[index + 1].isEmpty()) {
             if (error)
@@ -137,6 +139,15 @@ std::optional<LogicOptions> LogicOptions::parse(const QStringList& arguments, co
         language = preferredLanguage(home);
     if (!language)
         language = languageOf(systemLocale);
+    if (arrows == QLatin1String("none")) {
+        options.arrowEffect = SimulatedLogic::ArrowEffect::none;
+    } else if (arrows == QLatin1String("regions")) {
+        options.arrowEffect = SimulatedLogic::ArrowEffect::moveRegion;
+    } else if (!arrows.isEmpty() && arrows != QLatin1String("select")) {
+        if (error)
+            *error = QStringLiteral("--arrows: expected select, none or regions");
+        return std::nullopt;
+    }
     options.stateFile = stateFile;
     if (projectPath.isEmpty()) {
         options.project = LogicProject::demo();

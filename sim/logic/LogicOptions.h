@@ -24,11 +24,13 @@ public:
     QString stateFile;
     QHash<QString, LogicPluginLook> looks;
     QList<SimulatedLogic::ExtraWindow> windows;
+    SimulatedLogic::ArrowEffect arrowEffect = SimulatedLogic::ArrowEffect::selectTrack;
 
     // From the program's arguments (without its name): `--project <json>`, `--language <code>`,
     // `--state-file <path>`, and any number of `--plugin-look <name>=<items>` (items joined by ",":
     // "now", "delay:<ms>" or "button" for when it opens, "size:<w>x<h>", "footer", "black:<ms>" or
-    // "black:always") and `--window second-project|mixer|palette|transparent`. The language is `--language`, else the
+    // "black:always"), `--window second-project|mixer|palette|transparent` and `--arrows select|none|regions` (what
+    // the Up and Down arrows do). The language is `--language`, else the
     // first of the five in AppleLanguages of Logic's preferences under `home`, else `systemLocale`'s ("fr_FR"), else
     // English. None, with `error` saying why, for an unknown argument or a bad project.
     static std::optional<LogicOptions> parse(const QStringList& arguments, const QString& home,

@@ -83,6 +83,23 @@ public:
         return true;
     }
 
+    // A list of whole numbers from 1 to 1000000, each `what`.
+    bool numbers(const QJsonObject& object, const QString& where, const QString& key, QList<int>& out,
+                 const QString& what) {
+        if (!object.contains(key))
+            return true;
+        if (!object[key].isArray())
+            return fail(at(where, key), QStringLiteral("expected a list of numbers"));
+        const QJsonArray array = object[key].toArray();
+        for (qsizetype index = 0; index < array.size(); ++index) {
+            const double number = array[index].toDouble();
+            if (!array[index].isDouble() || number != double(qint64(number)) || number < 1 || number > 1e6)
+                return fail(at(where, key) + QStringLiteral("[%1]").arg(index), QStringLiteral("expected ") + what);
+            out.append(int(number));
+        }
+        return true;
+    }
+
     bool track(const QJsonValue& value, const QString& where, LogicProject::Track& track) {
         if (!value.isObject())
             return fail(where, QStringLiteral("expected an object"));
@@ -113,18 +130,8 @@ public:
         if (input != QLatin1String("mono") && input != QLatin1String("stereo"))
             return fail(at(where, QStringLiteral("input")), QStringLiteral("expected mono or stereo"));
         track.strip.input = input == QLatin1String("mono") ? Input::mono : Input::stereo;
-        if (object.contains(QStringLiteral("members"))) {
-            if (!object[QStringLiteral("members")].isArray())
-                return fail(at(where, QStringLiteral("members")), QStringLiteral("expected a list of track numbers"));
-            const QJsonArray array = object[QStringLiteral("members")].toArray();
-            for (qsizetype index = 0; index < array.size(); ++index) {
-                const double member = array[index].toDouble();
-                if (!array[index].isDouble() || member != double(qint64(member)) || member < 1 || member > 1e6)
-                    return fail(at(where, QStringLiteral("members")) + QStringLiteral("[%1]").arg(index),
-                                QStringLiteral("expected a track number"));
-                track.members.append(int(member));
-            }
-        }
+        if (!numbers(object, where, QStringLiteral("members"), track.members, QStringLiteral("a track number")))
+            return false;
         if (!track.members.isEmpty() && track.kind != Kind::stack)
             return fail(at(where, QStringLiteral("members")), QStringLiteral("only a Track Stack has members"));
         return true;
@@ -258,9 +265,9 @@ std::optional<LogicProject> LogicProject::fromJson(const QByteArray& json, QStri
         if (!document.isObject())
             return reader.fail(QStringLiteral("project"), QStringLiteral("expected an object"));
         const QJsonObject object = document.object();
-        if (!reader.onlyKeys(
-                object, {},
-                {"name", "language", "tracks", "selected", "browser", "mixer", "undo", "mainWindow", "commands"}))
+        if (!reader.onlyKeys(object, {},
+                             {"name", "language", "tracks", "selected", "browser", "mixer", "undo", "mainWindow",
+                              "commands", "regions"}))
             return false;
         QString language = LogicTexts::code(project.language);
         if (!reader.string(object, {}, QStringLiteral("name"), project.name) ||
@@ -288,6 +295,22 @@ std::optional<LogicProject> LogicProject::fromJson(const QByteArray& json, QStri
                 return reader.fail(QStringLiteral("mainWindow"), QStringLiteral("expected [x, y, width, height]"));
             project.mainWindow =
                 QRectF(frame[0].toDouble(), frame[1].toDouble(), frame[2].toDouble(), frame[3].toDouble());
+        }
+        if (object.contains(QStringLiteral("regions"))) {
+            if (!object[QStringLiteral("regions")].isObject())
+                return reader.fail(QStringLiteral("regions"), QStringLiteral("expected bars by track number"));
+            const QJsonObject lanes = object[QStringLiteral("regions")].toObject();
+            for (auto lane = lanes.begin(); lane != lanes.end(); ++lane) {
+                bool whole = false;
+                const int number = lane.key().toInt(&whole);
+                if (!whole || !project.track(number))
+                    return reader.fail(QStringLiteral("regions.") + lane.key(), QStringLiteral("no such track"));
+                QList<int> bars;
+                if (!reader.numbers(lanes, QStringLiteral("regions"), lane.key(), bars,
+                                    QStringLiteral("a bar from 1 to 1000000")))
+                    return false;
+                project.regions.insert(number, bars);
+            }
         }
         if (object.contains(QStringLiteral("undo"))) {
             if (!object[QStringLiteral("undo")].isArray())
@@ -329,6 +352,13 @@ QByteArray LogicProject::toJson() const {
             step.insert(QStringLiteral("tracks"), tracksJson(*entry.tracksBefore));
         undo.append(step);
     }
+    QJsonObject lanes;
+    for (auto lane = regions.cbegin(); lane != regions.cend(); ++lane) {
+        QJsonArray bars;
+        for (int bar : lane.value())
+            bars.append(bar);
+        lanes.insert(QString::number(lane.key()), bars);
+    }
     const QJsonObject object{
         {QStringLiteral("name"), name},
         {QStringLiteral("language"), LogicTexts::code(language)},
@@ -338,6 +368,7 @@ QByteArray LogicProject::toJson() const {
         {QStringLiteral("mixer"), mixerShown},
         {QStringLiteral("undo"), undo},
         {QStringLiteral("commands"), QJsonArray::fromStringList(commands)},
+        {QStringLiteral("regions"), lanes},
         {QStringLiteral("mainWindow"),
          QJsonArray{mainWindow.x(), mainWindow.y(), mainWindow.width(), mainWindow.height()}},
     };

@@ -8,6 +8,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QMap>
 #include <QRectF>
 #include <QString>
 #include <QStringList>
@@ -61,6 +62,9 @@ public:
     LogicTexts::Language language = LogicTexts::Language::fr;
     bool browserShown = false;
     bool mixerShown = false;
+    // The regions of the tracks' lanes by track number, each region by the bar it begins at (it
+    // lasts two bars); a track without regions has no lane.
+    QMap<int, QList<int>> regions;
     QList<UndoEntry> undoHistory;
     // The menu commands pressed, oldest first, by menu and item: "track/newSoftwareInstrumentTrack".
     QStringList commands;

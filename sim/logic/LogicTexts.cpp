@@ -52,6 +52,8 @@ constexpr Row rows[] = {
     {"Inspector", "Inspecteur", "Inspektor", "Inspector", "Inspector"},
     {"Tracks area", "Zone Pistes", "Spurbereich", "Área de pistas", "Area tracce"},
     {"Mixer", "Table de mixage", "Mixer", "Mezclador", "Mixer"},
+    {"Piano Roll", "Éditeur Piano Roll", "Pianorolle", "Editor de teclado", "Editor Piano Roll"},
+    {"Region %1", "Région %1", "Region %1", "Región %1", "Regione %1"},
     {"Track %1 “%2”", "Piste %1 « %2 »", "Spur %1 „%2“", "Pista %1 “%2”", "Traccia %1 “%2”"},
     {"Mute", "Silence", "Stumm", "Silenciar", "Mute"},
     {"Solo", "Solo", "Solo", "Solo", "Solo"},

@@ -56,6 +56,9 @@ public:
         inspector,
         tracksArea,
         mixer,
+        // The Piano Roll editor below the tracks, and region %1 of a track's lane.
+        pianoRoll,
+        region,
         // The header of track %1 named %2.
         trackHeader,
         mute,

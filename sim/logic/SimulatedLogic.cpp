@@ -979,6 +979,10 @@ void SimulatedLogic::buildMainWindow() {
             if (!flag)
                 return Error::IllegalArgument;
             std::lock_guard lock(mutex_);
+            if (paneRefusesFocus_) {
+                record(QStringLiteral("focus refused"));
+                return Error::Failure;
+            }
             if (*flag)
                 focus_ = QStringLiteral("tracksPane");
             else if (focus_ == QLatin1String("tracksPane"))
@@ -987,6 +991,11 @@ void SimulatedLogic::buildMainWindow() {
             return Error::Success;
         });
     area->addChild(pane);
+    const NodePtr lanes = make(QStringLiteral("regions"), QStringLiteral("AXGroup"));
+    area->addChild(lanes);
+    const NodePtr editor = make(QStringLiteral("editor"), QStringLiteral("AXGroup"));
+    editor->set(QStringLiteral("AXDescription"), text(Text::pianoRoll));
+    window->addChild(editor);
 
     placeMainWindow();
     layoutHeaders();
@@ -1014,6 +1023,8 @@ void SimulatedLogic::placeMainWindow() {
     const QRectF area(origin + QPointF(240, 80), QSizeF(frame.width() - 540, frame.height() - 80));
     place("tracksArea", area);
     place("tracksPane", area);
+    place("regions", area.adjusted(headerWidth + 16, 0, 0, 0));
+    place("editor", QRectF(area.left(), area.bottom() - 160, area.width(), 160));
     if (nodes_.contains(QStringLiteral("browser")))
         place("browser", QRectF(frame.right() - 300, frame.top() + 80, 300, frame.height() - 80));
 }
@@ -1041,7 +1052,58 @@ void SimulatedLogic::layoutHeaders() {
             pane->addChild(headers_.value(visible[headersReversed_ ? visible.size() - 1 - index : index]));
         shownHeaders_ = visible;
     }
+    layoutLanes();
     applyFaults();
+}
+
+void SimulatedLogic::layoutLanes() {
+    const NodePtr group = nodes_.value(QStringLiteral("regions"));
+    if (!group)
+        return;
+    group->removeAllChildren();
+    for (auto named = nodes_.begin(); named != nodes_.end();) {
+        const bool lanePart =
+            named.key().startsWith(QLatin1String("track/")) &&
+            (named.key().endsWith(QLatin1String("/lane")) || named.key().contains(QLatin1String("/region/")));
+        named = lanePart ? nodes_.erase(named) : std::next(named);
+    }
+    constexpr double barWidth = 20;
+    const QRectF area = project_.mainWindow.adjusted(240 + headerWidth + 16, 80, 0, 0);
+    const QList<int> visible = project_.visibleTracks();
+    for (qsizetype row = 0; row < visible.size(); ++row) {
+        const LogicProject::Track* track = project_.track(visible[row]);
+        const QList<int> regions = project_.regions.value(track->number);
+        if (regions.isEmpty())
+            continue;
+        const QString prefix = QStringLiteral("track/%1/").arg(track->number);
+        const QRectF frame(area.left(), area.top() + 8 + headerHeight * double(row), area.width(), headerHeight - 2);
+        const NodePtr lane = make(prefix + QStringLiteral("lane"), QStringLiteral("AXLayoutArea"), frame);
+        lane->set(QStringLiteral("AXDescription"), text(Text::trackHeader).arg(track->number).arg(track->name));
+        for (qsizetype index = 0; index < regions.size(); ++index) {
+            const QRectF at(frame.left() + barWidth * double(regions[index] - 1), frame.top() + 2, 2 * barWidth,
+                            frame.height() - 4);
+            lane->addChild(make(prefix + QStringLiteral("region/%1").arg(index), QStringLiteral("AXLayoutItem"), at))
+                ->set(QStringLiteral("AXDescription"), text(Text::region).arg(index + 1));
+        }
+        group->addChild(lane);
+    }
+}
+
+void SimulatedLogic::setArrowEffect(ArrowEffect effect) {
+    std::lock_guard lock(mutex_);
+    arrowEffect_ = effect;
+}
+
+void SimulatedLogic::sendToBackground() {
+    std::lock_guard lock(mutex_);
+    frontmost_ = false;
+    record(QStringLiteral("frontmost false"));
+    ++revision_;
+}
+
+void SimulatedLogic::setTracksPaneRefusesFocus(bool refuses) {
+    std::lock_guard lock(mutex_);
+    paneRefusesFocus_ = refuses;
 }
 
 void SimulatedLogic::updateHeader(const LogicProject::Track& track) {
@@ -1425,6 +1487,20 @@ void SimulatedLogic::handleKey(quint16 keyCode, quint64 flags) {
         return;
     }
     if ((keyCode == MacKeyCodes::upArrow || keyCode == MacKeyCodes::downArrow) && modifiers == 0 && tracksFocused()) {
+        if (arrowEffect_ == ArrowEffect::none) {
+            record(QStringLiteral("arrow ignored"));
+            return;
+        }
+        if (arrowEffect_ == ArrowEffect::moveRegion) {
+            const auto regions = project_.regions.find(project_.selected);
+            if (regions != project_.regions.end() && !regions->isEmpty()) {
+                regions->first() = std::max(1, regions->first() + (keyCode == MacKeyCodes::downArrow ? 1 : -1));
+                record(QStringLiteral("region %1/0 at bar %2").arg(project_.selected).arg(regions->first()));
+                layoutHeaders();
+                changed();
+            }
+            return;
+        }
         const QList<int> visible = project_.visibleTracks();
         const qsizetype at = visible.indexOf(project_.selected);
         const qsizetype next = at < 0 ? 0 : at + (keyCode == MacKeyCodes::downArrow ? 1 : -1);

@@ -185,6 +185,22 @@ public:
     // The leaves pressed, oldest first: "<slot> <titles from the root joined with " › ">".
     QStringList slotMenuPicks() const;
 
+    // The keyboard focus, the arrow keys and the regions, as a track selection with the arrows
+    // meets them. Handles: "editor" (the Piano Roll below the tracks, which takes the focus as
+    // Logic's editors do), "regions" (the group of the lanes beside the track headers),
+    // "track/<n>/lane" (an AXLayoutArea described as the track's header is, for a track with
+    // regions) and "track/<n>/region/<i>" (an AXLayoutItem). setFocus puts the focus on any handle:
+    // "track/<n>/name" is a header's text field.
+    // What the Up and Down arrows do while the Tracks area has the focus: move the selection one
+    // track (as Logic ships), nothing (their shortcut was changed), or move the selected track's
+    // first region one bar instead.
+    enum class ArrowEffect { selectTrack, none, moveRegion };
+    void setArrowEffect(ArrowEffect effect);
+    // Another application comes to the front; activate() or AXFrontmost brings Logic back.
+    void sendToBackground();
+    // The Tracks pane answers a write of AXFocused with an error, the focus left where it is.
+    void setTracksPaneRefusesFocus(bool refuses);
+
     // What its windows show now, at its elements' frames.
     LogicScene scene() const;
     // Grows at each change of what its windows show, so that they are drawn again only then.
@@ -261,6 +277,8 @@ private:
     // Puts the window's fixed parts where its frame says.
     void placeMainWindow();
     void layoutHeaders();
+    // The lanes of the tracks with regions, beside their headers, built anew.
+    void layoutLanes();
     void updateHeader(const LogicProject::Track& track);
     void buildStrip();
     void buildBrowser();
@@ -397,6 +415,9 @@ private:
     std::vector<LogicSlotMenu::Entry> slotMenu_;
     QHash<QString, SlotMenuItem> slotMenuItems_;
     QStringList slotMenuPicks_;
+    // The focus, the arrows and the regions.
+    ArrowEffect arrowEffect_ = ArrowEffect::selectTrack;
+    bool paneRefusesFocus_ = false;
 };
 
 } // namespace orvane::sim::logic

@@ -33,6 +33,7 @@ int main(int argc, char** argv) {
         logic.setPluginLook(look.key(), look.value());
     for (const auto window : options->windows)
         logic.showWindow(window);
+    logic.setArrowEffect(options->arrowEffect);
     if (!options->stateFile.isEmpty()) {
         const QString path = options->stateFile;
         const auto write = [path](const sim::logic::LogicProject& project) {
