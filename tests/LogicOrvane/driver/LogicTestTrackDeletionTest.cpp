@@ -122,4 +122,17 @@ TEST_F(LogicTestTrackDeletionTest, TheMixerStripNamesAreThoseOfTheLargestMixer) 
               (QStringList{"Basse", "Voix", "Kick", "Caisse claire", "Réverbe", "Stereo Out"}));
 }
 
+TEST_F(LogicTestTrackDeletionTest, TwoNewMixerStripsAreListedSortedAndNothingIsDeleted) {
+    LogicProject project = LogicProject::demo();
+    project.mixerShown = true;
+    startWith(project);
+    const QStringList before{"Basse", "Caisse claire", "Réverbe", "Stereo Out"};
+    EXPECT_EQ(driver->verifyMixerAfterFailedCreation(before, "piste de test"),
+              ", mais le Mixer montre de nouvelles tranches (« Kick », « Voix ») : vérifiez dans Logic et supprimez à "
+              "la main celle créée par l'app");
+    EXPECT_EQ(lines(), QStringList{"error: Nouvelles tranches dans le Mixer malgré l'échec : « Kick », « Voix » ; pas "
+                                   "de suppression automatique (piste créée par l'app incertaine)."});
+    EXPECT_FALSE(pressed());
+}
+
 } // namespace
