@@ -74,7 +74,7 @@ CaptureTracks LogicProDriver::createSoftwareInstrumentTrack(bool forInsertion) {
     QStringList namesBefore;
     for (const TrackHeader& header : before)
         namesBefore << header.name;
-    std::optional<qsizetype> startIndex =
+    const std::optional<qsizetype> startIndex =
         headersNamed(before, start) == 1 ? firstNamed(before, start) : firstSelectedHeader(before);
     if (!forInsertion)
         services_.testTrack.setStart(CaptureTestTrack::Start{start, startIndex, before.size(), namesBefore});
@@ -132,9 +132,7 @@ CaptureTracks LogicProDriver::createSoftwareInstrumentTrack(bool forInsertion) {
                     log(LogLevel::warning,
                         QStringLiteral("Logic est revenu sur la piste de départ « %1 » juste après la création (essai "
                                        "%2/2) : nouvelle sélection de la %3 « %4 »…")
-                            .arg(start)
-                            .arg(pass)
-                            .arg(trackWord, name));
+                            .arg(start, QString::number(pass), trackWord, name));
                     selectTrack(name, window, frame);
                 } else {
                     const QString shownName = shown.value_or(QStringLiteral("aucune tranche"));
@@ -179,11 +177,9 @@ CaptureTracks LogicProDriver::createSoftwareInstrumentTrack(bool forInsertion) {
         log(LogLevel::info,
             QStringLiteral("%1 « %2 » renommée « %3 » par Logic (nom par défaut équivalent) : référence « %3 ».")
                 .arg(subject, name, settled.name));
-    log(LogLevel::success,
-        QStringLiteral("%1 « %2 » créée et sélectionnée (position %3 sur %4).")
-            .arg(forInsertion ? QStringLiteral("Nouvelle piste d'instrument logiciel") : subject, settled.name)
-            .arg(settled.index + 1)
-            .arg(headers.size()));
+    log(LogLevel::success, QStringLiteral("%1 « %2 » créée et sélectionnée (position %3 sur %4).")
+                               .arg(forInsertion ? QStringLiteral("Nouvelle piste d'instrument logiciel") : subject,
+                                    settled.name, QString::number(settled.index + 1), QString::number(headers.size())));
     return {settled.name, start, namesBefore, settled.index, headers.size(), startIndex, before.size()};
 }
 
