@@ -4,123 +4,28 @@
 // walk that makes as many snapshot requests in the same tree in the same run. The target is a
 // walk within 1.5× of that plain walk.
 
-#include "LogicOrvane/driver/LogicProDriver.h"
-#include "OrvaneCore/insertion/AXNode.h"
-#include "platform/SharedInstance.h"
-#include "platform/ax/Accessibility.h"
-#include "platform/ax/Application.h"
-#include "platform/fakes/FakeUserDefaults.h"
-#include "platform/fakes/FakeWorkspace.h"
-#include "platform/fakes/ManualMainQueue.h"
-#include "platform/fakes/ScriptedPrompter.h"
-#include "platform/fakes/VirtualClock.h"
-#include "sim/app/SimulatedAppServer.h"
-#include "sim/logic/SimulatedLogic.h"
-
-#include <QTemporaryDir>
-#include <benchmark/benchmark.h>
-
-#include <unistd.h>
-
-#include <chrono>
-#include <deque>
-#include <functional>
-#include <map>
-#include <string>
+#include "bench/support/LogicWalkComparison.h"
 
 using namespace orvane;
 using namespace orvane::logic;
-using namespace orvane::platform;
-using orvane::platform::ax::Accessibility;
 
 namespace {
 
-// A plain breadth-first walk from the window that stops after `count` snapshots, starting again
-// from the window when it has read every element.
-void plainWalk(const AXNode& window, qint64 count) {
-    std::deque<AXNode> queue;
-    for (qint64 taken = 0; taken < count; ++taken) {
-        if (queue.empty())
-            queue.push_back(window);
-        const AXNode::Snapshot snapshot = queue.front().snapshot();
-        queue.pop_front();
-        benchmark::DoNotOptimize(snapshot);
-        for (const AXNode& child : snapshot.children)
-            queue.push_back(child);
-    }
-}
-
-template <typename Body> double seconds(Body&& body) {
-    const auto start = std::chrono::steady_clock::now();
-    body();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-struct Side {
-    const char* name;
-    Accessibility& accessibility;
-};
-
 void stripReads(benchmark::State& state) {
-    QTemporaryDir runtime;
-    qputenv("XDG_RUNTIME_DIR", runtime.path().toLocal8Bit());
-    VirtualClock clock;
-    const qint32 pid = qint32(::getpid());
-    sim::logic::SimulatedLogic logic(sim::logic::LogicProject::manyTracks(200), pid, clock);
-    Accessibility local, client;
-    local.addApplication(logic.application());
-    sim::SimulatedAppServer server;
-    if (!server.serve(*logic.application(), logic)) {
-        state.SkipWithError("the server could not start");
-        return;
-    }
-    FakeUserDefaults defaults;
-    ManualMainQueue queue(clock);
-    FakeWorkspace workspace;
-    AppPaths paths;
-    ScriptedPrompter prompter;
-    InputSynth input(clock);
-    const QRectF frame = logic.project().mainWindow;
-
-    struct Operation {
-        const char* name;
-        std::function<void(LogicProDriver&, const AXNode&)> run;
-    };
-    const Operation operations[] = {
-        {"headers",
-         [](LogicProDriver& driver, const AXNode& window) { benchmark::DoNotOptimize(driver.trackHeaders(window)); }},
-        {"inspector", [&](LogicProDriver& driver,
-                          const AXNode& window) { benchmark::DoNotOptimize(driver.inspectorStrip(window, frame)); }},
-        {"mixer",
-         [](LogicProDriver& driver, const AXNode& window) { benchmark::DoNotOptimize(driver.mixerArea(window)); }},
-    };
-    std::map<std::string, double> walked, plain;
-    std::map<std::string, qint64> requests;
-    for (auto _ : state) {
-        for (const Side& side : {Side{"in_process", local}, Side{"remote", client}}) {
-            SharedInstance<Accessibility>::Scope scope(side.accessibility);
-            LogicProDriver driver(
-                pid, [](LogLevel, const QString&) {},
-                LogicServices{defaults, queue, clock, workspace, paths, prompter, input});
-            const auto windows = AXNode::elements(driver.app.attribute(QStringLiteral("AXWindows")));
-            const AXNode window = windows.last();
-            driver.browserNames();
-            for (const Operation& operation : operations) {
-                const std::string key = std::string(side.name) + '_' + operation.name;
-                const qint64 before = logic.application()->requestCount();
-                walked[key] += seconds([&] { operation.run(driver, window); });
-                const qint64 made = logic.application()->requestCount() - before;
-                requests[key] = made;
-                plain[key] += seconds([&] { plainWalk(window, made); });
-            }
-        }
-    }
-    const double runs = double(state.iterations());
-    for (const auto& [key, time] : walked) {
-        state.counters[key + "_ms"] = 1e3 * time / runs;
-        state.counters[key + "_requests"] = double(requests[key]);
-        state.counters[key + "_x_plain"] = time / plain[key];
-    }
+    const auto project = sim::logic::LogicProject::manyTracks(200);
+    const QRectF frame = project.mainWindow;
+    bench::compareWithPlainWalks(
+        state, project,
+        {
+            {"headers", [](LogicProDriver& driver,
+                           const AXNode& window) { benchmark::DoNotOptimize(driver.trackHeaders(window)); }},
+            {"inspector",
+             [&](LogicProDriver& driver, const AXNode& window) {
+                 benchmark::DoNotOptimize(driver.inspectorStrip(window, frame));
+             }},
+            {"mixer",
+             [](LogicProDriver& driver, const AXNode& window) { benchmark::DoNotOptimize(driver.mixerArea(window)); }},
+        });
 }
 
 } // namespace

@@ -7,6 +7,8 @@
 #include "OrvaneCore/model/Plural.h"
 #include "platform/MacKeyCodes.h"
 
+#include <array>
+#include <charconv>
 #include <chrono>
 #include <cmath>
 #include <deque>
@@ -52,24 +54,38 @@ bool names(const std::optional<QString>& stripName, const QString& name) {
     return stripName && sameTrackName(*stripName, name);
 }
 
-QString integer(qreal value) {
-    return QString::number(qint64(std::trunc(value)));
+// A number truncated toward zero, without a temporary text: the signature writes 40,000 of them.
+void appendInteger(QString& line, qreal value) {
+    std::array<char, 24> digits;
+    const auto written = std::to_chars(digits.data(), digits.data() + digits.size(), qint64(std::trunc(value)));
+    line.append(QLatin1StringView(digits.data(), written.ptr - digits.data()));
 }
 
 // One line per framed element of the lane's subtree, down to depth 3.
-void addLaneLines(const AXNode& lane, const QString& description, const QRectF& laneFrame, QStringList& lines) {
+void addLaneLines(const AXNode::Snapshot& lane, QStringList& lines) {
+    const QString& description = *lane.description;
+    const QRectF& laneFrame = *lane.frame;
     std::deque<std::pair<AXNode, int>> queue;
-    for (const AXNode& child : lane.children())
+    for (const AXNode& child : lane.children)
         queue.emplace_back(child, 1);
     for (int examined = 0; examined < laneWalkLimit && !queue.empty(); ++examined) {
         const auto [element, depth] = std::move(queue.front());
         queue.pop_front();
         const AXNode::Snapshot snapshot = element.snapshot();
         if (const auto& frame = snapshot.frame) {
-            lines << description + u'|' + snapshot.role.value_or(QString()) + u'|' +
-                         snapshot.description.value_or(QString()) + u'|' + integer(frame->left() - laneFrame.left()) +
-                         u',' + integer(frame->top() - laneFrame.top()) + u' ' + integer(frame->width()) + u'×' +
-                         integer(frame->height());
+            const QString role = snapshot.role.value_or(QString());
+            const QString name = snapshot.description.value_or(QString());
+            QString line;
+            line.reserve(description.size() + role.size() + name.size() + 48);
+            line.append(description).append(u'|').append(role).append(u'|').append(name).append(u'|');
+            appendInteger(line, frame->left() - laneFrame.left());
+            line.append(u',');
+            appendInteger(line, frame->top() - laneFrame.top());
+            line.append(u' ');
+            appendInteger(line, frame->width());
+            line.append(u'×');
+            appendInteger(line, frame->height());
+            lines << std::move(line);
         }
         if (depth <= laneWalkDepth) {
             for (const AXNode& child : snapshot.children)
@@ -137,7 +153,7 @@ QStringList LogicProDriver::regionLayoutSignature(const AXNode& window, const QL
             continue;
         if (snapshot.role == QLatin1String("AXLayoutArea") && snapshot.frame && snapshot.description &&
             descriptions.contains(*snapshot.description)) {
-            addLaneLines(element, *snapshot.description, *snapshot.frame, lines);
+            addLaneLines(snapshot, lines);
             continue;
         }
         if (depth <= signatureWalkDepth) {

@@ -230,18 +230,32 @@ void paintTracks(QPainter& painter, const LogicScene& scene, double right) {
         const QRectF row(headersRight, track.frame.top(), workspace.width(), track.frame.height());
         if (track.selected)
             painter.fillRect(row, QColor(0x2a, 0x2b, 0x30));
-        if (track.kind == Kind::output || track.kind == Kind::aux)
+        if (track.regions.isEmpty() && (track.kind == Kind::output || track.kind == Kind::aux))
             continue;
         const double bars = track.kind == Kind::stack ? 8 : 2 + track.number % 4;
-        const QRectF region(headersRight + 8 + 80 * (track.number % 2), row.top() + 3, 80 * bars - 2, row.height() - 6);
+        const QList<QRectF> regions = !track.regions.isEmpty()
+                                          ? track.regions
+                                          : QList<QRectF>{QRectF(headersRight + 8 + 80 * (track.number % 2),
+                                                                 row.top() + 3, 80 * bars - 2, row.height() - 6)};
         const QColor colour = colourOf(track.kind);
-        rounded(painter, region, 4, colour.darker(230), colour.darker(130));
-        label(painter, region.adjusted(6, 2, -6, 0), track.name, colour.lighter(140), Qt::AlignTop | Qt::AlignLeft);
+        for (const QRectF& region : regions) {
+            rounded(painter, region, 4, colour.darker(230), colour.darker(130));
+            label(painter, region.adjusted(6, 2, -6, 0), track.name, colour.lighter(140), Qt::AlignTop | Qt::AlignLeft);
+        }
     }
     for (const LogicScene::Header& track : scene.headers)
         paintHeader(painter, track);
     if (scene.tracksFocused && scene.frontmost)
         painter.fillRect(QRectF(area.left(), area.top(), headersRight - area.left(), 2), accent);
+    // The Piano Roll below, its top edge lit while it has the focus.
+    const QRectF editor = scene.editor.frame;
+    if (!editor.isEmpty()) {
+        painter.fillRect(editor, panel);
+        painter.fillRect(QRectF(editor.topLeft(), QSizeF(editor.width(), scene.editor.on && scene.frontmost ? 2 : 1)),
+                         scene.editor.on && scene.frontmost ? accent : line);
+        setPixelSize(painter, 11, true);
+        label(painter, editor.adjusted(10, 6, -10, 0), scene.editor.text, dimText, Qt::AlignTop | Qt::AlignLeft);
+    }
 }
 
 void paintBrowser(QPainter& painter, const LogicScene::Control& browser) {

@@ -37,6 +37,8 @@ struct LogicScene {
         // Empty but for a stack.
         QRectF triangle;
         bool expanded = false;
+        // The regions of its lane; none without a lane (one is drawn where the track could hold one).
+        QList<QRectF> regions;
         bool operator==(const Header&) const = default;
     };
 
@@ -113,6 +115,8 @@ struct LogicScene {
     bool tracksFocused = false;
     // Top to bottom, as shown.
     QList<Header> headers;
+    // The Piano Roll below the tracks, `on` while it has the focus.
+    Control editor;
     std::optional<Strip> strip;
     // The name of the output track, whose strip Logic shows beside the selected one's; empty
     // without one.

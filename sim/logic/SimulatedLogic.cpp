@@ -466,6 +466,7 @@ LogicScene SimulatedLogic::scene() const {
     scene.inspector = frame(QStringLiteral("inspector"));
     scene.tracksArea = frame(QStringLiteral("tracksArea"));
     scene.tracksFocused = tracksFocused();
+    scene.editor = {frame(QStringLiteral("editor")), text(Text::pianoRoll), focus_ == QLatin1String("editor")};
     for (int number : shownHeaders_) {
         const LogicProject::Track* track = project_.track(number);
         const QString prefix = QStringLiteral("track/%1/").arg(number);
@@ -485,6 +486,8 @@ LogicScene SimulatedLogic::scene() const {
         header.solo = frame(prefix + QStringLiteral("solo"));
         header.triangle = frame(prefix + QStringLiteral("triangle"));
         header.expanded = track->expanded;
+        for (qsizetype index = 0; index < project_.regions.value(number).size(); ++index)
+            header.regions << frame(prefix + QStringLiteral("region/%1").arg(index));
         scene.headers.append(header);
     }
     if (node(QStringLiteral("inspector/strip")))
@@ -1023,8 +1026,8 @@ void SimulatedLogic::placeMainWindow() {
     const QRectF area(origin + QPointF(240, 80), QSizeF(frame.width() - 540, frame.height() - 80));
     place("tracksArea", area);
     place("tracksPane", area);
-    place("regions", area.adjusted(headerWidth + 16, 0, 0, 0));
-    place("editor", QRectF(area.left(), area.bottom() - 160, area.width(), 160));
+    place("regions", area.adjusted(8 + headerWidth + 6, 0, 0, 0));
+    place("editor", QRectF(area.left(), area.bottom() - 160, frame.right() - area.left(), 160));
     if (nodes_.contains(QStringLiteral("browser")))
         place("browser", QRectF(frame.right() - 300, frame.top() + 80, 300, frame.height() - 80));
 }
@@ -1067,8 +1070,9 @@ void SimulatedLogic::layoutLanes() {
             (named.key().endsWith(QLatin1String("/lane")) || named.key().contains(QLatin1String("/region/")));
         named = lanePart ? nodes_.erase(named) : std::next(named);
     }
-    constexpr double barWidth = 20;
-    const QRectF area = project_.mainWindow.adjusted(240 + headerWidth + 16, 80, 0, 0);
+    // Where Logic draws its bars: 80 pt each, from 8 pt into the lane.
+    constexpr double barWidth = 80;
+    const QRectF area = project_.mainWindow.adjusted(240 + 8 + headerWidth + 6, 80, 0, 0);
     const QList<int> visible = project_.visibleTracks();
     for (qsizetype row = 0; row < visible.size(); ++row) {
         const LogicProject::Track* track = project_.track(visible[row]);
@@ -1080,8 +1084,8 @@ void SimulatedLogic::layoutLanes() {
         const NodePtr lane = make(prefix + QStringLiteral("lane"), QStringLiteral("AXLayoutArea"), frame);
         lane->set(QStringLiteral("AXDescription"), text(Text::trackHeader).arg(track->number).arg(track->name));
         for (qsizetype index = 0; index < regions.size(); ++index) {
-            const QRectF at(frame.left() + barWidth * double(regions[index] - 1), frame.top() + 2, 2 * barWidth,
-                            frame.height() - 4);
+            const QRectF at(frame.left() + 8 + barWidth * double(regions[index] - 1), frame.top() + 3, 2 * barWidth - 2,
+                            frame.height() - 6);
             lane->addChild(make(prefix + QStringLiteral("region/%1").arg(index), QStringLiteral("AXLayoutItem"), at))
                 ->set(QStringLiteral("AXDescription"), text(Text::region).arg(index + 1));
         }

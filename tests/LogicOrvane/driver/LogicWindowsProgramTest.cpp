@@ -1,4 +1,4 @@
-// The driver's windows, selected strip and Browser against the simulated Logic program, started
+// The driver's windows, selected strip, Browser and arrow-key selection against the simulated Logic program, started
 // on a temporary home and runtime folder with a three-track project and read over its socket.
 
 #include "LogicOrvane/driver/LogicProDriver.h"
@@ -77,6 +77,12 @@ protected:
         EXPECT_TRUE(logic.waitForFinished(10000));
     }
     QString state() const { return home.filePath("state.json"); }
+    int selectedInState() const {
+        QFile file(state());
+        if (!file.open(QIODevice::ReadOnly))
+            return -1;
+        return QJsonDocument::fromJson(file.readAll()).object().value("selected").toInt(-1);
+    }
     std::optional<bool> browserShown() const {
         QFile file(state());
         if (!file.open(QIODevice::ReadOnly))
@@ -105,7 +111,7 @@ TEST_F(LogicWindowsProgramTest, TheSelectedStripIsTheSelectedTracksOverTheSocket
     EXPECT_EQ(window.window.title(), "Trio - Pistes");
     EXPECT_EQ(driver->safeStrip(window).stringAttribute("AXDescription"), "Voix");
     EXPECT_EQ(journal, (QStringList{"info: Fenêtre au premier plan : « Trio - Pistes » (fenêtre principale).",
-                                    "info: 1 tranche de console trouvée (24 éléments AX parcourus).",
+                                    "info: 1 tranche de console trouvée (26 éléments AX parcourus).",
                                     "info: Tranche « Voix » : tranche gauche de l'inspecteur (piste sélectionnée ; "
                                     "Mixer fermé)."}))
         << journal.join("\n").toStdString();
@@ -113,6 +119,23 @@ TEST_F(LogicWindowsProgramTest, TheSelectedStripIsTheSelectedTracksOverTheSocket
     for (const TrackHeader& header : driver->trackHeaders(window.window))
         names << header.name + (header.selected ? "*" : "");
     EXPECT_EQ(names, (QStringList{"Basse", "Voix*", "Réverbe"}));
+}
+
+TEST_F(LogicWindowsProgramTest, TheStartTrackIsSelectedAgainWithTheArrows) {
+    const auto window = driver->tracksWindow();
+    ASSERT_TRUE(window);
+    const QRectF frame = *window->frame();
+    ASSERT_TRUE(driver->selectTrack("Réverbe", *window, frame)) << journal.join("\n").toStdString();
+    ASSERT_TRUE(waitFor([&] { return selectedInState() == 3; }));
+    EXPECT_TRUE(driver->selectTrackAndHold("Voix", *window, frame)) << journal.join("\n").toStdString();
+    EXPECT_TRUE(waitFor([&] { return selectedInState() == 2; }));
+    QList<quint16> keys;
+    for (const InputSynth::Entry& entry : input.log()) {
+        if (entry.kind == InputSynth::Kind::KeyDown && entry.target == pid)
+            keys << entry.keyCode;
+    }
+    EXPECT_EQ(keys, (QList<quint16>{125, 126}));
+    EXPECT_TRUE(journal.contains("info: Piste « Voix » sélectionnée (1 flèche)."));
 }
 
 TEST_F(LogicWindowsProgramTest, AClosedMainWindowIsReopened) {

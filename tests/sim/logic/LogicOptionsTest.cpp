@@ -89,4 +89,20 @@ TEST_F(LogicOptionsTest, PluginLooksAndOtherWindows) {
     EXPECT_FALSE(parse({"--window"}));
 }
 
+TEST_F(LogicOptionsTest, WhatTheArrowsDo) {
+    const std::pair<QStringList, SimulatedLogic::ArrowEffect> cases[] = {
+        {{}, SimulatedLogic::ArrowEffect::selectTrack},
+        {{"--arrows", "select"}, SimulatedLogic::ArrowEffect::selectTrack},
+        {{"--arrows", "none"}, SimulatedLogic::ArrowEffect::none},
+        {{"--arrows", "regions"}, SimulatedLogic::ArrowEffect::moveRegion},
+    };
+    for (const auto& [arguments, effect] : cases) {
+        const auto options = parse(arguments);
+        ASSERT_TRUE(options) << error.toStdString();
+        EXPECT_EQ(options->arrowEffect, effect);
+    }
+    EXPECT_FALSE(parse({"--arrows", "notes"}));
+    EXPECT_EQ(error, "--arrows: expected select, none or regions");
+}
+
 } // namespace

@@ -24,7 +24,8 @@ TEST(LogicProjectTest, ReadsEveryFieldOfAGoodFile) {
             {"number": 3, "name": "Gesang", "kind": "audio", "input": "mono"},
             {"number": 4, "name": "Stapel", "kind": "stack", "members": [1], "expanded": true}
         ],
-        "undo": [{"action": "Plug-in einsetzen", "tracks": [{"number": 1, "name": "Synth"}]}, {"action": "Name"}]
+        "undo": [{"action": "Plug-in einsetzen", "tracks": [{"number": 1, "name": "Synth"}]}, {"action": "Name"}],
+        "regions": {"1": [1, 5], "3": [2]}
     })",
                                                 &error);
     ASSERT_TRUE(project) << error.toStdString();
@@ -42,6 +43,7 @@ TEST(LogicProjectTest, ReadsEveryFieldOfAGoodFile) {
     ASSERT_TRUE(project->undoHistory[0].tracksBefore);
     EXPECT_EQ(project->undoHistory[0].tracksBefore->first().name, "Synth");
     EXPECT_FALSE(project->undoHistory[1].tracksBefore);
+    EXPECT_EQ(project->regions, (QMap<int, QList<int>>{{1, {1, 5}}, {3, {2}}}));
 }
 
 TEST(LogicProjectTest, ABadFileSaysWhichFieldIsWrong) {
@@ -67,6 +69,9 @@ TEST(LogicProjectTest, ABadFileSaysWhichFieldIsWrong) {
         {R"({"mainWindow": [0, 0, 0, 10]})", "mainWindow: expected [x, y, width, height]"},
         {R"({"undo": [{"action": 1}]})", "undo[0].action: expected a string"},
         {R"({"commands": ["edit/undo", 2]})", "commands[1]: expected a string"},
+        {R"({"regions": [1]})", "regions: expected bars by track number"},
+        {R"({"tracks": [{"number": 1}], "regions": {"2": [1]}})", "regions.2: no such track"},
+        {R"({"tracks": [{"number": 1}], "regions": {"1": [0]}})", "regions.1[0]: expected a bar from 1"},
     };
     for (const auto& bad : cases) {
         QString error;
@@ -111,6 +116,7 @@ TEST(LogicProjectTest, WhatItWritesReadsBackTheSame) {
     project.mainWindow = QRectF(10, 20, 800, 600);
     project.undoHistory = {{"Nome", std::nullopt}, {"Plug-in", project.tracks}};
     project.commands = {"track/newSoftwareInstrumentTrack", "window/openMixer"};
+    project.regions = {{1, {1, 9}}, {6, {3}}};
     QString error;
     const auto read = LogicProject::fromJson(project.toJson(), &error);
     ASSERT_TRUE(read) << error.toStdString();

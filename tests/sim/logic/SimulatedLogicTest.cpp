@@ -203,6 +203,45 @@ TEST_P(SimulatedLogicTest, TheTracksPaneTakesFocusWhenAsked) {
     EXPECT_EQ(selected(), 2);
 }
 
+TEST(SimulatedLogicArrowsTest, LanesDescribedAsTheirHeadersHoldTheRegionsThatAnArrowCanMove) {
+    VirtualClock clock;
+    LogicProject project = LogicProject::demo(Language::fr);
+    project.regions = {{1, {1, 5}}};
+    SimulatedLogic logic(project, 4321, clock);
+    const auto lane = logic.node("track/1/lane");
+    ASSERT_TRUE(lane);
+    EXPECT_EQ(lane->value("AXRole"), Value("AXLayoutArea"));
+    EXPECT_EQ(lane->value("AXDescription"), logic.node("track/1/header")->value("AXDescription"));
+    EXPECT_EQ(logic.node("track/1/region/1")->value("AXRole"), Value("AXLayoutItem"));
+    EXPECT_EQ(logic.node("track/1/region/1")->value("AXDescription"), Value("Région 2"));
+    const auto x = [&](const char* handle) { return logic.node(handle)->value("AXPosition")->asPoint()->x(); };
+    EXPECT_EQ(x("track/1/region/1") - x("track/1/lane"), 8 + 4 * 80);
+    EXPECT_EQ(logic.node("track/2/lane"), nullptr);
+
+    const auto down = [&] {
+        logic.receiveKey(MacKeyCodes::downArrow, 0, true);
+        logic.receiveKey(MacKeyCodes::downArrow, 0, false);
+    };
+    logic.setArrowEffect(SimulatedLogic::ArrowEffect::moveRegion);
+    down();
+    EXPECT_EQ(logic.project().selected, 1);
+    EXPECT_EQ(logic.project().regions.value(1), (QList<int>{2, 5}));
+    EXPECT_EQ(x("track/1/region/0") - x("track/1/lane"), 8 + 80);
+    EXPECT_EQ(logic.scene().headers.first().regions.first().left(), x("track/1/region/0"));
+
+    logic.setArrowEffect(SimulatedLogic::ArrowEffect::none);
+    down();
+    EXPECT_EQ(logic.project().selected, 1);
+    EXPECT_TRUE(logic.log().contains("arrow ignored"));
+
+    // Refused, the focus stays in the editor.
+    logic.setFocus("editor");
+    logic.setTracksPaneRefusesFocus(true);
+    EXPECT_EQ(logic.application()->setAttributeValue(*logic.node("tracksPane"), "AXFocused", Value::boolean(true), {}),
+              Error::Failure);
+    EXPECT_EQ(logic.focus(), "editor");
+}
+
 TEST_P(SimulatedLogicTest, ASelectionChangeDrawsANewStripAndKeepsTheHeaders) {
     const auto header = logic.node("track/2/header");
     const auto strip = logic.node("inspector/strip");
