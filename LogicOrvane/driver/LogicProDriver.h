@@ -349,9 +349,9 @@ public:
     CaptureTracks createSoftwareInstrumentTrack(bool forInsertion);
     // The strip names of the largest Mixer among the standard windows; empty without a Mixer.
     QStringList mixerStripNames();
-    // After a creation no track list showed: looks for a new strip in the Mixer, deletes the one
-    // track created without appearing in the list, and says so in the text it returns (appended
-    // to the failure). `kind` is "nouvelle piste" or "piste de test".
+    // After a creation whose track never showed in the list: looks for a new strip in the Mixer,
+    // deletes the one track created all the same, and says so in the text it returns (appended to
+    // the failure). `kind` is "nouvelle piste" or "piste de test".
     QString verifyMixerAfterFailedCreation(const QStringList& namesBefore, const QString& kind);
     // Deletes the one track of that name once it is the only selected track and the inspector
     // shows it; true once the list has one header fewer and none of that name.
