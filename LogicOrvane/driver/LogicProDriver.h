@@ -7,6 +7,7 @@
 
 #include "LogicOrvane/driver/BrowserClosing.h"
 #include "LogicOrvane/driver/BrowserPanelState.h"
+#include "LogicOrvane/driver/CaptureTracks.h"
 #include "LogicOrvane/driver/ElementWithSnapshot.h"
 #include "LogicOrvane/driver/HeaderPosition.h"
 #include "LogicOrvane/driver/InputFormat.h"
@@ -273,6 +274,9 @@ public:
     // once pressed, else why not.
     std::optional<QString> pressTrackMenuItem(LogicLabel label);
     std::optional<QString> pressMenuBarItem(LogicLabel menu, LogicLabel item);
+    // Presses a menu command unless it is disabled (then `disabled` is the answer); a busy Logic
+    // (-25204) took the press all the same. None once pressed, else why not.
+    static std::optional<QString> pressMenuCommand(const AXNode& item, const QString& name, const QString& disabled);
     // The menu of Logic that is open: a populated menu of the application, else the focused
     // element's menu.
     std::optional<AXNode> openMenu() const;
@@ -335,6 +339,39 @@ public:
     // The capture's test-track bookkeeping lost its track.
     void warnTestTrackUnidentified(const QString& trackName, const QString& reason) const;
 
+    // New software-instrument tracks, and the test track of a capture run deleted
+    // (LogicProDriverTrackCreation.cpp, LogicProDriverCaptureTracks.cpp).
+    // Creates a track through Track › New Software Instrument Track below the selected one, waits
+    // for it to show and to stay selected (undoing two returns of Logic to the start track), and
+    // for a capture records the start and a track Logic showed instead. Throws
+    // TrackCreationFailure, slotsNotFound (instrument) without a selected strip, or
+    // ensureMainWindow's failure.
+    CaptureTracks createSoftwareInstrumentTrack(bool forInsertion);
+    // The strip names of the largest Mixer among the standard windows; empty without a Mixer.
+    QStringList mixerStripNames();
+    // After a creation whose track never showed in the list: looks for a new strip in the Mixer,
+    // deletes the one track created all the same, and says so in the text it returns (appended to
+    // the failure). `kind` is "nouvelle piste" or "piste de test".
+    QString verifyMixerAfterFailedCreation(const QStringList& namesBefore, const QString& kind);
+    // Deletes the one track of that name once it is the only selected track and the inspector
+    // shows it; true once the list has one header fewer and none of that name.
+    bool deleteTestTrack(const QString& name);
+    // How many headers bear the name (the same track name).
+    static qsizetype headersNamed(const QList<TrackHeader>& headers, const QString& name);
+
+    // Undo through Edit › Undo (LogicProDriverUndo.cpp). The loops never throw: they answer false
+    // once they have logged why, or silently without a project window or its frame.
+    // Undoes at most `maximum` (at least 1) actions until the selected strip is a
+    // software-instrument strip with a usable Instrument slot.
+    bool undoUntilInstrumentSlot(int maximum, const QString& successText, const QString& failureText);
+    // The same until the selected strip shows an empty MIDI FX slot below at most `limit` MIDI FX.
+    bool undoUntilMIDIFXCount(int maximum, const QString& successText, const QString& failureText, int limit);
+    // One undo: Edit › Undo pressed, else ⌘Z posted; false, and nothing sent, when Undo is disabled.
+    bool performUndo();
+    // The Edit menu's Undo: the item of ⌘Z (Command alone), else the first titled Undo that is not
+    // Undo History.
+    std::optional<AXNode> undoMenuItem(const AXNode& menu);
+
     // The plain-text picture of every window of Logic: one line per element, at most `cap`.
     static QString interfaceDump(qint32 pid, int cap);
 
@@ -364,6 +401,9 @@ private:
     LogicAlerts alerts() const;
     // Runs a DAWSession call; an error that is no InsertionError is first logged with its own text.
     template <typename Work> auto journaled(Work&& work);
+    // The undo loop of both goals.
+    bool undoUntil(int maximum, const QString& successText, const QString& failureText,
+                   const std::function<bool(const AXNode&)>& goal);
     // The inspector walk behind inspectorStrip: the strip chosen; without one, `where` holds why
     // a strip found was refused (empty when none was found).
     StripLocation inspectorReading(const AXNode& window, const QRectF& frame);

@@ -61,9 +61,10 @@ std::optional<QList<AXNode>> menuBarItems(const AXNode& app) {
     return AXNode(*element).children();
 }
 
-// Presses a menu command unless it is disabled (then `disabled` is the answer); a busy Logic
-// (-25204) took the press all the same. None once pressed, else why not.
-std::optional<QString> pressCommand(const AXNode& item, const QString& name, const QString& disabled) {
+} // namespace
+
+std::optional<QString> LogicProDriver::pressMenuCommand(const AXNode& item, const QString& name,
+                                                        const QString& disabled) {
     if (!item.isEnabled())
         return disabled;
     item.setMessagingTimeout(1.0f);
@@ -72,8 +73,6 @@ std::optional<QString> pressCommand(const AXNode& item, const QString& name, con
         return std::nullopt;
     return QStringLiteral("AXPress refusé sur « %1 » (erreur %2)").arg(name).arg(platform::ax::code(error));
 }
-
-} // namespace
 
 std::optional<AXNode> LogicProDriver::menuChild(const AXNode& element) {
     for (const AXNode& child : element.children()) {
@@ -224,7 +223,8 @@ std::optional<QString> LogicProDriver::pressTrackMenuItem(LogicLabel label) {
     if (!item)
         return QStringLiteral("« %1 » introuvable dans le menu Track").arg(label.primaryText());
     const QString name = nonEmptyTitle(*item).value_or(label.primaryText());
-    if (auto failed = pressCommand(*item, name, QStringLiteral("« %1 » est désactivé dans le menu Piste").arg(name)))
+    if (auto failed =
+            pressMenuCommand(*item, name, QStringLiteral("« %1 » est désactivé dans le menu Piste").arg(name)))
         return failed;
     log(LogLevel::info, QStringLiteral("Menu Piste › « %1 ».").arg(name));
     return std::nullopt;
@@ -249,7 +249,7 @@ std::optional<QString> LogicProDriver::pressMenuBarItem(LogicLabel menuLabel, Lo
         return QStringLiteral("« %1 » introuvable dans le menu « %2 »").arg(localizedLabel(itemLabel), menuName);
     }
     const QString name = nonEmptyTitle(*item).value_or(localizedLabel(itemLabel));
-    if (auto failed = pressCommand(*item, name, QStringLiteral("« %1 » est désactivé").arg(name)))
+    if (auto failed = pressMenuCommand(*item, name, QStringLiteral("« %1 » est désactivé").arg(name)))
         return failed;
     log(LogLevel::info, QStringLiteral("Menu %1 › « %2 ».").arg(menuName, name));
     return std::nullopt;

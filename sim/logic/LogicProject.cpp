@@ -383,7 +383,11 @@ const LogicProject::Track* LogicProject::track(int number) const {
 }
 
 LogicProject::Track* LogicProject::track(int number) {
-    return const_cast<Track*>(std::as_const(*this).track(number));
+    // Through a non-const iteration: the list detaches from the copies the undo history keeps.
+    for (Track& track : tracks)
+        if (track.number == number)
+            return &track;
+    return nullptr;
 }
 
 QList<int> LogicProject::visibleTracks() const {

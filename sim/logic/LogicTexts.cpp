@@ -77,9 +77,15 @@ constexpr Row rows[] = {
     {"Mono", "Mono", "Mono", "Mono", "Mono"},
     {"OK", "OK", "OK", "Aceptar", "OK"},
     {"Cancel", "Annuler", "Abbrechen", "Cancelar", "Annulla"},
+    {"The track “%1” contains regions. Do you want to delete it?",
+     "La piste « %1 » contient des régions. Voulez-vous la supprimer ?",
+     "Die Spur „%1“ enthält Regionen. Möchtest du sie löschen?", "La pista “%1” contiene pasajes. ¿Quieres eliminarla?",
+     "La traccia “%1” contiene regioni. Vuoi eliminarla?"},
+    {"Inst %1", "Inst %1", "Inst %1", "Instr %1", "Strum. %1"},
+    {"Instrument %1", "Instrument %1", "Instrument %1", "Instrumento %1", "Strumento %1"},
 };
 
-static_assert(std::size(rows) == size_t(LogicTexts::Text::cancel) + 1, "one row per text");
+static_assert(std::size(rows) == size_t(LogicTexts::Text::renamedTrackName) + 1, "one row per text");
 
 constexpr Row menuRows[] = {
     {"Amps and Pedals", "Amplis et pédales", "Verstärker und Pedale", "Amplificadores y pedales",

@@ -84,6 +84,11 @@ public:
         // Dialogs.
         ok,
         cancel,
+        // The question before deleting track %1 that holds regions.
+        deleteTrackQuestion,
+        // A new software-instrument track numbered %1, and the longer name Logic may give it later.
+        newTrackName,
+        renamedTrackName,
     };
 
     static QString text(Text text, Language language);

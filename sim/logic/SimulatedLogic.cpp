@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <utility>
 #include <vector>
 
 namespace orvane::sim::logic {
@@ -319,6 +320,8 @@ void SimulatedLogic::answerDialog(bool ok) {
     nodes_.remove(QStringLiteral("dialog/cancel"));
     dialog->removeFromParent();
     record(ok ? QStringLiteral("dialog ok") : QStringLiteral("dialog cancel"));
+    if (const auto pending = std::exchange(pendingDeletion_, std::nullopt); pending && ok)
+        deleteTrack(*pending);
 }
 
 bool SimulatedLogic::dialogShown() const {
@@ -610,9 +613,10 @@ void SimulatedLogic::setMenuLayout(MenuLayout layout) {
 
 bool SimulatedLogic::insertPlugin(const QString& slot, const QString& plugin) {
     std::lock_guard lock(mutex_);
-    LogicProject::Track* track = project_.track(project_.selected);
-    if (!track || !nodes_.contains(slot))
+    if (!project_.track(project_.selected) || !nodes_.contains(slot))
         return false;
+    pushUndo(plugin, project_.tracks);
+    LogicProject::Track* track = project_.track(project_.selected);
     const QString prefix = QStringLiteral("inspector/strip/");
     const QString place = slot.mid(prefix.size());
     if (place == QLatin1String("instrument")) {
@@ -628,6 +632,7 @@ bool SimulatedLogic::insertPlugin(const QString& slot, const QString& plugin) {
     }
     record(QStringLiteral("insert %1 %2").arg(slot, plugin));
     buildStrip();
+    refreshMenus();
     changed();
     const LogicPluginLook look = looks_.value(plugin);
     if (look.opening == LogicPluginLook::Opening::atOnce)
@@ -1199,8 +1204,10 @@ std::shared_ptr<Node> SimulatedLogic::buildStripNode(const QString& handle, cons
             if (!stripLook_.unwordedEmptySlots)
                 button->set(stripLook_.emptySlotsByHelp ? QStringLiteral("AXHelp") : QStringLiteral("AXDescription"),
                             text(stripLook_.emptySlotsByHelp ? help : emptyText));
-            addAction(slotHandle, QStringLiteral("AXPress"), [this, slotHandle] { openSlotMenuAfterDelay(slotHandle); });
-            addAction(slotHandle, QStringLiteral("AXShowMenu"), [this, slotHandle] { openSlotMenuAfterDelay(slotHandle); });
+            addAction(slotHandle, QStringLiteral("AXPress"),
+                      [this, slotHandle] { openSlotMenuAfterDelay(slotHandle); });
+            addAction(slotHandle, QStringLiteral("AXShowMenu"),
+                      [this, slotHandle] { openSlotMenuAfterDelay(slotHandle); });
             return strip->addChild(button);
         }
         const NodePtr group = make(slotHandle, QStringLiteral("AXGroup"), slotFrame);
@@ -1227,7 +1234,8 @@ std::shared_ptr<Node> SimulatedLogic::buildStripNode(const QString& handle, cons
                     control->set(QStringLiteral("AXTitle"), plugin);
                 addAction(partHandle, QStringLiteral("AXPress"), [this, plugin] { openPluginWindowLocked(plugin); });
             } else if (part.text == Text::list) {
-                addAction(partHandle, QStringLiteral("AXPress"), [this, slotHandle] { openSlotMenuAfterDelay(slotHandle); });
+                addAction(partHandle, QStringLiteral("AXPress"),
+                          [this, slotHandle] { openSlotMenuAfterDelay(slotHandle); });
             } else {
                 addAction(partHandle, QStringLiteral("AXPress"), [] {});
             }
@@ -1396,6 +1404,10 @@ void SimulatedLogic::runCommand(const QString& command) {
         changed();
     } else if (command == QLatin1String("logic/quit")) {
         quit();
+    } else if (command == QLatin1String("track/newSoftwareInstrumentTrack")) {
+        reactions_.emplace(clock_.now() + newTrackLook_.delay, [this] { createTrack(); });
+    } else if (command == QLatin1String("track/deleteTrack")) {
+        deleteSelectedTrack();
     }
 }
 
@@ -1418,6 +1430,7 @@ void SimulatedLogic::select(int number) {
     buildStrip();
     refreshMenus();
     changed();
+    scheduleSelectionReturns(number);
 }
 
 void SimulatedLogic::toggleStack(int number) {

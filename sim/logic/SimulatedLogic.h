@@ -100,6 +100,33 @@ public:
     // A fault: Escape leaves every menu open.
     void setEscapeClosesMenus(bool closes);
 
+    // Creating and deleting tracks (SimulatedLogicTracks.cpp). Track › New Software Instrument
+    // Track adds a software-instrument track below the selected one, named with the language's
+    // default word and its number ("Inst 8"), and selects it; Track › Delete Track deletes the
+    // selected track, or for a track marked to confirm asks first (the dialog, whose OK deletes
+    // it). Both can be undone, as can an insertion.
+    struct NewTrackLook {
+        // Until the track shows.
+        Duration delay{std::chrono::milliseconds(200)};
+        // The name it gets instead of the default one (one an existing track bears…).
+        std::optional<QString> name;
+        // The selection goes back to the start track this many times, each `returnAfter` after
+        // the new track became selected.
+        int returns = 0;
+        Duration returnAfter{std::chrono::milliseconds(400)};
+        // Logic renames it with the long default word ("Inst 8" becomes "Instrument 8") this long
+        // after it shows.
+        std::optional<Duration> renamedAfter;
+        // Its header shows this long after the track; none: only its Mixer strip shows.
+        std::optional<Duration> listedAfter{Duration::zero()};
+    };
+    void setNewTrackLook(const NewTrackLook& look);
+    // Deleting the track asks for Logic's confirmation first.
+    void markToConfirm(int number);
+    // Each time track `from` becomes selected, the selection moves to track `to` `after` later,
+    // `times` times at most.
+    void returnSelection(int from, int to, Duration after, int times);
+
     // How the channel strip words its controls, from its next drawing on; all by words by default.
     struct StripLook {
         // Loaded slots' buttons and switch carry no words; the arrow alone has a custom action.
@@ -293,6 +320,14 @@ private:
     void select(int number);
     void toggleStack(int number);
     void undo();
+    // Tracks.
+    void createTrack();
+    void deleteSelectedTrack();
+    void deleteTrack(int number);
+    // A step of the history that undoing restores `before` from.
+    void pushUndo(const QString& action, const QList<LogicProject::Track>& before);
+    // The returns of the selection due once track `number` is selected.
+    void scheduleSelectionReturns(int number);
     void handleKey(quint16 keyCode, quint64 flags);
     bool tracksFocused() const;
     // What a click at `point` falls on, as a handle; "outside" when a menu is open and the point
@@ -339,6 +374,18 @@ private:
     StripLook stripLook_;
     MenuLayout menuLayout_ = MenuLayout::flat;
     bool escapeClosesMenus_ = true;
+    // Tracks.
+    struct SelectionReturn {
+        int from = 0;
+        int to = 0;
+        Duration after{};
+        int times = 0;
+    };
+    NewTrackLook newTrackLook_;
+    QSet<int> toConfirm_;
+    std::vector<SelectionReturn> selectionReturns_;
+    // The track Logic's question asks to delete.
+    std::optional<int> pendingDeletion_;
     // Front to back.
     std::vector<OpenWindow> windows_;
     quint32 nextWindowNumber_ = firstWindowNumber;

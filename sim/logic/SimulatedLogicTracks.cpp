@@ -1,0 +1,118 @@
+// The simulated Logic's Track menu at work: new software-instrument tracks, with the ways Logic
+// has of showing them late, under another name or with the selection gone back, deleted tracks
+// and Logic's question before deleting one with regions, and the history that undoes them.
+
+#include "sim/logic/SimulatedLogic.h"
+
+#include "platform/ax/Node.h"
+
+#include <algorithm>
+
+namespace orvane::sim::logic {
+
+using Kind = LogicProject::Kind;
+using Text = LogicTexts::Text;
+
+void SimulatedLogic::setNewTrackLook(const NewTrackLook& look) {
+    std::lock_guard lock(mutex_);
+    newTrackLook_ = look;
+}
+
+void SimulatedLogic::markToConfirm(int number) {
+    std::lock_guard lock(mutex_);
+    toConfirm_.insert(number);
+}
+
+void SimulatedLogic::returnSelection(int from, int to, Duration after, int times) {
+    std::lock_guard lock(mutex_);
+    selectionReturns_.push_back({from, to, after, times});
+}
+
+void SimulatedLogic::scheduleSelectionReturns(int number) {
+    for (SelectionReturn& rule : selectionReturns_) {
+        if (rule.from != number || rule.times <= 0)
+            continue;
+        --rule.times;
+        reactions_.emplace(clock_.now() + rule.after, [this, to = rule.to] { select(to); });
+    }
+}
+
+void SimulatedLogic::pushUndo(const QString& action, const QList<LogicProject::Track>& before) {
+    project_.undoHistory.append({action, before});
+}
+
+void SimulatedLogic::createTrack() {
+    const QList<LogicProject::Track> before = project_.tracks;
+    int number = 1;
+    for (const LogicProject::Track& track : std::as_const(project_.tracks))
+        number = std::max(number, track.number + 1);
+    LogicProject::Track track;
+    track.number = number;
+    track.name = newTrackLook_.name.value_or(text(Text::newTrackName).arg(number));
+    track.kind = Kind::softwareInstrument;
+    const int start = project_.selected;
+    const auto below = std::find_if(project_.tracks.cbegin(), project_.tracks.cend(),
+                                    [start](const LogicProject::Track& each) { return each.number == start; });
+    project_.tracks.insert(
+        below == project_.tracks.cend() ? project_.tracks.size() : below - project_.tracks.cbegin() + 1, track);
+    pushUndo(text(Text::newSoftwareInstrumentTrack), before);
+    record(QStringLiteral("create %1 %2").arg(number).arg(track.name));
+    if (start != 0 && newTrackLook_.returns > 0)
+        selectionReturns_.push_back({number, start, newTrackLook_.returnAfter, newTrackLook_.returns});
+    layoutHeaders();
+    const QString header = QStringLiteral("track/%1/header").arg(number);
+    if (newTrackLook_.listedAfter != Duration::zero())
+        hide(header);
+    if (newTrackLook_.listedAfter && *newTrackLook_.listedAfter > Duration::zero())
+        reactions_.emplace(clock_.now() + *newTrackLook_.listedAfter, [this, header] { unhide(header); });
+    if (newTrackLook_.renamedAfter)
+        reactions_.emplace(clock_.now() + *newTrackLook_.renamedAfter, [this, number] {
+            LogicProject::Track* created = project_.track(number);
+            if (!created)
+                return;
+            created->name = text(Text::renamedTrackName).arg(number);
+            record(QStringLiteral("rename %1 %2").arg(number).arg(created->name));
+            layoutHeaders();
+            buildStrip();
+            changed();
+        });
+    refreshMenus();
+    changed();
+    select(number);
+}
+
+void SimulatedLogic::deleteSelectedTrack() {
+    const LogicProject::Track* track = project_.track(project_.selected);
+    if (!track)
+        return;
+    if (toConfirm_.contains(track->number)) {
+        pendingDeletion_ = track->number;
+        showDialog(text(Text::deleteTrackQuestion).arg(track->name));
+        return;
+    }
+    deleteTrack(track->number);
+}
+
+void SimulatedLogic::deleteTrack(int number) {
+    const QList<LogicProject::Track> before = project_.tracks;
+    const QList<int> visible = project_.visibleTracks();
+    const qsizetype row = visible.indexOf(number);
+    project_.tracks.removeIf([number](const LogicProject::Track& track) { return track.number == number; });
+    if (before.size() == project_.tracks.size())
+        return;
+    for (LogicProject::Track& track : project_.tracks)
+        track.members.removeAll(number);
+    pushUndo(text(Text::deleteTrack), before);
+    record(QStringLiteral("delete %1").arg(number));
+    // The track that takes its row is selected, else the one above.
+    if (project_.selected == number) {
+        const QList<int> left = project_.visibleTracks();
+        project_.selected = left.isEmpty() ? 0 : left[std::clamp<qsizetype>(row, 0, left.size() - 1)];
+    }
+    layoutHeaders();
+    buildStrip();
+    refreshMenus();
+    changed();
+}
+
+} // namespace orvane::sim::logic
