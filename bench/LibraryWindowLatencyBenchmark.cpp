@@ -400,19 +400,26 @@ void BM_KeystrokeOneMoreLetter(benchmark::State& state) {
 }
 
 // The Backspace that brings the whole library back; with hidden items shown, a type filter or
-// the favourites.
-enum class Scope { plain, hiddenShown, typeFilter, favorites };
+// the favourites; with an effect chain, whose editor waits behind the library.
+enum class Scope { plain, hiddenShown, typeFilter, favorites, chain };
 
 void BM_BackspaceClearsTheBox(benchmark::State& state, Scope scope) {
     Window& w = window();
     w.library.setShowHidden(scope == Scope::hiddenShown);
     w.library.setSelectedType(scope == Scope::typeFilter ? std::optional(PluginType::instrument) : std::nullopt);
     w.library.setFavoritesOnly(scope == Scope::favorites);
+    const std::optional<PluginChain> chain =
+        scope == Scope::chain ? w.chains.create(QStringLiteral("Voix"), w.plugins.mid(0, 2)) : std::nullopt;
+    settle(&w.queue);
     keystroke(state, QStringLiteral("c"), Key::backspace());
     w.library.setShowHidden(false);
     w.library.setSelectedType(std::nullopt);
     w.library.setFavoritesOnly(false);
+    if (chain)
+        w.chains.deleteChain(chain->id);
     settle(&w.queue);
+    // The editor goes with its chain: without an event loop of its own, now rather than never.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 // The library's lists were made again (a hidden plug-in shown) just before the key.
@@ -575,6 +582,10 @@ BENCHMARK_CAPTURE(BM_BackspaceClearsTheBox, typeFilter, Scope::typeFilter)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_BackspaceClearsTheBox, favorites, Scope::favorites)
+    ->Iterations(iterations)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_BackspaceClearsTheBox, chain, Scope::chain)
     ->Iterations(iterations)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);

@@ -3,7 +3,8 @@
 // per-maker picture statistics, the manufacturer entries, the type entries and every group's
 // count, together (target: under 16 ms in Release). Each build follows a change, as a refresh does,
 // so the model counts afresh: a click in the sidebar, which leaves the library its lists, or a type
-// correction, after which the library makes them again.
+// correction, after which the library makes them again. A keystroke in the library's search
+// changes nothing the sidebar counts: its rows are read again as they were.
 
 #include "OrvaneCore/cards/SidebarModel.h"
 #include "OrvaneCore/favorites/PluginChainStore.h"
@@ -57,6 +58,21 @@ struct Fixture : orvane::bench::CaptureServices {
         types.setOverride(corrected ? std::optional(PluginType(PluginType::instrument)) : std::nullopt, first);
         state.ResumeTiming();
     }
+    // Types a letter into the library's search, or takes it back; not measured.
+    void type(benchmark::State& state) {
+        state.PauseTiming();
+        library.setSearchText(library.searchText().isEmpty() ? QStringLiteral("a") : QString());
+        state.ResumeTiming();
+    }
+    // Every row with its count, as the sidebar reads them.
+    void rows() {
+        benchmark::DoNotOptimize(model.allPluginsRow());
+        benchmark::DoNotOptimize(model.favoritesRow());
+        benchmark::DoNotOptimize(model.typeRows());
+        for (const PluginLibrary::ManufacturerEntry& entry : model.filteredManufacturers({}))
+            benchmark::DoNotOptimize(model.manufacturerRow(entry));
+        benchmark::DoNotOptimize(model.groupLines());
+    }
     void build() {
         const SidebarModel::PluginLists lists = model.pluginLists();
         benchmark::DoNotOptimize(model.visualStatsByManufacturer(lists.visible, lists.hidden));
@@ -98,6 +114,15 @@ void BM_SidebarBuildAfterCorrection(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_SidebarBuildAfterCorrection)->Unit(benchmark::kMillisecond);
+
+void BM_SidebarRowsAfterSearch(benchmark::State& state) {
+    Fixture fixture;
+    for (auto _ : state) {
+        fixture.type(state);
+        fixture.rows();
+    }
+}
+BENCHMARK(BM_SidebarRowsAfterSearch)->Unit(benchmark::kMillisecond);
 
 // The statistics alone, which the manufacturer menu computes when it opens.
 void BM_SidebarStatistics(benchmark::State& state) {

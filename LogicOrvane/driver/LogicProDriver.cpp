@@ -2,6 +2,7 @@
 
 #include "LogicOrvane/driver/InsertionError.h"
 #include "LogicOrvane/driver/LogicApp.h"
+#include "LogicOrvane/driver/LogicNames.h"
 #include "OrvaneCore/model/Plural.h"
 
 #include <QHash>
@@ -125,14 +126,7 @@ void LogicProDriver::warnTestTrackUnidentified(const QString& trackName, const Q
 QString defaultTrackNameKey(const QString& trackName) {
     static const QRegularExpression numbered(QStringLiteral("^(.+?)\\s+(\\d+)$"),
                                              QRegularExpression::UseUnicodePropertiesOption);
-    qsizetype start = 0;
-    qsizetype end = trackName.size();
-    const auto blank = [](QChar c) { return c == u' ' || c == u'\t'; };
-    while (start < end && blank(trackName[start]))
-        ++start;
-    while (end > start && blank(trackName[end - 1]))
-        --end;
-    const QString trimmed = trackName.mid(start, end - start);
+    const QString trimmed = trimmedSpacesAndTabs(trackName);
     const QRegularExpressionMatch match = numbered.match(trimmed);
     if (!match.hasMatch())
         return trimmed;

@@ -10,10 +10,13 @@
 #include "LogicOrvane/driver/ElementWithSnapshot.h"
 #include "LogicOrvane/driver/HeaderPosition.h"
 #include "LogicOrvane/driver/InputFormat.h"
+#include "LogicOrvane/driver/KeyedMenuItems.h"
 #include "LogicOrvane/driver/LogicAlerts.h"
 #include "LogicOrvane/driver/LogicLabel.h"
 #include "LogicOrvane/driver/LogicLanguageDetection.h"
 #include "LogicOrvane/driver/LogicServices.h"
+#include "LogicOrvane/driver/MenuWalkEntry.h"
+#include "LogicOrvane/driver/NativeLogicCatalog.h"
 #include "LogicOrvane/driver/Slot.h"
 #include "LogicOrvane/driver/SlotControls.h"
 #include "LogicOrvane/driver/StripLocation.h"
@@ -23,9 +26,11 @@
 #include "LogicOrvane/driver/WindowFrame.h"
 #include "OrvaneCore/insertion/AXNode.h"
 #include "OrvaneCore/model/DAWSession.h"
+#include "OrvaneCore/model/InsertionRequest.h"
 #include "OrvaneCore/model/InsertionSlot.h"
 #include "OrvaneCore/model/PluginType.h"
 
+#include <QHash>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -281,6 +286,52 @@ public:
     // One journal line with the action names of the slot and of each of its children.
     void logSlotActions(const AXNode& slot, const QString& label);
 
+    // The plug-in search in slot menus (LogicProDriverMenuSearch.cpp). Searches only press an
+    // item to open its submenu; the caller presses the item returned.
+    // Submenus opened during one search, by the key of their item's title: (title, else "?"; menu).
+    using SubmenuCache = QHash<QString, std::pair<QString, AXNode>>;
+    // The element's first child of role "AXMenu" (its submenu, looked at without pressing).
+    static std::optional<AXNode> menuChild(const AXNode& element);
+    // The titled item found by bestNameMatchIndex among the items' titles.
+    static std::optional<AXNode> menuItemMatchingName(const QString& name, const QList<AXNode>& items);
+    // The item's submenu from the cache, else opened and cached (one that does not open is not).
+    std::optional<AXNode> cachedSubmenu(const AXNode& item, SubmenuCache& cache);
+    // No submenu, a submenu that does not open, or one of channel variants only.
+    bool isPluginLeafItem(const AXNode& item);
+    // Breadth-first: titled items, excluded titles passed over entirely, the current menu always
+    // finished past the entry limit; built-in plug-ins' submenus entered only when asked.
+    QList<MenuWalkEntry> collectMenuItems(const AXNode& menu, const QStringList& startPath,
+                                          const QSet<QString>& excludedKeys, bool openBuiltInSubmenus,
+                                          qsizetype entryLimit, int depthLimit);
+    // A text of the path is the title of an Audio Units submenu.
+    static bool isAudioUnitsPath(const QStringList& path);
+    // The item of one of Logic's own plug-ins, by name then approximately: in its category, at the
+    // root, one level below, in the Legacy submenu, in the whole menu; else menuItemNotFound with
+    // `rootTitles`.
+    AXNode findNativePluginItem(const AXNode& menu, const InsertionRequest& request, const QStringList& rootTitles);
+    // The root item of the Audio Units MIDI-controlled effects, by the structure of its title.
+    std::optional<AXNode> auMIDIEffectsItem(const QList<AXNode>& rootItems);
+    // The last resort: the submenus already in the tree, breadth-first up to 6000 menus; a match
+    // under the manufacturer's submenu first, then under an Audio Units submenu, then the first.
+    std::optional<AXNode> searchWholeMenu(const AXNode& menu, const InsertionRequest& request);
+    std::optional<AXNode> matchAliases(const QStringList& aliases, const QList<AXNode>& items, bool approximate);
+    // The item and the titles followed.
+    std::optional<std::pair<AXNode, QStringList>> followNativePath(const NativeLogicCatalog::SubmenuPath& path,
+                                                                   const AXNode& start, const QStringList& aliases,
+                                                                   bool approximate);
+    // The item and the title of the grouping submenu that held it.
+    std::optional<std::pair<AXNode, QString>> searchCategoryGroups(const AXNode& categoryMenu,
+                                                                   const QStringList& aliases, bool approximate);
+    std::optional<AXNode> walkAndMatch(const QStringList& aliases, const AXNode& menu, const QStringList& startPath,
+                                       const QSet<QString>& excludedKeys);
+    // The submenu's items, indented by depth, in journal lines of 40.
+    void dumpSubmenu(const AXNode& submenu, const QString& title);
+    // matchAliases of items whose titles are already read and keyed.
+    std::optional<AXNode> matchKeyedAliases(const QStringList& aliases, const KeyedMenuItems& items, bool approximate);
+    // Refuses (captureTrackNotSelected) a strip that is not the capture's test track, noting its
+    // name as foreign unless the test track has borne it.
+    void requireTestTrackStrip(const std::optional<AXNode>& strip);
+
     // The capture's test-track bookkeeping lost its track.
     void warnTestTrackUnidentified(const QString& trackName, const QString& reason) const;
 
@@ -327,8 +378,6 @@ private:
 // The key under which two track names are the same default numbered name ("Inst 3", "Strum. 3"
 // give "inst#3"); any other name trimmed.
 QString defaultTrackNameKey(const QString& trackName);
-// Two track or strip names denote the same track: equal, or the same defaultTrackNameKey.
-bool sameTrackName(const QString& first, const QString& second);
 // The slot a type goes into in Logic; none for mixers, panners, converters, offline, output, unknown.
 std::optional<InsertionSlot> logicSlot(PluginType type);
 // The first `limit` texts joined, then "… et N autres" when there are more.

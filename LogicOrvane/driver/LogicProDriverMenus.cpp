@@ -16,17 +16,8 @@ using platform::ax::Error;
 
 const QString pressAction = QStringLiteral("AXPress");
 
-// The element's first child of role "AXMenu".
-std::optional<AXNode> menuChild(const AXNode& element) {
-    for (const AXNode& child : element.children()) {
-        if (child.role() == QStringLiteral("AXMenu"))
-            return child;
-    }
-    return std::nullopt;
-}
-
 std::optional<AXNode> populatedMenuChild(const AXNode& element) {
-    const auto menu = menuChild(element);
+    const auto menu = LogicProDriver::menuChild(element);
     if (menu && !menu->children().isEmpty())
         return menu;
     return std::nullopt;
@@ -83,6 +74,14 @@ std::optional<QString> pressCommand(const AXNode& item, const QString& name, con
 }
 
 } // namespace
+
+std::optional<AXNode> LogicProDriver::menuChild(const AXNode& element) {
+    for (const AXNode& child : element.children()) {
+        if (child.role() == QStringLiteral("AXMenu"))
+            return child;
+    }
+    return std::nullopt;
+}
 
 QList<AXNode> LogicProDriver::menuItems(const AXNode& menu) {
     QList<AXNode> items;

@@ -3,6 +3,7 @@
 // the strip was found and why. Everything here only reads.
 
 #include "LogicOrvane/driver/LogicProDriver.h"
+#include "LogicOrvane/driver/LogicNames.h"
 #include "OrvaneCore/model/Plural.h"
 #include "OrvaneCore/model/TextNormalization.h"
 
@@ -59,10 +60,6 @@ const InspectorCandidate* leftmost(const std::vector<const InspectorCandidate*>&
 }
 
 } // namespace
-
-bool sameTrackName(const QString& first, const QString& second) {
-    return first == second || defaultTrackNameKey(first) == defaultTrackNameKey(second);
-}
 
 std::optional<AXNode> LogicProDriver::frontProjectWindow() {
     QList<AXNode> candidates;

@@ -1,7 +1,11 @@
 #pragma once
 // What the Logic driver reaches outside Logic: settings, the main thread, time, the workspace,
-// the folders, the prompter and synthesised input. The program's shared instances unless a test passes its own.
+// the folders, the prompter, synthesised input and the capture's process-wide records. The program's shared instances
+// unless a test passes its own.
 
+#include "LogicOrvane/driver/CaptureTestTrack.h"
+#include "LogicOrvane/driver/LegacyMenuDump.h"
+#include "LogicOrvane/driver/OncePerSession.h"
 #include "platform/AppPaths.h"
 #include "platform/Clock.h"
 #include "platform/InputSynth.h"
@@ -20,6 +24,10 @@ struct LogicServices {
     const platform::AppPaths& paths = platform::AppPaths::shared();
     platform::Prompter& prompter = platform::Prompter::shared();
     platform::InputSynth& input = platform::InputSynth::shared();
+    // The process-wide records the capture shares with the driver.
+    CaptureTestTrack& testTrack = CaptureTestTrack::shared();
+    LegacyMenuDump& legacyMenuDump = LegacyMenuDump::shared();
+    OncePerSession& oncePerSession = OncePerSession::shared();
 };
 
 } // namespace orvane::logic

@@ -41,7 +41,8 @@ SidebarModel::SidebarModel(PluginLibrary& library, Collaborators collaborators, 
       thumbnails_(platform::orShared(collaborators.thumbnails)),
       formatLinks_(platform::orShared(collaborators.formatLinks)), journal_(platform::orShared(collaborators.journal)),
       queue_(platform::orShared(collaborators.queue)), callbacks_(std::move(collaborators)) {
-    connect(&library_, &PluginLibrary::changed, this, &SidebarModel::noteChange);
+    // The sidebar reads no search.
+    connect(&library_, &PluginLibrary::changedApartFromSearch, this, &SidebarModel::noteChange);
     connect(&hidden_, &HiddenItemsStore::changed, this, &SidebarModel::noteChange);
     connect(&groups_, &FavoriteGroupsStore::groupsChanged, this, &SidebarModel::noteChange);
     connect(&groups_, &FavoriteGroupsStore::expandedIDsChanged, this, &SidebarModel::noteChange);

@@ -47,12 +47,13 @@ QString decimal(qint64 number) {
     return QString(reinterpret_cast<const QChar*>(start), end - start);
 }
 
-// The value's own text, without copying the value first: a snapshot converts eleven per element.
-std::optional<QString> textOf(const ax::Value& value) {
-    return value.visit([](const auto& data) -> std::optional<QString> {
+// The value's own text, without copying the value first: a snapshot converts eleven per element,
+// and takes the texts of its reply instead of copying them.
+template <typename V> std::optional<QString> textOf(V&& value) {
+    return std::forward<V>(value).visit([](auto&& data) -> std::optional<QString> {
         using Data = std::decay_t<decltype(data)>;
         if constexpr (std::is_same_v<Data, QString>)
-            return data;
+            return std::forward<decltype(data)>(data);
         else if constexpr (std::is_same_v<Data, qint64>)
             return decimal(data);
         // The shortest text that reads back as the same number: 0.5 gives "0.5", 1.0 gives "1".
@@ -63,17 +64,31 @@ std::optional<QString> textOf(const ax::Value& value) {
     });
 }
 
-QList<AXNode> nodes(const ax::Value& value) {
+// The elements of a list, moved out of one that is about to be dropped.
+template <typename V> QList<AXNode> nodes(V&& value) {
     QList<AXNode> result;
-    if (const ax::Value::List* list = value.asList()) {
-        result.reserve(qsizetype(list->size()));
-        for (const ax::Value& entry : *list) {
-            entry.visit([&](const auto& data) {
-                if constexpr (std::is_same_v<std::decay_t<decltype(data)>, ax::Element>)
-                    result.emplaceBack(data);
-            });
+    std::forward<V>(value).visit([&](auto&& data) {
+        if constexpr (std::is_same_v<std::decay_t<decltype(data)>, ax::Value::List>) {
+            // Most elements of a walk are leaves: an empty list reserves nothing.
+            if (data.empty())
+                return;
+            // Each copy below counts a reference in a child of its own, far from the others in
+            // memory: all asked for first, their misses overlap.
+            for (const ax::Value& entry : data) {
+                entry.visit([](const auto& element) {
+                    if constexpr (std::is_same_v<std::decay_t<decltype(element)>, ax::Element>)
+                        element.prefetch();
+                });
+            }
+            result.reserve(qsizetype(data.size()));
+            for (auto& entry : data) {
+                std::move(entry).visit([&](auto&& element) {
+                    if constexpr (std::is_same_v<std::decay_t<decltype(element)>, ax::Element>)
+                        result.emplaceBack(std::forward<decltype(element)>(element));
+                });
+            }
         }
-    }
+    });
     return result;
 }
 
@@ -187,31 +202,56 @@ AXNode::Snapshot AXNode::snapshot() const {
 }
 
 AXNode::Snapshot AXNode::snapshot(ax::Error& error) const {
-    std::optional<ax::Value> reply;
+    // Kept from one snapshot to the next on this thread, emptied: each reply reuses the room of
+    // the one before. Nothing runs between the reply and its reading, so that a snapshot made from
+    // within a request (a getter's) leaves it to the outer one once answered.
+    thread_local std::optional<ax::Value> reply;
     error = ax::Accessibility::shared().copyMultipleAttributeValues(element_, snapshotAttributes(),
                                                                     ax::Accessibility::CopyOption::None, reply);
     if (error != ax::Error::Success)
         return {};
-    const ax::Value::List* values = reply ? reply->asList() : nullptr;
-    if (!values || values->size() != size_t(snapshotAttributes().size())) {
+    Snapshot snapshot;
+    bool shaped = false;
+    bool kept = false;
+    if (reply) {
+        // The texts and elements are moved out, not copied, and the list is emptied for the next.
+        std::move(*reply).visit([&](auto&& values) {
+            using Data = std::decay_t<decltype(values)>;
+            if constexpr (std::is_same_v<Data, ax::Value::List>) {
+                if (values.size() != size_t(snapshotAttributes().size()))
+                    return;
+                shaped = true;
+                // A shared list stays const, and so is copied from.
+                using Entry = std::conditional_t<std::is_const_v<std::remove_reference_t<decltype(values)>>,
+                                                 const ax::Value&, ax::Value&&>;
+                const auto at = [&](size_t index) -> Entry { return static_cast<Entry>(values[index]); };
+                snapshot.role = textOf(at(0));
+                snapshot.subrole = textOf(at(1));
+                snapshot.title = textOf(at(2));
+                snapshot.description = textOf(at(3));
+                snapshot.help = textOf(at(4));
+                snapshot.value = textOf(at(5));
+                snapshot.identifier = textOf(at(6));
+                snapshot.roleDescription = textOf(at(7));
+                if (const auto position = values[8].asPoint()) {
+                    if (const auto extent = values[9].asSize())
+                        snapshot.frame = QRectF(*position, *extent);
+                }
+                snapshot.children = nodes(at(10));
+                if constexpr (!std::is_const_v<std::remove_reference_t<decltype(values)>>) {
+                    values.clear();
+                    kept = true;
+                }
+            }
+        });
+    }
+    // Anything else is not kept past its reading.
+    if (!kept)
+        reply.reset();
+    if (!shaped) {
         error = ax::Error::Failure;
         return {};
     }
-    const ax::Value::List& v = *values;
-    Snapshot snapshot;
-    snapshot.role = textOf(v[0]);
-    snapshot.subrole = textOf(v[1]);
-    snapshot.title = textOf(v[2]);
-    snapshot.description = textOf(v[3]);
-    snapshot.help = textOf(v[4]);
-    snapshot.value = textOf(v[5]);
-    snapshot.identifier = textOf(v[6]);
-    snapshot.roleDescription = textOf(v[7]);
-    if (const auto position = v[8].asPoint()) {
-        if (const auto extent = v[9].asSize())
-            snapshot.frame = QRectF(*position, *extent);
-    }
-    snapshot.children = nodes(v[10]);
     return snapshot;
 }
 

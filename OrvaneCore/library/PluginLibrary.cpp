@@ -68,15 +68,24 @@ PluginLibrary::PluginLibrary(const Collaborators& collaborators, QObject* parent
 }
 
 PluginLibrary::ChangeScope::~ChangeScope() {
-    if (--library_.changeDepth_ == 0 && std::exchange(library_.changePending_, false))
-        emit library_.changed();
+    if (--library_.changeDepth_ == 0)
+        library_.notify();
 }
 
 void PluginLibrary::noteChange() {
-    if (changeDepth_ > 0)
-        changePending_ = true;
-    else
-        emit changed();
+    unsearched_.reset();
+    changePendingApartFromSearch_ = true;
+    changePending_ = true;
+    notify();
+}
+
+void PluginLibrary::notify() {
+    if (changeDepth_ > 0 || !changePending_)
+        return;
+    changePending_ = false;
+    if (std::exchange(changePendingApartFromSearch_, false))
+        emit changedApartFromSearch();
+    emit changed();
 }
 
 void PluginLibrary::setScannedPlugins(const QList<AudioPlugin>& plugins) {
@@ -117,7 +126,12 @@ void PluginLibrary::setLastScan(const std::optional<QDateTime>& date) {
 }
 
 void PluginLibrary::setSearchText(const QString& text) {
-    assign(searchText_, text);
+    Q_ASSERT(platform::MainThread::isCurrent());
+    if (searchText_ == text)
+        return;
+    searchText_ = text;
+    changePending_ = true;
+    notify();
 }
 
 void PluginLibrary::setSelectedType(std::optional<PluginType> type) {

@@ -312,10 +312,17 @@ private:
     // The member test of the displayed families and of the capture filter.
     static PluginFamily::Predicate memberFilter(MemberRules rules, QStringList terms);
     mutable std::shared_ptr<const SearchIndex> searchIndex_;
+    // displayedFamilies() without search terms, dropped at every change apart from the search's;
+    // each read checks it against what changes unannounced: the driver, its answers, the locale.
+    struct UnsearchedFamilies;
+    mutable std::shared_ptr<const UnsearchedFamilies> unsearched_;
 
 signals:
     // Once per operation that changed a field, and once per change of a store the lists read.
     void changed();
+    // Just before changed(), unless the operation changed the search text and nothing else:
+    // for readers whose results do not depend on the search.
+    void changedApartFromSearch();
 
 private:
     // Gathers the notifications of one operation into a single changed() at its end.
@@ -337,7 +344,10 @@ private:
         field = value;
         noteChange();
     }
+    // A change of anything but the search text.
     void noteChange();
+    // Emits the signals now, or at the end of the outermost scope.
+    void notify();
     void writeOptionalCategoryChoices();
 
     bool isShown(const AudioPlugin& plugin, const QList<NativeOptionalCategory>& categories) const;
@@ -408,6 +418,7 @@ private:
 
     int changeDepth_ = 0;
     bool changePending_ = false;
+    bool changePendingApartFromSearch_ = false;
 };
 
 } // namespace orvane

@@ -351,17 +351,41 @@ bool PluginLibrary::matchesSearchTerms(const AudioPlugin& plugin, const QStringL
     return containsAll(text, terms);
 }
 
+// What the unsearched families were made from besides the library's fields and stores.
+struct PluginLibrary::UnsearchedFamilies {
+    std::shared_ptr<DAWDriver> driver;
+    std::shared_ptr<const SearchIndex> index; // follows the list and the locale
+    QList<AudioPlugin> offered; // shares the data of plugins(), made again when the driver's answers change
+    QList<PluginFamily> families;
+};
+
 QList<PluginFamily> PluginLibrary::displayedFamilies() const {
+    const QStringList terms = searchTerms(searchText_);
+    if (terms.isEmpty() && unsearched_) {
+        searchIndex(); // made again for another locale
+        const QList<AudioPlugin>& offered = offeredPlugins(reads());
+        if (unsearched_->driver == Orvane::driver() && unsearched_->index == searchIndex_ &&
+            unsearched_->offered.isSharedWith(offered))
+            return unsearched_->families;
+    }
     const std::optional<FavoriteGroup> group = selectedGroup();
     std::optional<QSet<QString>> groupKeys;
     if (group)
         groupKeys = groups_.keysInSubtree(group->id);
-    const QStringList terms = searchTerms(searchText_);
     const MemberRules rules{&favorites_,   favoritesOnly_,        std::move(groupKeys),
                             selectedType_, selectedManufacturer_, showHidden_};
     QList<PluginFamily> families = displayGroups(rules, terms);
     if (const std::optional<FavoriteOrderScope> scope = favoriteOrderScope())
-        return FavoritesOrder::sorted(std::move(families), *scope, favorites_, groups_);
+        families = FavoritesOrder::sorted(std::move(families), *scope, favorites_, groups_);
+    if (terms.isEmpty()) {
+        searchIndex();
+        unsearched_ = std::make_shared<const UnsearchedFamilies>(UnsearchedFamilies{
+            .driver = Orvane::driver(),
+            .index = searchIndex_,
+            .offered = offeredPlugins(reads()),
+            .families = families,
+        });
+    }
     return families;
 }
 

@@ -34,8 +34,8 @@ ContentView::ContentView(PluginLibrary& library, Collaborators collaborators, QO
         observeHiddenItems();
         emit changed();
     });
+    connect(&library_, &PluginLibrary::changedApartFromSearch, this, [this] { hiddenFamilyCount_.reset(); });
     connect(&library_, &PluginLibrary::changed, this, [this] {
-        hiddenFamilyCount_.reset();
         observeShowHidden();
         emit changed();
     });

@@ -63,11 +63,14 @@ Error Accessibility::request(const Element& element, Local&& local, Remote&& rem
         return remote(*element.remote(), element.remoteId());
     const auto node = element.node();
     if (!node)
-        return element.pid_ ? Error::CannotComplete : Error::InvalidUIElement;
-    const auto [owner, timeout] = node->requestContext();
+        return element.isNotRunning() ? Error::CannotComplete : Error::InvalidUIElement;
+    // Found and answered under one hold of the tree's lock, unless answering must wait.
+    std::unique_lock tree(Node::treeMutex());
+    const auto [owner, timeout] = node->requestContextLocked();
     if (!owner)
         return Error::InvalidUIElement;
-    const Application::Wait wait{std::chrono::duration_cast<Clock::Duration>(std::chrono::duration<double>(timeout))};
+    const Application::Wait wait{std::chrono::duration_cast<Clock::Duration>(std::chrono::duration<double>(timeout)),
+                                 nullptr, &tree};
     return local(*owner, *node, wait);
 }
 
@@ -85,9 +88,10 @@ Error Accessibility::copyAttributeValue(const Element& element, const QString& a
 
 Error Accessibility::copyMultipleAttributeValues(const Element& element, const QStringList& attributes,
                                                  CopyOption options, std::optional<Value>& values) {
-    values.reset();
     const bool stopOnError = options == CopyOption::StopOnError;
-    return request(
+    // `values` is emptied by whoever answers, the application reusing the room of a list it
+    // holds; a request refused before it is answered empties it here.
+    const Error error = request(
         element,
         [&](Application& owner, Node& node, const Application::Wait& wait) {
             return owner.copyMultipleAttributeValues(node, attributes, stopOnError, values, wait);
@@ -98,6 +102,9 @@ Error Accessibility::copyMultipleAttributeValues(const Element& element, const Q
             request.stopOnError = stopOnError;
             return remote.request(id, std::move(request), values);
         });
+    if (error != Error::Success)
+        values.reset();
+    return error;
 }
 
 Error Accessibility::copyActionNames(const Element& element, std::optional<Value>& names) {

@@ -54,11 +54,17 @@ void Application::setBeforeRequest(std::function<void()> hook) {
     beforeRequest_ = std::move(hook);
 }
 
+void Application::release(const Wait& wait) {
+    if (wait.tree && wait.tree->owns_lock())
+        wait.tree->unlock();
+}
+
 Error Application::answer(const Node& node, const Wait& wait) {
     ++requests_;
     if (quit_)
         return Error::CannotComplete;
     if (hasHook_) {
+        release(wait);
         std::function<void()> hook;
         {
             std::lock_guard lock(hookMutex_);
@@ -72,6 +78,7 @@ Error Application::answer(const Node& node, const Wait& wait) {
     }
     const Clock::Duration delay = node.responseTime().value_or(responseTime());
     if (delay > Clock::Duration::zero()) {
+        release(wait);
         const CancellationToken cancel = wait.cancel ? *wait.cancel : CancellationToken();
         if (wait.bound && delay > *wait.bound) {
             clock_.sleep(*wait.bound, cancel);
@@ -89,6 +96,9 @@ Error Application::answer(const Node& node, const Wait& wait) {
 Error Application::copyAttributeValue(Node& node, const QString& attribute, std::optional<Value>& value,
                                       const Wait& wait) {
     value.reset();
+    // The node takes the tree's lock as it reads and runs callbacks outside it: no hold of the
+    // caller's may be kept around them.
+    release(wait);
     if (const Error answered = answer(node, wait); answered != Error::Success)
         return answered;
     return node.read(AttributeName::find(attribute), value);
@@ -96,7 +106,8 @@ Error Application::copyAttributeValue(Node& node, const QString& attribute, std:
 
 Error Application::copyMultipleAttributeValues(Node& node, const QStringList& attributes, bool stopOnError,
                                                std::optional<Value>& values, const Wait& wait) {
-    values.reset();
+    // The caller's previous reply lends its room to this one.
+    Value::List list = Value::reused(values);
     if (const Error answered = answer(node, wait); answered != Error::Success)
         return answered;
     if (const auto scripted = node.multipleReply()) {
@@ -105,15 +116,26 @@ Error Application::copyMultipleAttributeValues(Node& node, const QStringList& at
         return scripted->error;
     }
     const std::vector<AttributeName::Id>& names = AttributeName::findAll(attributes);
-    Value::List list;
     list.reserve(names.size());
     std::vector<std::pair<size_t, Node::Getter>> getters;
     // The first attribute that could not be read, and why.
     std::optional<std::pair<size_t, Error>> first;
     {
-        // The whole request under one hold of the tree's lock; getters run after it.
-        std::lock_guard lock(Node::treeMutex());
+        // The whole request under one hold of the tree's lock, the caller's while answering took
+        // no wait; getters run after it.
+        std::unique_lock<std::recursive_mutex> tree;
+        if (wait.tree && wait.tree->owns_lock())
+            tree = std::move(*wait.tree);
+        else
+            tree = std::unique_lock(Node::treeMutex());
         for (const AttributeName::Id attribute : names) {
+            // Most are stored values, copied straight into their place.
+            if (const Node::Attribute* found = node.findLocked(attribute)) {
+                if (const Value* stored = found->plainValue()) {
+                    list.push_back(*stored);
+                    continue;
+                }
+            }
             Node::Getter getter;
             // Each value is built in its place in the list.
             const Error error = node.readLocked(
@@ -132,6 +154,7 @@ Error Application::copyMultipleAttributeValues(Node& node, const QStringList& at
                 return error;
             list.push_back(Value::error(error));
         }
+        tree.unlock();
     }
     for (auto& [index, getter] : getters) {
         if (auto value = getter(node))
@@ -147,6 +170,9 @@ Error Application::copyMultipleAttributeValues(Node& node, const QStringList& at
 
 Error Application::copyActionNames(Node& node, std::optional<Value>& names, const Wait& wait) {
     names.reset();
+    // The node takes the tree's lock as it reads and runs callbacks outside it: no hold of the
+    // caller's may be kept around them.
+    release(wait);
     if (const Error answered = answer(node, wait); answered != Error::Success)
         return answered;
     Value::List list;
@@ -157,12 +183,18 @@ Error Application::copyActionNames(Node& node, std::optional<Value>& names, cons
 }
 
 Error Application::performAction(Node& node, const QString& action, const Wait& wait) {
+    // The node takes the tree's lock as it reads and runs callbacks outside it: no hold of the
+    // caller's may be kept around them.
+    release(wait);
     if (const Error answered = answer(node, wait); answered != Error::Success)
         return answered;
     return node.perform(action);
 }
 
 Error Application::setAttributeValue(Node& node, const QString& attribute, const Value& value, const Wait& wait) {
+    // The node takes the tree's lock as it reads and runs callbacks outside it: no hold of the
+    // caller's may be kept around them.
+    release(wait);
     if (const Error answered = answer(node, wait); answered != Error::Success)
         return answered;
     return node.write(AttributeName::find(attribute), value);

@@ -59,6 +59,9 @@ public:
     struct Wait {
         std::optional<Clock::Duration> bound;
         const CancellationToken* cancel = nullptr;
+        // The tree's lock, when the caller found the node's application under it: the request
+        // takes that hold over and lets it go before the hook, a wait or a callback.
+        std::unique_lock<std::recursive_mutex>* tree = nullptr;
     };
     Error copyAttributeValue(Node& node, const QString& attribute, std::optional<Value>& value, const Wait& wait);
     // `values` is the list of `attributes` in order, an unreadable one as an error value in its
@@ -75,7 +78,10 @@ public:
 private:
     Application(qint32 pid, Clock& clock);
 
-    // Counts a request to `node` and waits for its answer: Success, or why there is none.
+    // Lets go of the caller's hold of the tree's lock, if it has one.
+    static void release(const Wait& wait);
+    // Counts a request to `node` and waits for its answer: Success, or why there is none. The
+    // caller's hold of the tree's lock is let go before the hook runs or the answer is waited for.
     Error answer(const Node& node, const Wait& wait);
 
     const qint32 pid_;

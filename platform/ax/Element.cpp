@@ -9,13 +9,17 @@ namespace orvane::platform::ax {
 
 Element::Element(const std::shared_ptr<const Node>& node) : node_(node), key_(quintptr(node.get())) {}
 
-Element::Element(qint32 pid) : pid_(pid) {}
+Element::Element(qint32 pid) : key_(pidMark | quint32(pid)) {}
 
 Element::Element(std::shared_ptr<RemoteApplication> application, quint64 id)
     : remote_(std::move(application)), key_(id) {}
 
 bool Element::isNull() const {
-    return key_ == 0 && !pid_ && !remote_;
+    return key_ == 0 && !remote_;
+}
+
+bool Element::isNotRunning() const {
+    return !remote_ && (key_ & pidMark);
 }
 
 std::shared_ptr<Node> Element::node() const {
@@ -34,14 +38,13 @@ bool Element::operator==(const Element& other) const {
     if (remote_ || other.remote_)
         return remote_ && other.remote_ && key_ == other.key_ && remote_->sameRun(*other.remote_);
     // Owner comparison still tells two handles apart once their nodes are gone.
-    return key_ == other.key_ && pid_ == other.pid_ && !node_.owner_before(other.node_) &&
-           !other.node_.owner_before(node_);
+    return key_ == other.key_ && !node_.owner_before(other.node_) && !other.node_.owner_before(node_);
 }
 
 size_t qHash(const Element& element, size_t seed) {
     if (element.remote_)
         return qHashMulti(seed, element.remote_->pid(), element.remote_->nonce(), element.key_);
-    return qHashMulti(seed, element.key_, element.pid_.value_or(0));
+    return qHashMulti(seed, element.key_);
 }
 
 } // namespace orvane::platform::ax

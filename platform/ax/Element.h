@@ -8,7 +8,6 @@
 #include <QtGlobal>
 
 #include <memory>
-#include <optional>
 
 namespace orvane::platform::ax {
 
@@ -29,6 +28,10 @@ public:
 
     bool operator==(const Element& other) const;
 
+    // Starts bringing the node's counts into the cache, for a copy soon after: copies of many
+    // elements in a row (a node's children) then wait for their misses together, not one by one.
+    void prefetch() const;
+
 private:
     friend class Node;
     friend class Accessibility;
@@ -40,15 +43,25 @@ private:
     explicit Element(qint32 pid);
     Element(std::shared_ptr<RemoteApplication> application, quint64 id);
 
+    // A not-running element's key: its pid, marked apart from any node's address.
+    static constexpr quint64 pidMark = quint64(1) << 63;
+
+    bool isNotRunning() const;
+
     std::weak_ptr<const Node> node_;
     std::shared_ptr<RemoteApplication> remote_;
     // The node's address, which tells handles apart and hashes them once the node is gone; for
-    // the remote form, the number its server gave the element. One field for both keeps the
-    // values that carry elements by the thousand small.
+    // the remote form, the number its server gave the element; for a not-running one, its pid
+    // with pidMark. One field for all keeps the values that carry elements by the thousand small.
     quint64 key_ = 0;
-    std::optional<qint32> pid_;
 };
 
 size_t qHash(const Element& element, size_t seed = 0);
+
+inline void Element::prefetch() const {
+    // A node is made together with its counts, which come just before it.
+    if (!remote_ && key_ && !(key_ & pidMark))
+        __builtin_prefetch(reinterpret_cast<const char*>(quintptr(key_)) - 16, 1);
+}
 
 } // namespace orvane::platform::ax

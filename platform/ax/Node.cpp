@@ -16,6 +16,7 @@ std::shared_ptr<Node> Node::make(const QString& role) {
     auto node = std::make_shared<Node>(Key());
     if (!role.isEmpty()) {
         node->names_.push_back(AttributeName::role);
+        node->placesChangedLocked();
         node->attributes_.emplace_back().value = role;
     }
     return node;
@@ -40,8 +41,7 @@ std::shared_ptr<Application> Node::application() const {
     return rootLocked()->application_.lock();
 }
 
-std::pair<std::shared_ptr<Application>, float> Node::requestContext() const {
-    std::lock_guard lock(treeMutex());
+std::pair<std::shared_ptr<Application>, float> Node::requestContextLocked() const {
     const Node* root = rootLocked();
     const float timeout = messagingTimeout_.value_or(root->messagingTimeout_.value_or(defaultMessagingTimeout));
     return {root->application_.lock(), timeout};
@@ -132,8 +132,12 @@ const Value& Node::childrenLocked() const {
     return *childrenValue_;
 }
 
-Node::Attribute* Node::findLocked(AttributeName::Id name) {
-    return const_cast<Attribute*>(std::as_const(*this).findLocked(name));
+void Node::placesChangedLocked() {
+    placeOf_.fill(0);
+    for (qsizetype place = 0; place < std::min(names_.size(), maxPlaced); ++place) {
+        if (names_[place] < placeOf_.size())
+            placeOf_[names_[place]] = quint8(place + 1);
+    }
 }
 
 Node::Attribute& Node::slotLocked(const QString& name) {
@@ -141,6 +145,7 @@ Node::Attribute& Node::slotLocked(const QString& name) {
     if (Attribute* found = findLocked(id))
         return *found;
     names_.push_back(id);
+    placesChangedLocked();
     return attributes_.emplace_back();
 }
 
@@ -193,6 +198,7 @@ Node& Node::remove(const QString& name) {
     if (found != names_.cend()) {
         attributes_.erase(attributes_.begin() + (found - names_.cbegin()));
         names_.erase(found);
+        placesChangedLocked();
     }
     return *this;
 }

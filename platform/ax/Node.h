@@ -17,8 +17,8 @@
 #include <QVarLengthArray>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
-
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -121,6 +121,8 @@ private:
 
         Callbacks& callbacksMade();
         bool settable() const;
+        // The stored value when a read gives it as it is (no scripted error, no getter).
+        const Value* plainValue() const;
     };
     struct MultipleReply {
         Error error;
@@ -137,9 +139,9 @@ private:
     std::optional<MultipleReply> multipleReply() const;
     void setMessagingTimeout(float seconds);
 
-    // The application whose tree holds this node and the node's effective time-out, found in
-    // one walk to the root.
-    std::pair<std::shared_ptr<Application>, float> requestContext() const;
+    // Under the tree's lock: the application whose tree holds this node and the node's effective
+    // time-out, found in one walk to the root.
+    std::pair<std::shared_ptr<Application>, float> requestContextLocked() const;
     const Node* rootLocked() const;
     bool isAncestorOrSelfLocked(const Node* node) const;
     void detachLocked();
@@ -147,6 +149,8 @@ private:
     const Value& childrenLocked() const;
     const Attribute* findLocked(AttributeName::Id name) const;
     Attribute* findLocked(AttributeName::Id name);
+    // placeOf_ again, after names_ changed.
+    void placesChangedLocked();
     // The attribute `name`, added when the node has none.
     Attribute& slotLocked(const QString& name);
     static std::recursive_mutex& treeMutex();
@@ -160,10 +164,15 @@ private:
     // Read without the lock; negative when none.
     std::atomic<Clock::Duration::rep> responseTime_{-1};
     std::atomic<bool> hasMultipleReply_{false};
-    // A handful each: a scan of their numbers, kept together apart from the values, beats a
-    // hash of their names. One number for each attribute, in the same order.
+    // One number for each attribute, in the same order; a handful each, kept together apart
+    // from the values, and scanned for names numbered past placeOf_.
     QVarLengthArray<AttributeName::Id, 12> names_;
-    std::vector<Attribute> attributes_;
+    // By number, for the names interned first (the common ones, which every read of a walk asks
+    // for): the attribute's place, plus one, or 0 when the node lacks it, found without a scan.
+    // Unused on a node with more names than a place can tell.
+    static constexpr qsizetype maxPlaced = 255;
+    std::array<quint8, 64> placeOf_{};
+    QVarLengthArray<Attribute, 8> attributes_;
     mutable std::optional<Value> childrenValue_;
     QList<std::shared_ptr<Node>> children_;
     std::weak_ptr<Node> parent_;
@@ -173,11 +182,21 @@ private:
     std::optional<MultipleReply> multipleReply_;
 };
 
+inline const Value* Node::Attribute::plainValue() const {
+    return value && !error && !(callbacks && callbacks->getter) ? &*value : nullptr;
+}
+
 inline const Node::Attribute* Node::findLocked(AttributeName::Id name) const {
-    if (name == AttributeName::none)
-        return nullptr;
+    if (name < placeOf_.size() && names_.size() <= maxPlaced) {
+        const quint8 place = placeOf_[name];
+        return place ? &attributes_[place - 1] : nullptr;
+    }
     const auto found = std::find(names_.cbegin(), names_.cend(), name);
-    return found == names_.cend() ? nullptr : &attributes_[size_t(found - names_.cbegin())];
+    return found == names_.cend() ? nullptr : &attributes_[found - names_.cbegin()];
+}
+
+inline Node::Attribute* Node::findLocked(AttributeName::Id name) {
+    return const_cast<Attribute*>(std::as_const(*this).findLocked(name));
 }
 
 template <typename Deliver> Error Node::readLocked(AttributeName::Id name, Getter& getter, Deliver&& deliver) const {

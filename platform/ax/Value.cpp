@@ -14,6 +14,18 @@ Value Value::sharedList(List list) {
     return Value(Data(std::in_place_type<SharedList>, std::make_shared<const List>(std::move(list))));
 }
 
+Value::List Value::reused(std::optional<Value>& value) {
+    List list;
+    if (value) {
+        if (List* held = std::get_if<List>(&value->data_)) {
+            list = std::move(*held);
+            list.clear();
+        }
+        value.reset();
+    }
+    return list;
+}
+
 Value Value::real(double number) {
     return Value(Data(std::in_place_type<double>, number));
 }

@@ -15,6 +15,7 @@
 #include <memory>
 #include <optional>
 #include <type_traits>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -40,6 +41,9 @@ public:
     // The same list, shared by every copy instead of copied with it: for one handed out again
     // and again (a node's children).
     static Value sharedList(List list);
+    // Empties `value` for a reply to fill again: the list it held, emptied with its room kept
+    // (one shared with other copies is left to them), else an empty list.
+    static List reused(std::optional<Value>& value);
 
     static Value integer(qint64 number);
     static Value real(double number);
@@ -71,7 +75,10 @@ public:
 
     // Calls `visitor` with what the value holds, by const reference and without a copy: a
     // QString, qint64, double, bool, QPointF, QSizeF, QRectF, Range, Error, Element, List or QUrl.
-    template <typename Visitor> decltype(auto) visit(Visitor&& visitor) const;
+    template <typename Visitor> decltype(auto) visit(Visitor&& visitor) const&;
+    // The same for a value about to be dropped: what it holds is handed over as an rvalue, to be
+    // moved out (a list shared between copies still comes by const reference).
+    template <typename Visitor> decltype(auto) visit(Visitor&& visitor) &&;
 
 private:
     using SharedList = std::shared_ptr<const List>;
@@ -84,7 +91,7 @@ private:
     Data data_;
 };
 
-template <typename Visitor> decltype(auto) Value::visit(Visitor&& visitor) const {
+template <typename Visitor> decltype(auto) Value::visit(Visitor&& visitor) const& {
     return std::visit(
         [&](const auto& data) -> decltype(auto) {
             if constexpr (std::is_same_v<std::decay_t<decltype(data)>, SharedList>)
@@ -93,6 +100,17 @@ template <typename Visitor> decltype(auto) Value::visit(Visitor&& visitor) const
                 return visitor(data);
         },
         data_);
+}
+
+template <typename Visitor> decltype(auto) Value::visit(Visitor&& visitor) && {
+    return std::visit(
+        [&](auto&& data) -> decltype(auto) {
+            if constexpr (std::is_same_v<std::decay_t<decltype(data)>, SharedList>)
+                return visitor(std::as_const(*data));
+            else
+                return visitor(std::move(data));
+        },
+        std::move(data_));
 }
 
 // Inline: every value a walk reads goes through one or two of these.

@@ -81,12 +81,47 @@ constexpr Row rows[] = {
 
 static_assert(std::size(rows) == size_t(LogicTexts::Text::cancel) + 1, "one row per text");
 
+constexpr Row menuRows[] = {
+    {"Amps and Pedals", "Amplis et pédales", "Verstärker und Pedale", "Amplificadores y pedales",
+     "Amplificatori e pedali"},
+    {"Delay", "Délai", "Delay", "Retardo", "Ritardo"},
+    {"Distortion", "Distorsion", "Verzerrung", "Distorsión", "Distorsione"},
+    {"Dynamics", "Dynamique", "Dynamik", "Dinámica", "Dinamica"},
+    {"EQ", "Égaliseur", "EQ", "Ecualizador", "Equalizzatore"},
+    {"Filter", "Filtre", "Filter", "Filtro", "Filtri"},
+    {"Imaging", "Imagerie", "Stereobild", "Imagen", "Immagine"},
+    {"Metering", "Mesure", "Messung", "Medición", "Misurazione"},
+    {"Modulation", "Modulation", "Modulation", "Modulación", "Modulazione"},
+    {"Multi Effects", "Multi-effets", "Multieffekte", "Multiefectos", "Multieffetti"},
+    {"Pitch", "Hauteur tonale", "Tonhöhe", "Tono", "Intonazione"},
+    {"Reverb", "Réverbération", "Hall", "Reverberación", "Riverbero"},
+    {"Specialized", "Spécialisé", "Spezial", "Especializado", "Specializzati"},
+    {"Utility", "Utilitaire", "Dienstprogramm", "Utilidad", "Utilità"},
+    {"Audio Units", "Audio Units", "Audio Units", "Audio Units", "Audio Units"},
+    {"AU Instruments", "Instruments AU", "AU-Instrumente", "Instrumentos AU", "Strumenti AU"},
+    {"AU Generators", "Générateurs AU", "AU-Generatoren", "Generadores AU", "Generatori AU"},
+    {"AU MIDI-controlled Effects", "Effets MIDI AU contrôlés", "AU MIDI-gesteuerte Effekte",
+     "Efectos AU controlados por MIDI", "Effetti AU controllati via MIDI"},
+    {"Legacy", "Anciens modules", "Veraltet", "Legado", "Obsoleti"},
+    {"No Plug-in", "Aucun module", "Kein Plug-in", "Ningún módulo", "Nessun plug-in"},
+    {"Vintage EQ Collection", "Collection d'égaliseurs vintage", "Vintage EQ Collection", "Vintage EQ Collection",
+     "Vintage EQ Collection"},
+    {"Mono->Stereo", "Mono->Stéréo", "Mono->Stereo", "Mono->Estéreo", "Mono->Stereo"},
+    {"5.1 (ITU 775)", "5.1 (ITU 775)", "5.1 (ITU 775)", "5.1 (ITU 775)", "5.1 (ITU 775)"},
+};
+
+static_assert(std::size(menuRows) == size_t(LogicTexts::MenuText::surround) + 1, "one row per menu text");
+
 constexpr const char* codes[] = {"en", "fr", "de", "es", "it"};
 
 } // namespace
 
 QString LogicTexts::text(Text text, Language language) {
     return QString::fromUtf8(rows[size_t(text)][size_t(language)]);
+}
+
+QString LogicTexts::menuText(MenuText text, Language language) {
+    return QString::fromUtf8(menuRows[size_t(text)][size_t(language)]);
 }
 
 QString LogicTexts::code(Language language) {

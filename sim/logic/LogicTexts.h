@@ -87,6 +87,35 @@ public:
     };
 
     static QString text(Text text, Language language);
+
+    // The titles of the slots' plug-in menus: the effect categories in Logic's order, then the
+    // other submenus and items.
+    enum class MenuText {
+        ampsAndPedals,
+        delay,
+        distortion,
+        dynamics,
+        eq,
+        filter,
+        imaging,
+        metering,
+        modulation,
+        multiEffects,
+        pitch,
+        reverb,
+        specialized,
+        utility,
+        audioUnits,
+        auInstruments,
+        auGenerators,
+        auMIDIControlledEffects,
+        legacy,
+        noPlugin,
+        vintageEQCollection,
+        monoToStereo,
+        surround,
+    };
+    static QString menuText(MenuText text, Language language);
     // The code "en", "fr", "de", "es" or "it", and back (exact, lower case).
     static QString code(Language language);
     static std::optional<Language> language(const QString& code);

@@ -517,6 +517,7 @@ LogicScene SimulatedLogic::scene() const {
         }
         scene.menus.append(menu);
     }
+    appendSlotMenus(scene);
     if (nodes_.contains(QStringLiteral("dialog"))) {
         LogicScene::Dialog dialog{frame(QStringLiteral("dialog")), dialogMessage_, {}};
         for (const char* button : {"dialog/cancel", "dialog/ok"})
@@ -1198,11 +1199,13 @@ std::shared_ptr<Node> SimulatedLogic::buildStripNode(const QString& handle, cons
             if (!stripLook_.unwordedEmptySlots)
                 button->set(stripLook_.emptySlotsByHelp ? QStringLiteral("AXHelp") : QStringLiteral("AXDescription"),
                             text(stripLook_.emptySlotsByHelp ? help : emptyText));
-            addAction(slotHandle, QStringLiteral("AXPress"), [] {});
+            addAction(slotHandle, QStringLiteral("AXPress"), [this, slotHandle] { openSlotMenuAfterDelay(slotHandle); });
+            addAction(slotHandle, QStringLiteral("AXShowMenu"), [this, slotHandle] { openSlotMenuAfterDelay(slotHandle); });
             return strip->addChild(button);
         }
         const NodePtr group = make(slotHandle, QStringLiteral("AXGroup"), slotFrame);
         group->set(QStringLiteral("AXDescription"), plugin);
+        addAction(slotHandle, QStringLiteral("AXShowMenu"), [this, slotHandle] { openSlotMenuAfterDelay(slotHandle); });
         const struct {
             const char* id;
             const char* role;
@@ -1223,6 +1226,8 @@ std::shared_ptr<Node> SimulatedLogic::buildStripNode(const QString& handle, cons
                 if (!stripLook_.unnamedPluginControls)
                     control->set(QStringLiteral("AXTitle"), plugin);
                 addAction(partHandle, QStringLiteral("AXPress"), [this, plugin] { openPluginWindowLocked(plugin); });
+            } else if (part.text == Text::list) {
+                addAction(partHandle, QStringLiteral("AXPress"), [this, slotHandle] { openSlotMenuAfterDelay(slotHandle); });
             } else {
                 addAction(partHandle, QStringLiteral("AXPress"), [] {});
             }
@@ -1452,13 +1457,16 @@ void SimulatedLogic::handleKey(quint16 keyCode, quint64 flags) {
     const quint64 modifiers =
         flags & (MacKeyCodes::shift | MacKeyCodes::control | MacKeyCodes::option | MacKeyCodes::command);
     if (keyCode == MacKeyCodes::escape) {
-        const bool menuOpen = nodes_.contains(QStringLiteral("popUp")) || !openMenus_.isEmpty();
+        const bool menuOpen = nodes_.contains(QStringLiteral("popUp")) || nodes_.contains(QStringLiteral("slotMenu")) ||
+                              !openMenus_.isEmpty();
         if (nodes_.contains(QStringLiteral("dialog")))
             answerDialog(false);
         else if (menuOpen && !escapeClosesMenus_)
             record(QStringLiteral("escape ignored"));
         else if (nodes_.contains(QStringLiteral("popUp")))
             closePopUpMenu();
+        else if (nodes_.contains(QStringLiteral("slotMenu")))
+            closeSlotMenu();
         else if (!openMenus_.isEmpty())
             closeMenus(openMenus_.size() - 1);
         return;
@@ -1549,6 +1557,10 @@ void SimulatedLogic::click(const QString& target) {
     record(QStringLiteral("click %1").arg(target));
     if (nodes_.contains(QStringLiteral("popUp"))) {
         closePopUpMenu();
+        return;
+    }
+    if (nodes_.contains(QStringLiteral("slotMenu"))) {
+        closeSlotMenu();
         return;
     }
     if (target == QLatin1String("outside")) {

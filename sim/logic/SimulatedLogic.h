@@ -15,11 +15,13 @@
 // "window/<n>/close" for the windows beside the main one; "popUp", "popUp/<i>".
 
 #include "platform/Clock.h"
+#include "platform/ComponentRegistry.h"
 #include "platform/InputReceiver.h"
 #include "platform/ax/Error.h"
 #include "sim/logic/LogicPluginLook.h"
 #include "sim/logic/LogicProject.h"
 #include "sim/logic/LogicScene.h"
+#include "sim/logic/LogicSlotMenu.h"
 
 #include <QHash>
 #include <QPointF>
@@ -141,6 +143,20 @@ public:
     void unhide(const QString& handle);
     // The track headers listed in the tree bottom to top, where they lie unchanged.
     void setHeadersListedReversed(bool reversed);
+    // Slot menus (SimulatedLogicSlotMenus.cpp). A slot's plug-in menu opens on AXShowMenu of the
+    // slot, or a press of its list button or of the empty slot: "slotMenu", a menu of the
+    // application, with items "slotMenu/<i>"; an item that opens a submenu has it as its child
+    // "<item>/menu", with items "<item>/<j>". Built at each opening from the Audio Units given,
+    // else those of the shared component registry. Escape or a click closes it; pressing a leaf
+    // records it and closes the menu (the slot is left as it was).
+    void setAudioUnits(std::vector<platform::ComponentRegistry::Component> components);
+    // Submenus stay empty until their item is pressed and fill `delay` after (by default), or come
+    // filled with the menu.
+    void setSlotSubmenus(bool loaded, Duration delay);
+    // Opens the slot's menu, as its list button does; false without such a slot.
+    bool openSlotMenu(const QString& slot);
+    // The leaves pressed, oldest first: "<slot> <titles from the root joined with " › ">".
+    QStringList slotMenuPicks() const;
 
     // The keyboard focus, the arrow keys and the regions, as a track selection with the arrows
     // meets them. Handles: "editor" (the Piano Roll below the tracks, which takes the focus as
@@ -258,6 +274,18 @@ private:
     void closeWindow(quint32 number);
     void closePopUpMenu();
 
+    // Slot menus.
+    void openSlotMenuLocked(const QString& slot);
+    // As Logic does on a press: once the menu delay has passed.
+    void openSlotMenuAfterDelay(const QString& slot);
+    void addSlotMenuItems(const QString& owner, const NodePtr& menu, const std::vector<LogicSlotMenu::Entry>& entries,
+                          const QStringList& path, QRectF frame);
+    void fillSlotSubmenu(const QString& item);
+    void pressSlotMenuItem(const QString& item);
+    void closeSlotMenu();
+    // The slot menu and the submenus open down to the item pressed last, as drawn.
+    void appendSlotMenus(LogicScene& scene) const;
+
     void pressMenuOwner(const QString& owner);
     void openMenu(const QString& owner);
     void closeMenus(qsizetype keep);
@@ -328,6 +356,21 @@ private:
     // The focus, the arrows and the regions.
     ArrowEffect arrowEffect_ = ArrowEffect::selectTrack;
     bool paneRefusesFocus_ = false;
+    // Slot menus.
+    struct SlotMenuItem {
+        const LogicSlotMenu::Entry* entry = nullptr;
+        QStringList path;
+        QRectF frame;
+    };
+    std::optional<std::vector<platform::ComponentRegistry::Component>> audioUnits_;
+    bool slotSubmenusLoaded_ = false;
+    Duration slotSubmenuDelay_{std::chrono::milliseconds(300)};
+    QString slotMenuSlot_;
+    // The item whose submenu was opened last; its ancestors' submenus show with it.
+    QString slotMenuShown_;
+    std::vector<LogicSlotMenu::Entry> slotMenu_;
+    QHash<QString, SlotMenuItem> slotMenuItems_;
+    QStringList slotMenuPicks_;
 };
 
 } // namespace orvane::sim::logic

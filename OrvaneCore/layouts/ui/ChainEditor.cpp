@@ -6,6 +6,7 @@
 #include "OrvaneCore/layouts/ui/ChainEmptyState.h"
 #include "OrvaneCore/layouts/ui/ChainIcon.h"
 #include "OrvaneCore/layouts/ui/ChainItemRow.h"
+#include "OrvaneCore/layouts/ui/NarrowingColumn.h"
 #include "OrvaneCore/library/PluginLibrary.h"
 #include "OrvaneCore/looks/Palette.h"
 #include "OrvaneCore/model/DAWDriver.h"
@@ -81,7 +82,13 @@ public:
         layout_->setSpacing(12);
         layout_->addWidget(lead, 1);
         layout_->addWidget(trail, 0, Qt::AlignRight);
-        setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    }
+
+    // Its width with the buttons under the name.
+    QSize minimumSizeHint() const override {
+        const QMargins margins = layout_->contentsMargins();
+        return {margins.left() + margins.right() + qMax(lead_->minimumSizeHint().width(), trail_->sizeHint().width()),
+                QWidget::minimumSizeHint().height()};
     }
 
 protected:
@@ -158,7 +165,8 @@ public:
     QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const override {
         const qreal text =
             QFontMetricsF(QApplication::font()).height() + QFontMetricsF(TextStyle(TextStyle::caption).font()).height();
-        return {260, qCeil(text + 10)};
+        // As wide as the list, however narrow: the texts are elided.
+        return {120, qCeil(text + 10)};
     }
 
     bool editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
@@ -296,7 +304,8 @@ ChainEditor::ChainEditor(const PluginChain& chain, Collaborators collaborators, 
     layout->addLayout(columns, 1);
 
     connect(&c_.store, &PluginChainStore::chainsChanged, this, &ChainEditor::refresh);
-    connect(&c_.library, &PluginLibrary::changed, this, &ChainEditor::refresh);
+    // The editor reads no search: hidden behind the library, it is not made again at each keystroke.
+    connect(&c_.library, &PluginLibrary::changedApartFromSearch, this, &ChainEditor::refresh);
     connect(&c_.insertion, &InsertionCenter::statusChanged, this, &ChainEditor::refresh);
     refresh();
 }
@@ -408,8 +417,8 @@ QWidget* ChainEditor::makeOrderColumn() {
 }
 
 QWidget* ChainEditor::makeCandidateColumn() {
-    auto* column = new QWidget;
-    column->setFixedWidth(300);
+    // 300 points wide, narrower in a narrow window.
+    auto* column = new NarrowingColumn(200, 300);
     auto* layout = new QVBoxLayout(column);
     layout->setContentsMargins(12, 12, 12, 12);
     layout->setSpacing(8);
@@ -441,6 +450,7 @@ QWidget* ChainEditor::makeCandidateColumn() {
     candidateList_ = new QListView;
     candidateList_->setModel(candidateModel_);
     candidateList_->setUniformItemSizes(true);
+    candidateList_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     candidateList_->setMouseTracking(true);
     candidateList_->setSelectionMode(QAbstractItemView::NoSelection);
     candidateList_->setFrameShape(QFrame::NoFrame);

@@ -22,11 +22,20 @@
 #include <QListView>
 #include <QMenu>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QStackedWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace orvane {
+
+namespace {
+
+constexpr int listWidth = 250;
+
+} // namespace
 
 class ChainsView::ListModel : public QAbstractListModel {
 public:
@@ -77,6 +86,16 @@ ChainsView::ChainsView(ChainEditor::Collaborators collaborators, platform::UserD
     refresh();
 }
 
+void ChainsView::resizeEvent(QResizeEvent* event) {
+    fitList();
+    QWidget::resizeEvent(event);
+}
+
+void ChainsView::fitList() {
+    const int left = width() - 1 - right_->minimumSizeHint().width();
+    listColumn_->setFixedWidth(std::clamp(left, listColumn_->layout()->minimumSize().width(), listWidth));
+}
+
 std::unique_ptr<ChainsView> ChainsView::make(PluginLibrary& library, QWidget* parent) {
     return std::make_unique<ChainsView>(ChainEditor::Collaborators{PluginChainStore::shared(), library,
                                                                    InsertionCenter::shared(),
@@ -88,8 +107,9 @@ ChainsView::~ChainsView() = default;
 
 QWidget* ChainsView::makeList() {
     auto* column = new QWidget;
+    listColumn_ = column;
     column->setObjectName(QStringLiteral("chainColumn"));
-    column->setFixedWidth(250);
+    column->setFixedWidth(listWidth);
     QColor surface = Palette::surface();
     surface.setAlphaF(0.5f);
     column->setStyleSheet(QStringLiteral("#chainColumn { background: %1; }").arg(surface.name(QColor::HexArgb)));
@@ -197,6 +217,7 @@ void ChainsView::refresh() {
             editor_ = nullptr;
         }
         right_->setCurrentWidget(emptyState_);
+        fitList();
         return;
     }
     if (!editor_ || editor_->chainID() != selected->id) {
@@ -208,6 +229,7 @@ void ChainsView::refresh() {
         right_->addWidget(editor_);
     }
     right_->setCurrentWidget(editor_);
+    fitList();
 }
 
 } // namespace orvane

@@ -41,14 +41,21 @@ public:
     // The row menu of a listed chain.
     QList<platform::MenuItem> rowMenu(int row);
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     void refresh();
+    // The list at 250 points where the right column keeps what it needs beside it; narrower in a
+    // narrow window, down to what its header needs.
+    void fitList();
     void select(const std::optional<QUuid>& id);
     QWidget* makeList();
     QWidget* makeEmptyState();
 
     ChainEditor::Collaborators c_;
     platform::UserDefaults& defaults_;
+    QWidget* listColumn_ = nullptr;
     class ListModel;
     ListModel* model_ = nullptr;
     QListView* chainList_ = nullptr;

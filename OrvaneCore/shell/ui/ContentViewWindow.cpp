@@ -19,6 +19,7 @@
 #include "OrvaneCore/shell/LibraryDisplaySettings.h"
 #include "OrvaneCore/shell/ui/InsertionStatusBar.h"
 #include "OrvaneCore/shell/ui/LibraryScreen.h"
+#include "OrvaneCore/shell/ui/UnsizedPage.h"
 #include "platform/Prompter.h"
 #include "platform/UserDefaults.h"
 #include "platform/ui/MenuAdapter.h"
@@ -124,7 +125,10 @@ ContentViewWindow::ContentViewWindow(PluginLibrary& library, Collaborators colla
     detail_->setPalette(dark);
     chainsScreen_ = buildChainsScreen(collaborators);
     libraryScreen_ = buildLibraryScreen(collaborators);
-    detail_->addWidget(chainsScreen_);
+    // Hidden behind the library, the chains screen's wrapped texts would be measured at each
+    // relayout of the window.
+    chainsPage_ = new UnsizedPage(chainsScreen_, UnsizedPage::Sizing::whileShown);
+    detail_->addWidget(chainsPage_);
     detail_->addWidget(libraryScreen_);
 
     split_ = new QSplitter(Qt::Horizontal);
@@ -330,16 +334,16 @@ void ContentViewWindow::refresh() {
     // Only a change from elsewhere reaches the field, so typing is never disturbed.
     if (search_->text() != library.searchText())
         search_->setText(library.searchText());
-    apply(*favorites_, ContentViewToolbar::favoritesToggle(library.favoritesOnly(), touch));
+    present(*favorites_, ContentViewToolbar::favoritesToggle(library.favoritesOnly(), touch));
     favorites_->setChecked(library.favoritesOnly());
-    apply(*hiddenItems_, ContentViewToolbar::hiddenItems(view_->hiddenFamilyCount(), library.showHidden()));
-    apply(*numpad_, ContentViewToolbar::numpadToggle(touch));
+    present(*hiddenItems_, ContentViewToolbar::hiddenItems(view_->hiddenFamilyCount(), library.showHidden()));
+    present(*numpad_, ContentViewToolbar::numpadToggle(touch));
     numpad_->setChecked(settings.showNumpadBar());
     const std::shared_ptr<DAWDriver> driver = Orvane::driver();
-    apply(*stripCleanup_, ContentViewToolbar::stripCleanup(driver->displayName(), touch));
+    present(*stripCleanup_, ContentViewToolbar::stripCleanup(driver->displayName(), touch));
     stripCleanupAction_->setVisible(!driver->stripCleanups().isEmpty());
     stripCleanup_->setEnabled(!view_->insertions().isBusy());
-    apply(*touchMode_, ContentViewToolbar::touchModeToggle(touch));
+    present(*touchMode_, ContentViewToolbar::touchModeToggle(touch));
     touchMode_->setChecked(touch);
     const LibraryLayout layout = settings.layoutMode();
     if (QAbstractButton* segment = layouts_->button(int(LibraryLayout::Value(layout))))
@@ -351,8 +355,17 @@ void ContentViewWindow::refresh() {
     }
     rescan_->setEnabled(!library.isScanning());
 
-    detail_->setCurrentWidget(library.showChains() ? chainsScreen_ : libraryScreen_);
+    detail_->setCurrentWidget(library.showChains() ? static_cast<QWidget*>(chainsPage_) : libraryScreen_);
     numpadSection_->setVisible(settings.showNumpadBar());
+}
+
+void ContentViewWindow::present(QToolButton& button, const ContentViewToolbar::Item& item) {
+    std::pair<ContentViewToolbar::Item, qreal> shown{item, button.devicePixelRatioF()};
+    auto found = presented_.find(&button);
+    if (found != presented_.end() && *found == shown)
+        return;
+    apply(button, item);
+    presented_.insert(&button, std::move(shown));
 }
 
 void ContentViewWindow::followCaptureRequest() {
@@ -388,7 +401,8 @@ bool ContentViewWindow::showsCardWidthSlider() const {
 }
 
 QWidget* ContentViewWindow::currentScreen() const {
-    return detail_->currentWidget();
+    QWidget* page = detail_->currentWidget();
+    return page == chainsPage_ ? chainsScreen_ : page;
 }
 
 } // namespace orvane

@@ -12,9 +12,11 @@
 
 #include "platform/ui/TurnCoalescer.h"
 
+#include <QHash>
 #include <QMainWindow>
 #include <QPointer>
 #include <functional>
+#include <utility>
 
 class QButtonGroup;
 class QDialog;
@@ -30,6 +32,7 @@ class AccessibilityPermission;
 class DAWWarningCenter;
 class LibraryScreen;
 class SidebarView;
+class UnsizedPage;
 
 class ContentViewWindow : public QMainWindow {
     Q_OBJECT
@@ -92,6 +95,8 @@ private:
     QWidget* buildChainsScreen(const Collaborators& collaborators);
     QWidget* buildLibraryScreen(const Collaborators& collaborators);
     void followCaptureRequest();
+    // Applies the item unless the button shows it already: a new icon lays the toolbar out again.
+    void present(QToolButton& button, const ContentViewToolbar::Item& item);
 
     ContentView* view_;
     std::function<QDialog*(ContentView&, const CaptureSheetRequest&, QWidget*)> makeCaptureSheet_;
@@ -114,11 +119,14 @@ private:
     QToolButton* rescan_ = nullptr;
     QStackedWidget* detail_ = nullptr;
     QWidget* chainsScreen_ = nullptr;
+    UnsizedPage* chainsPage_ = nullptr;
     QWidget* libraryScreen_ = nullptr;
     LibraryScreen* libraryBody_ = nullptr;
     QWidget* numpadSection_ = nullptr;
     NumpadBarView* numpadBar_ = nullptr;
     QPointer<QDialog> sheet_;
+    // By button: the item it shows and its icon's pixel ratio.
+    QHash<const QToolButton*, std::pair<ContentViewToolbar::Item, qreal>> presented_;
 };
 
 } // namespace orvane

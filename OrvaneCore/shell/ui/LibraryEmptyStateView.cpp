@@ -11,6 +11,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace orvane {
 
 LibraryEmptyStateView::LibraryEmptyStateView(PluginLibrary& library, QWidget* parent)
@@ -45,15 +47,33 @@ LibraryEmptyStateView::LibraryEmptyStateView(PluginLibrary& library, QWidget* pa
     actions_->setSpacing(8);
     column->addLayout(actions_);
     column->addStretch(1);
-    connect(&library_, &PluginLibrary::changed, this, &LibraryEmptyStateView::refresh);
-    refresh();
+    connect(&library_, &PluginLibrary::changed, this, &LibraryEmptyStateView::noteChange);
 }
 
-QString LibraryEmptyStateView::description() const {
+QString LibraryEmptyStateView::description() {
+    refresh();
     return description_->text();
 }
 
+QList<QPushButton*> LibraryEmptyStateView::buttons() {
+    refresh();
+    return buttons_;
+}
+
+void LibraryEmptyStateView::showEvent(QShowEvent* event) {
+    refresh();
+    QWidget::showEvent(event);
+}
+
+void LibraryEmptyStateView::noteChange() {
+    stale_ = true;
+    if (isVisible())
+        refresh();
+}
+
 void LibraryEmptyStateView::refresh() {
+    if (!std::exchange(stale_, false))
+        return;
     description_->setText(LibraryEmptyState::description(library_));
     for (QPushButton* button : buttons_) {
         button->hide();

@@ -1,6 +1,7 @@
 #pragma once
 // What the library screen shows in place of its layout when no family is listed: "Aucun plugin"
-// with its symbol, why, and the buttons that lead out. Rebuilt whenever the library changes.
+// with its symbol, why, and the buttons that lead out. Rebuilt whenever the library changes while
+// it is shown; while hidden (most of the time), once it is shown or read again.
 
 #include <QWidget>
 
@@ -18,16 +19,22 @@ class LibraryEmptyStateView : public QWidget {
 public:
     explicit LibraryEmptyStateView(PluginLibrary& library, QWidget* parent = nullptr);
 
-    QString description() const;
-    QList<QPushButton*> buttons() const { return buttons_; }
+    // As the library is now.
+    QString description();
+    QList<QPushButton*> buttons();
+
+protected:
+    void showEvent(QShowEvent* event) override;
 
 private:
+    void noteChange();
     void refresh();
 
     PluginLibrary& library_;
     QLabel* description_;
     QHBoxLayout* actions_;
     QList<QPushButton*> buttons_;
+    bool stale_ = true;
 };
 
 } // namespace orvane

@@ -35,7 +35,8 @@ LibraryHeaderView::LibraryHeaderView(PluginLibrary& library, FavoriteGroupsStore
     row_->addWidget(title_);
     row_->addWidget(count_);
 
-    connect(&library_, &PluginLibrary::changed, this, &LibraryHeaderView::rebuild);
+    // The header reads no search (the capture's filter is read at the click).
+    connect(&library_, &PluginLibrary::changedApartFromSearch, this, &LibraryHeaderView::rebuild);
     connect(&groups_, &FavoriteGroupsStore::groupsChanged, this, &LibraryHeaderView::rebuild);
     connect(&capture_, &VisualCaptureService::isRunningChanged, this, &LibraryHeaderView::rebuild);
     connect(&capture_, &VisualCaptureService::countersChanged, this, &LibraryHeaderView::rebuild);

@@ -293,7 +293,8 @@ TEST_F(SidebarModelTest, TopRowsAndTheirClicks) {
     EXPECT_EQ(library.selectedManufacturer(), std::nullopt);
 }
 
-// The counts are kept between changes: each change of what they count shows at the next read.
+// The counts are kept between changes: each change of what they count shows at the next read and
+// is told; the library's search, which they do not read, is not.
 TEST_F(SidebarModelTest, CountsFollowEveryChangeOfWhatTheyCount) {
     const FavoriteGroup bus = group("Bus");
     show({make("Echo", "Acme"), make("Piano", "Keys", F::au, PluginType::instrument)});
@@ -312,11 +313,14 @@ TEST_F(SidebarModelTest, CountsFollowEveryChangeOfWhatTheyCount) {
     };
     const QString effect = PluginType(PluginType::effect).label();
     const QString instrument = PluginType(PluginType::instrument).label();
+    int told = 0;
+    QObject::connect(&model, &SidebarModel::changed, [&] { ++told; });
     const struct {
         std::function<void()> change;
         QString expected;
+        bool isTold = true;
     } steps[] = {
-        {[] {}, "2 | 0 | Acme 1 | Keys 1 | " + instrument + " 1 | " + effect + " 1 | Bus 0"},
+        {[] {}, "2 | 0 | Acme 1 | Keys 1 | " + instrument + " 1 | " + effect + " 1 | Bus 0", false},
         {[&] { stores.favorites.setFavorite(true, "Echo"); },
          "2 | 1 | Acme 1 | Keys 1 | " + instrument + " 1 | " + effect + " 1 | Bus 0"},
         {[&] { stores.groups.add({"Piano"}, bus.id); }, // filing makes a favourite
@@ -325,12 +329,15 @@ TEST_F(SidebarModelTest, CountsFollowEveryChangeOfWhatTheyCount) {
          "2 | 2 | Acme 1 | Keys 1 | " + instrument + " 1 | " + effect + " 1 | Bus 1*"},
         {[&] { model.leaveDropZone(SidebarModel::groupDropZone(bus.id)); },
          "2 | 2 | Acme 1 | Keys 1 | " + instrument + " 1 | " + effect + " 1 | Bus 1"},
+        {[&] { library.setSearchText("echo"); },
+         "2 | 2 | Acme 1 | Keys 1 | " + instrument + " 1 | " + effect + " 1 | Bus 1", false},
         {[&] { stores.hidden.setManufacturer(true, "Keys"); }, "1 | 1 | Acme 1 | " + effect + " 1 | Bus 0"},
         {[&] { library.setShowHidden(true); },
          "2 | 2 | Acme 1 | Keys 1 | " + instrument + " 1 | " + effect + " 1 | Bus 1"},
         {[&] { library.setSelectedType(PluginType::instrument); },
          "2 | 2 | Keys 1 | " + instrument + " 1 | " + effect + " 1 | Bus 1"},
         {[&] { library.setSelectedManufacturer("Acme"); }, "2 | 2 | Keys 1 | " + effect + " 1 | Bus 1"},
+        {[&] { library.setSearchText("piano"); }, "2 | 2 | Keys 1 | " + effect + " 1 | Bus 1", false},
         {[&] { group("Sub", bus.id); }, "2 | 2 | Keys 1 | " + effect + " 1 | Bus 1 | Sub 0"},
         {[&] { stores.groups.setExpanded(false, bus.id); }, "2 | 2 | Keys 1 | " + effect + " 1 | Bus 1"},
         {[&] {
@@ -340,8 +347,10 @@ TEST_F(SidebarModelTest, CountsFollowEveryChangeOfWhatTheyCount) {
          "3 | 2 | Acme 2 | Keys 1 | " + instrument + " 1 | " + effect + " 2 | Bus 1"},
     };
     for (const auto& step : steps) {
+        told = 0;
         step.change();
         EXPECT_EQ(counts().toStdString(), step.expected.toStdString());
+        EXPECT_EQ(told > 0, step.isTold) << step.expected.toStdString();
     }
 }
 

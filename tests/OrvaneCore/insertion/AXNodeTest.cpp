@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <utility>
+#include <vector>
 
 using namespace orvane;
 using namespace orvane::platform;
@@ -212,6 +214,35 @@ TEST_F(AXNodeTest, ASnapshotReadsElevenAttributesInOneRequest) {
     expected.help.reset();
     EXPECT_EQ(wrap(control).snapshot(), expected);
     EXPECT_EQ(wrap(control).snapshot().summary(), "Channel EQ | slot/bypass | case à cocher | Bypass");
+}
+
+// Snapshots reuse their replies' room: one taken while another is answered (by the hook or a
+// getter) must leave both whole.
+TEST_F(AXNodeTest, ASnapshotTakenWhileAnotherIsAnsweredLeavesBothWhole) {
+    window->set("AXTitle", "Mixer");
+    control->set("AXTitle", "Bypass");
+    std::vector<AXNode::Snapshot> inner;
+    bool hooked = false;
+    app->setBeforeRequest([&] {
+        if (!std::exchange(hooked, true))
+            inner.push_back(wrap(window).snapshot());
+    });
+    control->setGetter("AXDescription", [&](const Node&) {
+        inner.push_back(wrap(window).snapshot());
+        return std::optional<Value>("Channel EQ");
+    });
+
+    const AXNode::Snapshot outer = wrap(control).snapshot();
+    EXPECT_EQ(outer.role, "AXCheckBox");
+    EXPECT_EQ(outer.title, "Bypass");
+    EXPECT_EQ(outer.description, "Channel EQ");
+    EXPECT_TRUE(outer.children.isEmpty());
+    ASSERT_EQ(inner.size(), 2u);
+    for (const auto& snapshot : inner) {
+        EXPECT_EQ(snapshot.role, "AXWindow");
+        EXPECT_EQ(snapshot.title, "Mixer");
+        EXPECT_EQ(snapshot.children, QList<AXNode>{wrap(control)});
+    }
 }
 
 TEST_F(AXNodeTest, ASnapshotIsEmptyUnlessElevenValuesComeBack) {

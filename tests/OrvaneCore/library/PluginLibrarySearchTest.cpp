@@ -47,6 +47,19 @@ QStringList keysOf(const QList<AudioPlugin>& plugins) {
 const QUuid groupID = QUuid::fromString(QStringLiteral("{00000000-0000-0000-0000-0000000000a1}"));
 const QUuid childID = QUuid::fromString(QStringLiteral("{00000000-0000-0000-0000-0000000000a2}"));
 
+// What the displayed families must be: the listed plug-ins grouped with the filters' member test,
+// in the favourites' order where that applies.
+QList<PluginFamily> groupedListedPlugins(const PluginLibrary& library, const FavoritesStore& favorites,
+                                         const FavoriteGroupsStore& groups) {
+    const std::optional<CaptureFilter> caption = library.filterCaption();
+    QList<PluginFamily> families =
+        PluginFamily::group(library.listedPlugins(), caption ? caption->matches : PluginFamily::Predicate(),
+                            PluginLibrary::searchFilters(PluginLibrary::searchTerms(library.searchText())));
+    if (const std::optional<FavoriteOrderScope> scope = library.favoriteOrderScope())
+        families = FavoritesOrder::sorted(families, *scope, favorites, groups);
+    return families;
+}
+
 class PluginLibrarySearchTest : public ::testing::Test, protected orvane::testing::LibraryStores {
 protected:
     // The Live edition: the DAW lists VST3 and VST2 plug-ins of its own and names types its way.
@@ -316,15 +329,101 @@ TEST_F(PluginLibrarySearchTest, DisplayedFamiliesEqualGroupingTheListedPluginsWi
                 library.resetFilters();
                 library.setShowHidden(showHidden);
                 filter();
-                const std::optional<CaptureFilter> caption = library.filterCaption();
-                QList<PluginFamily> expected =
-                    PluginFamily::group(library.listedPlugins(), caption ? caption->matches : PluginFamily::Predicate(),
-                                        PluginLibrary::searchFilters(PluginLibrary::searchTerms(library.searchText())));
-                if (const std::optional<FavoriteOrderScope> scope = library.favoriteOrderScope())
-                    expected = FavoritesOrder::sorted(expected, *scope, favorites, groups);
-                EXPECT_EQ(library.displayedFamilies(), expected);
+                EXPECT_EQ(library.displayedFamilies(), groupedListedPlugins(library, favorites, groups));
             }
         }
+    }
+}
+
+// Without a search the families are kept from one read to the next: a search typed and cleared
+// gives them back as they were, and every change they depend on shows at the next read, whether
+// announced (a field, a store) or not (the driver, its answers, the locale).
+TEST_F(PluginLibrarySearchTest, TheFamiliesWithoutASearchFollowEveryChangeButTheSearch) {
+    struct World : orvane::testing::LibraryStores {
+        PluginLibrary library{collaborators()};
+    };
+    auto catalog = std::make_shared<orvane::testing::FakeNativeCatalog>();
+    driver->answers.nativeCatalog = catalog;
+    const QList<AudioPlugin> plugins = {
+        plug("Amp (m)", "am"),
+        plug("Amp (s)", "as"),
+        plug("Bass", "bass", "Bolt", T::instrument),
+        plug("Delay", "delay", "Bolt"),
+        plug("Echo", "echo", QString::fromUtf8("Zéphyr")),
+        plug(QString::fromUtf8("Öl"), "ol"),
+        plug("Zeta", "zeta"),
+        catalog->device("Operator", T::instrument),
+    };
+    std::optional<Orvane::ConfigurationScope> otherDriver;
+    const QLocale french;
+    const auto refusing = [](const QString& maker) {
+        auto made = std::make_shared<orvane::testing::FakeDAWDriver>();
+        made->answers.canInsert = [maker](const AudioPlugin& plugin) { return plugin.manufacturer != maker; };
+        return made;
+    };
+    const auto none = [](World&) {};
+    const struct {
+        const char* name;
+        std::function<void(World&)> before;
+        std::function<void(World&)> change;
+    } cases[] = {
+        {"a plug-in hidden", none, [&](World& w) { w.hidden.setPlugin(true, plugins[3]); }},
+        {"a maker hidden", none, [](World& w) { w.hidden.setManufacturer(true, "Bolt"); }},
+        {"hidden plug-ins listed", [&](World& w) { w.hidden.setPlugin(true, plugins[3]); },
+         [](World& w) { w.library.setShowHidden(true); }},
+        {"a type corrected", [](World& w) { w.library.setSelectedType(T::instrument); },
+         [&](World& w) { w.types.setOverride(T::instrument, plugins[4]); }},
+        {"a favourite added",
+         [](World& w) {
+             w.favorites.setFavorite(true, "bass");
+             w.library.setFavoritesOnly(true);
+         },
+         [](World& w) { w.favorites.setFavorite(true, "echo"); }},
+        {"the favourites reordered",
+         [](World& w) {
+             for (const QString key : {"bass", "echo"})
+                 w.favorites.setFavorite(true, key);
+             w.favorites.setSortMode(FavoriteSortMode::custom);
+             w.library.setFavoritesOnly(true);
+         },
+         [](World& w) {
+             w.favorites.setOrder({"echo", "bass"});
+         }},
+        {"a plug-in filed in the group",
+         [](World& w) {
+             w.groups.setGroups({{.id = groupID, .name = "G", .keys = {"bass"}}});
+             w.library.setSelectedGroupID(groupID);
+         },
+         [](World& w) { w.groups.add({"echo"}, groupID); }},
+        {"a new scan", none, [&](World& w) { w.library.setScannedPlugins(plugins.mid(1)); }},
+        {"a type chosen", none, [](World& w) { w.library.setSelectedType(T::instrument); }},
+        {"a maker chosen", none, [](World& w) { w.library.setSelectedManufacturer("Bolt"); }},
+        {"the native devices left out", none, [](World& w) { w.library.setShowNativePlugins(false); }},
+        {"the driver's answers", none,
+         [&](World&) { driver->answers.canInsert = refusing("Bolt")->answers.canInsert; }},
+        {"another driver", none, [&](World&) { otherDriver.emplace("LogicOrvane", refusing("Acme")); }},
+        {"another locale", none, [](World&) { QLocale::setDefault(QLocale(QLocale::Swedish, QLocale::Sweden)); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        driver->answers.canInsert = [](const AudioPlugin&) { return true; };
+        World w;
+        w.library.setScannedPlugins(plugins);
+        c.before(w);
+        const QList<PluginFamily> before = w.library.displayedFamilies();
+        ASSERT_TRUE(before == groupedListedPlugins(w.library, w.favorites, w.groups));
+        w.library.setSearchText("amp");
+        EXPECT_NE(namesOf(w.library.displayedFamilies()), namesOf(before));
+        w.library.setSearchText("");
+        EXPECT_TRUE(w.library.displayedFamilies().isSharedWith(before));
+
+        c.change(w);
+        const QList<PluginFamily> after = w.library.displayedFamilies();
+        EXPECT_TRUE(after == groupedListedPlugins(w.library, w.favorites, w.groups))
+            << namesOf(after).join(", ").toStdString();
+        EXPECT_NE(namesOf(after), namesOf(before));
+        otherDriver.reset();
+        QLocale::setDefault(french);
     }
 }
 

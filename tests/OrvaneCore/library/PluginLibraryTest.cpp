@@ -220,6 +220,42 @@ TEST_F(PluginLibraryTest, ResetFiltersKeepsTheSettingsAndNotifiesOnce) {
     EXPECT_EQ(notifications, 1);
 }
 
+// Readers that do not depend on the search are told of every change but the search's alone,
+// before the readers of everything.
+TEST_F(PluginLibraryTest, ChangesApartFromTheSearchAreToldFirstAndTheSearchAloneIsNot) {
+    PluginLibrary& lib = library();
+    QStringList told;
+    QObject::connect(&lib, &PluginLibrary::changedApartFromSearch, [&] { told << "apart"; });
+    QObject::connect(&lib, &PluginLibrary::changed, [&] { told << "changed"; });
+    const QStringList both{"apart", "changed"};
+    const struct {
+        const char* operation;
+        std::function<void()> run;
+        QStringList told;
+    } steps[] = {
+        {"a search", [&] { lib.setSearchText("delay"); }, {"changed"}},
+        {"the same search", [&] { lib.setSearchText("delay"); }, {}},
+        {"a reset of the search alone", [&] { lib.resetFilters(); }, {"changed"}},
+        {"a type", [&] { lib.setSelectedType(T::effect); }, both},
+        {"a reset of the search and the type",
+         [&] {
+             lib.setSearchText("delay");
+             told.clear();
+             lib.resetFilters();
+         },
+         both},
+        {"a setting", [&] { lib.setShowHidden(true); }, both},
+        {"a store", [&] { hidden.setManufacturer(true, "Acme"); }, both},
+        {"the plug-ins", [&] { lib.setScannedPlugins({device("Operator")}); }, both},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.operation);
+        told.clear();
+        step.run();
+        EXPECT_EQ(told, step.told);
+    }
+}
+
 TEST_F(PluginLibraryTest, TheSelectedGroupIsNoneWhenItsGroupIsGone) {
     groups.setGroups({{.id = groupID, .name = "Reverbs"}});
     PluginLibrary& lib = library();

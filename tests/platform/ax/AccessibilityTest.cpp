@@ -134,6 +134,34 @@ TEST_F(AccessibilityTest, SeveralAttributesComeBackInOneRequestWithErrorsInPlace
     EXPECT_EQ(values, Value(Value::List{"AXButton"}));
 }
 
+// Past a few hundred names a node no longer finds its attributes by number but by a scan; both
+// must find each one, also once others are gone.
+TEST_F(AccessibilityTest, ANodeOfManyAttributesFindsEachOneAlsoAfterRemovals) {
+    QStringList names;
+    for (int i = 0; i < 300; ++i) {
+        names.append(QStringLiteral("AXMany%1").arg(i));
+        button->set(names.back(), Value::integer(i));
+    }
+    const auto readsBack = [&](const QStringList& asked) {
+        std::optional<Value> values;
+        ASSERT_EQ(
+            ax.copyMultipleAttributeValues(button->element(), asked, Accessibility::CopyOption::StopOnError, values),
+            Error::Success);
+        for (qsizetype i = 0; i < asked.size(); ++i)
+            EXPECT_EQ(values->asList()->at(size_t(i)), Value::integer(asked[i].mid(6).toInt())) << qPrintable(asked[i]);
+    };
+    readsBack(names);
+    EXPECT_EQ(read(button, "AXRole", Error::Success), Value("AXButton"));
+
+    // The first names taken are among those found by number: every other one goes, moving the rest.
+    button->remove("AXRole");
+    for (int i = 0; i < 50; ++i)
+        button->remove(names.takeAt(i));
+    readsBack(names);
+    read(button, "AXRole", Error::AttributeUnsupported);
+    read(button, "AXMany0", Error::AttributeUnsupported);
+}
+
 TEST_F(AccessibilityTest, ActionsRunCallbacksThatMayChangeTheTreeAndMakeRequests) {
     std::optional<Value> titleSeen;
     button->addAction("AXPress")

@@ -3,6 +3,7 @@
 #include "OrvaneCore/cards/ui/FilterRowView.h"
 #include "OrvaneCore/cards/ui/PluginCardGrid.h"
 #include "OrvaneCore/cards/ui/SidebarView.h"
+#include "OrvaneCore/layouts/ui/ChainEditor.h"
 #include "OrvaneCore/layouts/ui/ChainsView.h"
 #include "OrvaneCore/model/Orvane.h"
 #include "OrvaneCore/shell/ui/FamilyTableView.h"
@@ -19,6 +20,8 @@
 #include <QDialog>
 #include <QDir>
 #include <QLineEdit>
+#include <QListView>
+#include <QPushButton>
 #include <QSlider>
 #include <QSplitter>
 #include <QTableView>
@@ -248,6 +251,53 @@ TEST_F(ContentViewWindowTest, ScreensAndTheScanProgress) {
     settle();
     EXPECT_EQ(window->currentScreen(), &window->libraryScreen());
     EXPECT_EQ(window->sidebar().width(), sidebar);
+}
+
+// The chains screen keeps its 250-point list and 300-point list of effects at the default size
+// and narrows them in the smallest window, where every column and button stays inside it, whether
+// the window shrank under the editor or the editor came after.
+TEST_F(ContentViewWindowTest, TheChainsScreenFitsTheSmallestWindow) {
+    driver->answers.shortName = "Logic"; // "Insérer dans Logic", the edition's widest button
+    library.setScannedPlugins({plug("Echo", "Acme")});
+    std::optional<PluginChain> chain = chains.create("Voix", {});
+    auto window = makeWindow();
+    library.setShowChains(true);
+    const auto* view = window->chainsScreen().findChild<ChainsView*>();
+    ASSERT_TRUE(view);
+    const auto fits = [&](bool atDefaultSize) {
+        settle();
+        ChainEditor* editor = view->editor();
+        ASSERT_TRUE(editor);
+        const QWidget* list = view->chainList()->parentWidget();
+        const QWidget* effects = editor->candidateList()->parentWidget();
+        const QWidget* order = editor->orderList()->parentWidget();
+        const QWidget* insert = editor->insertButton();
+        if (atDefaultSize) {
+            EXPECT_EQ(list->width(), 250);
+            EXPECT_EQ(effects->width(), 300);
+        }
+        for (const QWidget* part : {list, effects, order, insert}) {
+            const QRect shown(part->mapTo(window.get(), QPoint()), part->size());
+            EXPECT_TRUE(window->rect().contains(shown)) << part->metaObject()->className();
+            EXPECT_GE(part->width(), part->minimumSizeHint().width()) << part->metaObject()->className();
+        }
+    };
+    {
+        SCOPED_TRACE("default size");
+        fits(true);
+    }
+    {
+        SCOPED_TRACE("shrunk");
+        window->resize(ContentViewWindow::minimumContentSize);
+        fits(false);
+    }
+    {
+        SCOPED_TRACE("a chain made in the small window");
+        chains.deleteChain(chain->id);
+        settle();
+        chain = chains.create("Bus", {});
+        fits(false);
+    }
 }
 
 // The insertion status bar closes both screens, under the number-pad bar on the library's.

@@ -302,9 +302,18 @@ TEST_F(LibraryScreenViewsTest, TheHeaderRemovesItsChipsAndHandsTheCaptureItsFilt
     ASSERT_EQ(empty.buttons().size(), 1);
     empty.buttons()[0]->click();
     EXPECT_TRUE(library.searchText().isEmpty());
+    EXPECT_TRUE(empty.buttons().isEmpty());
+    // Hidden, the view is brought up to date when shown; shown, at each change.
     library.setSearchText("zzz");
     darken(empty);
     empty.resize(700, 400);
+    empty.show();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(empty.findChildren<QPushButton*>().size(), 1);
+    library.resetFilters();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(empty.findChildren<QPushButton*>().isEmpty());
+    library.setSearchText("zzz");
     keepShot(empty, "library-empty");
 }
 

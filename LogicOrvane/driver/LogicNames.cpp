@@ -1,0 +1,330 @@
+#include "LogicOrvane/driver/LogicNames.h"
+
+#include "LogicOrvane/driver/LogicLabel.h"
+#include "LogicOrvane/driver/LogicProDriver.h"
+#include "LogicOrvane/driver/NativeLogicCatalog.h"
+#include "OrvaneCore/model/TextNormalization.h"
+
+#include <QRegularExpression>
+#include <algorithm>
+#include <limits>
+
+namespace orvane::logic {
+
+namespace {
+
+// An optional sign then ASCII digits, within 64 bits; none for anything else.
+std::optional<qint64> decimalInteger(QStringView text) {
+    qsizetype index = 0;
+    bool negative = false;
+    if (!text.isEmpty() && (text[0] == u'+' || text[0] == u'-')) {
+        negative = text[0] == u'-';
+        index = 1;
+    }
+    if (index == text.size())
+        return std::nullopt;
+    // Accumulated negatively so that the most negative value fits.
+    qint64 value = 0;
+    constexpr qint64 lowest = std::numeric_limits<qint64>::min();
+    for (; index < text.size(); ++index) {
+        const QChar c = text[index];
+        if (c < u'0' || c > u'9')
+            return std::nullopt;
+        const int digit = c.unicode() - u'0';
+        if (value < (lowest + digit) / 10)
+            return std::nullopt;
+        value = value * 10 - digit;
+    }
+    if (negative)
+        return value;
+    if (value == lowest)
+        return std::nullopt;
+    return -value;
+}
+
+bool beginsWith(const QStringList& words, const QStringList& head) {
+    if (words.size() < head.size())
+        return false;
+    for (qsizetype index = 0; index < head.size(); ++index) {
+        if (words[index] != head[index])
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+QString trimmedSpacesAndTabs(const QString& text) {
+    const auto blank = [](QChar c) { return c == u' ' || c == u'\t'; };
+    qsizetype start = 0;
+    qsizetype end = text.size();
+    while (start < end && blank(text[start]))
+        ++start;
+    while (end > start && blank(text[end - 1]))
+        --end;
+    return text.mid(start, end - start);
+}
+
+QString strippingParentheses(const QString& text) {
+    static const QRegularExpression parenthesised(QStringLiteral("\\s*\\([^)]*\\)"),
+                                                  QRegularExpression::UseUnicodePropertiesOption);
+    // Most names hold no parenthesis: the expression has nothing to remove.
+    if (!text.contains(u'('))
+        return trimmedSpacesAndTabs(text);
+    QString stripped = text;
+    stripped.remove(parenthesised);
+    return trimmedSpacesAndTabs(stripped);
+}
+
+QStringList nameWords(const QString& name, bool parenthesesRemoved) {
+    return alphanumericWords(parenthesesRemoved ? name : strippingParentheses(name));
+}
+
+std::optional<qsizetype> bestNameMatchIndex(const QString& name, const QStringList& candidates) {
+    return bestNameMatchIndex(name, NameKeys(candidates));
+}
+
+QString keyWithoutParentheses(const QString& text, const QString& key) {
+    // Keys drop the blanks that stripping trims: without a parenthesis the key stays.
+    return text.contains(u'(') ? alphanumericKey(strippingParentheses(text)) : key;
+}
+
+std::optional<qsizetype> bestNameMatchIndex(const QString& name, const NameKeys& candidates) {
+    const QString key = alphanumericKey(name);
+    if (key.isEmpty())
+        return std::nullopt;
+    const QString nameStrippedKey = keyWithoutParentheses(name, key);
+    const QStringList& keys = candidates.keys;
+    for (qsizetype index = 0; index < keys.size(); ++index) {
+        if (!keys[index].isEmpty() && keys[index] == key)
+            return index;
+    }
+    for (qsizetype index = 0; index < candidates.strippedKeys.size(); ++index) {
+        const QString& stripped = candidates.strippedKeys[index];
+        if (!stripped.isEmpty() && (stripped == key || stripped == nameStrippedKey))
+            return index;
+    }
+    for (qsizetype index = 0; index < keys.size(); ++index) {
+        const QString& candidate = keys[index];
+        if (!candidate.isEmpty() && (candidate.startsWith(key) || key.startsWith(candidate)))
+            return index;
+    }
+    return std::nullopt;
+}
+
+std::optional<qsizetype> bestWordMatchIndex(const QString& name, const QStringList& candidates) {
+    return bestWordMatchIndex(name, candidates, NameKeys(candidates));
+}
+
+std::optional<qsizetype> bestWordMatchIndex(const QString& name, const QStringList& candidates, const NameKeys& keys) {
+    const QStringList words = nameWords(name);
+    if (words.isEmpty())
+        return std::nullopt;
+    const QSet<QString> nameSet(words.cbegin(), words.cend());
+    QSet<QString> significant;
+    for (const QString& word : words) {
+        if (word.size() > 1 || word.front().isDigit())
+            significant.insert(word);
+    }
+    // Every test accepts only a candidate sharing a word with the name, and each of its words
+    // lies in its key or in its key without parentheses.
+    const auto sharesAWord = [&](qsizetype index) {
+        for (const QString& word : words) {
+            if (keys.keys[index].contains(word) || keys.strippedKeys[index].contains(word))
+                return true;
+        }
+        return false;
+    };
+    std::optional<qsizetype> best;
+    qsizetype bestScore = 0;
+    qsizetype bestLength = 0;
+    for (qsizetype index = 0; index < candidates.size(); ++index) {
+        const QString& candidate = candidates[index];
+        if (!sharesAWord(index))
+            continue;
+        const QStringList fullList = nameWords(candidate, true);
+        const QStringList stripped = candidate.contains(u'(') ? nameWords(candidate) : fullList;
+        if (stripped.isEmpty())
+            continue;
+        const QSet<QString> full(fullList.cbegin(), fullList.cend());
+        bool head = false;
+        if (words.size() >= 3) {
+            head = beginsWith(stripped, words.mid(0, 2));
+            for (qsizetype word = 2; head && word < words.size(); ++word) {
+                bool related = false;
+                for (const QString& fullWord : full)
+                    related = related || (fullWord.size() >= 2 &&
+                                          (fullWord.contains(words[word]) || words[word].contains(fullWord)));
+                head = related;
+            }
+        } else if (words.size() == 2) {
+            head = beginsWith(stripped, words);
+        }
+        const bool set = significant.size() >= 2 && full.contains(significant);
+        bool subset = stripped.size() >= 2;
+        for (const QString& word : stripped)
+            subset = subset && nameSet.contains(word);
+        if (!head && !set && !subset)
+            continue;
+        qsizetype score = 0;
+        for (const QString& word : full)
+            score += nameSet.contains(word) ? 1 : 0;
+        const qsizetype length = candidate.size();
+        if (!best || score > bestScore || (score == bestScore && length < bestLength)) {
+            best = index;
+            bestScore = score;
+            bestLength = length;
+        }
+    }
+    return best;
+}
+
+bool namesLooselyMatch(const QString& first, const QString& second) {
+    const QString shorter = alphanumericKey(first);
+    const QString longer = alphanumericKey(second);
+    if (shorter.size() < 2 || longer.isEmpty())
+        return false;
+    if (shorter.contains(longer) || longer.contains(shorter))
+        return true;
+    if (shorter.size() == 2 || shorter.front() != longer.front())
+        return false;
+    qsizetype position = 0;
+    for (const QChar c : shorter) {
+        position = longer.indexOf(c, position);
+        if (position < 0)
+            return false;
+        ++position;
+    }
+    return true;
+}
+
+QStringList addedNames(const QStringList& first, const QStringList& second) {
+    const QSet<QString> present(second.cbegin(), second.cend());
+    QStringList added;
+    for (const QString& text : first) {
+        if (!present.contains(text))
+            added << text;
+    }
+    return added;
+}
+
+bool isStereoUtilityName(const QString& name) {
+    const QString key = alphanumericKey(name);
+    if (key.isEmpty())
+        return false;
+    if (key == QLatin1String("gain"))
+        return true;
+    for (const QString& external : LogicLabel(LogicLabel::externalInstrument).matchKeys()) {
+        if (key.startsWith(external) || (key.size() >= 4 && external.startsWith(key)))
+            return true;
+    }
+    return key.startsWith(QLatin1String("ext")) && key.contains(QLatin1String("inst"));
+}
+
+bool isSurroundChannelConfig(const QString& text) {
+    QList<qint64> integers;
+    for (const QString& piece : text.split(QStringLiteral("->"), Qt::SkipEmptyParts)) {
+        if (const auto integer = decimalInteger(piece))
+            integers << *integer;
+    }
+    return integers.size() == 2 && (integers[0] >= 3 || integers[1] > 2);
+}
+
+bool hasKey(QStringView text, QStringView key) {
+    for (const QChar c : text) {
+        if (c.unicode() >= 0x80)
+            return alphanumericKey(text) == key;
+    }
+    // ASCII: its key is its letters lower-cased and its digits.
+    qsizetype matched = 0;
+    for (const QChar c : text) {
+        char16_t unit = c.unicode();
+        if (unit >= u'A' && unit <= u'Z')
+            unit = unit - u'A' + u'a';
+        else if (!((unit >= u'a' && unit <= u'z') || (unit >= u'0' && unit <= u'9')))
+            continue;
+        if (matched == key.size() || key[matched] != QChar(unit))
+            return false;
+        ++matched;
+    }
+    return matched == key.size();
+}
+
+bool sameTrackName(const QString& first, const QString& second) {
+    return first == second || defaultTrackNameKey(first) == defaultTrackNameKey(second);
+}
+
+const QStringList& auSubmenuTitleKeys() {
+    static const QStringList keys = [] {
+        QStringList made;
+        for (const LogicLabel label : {LogicLabel::audioUnits, LogicLabel::auInstruments, LogicLabel::auGenerators,
+                                       LogicLabel::auMIDIControlledEffects})
+            made << LogicLabel(label).matchKeys();
+        return made;
+    }();
+    return keys;
+}
+
+const QStringList& nativePluginNamesWithAliases() {
+    static const QStringList names = [] {
+        QStringList made;
+        for (const NativeLogicCatalog::Entry& entry : NativeLogicCatalog::entries())
+            made << NativeLogicCatalog::displayNames(entry.name);
+        return made;
+    }();
+    return names;
+}
+
+bool isNativePluginName(const QString& title) {
+    return isNativePluginName(title, alphanumericKey(title));
+}
+
+bool isNativePluginName(const QString& title, const QString& key) {
+    struct Keys {
+        QSet<QString> keys, strippedKeys;
+        QStringList sorted;
+    };
+    static const Keys native = [] {
+        Keys made;
+        const NameKeys names(nativePluginNamesWithAliases());
+        for (const QString& key : names.keys) {
+            if (!key.isEmpty())
+                made.keys.insert(key);
+        }
+        for (const QString& key : names.strippedKeys) {
+            if (!key.isEmpty())
+                made.strippedKeys.insert(key);
+        }
+        made.sorted = QStringList(made.keys.cbegin(), made.keys.cend());
+        made.sorted.sort();
+        return made;
+    }();
+    if (key.isEmpty())
+        return false;
+    if (native.strippedKeys.contains(key) || native.strippedKeys.contains(keyWithoutParentheses(title, key)))
+        return true;
+    // A native key beginning with this one sorts first among those not below it.
+    const auto above = std::lower_bound(native.sorted.cbegin(), native.sorted.cend(), key);
+    if (above != native.sorted.cend() && above->startsWith(key))
+        return true;
+    for (qsizetype length = 1; length <= key.size(); ++length) {
+        if (native.keys.contains(key.left(length)))
+            return true;
+    }
+    return false;
+}
+
+const QSet<QString>& categoryTitleKeys() {
+    static const QSet<QString> keys = [] {
+        QSet<QString> made;
+        for (const QString& category : NativeLogicCatalog::categories()) {
+            for (const QString& name : NativeLogicCatalog::categoryNames(category))
+                made.insert(alphanumericKey(name));
+        }
+        made.remove(QString());
+        return made;
+    }();
+    return keys;
+}
+
+} // namespace orvane::logic

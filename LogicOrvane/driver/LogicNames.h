@@ -1,0 +1,60 @@
+#pragma once
+// The text rules by which the Logic driver compares the names it has with the names Logic shows
+// in its slots and slot menus (channel configurations in parentheses, other capitalisation,
+// accents, punctuation, abbreviations), and the three constant tables of the menu search. Pure
+// functions of their arguments and of constant tables; any thread.
+
+#include "LogicOrvane/driver/NameKeys.h"
+
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace orvane::logic {
+
+// The text without spaces and tabs at either end (line breaks stay).
+QString trimmedSpacesAndTabs(const QString& text);
+// Every parenthesised part and the white space before it removed, then trimmed: "EQ (Stereo) Pro"
+// gives "EQ Pro"; an unclosed parenthesis stays.
+QString strippingParentheses(const QString& text);
+// The folded words of the name, its parenthesised parts removed first unless already done.
+QStringList nameWords(const QString& name, bool parenthesesRemoved = false);
+// The first candidate of the same key, else the first whose key without parentheses is the name's
+// (with or without its own), else the first whose key begins the name's or begins with it.
+std::optional<qsizetype> bestNameMatchIndex(const QString& name, const QStringList& candidates);
+std::optional<qsizetype> bestNameMatchIndex(const QString& name, const NameKeys& candidates);
+// The key of the text without its parenthesised parts, given the text's key.
+QString keyWithoutParentheses(const QString& text, const QString& key);
+// The word-by-word match: the accepted candidate sharing the most words with the name, the shorter
+// text on equal scores, the earlier on equal lengths.
+std::optional<qsizetype> bestWordMatchIndex(const QString& name, const QStringList& candidates);
+// The same with the candidates' keys already computed.
+std::optional<qsizetype> bestWordMatchIndex(const QString& name, const QStringList& candidates, const NameKeys& keys);
+// `first` is a shortened form of `second` (containment, or an abbreviation keeping its first
+// letter and the order of its letters). Not symmetric.
+bool namesLooselyMatch(const QString& first, const QString& second);
+// The texts of `first` missing from `second`, in order, repeats kept.
+QStringList addedNames(const QStringList& first, const QStringList& second);
+// Gain, or one of the names of the External Instrument.
+bool isStereoUtilityName(const QString& name);
+// "5->6", "1->3": two integers around "->", the first at least 3 or the second above 2.
+bool isSurroundChannelConfig(const QString& text);
+// alphanumericKey(text) == key, without making the key of an ASCII text.
+bool hasKey(QStringView text, QStringView key);
+// Two track names designate one track: equal, or the same default numbered name ("Inst 3",
+// "Instrument 3").
+bool sameTrackName(const QString& first, const QString& second);
+
+// The keys of the titles of the Audio Units submenus, in every language.
+const QStringList& auSubmenuTitleKeys();
+// Every built-in plug-in name of the catalogue followed by its other names.
+const QStringList& nativePluginNamesWithAliases();
+// bestNameMatchIndex finds the title among nativePluginNamesWithAliases().
+bool isNativePluginName(const QString& title);
+// The same, given the title's key.
+bool isNativePluginName(const QString& title, const QString& key);
+// The keys of every localized name of the effect categories.
+const QSet<QString>& categoryTitleKeys();
+
+} // namespace orvane::logic

@@ -1,0 +1,491 @@
+// Finding a plug-in in the menu of a channel strip's slot: the menu operations built on the name
+// rules of LogicNames (items by name, the per-search submenu cache, plug-in entries, the bounded
+// walk), the search of Logic's own plug-ins, the last-resort search of the whole menu, and the
+// capture's guard on the strip it inserts into.
+
+#include "LogicOrvane/driver/InsertionError.h"
+#include "LogicOrvane/driver/KeyedMenuItems.h"
+#include "LogicOrvane/driver/LogicNames.h"
+#include "LogicOrvane/driver/LogicProDriver.h"
+#include "OrvaneCore/model/Plural.h"
+#include "OrvaneCore/model/TextNormalization.h"
+
+#include <deque>
+
+namespace orvane::logic {
+
+namespace {
+
+const QString pathSeparator = QStringLiteral(" › ");
+
+std::optional<QString> nonEmptyTitle(const AXNode& element) {
+    auto title = element.title();
+    if (title && !title->isEmpty())
+        return title;
+    return std::nullopt;
+}
+
+QString keyOfTitle(const AXNode& element) {
+    const auto title = element.title();
+    return title ? alphanumericKey(*title) : QString();
+}
+
+// A channel variant's title: Mono, Stereo, surround and the like, in any language.
+bool isChannelVariantKey(const QString& key) {
+    for (const LogicLabel label : {LogicLabel::mono, LogicLabel::stereo, LogicLabel::formatVariant}) {
+        for (const QString& variant : LogicLabel(label).matchKeys()) {
+            if (key.contains(variant))
+                return true;
+        }
+    }
+    return false;
+}
+
+bool isLegacyTitleKey(const QString& key) {
+    return !key.isEmpty() &&
+           (LogicLabel(LogicLabel::legacySubmenu).matchKeys().contains(key) || key.contains(QLatin1String("legacy")));
+}
+
+QSet<QString> keySet(const QStringList& keys) {
+    QSet<QString> set(keys.cbegin(), keys.cend());
+    set.remove(QString());
+    return set;
+}
+
+} // namespace
+
+std::optional<AXNode> LogicProDriver::menuItemMatchingName(const QString& name, const QList<AXNode>& items) {
+    QList<AXNode> titled;
+    QStringList titles;
+    for (const AXNode& item : items) {
+        if (const auto title = item.title()) {
+            titled << item;
+            titles << *title;
+        }
+    }
+    if (const auto index = bestNameMatchIndex(name, titles))
+        return titled[*index];
+    return std::nullopt;
+}
+
+std::optional<AXNode> LogicProDriver::cachedSubmenu(const AXNode& item, SubmenuCache& cache) {
+    const auto title = item.title();
+    const QString key = title ? alphanumericKey(*title) : QString();
+    if (const auto cached = cache.constFind(key); cached != cache.cend())
+        return cached->second;
+    const auto submenu = pressForMenu(item);
+    if (submenu)
+        cache.insert(key, {title.value_or(QStringLiteral("?")), *submenu});
+    return submenu;
+}
+
+bool LogicProDriver::isPluginLeafItem(const AXNode& item) {
+    if (!menuChild(item))
+        return true;
+    const auto submenu = pressForMenu(item);
+    if (!submenu)
+        return true;
+    for (const AXNode& entry : menuItems(*submenu)) {
+        const QString key = keyOfTitle(entry);
+        if (!key.isEmpty() && !isChannelVariantKey(key))
+            return false;
+    }
+    return true;
+}
+
+QList<MenuWalkEntry> LogicProDriver::collectMenuItems(const AXNode& menu, const QStringList& startPath,
+                                                      const QSet<QString>& excludedKeys, bool openBuiltInSubmenus,
+                                                      qsizetype entryLimit, int depthLimit) {
+    struct Pending {
+        AXNode menu;
+        QStringList path;
+        int depth;
+    };
+    QList<Pending> queue{{menu, startPath, 0}};
+    QList<MenuWalkEntry> entries;
+    for (qsizetype position = 0; entries.size() < entryLimit && position < queue.size(); ++position) {
+        const Pending pending = queue[position];
+        for (const AXNode& item : menuItems(pending.menu)) {
+            const auto title = nonEmptyTitle(item);
+            if (!title)
+                continue;
+            const QString key = alphanumericKey(*title);
+            if (excludedKeys.contains(key))
+                continue;
+            const QStringList path = pending.path + QStringList{*title};
+            entries.append({item, path, pending.depth, key});
+            if (pending.depth + 1 >= depthLimit || !menuChild(item))
+                continue;
+            const bool enter =
+                categoryTitleKeys().contains(key) || openBuiltInSubmenus || !isNativePluginName(*title, key);
+            if (!enter)
+                continue;
+            if (const auto submenu = pressForMenu(item))
+                queue.append({*submenu, path, pending.depth + 1});
+        }
+    }
+    return entries;
+}
+
+bool LogicProDriver::isAudioUnitsPath(const QStringList& path) {
+    for (const QString& text : path) {
+        if (auSubmenuTitleKeys().contains(alphanumericKey(text)))
+            return true;
+    }
+    return false;
+}
+
+AXNode LogicProDriver::findNativePluginItem(const AXNode& menu, const InsertionRequest& request,
+                                            const QStringList& rootTitles) {
+    const QString& plugin = request.pluginName;
+    const QList<AXNode> rootItems = menuItems(menu);
+    const auto category = NativeLogicCatalog::Category::withKey(request.nativeCategory);
+    const QStringList aliases = NativeLogicCatalog::displayNames(plugin);
+    if (aliases.size() > 1)
+        log(LogLevel::info, QStringLiteral("Alias recherchés : ") + aliases.join(QStringLiteral(" · ")));
+
+    // The root titles are read and keyed once for the whole search.
+    const KeyedMenuItems rootKeyed(rootItems);
+    QStringList categoryNames;
+    std::optional<AXNode> categoryItem;
+    QStringList categoryKeys;
+    if (category) {
+        categoryNames = NativeLogicCatalog::categoryNames(category->key);
+        for (const QString& name : std::as_const(categoryNames)) {
+            if (const auto index = bestNameMatchIndex(name, rootKeyed.keys); index && !categoryItem)
+                categoryItem = rootKeyed.titled[*index];
+            categoryKeys << alphanumericKey(name);
+        }
+    }
+    const QSet<QString> excluded = keySet(categoryKeys + auSubmenuTitleKeys());
+    const QString categoryTitle = categoryItem ? nonEmptyTitle(*categoryItem).value_or(QStringLiteral("?")) : QString();
+    const auto titleOr = [](const AXNode& item, const QString& fallback) {
+        return nonEmptyTitle(item).value_or(fallback);
+    };
+
+    SubmenuCache cache;
+    // Each menu's titles, read and keyed by the first pass, serve the second.
+    QList<std::pair<AXNode, KeyedMenuItems>> keyedMenus;
+    const auto keyed = [&](const AXNode& submenu) -> const KeyedMenuItems& {
+        for (const auto& [menu, items] : std::as_const(keyedMenus)) {
+            if (menu == submenu)
+                return items;
+        }
+        keyedMenus.append({submenu, KeyedMenuItems(menuItems(submenu))});
+        return keyedMenus.last().second;
+    };
+    for (const bool approximate : {false, true}) {
+        if (approximate)
+            log(LogLevel::info,
+                QStringLiteral("Pas de correspondance exacte pour « %1 » : recherche approchée…").arg(plugin));
+        if (categoryItem) {
+            if (const auto categoryMenu = cachedSubmenu(*categoryItem, cache)) {
+                const auto path = NativeLogicCatalog::submenuPaths().constFind(plugin);
+                if (path != NativeLogicCatalog::submenuPaths().cend()) {
+                    if (const auto found = followNativePath(*path, *categoryMenu, aliases, approximate)) {
+                        log(LogLevel::info, QStringLiteral("Chemin natif : ") +
+                                                (QStringList{categoryTitle} + found->second).join(pathSeparator));
+                        return found->first;
+                    }
+                }
+                if (const auto item = matchKeyedAliases(aliases, keyed(*categoryMenu), approximate)) {
+                    log(LogLevel::info,
+                        QStringLiteral("Chemin natif : ") + categoryTitle + pathSeparator + titleOr(*item, plugin));
+                    return *item;
+                }
+                if (const auto grouped = searchCategoryGroups(*categoryMenu, aliases, approximate)) {
+                    log(LogLevel::info, QStringLiteral("Chemin natif : ") + categoryTitle + pathSeparator +
+                                            grouped->second + pathSeparator + titleOr(grouped->first, plugin));
+                    return grouped->first;
+                }
+            }
+        }
+        if (const auto item = matchKeyedAliases(aliases, rootKeyed, approximate); item && isPluginLeafItem(*item)) {
+            log(LogLevel::info,
+                QStringLiteral("Chemin natif : ") + titleOr(*item, plugin) + QStringLiteral(" (racine du menu)"));
+            return *item;
+        }
+        for (qsizetype index = 0; index < rootKeyed.titled.size(); ++index) {
+            const AXNode& rootItem = rootKeyed.titled[index];
+            const QString& key = rootKeyed.keys.keys[index];
+            if (key.isEmpty() || excluded.contains(key) || !menuChild(rootItem))
+                continue;
+            const auto submenu = cachedSubmenu(rootItem, cache);
+            if (!submenu)
+                continue;
+            if (const auto item = matchKeyedAliases(aliases, keyed(*submenu), approximate)) {
+                log(LogLevel::info, QStringLiteral("Chemin natif : ") + titleOr(rootItem, QStringLiteral("?")) +
+                                        pathSeparator + titleOr(*item, plugin));
+                return *item;
+            }
+        }
+    }
+
+    if (categoryItem) {
+        if (const auto opened = cache.constFind(keyOfTitle(*categoryItem)); opened != cache.cend()) {
+            QStringList titles;
+            for (const AXNode& item : menuItems(opened->second)) {
+                if (const auto title = item.title())
+                    titles << *title;
+            }
+            log(LogLevel::warning, QStringLiteral("« %1 » absent de « %2 » : ").arg(plugin, categoryTitle) +
+                                       joinedWithOverflow(titles, QStringLiteral(", "), 150));
+        }
+    }
+
+    QSet<QString> wholeMenuExcluded = keySet(auSubmenuTitleKeys());
+    std::optional<AXNode> legacyItem;
+    for (qsizetype index = 0; index < rootKeyed.titled.size(); ++index) {
+        const QString& key = rootKeyed.keys.keys[index];
+        if (!isLegacyTitleKey(key))
+            continue;
+        wholeMenuExcluded.insert(key);
+        if (!legacyItem)
+            legacyItem = rootKeyed.titled[index];
+    }
+    if (legacyItem) {
+        if (const auto legacyMenu = cachedSubmenu(*legacyItem, cache)) {
+            const QString legacyTitle = legacyItem->title().value_or(QStringLiteral("Legacy"));
+            if (request.isCapture && services_.legacyMenuDump.markDone())
+                dumpSubmenu(*legacyMenu, legacyTitle);
+            if (const auto item = walkAndMatch(aliases, *legacyMenu, {legacyTitle}, {}))
+                return *item;
+        }
+    }
+    if (const auto item = walkAndMatch(aliases, menu, {}, wholeMenuExcluded))
+        return *item;
+
+    const QStringList entry = category ? QStringList{categoryNames.first(), plugin} : QStringList{plugin};
+    throw InsertionError::menuItemNotFound(entry.join(pathSeparator) + QStringLiteral(" (plugin natif de Logic)"),
+                                           rootTitles);
+}
+
+std::optional<AXNode> LogicProDriver::auMIDIEffectsItem(const QList<AXNode>& rootItems) {
+    for (const AXNode& item : rootItems) {
+        const auto title = item.title();
+        if (!title)
+            continue;
+        if (nameWords(*title).contains(QStringLiteral("au")) &&
+            alphanumericKey(*title).contains(QLatin1String("midi"))) {
+            reportUnlistedLabel(LogicLabel::auMIDIControlledEffects, title);
+            return item;
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<AXNode> LogicProDriver::searchWholeMenu(const AXNode& menu, const InsertionRequest& request) {
+    constexpr qsizetype menuLimit = 6000;
+    const QString nameKey = alphanumericKey(request.pluginName);
+    const QString manufacturerKey = alphanumericKey(request.manufacturer);
+    // An empty name would match every untitled item.
+    if (nameKey.isEmpty())
+        return std::nullopt;
+    // A menu's path is its item's title after the path of the menu holding that item; the paths
+    // are spelled out for the matches only.
+    struct Queued {
+        AXNode menu;
+        qsizetype parent; // in the queue; -1 for the slot menu
+        QString title;
+    };
+    struct Match {
+        AXNode item;
+        qsizetype menu;
+        QString title;
+    };
+    QList<Queued> queue{{menu, -1, {}}};
+    QList<Match> matches;
+    for (qsizetype position = 0; position < queue.size() && position < menuLimit; ++position) {
+        const AXNode current = queue[position].menu;
+        for (const AXNode& item : menuItems(current)) {
+            QString title = item.title().value_or(QString());
+            if (hasKey(title, nameKey))
+                matches.append({item, position, title});
+            if (const auto submenu = menuChild(item))
+                queue.append({*submenu, position, std::move(title)});
+        }
+    }
+    const auto pathHolds = [&](const Match& match, const auto& accepts) {
+        for (qsizetype at = match.menu; at > 0; at = queue[at].parent) {
+            if (accepts(alphanumericKey(queue[at].title)))
+                return true;
+        }
+        return accepts(nameKey);
+    };
+    const Match* chosen = nullptr;
+    if (!manufacturerKey.isEmpty()) {
+        for (qsizetype index = 0; !chosen && index < matches.size(); ++index) {
+            if (pathHolds(matches[index], [&](const QString& key) { return key == manufacturerKey; }))
+                chosen = &matches[index];
+        }
+    }
+    for (qsizetype index = 0; !chosen && index < matches.size(); ++index) {
+        if (pathHolds(matches[index], [](const QString& key) { return auSubmenuTitleKeys().contains(key); }))
+            chosen = &matches[index];
+    }
+    if (!chosen && !matches.isEmpty())
+        chosen = &matches.first();
+    if (!chosen)
+        return std::nullopt;
+    QStringList path{chosen->title};
+    for (qsizetype at = chosen->menu; at > 0; at = queue[at].parent)
+        path.prepend(queue[at].title);
+    log(LogLevel::info, QStringLiteral("Trouvé par recherche : ") + path.join(pathSeparator));
+    return chosen->item;
+}
+
+std::optional<AXNode> LogicProDriver::matchAliases(const QStringList& aliases, const QList<AXNode>& items,
+                                                   bool approximate) {
+    return matchKeyedAliases(aliases, KeyedMenuItems(items), approximate);
+}
+
+std::optional<AXNode> LogicProDriver::matchKeyedAliases(const QStringList& aliases, const KeyedMenuItems& items,
+                                                        bool approximate) {
+    for (const QString& alias : aliases) {
+        if (const auto index = bestNameMatchIndex(alias, items.keys))
+            return items.titled[*index];
+    }
+    if (!approximate)
+        return std::nullopt;
+    for (const QString& alias : aliases) {
+        if (const auto index = bestWordMatchIndex(alias, items.titles, items.keys)) {
+            log(LogLevel::info,
+                QStringLiteral("Correspondance approchée : « %1 » pour « %2 ».").arg(items.titles[*index], alias));
+            return items.titled[*index];
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<std::pair<AXNode, QStringList>>
+LogicProDriver::followNativePath(const NativeLogicCatalog::SubmenuPath& path, const AXNode& start,
+                                 const QStringList& aliases, bool approximate) {
+    AXNode current = start;
+    QStringList followed;
+    for (const QStringList& step : path) {
+        if (step.isEmpty())
+            return std::nullopt;
+        const QList<AXNode> items = menuItems(current);
+        std::optional<AXNode> item;
+        for (qsizetype index = 0; !item && index < step.size(); ++index)
+            item = menuItemMatchingName(step[index], items);
+        if (!item && approximate) {
+            QStringList titles;
+            for (const AXNode& candidate : items)
+                titles << candidate.title().value_or(QString());
+            for (qsizetype index = 0; !item && index < step.size(); ++index) {
+                if (const auto found = bestWordMatchIndex(step[index], titles))
+                    item = items[*found];
+            }
+        }
+        if (!item)
+            return std::nullopt;
+        const auto submenu = pressForMenu(*item);
+        if (!submenu)
+            return std::nullopt;
+        followed << nonEmptyTitle(*item).value_or(step.first());
+        current = *submenu;
+    }
+    const auto item = matchAliases(aliases, menuItems(current), approximate);
+    if (!item)
+        return std::nullopt;
+    followed << nonEmptyTitle(*item).value_or(aliases.isEmpty() ? QStringLiteral("?") : aliases.first());
+    return std::pair{*item, followed};
+}
+
+std::optional<std::pair<AXNode, QString>>
+LogicProDriver::searchCategoryGroups(const AXNode& categoryMenu, const QStringList& aliases, bool approximate) {
+    constexpr qsizetype itemLimit = 60;
+    const QList<AXNode> items = menuItems(categoryMenu).mid(0, itemLimit);
+    for (const AXNode& item : items) {
+        const auto title = nonEmptyTitle(item);
+        if (!title || !menuChild(item))
+            continue;
+        const QString key = alphanumericKey(*title);
+        if (isNativePluginName(*title, key) && !categoryTitleKeys().contains(key))
+            continue;
+        const auto submenu = pressForMenu(item);
+        if (!submenu)
+            continue;
+        const QList<AXNode> entries = menuItems(*submenu);
+        bool titled = false;
+        bool variantsOnly = true;
+        for (const AXNode& entry : entries) {
+            if (!nonEmptyTitle(entry))
+                continue;
+            titled = true;
+            const QString key = keyOfTitle(entry);
+            variantsOnly = variantsOnly && (key.isEmpty() || isChannelVariantKey(key));
+        }
+        if (!titled || variantsOnly)
+            continue;
+        if (const auto found = matchAliases(aliases, entries, approximate))
+            return std::pair{*found, *title};
+    }
+    return std::nullopt;
+}
+
+std::optional<AXNode> LogicProDriver::walkAndMatch(const QStringList& aliases, const AXNode& menu,
+                                                   const QStringList& startPath, const QSet<QString>& excludedKeys) {
+    const QList<MenuWalkEntry> entries = collectMenuItems(menu, startPath, excludedKeys, false, 500, 5);
+    const QString scope = startPath.isEmpty()
+                              ? QStringLiteral("tout le menu")
+                              : QStringLiteral("tout le sous-menu « %1 »").arg(startPath.join(pathSeparator));
+    QStringList titles, titleKeys;
+    for (const MenuWalkEntry& entry : entries) {
+        titles << entry.path.last();
+        titleKeys << entry.key;
+    }
+    const NameKeys keys(titles, titleKeys);
+    for (const QString& alias : aliases) {
+        if (const auto index = bestNameMatchIndex(alias, keys)) {
+            log(LogLevel::info,
+                QStringLiteral("Trouvé en parcourant %1 : %2").arg(scope, entries[*index].path.join(pathSeparator)));
+            return entries[*index].item;
+        }
+    }
+    for (const QString& alias : aliases) {
+        if (const auto index = bestWordMatchIndex(alias, titles, keys)) {
+            log(LogLevel::info, QStringLiteral("Correspondance approchée en parcourant %1 : %2 pour « %3 »")
+                                    .arg(scope, entries[*index].path.join(pathSeparator), alias));
+            return entries[*index].item;
+        }
+    }
+    const qsizetype count = entries.size();
+    log(LogLevel::info, QStringLiteral("« %1 » absent de %2 (%3 %4).")
+                            .arg(aliases.isEmpty() ? QStringLiteral("?") : aliases.first(), scope,
+                                 Plural::counted(count, QStringLiteral("élément")),
+                                 count < 2 ? QStringLiteral("parcouru") : QStringLiteral("parcourus")));
+    return std::nullopt;
+}
+
+void LogicProDriver::dumpSubmenu(const AXNode& submenu, const QString& title) {
+    constexpr qsizetype chunk = 40;
+    const QList<MenuWalkEntry> entries = collectMenuItems(submenu, {}, {}, true, 400, 4);
+    log(LogLevel::info, QStringLiteral("Contenu du sous-menu « %1 » (%2) :")
+                            .arg(title, Plural::counted(entries.size(), QStringLiteral("élément"))));
+    QStringList lines;
+    for (const MenuWalkEntry& entry : entries)
+        lines << QString(4 * (entry.depth + 1), u' ') + (entry.path.isEmpty() ? QString() : entry.path.last());
+    for (qsizetype start = 0; start < lines.size(); start += chunk)
+        log(LogLevel::info, lines.mid(start, chunk).join(u'\n'));
+}
+
+void LogicProDriver::requireTestTrackStrip(const std::optional<AXNode>& strip) {
+    const auto test = services_.testTrack.value();
+    if (!test) {
+        log(LogLevel::error, QStringLiteral("Capture sans piste de test : insertion refusée."));
+        throw InsertionError::captureTrackNotSelected(QStringLiteral("?"));
+    }
+    const auto description = strip ? strip->stringAttribute(QStringLiteral("AXDescription")) : std::nullopt;
+    if (description) {
+        if (sameTrackName(*description, *test))
+            return;
+        services_.testTrack.noteForeign(*description);
+    }
+    log(LogLevel::error, QStringLiteral("Tranche de l'inspecteur « %1 » au lieu de la piste de test « %2 ».")
+                             .arg(description.value_or(QStringLiteral("introuvable")), *test));
+    throw InsertionError::captureTrackNotSelected(*test);
+}
+
+} // namespace orvane::logic

@@ -1,0 +1,380 @@
+// The plug-in search in slot menus: its menu operations and searches against menus built here, the
+// capture's strip guard, and the search in the French slot menus of the simulated Logic in process,
+// on a virtual clock.
+
+#include "LogicOrvane/driver/InsertionError.h"
+#include "LogicOrvane/driver/LogicProDriver.h"
+#include "platform/ax/Application.h"
+#include "platform/ax/Node.h"
+#include "platform/fakes/FakeComponentRegistry.h"
+#include "tests/LogicOrvane/driver/LogicDriverFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+
+using namespace orvane;
+using namespace orvane::logic;
+using namespace std::chrono_literals;
+using orvane::logic::testing::LogicDriverFixture;
+using orvane::platform::ax::Application;
+using orvane::platform::ax::Node;
+using orvane::platform::ax::Value;
+using Language = orvane::sim::logic::LogicTexts::Language;
+using NodePtr = std::shared_ptr<Node>;
+
+namespace {
+
+// A menu item and, when it has items or `opens`, its submenu.
+struct M {
+    M(const char* title, std::vector<M> items = {}) : title(QString::fromUtf8(title)), items(std::move(items)) {}
+    QString title;
+    std::vector<M> items;
+};
+
+const std::vector<M> stereoVariants = {{"Mono"}, {"Stéréo"}};
+
+AXNode ax(const NodePtr& node) {
+    return AXNode(node->element());
+}
+
+NodePtr addMenu(const NodePtr& parent, const std::vector<M>& items) {
+    const NodePtr menu = parent->addChild(Node::make("AXMenu"));
+    for (const M& item : items) {
+        const NodePtr node = menu->addChild(Node::make("AXMenuItem"));
+        if (!item.title.isEmpty())
+            node->set("AXTitle", item.title);
+        if (!item.items.empty())
+            addMenu(node, item.items);
+    }
+    return menu;
+}
+
+// The item at `path` of titles below `menu`.
+AXNode itemAt(const AXNode& menu, const QStringList& path) {
+    AXNode current = menu;
+    std::optional<AXNode> item;
+    for (const QString& title : path) {
+        item.reset();
+        for (const AXNode& candidate : LogicProDriver::menuItems(current)) {
+            if (candidate.title() == title)
+                item = candidate;
+        }
+        EXPECT_TRUE(item) << title.toStdString();
+        if (!item)
+            return menu;
+        if (const auto submenu = LogicProDriver::menuChild(*item))
+            current = *submenu;
+    }
+    return *item;
+}
+
+InsertionRequest request(const QString& name, std::optional<QString> category = std::nullopt, bool capture = false,
+                         const QString& manufacturer = QStringLiteral("Logic Pro")) {
+    InsertionRequest made(name, manufacturer, PluginType::effect, QStringLiteral("logic-") + name);
+    made.isNative = true;
+    made.nativeCategory = std::move(category);
+    made.isCapture = capture;
+    return made;
+}
+
+class LogicMenuSearchTest : public ::testing::Test, protected LogicDriverFixture {
+protected:
+    void SetUp() override { prefer("fr"); }
+
+    LogicProDriver& driver() {
+        if (!driver_) {
+            driver_.emplace(
+                pid, [this](LogLevel level, const QString& text) { journal << level.rawValue() + ": " + text; },
+                LogicServices{defaults, queue, clock, workspace, paths, prompter, platform::InputSynth::shared(),
+                              testTrack, legacyDump});
+        }
+        return *driver_;
+    }
+    AXNode scriptedMenu(const std::vector<M>& items) {
+        if (!scripted) {
+            scripted = Application::make(pid, clock);
+            accessibility.addApplication(scripted);
+        }
+        return ax(addMenu(scripted->root(), items));
+    }
+
+    CaptureTestTrack testTrack;
+    LegacyMenuDump legacyDump;
+    QStringList journal;
+    std::shared_ptr<Application> scripted;
+
+private:
+    std::optional<LogicProDriver> driver_;
+};
+
+// A French slot menu: categories, a grouping submenu, a root instrument with variants, a folder,
+// two legacy submenus and the Audio Units.
+const std::vector<M> frenchMenu = {
+    {"Aucun module"},
+    {"Égaliseur",
+     {{"Channel EQ", stereoVariants},
+      {"Linear Phase EQ", stereoVariants},
+      {"Collection d'égaliseurs vintage", {{"Vintage Console EQ", stereoVariants}, {"Vintage Tube EQ"}}}}},
+    {"Réverbération", {{"ChromaVerb", stereoVariants}}},
+    {"ES P (Polyphonic Synth)", stereoVariants},
+    {"Studio", {{"Studio Piano"}, {"Studio Bass"}}},
+    {"Anciens modules", {{"Dynamique", {{"Silver Compressor", stereoVariants}}}}},
+    {"Legacy", {{"Old Thing"}}},
+    {"Audio Units", {{"Acme", {{"Acme Verb", stereoVariants}}}}},
+};
+
+TEST_F(LogicMenuSearchTest, FindsLogicsOwnPluginsInTheirPlacesAndSaysWhere) {
+    const struct {
+        const char* plugin;
+        std::optional<QString> category;
+        QStringList found;
+        QStringList journal;
+    } cases[] = {
+        {"Channel EQ", "EQ", {"Égaliseur", "Channel EQ"}, {"info: Chemin natif : Égaliseur › Channel EQ"}},
+        {"Vintage Tube EQ",
+         "EQ",
+         {"Égaliseur", "Collection d'égaliseurs vintage", "Vintage Tube EQ"},
+         {"info: Chemin natif : Égaliseur › Collection d'égaliseurs vintage › Vintage Tube EQ"}},
+        // A root item whose submenu holds only channel variants is a plug-in.
+        {"ES P",
+         std::nullopt,
+         {"ES P (Polyphonic Synth)"},
+         {"info: Alias recherchés : ES P · ES P (Polyphonic Synth)",
+          "info: Chemin natif : ES P (Polyphonic Synth) (racine du menu)"}},
+        // A root folder that matches by prefix is not; its submenu is searched one level down.
+        {"Studio Piano", std::nullopt, {"Studio", "Studio Piano"}, {"info: Chemin natif : Studio › Studio Piano"}},
+        // Not one of the 14 categories: searched without a category.
+        {"ChromaVerb", "Reverbs", {"Réverbération", "ChromaVerb"}, {"info: Chemin natif : Réverbération › ChromaVerb"}},
+        {"Silver Compressor",
+         "Dynamics",
+         {"Anciens modules", "Dynamique", "Silver Compressor"},
+         {"info: Pas de correspondance exacte pour « Silver Compressor » : recherche approchée…",
+          "info: Trouvé en parcourant tout le sous-menu « Anciens modules » : Anciens modules › Dynamique › Silver "
+          "Compressor"}},
+    };
+    const AXNode menu = scriptedMenu(frenchMenu);
+    for (const auto& c : cases) {
+        journal.clear();
+        const AXNode item = driver().findNativePluginItem(menu, request(c.plugin, c.category), {});
+        EXPECT_EQ(item, itemAt(menu, c.found)) << c.plugin;
+        EXPECT_EQ(journal, c.journal) << c.plugin;
+    }
+}
+
+TEST_F(LogicMenuSearchTest, APluginAbsentEverywhereFailsAfterSayingWhereItWasLookedFor) {
+    const AXNode menu = scriptedMenu(frenchMenu);
+    const QStringList rootTitles{"Aucun module", "Égaliseur"};
+    try {
+        driver().findNativePluginItem(menu, request("Match EQ", "EQ"), rootTitles);
+        ADD_FAILURE() << "found";
+    } catch (const InsertionError& error) {
+        EXPECT_EQ(error, InsertionError::menuItemNotFound("EQ › Match EQ (plugin natif de Logic)", rootTitles));
+    }
+    // The legacy walk covers the first legacy submenu only; the whole menu leaves both out, and
+    // Logic's own plug-ins' submenus closed.
+    EXPECT_EQ(journal,
+              QStringList({"info: Pas de correspondance exacte pour « Match EQ » : recherche approchée…",
+                           "warning: « Match EQ » absent de « Égaliseur » : Channel EQ, Linear Phase EQ, Collection "
+                           "d'égaliseurs vintage",
+                           "info: « Match EQ » absent de tout le sous-menu « Anciens modules » (4 éléments parcourus).",
+                           "info: « Match EQ » absent de tout le menu (11 éléments parcourus)."}));
+
+    journal.clear();
+    const AXNode small = scriptedMenu({{"Legacy", {{"Old Thing"}}}});
+    EXPECT_THROW(driver().findNativePluginItem(small, request("Phat FX"), {}), InsertionError);
+    EXPECT_EQ(journal.mid(1), QStringList({"info: « Phat FX » absent de tout le sous-menu « Legacy » (1 élément "
+                                           "parcouru).",
+                                           "info: « Phat FX » absent de tout le menu (0 élément parcouru)."}));
+}
+
+TEST_F(LogicMenuSearchTest, ACaptureDumpsTheLegacyMenuOncePerBatch) {
+    const AXNode menu = scriptedMenu(frenchMenu);
+    const QStringList dump = {
+        "info: Contenu du sous-menu « Anciens modules » (4 éléments) :",
+        "info:     Dynamique\n        Silver Compressor\n            Mono\n            Stéréo",
+    };
+    driver().findNativePluginItem(menu, request("Silver Compressor", std::nullopt, true), {});
+    EXPECT_EQ(journal.mid(1, 2), dump);
+    journal.clear();
+    driver().findNativePluginItem(menu, request("Silver Compressor", std::nullopt, true), {});
+    EXPECT_FALSE(journal.contains(dump.first()));
+    legacyDump.reset();
+    journal.clear();
+    driver().findNativePluginItem(menu, request("Silver Compressor", std::nullopt, false), {});
+    EXPECT_FALSE(journal.contains(dump.first()));
+    driver().findNativePluginItem(menu, request("Silver Compressor", std::nullopt, true), {});
+    EXPECT_TRUE(journal.contains(dump.first()));
+}
+
+TEST_F(LogicMenuSearchTest, CategoryGroupsSkipPluginsAndVariantMenus) {
+    const AXNode category = scriptedMenu({
+        {"Channel EQ", stereoVariants},
+        {"Thing", {{"Mono"}, {"Stéréo"}, {"Surround 5.1"}}},
+        {"Vintage EQ Collection", {{"Vintage Console EQ"}, {"Vintage Tube EQ"}}},
+    });
+    EXPECT_EQ(driver().searchCategoryGroups(category, {"Stéréo"}, false), std::nullopt);
+    const auto found = driver().searchCategoryGroups(category, {"Vintage Tube EQ"}, false);
+    ASSERT_TRUE(found);
+    EXPECT_EQ(found->first, itemAt(category, {"Vintage EQ Collection", "Vintage Tube EQ"}));
+    EXPECT_EQ(found->second, "Vintage EQ Collection");
+
+    EXPECT_TRUE(driver().isPluginLeafItem(itemAt(category, {"Channel EQ"})));
+    EXPECT_FALSE(driver().isPluginLeafItem(itemAt(category, {"Vintage EQ Collection"})));
+    EXPECT_TRUE(driver().isPluginLeafItem(itemAt(category, {"Vintage EQ Collection", "Vintage Tube EQ"})));
+    // The current menu is always finished.
+    EXPECT_EQ(driver().collectMenuItems(category, {"Égaliseur"}, {}, true, 1, 5).size(), 3);
+    const auto walked = driver().collectMenuItems(category, {"Égaliseur"}, {"thing"}, false, 500, 5);
+    ASSERT_EQ(walked.size(), 4);
+    EXPECT_EQ(walked[3].path, QStringList({"Égaliseur", "Vintage EQ Collection", "Vintage Tube EQ"}));
+    EXPECT_EQ(walked[3].depth, 1);
+}
+
+TEST_F(LogicMenuSearchTest, ApproximateMatchesComeInTheSecondPass) {
+    const AXNode menu = scriptedMenu({{"Réverbération", {{"Space Designer (Hall)"}}}});
+    const AXNode item = driver().findNativePluginItem(menu, request("Designer Space", "Reverb"), {});
+    EXPECT_EQ(item, itemAt(menu, {"Réverbération", "Space Designer (Hall)"}));
+    EXPECT_EQ(journal, QStringList({"info: Pas de correspondance exacte pour « Designer Space » : recherche approchée…",
+                                    "info: Correspondance approchée : « Space Designer (Hall) » pour « Designer Space "
+                                    "».",
+                                    "info: Chemin natif : Réverbération › Space Designer (Hall)"}));
+}
+
+TEST_F(LogicMenuSearchTest, TheWholeMenuSearchPrefersTheManufacturersPathThenAnAudioUnitsPath) {
+    const AXNode menu = scriptedMenu({
+        {"Récents", {{"Acme Verb"}}},
+        {"Audio Units", {{"Other Co", {{"Acme Verb"}}}, {"Acme", {{"Acme Verb", stereoVariants}}}}},
+    });
+    const struct {
+        const char* manufacturer;
+        QStringList found;
+    } cases[] = {
+        {"Acme", {"Audio Units", "Acme", "Acme Verb"}},
+        {"Nobody", {"Audio Units", "Other Co", "Acme Verb"}},
+        {"Récents", {"Récents", "Acme Verb"}},
+    };
+    for (const auto& c : cases) {
+        journal.clear();
+        const auto item = driver().searchWholeMenu(menu, request("Acme Verb", {}, false, c.manufacturer));
+        EXPECT_EQ(item, itemAt(menu, c.found)) << c.manufacturer;
+        EXPECT_EQ(journal, QStringList{"info: Trouvé par recherche : " + c.found.join(" › ")});
+    }
+    EXPECT_EQ(driver().searchWholeMenu(menu, request("Phat FX")), std::nullopt);
+    EXPECT_EQ(driver().searchWholeMenu(menu, request("")), std::nullopt);
+
+    const AXNode roots = scriptedMenu({{"Instruments AU"}, {"Audio MIDI"}, {"Effets MIDI AU contrôlés"}});
+    EXPECT_EQ(driver().auMIDIEffectsItem(LogicProDriver::menuItems(roots)),
+              itemAt(roots, {"Effets MIDI AU contrôlés"}));
+    EXPECT_EQ(driver().auMIDIEffectsItem(LogicProDriver::menuItems(roots).mid(0, 2)), std::nullopt);
+}
+
+TEST_F(LogicMenuSearchTest, TheCaptureGuardRefusesAnyStripButTheTestTrack) {
+    scriptedMenu({});
+    const NodePtr root = scripted->root();
+    const auto strip = [&](const char* name) {
+        const NodePtr node = root->addChild(Node::make("AXLayoutItem"));
+        node->set("AXDescription", QString::fromUtf8(name));
+        return std::optional<AXNode>(ax(node));
+    };
+    const auto refusal = [&](const std::optional<AXNode>& given) -> std::optional<InsertionError> {
+        try {
+            driver().requireTestTrackStrip(given);
+        } catch (const InsertionError& error) {
+            return error;
+        }
+        return std::nullopt;
+    };
+    EXPECT_EQ(refusal(strip("Inst 3")), InsertionError::captureTrackNotSelected("?"));
+    EXPECT_EQ(journal, QStringList{"error: Capture sans piste de test : insertion refusée."});
+
+    testTrack.setValue(QStringLiteral("Capture 1"));
+    testTrack.setValue(QStringLiteral("Inst 3"));
+    journal.clear();
+    EXPECT_EQ(refusal(strip("Instrument 3")), std::nullopt);
+    EXPECT_EQ(refusal(strip("Capture 1")), InsertionError::captureTrackNotSelected("Inst 3"));
+    EXPECT_EQ(testTrack.foreign(), std::nullopt);
+    EXPECT_EQ(refusal(strip("Basse")), InsertionError::captureTrackNotSelected("Inst 3"));
+    EXPECT_EQ(testTrack.foreign(), "Basse");
+    EXPECT_EQ(refusal(std::nullopt), InsertionError::captureTrackNotSelected("Inst 3"));
+    EXPECT_EQ(journal,
+              QStringList({"error: Tranche de l'inspecteur « Capture 1 » au lieu de la piste de test « Inst 3 ».",
+                           "error: Tranche de l'inspecteur « Basse » au lieu de la piste de test « Inst 3 ».",
+                           "error: Tranche de l'inspecteur « introuvable » au lieu de la piste de test « Inst 3 "
+                           "»."}));
+}
+
+// The simulated Logic's French slot menus, their submenus filled 300 ms after a press.
+class LogicSlotMenuSearchTest : public LogicMenuSearchTest {
+protected:
+    void SetUp() override {
+        LogicMenuSearchTest::SetUp();
+        start(Language::fr, "fr");
+        platform::FakeComponentRegistry registry;
+        registry.add(u"aufx", u"Averb", u"Acme", "Acme: Acme Verb");
+        registry.add(u"aufx", u"Odly", u"Acme", "Other Co: Acme Verb");
+        registry.add(u"aumu", u"Asyn", u"Acme", "Acme: Acme Synth");
+        logic->setAudioUnits(registry.entries);
+    }
+    AXNode openSlotMenu(const QString& slot) {
+        EXPECT_EQ(AXNode(logic->node(slot)->element()).perform("AXPress"), platform::ax::Error::Success);
+        clock.sleep(300ms);
+        const auto menu = driver().openMenu();
+        EXPECT_TRUE(menu);
+        return menu.value_or(AXNode(logic->node("application")->element()));
+    }
+    std::optional<AXNode> handle(const QString& name) {
+        const auto node = logic->node(name);
+        return node ? std::optional<AXNode>(AXNode(node->element())) : std::nullopt;
+    }
+};
+
+TEST_F(LogicSlotMenuSearchTest, FindsLogicsOwnPluginsOpeningTheSubmenusOnTheWay) {
+    const AXNode menu = openSlotMenu("inspector/strip/audioFx/1");
+    const AXNode channelEQ = driver().findNativePluginItem(menu, request("Channel EQ", "EQ"), {});
+    EXPECT_EQ(channelEQ, handle("slotMenu/5/0"));
+    const AXNode tubeEQ = driver().findNativePluginItem(menu, request("Vintage Tube EQ", "EQ"), {});
+    EXPECT_EQ(tubeEQ, handle("slotMenu/5/3/2"));
+    EXPECT_EQ(journal, QStringList({"info: Chemin natif : Égaliseur › Channel EQ",
+                                    "info: Chemin natif : Égaliseur › Collection d'égaliseurs vintage › Vintage Tube "
+                                    "EQ"}));
+
+    // A capture reaching the legacy menu dumps it, every submenu opened.
+    journal.clear();
+    const AXNode goldVerb = driver().findNativePluginItem(menu, request("GoldVerb", "Reverb", true), {});
+    EXPECT_EQ(goldVerb, handle("slotMenu/15/2/1"));
+    EXPECT_TRUE(journal.contains("info: Contenu du sous-menu « Anciens modules » (33 éléments) :"))
+        << journal.join("\n").toStdString();
+    EXPECT_EQ(journal.last(), "info: Trouvé en parcourant tout le sous-menu « Anciens modules » : Anciens modules › "
+                              "Réverbération › GoldVerb");
+
+    // The window shows the menu and the submenus open down to the one opened last.
+    const auto menus = logic->scene().menus;
+    ASSERT_EQ(menus.size(), 4);
+    EXPECT_EQ(menus[0].items.first().title, "Aucun module");
+    EXPECT_TRUE(menus[0].items[15].open);
+    EXPECT_EQ(menus[1].items.first().title, "Dynamique");
+    EXPECT_EQ(menus[2].items[1].title, "GoldVerb");
+    EXPECT_EQ(menus[3].items.first().title, "Mono");
+}
+
+TEST_F(LogicSlotMenuSearchTest, TheWholeMenuSearchReadsTheLoadedSubmenusAndTheItemIsPicked) {
+    logic->setSlotSubmenus(true, 0ms);
+    const AXNode menu = openSlotMenu("inspector/strip/audioFx/1");
+    const auto item = driver().searchWholeMenu(menu, request("Acme Verb", {}, false, "Acme"));
+    ASSERT_TRUE(item);
+    EXPECT_EQ(journal, QStringList{"info: Trouvé par recherche : Audio Units › Acme › Acme Verb"});
+    EXPECT_EQ(item->perform("AXPress"), platform::ax::Error::Success);
+    EXPECT_EQ(logic->slotMenuPicks(), QStringList{"inspector/strip/audioFx/1 Audio Units › Acme › Acme Verb"});
+    EXPECT_EQ(driver().openMenu(), std::nullopt);
+
+    const AXNode instruments = openSlotMenu("inspector/strip/instrument/list");
+    QStringList titles;
+    for (const AXNode& root : LogicProDriver::menuItems(instruments))
+        titles << root.title().value_or("");
+    EXPECT_EQ(titles.first(), "Aucun module");
+    EXPECT_TRUE(titles.contains("ES P (Polyphonic Synth)"));
+    EXPECT_EQ(titles.last(), "Instruments AU");
+}
+
+} // namespace
