@@ -22,17 +22,25 @@ constexpr auto hoverPause = 200ms;
 constexpr auto stableNameTimeout = 1200ms;
 constexpr float openButtonTimeout = 0.5f;
 
-bool readable(const std::optional<QRectF>& frame) { return frame && frame->width() > 0 && frame->height() > 0; }
+bool readable(const std::optional<QRectF>& frame) {
+    return frame && frame->width() > 0 && frame->height() > 0;
+}
 
-QRectF grown(const QRectF& frame) { return frame.adjusted(-clickMargin, -clickMargin, clickMargin, clickMargin); }
+QRectF grown(const QRectF& frame) {
+    return frame.adjusted(-clickMargin, -clickMargin, clickMargin, clickMargin);
+}
 
 std::optional<QString> nameOf(const std::optional<AXNode>& strip) {
     return strip ? strip->stringAttribute(QStringLiteral("AXDescription")) : std::nullopt;
 }
 
-bool denotes(const std::optional<QString>& name, const QString& track) { return name && sameTrackName(*name, track); }
+bool denotes(const std::optional<QString>& name, const QString& track) {
+    return name && sameTrackName(*name, track);
+}
 
-QString integer(double value) { return QString::number(static_cast<qint64>(value)); }
+QString integer(double value) {
+    return QString::number(static_cast<qint64>(value));
+}
 
 } // namespace
 
@@ -84,7 +92,9 @@ QPointF LogicProDriver::guardedClickPoint(const Slot& slot, bool nearRightEdge) 
     return nearRightEdge ? QPointF(frame->right() - rightEdgeInset, frame->center().y()) : frame->center();
 }
 
-void LogicProDriver::guardedClick(const Slot& slot) { postMouseClick(guardedClickPoint(slot, false)); }
+void LogicProDriver::guardedClick(const Slot& slot) {
+    postMouseClick(guardedClickPoint(slot, false));
+}
 
 void LogicProDriver::guardedHoverClick(const Slot& slot) {
     const QPointF point = guardedClickPoint(slot, true);
@@ -194,9 +204,8 @@ bool LogicProDriver::openPluginWindow(InsertionSlot kind, bool replaceFirstEffec
     return true;
 }
 
-bool LogicProDriver::mayReselectAutomatically(const QString& inspectorName, const QString& wanted,
-                                              const QString& what, const CaptureTestTrack::Layout& layout,
-                                              const AXNode& window) {
+bool LogicProDriver::mayReselectAutomatically(const QString& inspectorName, const QString& wanted, const QString& what,
+                                              const CaptureTestTrack::Layout& layout, const AXNode& window) {
     const QList<TrackHeader> headers = trackHeaders(window);
     const auto selected =
         std::find_if(headers.begin(), headers.end(), [](const TrackHeader& header) { return header.selected; });
@@ -211,9 +220,8 @@ bool LogicProDriver::mayReselectAutomatically(const QString& inspectorName, cons
     if (showsStart && identifiable)
         return true;
     if (!showsStart) {
-        const QString position = layout.originalIndex
-                                     ? QStringLiteral(" (position %1)").arg(*layout.originalIndex + 1)
-                                     : QString();
+        const QString position =
+            layout.originalIndex ? QStringLiteral(" (position %1)").arg(*layout.originalIndex + 1) : QString();
         log(LogLevel::info, QStringLiteral("Pas de resélection automatique : l'inspecteur montre « %1 » (sélection : "
                                            "%2), pas la piste de départ « %3 »%4.")
                                 .arg(inspectorName, selectedHeadersText(headers), layout.original, position));
@@ -303,7 +311,8 @@ std::optional<AXNode> LogicProDriver::keepNewTrackSelected(const std::optional<A
                 QStringLiteral("Nouvelle piste « %1 » resélectionnée et stable (%2/2).").arg(wanted).arg(reselection));
             return selectedStrip(window, frame).strip;
         }
-        log(LogLevel::error, QStringLiteral("Nouvelle piste « %1 » non resélectionnée (ou sélection instable).").arg(wanted));
+        log(LogLevel::error,
+            QStringLiteral("Nouvelle piste « %1 » non resélectionnée (ou sélection instable).").arg(wanted));
         throw InsertionError::instrumentTrackRequired(failure);
     }
     log(LogLevel::error, QStringLiteral("Tranche de l'inspecteur « %1 » au lieu de la nouvelle piste « %2 ».")
