@@ -90,15 +90,20 @@ std::optional<LogicOptions> LogicOptions::parse(const QStringList& arguments, co
     QString languageCode;
     QString stateFile;
     QString arrows;
+    QString paneFocus;
+    QString behind;
     LogicOptions options;
     for (qsizetype index = 0; index < arguments.size(); ++index) {
         const QString& name = arguments[index];
         const bool repeated = name == QLatin1String("--plugin-look") || name == QLatin1String("--window");
-        QString* value = name == QLatin1String("--project")      ? &projectPath
-                         : name == QLatin1String("--language")   ? &languageCode
-                         : name == QLatin1String("--state-file") ? &stateFile
-                         : name == QLatin1String("--arrows")     ? &arrows
-                                                                 : nullptr;
+        QString* value = name == QLatin1String("--project")             ? &projectPath
+                         : name == QLatin1String("--language")          ? &languageCode
+                         : name == QLatin1String("--state-file")        ? &stateFile
+                         : name == QLatin1String("--arrows")            ? &arrows
+                         : name == QLatin1String("--focus")             ? &options.focus
+                         : name == QLatin1String("--tracks-pane-focus") ? &paneFocus
+                         : name == QLatin1String("--behind")            ? &behind
+                                                                        : nullptr;
         if ((!value && !repeated) || index + 1 == arguments.size() || arguments[index + 1].isEmpty()) {
             if (error)
                 *error = value || repeated ? name + QStringLiteral(" needs a value")
@@ -148,6 +153,21 @@ std::optional<LogicOptions> LogicOptions::parse(const QStringList& arguments, co
             *error = QStringLiteral("--arrows: expected select, none or regions");
         return std::nullopt;
     }
+    const auto choice = [error](const QString& given, const char* option, const char* yes, const char* no, bool& out) {
+        if (given.isEmpty() || given == QLatin1String(no))
+            return true;
+        if (given == QLatin1String(yes)) {
+            out = true;
+            return true;
+        }
+        if (error)
+            *error = QStringLiteral("%1: expected %2 or %3")
+                         .arg(QLatin1String(option), QLatin1String(no), QLatin1String(yes));
+        return false;
+    };
+    if (!choice(paneFocus, "--tracks-pane-focus", "refused", "taken", options.tracksPaneRefusesFocus) ||
+        !choice(behind, "--behind", "yes", "no", options.behind))
+        return std::nullopt;
     options.stateFile = stateFile;
     if (projectPath.isEmpty()) {
         options.project = LogicProject::demo();

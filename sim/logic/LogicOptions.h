@@ -25,14 +25,20 @@ public:
     QHash<QString, LogicPluginLook> looks;
     QList<SimulatedLogic::ExtraWindow> windows;
     SimulatedLogic::ArrowEffect arrowEffect = SimulatedLogic::ArrowEffect::selectTrack;
+    // The handle that has the keyboard focus at the start ("editor"…); empty for the Tracks pane.
+    QString focus;
+    bool tracksPaneRefusesFocus = false;
+    // Another application is in front at the start.
+    bool behind = false;
 
     // From the program's arguments (without its name): `--project <json>`, `--language <code>`,
     // `--state-file <path>`, and any number of `--plugin-look <name>=<items>` (items joined by ",":
     // "now", "delay:<ms>" or "button" for when it opens, "size:<w>x<h>", "footer", "black:<ms>" or
-    // "black:always"), `--window second-project|mixer|palette|transparent` and `--arrows select|none|regions` (what
-    // the Up and Down arrows do). The language is `--language`, else the
-    // first of the five in AppleLanguages of Logic's preferences under `home`, else `systemLocale`'s ("fr_FR"), else
-    // English. None, with `error` saying why, for an unknown argument or a bad project.
+    // "black:always"), `--window second-project|mixer|palette|transparent`, `--arrows select|none|regions` (what
+    // the Up and Down arrows do), `--focus <handle>`, `--tracks-pane-focus taken|refused` and `--behind no|yes`. The
+    // language is `--language`, else the first of the five in AppleLanguages of Logic's preferences under `home`, else
+    // `systemLocale`'s ("fr_FR"), else English. None, with `error` saying why, for an unknown argument or a bad
+    // project.
     static std::optional<LogicOptions> parse(const QStringList& arguments, const QString& home,
                                              const QString& systemLocale, QString* error);
 };

@@ -34,6 +34,11 @@ int main(int argc, char** argv) {
     for (const auto window : options->windows)
         logic.showWindow(window);
     logic.setArrowEffect(options->arrowEffect);
+    logic.setTracksPaneRefusesFocus(options->tracksPaneRefusesFocus);
+    if (!options->focus.isEmpty())
+        logic.setFocus(options->focus);
+    if (options->behind)
+        logic.sendToBackground();
     if (!options->stateFile.isEmpty()) {
         const QString path = options->stateFile;
         const auto write = [path](const sim::logic::LogicProject& project) {

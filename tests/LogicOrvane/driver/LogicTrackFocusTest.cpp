@@ -110,9 +110,12 @@ TEST_F(LogicTrackHeaderTreeTest, TheSelectedHeaderIsReturnedElseTheFirstAndTallR
     EXPECT_EQ(driver().selectedTrackHeaderElement(ax(main)), ax(second));
     EXPECT_EQ(driver().tracksPane(ax(main)), ax(pane));
 
-    // A pane that is no group, or a header right under the window: no Tracks pane.
+    // A pane that is no group, or headers one level under the window: no Tracks pane.
     pane->set("AXRole", "AXScrollArea");
     EXPECT_EQ(driver().tracksPane(ax(main)), std::nullopt);
+    const auto flat = window("Autre - Pistes");
+    header(add("AXGroup", {}, QRectF(240, 80, 1000, 900), flat), "Basse", QRectF(240, 90, 260, 46), true);
+    EXPECT_EQ(driver().tracksPane(ax(flat)), std::nullopt);
 }
 
 TEST_F(LogicTrackHeaderTreeTest, AHeaderPathIsCutAtThirtyElements) {
@@ -132,8 +135,8 @@ TEST_F(LogicTrackHeaderTreeTest, AHeaderPathIsCutAtThirtyElements) {
     EXPECT_EQ(driver().tracksPane(ax(main)), std::nullopt);
 
     // A chain that ends before 30 elements without reaching the window: none.
-    chain[5]->remove("AXParent");
     chain[27]->set("AXRole", "AXGroup");
+    chain[5]->remove("AXParent");
     chain[5]->removeFromParent();
     EXPECT_EQ(driver().tracksPane(ax(main)), std::nullopt);
 }

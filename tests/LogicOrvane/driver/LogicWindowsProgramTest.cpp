@@ -59,7 +59,8 @@ protected:
         environment.insert("ORVANE_SHOTS_DIR", home.filePath("shots"));
         logic.setProcessEnvironment(environment);
         logic.start(QStringLiteral(ORVANE_SIM_LOGIC_BUNDLE "/Contents/MacOS/Logic Pro"),
-                    {"--language", "fr", "--project", projectFile, "--state-file", state()});
+                    QStringList{"--language", "fr", "--project", projectFile, "--state-file", state()} +
+                        extraArguments);
         ASSERT_TRUE(logic.waitForStarted(5000));
         pid = qint32(logic.processId());
         ASSERT_TRUE(logic.waitForReadyRead(20000));
@@ -91,6 +92,8 @@ protected:
         return QJsonDocument::fromJson(file.readAll()).object().value("browser").toBool();
     }
 
+    // More of the program's arguments, set by a test's fixture.
+    QStringList extraArguments;
     sim::RuntimeFolder runtime;
     QTemporaryDir home;
     QProcess logic;
@@ -137,6 +140,23 @@ TEST_F(LogicWindowsProgramTest, TheStartTrackIsSelectedAgainWithTheArrows) {
     }
     EXPECT_EQ(keys, (QList<quint16>{125, 126}));
     EXPECT_TRUE(journal.contains("info: Piste « Voix » sélectionnée (1 flèche)."));
+}
+
+// The program started with the focus in its Piano Roll and a Tracks pane that refuses it.
+class LogicFocusProgramTest : public LogicWindowsProgramTest {
+protected:
+    LogicFocusProgramTest() { extraArguments = {"--focus", "editor", "--tracks-pane-focus", "refused"}; }
+};
+
+TEST_F(LogicFocusProgramTest, NoArrowLeavesWhileTheEditorKeepsTheFocus) {
+    const auto window = driver->tracksWindow();
+    ASSERT_TRUE(window);
+    EXPECT_FALSE(driver->selectTrack("Réverbe", *window, *window->frame()));
+    EXPECT_TRUE(input.log().isEmpty());
+    EXPECT_EQ(journal.last(), "error: Sélection de la piste « Réverbe » arrêtée : focus clavier hors de la zone Pistes "
+                              "(AXGroup « Éditeur Piano Roll ») (même après AXFocused sur le volet Pistes). Aucune "
+                              "flèche envoyée (elles pourraient modifier des notes dans un éditeur).");
+    EXPECT_EQ(selectedInState(), 2);
 }
 
 TEST_F(LogicWindowsProgramTest, AClosedMainWindowIsReopened) {

@@ -89,7 +89,7 @@ TEST_F(LogicOptionsTest, PluginLooksAndOtherWindows) {
     EXPECT_FALSE(parse({"--window"}));
 }
 
-TEST_F(LogicOptionsTest, WhatTheArrowsDo) {
+TEST_F(LogicOptionsTest, WhatTheArrowsDoAndWhereTheFocusIs) {
     const std::pair<QStringList, SimulatedLogic::ArrowEffect> cases[] = {
         {{}, SimulatedLogic::ArrowEffect::selectTrack},
         {{"--arrows", "select"}, SimulatedLogic::ArrowEffect::selectTrack},
@@ -103,6 +103,18 @@ TEST_F(LogicOptionsTest, WhatTheArrowsDo) {
     }
     EXPECT_FALSE(parse({"--arrows", "notes"}));
     EXPECT_EQ(error, "--arrows: expected select, none or regions");
+
+    const auto focused = parse({"--focus", "editor", "--tracks-pane-focus", "refused", "--behind", "yes"});
+    ASSERT_TRUE(focused) << error.toStdString();
+    EXPECT_EQ(focused->focus, "editor");
+    EXPECT_TRUE(focused->tracksPaneRefusesFocus);
+    EXPECT_TRUE(focused->behind);
+    const auto plain = parse({"--tracks-pane-focus", "taken", "--behind", "no"});
+    ASSERT_TRUE(plain);
+    EXPECT_FALSE(plain->tracksPaneRefusesFocus);
+    EXPECT_FALSE(plain->behind);
+    EXPECT_FALSE(parse({"--behind", "peut-être"}));
+    EXPECT_EQ(error, "--behind: expected no or yes");
 }
 
 } // namespace
