@@ -18,6 +18,7 @@
 #include "LogicOrvane/driver/LogicServices.h"
 #include "LogicOrvane/driver/MenuWalkEntry.h"
 #include "LogicOrvane/driver/NativeLogicCatalog.h"
+#include "LogicOrvane/driver/NewTrackTarget.h"
 #include "LogicOrvane/driver/Slot.h"
 #include "LogicOrvane/driver/SlotControls.h"
 #include "LogicOrvane/driver/StripLocation.h"
@@ -336,6 +337,36 @@ public:
     // name as foreign unless the test track has borne it.
     void requireTestTrackStrip(const std::optional<AXNode>& strip);
 
+    // Clicks that make sure of where they land, a slot's plug-in window, and the reselection of
+    // a track Logic let go of just after it was created (LogicProDriverGuards.cpp).
+    // Where to click on the slot, its frame read again: its centre, or 7 pt left of its right
+    // edge. Refused, with nothing sent: a frame now unreadable or a window unreadable outside a
+    // capture (menuDidNotOpen), the slot outside the window's visible part (menuDidNotOpen), and
+    // during a capture no project window (noMainWindow) or the slot off the test track's strip
+    // (captureTrackNotSelected).
+    QPointF guardedClickPoint(const Slot& slot, bool nearRightEdge);
+    void guardedClick(const Slot& slot);
+    // The pointer moved onto the slot's arrow, 200 ms there, then the click.
+    void guardedHoverClick(const Slot& slot);
+    // During a capture, a menu opened (`way` says how) on another strip than the test track's is
+    // closed with Escape and the guard's error thrown.
+    void checkMenuOpenedOnTestTrack(const QString& way);
+    // The « open » button of the selected strip's slot for `kind` pressed, else clicked at its
+    // centre after the checks of a guarded click; never throws.
+    bool openPluginWindow(InsertionSlot kind, bool replaceFirstEffect);
+    // Whether the inspector shows the start track of `layout` and the wanted track (`what`: "piste
+    // de test", "nouvelle piste") is the one header at its expected place; why not, in the journal.
+    bool mayReselectAutomatically(const QString& inspectorName, const QString& wanted, const QString& what,
+                                  const CaptureTestTrack::Layout& layout, const AXNode& window);
+    // The strip to insert on during a capture, the test track reselected (twice a capture at most)
+    // when Logic went back to the start track; the guard's refusal otherwise.
+    std::optional<AXNode> keepTestTrackSelected(const std::optional<AXNode>& strip, const AXNode& window,
+                                                const QRectF& frame);
+    // The strip of the new track, reselected (twice an insertion at most) when Logic went back to
+    // the start track; throws instrumentTrackRequired otherwise.
+    std::optional<AXNode> keepNewTrackSelected(const std::optional<AXNode>& strip, const NewTrackTarget& target,
+                                               const AXNode& window, const QRectF& frame);
+
     // The capture's test-track bookkeeping lost its track.
     void warnTestTrackUnidentified(const QString& trackName, const QString& reason) const;
 
@@ -380,6 +411,7 @@ public:
     const Log log;
     std::optional<qint64> lastStripCount;
     QSet<QString> reportedLabels;
+    // Automatic reselections of the new track in this insertion; each insertion starts at 0.
     int newTrackReselections = 0;
     bool capturing = false;
     bool aumfSlotDecided = false;

@@ -1233,6 +1233,7 @@ std::shared_ptr<Node> SimulatedLogic::buildStripNode(const QString& handle, cons
                 if (!stripLook_.unnamedPluginControls)
                     control->set(QStringLiteral("AXTitle"), plugin);
                 addAction(partHandle, QStringLiteral("AXPress"), [this, plugin] { openPluginWindowLocked(plugin); });
+                openButtons_.insert(partHandle, plugin);
             } else if (part.text == Text::list) {
                 addAction(partHandle, QStringLiteral("AXPress"),
                           [this, slotHandle] { openSlotMenuAfterDelay(slotHandle); });
@@ -1444,7 +1445,6 @@ void SimulatedLogic::toggleStack(int number) {
         project_.selected = number;
     layoutHeaders();
     buildStrip();
-    changed();
 }
 
 void SimulatedLogic::undo() {
@@ -1563,6 +1563,9 @@ QString SimulatedLogic::hitTest(QPointF point) const {
     }
     if (const auto library = frameOf(QStringLiteral("controlBar/libraryButton")); library && library->contains(point))
         return QStringLiteral("controlBar/libraryButton");
+    for (auto button = openButtons_.constBegin(); button != openButtons_.constEnd(); ++button)
+        if (const auto frame = frameOf(button.key()); frame && frame->contains(point))
+            return button.key();
     return QStringLiteral("window/main");
 }
 
@@ -1595,7 +1598,28 @@ void SimulatedLogic::click(const QString& target) {
         select(target.section(u'/', 1, 1).toInt());
     } else if (target == QLatin1String("controlBar/libraryButton")) {
         runCommand(QStringLiteral("view/showLibrary"));
+    } else if (openButtons_.contains(target)) {
+        openPluginWindowLocked(openButtons_.value(target));
     }
+}
+
+void SimulatedLogic::redrawStrip() {
+    std::lock_guard lock(mutex_);
+    buildStrip();
+    changed();
+}
+
+void SimulatedLogic::moveElement(const QString& handle, QPointF offset) {
+    std::lock_guard lock(mutex_);
+    const std::function<void(const NodePtr&)> move = [&](const NodePtr& node) {
+        if (const auto position = node->value(QStringLiteral("AXPosition")); position && position->asPoint())
+            node->set(QStringLiteral("AXPosition"), Value::point(*position->asPoint() + offset));
+        for (const NodePtr& child : node->children())
+            move(child);
+    };
+    if (const NodePtr node = nodes_.value(handle))
+        move(node);
+    ++revision_;
 }
 
 bool SimulatedLogic::offerMouse(Mouse kind, QPointF point, bool frontmostOnly) {

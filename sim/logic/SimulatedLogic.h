@@ -201,6 +201,14 @@ public:
     // The Tracks pane answers a write of AXFocused with an error, the focus left where it is.
     void setTracksPaneRefusesFocus(bool refuses);
 
+    // A slot and its strip as a driver's click meets them (clicks on a loaded slot's « open »
+    // button open its plug-in window, as its AXPress does). Logic draws the selected strip anew:
+    // every element of the old one leaves the tree, its frame no longer readable.
+    void redrawStrip();
+    // The element and everything in it lie `offset` away from where they were drawn, until drawn
+    // again.
+    void moveElement(const QString& handle, QPointF offset);
+
     // What its windows show now, at its elements' frames.
     LogicScene scene() const;
     // Grows at each change of what its windows show, so that they are drawn again only then.
@@ -341,6 +349,8 @@ private:
     LogicProject project_;
     std::shared_ptr<platform::ax::Application> application_;
     QHash<QString, NodePtr> nodes_;
+    // The plug-in of each loaded slot's « open » button drawn, by the button's handle.
+    QHash<QString, QString> openButtons_;
     // Commands of the menu items, by handle; the submenus' items, by their owner's handle.
     QHash<QString, QString> commands_;
     QHash<QString, QRectF> menuFrames_;

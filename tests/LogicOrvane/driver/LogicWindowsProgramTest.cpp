@@ -1,4 +1,5 @@
-// The driver's windows, selected strip, Browser and arrow-key selection against the simulated Logic program, started
+// The driver's windows, selected strip, Browser, arrow-key selection and guarded click against the simulated Logic
+// program, started
 // on a temporary home and runtime folder with a three-track project and read over its socket.
 
 #include "LogicOrvane/driver/LogicProDriver.h"
@@ -195,6 +196,30 @@ TEST_F(LogicWindowsProgramTest, TheBrowserIsShownAndHiddenAndDrawn) {
     const QImage shot(home.filePath("shots/logic-main.png"));
     ASSERT_FALSE(shot.isNull());
     EXPECT_EQ(QColor(shot.pixel(int(frame->width()) - 150, int(frame->height()) - 20)), QColor(0x22, 0x22, 0x24));
+}
+
+TEST_F(LogicWindowsProgramTest, AHoverClickOnASlotsOpenButtonOpensItsPluginWindowAmongLogicsWindows) {
+    const WindowFrame window = driver->findInsertionWindow(false);
+    ASSERT_TRUE(driver->selectTrack("Basse", window.window, window.frame)) << journal.join("\n").toStdString();
+    ASSERT_TRUE(waitFor([&] { return selectedInState() == 1; }));
+    const auto strip = driver->selectedStrip(window.window, window.frame).strip;
+    ASSERT_TRUE(strip);
+    std::optional<AXNode> openButton;
+    for (const StripSlot& slot : driver->stripSlots(*strip)) {
+        if (slot.pluginName == "Alchemy")
+            openButton = LogicProDriver::slotControls(LogicProDriver::childrenWithSnapshots(slot.node))->openButton;
+    }
+    ASSERT_TRUE(openButton);
+    const auto pluginWindowShown = [&] {
+        for (const AXNode& shown : LogicProDriver::elementList(driver->app.attribute("AXWindows"))) {
+            if (shown.title().value_or(QString()).contains("Alchemy"))
+                return true;
+        }
+        return false;
+    };
+    EXPECT_FALSE(pluginWindowShown());
+    driver->guardedHoverClick(Slot{*openButton, std::nullopt, openButton->frame().value(), {}, "Alchemy", {}, {}});
+    EXPECT_TRUE(waitFor(pluginWindowShown)) << journal.join("\n").toStdString();
 }
 
 } // namespace
