@@ -1445,6 +1445,7 @@ void SimulatedLogic::toggleStack(int number) {
         project_.selected = number;
     layoutHeaders();
     buildStrip();
+    changed();
 }
 
 void SimulatedLogic::undo() {
