@@ -243,6 +243,13 @@ public:
     static std::optional<ElementWithSnapshot> inputFormatControl(const AXNode& strip);
     static InputFormat inputFormat(const AXNode::Snapshot& control);
 
+    // The input format of an audio strip switched to Stereo, so that its slot menus list the
+    // plug-ins that exist only in stereo (LogicProDriverInputFormat.cpp).
+    // A Mono strip pressed (else clicked) on its format button until the button reads otherwise,
+    // three times 1.5 s apart at most; the strip re-read after the switch, none when the strip
+    // has no format button or is not Mono. Throws stereoSwitchFailed.
+    std::optional<AXNode> ensureStereoInput(const AXNode& strip, const AXNode& window, const QRectF& frame);
+
     // Menus, the menu bar and synthesised input (LogicProDriverMenus.cpp, LogicProDriverInput.cpp).
     // A menu's children of role "AXMenuItem", in order.
     static QList<AXNode> menuItems(const AXNode& menu);

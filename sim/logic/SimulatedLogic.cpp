@@ -1266,9 +1266,12 @@ std::shared_ptr<Node> SimulatedLogic::buildStripNode(const QString& handle, cons
                                     QRectF(inputFrame.right() + 2, y, 16, slotHeight - 2));
         if (!stripLook_.formatByPositionOnly)
             format->set(QStringLiteral("AXDescription"), text(Text::inputFormat));
-        format->set(QStringLiteral("AXValue"),
-                    text(content.input == LogicProject::Input::mono ? Text::mono : Text::stereo));
-        addAction(prefix + QStringLiteral("format"), QStringLiteral("AXPress"), [] {});
+        if (!unreadableFormats_.contains(track.number))
+            format->set(QStringLiteral("AXValue"),
+                        text(content.input == LogicProject::Input::mono ? Text::mono : Text::stereo));
+        addAction(prefix + QStringLiteral("format"), QStringLiteral("AXPress"),
+                  [this, number = track.number] { switchInputFormat(number); });
+        formatButtons_.insert(prefix + QStringLiteral("format"), track.number);
         strip->addChild(format);
         y += slotHeight;
     }
@@ -1567,6 +1570,9 @@ QString SimulatedLogic::hitTest(QPointF point) const {
     for (auto button = openButtons_.constBegin(); button != openButtons_.constEnd(); ++button)
         if (const auto frame = frameOf(button.key()); frame && frame->contains(point))
             return button.key();
+    for (auto button = formatButtons_.constBegin(); button != formatButtons_.constEnd(); ++button)
+        if (const auto frame = frameOf(button.key()); frame && frame->contains(point))
+            return button.key();
     return QStringLiteral("window/main");
 }
 
@@ -1601,7 +1607,33 @@ void SimulatedLogic::click(const QString& target) {
         runCommand(QStringLiteral("view/showLibrary"));
     } else if (openButtons_.contains(target)) {
         openPluginWindowLocked(openButtons_.value(target));
+    } else if (formatButtons_.contains(target)) {
+        switchInputFormat(formatButtons_.value(target));
     }
+}
+
+// The input format button.
+
+void SimulatedLogic::setFormatSwitch(const FormatSwitch& behaviour) {
+    std::lock_guard lock(mutex_);
+    formatSwitch_ = behaviour;
+}
+
+void SimulatedLogic::switchInputFormat(int number) {
+    if (formatSwitch_.ignored)
+        return;
+    after(formatSwitch_.delay, [this, number] {
+        LogicProject::Track* track = project_.track(number);
+        if (!track)
+            return;
+        using Input = LogicProject::Input;
+        track->strip.input = track->strip.input == Input::mono ? Input::stereo : Input::mono;
+        if (formatSwitch_.unreadableAfter)
+            unreadableFormats_.insert(number);
+        record(QStringLiteral("input %1 %2").arg(number).arg(track->strip.input == Input::mono ? "mono" : "stereo"));
+        buildStrip();
+        changed();
+    });
 }
 
 void SimulatedLogic::redrawStrip() {

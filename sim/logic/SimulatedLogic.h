@@ -209,6 +209,17 @@ public:
     // again.
     void moveElement(const QString& handle, QPointF offset);
 
+    // An audio strip's input format button. Its press, or a click on it, switches the track
+    // between Mono and Stereo `delay` later, as Logic does, and the strip is drawn anew (its old
+    // elements leave the tree). Faults: the switch never happens (`ignored`); once switched the
+    // button shows no value (`unreadableAfter`).
+    struct FormatSwitch {
+        Duration delay{std::chrono::milliseconds(100)};
+        bool ignored = false;
+        bool unreadableAfter = false;
+    };
+    void setFormatSwitch(const FormatSwitch& behaviour);
+
     // What its windows show now, at its elements' frames.
     LogicScene scene() const;
     // Grows at each change of what its windows show, so that they are drawn again only then.
@@ -342,6 +353,8 @@ private:
     // is in none, empty when the point is in none of its windows.
     QString hitTest(QPointF point) const;
     void click(const QString& target);
+    // The input format button of track `number`'s strip pressed or clicked.
+    void switchInputFormat(int number);
 
     mutable std::recursive_mutex mutex_;
     platform::Clock& clock_;
@@ -351,6 +364,11 @@ private:
     QHash<QString, NodePtr> nodes_;
     // The plug-in of each loaded slot's « open » button drawn, by the button's handle.
     QHash<QString, QString> openButtons_;
+    // The input format buttons drawn: the track of each, by the button's handle.
+    QHash<QString, int> formatButtons_;
+    FormatSwitch formatSwitch_;
+    // The tracks whose format button shows no value.
+    QSet<int> unreadableFormats_;
     // Commands of the menu items, by handle; the submenus' items, by their owner's handle.
     QHash<QString, QString> commands_;
     QHash<QString, QRectF> menuFrames_;
