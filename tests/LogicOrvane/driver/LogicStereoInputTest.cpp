@@ -91,7 +91,7 @@ TEST_F(LogicStereoInputTest, AMonoStripIsSwitchedAndReadAgain) {
 
         const std::optional<AXNode> strip = ensureStereo(given);
 
-        EXPECT_EQ(formatActions(), c.actions);
+        EXPECT_EQ(formatActions(), c.actions) << joined(formatActions());
         EXPECT_EQ(mouse(), c.clicked ? click(button.center()) : QStringList()) << joined(mouse());
         EXPECT_EQ(lines(), c.lines) << joined(journal);
         EXPECT_EQ(logic->project().track(monoTrack)->strip.input, LogicProject::Input::stereo);
@@ -118,7 +118,7 @@ TEST_F(LogicStereoInputTest, NothingIsPressedWhenThereIsNothingToSwitch) {
         SCOPED_TRACE(c.name);
         startOn(c.track);
         EXPECT_EQ(ensureStereo(ax("inspector/strip")), std::nullopt);
-        EXPECT_EQ(formatActions(), QStringList());
+        EXPECT_EQ(formatActions(), QStringList()) << joined(formatActions());
         EXPECT_EQ(mouse(), QStringList());
         EXPECT_EQ(lines(), c.lines) << joined(journal);
     }
@@ -137,11 +137,29 @@ TEST_F(LogicStereoInputTest, AButtonThatStaysMonoIsPressedThreeTimesThenTheSwitc
     }
 
     const QString press = "press " + formatButton + " AXPress";
-    EXPECT_EQ(formatActions(), (QStringList{press, press, press}));
+    EXPECT_EQ(formatActions(), (QStringList{press, press, press})) << joined(formatActions());
     EXPECT_EQ(clock.now() - start, 4500ms);
     EXPECT_EQ(mouse(), QStringList());
     EXPECT_EQ(lines(), (QStringList{monoLine, switchingLine})) << joined(journal);
     EXPECT_EQ(logic->project().track(monoTrack)->strip.input, LogicProject::Input::mono);
+}
+
+// Logic draws the strip anew after the first press, without a format button this time: the next
+// clicks aim at the button found first, an element no longer there whose press fails, at its centre.
+TEST_F(LogicStereoInputTest, TheFirstButtonIsAimedAtWhenTheStripReadAgainHasNone) {
+    startOn(monoTrack);
+    logic->setFormatSwitch({100ms, true, false});
+    logic->after(50ms, [this] {
+        logic->hide(formatButton);
+        logic->redrawStrip();
+    });
+    const QPointF centre = ax(formatButton).frame().value().center();
+
+    EXPECT_THROW(ensureStereo(ax("inspector/strip")), InsertionError);
+
+    EXPECT_EQ(formatActions(), QStringList{"press " + formatButton + " AXPress"}) << joined(formatActions());
+    EXPECT_EQ(mouse(), click(centre) + click(centre)) << joined(mouse());
+    EXPECT_EQ(lines(), (QStringList{monoLine, switchingLine})) << joined(journal);
 }
 
 } // namespace
