@@ -135,6 +135,31 @@ TEST_P(SimulatedLogicTest, AnAudioStripShowsItsInputFormatBesideItsInputSlot) {
     EXPECT_LT(format.width(), input.width());
 }
 
+TEST_P(SimulatedLogicTest, TheFormatButtonSwitchesTheTrackAndTheStripIsDrawnAnew) {
+    press("track/2/radio");
+    const auto before = logic.node("inspector/strip");
+    EXPECT_EQ(press("inspector/strip/format"), Error::Success);
+    clock.sleep(50ms);
+    logic.runDueReactions();
+    EXPECT_EQ(logic.project().track(2)->strip.input, LogicProject::Input::mono);
+    clock.sleep(50ms);
+    logic.runDueReactions();
+    EXPECT_EQ(logic.project().track(2)->strip.input, LogicProject::Input::stereo);
+    EXPECT_NE(logic.node("inspector/strip"), before);
+    EXPECT_FALSE(before->parent());
+    EXPECT_EQ(read("inspector/strip/format", "AXValue"), Value(text(Text::stereo)));
+    // A click switches it back; an ignored switch, then, changes nothing.
+    click(centre("inspector/strip/format"));
+    clock.sleep(100ms);
+    logic.runDueReactions();
+    EXPECT_EQ(logic.project().track(2)->strip.input, LogicProject::Input::mono);
+    logic.setFormatSwitch({100ms, true, false});
+    press("inspector/strip/format");
+    clock.sleep(100ms);
+    logic.runDueReactions();
+    EXPECT_EQ(logic.project().track(2)->strip.input, LogicProject::Input::mono);
+}
+
 TEST_P(SimulatedLogicTest, APressedMenuOpensAfterTheMenuDelay) {
     const struct {
         std::chrono::milliseconds delay;
