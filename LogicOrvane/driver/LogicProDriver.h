@@ -291,6 +291,18 @@ public:
     // One journal line with the action names of the slot and of each of its children.
     void logSlotActions(const AXNode& slot, const QString& label);
 
+    // Opening a slot's plug-in menu and choosing in it (LogicProDriverSlotMenus.cpp).
+    // The slot's menu, open: the gestures of an empty or a loaded slot tried in turn, each given
+    // 1 s for a menu to show, the windows a failed gesture opened closed. Throws menuDidNotOpen,
+    // or the error of a guarded click or of the test-track check.
+    AXNode openSlotMenu(const Slot& slot);
+    // The legacy form of the slot's menu, through its custom action; none when it does not open.
+    std::optional<AXNode> openLegacyMenu(const Slot& slot);
+    // Closes the windows that appeared since `before` was read, Logic's questions excepted.
+    void closeStrayWindows(const QList<AXNode>& before);
+    // Logic's menu when one shows within `timeout`, looked for at once and every 50 ms.
+    std::optional<AXNode> waitForOpenMenu(platform::Clock::Duration timeout);
+
     // The plug-in search in slot menus (LogicProDriverMenuSearch.cpp). Searches only press an
     // item to open its submenu; the caller presses the item returned.
     // Submenus opened during one search, by the key of their item's title: (title, else "?"; menu).
