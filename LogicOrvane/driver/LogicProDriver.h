@@ -302,6 +302,11 @@ public:
     void closeStrayWindows(const QList<AXNode>& before);
     // Logic's menu when one shows within `timeout`, looked for at once and every 50 ms.
     std::optional<AXNode> waitForOpenMenu(platform::Clock::Duration timeout);
+    // Presses the plug-in's item, or the variant of its channel submenu: Stéréo unless Mono is
+    // asked, else Mono, else the first usable one. Answers the path pressed ("Name › Stéréo").
+    // Throws menuItemNotFound when Mono is asked and not offered, pressFailed for a refused press;
+    // the menu stays open either way.
+    QString chooseVariant(const AXNode& item, bool monoRequested);
 
     // The plug-in search in slot menus (LogicProDriverMenuSearch.cpp). Searches only press an
     // item to open its submenu; the caller presses the item returned.

@@ -1,7 +1,10 @@
-// Opening a slot's plug-in menu by the gestures Logic answers, and its legacy form.
+// Opening a slot's plug-in menu by the gestures Logic answers, its legacy form, and the press of
+// a plug-in's channel variant.
 
 #include "LogicOrvane/driver/InsertionError.h"
 #include "LogicOrvane/driver/LogicProDriver.h"
+
+#include "OrvaneCore/model/TextNormalization.h"
 
 #include <chrono>
 #include <functional>
@@ -12,6 +15,7 @@ namespace orvane::logic {
 namespace {
 
 using namespace std::chrono_literals;
+using platform::ax::Error;
 
 constexpr auto menuWait = 1s;
 constexpr auto menuPoll = 50ms;
@@ -34,6 +38,31 @@ QString emptySlotActionsText(const QStringList& actions) {
         names << lines.join(QStringLiteral(" / "));
     }
     return names.isEmpty() ? QStringLiteral("(aucune)") : names.join(QStringLiteral(", "));
+}
+
+// The usable entry whose title key is one of `keys`.
+std::optional<AXNode> entryWithKey(const QList<AXNode>& entries, const QStringList& keys) {
+    for (const AXNode& entry : entries) {
+        if (keys.contains(alphanumericKey(entry.title().value_or(QString()))))
+            return entry;
+    }
+    return std::nullopt;
+}
+
+bool containsAny(const QString& key, const QStringList& parts) {
+    for (const QString& part : parts) {
+        if (!part.isEmpty() && key.contains(part))
+            return true;
+    }
+    return false;
+}
+
+// Logic often closes the menu before it answers the press.
+void pressMenuEntry(const AXNode& element) {
+    element.setMessagingTimeout(1.0f);
+    const Error code = element.perform(QStringLiteral("AXPress"));
+    if (code != Error::Success && code != Error::CannotComplete)
+        throw InsertionError::pressFailed(static_cast<qint32>(code));
 }
 
 } // namespace
@@ -145,6 +174,78 @@ void LogicProDriver::closeStrayWindows(const QList<AXNode>& before) {
         if (const auto element = button ? button->asElement() : std::nullopt)
             AXNode(*element).perform(QStringLiteral("AXPress"));
     }
+}
+
+QString LogicProDriver::chooseVariant(const AXNode& item, bool monoRequested) {
+    const QString name = item.title().value_or(QString());
+    const QString monoPath = name + QStringLiteral(" › Mono");
+    std::optional<AXNode> submenu;
+    if (menuChild(item))
+        submenu = pressForMenu(item);
+    QList<AXNode> entries;
+    if (submenu) {
+        for (const AXNode& entry : menuItems(*submenu)) {
+            if (entry.isEnabled())
+                entries << entry;
+        }
+    }
+    if (!submenu || menuItems(*submenu).isEmpty()) {
+        if (monoRequested) {
+            log(LogLevel::warning,
+                QStringLiteral("« %1 » n'a pas de sous-menu Mono / Stéréo : utilitaire Mono non chargé.").arg(name));
+            throw InsertionError::menuItemNotFound(monoPath, {});
+        }
+        pressMenuEntry(item);
+        return name;
+    }
+    QStringList titles;
+    for (const AXNode& entry : std::as_const(entries))
+        titles << entry.title().value_or(QString());
+    log(LogLevel::info, QStringLiteral("Variantes proposées : ") + titles.join(QStringLiteral(", ")));
+    if (entries.isEmpty() && !monoRequested) {
+        pressMenuEntry(item);
+        return name;
+    }
+
+    const QStringList& stereoKeys = LogicLabel(LogicLabel::stereo).matchKeys();
+    const QStringList& monoKeys = LogicLabel(LogicLabel::mono).matchKeys();
+    std::optional<AXNode> stereo = entryWithKey(entries, stereoKeys);
+    if (!stereo) {
+        for (const AXNode& entry : std::as_const(entries)) {
+            const QString key = alphanumericKey(entry.title().value_or(QString()));
+            // "Mono → Stéréo" holds both words and is no stereo entry.
+            if (containsAny(key, stereoKeys) && !containsAny(key, monoKeys)) {
+                stereo = entry;
+                break;
+            }
+        }
+    }
+    const std::optional<AXNode> mono = entryWithKey(entries, monoKeys);
+
+    std::optional<AXNode> chosen;
+    QString reason;
+    if (monoRequested) {
+        if (!mono) {
+            log(LogLevel::warning, QStringLiteral("Variante Mono introuvable sous « %1 » (proposées : %2).")
+                                       .arg(name, titles.join(QStringLiteral(", "))));
+            throw InsertionError::menuItemNotFound(monoPath, titles);
+        }
+        chosen = mono;
+        reason = QStringLiteral("Mono demandé");
+    } else if (stereo) {
+        chosen = stereo;
+        reason = QStringLiteral("Stéréo par défaut");
+    } else if (mono) {
+        chosen = mono;
+        reason = QStringLiteral("pas de Stéréo proposée");
+    } else {
+        chosen = entries.first();
+        reason = QStringLiteral("seule variante utilisable");
+    }
+    const QString title = chosen->title().value_or(QString());
+    log(LogLevel::info, QStringLiteral("Variante choisie : « %1 » (%2).").arg(title, reason));
+    pressMenuEntry(*chosen);
+    return name + QStringLiteral(" › ") + title;
 }
 
 } // namespace orvane::logic
