@@ -307,6 +307,17 @@ public:
     // Throws menuItemNotFound when Mono is asked and not offered, pressFailed for a refused press;
     // the menu stays open either way.
     QString chooseVariant(const AXNode& item, bool monoRequested);
+    // Finds the request's plug-in in the open menu and presses its variant; the menu closed with
+    // Escape before any failure is passed on. From the Instrument slot an effects menu is refused.
+    void chooseInOpenMenu(const AXNode& menu, InsertionSlot targetSlot, const InsertionRequest& request);
+    // Throws slotsNotFound (instrument) for a menu showing effect categories and no instrument.
+    void checkNotEffectsMenu(const AXNode& menu);
+    // The plug-in's item: Logic's own through the native search, another maker's under its
+    // family's category and its manufacturer, else anywhere in the menu. Throws
+    // auPluginNotInMenu when the category was found, else menuItemNotFound.
+    AXNode findPluginItem(const AXNode& menu, const InsertionRequest& request);
+    // The loose name comparison accepts the text against one of the names.
+    static bool matchesAnyName(const QString& text, const QStringList& names);
 
     // The plug-in search in slot menus (LogicProDriverMenuSearch.cpp). Searches only press an
     // item to open its submenu; the caller presses the item returned.

@@ -1,10 +1,14 @@
-// Opening a slot's plug-in menu by the gestures Logic answers, its legacy form, and the press of
-// a plug-in's channel variant.
+// Opening a slot's plug-in menu by the gestures Logic answers or its legacy form, finding the
+// requested plug-in in it, and pressing the plug-in's channel variant.
 
+#include "LogicOrvane/capture/ChannelVariantKind.h"
 #include "LogicOrvane/driver/InsertionError.h"
+#include "LogicOrvane/driver/LogicNames.h"
 #include "LogicOrvane/driver/LogicProDriver.h"
-
+#include "LogicOrvane/driver/NativeLogicCatalog.h"
+#include "OrvaneCore/model/Plural.h"
 #include "OrvaneCore/model/TextNormalization.h"
+#include "family/French.h"
 
 #include <chrono>
 #include <functional>
@@ -55,6 +59,55 @@ bool containsAny(const QString& key, const QStringList& parts) {
             return true;
     }
     return false;
+}
+
+constexpr qsizetype listingLimit = 150;
+
+// The top-level categories of another maker's plug-in, by type, in the order tried.
+QList<LogicLabel> categoryLabels(PluginType type) {
+    switch (type) {
+    case PluginType::instrument:
+        return {LogicLabel::auInstruments, LogicLabel::audioUnits};
+    case PluginType::musicEffect:
+        return {LogicLabel::auMIDIControlledEffects};
+    case PluginType::generator:
+        return {LogicLabel::auGenerators, LogicLabel::auInstruments, LogicLabel::audioUnits};
+    default:
+        return {LogicLabel::audioUnits};
+    }
+}
+
+const QStringList& instrumentMarkers() {
+    static const QStringList markers = [] {
+        QStringList made{"alchemy",    "sampler", "quicksampler", "drummachinedesigner", "drumkitdesigner", "sculpture",
+                         "retrosynth", "es2",     "studiopiano",  "vintageb3",           "ultrabeat"};
+        made << LogicLabel(LogicLabel::synthesizer).matchKeys()
+             << LogicLabel(LogicLabel::externalInstrument).matchKeys();
+        return made;
+    }();
+    return markers;
+}
+
+const QSet<QString>& effectCategoryKeys() {
+    static const QSet<QString> keys = [] {
+        QSet<QString> made;
+        for (const char* category :
+             {"EQ", "Dynamics", "Delay", "Reverb", "Distortion", "Modulation", "Filter", "Pitch", "Imaging"}) {
+            for (const QString& name : NativeLogicCatalog::categoryNames(QLatin1String(category)))
+                made.insert(alphanumericKey(name));
+        }
+        return made;
+    }();
+    return keys;
+}
+
+QStringList titlesOf(const QList<AXNode>& items) {
+    QStringList titles;
+    for (const AXNode& item : items) {
+        if (const QString title = item.title().value_or(QString()); !title.isEmpty())
+            titles << title;
+    }
+    return titles;
 }
 
 // Logic often closes the menu before it answers the press.
@@ -246,6 +299,140 @@ QString LogicProDriver::chooseVariant(const AXNode& item, bool monoRequested) {
     log(LogLevel::info, QStringLiteral("Variante choisie : « %1 » (%2).").arg(title, reason));
     pressMenuEntry(*chosen);
     return name + QStringLiteral(" › ") + title;
+}
+
+bool LogicProDriver::matchesAnyName(const QString& text, const QStringList& names) {
+    for (const QString& name : names) {
+        if (namesLooselyMatch(text, name))
+            return true;
+    }
+    return false;
+}
+
+void LogicProDriver::checkNotEffectsMenu(const AXNode& menu) {
+    bool instrument = false;
+    bool effects = false;
+    for (const AXNode& item : menuItems(menu)) {
+        const QString key = alphanumericKey(item.title().value_or(QString()));
+        if (key.isEmpty())
+            continue;
+        instrument = instrument || containsAny(key, instrumentMarkers());
+        effects = effects || effectCategoryKeys().contains(key);
+    }
+    if (effects && !instrument) {
+        log(LogLevel::error,
+            QStringLiteral("Le menu ouvert ressemble à un menu d'effets : le slot repéré n'est pas l'Instrument."));
+        throw InsertionError::slotsNotFound(InsertionSlot::instrument);
+    }
+}
+
+void LogicProDriver::chooseInOpenMenu(const AXNode& menu, InsertionSlot targetSlot, const InsertionRequest& request) {
+    QString path;
+    try {
+        if (targetSlot == InsertionSlot::instrument)
+            checkNotEffectsMenu(menu);
+        path = chooseVariant(findPluginItem(menu, request), false);
+    } catch (...) {
+        sendEscape();
+        throw;
+    }
+    log(LogLevel::info, QStringLiteral("Élément cliqué : « %1 »").arg(path));
+}
+
+AXNode LogicProDriver::findPluginItem(const AXNode& menu, const InsertionRequest& request) {
+    const QList<AXNode> rootItems = menuItems(menu);
+    const QStringList rootTitles = titlesOf(rootItems);
+    log(LogLevel::info,
+        QStringLiteral("Menu : ") + joinedWithOverflow(rootTitles, QStringLiteral(" · "), listingLimit));
+    if (request.isNative)
+        return findNativePluginItem(menu, request, rootTitles);
+
+    const QList<LogicLabel> labels = categoryLabels(request.type);
+    std::optional<AXNode> category;
+    for (const LogicLabel label : labels) {
+        category = entryWithKey(rootItems, label.matchKeys());
+        if (category)
+            break;
+    }
+    if (!category) {
+        category = request.type == PluginType::musicEffect ? auMIDIEffectsItem(rootItems)
+                                                           : findMenuItem(QStringLiteral("Audio Units"), rootItems);
+    }
+    const QString sep = QString::fromUtf8(" › ");
+    const QString firstLabel = labels.first().primaryText();
+    QString pathText = firstLabel + sep + request.manufacturer;
+    QString note;
+
+    if (category) {
+        if (const auto categoryMenu = pressForMenu(*category)) {
+            const QString categoryTitle =
+                category->title().value_or(QString()).isEmpty() ? QStringLiteral("Audio Units") : *category->title();
+            const QString ofCategory = family::French::de(categoryTitle);
+            pathText = categoryTitle + sep + request.manufacturer;
+            const QList<AXNode> makers = menuItems(*categoryMenu);
+            std::optional<AXNode> maker = entryWithKey(makers, {alphanumericKey(request.manufacturer)});
+            if (!maker) {
+                maker = findMenuItem(request.manufacturer, makers);
+                if (maker) {
+                    const QString title = maker->title().value_or(QStringLiteral("?"));
+                    log(LogLevel::warning, QStringLiteral("Sous-menu « %1 » absent %2 : recherche dans le sous-menu "
+                                                          "voisin « %3 » (correspondance approchée).")
+                                               .arg(request.manufacturer, ofCategory, title));
+                    note = QStringLiteral("sous-menu « %1 » absent, recherche faite dans le sous-menu voisin « %2 »")
+                               .arg(request.manufacturer, title);
+                } else {
+                    log(LogLevel::warning,
+                        QStringLiteral("Sous-menu « %1 » absent %2.").arg(request.manufacturer, ofCategory));
+                    note = QStringLiteral("aucun sous-menu « %1 » dans %2").arg(request.manufacturer, categoryTitle);
+                }
+                if (services_.oncePerSession.insert(QStringLiteral("manufacturers|") + alphanumericKey(categoryTitle)))
+                    log(LogLevel::info,
+                        QStringLiteral("Fabricants %1 (relevé unique pour cette session) : ").arg(ofCategory) +
+                            joinedWithOverflow(titlesOf(makers), QStringLiteral(", "), listingLimit));
+            }
+            if (maker) {
+                if (const auto makerMenu = pressForMenu(*maker)) {
+                    const QString makerTitle = maker->title().value_or(QStringLiteral("?"));
+                    const QList<AXNode> plugins = menuItems(*makerMenu);
+                    if (const auto plugin = findMenuItem(request.pluginName, plugins)) {
+                        log(LogLevel::info, QStringLiteral("Chemin : ") + categoryTitle + sep + makerTitle + sep +
+                                                plugin->title().value_or(QString()));
+                        return *plugin;
+                    }
+                    const QString absent = QStringLiteral("« %1 » absent du sous-menu %2")
+                                               .arg(request.pluginName, categoryTitle + sep + makerTitle);
+                    if (capturing && channelVariantKind(request.pluginName) == ChannelVariantKind::surround)
+                        log(LogLevel::info,
+                            absent +
+                                QStringLiteral(" (variante surround : non proposée sur la piste de test stéréo)."));
+                    else
+                        log(LogLevel::warning, absent + QStringLiteral("."));
+                    const QStringList titles = titlesOf(plugins);
+                    if (services_.oncePerSession.insert(QStringLiteral("plugins|") + alphanumericKey(categoryTitle) +
+                                                        u'|' + alphanumericKey(makerTitle)))
+                        log(LogLevel::info, QStringLiteral("Contenu %1 (relevé unique pour cette session, %2) : ")
+                                                    .arg(ofCategory + sep + makerTitle,
+                                                         Plural::counted(titles.size(), QStringLiteral("élément"))) +
+                                                joinedWithOverflow(titles, QStringLiteral(", "), listingLimit));
+                }
+            }
+        }
+    } else {
+        QStringList labelTexts;
+        for (const LogicLabel label : labels)
+            labelTexts << label.primaryText();
+        reportLabelNotFound(labelTexts.join(QStringLiteral(" / ")), rootTitles);
+        log(LogLevel::warning,
+            QStringLiteral("Sous-menu « %1 » introuvable, recherche dans tout le menu…").arg(firstLabel));
+    }
+
+    if (const auto found = searchWholeMenu(menu, request))
+        return *found;
+    if (category)
+        throw InsertionError::auPluginNotInMenu(request.pluginName, pathText,
+                                                note.isEmpty() ? std::nullopt : std::optional<QString>(note));
+    throw InsertionError::menuItemNotFound(firstLabel + sep + request.manufacturer + sep + request.pluginName,
+                                           rootTitles);
 }
 
 } // namespace orvane::logic
