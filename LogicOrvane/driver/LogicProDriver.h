@@ -298,6 +298,34 @@ public:
     // One journal line with the action names of the slot and of each of its children.
     void logSlotActions(const AXNode& slot, const QString& label);
 
+    // Opening a slot's plug-in menu and choosing in it (LogicProDriverSlotMenus.cpp).
+    // The slot's menu, open: the gestures of an empty or a loaded slot tried in turn, each given
+    // 1 s for a menu to show, the windows a failed gesture opened closed. Throws menuDidNotOpen,
+    // or the error of a guarded click or of the test-track check.
+    AXNode openSlotMenu(const Slot& slot);
+    // The legacy form of the slot's menu, through its custom action; none when it does not open.
+    std::optional<AXNode> openLegacyMenu(const Slot& slot);
+    // Closes the windows that appeared since `before` was read, Logic's questions excepted.
+    void closeStrayWindows(const QList<AXNode>& before);
+    // Logic's menu when one shows within `timeout`, looked for at once and every 50 ms.
+    std::optional<AXNode> waitForOpenMenu(platform::Clock::Duration timeout);
+    // Presses the plug-in's item, or the variant of its channel submenu: Stéréo unless Mono is
+    // asked, else Mono, else the first usable one. Answers the path pressed ("Name › Stéréo").
+    // Throws menuItemNotFound when Mono is asked and not offered, pressFailed for a refused press;
+    // the menu stays open either way.
+    QString chooseVariant(const AXNode& item, bool monoRequested);
+    // Finds the request's plug-in in the open menu and presses its variant; the menu closed with
+    // Escape before any failure is passed on. From the Instrument slot an effects menu is refused.
+    void chooseInOpenMenu(const AXNode& menu, InsertionSlot targetSlot, const InsertionRequest& request);
+    // Throws slotsNotFound (instrument) for a menu showing effect categories and no instrument.
+    void checkNotEffectsMenu(const AXNode& menu);
+    // The plug-in's item: Logic's own through the native search, another maker's under its
+    // family's category and its manufacturer, else anywhere in the menu. Throws
+    // auPluginNotInMenu when the category was found, else menuItemNotFound.
+    AXNode findPluginItem(const AXNode& menu, const InsertionRequest& request);
+    // The loose name comparison accepts the text against one of the names.
+    static bool matchesAnyName(const QString& text, const QStringList& names);
+
     // The plug-in search in slot menus (LogicProDriverMenuSearch.cpp). Searches only press an
     // item to open its submenu; the caller presses the item returned.
     // Submenus opened during one search, by the key of their item's title: (title, else "?"; menu).
