@@ -2,22 +2,10 @@
 // French and read over its socket: Logic's submenus fill only once pressed, in real time.
 
 #include "LogicOrvane/driver/LogicProDriver.h"
-#include "platform/AppPaths.h"
-#include "platform/Clock.h"
-#include "platform/LinuxWorkspace.h"
-#include "platform/fakes/FakeUserDefaults.h"
-#include "platform/fakes/ManualMainQueue.h"
-#include "platform/fakes/ScriptedPrompter.h"
-#include "platform/fakes/VirtualClock.h"
+#include "tests/LogicOrvane/driver/LogicProgram.h"
 #include "tests/platform/WaitFor.h"
-#include "tests/sim/RuntimeFolder.h"
 
-#include <QProcess>
-#include <QProcessEnvironment>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
-
-#include <signal.h>
 
 using namespace orvane;
 using namespace orvane::logic;
@@ -38,29 +26,10 @@ std::optional<AXNode> findElement(const AXNode& root, const QString& role, const
 }
 
 TEST(LogicMenuSearchProgram, FindsChannelEQInTheFrenchSlotMenu) {
-    sim::RuntimeFolder runtime;
-    QTemporaryDir home;
-    QProcess logic;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("ORVANE_SYSTEM_ROOT", home.filePath("root"));
-    logic.setProcessEnvironment(environment);
-    logic.start(QStringLiteral(ORVANE_SIM_LOGIC_BUNDLE "/Contents/MacOS/Logic Pro"), {"--language", "fr"});
-    ASSERT_TRUE(logic.waitForStarted(5000));
-    const auto pid = qint32(logic.processId());
-    ASSERT_TRUE(logic.waitForReadyRead(20000));
-
-    AppPaths paths;
-    paths.home = home.path();
-    paths.systemRoot = home.filePath("root");
-    LinuxWorkspace workspace(paths);
-    FakeUserDefaults defaults;
-    // The driver waits in real time for the program; nothing here runs on the main queue.
-    VirtualClock queueClock;
-    ManualMainQueue queue(queueClock);
-    ScriptedPrompter prompter;
-    QStringList journal;
-    LogicProDriver driver(pid, [&](LogLevel level, const QString& text) { journal << level.rawValue() + ": " + text; },
-                          {defaults, queue, Clock::shared(), workspace, paths, prompter});
+    orvane::logic::testing::LogicProgram program;
+    ASSERT_TRUE(program.start({"--language", "fr"}));
+    LogicProDriver& driver = *program.driver;
+    const QStringList& journal = program.journal;
 
     const auto window = driver.projectWindow();
     ASSERT_TRUE(window);
@@ -85,8 +54,7 @@ TEST(LogicMenuSearchProgram, FindsChannelEQInTheFrenchSlotMenu) {
     EXPECT_EQ(category->title(), "Égaliseur");
     EXPECT_EQ(journal, QStringList{"info: Chemin natif : Égaliseur › Channel EQ"});
 
-    ::kill(pid, SIGTERM);
-    EXPECT_TRUE(logic.waitForFinished(10000));
+    EXPECT_TRUE(program.stop());
 }
 
 } // namespace

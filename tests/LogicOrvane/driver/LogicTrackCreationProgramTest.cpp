@@ -2,26 +2,14 @@
 // in French and read over its socket in real time, then undone through the program's Edit menu.
 
 #include "LogicOrvane/driver/LogicProDriver.h"
-#include "platform/AppPaths.h"
-#include "platform/Clock.h"
-#include "platform/LinuxWorkspace.h"
-#include "platform/fakes/FakeUserDefaults.h"
-#include "platform/fakes/ManualMainQueue.h"
-#include "platform/fakes/ScriptedPrompter.h"
-#include "platform/fakes/VirtualClock.h"
+#include "tests/LogicOrvane/driver/LogicProgram.h"
 #include "tests/platform/WaitFor.h"
-#include "tests/sim/RuntimeFolder.h"
 
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
-#include <QProcessEnvironment>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
-
-#include <signal.h>
 
 using namespace orvane;
 using namespace orvane::logic;
@@ -54,31 +42,11 @@ QString selectedTrack(const QString& path) {
 }
 
 TEST(LogicTrackCreationProgram, ANewTrackIsCreatedAndStaysSelectedThenTheEditMenuUndoesIt) {
-    sim::RuntimeFolder runtime;
-    QTemporaryDir home;
-    const QString stateFile = home.filePath("state.json");
-    QProcess logic;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("ORVANE_SYSTEM_ROOT", home.filePath("root"));
-    logic.setProcessEnvironment(environment);
-    logic.start(QStringLiteral(ORVANE_SIM_LOGIC_BUNDLE "/Contents/MacOS/Logic Pro"),
-                {"--language", "fr", "--state-file", stateFile});
-    ASSERT_TRUE(logic.waitForStarted(5000));
-    const auto pid = qint32(logic.processId());
-    ASSERT_TRUE(logic.waitForReadyRead(20000));
-
-    AppPaths paths;
-    paths.home = home.path();
-    paths.systemRoot = home.filePath("root");
-    LinuxWorkspace workspace(paths);
-    FakeUserDefaults defaults;
-    // The driver waits in real time for the program; nothing here runs on the main queue.
-    VirtualClock queueClock;
-    ManualMainQueue queue(queueClock);
-    ScriptedPrompter prompter;
-    QStringList journal;
-    LogicProDriver driver(pid, [&](LogLevel level, const QString& text) { journal << level.rawValue() + ": " + text; },
-                          {defaults, queue, Clock::shared(), workspace, paths, prompter});
+    orvane::logic::testing::LogicProgram program;
+    const QString stateFile = program.home.filePath("state.json");
+    ASSERT_TRUE(program.start({"--language", "fr", "--state-file", stateFile}));
+    LogicProDriver& driver = *program.driver;
+    const QStringList& journal = program.journal;
 
     const CaptureTracks created = driver.createSoftwareInstrumentTrack(true);
     EXPECT_EQ(created.test, "Inst 8");
@@ -94,8 +62,7 @@ TEST(LogicTrackCreationProgram, ANewTrackIsCreatedAndStaysSelectedThenTheEditMen
     EXPECT_TRUE(waitFor([&] { return !trackNames(stateFile).contains("Inst 8"); }));
     EXPECT_EQ(selectedTrack(stateFile), "Basse");
 
-    ::kill(pid, SIGTERM);
-    EXPECT_TRUE(logic.waitForFinished(10000));
+    EXPECT_TRUE(program.stop());
 }
 
 } // namespace
