@@ -12,6 +12,7 @@
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 
@@ -66,55 +67,15 @@ public:
         windowMenu,
         openMainWindow,
     };
-    static constexpr std::array<Value, 45> allCases = {
-        bypass,
-        open,
-        list,
-        emptyAudioFXSlot,
-        emptyMIDIFXSlot,
-        instrumentHint,
-        audioFXHint,
-        midiFXHint,
-        slotWord,
-        emptyWord,
-        inspector,
-        leftInspectorHelp,
-        input,
-        inputSlotHelp,
-        inputFormat,
-        monoSide,
-        stripControl,
-        menuArrow,
-        noPlugin,
-        noPluginNegation,
-        pluginWord,
-        legacyMenuAction,
-        legacySubmenu,
-        vintageEQCollection,
-        audioUnits,
-        auInstruments,
-        auGenerators,
-        auMIDIControlledEffects,
-        stereo,
-        mono,
-        formatVariant,
-        externalInstrument,
-        synthesizer,
-        browser,
-        tracks,
-        mixer,
-        mixerView,
-        edit,
-        undo,
-        undoHistory,
-        trackMenu,
-        newSoftwareInstrumentTrack,
-        deleteTrack,
-        windowMenu,
-        openMainWindow,
-    };
+    // Every case in the order declared; the values run from 0 without a gap.
+    static constexpr std::array<Value, openMainWindow + 1> allCases = [] {
+        std::array<Value, openMainWindow + 1> cases{};
+        for (std::size_t index = 0; index < cases.size(); ++index)
+            cases[index] = Value(index);
+        return cases;
+    }();
     // The case names, also the names shown in diagnostics; fromRaw() accepts exactly these.
-    static constexpr std::array<const char*, 45> rawValues = {
+    static constexpr std::array<const char*, allCases.size()> rawValues = {
         "bypass",
         "open",
         "list",
