@@ -90,7 +90,8 @@ const QStringList slotOptionNames{
     QStringLiteral("--filed-under"),   QStringLiteral("--generator-as-instrument"),
     QStringLiteral("--legacy-only"),   QStringLiteral("--stereo-only"),
     QStringLiteral("--legacy-menu"),   QStringLiteral("--slot-gesture"),
-    QStringLiteral("--format-switch"),
+    QStringLiteral("--format-switch"), QStringLiteral("--effects-menu-on-instrument"),
+    QStringLiteral("--pick-loading"),
 };
 
 // "Channel EQ=mono,!stereo" as the variants it offers; none for anything else.
@@ -180,6 +181,17 @@ std::optional<QString> readSlotOption(const QString& name, const QString& given,
     } else if (name == QLatin1String("--format-switch")) {
         if (!formatSwitchOf(given, options.formatSwitch, options.formatPressRefused))
             return QStringLiteral("expected delay:<ms>, ignored, unreadable or refused, not ") + given;
+    } else if (name == QLatin1String("--effects-menu-on-instrument")) {
+        const auto times = wholeNumber(given);
+        if (!times || *times > 1000)
+            return QStringLiteral("expected a number of openings, not ") + given;
+        options.effectsMenusOnInstrument = int(*times);
+    } else if (name == QLatin1String("--pick-loading")) {
+        const auto ms = wholeNumber(given);
+        if (!ms && given != QLatin1String("never"))
+            return QStringLiteral("expected <ms> or never, not ") + given;
+        options.pickLoading =
+            ms ? std::optional<SimulatedLogic::Duration>(std::chrono::milliseconds(*ms)) : std::nullopt;
     } else if (!pair) {
         return QStringLiteral("expected <name>=<value>, not ") + given;
     } else if (name == QLatin1String("--maker-title")) {

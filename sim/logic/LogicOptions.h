@@ -36,6 +36,8 @@ public:
     std::map<SimulatedLogic::SlotGesture, SimulatedLogic::GestureAnswer> slotGestures;
     SimulatedLogic::FormatSwitch formatSwitch;
     std::optional<platform::ax::Error> formatPressRefused;
+    int effectsMenusOnInstrument = 0;
+    std::optional<SimulatedLogic::Duration> pickLoading{SimulatedLogic::Duration::zero()};
 
     // From the program's arguments (without its name): `--project <json>`, `--language <code>`,
     // `--state-file <path>`, and any number of `--plugin-look <name>=<items>` (items joined by ",":
@@ -53,7 +55,8 @@ public:
     // <gesture>=<answer>` (gesture "empty-press", "empty-show-menu", "empty-click",
     // "loaded-show-menu", "list-press" or "list-click"; answer "menu", "menu:<ms>", "window" or
     // "nothing"); and `--format-switch <items>` (joined by ",": "delay:<ms>", "ignored",
-    // "unreadable", "refused" for a press answered -25200).
+    // "unreadable", "refused" for a press answered -25200), `--effects-menu-on-instrument <times>`
+    // and `--pick-loading <ms>|never` (how long a pressed plug-in takes to load).
     static std::optional<LogicOptions> parse(const QStringList& arguments, const QString& home,
                                              const QString& systemLocale, QString* error);
 };

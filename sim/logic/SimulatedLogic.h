@@ -205,6 +205,10 @@ public:
         std::optional<Duration> delay;
     };
     void setSlotGesture(SlotGesture gesture, const GestureAnswer& answer);
+    // Faults: the next `times` openings of an Instrument slot's menu show the Audio FX menu; a
+    // pressed plug-in loads `delay` later (at once by default), or never for none.
+    void showEffectsMenuOnInstrument(int times);
+    void setPickLoading(std::optional<Duration> delay);
 
     // The keyboard focus, the arrow keys and the regions, as a track selection with the arrows
     // meets them. Handles: "editor" (the Piano Roll below the tracks, which takes the focus as
@@ -487,6 +491,8 @@ private:
         QString plugin;
     };
     QHash<QString, SlotClickTarget> slotClickTargets_;
+    int effectsMenusOnInstrument_ = 0;
+    std::optional<Duration> pickLoading_{Duration::zero()};
     // The focus, the arrows and the regions.
     ArrowEffect arrowEffect_ = ArrowEffect::selectTrack;
     bool paneRefusesFocus_ = false;

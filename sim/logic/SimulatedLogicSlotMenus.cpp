@@ -57,6 +57,16 @@ void SimulatedLogic::setSlotGesture(SlotGesture gesture, const GestureAnswer& an
     slotGestures_[gesture] = answer;
 }
 
+void SimulatedLogic::showEffectsMenuOnInstrument(int times) {
+    std::lock_guard lock(mutex_);
+    effectsMenusOnInstrument_ = times;
+}
+
+void SimulatedLogic::setPickLoading(std::optional<Duration> delay) {
+    std::lock_guard lock(mutex_);
+    pickLoading_ = delay;
+}
+
 void SimulatedLogic::openSlotMenuAfter(Duration delay, const QString& slot, bool legacy) {
     after(delay, [this, slot, legacy] {
         if (nodes_.contains(slot))
@@ -125,9 +135,14 @@ void SimulatedLogic::openSlotMenuLocked(const QString& slot, bool legacy) {
     const bool mono = track && (track->kind == LogicProject::Kind::softwareInstrument
                                     ? track->strip.instrument.isEmpty()
                                     : track->strip.input == LogicProject::Input::mono);
-    slotMenu_ = LogicSlotMenu::build(LogicSlotMenu::kindOf(slot),
-                                     audioUnits_ ? *audioUnits_ : platform::ComponentRegistry::shared().components(),
-                                     project_.language, slotMenuLook_, {legacy, mono});
+    LogicSlotMenu::Kind kind = LogicSlotMenu::kindOf(slot);
+    if (kind == LogicSlotMenu::Kind::instrument && effectsMenusOnInstrument_ > 0) {
+        --effectsMenusOnInstrument_;
+        kind = LogicSlotMenu::Kind::audioEffect;
+    }
+    slotMenu_ =
+        LogicSlotMenu::build(kind, audioUnits_ ? *audioUnits_ : platform::ComponentRegistry::shared().components(),
+                             project_.language, slotMenuLook_, {legacy, mono});
     const QRectF slotFrame = frameOf(slot).value_or(QRectF(project_.mainWindow.center(), QSizeF(100, 20)));
     const QRectF frame = menuFrame(slotFrame.topRight(), slotMenu_.size());
     const NodePtr menu = make(rootHandle, QStringLiteral("AXMenu"), frame);
@@ -201,8 +216,12 @@ void SimulatedLogic::pressSlotMenuItem(const QString& item) {
     slotMenuPicks_.append(pick);
     record(QStringLiteral("slot menu pick %1").arg(pick));
     closeSlotMenu();
-    if (!plugin.isEmpty())
+    if (plugin.isEmpty() || !pickLoading_)
+        return;
+    if (*pickLoading_ == Duration::zero())
         loadSlotMenuPick(slot, plugin);
+    else
+        after(*pickLoading_, [this, slot, plugin] { loadSlotMenuPick(slot, plugin); });
 }
 
 void SimulatedLogic::loadSlotMenuPick(const QString& slot, const QString& plugin) {

@@ -38,6 +38,8 @@ int main(int argc, char** argv) {
         logic.setSlotGesture(gesture, answer);
     logic.setFormatSwitch(options->formatSwitch);
     logic.setFormatPressRefused(options->formatPressRefused);
+    logic.showEffectsMenuOnInstrument(options->effectsMenusOnInstrument);
+    logic.setPickLoading(options->pickLoading);
     logic.setArrowEffect(options->arrowEffect);
     logic.setTracksPaneRefusesFocus(options->tracksPaneRefusesFocus);
     if (!options->focus.isEmpty())
