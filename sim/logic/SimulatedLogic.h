@@ -191,7 +191,8 @@ public:
     // action whose name's first line is the language's "Afficher le menu des modules hérités"
     // (then "Target:0x0" and "Selector:(null)"): it opens the legacy menu, "slotMenu" too, after
     // the menu delay. A slot of a Mono strip (an audio strip whose input is Mono, a software
-    // instrument's without an instrument) hides `look.stereoOnly` from its Audio FX menu.
+    // instrument's without an instrument) hides `look.stereoOnly` from its Audio FX menu. The
+    // strip is drawn anew.
     void setSlotMenuLook(const LogicSlotMenu::Look& look);
     // The gestures that may open a slot's menu: AXPress, AXShowMenu and a click on an empty slot's
     // button; AXShowMenu on a loaded slot's group; AXPress and a click on its « list » button.

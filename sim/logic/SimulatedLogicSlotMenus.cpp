@@ -101,15 +101,12 @@ void SimulatedLogic::answerSlotGesture(SlotGesture gesture, const QString& slot,
         openSlotMenuAfter(answer.delay.value_or(menuDelay_), slot, false);
         break;
     case GestureAnswer::Does::openPluginWindow: {
-        QString shown = plugin;
-        if (const LogicProject::Track* track = project_.track(trackOfSlot(slot)); track && shown.isEmpty()) {
-            shown = track->strip.instrument;
-            for (const QString& effect : track->strip.audioFx)
-                if (shown.isEmpty())
-                    shown = effect;
-        }
-        if (!shown.isEmpty())
-            openPluginWindowLocked(shown);
+        QStringList candidates{plugin};
+        if (const LogicProject::Track* track = project_.track(trackOfSlot(slot)))
+            candidates << track->strip.instrument << track->strip.audioFx;
+        candidates.removeAll(QString());
+        if (!candidates.isEmpty())
+            openPluginWindowLocked(candidates.first());
         break;
     }
     case GestureAnswer::Does::nothing:
