@@ -126,6 +126,8 @@ std::optional<SimulatedLogic::GestureAnswer> answerOf(const QString& text) {
         return SimulatedLogic::GestureAnswer{Does::openPluginWindow, {}};
     if (text == QLatin1String("nothing"))
         return SimulatedLogic::GestureAnswer{Does::nothing, {}};
+    if (text == QLatin1String("absent"))
+        return SimulatedLogic::GestureAnswer{Does::absent, {}};
     if (const auto ms = wholeNumber(text.section(u':', 1)); text.section(u':', 0, 0) == QLatin1String("menu") && ms)
         return SimulatedLogic::GestureAnswer{Does::openMenu, std::chrono::milliseconds(*ms)};
     return std::nullopt;
@@ -207,7 +209,7 @@ std::optional<QString> readSlotOption(const QString& name, const QString& given,
         const auto gesture = gestureOf(key);
         const auto answer = answerOf(value);
         if (!gesture || !answer)
-            return QStringLiteral("expected <gesture>=menu|menu:<ms>|window|nothing, not ") + given;
+            return QStringLiteral("expected <gesture>=menu|menu:<ms>|window|nothing|absent, not ") + given;
         options.slotGestures[*gesture] = *answer;
     }
     return std::nullopt;

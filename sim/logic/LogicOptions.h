@@ -53,8 +53,8 @@ public:
     // title>`, `--generator-as-instrument <plug-in>`, `--legacy-only <plug-in>`, `--stereo-only
     // <plug-in>`, `--legacy-menu submenu|action` (where Legacy shows), `--slot-gesture
     // <gesture>=<answer>` (gesture "empty-press", "empty-show-menu", "empty-click",
-    // "loaded-show-menu", "list-press" or "list-click"; answer "menu", "menu:<ms>", "window" or
-    // "nothing"); and `--format-switch <items>` (joined by ",": "delay:<ms>", "ignored",
+    // "loaded-show-menu", "list-press" or "list-click"; answer "menu", "menu:<ms>", "window",
+    // "nothing" or "absent"); and `--format-switch <items>` (joined by ",": "delay:<ms>", "ignored",
     // "unreadable", "refused" for a press answered -25200), `--effects-menu-on-instrument <times>`
     // and `--pick-loading <ms>|never` (how long a pressed plug-in takes to load).
     static std::optional<LogicOptions> parse(const QStringList& arguments, const QString& home,

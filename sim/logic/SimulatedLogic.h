@@ -199,9 +199,11 @@ public:
     enum class SlotGesture { emptyPress, emptyShowMenu, emptyClick, loadedShowMenu, listPress, listClick };
     // How a slot answers one: with its menu `delay` later (the menu delay when none), with a
     // plug-in's window instead (the slot's plug-in; for an empty slot its strip's instrument, else
-    // its first effect, else nothing), or not at all. Each opens the menu by default.
+    // its first effect, else nothing), or not at all; or the element does not even offer the
+    // action (a click does nothing), from the strip's next drawing on. Each opens the menu by
+    // default.
     struct GestureAnswer {
-        enum class Does { openMenu, openPluginWindow, nothing };
+        enum class Does { openMenu, openPluginWindow, nothing, absent };
         Does does = Does::openMenu;
         std::optional<Duration> delay;
     };
@@ -357,6 +359,7 @@ private:
     // answers say; `plugin` is the window a gesture may open instead.
     void addSlotGestures(const QString& slot, bool loaded, const QString& plugin);
     void answerSlotGesture(SlotGesture gesture, const QString& slot, const QString& plugin);
+    bool offersSlotGesture(SlotGesture gesture) const;
     // The track whose strip holds `slot` (the selected one for the inspector's); 0 when none.
     int trackOfSlot(const QString& slot) const;
     void addSlotMenuItems(const QString& owner, const NodePtr& menu, const std::vector<LogicSlotMenu::Entry>& entries,

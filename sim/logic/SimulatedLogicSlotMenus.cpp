@@ -54,7 +54,10 @@ void SimulatedLogic::setSlotMenuLook(const LogicSlotMenu::Look& look) {
 
 void SimulatedLogic::setSlotGesture(SlotGesture gesture, const GestureAnswer& answer) {
     std::lock_guard lock(mutex_);
+    const bool offered = offersSlotGesture(gesture);
     slotGestures_[gesture] = answer;
+    if (offersSlotGesture(gesture) != offered)
+        buildStrip();
 }
 
 void SimulatedLogic::showEffectsMenuOnInstrument(int times) {
@@ -78,10 +81,11 @@ void SimulatedLogic::addSlotGestures(const QString& slot, bool loaded, const QSt
     const auto answer = [this, slot, plugin](SlotGesture gesture) {
         return [this, slot, plugin, gesture] { answerSlotGesture(gesture, slot, plugin); };
     };
-    if (!loaded)
+    if (!loaded && offersSlotGesture(SlotGesture::emptyPress))
         addAction(slot, QStringLiteral("AXPress"), answer(SlotGesture::emptyPress));
-    addAction(slot, QStringLiteral("AXShowMenu"),
-              answer(loaded ? SlotGesture::loadedShowMenu : SlotGesture::emptyShowMenu));
+    if (const SlotGesture showMenu = loaded ? SlotGesture::loadedShowMenu : SlotGesture::emptyShowMenu;
+        offersSlotGesture(showMenu))
+        addAction(slot, QStringLiteral("AXShowMenu"), answer(showMenu));
     if (slotMenuLook_.legacyMenu) {
         const QString action = LogicTexts::menuText(LogicTexts::MenuText::legacyMenuAction, project_.language) +
                                QStringLiteral("\nTarget:0x0\nSelector:(null)");
@@ -91,6 +95,11 @@ void SimulatedLogic::addSlotGestures(const QString& slot, bool loaded, const QSt
         slotClickTargets_.insert(slot + QStringLiteral("/list"), {SlotGesture::listClick, slot, plugin});
     else
         slotClickTargets_.insert(slot, {SlotGesture::emptyClick, slot, plugin});
+}
+
+bool SimulatedLogic::offersSlotGesture(SlotGesture gesture) const {
+    const auto found = slotGestures_.find(gesture);
+    return found == slotGestures_.end() || found->second.does != GestureAnswer::Does::absent;
 }
 
 void SimulatedLogic::answerSlotGesture(SlotGesture gesture, const QString& slot, const QString& plugin) {
@@ -110,6 +119,7 @@ void SimulatedLogic::answerSlotGesture(SlotGesture gesture, const QString& slot,
         break;
     }
     case GestureAnswer::Does::nothing:
+    case GestureAnswer::Does::absent:
         break;
     }
 }

@@ -518,3 +518,18 @@ TEST(SlotGestureTest, AnInstrumentSlotMayShowTheEffectsMenuAndAPickMayLoadLateOr
         EXPECT_EQ(fresh.strip(1).instrument, c.after);
     }
 }
+
+TEST(SlotGestureTest, AnAbsentGestureLeavesItsActionOutOfTheRedrawnStrip) {
+    using Gesture = SimulatedLogic::SlotGesture;
+    const SimulatedLogic::GestureAnswer absent{SimulatedLogic::GestureAnswer::Does::absent, {}};
+    SlotGestureLogic sim;
+    sim.logic.setSlotGesture(Gesture::emptyPress, absent);
+    sim.logic.setSlotGesture(Gesture::loadedShowMenu, absent);
+    sim.logic.setSlotGesture(Gesture::listPress, absent);
+    EXPECT_EQ(sim.logic.node("inspector/strip/audioFx/1")->actionNames(), QStringList{"AXShowMenu"});
+    EXPECT_EQ(sim.logic.node("inspector/strip/audioFx/0")->actionNames(), QStringList());
+    EXPECT_EQ(sim.logic.node("inspector/strip/audioFx/0/list")->actionNames(), QStringList());
+    // The list button still answers a click.
+    sim.click("inspector/strip/audioFx/0/list");
+    EXPECT_TRUE(sim.menuShownAt(300ms));
+}
