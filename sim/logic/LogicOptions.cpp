@@ -145,6 +145,17 @@ std::optional<SimulatedLogic::SlotGesture> gestureOf(const QString& text) {
     return std::nullopt;
 }
 
+// "instrument", "audio-fx" or "midi-fx" as a slot kind; none for anything else.
+std::optional<std::optional<LogicSlotMenu::Kind>> slotKindOf(const QString& text) {
+    using Kind = LogicSlotMenu::Kind;
+    static const std::pair<const char*, Kind> names[] = {
+        {"instrument", Kind::instrument}, {"audio-fx", Kind::audioEffect}, {"midi-fx", Kind::midiEffect}};
+    for (const auto& [name, kind] : names)
+        if (text == QLatin1String(name))
+            return std::optional(kind);
+    return std::nullopt;
+}
+
 bool formatSwitchOf(const QString& items, SimulatedLogic::FormatSwitch& out,
                     std::optional<platform::ax::Error>& refused) {
     for (const QString& item : items.split(u',')) {
@@ -206,11 +217,15 @@ std::optional<QString> readSlotOption(const QString& name, const QString& given,
             return QStringLiteral("expected mono, stereo, m->s, 5.1 or 7.1 (! to disable), or none, not ") + value;
         look.variants.insert(key, *offered);
     } else {
-        const auto gesture = gestureOf(key);
+        // "instrument:list-press" for the Instrument slot only.
+        const qsizetype colon = key.indexOf(u':');
+        const auto kind =
+            colon < 0 ? std::make_optional(std::optional<LogicSlotMenu::Kind>()) : slotKindOf(key.left(colon));
+        const auto gesture = gestureOf(key.mid(colon + 1));
         const auto answer = answerOf(value);
-        if (!gesture || !answer)
-            return QStringLiteral("expected <gesture>=menu|menu:<ms>|window|nothing|absent, not ") + given;
-        options.slotGestures[*gesture] = *answer;
+        if (!kind || !gesture || !answer)
+            return QStringLiteral("expected [<kind>:]<gesture>=menu|menu:<ms>|window|nothing|absent, not ") + given;
+        options.slotGestures[{*gesture, *kind}] = *answer;
     }
     return std::nullopt;
 }

@@ -33,7 +33,9 @@ public:
     bool behind = false;
     // The slots' menus, their gestures and the input format button.
     LogicSlotMenu::Look slotMenuLook;
-    std::map<SimulatedLogic::SlotGesture, SimulatedLogic::GestureAnswer> slotGestures;
+    // By gesture and slot kind (none for every kind).
+    std::map<std::pair<SimulatedLogic::SlotGesture, std::optional<LogicSlotMenu::Kind>>, SimulatedLogic::GestureAnswer>
+        slotGestures;
     SimulatedLogic::FormatSwitch formatSwitch;
     std::optional<platform::ax::Error> formatPressRefused;
     int effectsMenusOnInstrument = 0;
@@ -52,9 +54,9 @@ public:
     // "none" for no submenu), `--maker-title <maker>=<title>`, `--filed-under <plug-in>=<maker
     // title>`, `--generator-as-instrument <plug-in>`, `--legacy-only <plug-in>`, `--stereo-only
     // <plug-in>`, `--legacy-menu submenu|action` (where Legacy shows), `--slot-gesture
-    // <gesture>=<answer>` (gesture "empty-press", "empty-show-menu", "empty-click",
-    // "loaded-show-menu", "list-press" or "list-click"; answer "menu", "menu:<ms>", "window",
-    // "nothing" or "absent"); and `--format-switch <items>` (joined by ",": "delay:<ms>", "ignored",
+    // [<kind>:]<gesture>=<answer>` (kind "instrument", "audio-fx" or "midi-fx"; gesture "empty-press",
+    // "empty-show-menu", "empty-click", "loaded-show-menu", "list-press" or "list-click"; answer "menu", "menu:<ms>",
+    // "window", "nothing" or "absent"); and `--format-switch <items>` (joined by ",": "delay:<ms>", "ignored",
     // "unreadable", "refused" for a press answered -25200), `--effects-menu-on-instrument <times>`
     // and `--pick-loading <ms>|never` (how long a pressed plug-in takes to load).
     static std::optional<LogicOptions> parse(const QStringList& arguments, const QString& home,

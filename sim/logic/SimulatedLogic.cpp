@@ -1231,7 +1231,7 @@ std::shared_ptr<Node> SimulatedLogic::buildStripNode(const QString& handle, cons
                 addAction(partHandle, QStringLiteral("AXPress"), [this, plugin] { openPluginWindowLocked(plugin); });
                 openButtons_.insert(partHandle, plugin);
             } else if (part.text == Text::list) {
-                if (offersSlotGesture(SlotGesture::listPress))
+                if (offersSlotGesture(SlotGesture::listPress, slotHandle))
                     addAction(partHandle, QStringLiteral("AXPress"), [this, slotHandle, plugin] {
                         answerSlotGesture(SlotGesture::listPress, slotHandle, plugin);
                     });

@@ -207,7 +207,9 @@ public:
         Does does = Does::openMenu;
         std::optional<Duration> delay;
     };
-    void setSlotGesture(SlotGesture gesture, const GestureAnswer& answer);
+    // For the slots of `kind` only, when given, before the answer for every kind.
+    void setSlotGesture(SlotGesture gesture, const GestureAnswer& answer,
+                        std::optional<LogicSlotMenu::Kind> kind = std::nullopt);
     // Faults: the next `times` openings of an Instrument slot's menu show the Audio FX menu; a
     // pressed plug-in loads `delay` later (at once by default), or never for none.
     void showEffectsMenuOnInstrument(int times);
@@ -359,7 +361,8 @@ private:
     // answers say; `plugin` is the window a gesture may open instead.
     void addSlotGestures(const QString& slot, bool loaded, const QString& plugin);
     void answerSlotGesture(SlotGesture gesture, const QString& slot, const QString& plugin);
-    bool offersSlotGesture(SlotGesture gesture) const;
+    GestureAnswer slotGestureAnswer(SlotGesture gesture, const QString& slot) const;
+    bool offersSlotGesture(SlotGesture gesture, const QString& slot) const;
     // The track whose strip holds `slot` (the selected one for the inspector's); 0 when none.
     int trackOfSlot(const QString& slot) const;
     void addSlotMenuItems(const QString& owner, const NodePtr& menu, const std::vector<LogicSlotMenu::Entry>& entries,
@@ -487,7 +490,8 @@ private:
     QHash<QString, SlotMenuItem> slotMenuItems_;
     QStringList slotMenuPicks_;
     LogicSlotMenu::Look slotMenuLook_;
-    std::map<SlotGesture, GestureAnswer> slotGestures_;
+    // By gesture and slot kind (none for every kind).
+    std::map<std::pair<SlotGesture, std::optional<LogicSlotMenu::Kind>>, GestureAnswer> slotGestures_;
     // The empty slots' buttons and the « list » buttons drawn, by handle: what a click on one does.
     struct SlotClickTarget {
         SlotGesture gesture = SlotGesture::emptyClick;

@@ -52,11 +52,13 @@ void SimulatedLogic::setSlotMenuLook(const LogicSlotMenu::Look& look) {
     buildStrip();
 }
 
-void SimulatedLogic::setSlotGesture(SlotGesture gesture, const GestureAnswer& answer) {
+void SimulatedLogic::setSlotGesture(SlotGesture gesture, const GestureAnswer& answer,
+                                    std::optional<LogicSlotMenu::Kind> kind) {
     std::lock_guard lock(mutex_);
-    const bool offered = offersSlotGesture(gesture);
-    slotGestures_[gesture] = answer;
-    if (offersSlotGesture(gesture) != offered)
+    GestureAnswer& set = slotGestures_[{gesture, kind}];
+    const bool redraw = set.does == GestureAnswer::Does::absent || answer.does == GestureAnswer::Does::absent;
+    set = answer;
+    if (redraw)
         buildStrip();
 }
 
@@ -81,10 +83,10 @@ void SimulatedLogic::addSlotGestures(const QString& slot, bool loaded, const QSt
     const auto answer = [this, slot, plugin](SlotGesture gesture) {
         return [this, slot, plugin, gesture] { answerSlotGesture(gesture, slot, plugin); };
     };
-    if (!loaded && offersSlotGesture(SlotGesture::emptyPress))
+    if (!loaded && offersSlotGesture(SlotGesture::emptyPress, slot))
         addAction(slot, QStringLiteral("AXPress"), answer(SlotGesture::emptyPress));
     if (const SlotGesture showMenu = loaded ? SlotGesture::loadedShowMenu : SlotGesture::emptyShowMenu;
-        offersSlotGesture(showMenu))
+        offersSlotGesture(showMenu, slot))
         addAction(slot, QStringLiteral("AXShowMenu"), answer(showMenu));
     if (slotMenuLook_.legacyMenu) {
         const QString action = LogicTexts::menuText(LogicTexts::MenuText::legacyMenuAction, project_.language) +
@@ -97,14 +99,19 @@ void SimulatedLogic::addSlotGestures(const QString& slot, bool loaded, const QSt
         slotClickTargets_.insert(slot, {SlotGesture::emptyClick, slot, plugin});
 }
 
-bool SimulatedLogic::offersSlotGesture(SlotGesture gesture) const {
-    const auto found = slotGestures_.find(gesture);
-    return found == slotGestures_.end() || found->second.does != GestureAnswer::Does::absent;
+SimulatedLogic::GestureAnswer SimulatedLogic::slotGestureAnswer(SlotGesture gesture, const QString& slot) const {
+    for (const auto kind : {std::optional(LogicSlotMenu::kindOf(slot)), std::optional<LogicSlotMenu::Kind>()})
+        if (const auto found = slotGestures_.find({gesture, kind}); found != slotGestures_.end())
+            return found->second;
+    return {};
+}
+
+bool SimulatedLogic::offersSlotGesture(SlotGesture gesture, const QString& slot) const {
+    return slotGestureAnswer(gesture, slot).does != GestureAnswer::Does::absent;
 }
 
 void SimulatedLogic::answerSlotGesture(SlotGesture gesture, const QString& slot, const QString& plugin) {
-    const auto found = slotGestures_.find(gesture);
-    const GestureAnswer answer = found == slotGestures_.end() ? GestureAnswer{} : found->second;
+    const GestureAnswer answer = slotGestureAnswer(gesture, slot);
     switch (answer.does) {
     case GestureAnswer::Does::openMenu:
         openSlotMenuAfter(answer.delay.value_or(menuDelay_), slot, false);

@@ -147,7 +147,7 @@ TEST_F(LogicOptionsTest, TheSlotMenusTheirGesturesAndTheFormatButton) {
                                 "--slot-gesture",
                                 "list-click=window",
                                 "--slot-gesture",
-                                "loaded-show-menu=nothing",
+                                "instrument:loaded-show-menu=nothing",
                                 "--format-switch",
                                 "delay:250,unreadable,refused",
                                 "--effects-menu-on-instrument",
@@ -170,10 +170,11 @@ TEST_F(LogicOptionsTest, TheSlotMenusTheirGesturesAndTheFormatButton) {
     EXPECT_TRUE(look.legacyMenu);
     EXPECT_EQ(look.stereoOnly, QStringList{"Stereo Spread"});
     ASSERT_EQ(options->slotGestures.size(), 3u);
-    EXPECT_EQ(options->slotGestures.at(Gesture::emptyPress).does, Does::openMenu);
-    EXPECT_EQ(options->slotGestures.at(Gesture::emptyPress).delay, std::optional<SimulatedLogic::Duration>(900ms));
-    EXPECT_EQ(options->slotGestures.at(Gesture::listClick).does, Does::openPluginWindow);
-    EXPECT_EQ(options->slotGestures.at(Gesture::loadedShowMenu).does, Does::nothing);
+    EXPECT_EQ(options->slotGestures.at({Gesture::emptyPress, std::nullopt}).does, Does::openMenu);
+    EXPECT_EQ(options->slotGestures.at({Gesture::emptyPress, std::nullopt}).delay,
+              std::optional<SimulatedLogic::Duration>(900ms));
+    EXPECT_EQ(options->slotGestures.at({Gesture::listClick, std::nullopt}).does, Does::openPluginWindow);
+    EXPECT_EQ(options->slotGestures.at({Gesture::loadedShowMenu, LogicSlotMenu::Kind::instrument}).does, Does::nothing);
     EXPECT_EQ(options->formatSwitch.delay, SimulatedLogic::Duration(250ms));
     EXPECT_FALSE(options->formatSwitch.ignored);
     EXPECT_TRUE(options->formatSwitch.unreadableAfter);
@@ -188,10 +189,13 @@ TEST_F(LogicOptionsTest, TheSlotMenusTheirGesturesAndTheFormatButton) {
         {{"--variants", "Echo"}, "--variants: expected <name>=<value>, not Echo"},
         {{"--maker-title", "=Acme"}, "--maker-title: expected <name>=<value>, not =Acme"},
         {{"--legacy-menu", "yes"}, "--legacy-menu: expected submenu or action"},
+        {{"--slot-gesture", "inspector:list-press=menu"},
+         "--slot-gesture: expected [<kind>:]<gesture>=menu|menu:<ms>|window|nothing|absent, not "
+         "inspector:list-press=menu"},
         {{"--slot-gesture", "double-click=menu"},
-         "--slot-gesture: expected <gesture>=menu|menu:<ms>|window|nothing|absent, not double-click=menu"},
+         "--slot-gesture: expected [<kind>:]<gesture>=menu|menu:<ms>|window|nothing|absent, not double-click=menu"},
         {{"--slot-gesture", "empty-press=menu:soon"},
-         "--slot-gesture: expected <gesture>=menu|menu:<ms>|window|nothing|absent, not empty-press=menu:soon"},
+         "--slot-gesture: expected [<kind>:]<gesture>=menu|menu:<ms>|window|nothing|absent, not empty-press=menu:soon"},
         {{"--format-switch", "delay:-1"},
          "--format-switch: expected delay:<ms>, ignored, unreadable or refused, not delay:-1"},
         {{"--stereo-only"}, "--stereo-only needs a value"},

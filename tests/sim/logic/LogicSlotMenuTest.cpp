@@ -533,3 +533,18 @@ TEST(SlotGestureTest, AnAbsentGestureLeavesItsActionOutOfTheRedrawnStrip) {
     sim.click("inspector/strip/audioFx/0/list");
     EXPECT_TRUE(sim.menuShownAt(300ms));
 }
+
+TEST(SlotGestureTest, AnAnswerForOneKindOfSlotComesBeforeTheAnswerForEvery) {
+    using Gesture = SimulatedLogic::SlotGesture;
+    using Does = SimulatedLogic::GestureAnswer::Does;
+    SlotGestureLogic sim;
+    sim.logic.setSlotGesture(Gesture::listPress, {Does::nothing, {}});
+    sim.logic.setSlotGesture(Gesture::listPress, {Does::openPluginWindow, {}}, Kind::instrument);
+    sim.logic.setSlotGesture(Gesture::listPress, {Does::openMenu, 900ms}, Kind::audioEffect);
+    sim.press("inspector/strip/instrument/list");
+    EXPECT_FALSE(sim.menuShownAt(1s));
+    EXPECT_EQ(sim.logic.windowHandles().size(), 1);
+    sim.press("inspector/strip/audioFx/0/list");
+    EXPECT_FALSE(sim.menuShownAt(1850ms));
+    EXPECT_TRUE(sim.menuShownAt(1900ms));
+}
