@@ -1,7 +1,8 @@
 #pragma once
 // How the simulated Logic program was asked to start: the project it opens (a file, else the
 // French demo), the interface language, where it keeps its state for the tests that watch it, how
-// plug-in windows show and which other windows it shows.
+// plug-in windows show, which other windows it shows, and how its slots' menus and input format
+// buttons behave.
 
 #include "sim/logic/LogicPluginLook.h"
 #include "sim/logic/LogicProject.h"
