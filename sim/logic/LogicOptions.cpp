@@ -91,7 +91,6 @@ const QStringList slotOptionNames{
     QStringLiteral("--legacy-only"),   QStringLiteral("--stereo-only"),
     QStringLiteral("--legacy-menu"),   QStringLiteral("--slot-gesture"),
     QStringLiteral("--format-switch"), QStringLiteral("--effects-menu-on-instrument"),
-    QStringLiteral("--pick-loading"),
 };
 
 // "Channel EQ=mono,!stereo" as the variants it offers; none for anything else.
@@ -199,12 +198,6 @@ std::optional<QString> readSlotOption(const QString& name, const QString& given,
         if (!times || *times > 1000)
             return QStringLiteral("expected a number of openings, not ") + given;
         options.effectsMenusOnInstrument = int(*times);
-    } else if (name == QLatin1String("--pick-loading")) {
-        const auto ms = wholeNumber(given);
-        if (!ms && given != QLatin1String("never"))
-            return QStringLiteral("expected <ms> or never, not ") + given;
-        options.pickLoading =
-            ms ? std::optional<SimulatedLogic::Duration>(std::chrono::milliseconds(*ms)) : std::nullopt;
     } else if (!pair) {
         return QStringLiteral("expected <name>=<value>, not ") + given;
     } else if (name == QLatin1String("--maker-title")) {

@@ -40,7 +40,6 @@ public:
     SimulatedLogic::FormatSwitch formatSwitch;
     std::optional<platform::ax::Error> formatPressRefused;
     int effectsMenusOnInstrument = 0;
-    std::optional<SimulatedLogic::Duration> pickLoading{SimulatedLogic::Duration::zero()};
 
     // From the program's arguments (without its name): `--project <json>`, `--language <code>`,
     // `--state-file <path>`, and any number of `--plugin-look <name>=<items>` (items joined by ",":
@@ -58,8 +57,7 @@ public:
     // [<kind>:]<gesture>=<answer>` (kind "instrument", "audio-fx" or "midi-fx"; gesture "empty-press",
     // "empty-show-menu", "empty-click", "loaded-show-menu", "list-press" or "list-click"; answer "menu", "menu:<ms>",
     // "window", "nothing" or "absent"); and `--format-switch <items>` (joined by ",": "delay:<ms>", "ignored",
-    // "unreadable", "refused" for a press answered -25200), `--effects-menu-on-instrument <times>`
-    // and `--pick-loading <ms>|never` (how long a pressed plug-in takes to load).
+    // "unreadable", "refused" for a press answered -25200) and `--effects-menu-on-instrument <times>`.
     static std::optional<LogicOptions> parse(const QStringList& arguments, const QString& home,
                                              const QString& systemLocale, QString* error);
 };

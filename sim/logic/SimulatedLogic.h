@@ -210,10 +210,8 @@ public:
     // For the slots of `kind` only, when given, before the answer for every kind.
     void setSlotGesture(SlotGesture gesture, const GestureAnswer& answer,
                         std::optional<LogicSlotMenu::Kind> kind = std::nullopt);
-    // Faults: the next `times` openings of an Instrument slot's menu show the Audio FX menu; a
-    // pressed plug-in loads `delay` later (at once by default), or never for none.
+    // A fault: the next `times` openings of an Instrument slot's menu show the Audio FX menu.
     void showEffectsMenuOnInstrument(int times);
-    void setPickLoading(std::optional<Duration> delay);
 
     // The keyboard focus, the arrow keys and the regions, as a track selection with the arrows
     // meets them. Handles: "editor" (the Piano Roll below the tracks, which takes the focus as
@@ -500,7 +498,6 @@ private:
     };
     QHash<QString, SlotClickTarget> slotClickTargets_;
     int effectsMenusOnInstrument_ = 0;
-    std::optional<Duration> pickLoading_{Duration::zero()};
     // The focus, the arrows and the regions.
     ArrowEffect arrowEffect_ = ArrowEffect::selectTrack;
     bool paneRefusesFocus_ = false;

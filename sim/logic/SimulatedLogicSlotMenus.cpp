@@ -67,11 +67,6 @@ void SimulatedLogic::showEffectsMenuOnInstrument(int times) {
     effectsMenusOnInstrument_ = times;
 }
 
-void SimulatedLogic::setPickLoading(std::optional<Duration> delay) {
-    std::lock_guard lock(mutex_);
-    pickLoading_ = delay;
-}
-
 void SimulatedLogic::openSlotMenuAfter(Duration delay, const QString& slot, bool legacy) {
     after(delay, [this, slot, legacy] {
         if (nodes_.contains(slot))
@@ -230,12 +225,8 @@ void SimulatedLogic::pressSlotMenuItem(const QString& item) {
     slotMenuPicks_.append(pick);
     record(QStringLiteral("slot menu pick %1").arg(pick));
     closeSlotMenu();
-    if (plugin.isEmpty() || !pickLoading_)
-        return;
-    if (*pickLoading_ == Duration::zero())
+    if (!plugin.isEmpty())
         loadSlotMenuPick(slot, plugin);
-    else
-        after(*pickLoading_, [this, slot, plugin] { loadSlotMenuPick(slot, plugin); });
 }
 
 void SimulatedLogic::loadSlotMenuPick(const QString& slot, const QString& plugin) {

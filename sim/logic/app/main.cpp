@@ -39,7 +39,6 @@ int main(int argc, char** argv) {
     logic.setFormatSwitch(options->formatSwitch);
     logic.setFormatPressRefused(options->formatPressRefused);
     logic.showEffectsMenuOnInstrument(options->effectsMenusOnInstrument);
-    logic.setPickLoading(options->pickLoading);
     logic.setArrowEffect(options->arrowEffect);
     logic.setTracksPaneRefusesFocus(options->tracksPaneRefusesFocus);
     if (!options->focus.isEmpty())

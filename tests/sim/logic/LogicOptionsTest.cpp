@@ -151,9 +151,7 @@ TEST_F(LogicOptionsTest, TheSlotMenusTheirGesturesAndTheFormatButton) {
                                 "--format-switch",
                                 "delay:250,unreadable,refused",
                                 "--effects-menu-on-instrument",
-                                "2",
-                                "--pick-loading",
-                                "never"});
+                                "2"});
     ASSERT_TRUE(options) << error.toStdString();
     const LogicSlotMenu::Look& look = options->slotMenuLook;
     EXPECT_EQ(
@@ -180,8 +178,6 @@ TEST_F(LogicOptionsTest, TheSlotMenusTheirGesturesAndTheFormatButton) {
     EXPECT_TRUE(options->formatSwitch.unreadableAfter);
     EXPECT_EQ(options->formatPressRefused, orvane::platform::ax::Error::Failure);
     EXPECT_EQ(options->effectsMenusOnInstrument, 2);
-    EXPECT_EQ(options->pickLoading, std::nullopt);
-    EXPECT_EQ(parse({"--pick-loading", "700"})->pickLoading, std::optional<SimulatedLogic::Duration>(700ms));
 
     const std::pair<QStringList, QString> bad[] = {
         {{"--variants", "Echo=quad"},
@@ -199,7 +195,6 @@ TEST_F(LogicOptionsTest, TheSlotMenusTheirGesturesAndTheFormatButton) {
         {{"--format-switch", "delay:-1"},
          "--format-switch: expected delay:<ms>, ignored, unreadable or refused, not delay:-1"},
         {{"--stereo-only"}, "--stereo-only needs a value"},
-        {{"--pick-loading", "soon"}, "--pick-loading: expected <ms> or never, not soon"},
         {{"--effects-menu-on-instrument", "-1"}, "--effects-menu-on-instrument: expected a number of openings, not -1"},
     };
     for (const auto& [arguments, message] : bad) {

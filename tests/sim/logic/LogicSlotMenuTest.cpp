@@ -486,7 +486,7 @@ TEST(SlotGestureTest, ARefusedFormatPressAnswersItsErrorWhileAClickStillSwitches
     EXPECT_EQ(sim.logic.project().track(2)->strip.input, LogicProject::Input::mono);
 }
 
-TEST(SlotGestureTest, AnInstrumentSlotMayShowTheEffectsMenuAndAPickMayLoadLateOrNever) {
+TEST(SlotGestureTest, AnInstrumentSlotMayShowTheEffectsMenuASetNumberOfTimes) {
     SlotGestureLogic sim;
     sim.logic.showEffectsMenuOnInstrument(1);
     ASSERT_TRUE(sim.open("inspector/strip/instrument/list"));
@@ -495,28 +495,6 @@ TEST(SlotGestureTest, AnInstrumentSlotMayShowTheEffectsMenuAndAPickMayLoadLateOr
     ASSERT_TRUE(sim.open("inspector/strip/instrument/list"));
     EXPECT_FALSE(sim.item({"Alchemy"}).isEmpty());
     EXPECT_TRUE(sim.item({"Réverbération"}).isEmpty());
-
-    const struct {
-        const char* name;
-        std::optional<SimulatedLogic::Duration> loading;
-        QString before;
-        QString after;
-    } cases[] = {
-        {"late", 500ms, "Alchemy", "Gain"},
-        {"never", std::nullopt, "Alchemy", "Alchemy"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        SlotGestureLogic fresh;
-        fresh.logic.setPickLoading(c.loading);
-        ASSERT_TRUE(fresh.open("inspector/strip/instrument/list"));
-        EXPECT_EQ(fresh.press(fresh.item({"Utilitaire", "Gain", "Stéréo"})), Error::Success);
-        fresh.elapsed = 300ms;
-        fresh.menuShownAt(790ms);
-        EXPECT_EQ(fresh.strip(1).instrument, c.before);
-        fresh.menuShownAt(800ms);
-        EXPECT_EQ(fresh.strip(1).instrument, c.after);
-    }
 }
 
 TEST(SlotGestureTest, AnAbsentGestureLeavesItsActionOutOfTheRedrawnStrip) {
