@@ -6,6 +6,8 @@ namespace {
 
 QStringList titlesOf(const QList<AXNode>& items, QList<AXNode>& titled) {
     QStringList titles;
+    titles.reserve(items.size());
+    titled.reserve(items.size());
     for (const AXNode& item : items) {
         if (auto title = item.title()) {
             titled << item;

@@ -46,6 +46,22 @@ bool isLegacyTitleKey(const QString& key) {
            (LogicLabel(LogicLabel::legacySubmenu).matchKeys().contains(key) || key.contains(QLatin1String("legacy")));
 }
 
+// A menu's keyed titles with, once made, the result of their exact match.
+struct KeyedMenu {
+    AXNode menu;
+    KeyedMenuItems items;
+    bool exactTried = false;
+    std::optional<AXNode> exact;
+};
+
+std::optional<AXNode> exactKeyedMatch(const QStringList& aliases, const KeyedMenuItems& items) {
+    for (const QString& alias : aliases) {
+        if (const auto index = bestNameMatchIndex(alias, items.keys))
+            return items.titled[*index];
+    }
+    return std::nullopt;
+}
+
 QSet<QString> keySet(const QStringList& keys) {
     QSet<QString> set(keys.cbegin(), keys.cend());
     set.remove(QString());
@@ -101,27 +117,30 @@ QList<MenuWalkEntry> LogicProDriver::collectMenuItems(const AXNode& menu, const 
         QStringList path;
         int depth;
     };
-    QList<Pending> queue{{menu, startPath, 0}};
+    // A deque keeps the menu being read in place while its submenus are queued.
+    std::deque<Pending> queue{{menu, startPath, 0}};
     QList<MenuWalkEntry> entries;
-    for (qsizetype position = 0; entries.size() < entryLimit && position < queue.size(); ++position) {
-        const Pending pending = queue[position];
+    for (std::size_t position = 0; entries.size() < entryLimit && position < queue.size(); ++position) {
+        const Pending& pending = queue[position];
         for (const AXNode& item : menuItems(pending.menu)) {
-            const auto title = nonEmptyTitle(item);
+            auto title = nonEmptyTitle(item);
             if (!title)
                 continue;
-            const QString key = alphanumericKey(*title);
+            QString key = alphanumericKey(*title);
             if (excludedKeys.contains(key))
                 continue;
-            const QStringList path = pending.path + QStringList{*title};
-            entries.append({item, path, pending.depth, key});
+            entries.append({item, pending.path, *title, pending.depth, key});
             if (pending.depth + 1 >= depthLimit || !menuChild(item))
                 continue;
             const bool enter =
                 categoryTitleKeys().contains(key) || openBuiltInSubmenus || !isNativePluginName(*title, key);
             if (!enter)
                 continue;
-            if (const auto submenu = pressForMenu(item))
-                queue.append({*submenu, path, pending.depth + 1});
+            if (const auto submenu = pressForMenu(item)) {
+                QStringList path = pending.path;
+                path.append(std::move(*title));
+                queue.push_back({*submenu, std::move(path), pending.depth + 1});
+            }
         }
     }
     return entries;
@@ -145,7 +164,8 @@ AXNode LogicProDriver::findNativePluginItem(const AXNode& menu, const InsertionR
         log(LogLevel::info, QStringLiteral("Alias recherchés : ") + aliases.join(QStringLiteral(" · ")));
 
     // The root titles are read and keyed once for the whole search.
-    const KeyedMenuItems rootKeyed(rootItems);
+    KeyedMenu root{menu, KeyedMenuItems(rootItems), false, std::nullopt};
+    const KeyedMenuItems& rootKeyed = root.items;
     QStringList categoryNames;
     std::optional<AXNode> categoryItem;
     QStringList categoryKeys;
@@ -165,14 +185,23 @@ AXNode LogicProDriver::findNativePluginItem(const AXNode& menu, const InsertionR
 
     SubmenuCache cache;
     // Each menu's titles, read and keyed by the first pass, serve the second.
-    QList<std::pair<AXNode, KeyedMenuItems>> keyedMenus;
-    const auto keyed = [&](const AXNode& submenu) -> const KeyedMenuItems& {
-        for (const auto& [menu, items] : std::as_const(keyedMenus)) {
-            if (menu == submenu)
-                return items;
+    std::deque<KeyedMenu> keyedMenus;
+    const auto keyed = [&](const AXNode& submenu) -> KeyedMenu& {
+        for (KeyedMenu& keyedMenu : keyedMenus) {
+            if (keyedMenu.menu == submenu)
+                return keyedMenu;
         }
-        keyedMenus.append({submenu, KeyedMenuItems(menuItems(submenu))});
-        return keyedMenus.last().second;
+        return keyedMenus.emplace_back(KeyedMenu{submenu, KeyedMenuItems(menuItems(submenu)), false, std::nullopt});
+    };
+    // The exact matches in a menu's keyed titles are the same in both passes: they are made once.
+    const auto match = [&](KeyedMenu& keyedMenu, bool approximate) -> std::optional<AXNode> {
+        if (!keyedMenu.exactTried) {
+            keyedMenu.exact = exactKeyedMatch(aliases, keyedMenu.items);
+            keyedMenu.exactTried = true;
+        }
+        if (keyedMenu.exact || !approximate)
+            return keyedMenu.exact;
+        return approximateKeyedMatch(aliases, keyedMenu.items);
     };
     for (const bool approximate : {false, true}) {
         if (approximate)
@@ -188,7 +217,7 @@ AXNode LogicProDriver::findNativePluginItem(const AXNode& menu, const InsertionR
                         return found->first;
                     }
                 }
-                if (const auto item = matchKeyedAliases(aliases, keyed(*categoryMenu), approximate)) {
+                if (const auto item = match(keyed(*categoryMenu), approximate)) {
                     log(LogLevel::info,
                         QStringLiteral("Chemin natif : ") + categoryTitle + pathSeparator + titleOr(*item, plugin));
                     return *item;
@@ -200,7 +229,7 @@ AXNode LogicProDriver::findNativePluginItem(const AXNode& menu, const InsertionR
                 }
             }
         }
-        if (const auto item = matchKeyedAliases(aliases, rootKeyed, approximate); item && isPluginLeafItem(*item)) {
+        if (const auto item = match(root, approximate); item && isPluginLeafItem(*item)) {
             log(LogLevel::info,
                 QStringLiteral("Chemin natif : ") + titleOr(*item, plugin) + QStringLiteral(" (racine du menu)"));
             return *item;
@@ -213,7 +242,7 @@ AXNode LogicProDriver::findNativePluginItem(const AXNode& menu, const InsertionR
             const auto submenu = cachedSubmenu(rootItem, cache);
             if (!submenu)
                 continue;
-            if (const auto item = matchKeyedAliases(aliases, keyed(*submenu), approximate)) {
+            if (const auto item = match(keyed(*submenu), approximate)) {
                 log(LogLevel::info, QStringLiteral("Chemin natif : ") + titleOr(rootItem, QStringLiteral("?")) +
                                         pathSeparator + titleOr(*item, plugin));
                 return *item;
@@ -341,12 +370,12 @@ std::optional<AXNode> LogicProDriver::matchAliases(const QStringList& aliases, c
 
 std::optional<AXNode> LogicProDriver::matchKeyedAliases(const QStringList& aliases, const KeyedMenuItems& items,
                                                         bool approximate) {
-    for (const QString& alias : aliases) {
-        if (const auto index = bestNameMatchIndex(alias, items.keys))
-            return items.titled[*index];
-    }
-    if (!approximate)
-        return std::nullopt;
+    if (const auto item = exactKeyedMatch(aliases, items))
+        return item;
+    return approximate ? approximateKeyedMatch(aliases, items) : std::nullopt;
+}
+
+std::optional<AXNode> LogicProDriver::approximateKeyedMatch(const QStringList& aliases, const KeyedMenuItems& items) {
     for (const QString& alias : aliases) {
         if (const auto index = bestWordMatchIndex(alias, items.titles, items.keys)) {
             log(LogLevel::info,
@@ -432,22 +461,24 @@ std::optional<AXNode> LogicProDriver::walkAndMatch(const QStringList& aliases, c
                               ? QStringLiteral("tout le menu")
                               : QStringLiteral("tout le sous-menu « %1 »").arg(startPath.join(pathSeparator));
     QStringList titles, titleKeys;
+    titles.reserve(entries.size());
+    titleKeys.reserve(entries.size());
     for (const MenuWalkEntry& entry : entries) {
-        titles << entry.path.last();
+        titles << entry.title;
         titleKeys << entry.key;
     }
-    const NameKeys keys(titles, titleKeys);
+    const NameKeys keys(titles, std::move(titleKeys));
     for (const QString& alias : aliases) {
         if (const auto index = bestNameMatchIndex(alias, keys)) {
             log(LogLevel::info,
-                QStringLiteral("Trouvé en parcourant %1 : %2").arg(scope, entries[*index].path.join(pathSeparator)));
+                QStringLiteral("Trouvé en parcourant %1 : %2").arg(scope, entries[*index].path().join(pathSeparator)));
             return entries[*index].item;
         }
     }
     for (const QString& alias : aliases) {
         if (const auto index = bestWordMatchIndex(alias, titles, keys)) {
             log(LogLevel::info, QStringLiteral("Correspondance approchée en parcourant %1 : %2 pour « %3 »")
-                                    .arg(scope, entries[*index].path.join(pathSeparator), alias));
+                                    .arg(scope, entries[*index].path().join(pathSeparator), alias));
             return entries[*index].item;
         }
     }
@@ -466,7 +497,7 @@ void LogicProDriver::dumpSubmenu(const AXNode& submenu, const QString& title) {
                             .arg(title, Plural::counted(entries.size(), QStringLiteral("élément"))));
     QStringList lines;
     for (const MenuWalkEntry& entry : entries)
-        lines << QString(4 * (entry.depth + 1), u' ') + (entry.path.isEmpty() ? QString() : entry.path.last());
+        lines << QString(4 * (entry.depth + 1), u' ') + entry.title;
     for (qsizetype start = 0; start < lines.size(); start += chunk)
         log(LogLevel::info, lines.mid(start, chunk).join(u'\n'));
 }

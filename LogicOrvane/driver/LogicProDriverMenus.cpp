@@ -83,8 +83,10 @@ std::optional<AXNode> LogicProDriver::menuChild(const AXNode& element) {
 }
 
 QList<AXNode> LogicProDriver::menuItems(const AXNode& menu) {
+    const QList<AXNode> children = menu.children();
     QList<AXNode> items;
-    for (const AXNode& child : menu.children()) {
+    items.reserve(children.size());
+    for (const AXNode& child : children) {
         if (child.role() == QStringLiteral("AXMenuItem"))
             items << child;
     }
