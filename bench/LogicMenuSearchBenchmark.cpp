@@ -312,4 +312,4 @@ void findAbsentAudioUnit(benchmark::State& state) {
 BENCHMARK(chooseAudioUnit)->Iterations(2000)->Unit(benchmark::kMillisecond);
 BENCHMARK(findAbsentAudioUnit)->Iterations(20)->Unit(benchmark::kMillisecond);
 BENCHMARK(searchWholeMenu)->Iterations(20)->Unit(benchmark::kMillisecond);
-BENCHMARK(findAbsentNativePlugin)->Iterations(200)->Unit(benchmark::kMillisecond);
+BENCHMARK(findAbsentNativePlugin)->Iterations(1000)->Unit(benchmark::kMillisecond);

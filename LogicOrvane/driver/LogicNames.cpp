@@ -8,6 +8,7 @@
 #include <QRegularExpression>
 #include <algorithm>
 #include <limits>
+#include <string_view>
 
 namespace orvane::logic {
 
@@ -42,6 +43,11 @@ std::optional<qint64> decimalInteger(QStringView text) {
     return -value;
 }
 
+// Names are short: a plain loop beats QString's search for a character.
+bool hasParenthesis(QStringView text) {
+    return std::any_of(text.cbegin(), text.cend(), [](QChar c) { return c == u'('; });
+}
+
 bool beginsWith(const QStringList& words, const QStringList& head) {
     if (words.size() < head.size())
         return false;
@@ -69,7 +75,7 @@ QString strippingParentheses(const QString& text) {
     static const QRegularExpression parenthesised(QStringLiteral("\\s*\\([^)]*\\)"),
                                                   QRegularExpression::UseUnicodePropertiesOption);
     // Most names hold no parenthesis: the expression has nothing to remove.
-    if (!text.contains(u'('))
+    if (!hasParenthesis(text))
         return trimmedSpacesAndTabs(text);
     QString stripped = text;
     stripped.remove(parenthesised);
@@ -86,7 +92,7 @@ std::optional<qsizetype> bestNameMatchIndex(const QString& name, const QStringLi
 
 QString keyWithoutParentheses(const QString& text, const QString& key) {
     // Keys drop the blanks that stripping trims: without a parenthesis the key stays.
-    return text.contains(u'(') ? alphanumericKey(strippingParentheses(text)) : key;
+    return hasParenthesis(text) ? alphanumericKey(strippingParentheses(text)) : key;
 }
 
 std::optional<qsizetype> bestNameMatchIndex(const QString& name, const NameKeys& candidates) {
@@ -117,7 +123,11 @@ std::optional<qsizetype> bestWordMatchIndex(const QString& name, const QStringLi
 }
 
 std::optional<qsizetype> bestWordMatchIndex(const QString& name, const QStringList& candidates, const NameKeys& keys) {
-    const QStringList words = nameWords(name);
+    return bestWordMatchIndexOfWords(nameWords(name), candidates, keys);
+}
+
+std::optional<qsizetype> bestWordMatchIndexOfWords(const QStringList& words, const QStringList& candidates,
+                                                   const NameKeys& keys) {
     if (words.isEmpty())
         return std::nullopt;
     // Made once a candidate shares a word: most candidates share none.
@@ -134,9 +144,19 @@ std::optional<qsizetype> bestWordMatchIndex(const QString& name, const QStringLi
     };
     // Every test accepts only a candidate sharing a word with the name, and each of its words
     // lies in its key or in its key without parentheses.
+    // Keys and words are short: a plain search beats setting up QString's.
+    const auto holds = [](const QString& key, const QString& word) {
+        const std::u16string_view text(reinterpret_cast<const char16_t*>(key.constData()), key.size());
+        return text.find(std::u16string_view(reinterpret_cast<const char16_t*>(word.constData()), word.size())) !=
+               std::u16string_view::npos;
+    };
     const auto sharesAWord = [&](qsizetype index) {
+        const QString& key = keys.keys[index];
+        const QString& stripped = keys.strippedKeys[index];
+        // A title without parentheses has one key, shared by both lists.
+        const bool twoKeys = !stripped.isSharedWith(key);
         for (const QString& word : words) {
-            if (keys.keys[index].contains(word) || keys.strippedKeys[index].contains(word))
+            if (holds(key, word) || (twoKeys && holds(stripped, word)))
                 return true;
         }
         return false;
@@ -150,7 +170,7 @@ std::optional<qsizetype> bestWordMatchIndex(const QString& name, const QStringLi
             continue;
         makeSets();
         const QStringList fullList = nameWords(candidate, true);
-        const QStringList stripped = candidate.contains(u'(') ? nameWords(candidate) : fullList;
+        const QStringList stripped = hasParenthesis(candidate) ? nameWords(candidate) : fullList;
         if (stripped.isEmpty())
             continue;
         const QSet<QString> full(fullList.cbegin(), fullList.cend());
@@ -308,19 +328,30 @@ bool isNativePluginName(const QString& title, const QString& key) {
     }();
     if (key.isEmpty())
         return false;
-    if (native.strippedKeys.contains(key) || native.strippedKeys.contains(keyWithoutParentheses(title, key)))
+    if (native.strippedKeys.contains(key))
+        return true;
+    if (const QString stripped = keyWithoutParentheses(title, key);
+        !stripped.isSharedWith(key) && native.strippedKeys.contains(stripped))
         return true;
     // A native key beginning with this one sorts first among those not below it.
     const auto above = std::lower_bound(native.sorted.cbegin(), native.sorted.cend(), key);
     if (above != native.sorted.cend() && above->startsWith(key))
         return true;
-    // A native key that begins this one: each of its beginnings looked up in the sorted keys.
-    const auto below = [](const QString& native, QStringView head) { return QStringView(native) < head; };
-    for (qsizetype length = 1; length <= key.size(); ++length) {
-        const QStringView head = QStringView(key).left(length);
-        const auto found = std::lower_bound(native.sorted.cbegin(), native.sorted.cend(), head, below);
-        if (found != native.sorted.cend() && QStringView(*found) == head)
+    // A native key that begins this one sorts at or below it; the last key not above a beginning
+    // either is that beginning or shares with it a head beyond which no native key begins it.
+    const auto sortsBefore = [](QStringView head, const QString& native) { return head < QStringView(native); };
+    QStringView head = key;
+    while (!head.isEmpty()) {
+        const auto after = std::upper_bound(native.sorted.cbegin(), native.sorted.cend(), head, sortsBefore);
+        if (after == native.sorted.cbegin())
+            return false;
+        const QStringView last = *std::prev(after);
+        qsizetype common = 0;
+        while (common < last.size() && common < head.size() && last[common] == head[common])
+            ++common;
+        if (common == last.size())
             return true;
+        head = head.left(common);
     }
     return false;
 }

@@ -11,6 +11,7 @@
 #include "OrvaneCore/model/TextNormalization.h"
 
 #include <deque>
+#include <vector>
 
 namespace orvane::logic {
 
@@ -60,6 +61,15 @@ std::optional<AXNode> exactKeyedMatch(const QStringList& aliases, const KeyedMen
             return items.titled[*index];
     }
     return std::nullopt;
+}
+
+// The words of each name, which the approximate matches compare.
+QList<QStringList> wordsOf(const QStringList& names) {
+    QList<QStringList> words;
+    words.reserve(names.size());
+    for (const QString& name : names)
+        words << nameWords(name);
+    return words;
 }
 
 QSet<QString> keySet(const QStringList& keys) {
@@ -120,6 +130,7 @@ QList<MenuWalkEntry> LogicProDriver::collectMenuItems(const AXNode& menu, const 
     // A deque keeps the menu being read in place while its submenus are queued.
     std::deque<Pending> queue{{menu, startPath, 0}};
     QList<MenuWalkEntry> entries;
+    entries.reserve(entryLimit);
     for (std::size_t position = 0; entries.size() < entryLimit && position < queue.size(); ++position) {
         const Pending& pending = queue[position];
         for (const AXNode& item : menuItems(pending.menu)) {
@@ -185,7 +196,9 @@ AXNode LogicProDriver::findNativePluginItem(const AXNode& menu, const InsertionR
 
     SubmenuCache cache;
     // Each menu's titles, read and keyed by the first pass, serve the second.
-    std::deque<KeyedMenu> keyedMenus;
+    // At most one for each root item's submenu.
+    std::vector<KeyedMenu> keyedMenus;
+    keyedMenus.reserve(rootKeyed.titled.size());
     const auto keyed = [&](const AXNode& submenu) -> KeyedMenu& {
         for (KeyedMenu& keyedMenu : keyedMenus) {
             if (keyedMenu.menu == submenu)
@@ -193,6 +206,7 @@ AXNode LogicProDriver::findNativePluginItem(const AXNode& menu, const InsertionR
         }
         return keyedMenus.emplace_back(KeyedMenu{submenu, KeyedMenuItems(menuItems(submenu)), false, std::nullopt});
     };
+    const QList<QStringList> aliasWords = wordsOf(aliases);
     // The exact matches in a menu's keyed titles are the same in both passes: they are made once.
     const auto match = [&](KeyedMenu& keyedMenu, bool approximate) -> std::optional<AXNode> {
         if (!keyedMenu.exactTried) {
@@ -201,7 +215,7 @@ AXNode LogicProDriver::findNativePluginItem(const AXNode& menu, const InsertionR
         }
         if (keyedMenu.exact || !approximate)
             return keyedMenu.exact;
-        return approximateKeyedMatch(aliases, keyedMenu.items);
+        return approximateKeyedMatch(aliases, aliasWords, keyedMenu.items);
     };
     for (const bool approximate : {false, true}) {
         if (approximate)
@@ -372,14 +386,16 @@ std::optional<AXNode> LogicProDriver::matchKeyedAliases(const QStringList& alias
                                                         bool approximate) {
     if (const auto item = exactKeyedMatch(aliases, items))
         return item;
-    return approximate ? approximateKeyedMatch(aliases, items) : std::nullopt;
+    return approximate ? approximateKeyedMatch(aliases, wordsOf(aliases), items) : std::nullopt;
 }
 
-std::optional<AXNode> LogicProDriver::approximateKeyedMatch(const QStringList& aliases, const KeyedMenuItems& items) {
-    for (const QString& alias : aliases) {
-        if (const auto index = bestWordMatchIndex(alias, items.titles, items.keys)) {
-            log(LogLevel::info,
-                QStringLiteral("Correspondance approchée : « %1 » pour « %2 ».").arg(items.titles[*index], alias));
+std::optional<AXNode> LogicProDriver::approximateKeyedMatch(const QStringList& aliases,
+                                                            const QList<QStringList>& aliasWords,
+                                                            const KeyedMenuItems& items) {
+    for (qsizetype alias = 0; alias < aliases.size(); ++alias) {
+        if (const auto index = bestWordMatchIndexOfWords(aliasWords[alias], items.titles, items.keys)) {
+            log(LogLevel::info, QStringLiteral("Correspondance approchée : « %1 » pour « %2 ».")
+                                    .arg(items.titles[*index], aliases[alias]));
             return items.titled[*index];
         }
     }

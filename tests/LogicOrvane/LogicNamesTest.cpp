@@ -163,6 +163,13 @@ TEST(LogicNames, TablesHoldEveryLanguageAndAlias) {
         EXPECT_EQ(isNativePluginName(QString::fromUtf8(title)),
                   bestNameMatchIndex(QString::fromUtf8(title), nativePluginNamesWithAliases()).has_value())
             << title;
+    // Every catalogue name lengthened, shortened and changed in its last letter, so that native keys
+    // that begin the title sort just below it, among others that do not.
+    for (const QString& name : names) {
+        for (const QString& title : {name + " Pro", name + "s", name.chopped(1), name.chopped(1) + u'~',
+                                     name.chopped(1) + u'a', name.chopped(1) + u'z', name.left(1) + u'z'})
+            EXPECT_EQ(isNativePluginName(title), bestNameMatchIndex(title, names).has_value()) << title.toStdString();
+    }
 }
 
 } // namespace
