@@ -168,14 +168,14 @@ bool LogicProDriver::isAudioUnitsPath(const QStringList& path) {
 AXNode LogicProDriver::findNativePluginItem(const AXNode& menu, const InsertionRequest& request,
                                             const QStringList& rootTitles) {
     const QString& plugin = request.pluginName;
-    const QList<AXNode> rootItems = menuItems(menu);
+    QList<AXNode> rootItems = menuItems(menu);
     const auto category = NativeLogicCatalog::Category::withKey(request.nativeCategory);
     const QStringList aliases = NativeLogicCatalog::displayNames(plugin);
     if (aliases.size() > 1)
         log(LogLevel::info, QStringLiteral("Alias recherchés : ") + aliases.join(QStringLiteral(" · ")));
 
     // The root titles are read and keyed once for the whole search.
-    KeyedMenu root{menu, KeyedMenuItems(rootItems), false, std::nullopt};
+    KeyedMenu root{menu, KeyedMenuItems(std::move(rootItems)), false, std::nullopt};
     const KeyedMenuItems& rootKeyed = root.items;
     QStringList categoryNames;
     std::optional<AXNode> categoryItem;
