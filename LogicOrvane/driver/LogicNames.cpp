@@ -92,7 +92,26 @@ std::optional<qsizetype> bestNameMatchIndex(const QString& name, const QStringLi
 
 QString keyWithoutParentheses(const QString& text, const QString& key) {
     // Keys drop the blanks that stripping trims: without a parenthesis the key stays.
-    return hasParenthesis(text) ? alphanumericKey(strippingParentheses(text)) : key;
+    if (!hasParenthesis(text))
+        return key;
+    // An ASCII text's key is its characters' keys one after the other: the parts the expression
+    // removes, from an opening parenthesis to the first closing one after it, are cut out.
+    if (std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 0x80; })) {
+        QString kept;
+        kept.reserve(text.size());
+        for (qsizetype at = 0; at < text.size();) {
+            const qsizetype open = text.indexOf(u'(', at);
+            const qsizetype close = open < 0 ? -1 : text.indexOf(u')', open + 1);
+            if (close < 0) {
+                kept.append(QStringView(text).mid(at));
+                break;
+            }
+            kept.append(QStringView(text).mid(at, open - at));
+            at = close + 1;
+        }
+        return alphanumericKey(kept);
+    }
+    return alphanumericKey(strippingParentheses(text));
 }
 
 std::optional<qsizetype> bestNameMatchIndex(const QString& name, const NameKeys& candidates) {

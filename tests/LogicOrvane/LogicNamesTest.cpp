@@ -26,6 +26,13 @@ TEST(LogicNames, StrippingParenthesesAndNameWords) {
     };
     for (const auto& c : strips)
         EXPECT_EQ(strippingParentheses(QString::fromUtf8(c.text)), QString::fromUtf8(c.stripped)) << c.text;
+    // The key without parentheses is the key of the stripped text, however the parentheses fall.
+    for (const char* text : {"5.1 (ITU 775)", "EQ (Stereo) Pro", "a (b (c) d) e", "x) y (z", "(all)", "A(b)C(d)E",
+                             "Tape Delay (m->s) (5.1)", "Égaliseur (Stéréo) Pro", "plain"}) {
+        const QString name = QString::fromUtf8(text);
+        EXPECT_EQ(keyWithoutParentheses(name, alphanumericKey(name)), alphanumericKey(strippingParentheses(name)))
+            << text;
+    }
 
     EXPECT_EQ(nameWords("Vintage-EQ Collection"), QStringList({"vintage", "eq", "collection"}));
     EXPECT_EQ(nameWords("ChromaVerb (Stereo)"), QStringList{"chromaverb"});
