@@ -129,9 +129,12 @@ std::optional<qsizetype> bestNameMatchIndex(const QString& name, const NameKeys&
         if (!stripped.isEmpty() && (stripped == key || stripped == nameStrippedKey))
             return index;
     }
+    // One key begins the other: the shorter equals the longer's head.
+    const QStringView wanted(key);
     for (qsizetype index = 0; index < keys.size(); ++index) {
-        const QString& candidate = keys[index];
-        if (!candidate.isEmpty() && (candidate.startsWith(key) || key.startsWith(candidate)))
+        const QStringView candidate(keys[index]);
+        if (!candidate.isEmpty() && (candidate.size() < wanted.size() ? wanted.left(candidate.size()) == candidate
+                                                                      : candidate.left(wanted.size()) == wanted))
             return index;
     }
     return std::nullopt;
