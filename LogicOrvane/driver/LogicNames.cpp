@@ -164,14 +164,14 @@ std::optional<qsizetype> bestWordMatchIndexOfWords(const QStringList& words, con
                 significant.insert(word);
         }
     };
-    // Every test accepts only a candidate sharing a word with the name, and each of its words
-    // lies in its key or in its key without parentheses.
     // Keys and words are short: a plain search beats setting up QString's.
     const auto holds = [](const QString& key, const QString& word) {
         const std::u16string_view text(reinterpret_cast<const char16_t*>(key.constData()), key.size());
         return text.find(std::u16string_view(reinterpret_cast<const char16_t*>(word.constData()), word.size())) !=
                std::u16string_view::npos;
     };
+    // Every test accepts only a candidate sharing a word with the name, and each of its words
+    // lies in its key or in its key without parentheses.
     const auto sharesAWord = [&](qsizetype index) {
         const QString& key = keys.keys[index];
         const QString& stripped = keys.strippedKeys[index];

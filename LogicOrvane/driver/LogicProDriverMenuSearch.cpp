@@ -137,7 +137,7 @@ QList<MenuWalkEntry> LogicProDriver::collectMenuItems(const AXNode& menu, const 
             auto title = nonEmptyTitle(item);
             if (!title)
                 continue;
-            QString key = alphanumericKey(*title);
+            const QString key = alphanumericKey(*title);
             if (excludedKeys.contains(key))
                 continue;
             entries.append({item, pending.path, *title, pending.depth, key});
