@@ -1,9 +1,12 @@
 // The Logic driver's plug-in search in a French slot menu of the simulated Logic in process: 150
 // manufacturers of 20 Audio Units each with their channel variants, and Logic's 14 categories.
 // The whole-menu search (up to 6,000 menus) and the search of an absent built-in plug-in (both
-// passes, the Legacy submenu, the whole menu), each beside a plain loop making the same AX reads.
-// Each also reports, for a menu whose submenus fill only once pressed (300 ms on the virtual
-// clock), its AX requests, presses and virtual seconds: a regression baseline.
+// passes, the Legacy submenu, the whole menu), each beside a plain loop making the same AX reads;
+// the choice of another maker's plug-in beside a plain read of the titles of the menus on its
+// path (target within 2×), and the search of an absent one (its category, its maker, then the
+// whole menu) beside the whole-menu search alone (target within 1.2×). Each also reports, for a
+// menu whose submenus fill only once pressed (300 ms on the virtual clock), its AX requests,
+// presses and virtual seconds: a regression baseline.
 
 #include "LogicOrvane/driver/InsertionError.h"
 #include "LogicOrvane/driver/LogicProDriver.h"
@@ -94,6 +97,18 @@ InsertionRequest wholeMenuRequest() {
                             QStringLiteral("aufx:Plug:Make"));
 }
 
+// The last maker's last plug-in, chosen after the titles of every maker were read.
+InsertionRequest chosenRequest() {
+    return InsertionRequest(QStringLiteral("M150 Effect 20"), QStringLiteral("Maker 150"), PluginType::effect,
+                            QStringLiteral("aufx:Plug:Make"));
+}
+
+// A plug-in its maker's submenu lacks: the whole menu is searched after it.
+InsertionRequest absentAudioUnitRequest() {
+    return InsertionRequest(QStringLiteral("M150 Reverb"), QStringLiteral("Maker 150"), PluginType::effect,
+                            QStringLiteral("aufx:Plug:Make"));
+}
+
 InsertionRequest absentRequest() {
     InsertionRequest request(QStringLiteral("Quantec Room Simulator"), QStringLiteral("Logic Pro"), PluginType::effect,
                              QStringLiteral("logic-Quantec Room Simulator"));
@@ -121,6 +136,36 @@ qint64 plainWholeMenuReads(const AXNode& menu, qint64 menuLimit) {
         }
     }
     return found;
+}
+
+// The titles of the menus on a path read plainly: each menu's children and their roles, the title
+// of each item, and the submenu of the item bearing the path's next title.
+qint64 plainPathReads(const AXNode& menu, const QStringList& path) {
+    std::optional<AXNode> current = menu;
+    qint64 titles = 0;
+    for (const QString& step : path) {
+        std::optional<AXNode> next;
+        for (const AXNode& child : current->children()) {
+            if (child.role() != QLatin1String("AXMenuItem"))
+                continue;
+            const auto title = child.title();
+            titles += title ? 1 : 0;
+            if (next || title != step)
+                continue;
+            for (const AXNode& grandchild : child.children()) {
+                if (grandchild.role() == QLatin1String("AXMenu")) {
+                    next = grandchild;
+                    break;
+                }
+            }
+        }
+        if (!next)
+            std::abort();
+        current = next;
+    }
+    for (const AXNode& child : current->children())
+        titles += child.role() == QLatin1String("AXMenuItem") && child.title() ? 1 : 0;
+    return titles;
 }
 
 // The same kinds of reads over the menu, breadth-first and again, until `requests` were made.
@@ -203,7 +248,68 @@ void findAbsentNativePlugin(benchmark::State& state) {
     coldBaseline(state, find);
 }
 
+void chooseAudioUnit(benchmark::State& state) {
+    Bench bench(true);
+    const AXNode menu = bench.openMenu();
+    const QStringList path{QStringLiteral("Audio Units"), QStringLiteral("Maker 150")};
+    double search = 0, plain = 0;
+    qint64 searchRequests = 0, plainRequests = 0;
+    for (auto _ : state) {
+        qint64 before = bench.requests();
+        search += seconds([&] { benchmark::DoNotOptimize(bench.driver.findPluginItem(menu, chosenRequest())); });
+        searchRequests = bench.requests() - before;
+        before = bench.requests();
+        plain += seconds([&] { benchmark::DoNotOptimize(plainPathReads(menu, path)); });
+        plainRequests = bench.requests() - before;
+    }
+    const double runs = double(state.iterations());
+    state.counters["ax_requests"] = double(searchRequests);
+    state.counters["plain_ax_requests"] = double(plainRequests);
+    state.counters["choose_ms"] = 1e3 * search / runs;
+    state.counters["plain_ms"] = 1e3 * plain / runs;
+    state.counters["choose_x_plain"] = search / plain;
+    // The whole choice, the Stéréo variant pressed, in a menu whose submenus fill when pressed.
+    coldBaseline(state, [](Bench& cold, const AXNode& menu) {
+        cold.driver.chooseInOpenMenu(menu, InsertionSlot::audioFX, chosenRequest());
+    });
+}
+
+void findAbsentAudioUnit(benchmark::State& state) {
+    const auto find = [](Bench& bench, const AXNode& menu) {
+        try {
+            bench.driver.findPluginItem(menu, absentAudioUnitRequest());
+        } catch (const InsertionError&) {
+            return;
+        }
+        std::abort();
+    };
+    Bench bench(true);
+    const AXNode menu = bench.openMenu();
+    double search = 0, whole = 0;
+    qint64 searchRequests = 0, wholeRequests = 0;
+    for (auto _ : state) {
+        qint64 before = bench.requests();
+        search += seconds([&] { find(bench, menu); });
+        searchRequests = bench.requests() - before;
+        before = bench.requests();
+        whole += seconds([&] {
+            if (bench.driver.searchWholeMenu(menu, absentAudioUnitRequest()))
+                std::abort();
+        });
+        wholeRequests = bench.requests() - before;
+    }
+    const double runs = double(state.iterations());
+    state.counters["ax_requests"] = double(searchRequests);
+    state.counters["whole_menu_ax_requests"] = double(wholeRequests);
+    state.counters["search_ms"] = 1e3 * search / runs;
+    state.counters["whole_menu_ms"] = 1e3 * whole / runs;
+    state.counters["search_x_whole_menu"] = search / whole;
+    coldBaseline(state, find);
+}
+
 } // namespace
 
+BENCHMARK(chooseAudioUnit)->Iterations(2000)->Unit(benchmark::kMillisecond);
+BENCHMARK(findAbsentAudioUnit)->Iterations(20)->Unit(benchmark::kMillisecond);
 BENCHMARK(searchWholeMenu)->Iterations(20)->Unit(benchmark::kMillisecond);
-BENCHMARK(findAbsentNativePlugin)->Iterations(200)->Unit(benchmark::kMillisecond);
+BENCHMARK(findAbsentNativePlugin)->Iterations(1000)->Unit(benchmark::kMillisecond);

@@ -4,19 +4,27 @@ namespace orvane::logic {
 
 namespace {
 
-QStringList titlesOf(const QList<AXNode>& items, QList<AXNode>& titled) {
+// Keeps in `items` those that have a title, in order, and returns their titles.
+QStringList titlesOf(QList<AXNode>& items) {
     QStringList titles;
-    for (const AXNode& item : items) {
-        if (auto title = item.title()) {
-            titled << item;
-            titles << std::move(*title);
-        }
+    titles.reserve(items.size());
+    qsizetype kept = 0;
+    for (qsizetype index = 0; index < items.size(); ++index) {
+        auto title = items[index].title();
+        if (!title)
+            continue;
+        if (kept != index)
+            items[kept] = std::move(items[index]);
+        titles << std::move(*title);
+        ++kept;
     }
+    items.remove(kept, items.size() - kept);
     return titles;
 }
 
 } // namespace
 
-KeyedMenuItems::KeyedMenuItems(const QList<AXNode>& items) : titles(titlesOf(items, titled)), keys(titles) {}
+KeyedMenuItems::KeyedMenuItems(QList<AXNode> items)
+    : titled(std::move(items)), titles(titlesOf(titled)), keys(titles) {}
 
 } // namespace orvane::logic

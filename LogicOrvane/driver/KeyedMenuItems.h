@@ -11,7 +11,7 @@
 namespace orvane::logic {
 
 struct KeyedMenuItems {
-    explicit KeyedMenuItems(const QList<AXNode>& items);
+    explicit KeyedMenuItems(QList<AXNode> items);
 
     QList<AXNode> titled;
     QStringList titles;

@@ -8,6 +8,7 @@
 #include <QRegularExpression>
 #include <algorithm>
 #include <limits>
+#include <string_view>
 
 namespace orvane::logic {
 
@@ -42,6 +43,11 @@ std::optional<qint64> decimalInteger(QStringView text) {
     return -value;
 }
 
+// Names are short: a plain loop beats QString's search for a character.
+bool hasParenthesis(QStringView text) {
+    return std::any_of(text.cbegin(), text.cend(), [](QChar c) { return c == u'('; });
+}
+
 bool beginsWith(const QStringList& words, const QStringList& head) {
     if (words.size() < head.size())
         return false;
@@ -69,7 +75,7 @@ QString strippingParentheses(const QString& text) {
     static const QRegularExpression parenthesised(QStringLiteral("\\s*\\([^)]*\\)"),
                                                   QRegularExpression::UseUnicodePropertiesOption);
     // Most names hold no parenthesis: the expression has nothing to remove.
-    if (!text.contains(u'('))
+    if (!hasParenthesis(text))
         return trimmedSpacesAndTabs(text);
     QString stripped = text;
     stripped.remove(parenthesised);
@@ -86,7 +92,26 @@ std::optional<qsizetype> bestNameMatchIndex(const QString& name, const QStringLi
 
 QString keyWithoutParentheses(const QString& text, const QString& key) {
     // Keys drop the blanks that stripping trims: without a parenthesis the key stays.
-    return text.contains(u'(') ? alphanumericKey(strippingParentheses(text)) : key;
+    if (!hasParenthesis(text))
+        return key;
+    // An ASCII text's key is its characters' keys one after the other: the parts the expression
+    // removes, from an opening parenthesis to the first closing one after it, are cut out.
+    if (std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 0x80; })) {
+        QString kept;
+        kept.reserve(text.size());
+        for (qsizetype at = 0; at < text.size();) {
+            const qsizetype open = text.indexOf(u'(', at);
+            const qsizetype close = open < 0 ? -1 : text.indexOf(u')', open + 1);
+            if (close < 0) {
+                kept.append(QStringView(text).mid(at));
+                break;
+            }
+            kept.append(QStringView(text).mid(at, open - at));
+            at = close + 1;
+        }
+        return alphanumericKey(kept);
+    }
+    return alphanumericKey(strippingParentheses(text));
 }
 
 std::optional<qsizetype> bestNameMatchIndex(const QString& name, const NameKeys& candidates) {
@@ -104,9 +129,12 @@ std::optional<qsizetype> bestNameMatchIndex(const QString& name, const NameKeys&
         if (!stripped.isEmpty() && (stripped == key || stripped == nameStrippedKey))
             return index;
     }
+    // One key begins the other: the shorter equals the longer's head.
+    const QStringView wanted(key);
     for (qsizetype index = 0; index < keys.size(); ++index) {
-        const QString& candidate = keys[index];
-        if (!candidate.isEmpty() && (candidate.startsWith(key) || key.startsWith(candidate)))
+        const QStringView candidate(keys[index]);
+        if (!candidate.isEmpty() && (candidate.size() < wanted.size() ? wanted.left(candidate.size()) == candidate
+                                                                      : candidate.left(wanted.size()) == wanted))
             return index;
     }
     return std::nullopt;
@@ -117,7 +145,11 @@ std::optional<qsizetype> bestWordMatchIndex(const QString& name, const QStringLi
 }
 
 std::optional<qsizetype> bestWordMatchIndex(const QString& name, const QStringList& candidates, const NameKeys& keys) {
-    const QStringList words = nameWords(name);
+    return bestWordMatchIndexOfWords(nameWords(name), candidates, keys);
+}
+
+std::optional<qsizetype> bestWordMatchIndexOfWords(const QStringList& words, const QStringList& candidates,
+                                                   const NameKeys& keys) {
     if (words.isEmpty())
         return std::nullopt;
     // Made once a candidate shares a word: most candidates share none.
@@ -132,11 +164,21 @@ std::optional<qsizetype> bestWordMatchIndex(const QString& name, const QStringLi
                 significant.insert(word);
         }
     };
+    // Keys and words are short: a plain search beats setting up QString's.
+    const auto holds = [](const QString& key, const QString& word) {
+        const std::u16string_view text(reinterpret_cast<const char16_t*>(key.constData()), key.size());
+        return text.find(std::u16string_view(reinterpret_cast<const char16_t*>(word.constData()), word.size())) !=
+               std::u16string_view::npos;
+    };
     // Every test accepts only a candidate sharing a word with the name, and each of its words
     // lies in its key or in its key without parentheses.
     const auto sharesAWord = [&](qsizetype index) {
+        const QString& key = keys.keys[index];
+        const QString& stripped = keys.strippedKeys[index];
+        // A title without parentheses has one key, shared by both lists.
+        const bool twoKeys = !stripped.isSharedWith(key);
         for (const QString& word : words) {
-            if (keys.keys[index].contains(word) || keys.strippedKeys[index].contains(word))
+            if (holds(key, word) || (twoKeys && holds(stripped, word)))
                 return true;
         }
         return false;
@@ -150,7 +192,7 @@ std::optional<qsizetype> bestWordMatchIndex(const QString& name, const QStringLi
             continue;
         makeSets();
         const QStringList fullList = nameWords(candidate, true);
-        const QStringList stripped = candidate.contains(u'(') ? nameWords(candidate) : fullList;
+        const QStringList stripped = hasParenthesis(candidate) ? nameWords(candidate) : fullList;
         if (stripped.isEmpty())
             continue;
         const QSet<QString> full(fullList.cbegin(), fullList.cend());
@@ -308,19 +350,30 @@ bool isNativePluginName(const QString& title, const QString& key) {
     }();
     if (key.isEmpty())
         return false;
-    if (native.strippedKeys.contains(key) || native.strippedKeys.contains(keyWithoutParentheses(title, key)))
+    if (native.strippedKeys.contains(key))
+        return true;
+    if (const QString stripped = keyWithoutParentheses(title, key);
+        !stripped.isSharedWith(key) && native.strippedKeys.contains(stripped))
         return true;
     // A native key beginning with this one sorts first among those not below it.
     const auto above = std::lower_bound(native.sorted.cbegin(), native.sorted.cend(), key);
     if (above != native.sorted.cend() && above->startsWith(key))
         return true;
-    // A native key that begins this one: each of its beginnings looked up in the sorted keys.
-    const auto below = [](const QString& native, QStringView head) { return QStringView(native) < head; };
-    for (qsizetype length = 1; length <= key.size(); ++length) {
-        const QStringView head = QStringView(key).left(length);
-        const auto found = std::lower_bound(native.sorted.cbegin(), native.sorted.cend(), head, below);
-        if (found != native.sorted.cend() && QStringView(*found) == head)
+    // A native key that begins this one sorts at or below it; the last key not above a beginning
+    // either is that beginning or shares with it a head beyond which no native key begins it.
+    const auto sortsBefore = [](QStringView head, const QString& native) { return head < QStringView(native); };
+    QStringView head = key;
+    while (!head.isEmpty()) {
+        const auto after = std::upper_bound(native.sorted.cbegin(), native.sorted.cend(), head, sortsBefore);
+        if (after == native.sorted.cbegin())
+            return false;
+        const QStringView last = *std::prev(after);
+        qsizetype common = 0;
+        while (common < last.size() && common < head.size() && last[common] == head[common])
+            ++common;
+        if (common == last.size())
             return true;
+        head = head.left(common);
     }
     return false;
 }

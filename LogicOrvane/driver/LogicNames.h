@@ -31,6 +31,9 @@ QString keyWithoutParentheses(const QString& text, const QString& key);
 std::optional<qsizetype> bestWordMatchIndex(const QString& name, const QStringList& candidates);
 // The same with the candidates' keys already computed.
 std::optional<qsizetype> bestWordMatchIndex(const QString& name, const QStringList& candidates, const NameKeys& keys);
+// The same with the name's words (nameWords) already made, for a name matched in many menus.
+std::optional<qsizetype> bestWordMatchIndexOfWords(const QStringList& words, const QStringList& candidates,
+                                                   const NameKeys& keys);
 // `first` is a shortened form of `second` (containment, or an abbreviation keeping its first
 // letter and the order of its letters). Not symmetric.
 bool namesLooselyMatch(const QString& first, const QString& second);

@@ -368,6 +368,9 @@ public:
     void dumpSubmenu(const AXNode& submenu, const QString& title);
     // matchAliases of items whose titles are already read and keyed.
     std::optional<AXNode> matchKeyedAliases(const QStringList& aliases, const KeyedMenuItems& items, bool approximate);
+    // Its approximate matches only, the aliases' words (nameWords) already made.
+    std::optional<AXNode> approximateKeyedMatch(const QStringList& aliases, const QList<QStringList>& aliasWords,
+                                                const KeyedMenuItems& items);
     // Refuses (captureTrackNotSelected) a strip that is not the capture's test track, noting its
     // name as foreign unless the test track has borne it.
     void requireTestTrackStrip(const std::optional<AXNode>& strip);

@@ -11,6 +11,7 @@
 #include "OrvaneCore/model/TextNormalization.h"
 
 #include <deque>
+#include <vector>
 
 namespace orvane::logic {
 
@@ -44,6 +45,31 @@ bool isChannelVariantKey(const QString& key) {
 bool isLegacyTitleKey(const QString& key) {
     return !key.isEmpty() &&
            (LogicLabel(LogicLabel::legacySubmenu).matchKeys().contains(key) || key.contains(QLatin1String("legacy")));
+}
+
+// A menu's keyed titles with, once made, the result of their exact match.
+struct KeyedMenu {
+    AXNode menu;
+    KeyedMenuItems items;
+    bool exactTried = false;
+    std::optional<AXNode> exact;
+};
+
+std::optional<AXNode> exactKeyedMatch(const QStringList& aliases, const KeyedMenuItems& items) {
+    for (const QString& alias : aliases) {
+        if (const auto index = bestNameMatchIndex(alias, items.keys))
+            return items.titled[*index];
+    }
+    return std::nullopt;
+}
+
+// The words of each name, which the approximate matches compare.
+QList<QStringList> wordsOf(const QStringList& names) {
+    QList<QStringList> words;
+    words.reserve(names.size());
+    for (const QString& name : names)
+        words << nameWords(name);
+    return words;
 }
 
 QSet<QString> keySet(const QStringList& keys) {
@@ -101,27 +127,31 @@ QList<MenuWalkEntry> LogicProDriver::collectMenuItems(const AXNode& menu, const 
         QStringList path;
         int depth;
     };
-    QList<Pending> queue{{menu, startPath, 0}};
+    // A deque keeps the menu being read in place while its submenus are queued.
+    std::deque<Pending> queue{{menu, startPath, 0}};
     QList<MenuWalkEntry> entries;
-    for (qsizetype position = 0; entries.size() < entryLimit && position < queue.size(); ++position) {
-        const Pending pending = queue[position];
+    entries.reserve(entryLimit);
+    for (std::size_t position = 0; entries.size() < entryLimit && position < queue.size(); ++position) {
+        const Pending& pending = queue[position];
         for (const AXNode& item : menuItems(pending.menu)) {
-            const auto title = nonEmptyTitle(item);
+            auto title = nonEmptyTitle(item);
             if (!title)
                 continue;
             const QString key = alphanumericKey(*title);
             if (excludedKeys.contains(key))
                 continue;
-            const QStringList path = pending.path + QStringList{*title};
-            entries.append({item, path, pending.depth, key});
+            entries.append({item, pending.path, *title, pending.depth, key});
             if (pending.depth + 1 >= depthLimit || !menuChild(item))
                 continue;
             const bool enter =
                 categoryTitleKeys().contains(key) || openBuiltInSubmenus || !isNativePluginName(*title, key);
             if (!enter)
                 continue;
-            if (const auto submenu = pressForMenu(item))
-                queue.append({*submenu, path, pending.depth + 1});
+            if (const auto submenu = pressForMenu(item)) {
+                QStringList path = pending.path;
+                path.append(std::move(*title));
+                queue.push_back({*submenu, std::move(path), pending.depth + 1});
+            }
         }
     }
     return entries;
@@ -138,14 +168,15 @@ bool LogicProDriver::isAudioUnitsPath(const QStringList& path) {
 AXNode LogicProDriver::findNativePluginItem(const AXNode& menu, const InsertionRequest& request,
                                             const QStringList& rootTitles) {
     const QString& plugin = request.pluginName;
-    const QList<AXNode> rootItems = menuItems(menu);
+    QList<AXNode> rootItems = menuItems(menu);
     const auto category = NativeLogicCatalog::Category::withKey(request.nativeCategory);
     const QStringList aliases = NativeLogicCatalog::displayNames(plugin);
     if (aliases.size() > 1)
         log(LogLevel::info, QStringLiteral("Alias recherchés : ") + aliases.join(QStringLiteral(" · ")));
 
     // The root titles are read and keyed once for the whole search.
-    const KeyedMenuItems rootKeyed(rootItems);
+    KeyedMenu root{menu, KeyedMenuItems(std::move(rootItems)), false, std::nullopt};
+    const KeyedMenuItems& rootKeyed = root.items;
     QStringList categoryNames;
     std::optional<AXNode> categoryItem;
     QStringList categoryKeys;
@@ -165,14 +196,26 @@ AXNode LogicProDriver::findNativePluginItem(const AXNode& menu, const InsertionR
 
     SubmenuCache cache;
     // Each menu's titles, read and keyed by the first pass, serve the second.
-    QList<std::pair<AXNode, KeyedMenuItems>> keyedMenus;
-    const auto keyed = [&](const AXNode& submenu) -> const KeyedMenuItems& {
-        for (const auto& [menu, items] : std::as_const(keyedMenus)) {
-            if (menu == submenu)
-                return items;
+    // At most one for each root item's submenu.
+    std::vector<KeyedMenu> keyedMenus;
+    keyedMenus.reserve(rootKeyed.titled.size());
+    const auto keyed = [&](const AXNode& submenu) -> KeyedMenu& {
+        for (KeyedMenu& keyedMenu : keyedMenus) {
+            if (keyedMenu.menu == submenu)
+                return keyedMenu;
         }
-        keyedMenus.append({submenu, KeyedMenuItems(menuItems(submenu))});
-        return keyedMenus.last().second;
+        return keyedMenus.emplace_back(KeyedMenu{submenu, KeyedMenuItems(menuItems(submenu)), false, std::nullopt});
+    };
+    const QList<QStringList> aliasWords = wordsOf(aliases);
+    // The exact matches in a menu's keyed titles are the same in both passes: they are made once.
+    const auto match = [&](KeyedMenu& keyedMenu, bool approximate) -> std::optional<AXNode> {
+        if (!keyedMenu.exactTried) {
+            keyedMenu.exact = exactKeyedMatch(aliases, keyedMenu.items);
+            keyedMenu.exactTried = true;
+        }
+        if (keyedMenu.exact || !approximate)
+            return keyedMenu.exact;
+        return approximateKeyedMatch(aliases, aliasWords, keyedMenu.items);
     };
     for (const bool approximate : {false, true}) {
         if (approximate)
@@ -188,7 +231,7 @@ AXNode LogicProDriver::findNativePluginItem(const AXNode& menu, const InsertionR
                         return found->first;
                     }
                 }
-                if (const auto item = matchKeyedAliases(aliases, keyed(*categoryMenu), approximate)) {
+                if (const auto item = match(keyed(*categoryMenu), approximate)) {
                     log(LogLevel::info,
                         QStringLiteral("Chemin natif : ") + categoryTitle + pathSeparator + titleOr(*item, plugin));
                     return *item;
@@ -200,7 +243,7 @@ AXNode LogicProDriver::findNativePluginItem(const AXNode& menu, const InsertionR
                 }
             }
         }
-        if (const auto item = matchKeyedAliases(aliases, rootKeyed, approximate); item && isPluginLeafItem(*item)) {
+        if (const auto item = match(root, approximate); item && isPluginLeafItem(*item)) {
             log(LogLevel::info,
                 QStringLiteral("Chemin natif : ") + titleOr(*item, plugin) + QStringLiteral(" (racine du menu)"));
             return *item;
@@ -213,7 +256,7 @@ AXNode LogicProDriver::findNativePluginItem(const AXNode& menu, const InsertionR
             const auto submenu = cachedSubmenu(rootItem, cache);
             if (!submenu)
                 continue;
-            if (const auto item = matchKeyedAliases(aliases, keyed(*submenu), approximate)) {
+            if (const auto item = match(keyed(*submenu), approximate)) {
                 log(LogLevel::info, QStringLiteral("Chemin natif : ") + titleOr(rootItem, QStringLiteral("?")) +
                                         pathSeparator + titleOr(*item, plugin));
                 return *item;
@@ -341,16 +384,18 @@ std::optional<AXNode> LogicProDriver::matchAliases(const QStringList& aliases, c
 
 std::optional<AXNode> LogicProDriver::matchKeyedAliases(const QStringList& aliases, const KeyedMenuItems& items,
                                                         bool approximate) {
-    for (const QString& alias : aliases) {
-        if (const auto index = bestNameMatchIndex(alias, items.keys))
-            return items.titled[*index];
-    }
-    if (!approximate)
-        return std::nullopt;
-    for (const QString& alias : aliases) {
-        if (const auto index = bestWordMatchIndex(alias, items.titles, items.keys)) {
-            log(LogLevel::info,
-                QStringLiteral("Correspondance approchée : « %1 » pour « %2 ».").arg(items.titles[*index], alias));
+    if (const auto item = exactKeyedMatch(aliases, items))
+        return item;
+    return approximate ? approximateKeyedMatch(aliases, wordsOf(aliases), items) : std::nullopt;
+}
+
+std::optional<AXNode> LogicProDriver::approximateKeyedMatch(const QStringList& aliases,
+                                                            const QList<QStringList>& aliasWords,
+                                                            const KeyedMenuItems& items) {
+    for (qsizetype alias = 0; alias < aliases.size(); ++alias) {
+        if (const auto index = bestWordMatchIndexOfWords(aliasWords[alias], items.titles, items.keys)) {
+            log(LogLevel::info, QStringLiteral("Correspondance approchée : « %1 » pour « %2 ».")
+                                    .arg(items.titles[*index], aliases[alias]));
             return items.titled[*index];
         }
     }
@@ -432,22 +477,24 @@ std::optional<AXNode> LogicProDriver::walkAndMatch(const QStringList& aliases, c
                               ? QStringLiteral("tout le menu")
                               : QStringLiteral("tout le sous-menu « %1 »").arg(startPath.join(pathSeparator));
     QStringList titles, titleKeys;
+    titles.reserve(entries.size());
+    titleKeys.reserve(entries.size());
     for (const MenuWalkEntry& entry : entries) {
-        titles << entry.path.last();
+        titles << entry.title;
         titleKeys << entry.key;
     }
-    const NameKeys keys(titles, titleKeys);
+    const NameKeys keys(titles, std::move(titleKeys));
     for (const QString& alias : aliases) {
         if (const auto index = bestNameMatchIndex(alias, keys)) {
             log(LogLevel::info,
-                QStringLiteral("Trouvé en parcourant %1 : %2").arg(scope, entries[*index].path.join(pathSeparator)));
+                QStringLiteral("Trouvé en parcourant %1 : %2").arg(scope, entries[*index].path().join(pathSeparator)));
             return entries[*index].item;
         }
     }
     for (const QString& alias : aliases) {
         if (const auto index = bestWordMatchIndex(alias, titles, keys)) {
             log(LogLevel::info, QStringLiteral("Correspondance approchée en parcourant %1 : %2 pour « %3 »")
-                                    .arg(scope, entries[*index].path.join(pathSeparator), alias));
+                                    .arg(scope, entries[*index].path().join(pathSeparator), alias));
             return entries[*index].item;
         }
     }
@@ -466,7 +513,7 @@ void LogicProDriver::dumpSubmenu(const AXNode& submenu, const QString& title) {
                             .arg(title, Plural::counted(entries.size(), QStringLiteral("élément"))));
     QStringList lines;
     for (const MenuWalkEntry& entry : entries)
-        lines << QString(4 * (entry.depth + 1), u' ') + (entry.path.isEmpty() ? QString() : entry.path.last());
+        lines << QString(4 * (entry.depth + 1), u' ') + entry.title;
     for (qsizetype start = 0; start < lines.size(); start += chunk)
         log(LogLevel::info, lines.mid(start, chunk).join(u'\n'));
 }

@@ -83,11 +83,17 @@ std::optional<AXNode> LogicProDriver::menuChild(const AXNode& element) {
 }
 
 QList<AXNode> LogicProDriver::menuItems(const AXNode& menu) {
-    QList<AXNode> items;
-    for (const AXNode& child : menu.children()) {
-        if (child.role() == QStringLiteral("AXMenuItem"))
-            items << child;
+    // The list of children is this call's own: the items stay in it.
+    QList<AXNode> items = menu.children();
+    qsizetype kept = 0;
+    for (qsizetype index = 0; index < items.size(); ++index) {
+        if (items[index].role() != QStringLiteral("AXMenuItem"))
+            continue;
+        if (kept != index)
+            items[kept] = std::move(items[index]);
+        ++kept;
     }
+    items.remove(kept, items.size() - kept);
     return items;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
-// One item found by the driver's breadth-first walk of a Logic menu: the item, its path (the
-// walk's starting path, the titles of the submenus opened on the way, the item's own title last)
-// and the depth of the menu that holds it (0 for the starting menu), with the key of its title.
+// One item found by the driver's breadth-first walk of a Logic menu: the item, the path of the
+// menu that holds it (the walk's starting path and the titles of the submenus opened on the way,
+// shared by that menu's items), its title and the key of its title, and the depth of that menu
+// (0 for the starting menu).
 
 #include "OrvaneCore/insertion/AXNode.h"
 
@@ -11,9 +12,17 @@ namespace orvane::logic {
 
 struct MenuWalkEntry {
     AXNode item;
-    QStringList path;
+    QStringList menuPath;
+    QString title;
     int depth = 0;
     QString key;
+
+    // The menu's path, the item's own title last.
+    QStringList path() const {
+        QStringList path = menuPath;
+        path.append(title);
+        return path;
+    }
 
     bool operator==(const MenuWalkEntry&) const = default;
 };

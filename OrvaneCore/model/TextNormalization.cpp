@@ -44,11 +44,19 @@ bool isLatin(QStringView text) {
     return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < latinEnd; });
 }
 
-const std::array<QString, latinEnd>& latinKeys() {
-    static const std::array<QString, latinEnd> keys = [] {
-        std::array<QString, latinEnd> made;
-        for (char16_t unit = 0; unit < latinEnd; ++unit)
-            made[unit] = keptAlphanumerics(foldedText(QStringView(&unit, 1)));
+struct LatinKeys {
+    std::array<QString, latinEnd> keys;
+    // The length of the longest, which bounds a text's key.
+    qsizetype longest = 0;
+};
+
+const LatinKeys& latinKeys() {
+    static const LatinKeys keys = [] {
+        LatinKeys made;
+        for (char16_t unit = 0; unit < latinEnd; ++unit) {
+            made.keys[unit] = keptAlphanumerics(foldedText(QStringView(&unit, 1)));
+            made.longest = std::max(made.longest, made.keys[unit].size());
+        }
         return made;
     }();
     return keys;
@@ -87,11 +95,14 @@ QString alphanumericKey(QStringView text) {
     }
     // Most other names are Latin with accents ("Stéréo", "Égaliseur").
     if (isLatin(text)) {
-        const auto& keys = latinKeys();
-        QString key;
-        key.reserve(text.size());
-        for (const QChar c : text)
-            key.append(keys[c.unicode()]);
+        const LatinKeys& latin = latinKeys();
+        QString key(text.size() * latin.longest, Qt::Uninitialized);
+        QChar* out = key.data();
+        for (const QChar c : text) {
+            const QString& part = latin.keys[c.unicode()];
+            out = std::copy(part.cbegin(), part.cend(), out);
+        }
+        key.truncate(out - key.constData());
         return key;
     }
     return keptAlphanumerics(foldedText(text));

@@ -26,6 +26,13 @@ TEST(LogicNames, StrippingParenthesesAndNameWords) {
     };
     for (const auto& c : strips)
         EXPECT_EQ(strippingParentheses(QString::fromUtf8(c.text)), QString::fromUtf8(c.stripped)) << c.text;
+    // The key without parentheses is the key of the stripped text, however the parentheses fall.
+    for (const char* text : {"5.1 (ITU 775)", "EQ (Stereo) Pro", "a (b (c) d) e", "x) y (z", "(all)", "A(b)C(d)E",
+                             "Tape Delay (m->s) (5.1)", "Égaliseur (Stéréo) Pro", "plain"}) {
+        const QString name = QString::fromUtf8(text);
+        EXPECT_EQ(keyWithoutParentheses(name, alphanumericKey(name)), alphanumericKey(strippingParentheses(name)))
+            << text;
+    }
 
     EXPECT_EQ(nameWords("Vintage-EQ Collection"), QStringList({"vintage", "eq", "collection"}));
     EXPECT_EQ(nameWords("ChromaVerb (Stereo)"), QStringList{"chromaverb"});
@@ -163,6 +170,13 @@ TEST(LogicNames, TablesHoldEveryLanguageAndAlias) {
         EXPECT_EQ(isNativePluginName(QString::fromUtf8(title)),
                   bestNameMatchIndex(QString::fromUtf8(title), nativePluginNamesWithAliases()).has_value())
             << title;
+    // Every catalogue name lengthened, shortened and changed in its last letter, so that native keys
+    // that begin the title sort just below it, among others that do not.
+    for (const QString& name : names) {
+        for (const QString& title : {name + " Pro", name + "s", name.chopped(1), name.chopped(1) + u'~',
+                                     name.chopped(1) + u'a', name.chopped(1) + u'z', name.left(1) + u'z'})
+            EXPECT_EQ(isNativePluginName(title), bestNameMatchIndex(title, names).has_value()) << title.toStdString();
+    }
 }
 
 } // namespace

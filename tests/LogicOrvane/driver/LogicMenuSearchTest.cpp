@@ -227,7 +227,7 @@ TEST_F(LogicMenuSearchTest, CategoryGroupsSkipPluginsAndVariantMenus) {
     EXPECT_EQ(driver().collectMenuItems(category, {"Égaliseur"}, {}, true, 1, 5).size(), 3);
     const auto walked = driver().collectMenuItems(category, {"Égaliseur"}, {"thing"}, false, 500, 5);
     ASSERT_EQ(walked.size(), 4);
-    EXPECT_EQ(walked[3].path, QStringList({"Égaliseur", "Vintage EQ Collection", "Vintage Tube EQ"}));
+    EXPECT_EQ(walked[3].path(), QStringList({"Égaliseur", "Vintage EQ Collection", "Vintage Tube EQ"}));
     EXPECT_EQ(walked[3].depth, 1);
 }
 
