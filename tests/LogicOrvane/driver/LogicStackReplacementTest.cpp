@@ -72,6 +72,11 @@ LogicProject asking(Form form, std::optional<bool> answer, int afterMs) {
     return project;
 }
 
+LogicProject withBrowser(LogicProject project) {
+    project.browserShown = true;
+    return project;
+}
+
 TEST_F(LogicStackReplacementTest, TheSelectedStackIsReadWithItsSubTracksItsRegionsAndItsDesigner) {
     const struct {
         const char* name;
@@ -182,7 +187,7 @@ TEST_F(LogicStackReplacementTest, TheCollapsedStackIsReplacedOnceLogicsQuestionI
     } cases[] = {
         {"no question", LogicProject::drumStack(), false},
         {"a dialog confirmed after 20 s", asking(Form::dialog, true, 20000), true},
-        {"a sheet confirmed after 20 s", asking(Form::sheet, true, 20000), true},
+        {"a sheet confirmed after 20 s, the Browser open", withBrowser(asking(Form::sheet, true, 20000)), true},
     };
     for (const auto& each : cases) {
         SCOPED_TRACE(each.name);
@@ -194,11 +199,17 @@ TEST_F(LogicStackReplacementTest, TheCollapsedStackIsReplacedOnceLogicsQuestionI
         const auto begin = clock.now();
         EXPECT_EQ(clear(), "pile Drum Machine Designer « Drum Machine » remplacée par la nouvelle piste « Inst 7 »");
         QStringList expected{proposal, "info: Fenêtre Drum Machine Designer fermée (1)."};
+        const bool browser = each.project.browserShown;
+        if (browser)
+            expected << "info: Browser refermé."
+                     << "info: Browser de Logic fermé le temps de remplacer la pile (rouvert à la fin).";
         expected << creation;
         if (each.asks)
             expected << asked;
         expected << "success: Pile « Drum Machine » supprimée (2 sous-pistes) et remplacée par « Inst 7 », "
                     "sélectionnée. Édition › Annuler (⌘Z) dans Logic pour revenir en arrière.";
+        if (browser)
+            expected << "info: Browser rouvert.";
         EXPECT_EQ(lines(), expected) << joined(lines());
         EXPECT_EQ(listed(), after);
         EXPECT_EQ(logic->project().track(logic->project().selected)->name, "Inst 7");
@@ -207,6 +218,8 @@ TEST_F(LogicStackReplacementTest, TheCollapsedStackIsReplacedOnceLogicsQuestionI
         EXPECT_EQ(logic->log().contains("user answers"), each.asks);
         EXPECT_FALSE(logic->log().join('\n').contains("press dialog/"));
         EXPECT_EQ(clock.now() - begin >= 20s, each.asks);
+        EXPECT_EQ(logic->project().browserShown, browser);
+        EXPECT_EQ(logic->log().contains("browser hidden"), browser);
     }
 }
 
