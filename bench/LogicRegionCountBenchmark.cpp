@@ -34,4 +34,4 @@ void regionCount(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK(regionCount)->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(regionCount)->Iterations(20)->Unit(benchmark::kMillisecond);
