@@ -166,7 +166,8 @@ LogicSlotMenu::Kind LogicSlotMenu::kindOf(const QString& slot) {
 std::vector<LogicSlotMenu::Entry>
 LogicSlotMenu::build(Kind kind, const std::vector<platform::ComponentRegistry::Component>& components,
                      Language language) {
-    std::vector<Entry> menu{leaf(LogicTexts::menuText(MenuText::noPlugin, language))};
+    std::vector<Entry> menu{
+        Entry{LogicTexts::menuText(MenuText::noPlugin, language), false, false, {}, Entry::Role::noPlugin}};
     const auto add = [&](std::optional<Entry> entry) {
         if (entry)
             menu.push_back(std::move(*entry));

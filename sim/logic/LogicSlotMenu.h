@@ -25,6 +25,8 @@ public:
         // A plug-in offering its channel variants: once its submenu shows, a press picks it.
         bool variants = false;
         std::vector<Entry> submenu;
+        // What the entry is besides a title: the item that empties the slot, or the menu's search field.
+        enum class Role { plugin, noPlugin, searchField } role = Role::plugin;
 
         bool operator==(const Entry&) const = default;
     };
