@@ -11,6 +11,7 @@
 #include "LogicOrvane/driver/ElementWithSnapshot.h"
 #include "LogicOrvane/driver/HeaderPosition.h"
 #include "LogicOrvane/driver/InputFormat.h"
+#include "LogicOrvane/driver/InsertionError.h"
 #include "LogicOrvane/driver/InstrumentRemoval.h"
 #include "LogicOrvane/driver/KeyedMenuItems.h"
 #include "LogicOrvane/driver/LogicAlerts.h"
@@ -20,6 +21,7 @@
 #include "LogicOrvane/driver/MenuWalkEntry.h"
 #include "LogicOrvane/driver/NativeLogicCatalog.h"
 #include "LogicOrvane/driver/NewTrackTarget.h"
+#include "LogicOrvane/driver/SelectedStack.h"
 #include "LogicOrvane/driver/Slot.h"
 #include "LogicOrvane/driver/SlotControls.h"
 #include "LogicOrvane/driver/StripLocation.h"
@@ -438,6 +440,39 @@ public:
     // The Edit menu's Undo: the item of ⌘Z (Command alone), else the first titled Undo that is not
     // Undo History.
     std::optional<AXNode> undoMenuItem(const AXNode& menu);
+
+    // Track Stacks met by the strip clean-up, and a Drum Machine Designer stack replaced by a new
+    // empty track (LogicProDriverStacks.cpp). Logic's own dialogs are waited for, never answered.
+    // The selected track as a stack whose main strip is `strip`; none for any other track.
+    std::optional<SelectedStack> selectedStack(const AXNode& strip, const AXNode& window);
+    // The regions on the track's lane (0 without a lane); none when the walk stopped at its cap
+    // before it met the lane, or the header has no description to know the lane by.
+    std::optional<qint64> regionCount(const TrackHeader& header, const AXNode& window);
+    // What the clean-up does with the stack's instrument: nothing for a plain, a still loaded or
+    // an expanded stack (the phrase says why); else, once the user agrees, the stack replaced.
+    // Throws StackReplacementCancelled, stackNotReplaced and the replacement's failures.
+    QString clearStack(const SelectedStack& stack, const AXNode& window, const QRectF& frame);
+    // Closes the stack's plug-in windows (untitled or titled as the stack, with a scroll area and
+    // without a default or cancel button); their count.
+    int closeStackPluginWindows(const QString& name);
+    // A new empty track created below the stack, the stack reselected and deleted, each step
+    // checked on the headers. Throws stackNotReplaced, StackReplacementCancelled (the deletion
+    // cancelled in Logic, with the note of the new track's removal) and the creation's failures.
+    QString replaceStackWithNewTrack(const SelectedStack& stack, const QString& dmdName, const AXNode& window,
+                                     const QRectF& frame);
+    // The stack left in place after the new track came: logged, and the error that says so.
+    InsertionError stackNotDeletedError(const QString& stackName, const QString& reason, const QString& newTrack);
+    // Logic shows a dialog, a system dialog or a sheet.
+    bool isConfirmationShowing();
+    // The new track deleted once it is safe; none once the project is back as it was, else the
+    // note saying why the track stays.
+    std::optional<QString> removeNewEmptyTrack(const QString& newTrack, qsizetype newIndex, const SelectedStack& stack,
+                                               const AXNode& window, const QRectF& frame);
+    // Why the new track may not be deleted (its place, regions, selection, strip); none when it may.
+    std::optional<QString> newTrackRemovalProblem(bool selected, const SelectedStack& stack, const QString& newTrack,
+                                                  qsizetype newIndex, const AXNode& window, const QRectF& frame);
+    // The new track left in the project: logged, and the note that says so.
+    QString newTrackLeftNote(const QString& reason, const QString& newTrack);
 
     // Emptying the selected strip the way a user does: each slot's menu opened and its
     // no-plug-in item pressed, the strip read again until the slot shows empty
