@@ -12,6 +12,7 @@
 #include "LogicOrvane/driver/HeaderPosition.h"
 #include "LogicOrvane/driver/InputFormat.h"
 #include "LogicOrvane/driver/InsertionError.h"
+#include "LogicOrvane/driver/InstrumentRemoval.h"
 #include "LogicOrvane/driver/KeyedMenuItems.h"
 #include "LogicOrvane/driver/LogicAlerts.h"
 #include "LogicOrvane/driver/LogicLabel.h"
@@ -473,6 +474,33 @@ public:
     // The new track left in the project: logged, and the note that says so.
     QString newTrackLeftNote(const QString& reason, const QString& newTrack);
 
+    // Emptying the selected strip the way a user does: each slot's menu opened and its
+    // no-plug-in item pressed, the strip read again until the slot shows empty
+    // (LogicProDriverCleanup.cpp).
+    // The summary line with the time taken; throws InsertionError. insertionWindow is cleared
+    // however it ends.
+    QString clearStrip(StripCleanup cleanup);
+    // Throws stripCleanupStalled when the slot is not seen empty within 2 s.
+    InstrumentRemoval removeInstrument(const AXNode& strip, const AXNode& window, const QRectF& frame);
+    // The effects removed from the bottom up, 20 at most; throws slotsNotFound, stripCleanupStalled,
+    // noStripSelected when another track shows during the removals, or chooseNoPlugin's error.
+    QStringList removeAudioEffects(const AXNode& window, const QRectF& frame);
+    QStringList removeMIDIEffects(const AXNode& window, const QRectF& frame);
+    // The selected strip's loaded effects of that section, top to bottom; throws slotsNotFound.
+    QList<StripSlot> selectedStripAudioEffects(const AXNode& window, const QRectF& frame);
+    QList<StripSlot> selectedStripMIDIEffects(const AXNode& window, const QRectF& frame);
+    // The loaded slots of the run of MIDI FX slots just above the last empty one, top to bottom.
+    static QList<StripSlot> midiEffectSlots(const QList<StripSlot>& slotList);
+    // Presses the no-plug-in item of the slot's menu; the menu closed with Escape before any
+    // failure is passed on (menuItemNotFound, pressFailed, a refused Instrument menu).
+    void chooseNoPlugin(const Slot& slot, bool isInstrument);
+    // The item by its words, else by its place: the first titled item that is no search field,
+    // when it is no submenu, is enabled and names none of Logic's plug-ins.
+    std::optional<AXNode> noPluginItem(const QList<AXNode>& items);
+    // A press of a menu entry; Logic often closes the menu before it answers (-25204), which
+    // counts as pressed. Throws pressFailed otherwise.
+    static void pressMenuEntry(const AXNode& entry);
+
     // The plain-text picture of every window of Logic: one line per element, at most `cap`.
     static QString interfaceDump(qint32 pid, int cap);
 
@@ -512,6 +540,12 @@ private:
     // The Browser's state in the window: the Library button's value, else whether one of the
     // window's direct children is the panel.
     BrowserPanelState browserStateIn(const AXNode& window, const std::optional<ElementWithSnapshot>& button);
+    // The clean-up's reading of an effects section (audioFX or midiFX) of the selected strip: the
+    // strip's name ("?" untitled) and its loaded effects; throws slotsNotFound for that section.
+    std::pair<QString, QList<StripSlot>> selectedStripEffects(InsertionSlot section, const AXNode& window,
+                                                              const QRectF& frame);
+    // The removal loop both effect sections share.
+    QStringList removeEffects(InsertionSlot section, const AXNode& window, const QRectF& frame);
 
     LogicServices services_;
     std::optional<LogicLanguageDetection> language_;

@@ -181,7 +181,8 @@ public:
     // application, with items "slotMenu/<i>"; an item that opens a submenu has it as its child
     // "<item>/menu", with items "<item>/<j>". Built at each opening from the Audio Units given,
     // else those of the shared component registry. Escape or a click closes it; pressing a leaf
-    // records it and closes the menu (the slot is left as it was).
+    // records it, closes the menu and loads its plug-in into the slot as insertPlugin does (a
+    // variant loads its plug-in; "No Plug-in" loads nothing).
     void setAudioUnits(std::vector<platform::ComponentRegistry::Component> components);
     // Submenus stay empty until their item is pressed and fill `delay` after (by default), or come
     // filled with the menu.
@@ -190,6 +191,14 @@ public:
     bool openSlotMenu(const QString& slot);
     // The leaves pressed, oldest first: "<slot> <titles from the root joined with " › ">".
     QStringList slotMenuPicks() const;
+    // Emptying slots (SimulatedLogicCleanup.cpp). The slot menu's "No Plug-in" item, first in the
+    // interface language, empties the slot the menu was opened from. The item shows worded (by
+    // default), or below a search field under a title the driver's words lack (known by its place
+    // alone), or not at all.
+    enum class NoPluginItem { worded, byPosition, absent };
+    void setNoPluginItem(NoPluginItem item);
+    // How long after the press the slot shows empty (at once by default); none: it never does.
+    void setRemovalDelay(std::optional<Duration> delay);
 
     // The keyboard focus, the arrow keys and the regions, as a track selection with the arrows
     // meets them. Handles: "editor" (the Piano Roll below the tracks, which takes the focus as
@@ -336,9 +345,16 @@ private:
                           const QStringList& path, QRectF frame);
     void fillSlotSubmenu(const QString& item);
     void pressSlotMenuItem(const QString& item);
+    // Loads the plug-in pressed in `slot`'s menu into that slot, replacing what was there.
+    void loadSlotMenuPick(const QString& slot, const QString& plugin);
     void closeSlotMenu();
     // The slot menu and the submenus open down to the item pressed last, as drawn.
     void appendSlotMenus(LogicScene& scene) const;
+    // The no-plug-in item of a slot menu just built, as setNoPluginItem says.
+    void shapeNoPluginItem(std::vector<LogicSlotMenu::Entry>& menu) const;
+    // Empties the slot of that handle (the inspector's strip or a Mixer's) once the removal delay
+    // has passed.
+    void removeSlotPlugin(const QString& slot);
 
     void pressMenuOwner(const QString& owner);
     void openMenu(const QString& owner);
@@ -461,6 +477,8 @@ private:
     std::vector<LogicSlotMenu::Entry> slotMenu_;
     QHash<QString, SlotMenuItem> slotMenuItems_;
     QStringList slotMenuPicks_;
+    NoPluginItem noPluginItem_ = NoPluginItem::worded;
+    std::optional<Duration> removalDelay_{Duration::zero()};
     // The focus, the arrows and the regions.
     ArrowEffect arrowEffect_ = ArrowEffect::selectTrack;
     bool paneRefusesFocus_ = false;

@@ -60,6 +60,7 @@ void SimulatedLogic::openSlotMenuLocked(const QString& slot) {
     slotMenu_ = LogicSlotMenu::build(LogicSlotMenu::kindOf(slot),
                                      audioUnits_ ? *audioUnits_ : platform::ComponentRegistry::shared().components(),
                                      project_.language);
+    shapeNoPluginItem(slotMenu_);
     const QRectF slotFrame = frameOf(slot).value_or(QRectF(project_.mainWindow.center(), QSizeF(100, 20)));
     const QRectF frame = menuFrame(slotFrame.topRight(), slotMenu_.size());
     const NodePtr menu = make(rootHandle, QStringLiteral("AXMenu"), frame);
@@ -81,6 +82,8 @@ void SimulatedLogic::addSlotMenuItems(const QString& owner, const NodePtr& menu,
         y += slotItemHeight;
         const NodePtr item = make(handle, QStringLiteral("AXMenuItem"), itemFrame);
         item->set(QStringLiteral("AXTitle"), entry.title).set(QStringLiteral("AXEnabled"), Value::boolean(true));
+        if (entry.role == LogicSlotMenu::Entry::Role::searchField)
+            item->addChild(make(handle + QStringLiteral("/field"), QStringLiteral("AXSearchField"), itemFrame));
         const QStringList itemPath = path + QStringList{entry.title};
         slotMenuItems_.insert(handle, {&entry, itemPath, itemFrame});
         addAction(handle, QStringLiteral("AXPress"), [this, handle] { pressSlotMenuItem(handle); });
@@ -124,12 +127,38 @@ void SimulatedLogic::pressSlotMenuItem(const QString& item) {
         });
         return;
     }
-    if (pressed.entry->opens && !pressed.entry->variants)
+    if ((pressed.entry->opens && !pressed.entry->variants) ||
+        pressed.entry->role == LogicSlotMenu::Entry::Role::searchField)
         return;
-    const QString pick = slotMenuSlot_ + u' ' + pressed.path.join(QStringLiteral(" › "));
+    if (pressed.entry->role == LogicSlotMenu::Entry::Role::noPlugin) {
+        const QString slot = slotMenuSlot_;
+        closeSlotMenu();
+        removeSlotPlugin(slot);
+        return;
+    }
+    const QString slot = slotMenuSlot_;
+    const QString plugin = pressed.entry->plugin;
+    const QString pick = slot + u' ' + pressed.path.join(QStringLiteral(" › "));
     slotMenuPicks_.append(pick);
     record(QStringLiteral("slot menu pick %1").arg(pick));
     closeSlotMenu();
+    if (!plugin.isEmpty())
+        loadSlotMenuPick(slot, plugin);
+}
+
+void SimulatedLogic::loadSlotMenuPick(const QString& slot, const QString& plugin) {
+    QString inspectorSlot = slot;
+    if (!slot.startsWith(QLatin1String("inspector/strip/"))) {
+        // A Mixer strip's slot, "…/strip/<track>/<place>": its track becomes selected, as a click on
+        // its strip does, and the inspector's strip shows it.
+        const QStringList parts = slot.split(u'/');
+        const qsizetype strip = parts.indexOf(QStringLiteral("strip"));
+        if (strip < 0 || strip + 2 >= parts.size())
+            return;
+        select(parts[strip + 1].toInt());
+        inspectorSlot = QStringLiteral("inspector/strip/") + parts.mid(strip + 2).join(u'/');
+    }
+    insertPlugin(inspectorSlot, plugin);
 }
 
 void SimulatedLogic::closeSlotMenu() {
