@@ -309,6 +309,16 @@ TEST_F(LogicStackReplacementTest, ANewTrackOutOfPlaceStopsTheReplacementAndTheBr
              l.after(250ms, [&l] { l.unhide("track/5/header"); });
          },
          "La pile « Drum Machine » n'a pas été supprimée (5 pistes visibles au lieu de 4)." + keptBoth, 5},
+        {"no new track",
+         [](SimulatedLogic& l) {
+             SimulatedLogic::NewTrackLook look;
+             look.place = SimulatedLogic::NewTrackLook::Place::none;
+             l.setNewTrackLook(look);
+         },
+         "Nouvelle piste non créée : aucune nouvelle piste n'est apparue dans la liste des pistes ; aucune piste n'a "
+         "été modifiée (vérifiez dans Logic qu'aucune piste « Inst » n'a été ajoutée). La pile « Drum Machine » n'a "
+         "pas été modifiée.",
+         4},
     };
     for (const auto& each : cases) {
         SCOPED_TRACE(each.name);
@@ -321,13 +331,33 @@ TEST_F(LogicStackReplacementTest, ANewTrackOutOfPlaceStopsTheReplacementAndTheBr
             clear();
             ADD_FAILURE() << "the stack was replaced";
         } catch (const InsertionError& error) {
-            EXPECT_EQ(error.message(), each.message);
+            EXPECT_EQ(error.message(), each.message) << error.message().toStdString();
         }
         EXPECT_TRUE(logic->project().browserShown);
         EXPECT_TRUE(logic->log().contains("browser hidden"));
         EXPECT_EQ(listed().size(), each.headers);
         EXPECT_FALSE(logic->project().commands.contains("track/deleteTrack"));
     }
+}
+
+TEST_F(LogicStackReplacementTest, AQuestionNobodyAnswersIsLeftToTheUserAndTheWaitEndsAfter120Seconds) {
+    startWith(asking(Form::sheet, std::nullopt, 0));
+    prompter.answerButton(0);
+    const auto begin = clock.now();
+    try {
+        clear();
+        ADD_FAILURE() << "the stack was replaced";
+    } catch (const InsertionError& error) {
+        EXPECT_EQ(error.message(), "La pile « Drum Machine » n'a pas été supprimée (Logic n'a pas supprimé la pile "
+                                   "(vérifiez dans Logic)). La nouvelle piste « Inst 7 » reste dans le projet ; "
+                                   "supprimez la pile à la main si vous le souhaitez.");
+    }
+    EXPECT_GE(clock.now() - begin, 120s);
+    EXPECT_LT(clock.now() - begin, 125s);
+    EXPECT_TRUE(logic->dialogShown());
+    EXPECT_EQ(lines().mid(lines().size() - 2),
+              (QStringList{asked, "error: Pile « Drum Machine » non supprimée : Logic n'a pas supprimé la pile "
+                                  "(vérifiez dans Logic)."}));
 }
 
 } // namespace
