@@ -1,10 +1,11 @@
 // Emptying the selected channel strip as a user would: each slot's plug-in menu opened and its
 // no-plug-in item pressed, then the strip read again until the slot shows empty. Effects go from
-// the bottom up, MIDI effects last; a Drum Machine Designer stack is left to the stack step.
+// the bottom up, MIDI effects last; a Track Stack's instrument is left to the stack step.
 
 #include "LogicOrvane/driver/InsertionError.h"
 #include "LogicOrvane/driver/LogicNames.h"
 #include "LogicOrvane/driver/LogicProDriver.h"
+#include "LogicOrvane/driver/StackReplacementCancelled.h"
 #include "OrvaneCore/model/Plural.h"
 #include "OrvaneCore/model/TextNormalization.h"
 
@@ -132,13 +133,31 @@ QString LogicProDriver::clearStrip(StripCleanup cleanup) {
             .arg(title, stripName, elapsedSince(start, services_.clock.now()));
     }
 
+    // The stack's header and lane are in the main window, whichever window shows its strip.
+    const AXNode stackWindow = tracksWindow().value_or(working.window);
+    const std::optional<SelectedStack> stack = selectedStack(strip, stackWindow);
+    if (stack) {
+        const QString kind = stack->dmdName ? QStringLiteral("une pile ") + *stack->dmdName
+                                            : QStringLiteral("une pile de pistes (Track Stack)");
+        const QString subtracks =
+            stack->subtracks ? QStringLiteral(", ") + Plural::counted(*stack->subtracks, QStringLiteral("sous-piste"))
+                             : QString();
+        const QString regions = stack->regions ? Plural::counted(*stack->regions, QStringLiteral("région"))
+                                               : QStringLiteral("régions non comptées");
+        log(LogLevel::info, QStringLiteral("Piste « %1 » : %2 (position %3 sur %4%5, %6 sur la piste principale).")
+                                .arg(stack->name, kind)
+                                .arg(stack->index + 1)
+                                .arg(stack->headerCount)
+                                .arg(subtracks, regions));
+    }
+
     const QList<StripSlot> slotList = stripSlots(strip);
     const bool instrumentStrip = std::any_of(slotList.begin(), slotList.end(), [](const StripSlot& slot) {
         return slot.emptyKind == InsertionSlot::midiFX;
     });
 
     QStringList parts;
-    if (cleanup != StripCleanup::audioFX) {
+    if (cleanup != StripCleanup::audioFX && !stack) {
         const InstrumentRemoval removal = removeInstrument(strip, working.window, working.frame);
         switch (removal.outcome) {
         case InstrumentRemoval::Outcome::removed:
@@ -156,18 +175,19 @@ QString LogicProDriver::clearStrip(StripCleanup cleanup) {
         }
     }
 
+    QStringList audioRemoved;
     if (cleanup != StripCleanup::instrument) {
-        const QStringList removed = removeAudioEffects(working.window, working.frame);
-        if (removed.isEmpty())
+        audioRemoved = removeAudioEffects(working.window, working.frame);
+        if (audioRemoved.isEmpty())
             parts << QStringLiteral("aucun effet audio chargé");
         else
             parts << QStringLiteral("%1 %2 (%3)")
-                         .arg(Plural::counted(removed.size(), QStringLiteral("effet audio"),
+                         .arg(Plural::counted(audioRemoved.size(), QStringLiteral("effet audio"),
                                               QStringLiteral("effets audio")),
-                              participle(removed.size(), "retiré"), removed.join(QStringLiteral(", ")));
+                              participle(audioRemoved.size(), "retiré"), audioRemoved.join(QStringLiteral(", ")));
     }
 
-    if (cleanup == StripCleanup::all && instrumentStrip) {
+    if (cleanup == StripCleanup::all && instrumentStrip && !stack) {
         const QStringList removed = removeMIDIEffects(working.window, working.frame);
         // Named first: they sit above the instrument in the strip.
         if (!removed.isEmpty())
@@ -175,6 +195,23 @@ QString LogicProDriver::clearStrip(StripCleanup cleanup) {
                 QStringLiteral("%1 %2 (%3)")
                     .arg(Plural::counted(removed.size(), QStringLiteral("MIDI FX"), QStringLiteral("MIDI FX")),
                          participle(removed.size(), "retiré"), removed.join(QStringLiteral(", "))));
+    }
+
+    if (stack && cleanup != StripCleanup::audioFX) {
+        try {
+            parts << clearStack(*stack, stackWindow, stackWindow.frame().value_or(working.frame));
+        } catch (const StackReplacementCancelled& cancelled) {
+            QString message =
+                QStringLiteral("Remplacement annulé à votre demande : la pile « %1 » est conservée.").arg(stack->name);
+            if (!audioRemoved.isEmpty())
+                message += QStringLiteral(" %1 auparavant : %2.")
+                               .arg(audioRemoved.size() == 1 ? QStringLiteral("Effet audio retiré")
+                                                             : QStringLiteral("Effets audio retirés"),
+                                    audioRemoved.join(QStringLiteral(", ")));
+            if (cancelled.note())
+                message += u' ' + *cancelled.note();
+            throw InsertionError::cancelledByUser(message);
+        }
     }
 
     QString summary = parts.join(QStringLiteral(", "));

@@ -305,4 +305,44 @@ TEST_F(LogicStripCleanupTest, AMenuWithoutTheItemIsClosedAndItsTitlesAreGiven) {
     EXPECT_EQ(logic->log().filter("slot menu close").size(), 1);
 }
 
+TEST_F(LogicStripCleanupTest, ADrumMachineDesignerStackChosenInTheMixerWindowIsTakenUpInTheMainWindow) {
+    LogicProject project = LogicProject::drumStack();
+    project.track(2)->strip.audioFx = {"Compressor"};
+    const auto chooseInMixerWindow = [&] {
+        startWith(project);
+        logic->showWindow(SimulatedLogic::ExtraWindow::mixer);
+        logic->makeMain(logic->windowHandles().first());
+    };
+
+    // The same track in the main window: the effects go, then the user keeps the stack.
+    chooseInMixerWindow();
+    prompter.answerButton(1);
+    const InsertionError cancelled = failure(StripCleanup::all);
+    EXPECT_EQ(cancelled.kind(), InsertionError::Case::cancelledByUser);
+    EXPECT_EQ(cancelled.message().toStdString(),
+              "Remplacement annulé à votre demande : la pile « Drum Machine » est conservée. Effet audio retiré "
+              "auparavant : Compressor.");
+    const QStringList expected{
+        QString::fromUtf8("info: Pile « Drum Machine » : suite dans la fenêtre principale « Rythmes - Pistes »."),
+        QString::fromUtf8("info: Tranche : « Drum Machine »."),
+        QString::fromUtf8("info: Piste « Drum Machine » : une pile Drum Machine Designer (position 2 sur 4, 2 "
+                          "sous-pistes, 2 régions sur la piste principale).")};
+    const QStringList shown = steps();
+    ASSERT_GE(shown.size(), 3) << joined(shown);
+    EXPECT_EQ(shown.mid(shown.indexOf(expected[0]), 3), expected) << joined(shown);
+    EXPECT_EQ(prompter.alerts.size(), 1u);
+    EXPECT_TRUE(track(2).strip.audioFx.isEmpty());
+    EXPECT_EQ(track(2).strip.instrument, "Drum Machine Designer");
+
+    // Another track shown in the main window: nothing is touched.
+    chooseInMixerWindow();
+    logic->rename("inspector/strip", "Basse");
+    const InsertionError refused = failure(StripCleanup::instrument);
+    EXPECT_EQ(refused.message().toStdString(),
+              "Sélectionnez une tranche dans le Mixer ou une piste (la fenêtre principale montre « Basse » et non la "
+              "pile « Drum Machine » choisie dans le Mixer). Rien n'a été modifié.");
+    EXPECT_EQ(logic->project().tracks, project.tracks);
+    EXPECT_EQ(driver->insertionWindow, std::nullopt);
+}
+
 } // namespace
