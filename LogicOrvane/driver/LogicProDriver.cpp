@@ -60,8 +60,7 @@ QString LogicProDriver::insert(const InsertionRequest& request) {
 }
 
 QString LogicProDriver::clear(StripCleanup cleanup) {
-    Q_UNUSED(cleanup);
-    return journaled([&]() -> QString { throw std::runtime_error(notBuiltYet().toStdString()); });
+    return journaled([&] { return clearStrip(cleanup); });
 }
 
 bool LogicProDriver::confirmNewInstrumentTrack(const QString& track, const QString& what, const QString& plugin) {

@@ -110,15 +110,14 @@ QStringList titlesOf(const QList<AXNode>& items) {
     return titles;
 }
 
-// Logic often closes the menu before it answers the press.
-void pressMenuEntry(const AXNode& element) {
-    element.setMessagingTimeout(1.0f);
-    const Error code = element.perform(QStringLiteral("AXPress"));
+} // namespace
+
+void LogicProDriver::pressMenuEntry(const AXNode& entry) {
+    entry.setMessagingTimeout(1.0f);
+    const Error code = entry.perform(QStringLiteral("AXPress"));
     if (code != Error::Success && code != Error::CannotComplete)
         throw InsertionError::pressFailed(static_cast<qint32>(code));
 }
-
-} // namespace
 
 std::optional<AXNode> LogicProDriver::waitForOpenMenu(platform::Clock::Duration timeout) {
     const auto deadline = services_.clock.now() + timeout;

@@ -233,6 +233,8 @@ std::optional<LogicOptions> LogicOptions::parse(const QStringList& arguments, co
     QString arrows;
     QString paneFocus;
     QString behind;
+    QString noPlugin;
+    QString removalDelay;
     LogicOptions options;
     for (qsizetype index = 0; index < arguments.size(); ++index) {
         const QString& name = arguments[index];
@@ -245,6 +247,8 @@ std::optional<LogicOptions> LogicOptions::parse(const QStringList& arguments, co
                          : name == QLatin1String("--focus")             ? &options.focus
                          : name == QLatin1String("--tracks-pane-focus") ? &paneFocus
                          : name == QLatin1String("--behind")            ? &behind
+                         : name == QLatin1String("--no-plugin")         ? &noPlugin
+                         : name == QLatin1String("--removal-delay")     ? &removalDelay
                                                                         : nullptr;
         if ((!value && !repeated) || index + 1 == arguments.size() || arguments[index + 1].isEmpty()) {
             if (error)
@@ -316,6 +320,27 @@ std::optional<LogicOptions> LogicOptions::parse(const QStringList& arguments, co
     if (!choice(paneFocus, "--tracks-pane-focus", "refused", "taken", options.tracksPaneRefusesFocus) ||
         !choice(behind, "--behind", "yes", "no", options.behind))
         return std::nullopt;
+    if (noPlugin == QLatin1String("position")) {
+        options.noPluginItem = SimulatedLogic::NoPluginItem::byPosition;
+    } else if (noPlugin == QLatin1String("absent")) {
+        options.noPluginItem = SimulatedLogic::NoPluginItem::absent;
+    } else if (!noPlugin.isEmpty() && noPlugin != QLatin1String("worded")) {
+        if (error)
+            *error = QStringLiteral("--no-plugin: expected worded, position or absent");
+        return std::nullopt;
+    }
+    if (removalDelay == QLatin1String("never")) {
+        options.removalDelay.reset();
+    } else if (!removalDelay.isEmpty()) {
+        bool number = false;
+        const int milliseconds = removalDelay.toInt(&number);
+        if (!number || milliseconds < 0) {
+            if (error)
+                *error = QStringLiteral("--removal-delay: expected milliseconds or never");
+            return std::nullopt;
+        }
+        options.removalDelay = std::chrono::milliseconds(milliseconds);
+    }
     options.stateFile = stateFile;
     if (projectPath.isEmpty()) {
         options.project = LogicProject::demo();

@@ -40,12 +40,16 @@ public:
     SimulatedLogic::FormatSwitch formatSwitch;
     std::optional<platform::ax::Error> formatPressRefused;
     int effectsMenusOnInstrument = 0;
+    // How the slot menus show their "No Plug-in" item, and how long a slot takes to empty.
+    SimulatedLogic::NoPluginItem noPluginItem = SimulatedLogic::NoPluginItem::worded;
+    std::optional<SimulatedLogic::Duration> removalDelay{SimulatedLogic::Duration::zero()};
 
     // From the program's arguments (without its name): `--project <json>`, `--language <code>`,
     // `--state-file <path>`, and any number of `--plugin-look <name>=<items>` (items joined by ",":
     // "now", "delay:<ms>" or "button" for when it opens, "size:<w>x<h>", "footer", "black:<ms>" or
     // "black:always"), `--window second-project|mixer|palette|transparent`, `--arrows select|none|regions` (what
-    // the Up and Down arrows do), `--focus <handle>`, `--tracks-pane-focus taken|refused` and `--behind no|yes`. The
+    // the Up and Down arrows do), `--focus <handle>`, `--tracks-pane-focus taken|refused`, `--behind no|yes`,
+    // `--no-plugin worded|position|absent` and `--removal-delay <ms>|never`. The
     // language is `--language`, else the first of the five in AppleLanguages of Logic's preferences under `home`, else
     // `systemLocale`'s ("fr_FR"), else English. None, with `error` saying why, for an unknown argument or a bad
     // project.

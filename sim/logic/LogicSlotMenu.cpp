@@ -246,7 +246,9 @@ LogicSlotMenu::build(Kind kind, const std::vector<platform::ComponentRegistry::C
 std::vector<LogicSlotMenu::Entry>
 LogicSlotMenu::build(Kind kind, const std::vector<platform::ComponentRegistry::Component>& components,
                      Language language, const Look& look, Shown shown) {
-    std::vector<Entry> menu{leaf(LogicTexts::menuText(MenuText::noPlugin, language))};
+    Entry noPlugin = leaf(LogicTexts::menuText(MenuText::noPlugin, language));
+    noPlugin.role = Entry::Role::noPlugin;
+    std::vector<Entry> menu{noPlugin};
     std::vector<Entry> legacy;
     std::vector<Entry> audioUnitFolders;
     const auto add = [&](std::optional<Entry> entry) {

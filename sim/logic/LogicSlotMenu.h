@@ -34,6 +34,8 @@ public:
         QString plugin;
         // A disabled entry shows greyed (AXEnabled false) and a press does nothing.
         bool enabled = true;
+        // What the entry is besides a title: the item that empties the slot, or the menu's search field.
+        enum class Role { plugin, noPlugin, searchField } role = Role::plugin;
 
         bool operator==(const Entry&) const = default;
     };

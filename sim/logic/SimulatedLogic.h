@@ -11,8 +11,9 @@
 // "window/main/close", "controlBar", "controlBar/libraryButton", "tracksArea", "tracksPane",
 // "track/<n>/header" with "/radio", "/name", "/mute", "/solo", "/triangle"; "inspector",
 // "inspector/strips", "inspector/strip" with "/midiFx/<i>", "/instrument", "/audioFx/<i>",
-// "/input", "/format"; "browser"; "dialog", "dialog/ok", "dialog/cancel"; "window/<n>" and
-// "window/<n>/close" for the windows beside the main one; "popUp", "popUp/<i>".
+// "/input", "/format"; "browser"; "dialog" (a window, or a sheet of the main window), "dialog/ok",
+// "dialog/cancel"; "window/<n>" and "window/<n>/close" for the windows beside the main one, with
+// "window/<n>/pads" for Drum Machine Designer's scroll area; "popUp", "popUp/<i>".
 
 #include "platform/Clock.h"
 #include "platform/ComponentRegistry.h"
@@ -119,9 +120,15 @@ public:
         std::optional<Duration> renamedAfter;
         // Its header shows this long after the track; none: only its Mixer strip shows.
         std::optional<Duration> listedAfter{Duration::zero()};
+        // Where it comes: below the selected track (below a stack's sub-tracks), above it, or
+        // nowhere (the command does nothing).
+        enum class Place { below, above, none };
+        Place place = Place::below;
     };
     void setNewTrackLook(const NewTrackLook& look);
-    // Deleting the track asks for Logic's confirmation first.
+    // Deleting the track asks for Logic's confirmation first, as the project's deletion question
+    // says (a dialog or a sheet of the main window, with default and cancel buttons, which the
+    // project's user may answer after a while). A Track Stack goes with its sub-tracks.
     void markToConfirm(int number);
     // Each time track `from` becomes selected, the selection moves to track `to` `after` later,
     // `times` times at most.
@@ -212,6 +219,14 @@ public:
                         std::optional<LogicSlotMenu::Kind> kind = std::nullopt);
     // A fault: the next `times` openings of an Instrument slot's menu show the Audio FX menu.
     void showEffectsMenuOnInstrument(int times);
+    // Emptying slots (SimulatedLogicCleanup.cpp). The slot menu's "No Plug-in" item, first in the
+    // interface language, empties the slot the menu was opened from. The item shows worded (by
+    // default), or below a search field under a title the driver's words lack (known by its place
+    // alone), or not at all.
+    enum class NoPluginItem { worded, byPosition, absent };
+    void setNoPluginItem(NoPluginItem item);
+    // How long after the press the slot shows empty (at once by default); none: it never does.
+    void setRemovalDelay(std::optional<Duration> delay);
 
     // The keyboard focus, the arrow keys and the regions, as a track selection with the arrows
     // meets them. Handles: "editor" (the Piano Roll below the tracks, which takes the focus as
@@ -284,6 +299,8 @@ public:
     // A modal dialog in front of the main window until answered: clicks elsewhere and menu
     // presses do nothing, Escape presses its Cancel button.
     void showDialog(const QString& message);
+    // The same question as a sheet of the main window (no window of its own) when `sheet`.
+    void showQuestion(const QString& message, bool sheet);
     void answerDialog(bool ok);
     bool dialogShown() const;
     // The application quits: every request fails as a quit application's, input is refused.
@@ -372,6 +389,11 @@ private:
     void closeSlotMenu();
     // The slot menu and the submenus open down to the item pressed last, as drawn.
     void appendSlotMenus(LogicScene& scene) const;
+    // The no-plug-in item of a slot menu just built, as setNoPluginItem says.
+    void shapeNoPluginItem(std::vector<LogicSlotMenu::Entry>& menu) const;
+    // Empties the slot of that handle (the inspector's strip or a Mixer's) once the removal delay
+    // has passed.
+    void removeSlotPlugin(const QString& slot);
 
     void pressMenuOwner(const QString& owner);
     void openMenu(const QString& owner);
@@ -382,6 +404,16 @@ private:
     void undo();
     // Tracks.
     void createTrack();
+    // Track Stacks (SimulatedLogicStacks.cpp).
+    // Where a track created while `selected` is selected goes in the project's list, none for nowhere.
+    std::optional<qsizetype> newTrackRow(int selected) const;
+    // The tracks deleting `number` deletes: it, and a stack's sub-tracks.
+    QList<int> deletedWith(int number) const;
+    // Logic's question before deleting `number`, and the project's user answering it.
+    void askBeforeDeleting(const LogicProject::Track& track);
+    // Drum Machine Designer's window: a dialog titled as its stack, its pads in a scroll area.
+    static bool isDrumMachineDesigner(const QString& plugin);
+    void buildDrumMachineDesigner(const QString& handle, const QRectF& frame);
     void deleteSelectedTrack();
     void deleteTrack(int number);
     // A step of the history that undoing restores `before` from.
@@ -434,6 +466,7 @@ private:
     QSet<QString> lateAcknowledgements_;
     QStringList log_;
     QString dialogMessage_;
+    bool questionIsSheet_ = false;
     struct OpenWindow {
         quint32 number = 0;
         QString plugin;
@@ -454,7 +487,6 @@ private:
         int times = 0;
     };
     NewTrackLook newTrackLook_;
-    QSet<int> toConfirm_;
     std::vector<SelectionReturn> selectionReturns_;
     // The track Logic's question asks to delete.
     std::optional<int> pendingDeletion_;
@@ -498,6 +530,8 @@ private:
     };
     QHash<QString, SlotClickTarget> slotClickTargets_;
     int effectsMenusOnInstrument_ = 0;
+    NoPluginItem noPluginItem_ = NoPluginItem::worded;
+    std::optional<Duration> removalDelay_{Duration::zero()};
     // The focus, the arrows and the regions.
     ArrowEffect arrowEffect_ = ArrowEffect::selectTrack;
     bool paneRefusesFocus_ = false;

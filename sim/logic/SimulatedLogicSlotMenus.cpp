@@ -152,6 +152,7 @@ void SimulatedLogic::openSlotMenuLocked(const QString& slot, bool legacy) {
     slotMenu_ =
         LogicSlotMenu::build(kind, audioUnits_ ? *audioUnits_ : platform::ComponentRegistry::shared().components(),
                              project_.language, slotMenuLook_, {legacy, mono});
+    shapeNoPluginItem(slotMenu_);
     const QRectF slotFrame = frameOf(slot).value_or(QRectF(project_.mainWindow.center(), QSizeF(100, 20)));
     const QRectF frame = menuFrame(slotFrame.topRight(), slotMenu_.size());
     const NodePtr menu = make(rootHandle, QStringLiteral("AXMenu"), frame);
@@ -174,6 +175,8 @@ void SimulatedLogic::addSlotMenuItems(const QString& owner, const NodePtr& menu,
         const NodePtr item = make(handle, QStringLiteral("AXMenuItem"), itemFrame);
         item->set(QStringLiteral("AXTitle"), entry.title)
             .set(QStringLiteral("AXEnabled"), Value::boolean(entry.enabled));
+        if (entry.role == LogicSlotMenu::Entry::Role::searchField)
+            item->addChild(make(handle + QStringLiteral("/field"), QStringLiteral("AXSearchField"), itemFrame));
         const QStringList itemPath = path + QStringList{entry.title};
         slotMenuItems_.insert(handle, {&entry, itemPath, itemFrame});
         addAction(handle, QStringLiteral("AXPress"), [this, handle] { pressSlotMenuItem(handle); });
@@ -217,8 +220,15 @@ void SimulatedLogic::pressSlotMenuItem(const QString& item) {
         });
         return;
     }
-    if (pressed.entry->opens && !pressed.entry->variants)
+    if ((pressed.entry->opens && !pressed.entry->variants) ||
+        pressed.entry->role == LogicSlotMenu::Entry::Role::searchField)
         return;
+    if (pressed.entry->role == LogicSlotMenu::Entry::Role::noPlugin) {
+        const QString slot = slotMenuSlot_;
+        closeSlotMenu();
+        removeSlotPlugin(slot);
+        return;
+    }
     const QString slot = slotMenuSlot_;
     const QString plugin = pressed.entry->plugin;
     const QString pick = slot + u' ' + pressed.path.join(QStringLiteral(" › "));

@@ -41,6 +41,8 @@ int main(int argc, char** argv) {
     logic.showEffectsMenuOnInstrument(options->effectsMenusOnInstrument);
     logic.setArrowEffect(options->arrowEffect);
     logic.setTracksPaneRefusesFocus(options->tracksPaneRefusesFocus);
+    logic.setNoPluginItem(options->noPluginItem);
+    logic.setRemovalDelay(options->removalDelay);
     if (!options->focus.isEmpty())
         logic.setFocus(options->focus);
     if (options->behind)

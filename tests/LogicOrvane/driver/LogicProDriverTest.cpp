@@ -1,4 +1,5 @@
 #include "LogicOrvane/driver/LogicProDriver.h"
+#include "LogicOrvane/driver/InsertionError.h"
 #include "platform/ax/Application.h"
 #include "platform/ax/Node.h"
 #include "tests/LogicOrvane/driver/LogicDriverFixture.h"
@@ -266,14 +267,15 @@ TEST_F(LogicProDriverTest, ASessionsAlertsAreAskedOnTheMainThread) {
     EXPECT_TRUE(defaults.boolValue(LogicAlerts::alwaysCreateSetting()));
 }
 
-TEST_F(LogicProDriverTest, InsertAndClearSayTheyAreNotBuiltYetInTheJournal) {
+TEST_F(LogicProDriverTest, InsertSaysItIsNotBuiltYetAndAnInsertionErrorIsLeftToTheCore) {
     Journal journal;
     LogicProDriver session = driver(journal);
     EXPECT_THROW(session.insert(InsertionRequest("Gain", "Logic Pro", PluginType::effect, "logic-Gain")),
                  std::runtime_error);
-    EXPECT_THROW(session.clear(StripCleanup::all), std::runtime_error);
-    EXPECT_EQ(journal.lines, QStringList(2, "error: Erreur inattendue du pilote Logic : l'insertion dans Logic n'est "
-                                            "pas encore disponible dans cette version"));
+    // Without a project window: the core logs the error's own message.
+    EXPECT_THROW(session.clear(StripCleanup::all), InsertionError);
+    EXPECT_EQ(journal.lines, QStringList{"error: Erreur inattendue du pilote Logic : l'insertion dans Logic n'est "
+                                         "pas encore disponible dans cette version"});
 }
 
 } // namespace

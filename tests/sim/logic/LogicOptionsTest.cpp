@@ -117,6 +117,25 @@ TEST_F(LogicOptionsTest, WhatTheArrowsDoAndWhereTheFocusIs) {
     EXPECT_EQ(error, "--behind: expected no or yes");
 }
 
+TEST_F(LogicOptionsTest, HowTheNoPluginItemShowsAndHowLongASlotTakesToEmpty) {
+    const auto plain = parse({});
+    ASSERT_TRUE(plain);
+    EXPECT_EQ(plain->noPluginItem, SimulatedLogic::NoPluginItem::worded);
+    EXPECT_EQ(plain->removalDelay, SimulatedLogic::Duration::zero());
+    const auto late = parse({"--no-plugin", "position", "--removal-delay", "2500"});
+    ASSERT_TRUE(late) << error.toStdString();
+    EXPECT_EQ(late->noPluginItem, SimulatedLogic::NoPluginItem::byPosition);
+    EXPECT_EQ(late->removalDelay, std::chrono::milliseconds(2500));
+    const auto never = parse({"--no-plugin", "absent", "--removal-delay", "never"});
+    ASSERT_TRUE(never);
+    EXPECT_EQ(never->noPluginItem, SimulatedLogic::NoPluginItem::absent);
+    EXPECT_EQ(never->removalDelay, std::nullopt);
+    EXPECT_FALSE(parse({"--no-plugin", "aucun"}));
+    EXPECT_EQ(error, "--no-plugin: expected worded, position or absent");
+    EXPECT_FALSE(parse({"--removal-delay", "-5"}));
+    EXPECT_EQ(error, "--removal-delay: expected milliseconds or never");
+}
+
 } // namespace
 
 TEST_F(LogicOptionsTest, TheSlotMenusTheirGesturesAndTheFormatButton) {
