@@ -70,7 +70,8 @@ void SimulatedLogic::shapeNoPluginItem(std::vector<Entry>& menu) const {
         break;
     case NoPluginItem::byPosition:
         item->title = unwordedTitle(project_.language);
-        menu.insert(menu.begin(), Entry{searchTitle(project_.language), false, false, {}, {}, Entry::Role::searchField});
+        menu.insert(menu.begin(),
+                    Entry{searchTitle(project_.language), false, false, {}, {}, true, Entry::Role::searchField});
         break;
     case NoPluginItem::absent:
         menu.erase(item);
