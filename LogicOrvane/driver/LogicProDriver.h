@@ -427,6 +427,8 @@ public:
     bool deleteTestTrack(const QString& name);
     // How many headers bear the name (the same track name).
     static qsizetype headersNamed(const QList<TrackHeader>& headers, const QString& name);
+    // The position of the first header bearing the name (the same track name); none without one.
+    static std::optional<qsizetype> firstHeaderNamed(const QList<TrackHeader>& headers, const QString& name);
 
     // Undo through Edit › Undo (LogicProDriverUndo.cpp). The loops never throw: they answer false
     // once they have logged why, or silently without a project window or its frame.

@@ -37,14 +37,6 @@ qsizetype selectedCount(const QList<TrackHeader>& headers) {
     return std::count_if(headers.cbegin(), headers.cend(), [](const TrackHeader& header) { return header.selected; });
 }
 
-std::optional<qsizetype> firstNamed(const QList<TrackHeader>& headers, const QString& name) {
-    const auto found = std::find_if(headers.cbegin(), headers.cend(),
-                                    [&](const TrackHeader& header) { return sameTrackName(header.name, name); });
-    if (found == headers.cend())
-        return std::nullopt;
-    return found - headers.cbegin();
-}
-
 bool isStackAt(const QList<TrackHeader>& headers, qsizetype index, const QString& name) {
     return index >= 0 && index < headers.size() && headers[index].isStack && sameTrackName(headers[index].name, name);
 }
@@ -304,7 +296,7 @@ QString LogicProDriver::replaceStackWithNewTrack(const SelectedStack& stack, con
     QStringList notes;
     if (!stack.header.stackExpanded && headers.size() != stack.headerCount)
         notes << QStringLiteral("%1 pistes visibles au lieu de %2").arg(headers.size()).arg(stack.headerCount);
-    const std::optional<qsizetype> place = firstNamed(headers, newTrack);
+    const std::optional<qsizetype> place = firstHeaderNamed(headers, newTrack);
     if (!place) {
         notes << QStringLiteral("nouvelle piste en position introuvable au lieu de %1").arg(stack.index + 1);
     } else {
@@ -422,7 +414,7 @@ std::optional<QString> LogicProDriver::newTrackRemovalProblem(bool selected, con
         return QStringLiteral("en-tête introuvable");
     if (named > 1)
         return QStringLiteral("nom porté par %1 pistes").arg(named);
-    const qsizetype place = *firstNamed(headers, newTrack);
+    const qsizetype place = *firstHeaderNamed(headers, newTrack);
     if (place != newIndex)
         return QStringLiteral("position %1 au lieu de %2").arg(place + 1).arg(newIndex + 1);
     // Regions that could not be counted may be there: the track is not taken for empty.

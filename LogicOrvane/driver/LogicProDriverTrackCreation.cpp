@@ -25,12 +25,6 @@ constexpr auto stabilityPoll = 250ms;
 constexpr auto stableNameWait = 1200ms;
 constexpr int stabilityPasses = 3;
 
-std::optional<qsizetype> firstNamed(const QList<TrackHeader>& headers, const QString& name) {
-    const auto found = std::find_if(headers.cbegin(), headers.cend(),
-                                    [&](const TrackHeader& header) { return sameTrackName(header.name, name); });
-    return found == headers.cend() ? std::nullopt : std::optional<qsizetype>(found - headers.cbegin());
-}
-
 std::optional<qsizetype> firstSelectedHeader(const QList<TrackHeader>& headers) {
     const auto found =
         std::find_if(headers.cbegin(), headers.cend(), [](const TrackHeader& header) { return header.selected; });
@@ -60,6 +54,12 @@ QStringList addedNames(const QList<TrackHeader>& headers, const QStringList& bef
 
 } // namespace
 
+std::optional<qsizetype> LogicProDriver::firstHeaderNamed(const QList<TrackHeader>& headers, const QString& name) {
+    const auto found = std::find_if(headers.cbegin(), headers.cend(),
+                                    [&](const TrackHeader& header) { return sameTrackName(header.name, name); });
+    return found == headers.cend() ? std::nullopt : std::optional<qsizetype>(found - headers.cbegin());
+}
+
 CaptureTracks LogicProDriver::createSoftwareInstrumentTrack(bool forInsertion) {
     const WindowFrame main = ensureMainWindow(QStringLiteral("travailler sur les pistes"));
     const AXNode& window = main.window;
@@ -75,7 +75,7 @@ CaptureTracks LogicProDriver::createSoftwareInstrumentTrack(bool forInsertion) {
     for (const TrackHeader& header : before)
         namesBefore << header.name;
     const std::optional<qsizetype> startIndex =
-        headersNamed(before, start) == 1 ? firstNamed(before, start) : firstSelectedHeader(before);
+        headersNamed(before, start) == 1 ? firstHeaderNamed(before, start) : firstSelectedHeader(before);
     if (!forInsertion)
         services_.testTrack.setStart(CaptureTestTrack::Start{start, startIndex, before.size(), namesBefore});
     const qsizetype count = before.size();
@@ -121,7 +121,7 @@ CaptureTracks LogicProDriver::createSoftwareInstrumentTrack(bool forInsertion) {
             const auto shown = stableStripName(window, frame, stableNameWait);
             if (!denotes(shown, name)) {
                 const QList<TrackHeader> headers = trackHeaders(window);
-                const auto newIndex = firstNamed(headers, name);
+                const auto newIndex = firstHeaderNamed(headers, name);
                 const auto selectedIndex = firstSelectedHeader(headers);
                 std::optional<qsizetype> startNow = startIndex;
                 if (startNow && newIndex && *newIndex <= *startNow)
@@ -168,7 +168,7 @@ CaptureTracks LogicProDriver::createSoftwareInstrumentTrack(bool forInsertion) {
                                  .arg(trackWord, name, selectedHeadersText(headers)));
         throw TrackCreationFailure::notSelected(name);
     }
-    const auto newIndex = firstNamed(headers, name);
+    const auto newIndex = firstHeaderNamed(headers, name);
     if (!newIndex)
         throw TrackCreationFailure::notSelected(name);
     const HeaderPosition settled = settledHeaderPosition(name, *newIndex, window);

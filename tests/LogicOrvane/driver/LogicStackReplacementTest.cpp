@@ -72,6 +72,11 @@ LogicProject asking(Form form, std::optional<bool> answer, int afterMs) {
     return project;
 }
 
+LogicProject withBrowser(LogicProject project) {
+    project.browserShown = true;
+    return project;
+}
+
 TEST_F(LogicStackReplacementTest, TheSelectedStackIsReadWithItsSubTracksItsRegionsAndItsDesigner) {
     const struct {
         const char* name;
@@ -182,7 +187,7 @@ TEST_F(LogicStackReplacementTest, TheCollapsedStackIsReplacedOnceLogicsQuestionI
     } cases[] = {
         {"no question", LogicProject::drumStack(), false},
         {"a dialog confirmed after 20 s", asking(Form::dialog, true, 20000), true},
-        {"a sheet confirmed after 20 s", asking(Form::sheet, true, 20000), true},
+        {"a sheet confirmed after 20 s, the Browser open", withBrowser(asking(Form::sheet, true, 20000)), true},
     };
     for (const auto& each : cases) {
         SCOPED_TRACE(each.name);
@@ -194,11 +199,17 @@ TEST_F(LogicStackReplacementTest, TheCollapsedStackIsReplacedOnceLogicsQuestionI
         const auto begin = clock.now();
         EXPECT_EQ(clear(), "pile Drum Machine Designer « Drum Machine » remplacée par la nouvelle piste « Inst 7 »");
         QStringList expected{proposal, "info: Fenêtre Drum Machine Designer fermée (1)."};
+        const bool browser = each.project.browserShown;
+        if (browser)
+            expected << "info: Browser refermé."
+                     << "info: Browser de Logic fermé le temps de remplacer la pile (rouvert à la fin).";
         expected << creation;
         if (each.asks)
             expected << asked;
         expected << "success: Pile « Drum Machine » supprimée (2 sous-pistes) et remplacée par « Inst 7 », "
                     "sélectionnée. Édition › Annuler (⌘Z) dans Logic pour revenir en arrière.";
+        if (browser)
+            expected << "info: Browser rouvert.";
         EXPECT_EQ(lines(), expected) << joined(lines());
         EXPECT_EQ(listed(), after);
         EXPECT_EQ(logic->project().track(logic->project().selected)->name, "Inst 7");
@@ -207,6 +218,8 @@ TEST_F(LogicStackReplacementTest, TheCollapsedStackIsReplacedOnceLogicsQuestionI
         EXPECT_EQ(logic->log().contains("user answers"), each.asks);
         EXPECT_FALSE(logic->log().join('\n').contains("press dialog/"));
         EXPECT_EQ(clock.now() - begin >= 20s, each.asks);
+        EXPECT_EQ(logic->project().browserShown, browser);
+        EXPECT_EQ(logic->log().contains("browser hidden"), browser);
     }
 }
 
@@ -296,6 +309,16 @@ TEST_F(LogicStackReplacementTest, ANewTrackOutOfPlaceStopsTheReplacementAndTheBr
              l.after(250ms, [&l] { l.unhide("track/5/header"); });
          },
          "La pile « Drum Machine » n'a pas été supprimée (5 pistes visibles au lieu de 4)." + keptBoth, 5},
+        {"no new track",
+         [](SimulatedLogic& l) {
+             SimulatedLogic::NewTrackLook look;
+             look.place = SimulatedLogic::NewTrackLook::Place::none;
+             l.setNewTrackLook(look);
+         },
+         "Nouvelle piste non créée : aucune nouvelle piste n'est apparue dans la liste des pistes ; aucune piste n'a "
+         "été modifiée (vérifiez dans Logic qu'aucune piste « Inst » n'a été ajoutée). La pile « Drum Machine » n'a "
+         "pas été modifiée.",
+         4},
     };
     for (const auto& each : cases) {
         SCOPED_TRACE(each.name);
@@ -308,13 +331,33 @@ TEST_F(LogicStackReplacementTest, ANewTrackOutOfPlaceStopsTheReplacementAndTheBr
             clear();
             ADD_FAILURE() << "the stack was replaced";
         } catch (const InsertionError& error) {
-            EXPECT_EQ(error.message(), each.message);
+            EXPECT_EQ(error.message(), each.message) << error.message().toStdString();
         }
         EXPECT_TRUE(logic->project().browserShown);
         EXPECT_TRUE(logic->log().contains("browser hidden"));
         EXPECT_EQ(listed().size(), each.headers);
         EXPECT_FALSE(logic->project().commands.contains("track/deleteTrack"));
     }
+}
+
+TEST_F(LogicStackReplacementTest, AQuestionNobodyAnswersIsLeftToTheUserAndTheWaitEndsAfter120Seconds) {
+    startWith(asking(Form::sheet, std::nullopt, 0));
+    prompter.answerButton(0);
+    const auto begin = clock.now();
+    try {
+        clear();
+        ADD_FAILURE() << "the stack was replaced";
+    } catch (const InsertionError& error) {
+        EXPECT_EQ(error.message(), "La pile « Drum Machine » n'a pas été supprimée (Logic n'a pas supprimé la pile "
+                                   "(vérifiez dans Logic)). La nouvelle piste « Inst 7 » reste dans le projet ; "
+                                   "supprimez la pile à la main si vous le souhaitez.");
+    }
+    EXPECT_GE(clock.now() - begin, 120s);
+    EXPECT_LT(clock.now() - begin, 125s);
+    EXPECT_TRUE(logic->dialogShown());
+    EXPECT_EQ(lines().mid(lines().size() - 2),
+              (QStringList{asked, "error: Pile « Drum Machine » non supprimée : Logic n'a pas supprimé la pile "
+                                  "(vérifiez dans Logic)."}));
 }
 
 } // namespace
