@@ -65,6 +65,12 @@ QString elapsedSince(platform::Clock::TimePoint start, platform::Clock::TimePoin
     return QString::number(seconds, 'f', 2) + QStringLiteral(" s");
 }
 
+// A software instrument's strip: it shows an empty MIDI FX slot.
+bool showsEmptyMIDIFXSlot(const QList<StripSlot>& slotList) {
+    return std::any_of(slotList.begin(), slotList.end(),
+                       [](const StripSlot& slot) { return slot.emptyKind == InsertionSlot::midiFX; });
+}
+
 bool hasChildWithRole(const AXNode& element, const QStringList& roles) {
     for (const AXNode& child : element.children()) {
         if (roles.contains(child.role().value_or(QString())))
@@ -152,9 +158,7 @@ QString LogicProDriver::clearStrip(StripCleanup cleanup) {
     }
 
     const QList<StripSlot> slotList = stripSlots(strip);
-    const bool instrumentStrip = std::any_of(slotList.begin(), slotList.end(), [](const StripSlot& slot) {
-        return slot.emptyKind == InsertionSlot::midiFX;
-    });
+    const bool instrumentStrip = showsEmptyMIDIFXSlot(slotList);
 
     QStringList parts;
     if (cleanup != StripCleanup::audioFX && !stack) {
@@ -222,8 +226,7 @@ QString LogicProDriver::clearStrip(StripCleanup cleanup) {
 
 InstrumentRemoval LogicProDriver::removeInstrument(const AXNode& strip, const AXNode& window, const QRectF& frame) {
     const QList<StripSlot> slotList = stripSlots(strip);
-    if (std::none_of(slotList.begin(), slotList.end(),
-                     [](const StripSlot& slot) { return slot.emptyKind == InsertionSlot::midiFX; }))
+    if (!showsEmptyMIDIFXSlot(slotList))
         return InstrumentRemoval::noInstrumentSlot();
     const auto chosen = [&]() -> std::optional<Slot> {
         try {
@@ -282,8 +285,7 @@ std::pair<QString, QList<StripSlot>> LogicProDriver::selectedStripEffects(Insert
         throw InsertionError::slotsNotFound(section);
     const QList<StripSlot> slotList = stripSlots(*location.strip);
     if (section == InsertionSlot::midiFX) {
-        if (std::none_of(slotList.begin(), slotList.end(),
-                         [](const StripSlot& slot) { return slot.emptyKind == InsertionSlot::midiFX; }))
+        if (!showsEmptyMIDIFXSlot(slotList))
             throw InsertionError::slotsNotFound(section);
         return {titleOf(*location.strip), midiEffectSlots(slotList)};
     }
