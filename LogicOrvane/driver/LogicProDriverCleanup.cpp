@@ -151,10 +151,8 @@ QString LogicProDriver::clearStrip(StripCleanup cleanup) {
         const QString regions = stack->regions ? Plural::counted(*stack->regions, QStringLiteral("région"))
                                                : QStringLiteral("régions non comptées");
         log(LogLevel::info, QStringLiteral("Piste « %1 » : %2 (position %3 sur %4%5, %6 sur la piste principale).")
-                                .arg(stack->name, kind)
-                                .arg(stack->index + 1)
-                                .arg(stack->headerCount)
-                                .arg(subtracks, regions));
+                                .arg(stack->name, kind, QString::number(stack->index + 1),
+                                     QString::number(stack->headerCount), subtracks, regions));
     }
 
     const QList<StripSlot> slotList = stripSlots(strip);
@@ -335,9 +333,8 @@ QStringList LogicProDriver::removeEffects(InsertionSlot section, const AXNode& w
         const QString name = slot.pluginName.value_or(QStringLiteral("?"));
         const qsizetype shown = loaded.size();
         log(LogLevel::info, QStringLiteral("%1%2 » (%3/%4, en partant du bas)…")
-                                .arg(words.removing, name)
-                                .arg(removed.size() + 1)
-                                .arg(std::max(initial, removed.size() + shown)));
+                                .arg(words.removing, name, QString::number(removed.size() + 1),
+                                     QString::number(std::max(initial, removed.size() + shown))));
         chooseNoPlugin(Slot::from(slot, section), false);
 
         const auto deadline = services_.clock.now() + removalWait;
