@@ -166,9 +166,11 @@ TEST_F(LogicOptionsTest, TheSlotMenusTheirGesturesAndTheFormatButton) {
                                 "--slot-gesture",
                                 "list-click=window",
                                 "--slot-gesture",
-                                "loaded-show-menu=nothing",
+                                "instrument:loaded-show-menu=nothing",
                                 "--format-switch",
-                                "delay:250,unreadable,refused"});
+                                "delay:250,unreadable,refused",
+                                "--effects-menu-on-instrument",
+                                "2"});
     ASSERT_TRUE(options) << error.toStdString();
     const LogicSlotMenu::Look& look = options->slotMenuLook;
     EXPECT_EQ(
@@ -185,14 +187,16 @@ TEST_F(LogicOptionsTest, TheSlotMenusTheirGesturesAndTheFormatButton) {
     EXPECT_TRUE(look.legacyMenu);
     EXPECT_EQ(look.stereoOnly, QStringList{"Stereo Spread"});
     ASSERT_EQ(options->slotGestures.size(), 3u);
-    EXPECT_EQ(options->slotGestures.at(Gesture::emptyPress).does, Does::openMenu);
-    EXPECT_EQ(options->slotGestures.at(Gesture::emptyPress).delay, std::optional<SimulatedLogic::Duration>(900ms));
-    EXPECT_EQ(options->slotGestures.at(Gesture::listClick).does, Does::openPluginWindow);
-    EXPECT_EQ(options->slotGestures.at(Gesture::loadedShowMenu).does, Does::nothing);
+    EXPECT_EQ(options->slotGestures.at({Gesture::emptyPress, std::nullopt}).does, Does::openMenu);
+    EXPECT_EQ(options->slotGestures.at({Gesture::emptyPress, std::nullopt}).delay,
+              std::optional<SimulatedLogic::Duration>(900ms));
+    EXPECT_EQ(options->slotGestures.at({Gesture::listClick, std::nullopt}).does, Does::openPluginWindow);
+    EXPECT_EQ(options->slotGestures.at({Gesture::loadedShowMenu, LogicSlotMenu::Kind::instrument}).does, Does::nothing);
     EXPECT_EQ(options->formatSwitch.delay, SimulatedLogic::Duration(250ms));
     EXPECT_FALSE(options->formatSwitch.ignored);
     EXPECT_TRUE(options->formatSwitch.unreadableAfter);
     EXPECT_EQ(options->formatPressRefused, orvane::platform::ax::Error::Failure);
+    EXPECT_EQ(options->effectsMenusOnInstrument, 2);
 
     const std::pair<QStringList, QString> bad[] = {
         {{"--variants", "Echo=quad"},
@@ -200,13 +204,17 @@ TEST_F(LogicOptionsTest, TheSlotMenusTheirGesturesAndTheFormatButton) {
         {{"--variants", "Echo"}, "--variants: expected <name>=<value>, not Echo"},
         {{"--maker-title", "=Acme"}, "--maker-title: expected <name>=<value>, not =Acme"},
         {{"--legacy-menu", "yes"}, "--legacy-menu: expected submenu or action"},
+        {{"--slot-gesture", "inspector:list-press=menu"},
+         "--slot-gesture: expected [<kind>:]<gesture>=menu|menu:<ms>|window|nothing|absent, not "
+         "inspector:list-press=menu"},
         {{"--slot-gesture", "double-click=menu"},
-         "--slot-gesture: expected <gesture>=menu|menu:<ms>|window|nothing, not double-click=menu"},
+         "--slot-gesture: expected [<kind>:]<gesture>=menu|menu:<ms>|window|nothing|absent, not double-click=menu"},
         {{"--slot-gesture", "empty-press=menu:soon"},
-         "--slot-gesture: expected <gesture>=menu|menu:<ms>|window|nothing, not empty-press=menu:soon"},
+         "--slot-gesture: expected [<kind>:]<gesture>=menu|menu:<ms>|window|nothing|absent, not empty-press=menu:soon"},
         {{"--format-switch", "delay:-1"},
          "--format-switch: expected delay:<ms>, ignored, unreadable or refused, not delay:-1"},
         {{"--stereo-only"}, "--stereo-only needs a value"},
+        {{"--effects-menu-on-instrument", "-1"}, "--effects-menu-on-instrument: expected a number of openings, not -1"},
     };
     for (const auto& [arguments, message] : bad) {
         EXPECT_FALSE(parse(arguments)) << arguments.join(" ").toStdString();

@@ -485,3 +485,44 @@ TEST(SlotGestureTest, ARefusedFormatPressAnswersItsErrorWhileAClickStillSwitches
     sim.menuShownAt(1500ms);
     EXPECT_EQ(sim.logic.project().track(2)->strip.input, LogicProject::Input::mono);
 }
+
+TEST(SlotGestureTest, AnInstrumentSlotMayShowTheEffectsMenuASetNumberOfTimes) {
+    SlotGestureLogic sim;
+    sim.logic.showEffectsMenuOnInstrument(1);
+    ASSERT_TRUE(sim.open("inspector/strip/instrument/list"));
+    EXPECT_FALSE(sim.item({"Réverbération"}).isEmpty());
+    EXPECT_TRUE(sim.item({"Alchemy"}).isEmpty());
+    ASSERT_TRUE(sim.open("inspector/strip/instrument/list"));
+    EXPECT_FALSE(sim.item({"Alchemy"}).isEmpty());
+    EXPECT_TRUE(sim.item({"Réverbération"}).isEmpty());
+}
+
+TEST(SlotGestureTest, AnAbsentGestureLeavesItsActionOutOfTheRedrawnStrip) {
+    using Gesture = SimulatedLogic::SlotGesture;
+    const SimulatedLogic::GestureAnswer absent{SimulatedLogic::GestureAnswer::Does::absent, {}};
+    SlotGestureLogic sim;
+    sim.logic.setSlotGesture(Gesture::emptyPress, absent);
+    sim.logic.setSlotGesture(Gesture::loadedShowMenu, absent);
+    sim.logic.setSlotGesture(Gesture::listPress, absent);
+    EXPECT_EQ(sim.logic.node("inspector/strip/audioFx/1")->actionNames(), QStringList{"AXShowMenu"});
+    EXPECT_EQ(sim.logic.node("inspector/strip/audioFx/0")->actionNames(), QStringList());
+    EXPECT_EQ(sim.logic.node("inspector/strip/audioFx/0/list")->actionNames(), QStringList());
+    // The list button still answers a click.
+    sim.click("inspector/strip/audioFx/0/list");
+    EXPECT_TRUE(sim.menuShownAt(300ms));
+}
+
+TEST(SlotGestureTest, AnAnswerForOneKindOfSlotComesBeforeTheAnswerForEvery) {
+    using Gesture = SimulatedLogic::SlotGesture;
+    using Does = SimulatedLogic::GestureAnswer::Does;
+    SlotGestureLogic sim;
+    sim.logic.setSlotGesture(Gesture::listPress, {Does::nothing, {}});
+    sim.logic.setSlotGesture(Gesture::listPress, {Does::openPluginWindow, {}}, Kind::instrument);
+    sim.logic.setSlotGesture(Gesture::listPress, {Does::openMenu, 900ms}, Kind::audioEffect);
+    sim.press("inspector/strip/instrument/list");
+    EXPECT_FALSE(sim.menuShownAt(1s));
+    EXPECT_EQ(sim.logic.windowHandles().size(), 1);
+    sim.press("inspector/strip/audioFx/0/list");
+    EXPECT_FALSE(sim.menuShownAt(1850ms));
+    EXPECT_TRUE(sim.menuShownAt(1900ms));
+}
