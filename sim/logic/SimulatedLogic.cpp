@@ -548,9 +548,12 @@ LogicScene SimulatedLogic::scene() const {
         scene.dialog = dialog;
     }
     for (const OpenWindow& open : windows_) {
-        LogicScene::Window window{open.number, open.frame, {}, true, 1, open.plugin, {}, {}, {}, false};
+        // Drum Machine Designer's window is drawn as one of Logic's own, under its title.
+        const bool ownLook = open.plugin.isEmpty() || isDrumMachineDesigner(open.plugin);
+        LogicScene::Window window{open.number, open.frame, {}, true, 1, ownLook ? QString() : open.plugin,
+                                  {},          {},         {}, false};
         window.title = windowTitle(open.plugin, open.kind);
-        if (!open.plugin.isEmpty()) {
+        if (!ownLook) {
             const QString prefix = QStringLiteral("window/%1/").arg(open.number);
             window.header = frame(prefix + QStringLiteral("header"));
             window.view = frame(prefix + QStringLiteral("view"));

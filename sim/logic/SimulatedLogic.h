@@ -11,8 +11,9 @@
 // "window/main/close", "controlBar", "controlBar/libraryButton", "tracksArea", "tracksPane",
 // "track/<n>/header" with "/radio", "/name", "/mute", "/solo", "/triangle"; "inspector",
 // "inspector/strips", "inspector/strip" with "/midiFx/<i>", "/instrument", "/audioFx/<i>",
-// "/input", "/format"; "browser"; "dialog", "dialog/ok", "dialog/cancel"; "window/<n>" and
-// "window/<n>/close" for the windows beside the main one; "popUp", "popUp/<i>".
+// "/input", "/format"; "browser"; "dialog" (a window, or a sheet of the main window), "dialog/ok",
+// "dialog/cancel"; "window/<n>" and "window/<n>/close" for the windows beside the main one, with
+// "window/<n>/pads" for Drum Machine Designer's scroll area; "popUp", "popUp/<i>".
 
 #include "platform/Clock.h"
 #include "platform/ComponentRegistry.h"

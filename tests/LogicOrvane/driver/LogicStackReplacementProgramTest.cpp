@@ -1,10 +1,10 @@
-// A collapsed Drum Machine Designer stack replaced in the simulated Logic program, run as a child
-// process in French and read over its socket in real time, while the user at Logic answers its
-// dialog 2 s after it shows: confirmed, the stack gives way to the new track; cancelled, the new
-// empty track goes again and the project is as it was.
+// « Retirer l'instrument » on a collapsed Drum Machine Designer stack in the simulated Logic
+// program, run as a child process in French and read over its socket in real time, while the user
+// at Logic answers its dialog 2 s after it shows: confirmed, the stack gives way to a new track;
+// cancelled, the new empty track goes again and the project is as it was.
 
+#include "LogicOrvane/driver/InsertionError.h"
 #include "LogicOrvane/driver/LogicProDriver.h"
-#include "LogicOrvane/driver/StackReplacementCancelled.h"
 #include "platform/AtomicFile.h"
 #include "sim/logic/LogicProject.h"
 #include "tests/LogicOrvane/driver/LogicProgram.h"
@@ -49,33 +49,33 @@ TEST(LogicStackReplacementProgram, TheStackIsReplacedWhenTheUserConfirmsLogicsDi
         LogicProDriver& driver = *program.driver;
         program.prompter.answerButton(0);
 
-        const WindowFrame main = driver.ensureMainWindow("remplacer la pile");
-        const StripLocation location = driver.selectedStrip(main.window, main.frame);
-        ASSERT_TRUE(location.strip);
-        const auto stack = driver.selectedStack(*location.strip, main.window);
-        ASSERT_TRUE(stack);
-        EXPECT_EQ(stack->subtracks, 2);
-        EXPECT_EQ(stack->regions, 2);
         const auto begin = std::chrono::steady_clock::now();
         if (confirms) {
-            EXPECT_EQ(driver.clearStack(*stack, main.window, main.frame),
-                      "pile Drum Machine Designer « Drum Machine » remplacée par la nouvelle piste « Inst 7 »");
+            const QString summary = driver.clearStrip(StripCleanup::instrument);
+            EXPECT_TRUE(
+                summary.startsWith("Retirer l'instrument : Pile Drum Machine Designer « Drum Machine » remplacée "
+                                   "par la nouvelle piste « Inst 7 » — "))
+                << summary.toStdString();
             EXPECT_EQ(trackNames(stateFile), (QStringList{"Basse", "Inst 7", "Voix", "Stereo Out"}));
-            EXPECT_EQ(program.journal.last(), "success: Pile « Drum Machine » supprimée (2 sous-pistes) et remplacée "
-                                              "par « Inst 7 », sélectionnée. Édition › Annuler (⌘Z) dans Logic pour "
-                                              "revenir en arrière.");
+            EXPECT_TRUE(program.journal.contains("success: Pile « Drum Machine » supprimée (2 sous-pistes) et "
+                                                 "remplacée par « Inst 7 », sélectionnée. Édition › Annuler (⌘Z) dans "
+                                                 "Logic pour revenir en arrière."));
         } else {
             try {
-                driver.clearStack(*stack, main.window, main.frame);
+                driver.clearStrip(StripCleanup::instrument);
                 ADD_FAILURE() << "the stack was replaced";
-            } catch (const StackReplacementCancelled& cancelled) {
-                EXPECT_EQ(cancelled.note(), std::nullopt);
+            } catch (const InsertionError& cancelled) {
+                EXPECT_EQ(cancelled.message(),
+                          "Remplacement annulé à votre demande : la pile « Drum Machine » est conservée.");
             }
             EXPECT_EQ(trackNames(stateFile), original);
             EXPECT_TRUE(
                 program.journal.contains("success: Nouvelle piste « Inst 7 » supprimée : le projet est revenu à "
                                          "son état d'avant."));
         }
+        EXPECT_TRUE(
+            program.journal.contains("info: Piste « Drum Machine » : une pile Drum Machine Designer (position 2 "
+                                     "sur 4, 2 sous-pistes, 2 régions sur la piste principale)."));
         EXPECT_TRUE(program.journal.contains(asked));
         EXPECT_GE(std::chrono::steady_clock::now() - begin, std::chrono::seconds(2));
         EXPECT_TRUE(program.stop());

@@ -340,6 +340,25 @@ TEST_F(LogicStackReplacementTest, ANewTrackOutOfPlaceStopsTheReplacementAndTheBr
     }
 }
 
+TEST_F(LogicStackReplacementTest, OnlyTheStackPluginWindowsCloseAndLogicsQuestionsStay) {
+    LogicProject project = LogicProject::drumStack();
+    project.track(1)->kind = LogicProject::Kind::stack;
+    project.track(1)->strip.instrument = "Drum Machine Designer 2";
+    startWith(project);
+    logic->openPluginWindow("Drum Machine Designer");
+    logic->openPluginWindow("Drum Machine Designer 2");
+    logic->showDialog("Enregistrer les modifications ?");
+    EXPECT_TRUE(driver->isConfirmationShowing());
+    EXPECT_EQ(driver->closeStackPluginWindows(stackName), 1);
+    // The other stack's window and the question are left.
+    EXPECT_EQ(logic->windowHandles().size(), 1);
+    EXPECT_TRUE(logic->dialogShown());
+    logic->answerDialog(false);
+    EXPECT_TRUE(driver->isConfirmationShowing());
+    EXPECT_EQ(driver->closeStackPluginWindows("Basse"), 1);
+    EXPECT_FALSE(driver->isConfirmationShowing());
+}
+
 TEST_F(LogicStackReplacementTest, AQuestionNobodyAnswersIsLeftToTheUserAndTheWaitEndsAfter120Seconds) {
     startWith(asking(Form::sheet, std::nullopt, 0));
     prompter.answerButton(0);
