@@ -65,6 +65,12 @@ QString elapsedSince(platform::Clock::TimePoint start, platform::Clock::TimePoin
     return QString::number(seconds, 'f', 2) + QStringLiteral(" s");
 }
 
+// A software instrument's strip: it shows an empty MIDI FX slot.
+bool showsEmptyMIDIFXSlot(const QList<StripSlot>& slotList) {
+    return std::any_of(slotList.begin(), slotList.end(),
+                       [](const StripSlot& slot) { return slot.emptyKind == InsertionSlot::midiFX; });
+}
+
 bool hasChildWithRole(const AXNode& element, const QStringList& roles) {
     for (const AXNode& child : element.children()) {
         if (roles.contains(child.role().value_or(QString())))
@@ -145,16 +151,12 @@ QString LogicProDriver::clearStrip(StripCleanup cleanup) {
         const QString regions = stack->regions ? Plural::counted(*stack->regions, QStringLiteral("région"))
                                                : QStringLiteral("régions non comptées");
         log(LogLevel::info, QStringLiteral("Piste « %1 » : %2 (position %3 sur %4%5, %6 sur la piste principale).")
-                                .arg(stack->name, kind)
-                                .arg(stack->index + 1)
-                                .arg(stack->headerCount)
-                                .arg(subtracks, regions));
+                                .arg(stack->name, kind, QString::number(stack->index + 1),
+                                     QString::number(stack->headerCount), subtracks, regions));
     }
 
     const QList<StripSlot> slotList = stripSlots(strip);
-    const bool instrumentStrip = std::any_of(slotList.begin(), slotList.end(), [](const StripSlot& slot) {
-        return slot.emptyKind == InsertionSlot::midiFX;
-    });
+    const bool instrumentStrip = showsEmptyMIDIFXSlot(slotList);
 
     QStringList parts;
     if (cleanup != StripCleanup::audioFX && !stack) {
@@ -222,8 +224,7 @@ QString LogicProDriver::clearStrip(StripCleanup cleanup) {
 
 InstrumentRemoval LogicProDriver::removeInstrument(const AXNode& strip, const AXNode& window, const QRectF& frame) {
     const QList<StripSlot> slotList = stripSlots(strip);
-    if (std::none_of(slotList.begin(), slotList.end(),
-                     [](const StripSlot& slot) { return slot.emptyKind == InsertionSlot::midiFX; }))
+    if (!showsEmptyMIDIFXSlot(slotList))
         return InstrumentRemoval::noInstrumentSlot();
     const auto chosen = [&]() -> std::optional<Slot> {
         try {
@@ -282,8 +283,7 @@ std::pair<QString, QList<StripSlot>> LogicProDriver::selectedStripEffects(Insert
         throw InsertionError::slotsNotFound(section);
     const QList<StripSlot> slotList = stripSlots(*location.strip);
     if (section == InsertionSlot::midiFX) {
-        if (std::none_of(slotList.begin(), slotList.end(),
-                         [](const StripSlot& slot) { return slot.emptyKind == InsertionSlot::midiFX; }))
+        if (!showsEmptyMIDIFXSlot(slotList))
             throw InsertionError::slotsNotFound(section);
         return {titleOf(*location.strip), midiEffectSlots(slotList)};
     }
@@ -333,9 +333,8 @@ QStringList LogicProDriver::removeEffects(InsertionSlot section, const AXNode& w
         const QString name = slot.pluginName.value_or(QStringLiteral("?"));
         const qsizetype shown = loaded.size();
         log(LogLevel::info, QStringLiteral("%1%2 » (%3/%4, en partant du bas)…")
-                                .arg(words.removing, name)
-                                .arg(removed.size() + 1)
-                                .arg(std::max(initial, removed.size() + shown)));
+                                .arg(words.removing, name, QString::number(removed.size() + 1),
+                                     QString::number(std::max(initial, removed.size() + shown))));
         chooseNoPlugin(Slot::from(slot, section), false);
 
         const auto deadline = services_.clock.now() + removalWait;

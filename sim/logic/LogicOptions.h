@@ -49,10 +49,9 @@ public:
     // "now", "delay:<ms>" or "button" for when it opens, "size:<w>x<h>", "footer", "black:<ms>" or
     // "black:always"), `--window second-project|mixer|palette|transparent`, `--arrows select|none|regions` (what
     // the Up and Down arrows do), `--focus <handle>`, `--tracks-pane-focus taken|refused`, `--behind no|yes`,
-    // `--no-plugin worded|position|absent` and `--removal-delay <ms>|never`. The
-    // language is `--language`, else the first of the five in AppleLanguages of Logic's preferences under `home`, else
-    // `systemLocale`'s ("fr_FR"), else English. None, with `error` saying why, for an unknown argument or a bad
-    // project.
+    // `--no-plugin worded|position|absent` and `--removal-delay <ms>|never`. The language is `--language`, else the
+    // first of the five in AppleLanguages of Logic's preferences under `home`, else `systemLocale`'s ("fr_FR"), else
+    // English. None, with `error` saying why, for an unknown argument or a bad project.
     // The slots' menus and gestures, each option repeatable: `--variants <plug-in>=<items>` (items
     // joined by ",": "mono", "stereo", "m->s", "5.1", "7.1", each disabled with a leading "!";
     // "none" for no submenu), `--maker-title <maker>=<title>`, `--filed-under <plug-in>=<maker

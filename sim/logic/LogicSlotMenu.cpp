@@ -246,9 +246,8 @@ LogicSlotMenu::build(Kind kind, const std::vector<platform::ComponentRegistry::C
 std::vector<LogicSlotMenu::Entry>
 LogicSlotMenu::build(Kind kind, const std::vector<platform::ComponentRegistry::Component>& components,
                      Language language, const Look& look, Shown shown) {
-    Entry noPlugin = leaf(LogicTexts::menuText(MenuText::noPlugin, language));
-    noPlugin.role = Entry::Role::noPlugin;
-    std::vector<Entry> menu{noPlugin};
+    std::vector<Entry> menu{leaf(LogicTexts::menuText(MenuText::noPlugin, language))};
+    menu.front().role = Entry::Role::noPlugin;
     std::vector<Entry> legacy;
     std::vector<Entry> audioUnitFolders;
     const auto add = [&](std::optional<Entry> entry) {

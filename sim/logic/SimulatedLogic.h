@@ -192,6 +192,14 @@ public:
     bool openSlotMenu(const QString& slot);
     // The leaves pressed, oldest first: "<slot> <titles from the root joined with " › ">".
     QStringList slotMenuPicks() const;
+    // Emptying slots (SimulatedLogicCleanup.cpp). The slot menu's "No Plug-in" item, first in the
+    // interface language, empties the slot the menu was opened from. The item shows worded (by
+    // default), or below a search field under a title the driver's words lack (known by its place
+    // alone), or not at all.
+    enum class NoPluginItem { worded, byPosition, absent };
+    void setNoPluginItem(NoPluginItem item);
+    // How long after the press the slot shows empty (at once by default); none: it never does.
+    void setRemovalDelay(std::optional<Duration> delay);
     // What the menus hold beside what Logic ships, from their next opening on: variants, makers'
     // titles, plug-ins filed elsewhere, Legacy and its legacy menu, stereo-only effects. While
     // `look.legacyMenu`, every slot (an empty slot's button, a loaded slot's group) has a custom
@@ -219,14 +227,6 @@ public:
                         std::optional<LogicSlotMenu::Kind> kind = std::nullopt);
     // A fault: the next `times` openings of an Instrument slot's menu show the Audio FX menu.
     void showEffectsMenuOnInstrument(int times);
-    // Emptying slots (SimulatedLogicCleanup.cpp). The slot menu's "No Plug-in" item, first in the
-    // interface language, empties the slot the menu was opened from. The item shows worded (by
-    // default), or below a search field under a title the driver's words lack (known by its place
-    // alone), or not at all.
-    enum class NoPluginItem { worded, byPosition, absent };
-    void setNoPluginItem(NoPluginItem item);
-    // How long after the press the slot shows empty (at once by default); none: it never does.
-    void setRemovalDelay(std::optional<Duration> delay);
 
     // The keyboard focus, the arrow keys and the regions, as a track selection with the arrows
     // meets them. Handles: "editor" (the Piano Roll below the tracks, which takes the focus as
@@ -519,6 +519,8 @@ private:
     std::vector<LogicSlotMenu::Entry> slotMenu_;
     QHash<QString, SlotMenuItem> slotMenuItems_;
     QStringList slotMenuPicks_;
+    NoPluginItem noPluginItem_ = NoPluginItem::worded;
+    std::optional<Duration> removalDelay_{Duration::zero()};
     LogicSlotMenu::Look slotMenuLook_;
     // By gesture and slot kind (none for every kind).
     std::map<std::pair<SlotGesture, std::optional<LogicSlotMenu::Kind>>, GestureAnswer> slotGestures_;
@@ -530,8 +532,6 @@ private:
     };
     QHash<QString, SlotClickTarget> slotClickTargets_;
     int effectsMenusOnInstrument_ = 0;
-    NoPluginItem noPluginItem_ = NoPluginItem::worded;
-    std::optional<Duration> removalDelay_{Duration::zero()};
     // The focus, the arrows and the regions.
     ArrowEffect arrowEffect_ = ArrowEffect::selectTrack;
     bool paneRefusesFocus_ = false;

@@ -131,6 +131,14 @@ TEST_F(LogicStripCleanupTest, EachCleanupSaysWhatItRemovedInTheStripsOrder) {
           QString::fromUtf8("info: Retrait du MIDI FX « Arpeggiator » (2/2, en partant du bas)…"),
           QString::fromUtf8("info: Élément cliqué : « Aucun module »")},
          {}},
+        {"a name holding a percent sign and a digit is written as it is",
+         Kind::audio,
+         {{}, {}, {"Drive %1"}, {}},
+         StripCleanup::audioFX,
+         "Vider tous les effets audio : 1 effet audio retiré (Drive %1) — 0.75 s.",
+         {"info: Tranche : « Piste 1 ».", "info: 1 effet audio chargé : Drive %1.",
+          "info: Retrait de l'effet « Drive %1 » (1/1, en partant du bas)…", "info: Élément cliqué : « Aucun module »"},
+         {}},
         {"three effects from the lowest up",
          Kind::audio,
          {{}, {}, {"Channel EQ", "Compressor", "ChromaVerb"}, {}},
@@ -343,6 +351,52 @@ TEST_F(LogicStripCleanupTest, ADrumMachineDesignerStackChosenInTheMixerWindowIsT
               "pile « Drum Machine » choisie dans le Mixer). Rien n'a été modifié.");
     EXPECT_EQ(logic->project().tracks, project.tracks);
     EXPECT_EQ(driver->insertionWindow, std::nullopt);
+}
+
+TEST_F(LogicStripCleanupTest, AStacksInstrumentIsLeftToTheStackStepAfterTheLineThatDescribesIt) {
+    LogicProject plain = LogicProject::demo();
+    plain.selected = 3;
+    const struct {
+        const char* name;
+        LogicProject project;
+        std::function<void(SimulatedLogic&)> fault;
+        StripCleanup cleanup;
+        QString line;
+        QString summary;
+        std::size_t alerts;
+    } cases[] = {
+        {"a plain stack: nothing to remove", plain, [](SimulatedLogic&) {}, StripCleanup::instrument,
+         "info: Piste « Batterie » : une pile de pistes (Track Stack) (position 3 sur 7, 0 région sur la piste "
+         "principale).",
+         "Retirer l'instrument : Pile de pistes « Batterie » : pas d'instrument à retirer — 0.00 s.", 0},
+        {"regions that could not be counted are said so", LogicProject::drumStack(),
+         [](SimulatedLogic& logic) { logic.rename("track/2/header", ""); }, StripCleanup::instrument,
+         "info: Piste « Drum Machine » : une pile Drum Machine Designer (position 2 sur 4, régions non comptées sur la "
+         "piste principale).",
+         "Remplacement annulé à votre demande : la pile « Drum Machine » est conservée.", 1},
+        {"the audio effects alone: the stack is not asked about", LogicProject::drumStack(), [](SimulatedLogic&) {},
+         StripCleanup::audioFX,
+         "info: Piste « Drum Machine » : une pile Drum Machine Designer (position 2 sur 4, 2 sous-pistes, 2 régions "
+         "sur la piste principale).",
+         "Vider tous les effets audio : Aucun effet audio chargé — 0.30 s.", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        startWith(c.project);
+        c.fault(*logic);
+        prompter.answerButton(1);
+        const std::size_t asked = prompter.alerts.size();
+        QString summary;
+        try {
+            summary = driver->clearStrip(c.cleanup);
+        } catch (const InsertionError& error) {
+            summary = error.message();
+        }
+        EXPECT_EQ(summary.toStdString(), c.summary.toStdString());
+        EXPECT_EQ(journal.filter(QString::fromUtf8("info: Piste « ")).value(0).toStdString(), c.line.toStdString());
+        EXPECT_EQ(prompter.alerts.size() - asked, c.alerts);
+        EXPECT_EQ(logic->project().tracks, c.project.tracks);
+    }
 }
 
 } // namespace
