@@ -326,6 +326,19 @@ public:
     // The loose name comparison accepts the text against one of the names.
     static bool matchesAnyName(const QString& text, const QStringList& names);
 
+    // Inserting through a slot's menu, with Logic's legacy form of it for its own plug-ins
+    // (LogicProDriverSlotInsertion.cpp).
+    enum class LegacyMenuOutcome { inserted, notInLegacyMenu, legacyMenuUnavailable };
+    // Opens the slot's menu and presses the request's plug-in in it. Logic's own plug-ins missing
+    // from the ordinary menu are looked for in the legacy menu, and those found only there are
+    // remembered so that the legacy menu is opened first next time. Throws the menu walk's
+    // errors, notInLogicMenus, or menuItemNotFound.
+    void insertThroughSlotMenu(const Slot& slot, InsertionSlot targetSlot, const InsertionRequest& request);
+    // One attempt in the legacy menu; throws only the menu walk's errors other than menuItemNotFound.
+    LegacyMenuOutcome tryLegacyMenu(const Slot& slot, InsertionSlot targetSlot, const InsertionRequest& request);
+    // The title key of Logic's Legacy submenu, in any language.
+    static bool isLegacyTitleKey(const QString& key);
+
     // The plug-in search in slot menus (LogicProDriverMenuSearch.cpp). Searches only press an
     // item to open its submenu; the caller presses the item returned.
     // Submenus opened during one search, by the key of their item's title: (title, else "?"; menu).
