@@ -13,6 +13,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <map>
 #include <optional>
 
 namespace orvane::sim::logic {
@@ -30,6 +31,11 @@ public:
     bool tracksPaneRefusesFocus = false;
     // Another application is in front at the start.
     bool behind = false;
+    // The slots' menus, their gestures and the input format button.
+    LogicSlotMenu::Look slotMenuLook;
+    std::map<SimulatedLogic::SlotGesture, SimulatedLogic::GestureAnswer> slotGestures;
+    SimulatedLogic::FormatSwitch formatSwitch;
+    std::optional<platform::ax::Error> formatPressRefused;
 
     // From the program's arguments (without its name): `--project <json>`, `--language <code>`,
     // `--state-file <path>`, and any number of `--plugin-look <name>=<items>` (items joined by ",":
@@ -39,6 +45,15 @@ public:
     // language is `--language`, else the first of the five in AppleLanguages of Logic's preferences under `home`, else
     // `systemLocale`'s ("fr_FR"), else English. None, with `error` saying why, for an unknown argument or a bad
     // project.
+    // The slots' menus and gestures, each option repeatable: `--variants <plug-in>=<items>` (items
+    // joined by ",": "mono", "stereo", "m->s", "5.1", "7.1", each disabled with a leading "!";
+    // "none" for no submenu), `--maker-title <maker>=<title>`, `--filed-under <plug-in>=<maker
+    // title>`, `--generator-as-instrument <plug-in>`, `--legacy-only <plug-in>`, `--stereo-only
+    // <plug-in>`, `--legacy-menu submenu|action` (where Legacy shows), `--slot-gesture
+    // <gesture>=<answer>` (gesture "empty-press", "empty-show-menu", "empty-click",
+    // "loaded-show-menu", "list-press" or "list-click"; answer "menu", "menu:<ms>", "window" or
+    // "nothing"); and `--format-switch <items>` (joined by ",": "delay:<ms>", "ignored",
+    // "unreadable", "refused" for a press answered -25200).
     static std::optional<LogicOptions> parse(const QStringList& arguments, const QString& home,
                                              const QString& systemLocale, QString* error);
 };
