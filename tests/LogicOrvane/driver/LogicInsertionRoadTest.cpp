@@ -375,6 +375,119 @@ TEST_F(LogicInsertionRoadTest, AStereoOnlyEffectGoesOnAMonoTrackOnceTheTrackIsSt
     }
 }
 
+TEST_F(LogicInsertionRoadTest, OnADrumMachineDesignerStackOnlyAnEffectGoesInItsFreeSlot) {
+    const QString creator = "Tranche « pile » créée par « Drum Machine Designer » : ";
+    const std::string stack = "error: La piste sélectionnée est une pile « Drum Machine Designer » (sans slot "
+                              "Instrument normal) : sélectionnez une piste d'instrument logiciel pour y insérer un "
+                              "instrument.";
+    InsertionRequest replacing = native("Channel EQ", PluginType::effect);
+    replacing.replaceFirstEffect = true;
+    InsertionRequest capture = native("Retro Synth", PluginType::instrument);
+    capture.isCapture = true;
+    const struct {
+        const char* name;
+        InsertionRequest request;
+        std::optional<int> answer;
+        std::string outcome;
+        QString line;
+        QStringList audioFx;
+    } cases[] = {
+        {"an effect",
+         native("Channel EQ", PluginType::effect),
+         std::nullopt,
+         "« Channel EQ » inséré (Audio FX) en 2.60 s.",
+         "info: " + creator + "l'effet va dans le slot Audio FX libre de la pile.",
+         {"Compressor", "Channel EQ"}},
+        {"an effect in place of the first one",
+         replacing,
+         std::nullopt,
+         stack,
+         "error: " + creator + "insertion Audio FX impossible.",
+         {"Compressor"}},
+        {"a MIDI effect",
+         native("Arpeggiator", PluginType::midiProcessor),
+         std::nullopt,
+         stack,
+         "error: " + creator + "insertion MIDI FX impossible.",
+         {"Compressor"}},
+        {"an instrument: a new track proposed",
+         native("Retro Synth", PluginType::instrument),
+         1,
+         "error: Insertion annulée à votre demande : « Basse » est une pile Drum Machine Designer ; aucune piste n'a "
+         "été modifiée.",
+         "info: " + creator + "pas de slot Instrument normal.",
+         {"Compressor"}},
+        {"an instrument during a capture",
+         capture,
+         std::nullopt,
+         stack,
+         "error: " + creator + "insertion Instrument impossible.",
+         {"Compressor"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        LogicProject project = LogicProject::demo();
+        project.tracks[0].strip.instrument = "Drum Machine Designer";
+        startWith(project);
+        // The stack's main strip has no MIDI FX slot.
+        logic->hide("inspector/strip/midiFx/0");
+        // A capture works on its test track, the stack here.
+        CaptureTestTrack testTrack;
+        testTrack.setValue("Basse");
+        driver.emplace(
+            pid, [this](LogLevel level, const QString& text) { journal << level.rawValue() + ": " + text; },
+            LogicServices{defaults, queue, clock, workspace, paths, prompter, synth, testTrack});
+        prompter.alerts.clear();
+        if (c.answer)
+            prompter.answerButton(*c.answer);
+        EXPECT_EQ(outcome(c.request), c.outcome) << joined(journal);
+        EXPECT_EQ(joined(linesWith({"Tranche « pile »"})), c.line.toStdString());
+        EXPECT_EQ(prompter.alerts.size(), c.answer ? 1u : 0u);
+        EXPECT_EQ(track(1).strip.instrument, "Drum Machine Designer");
+        EXPECT_EQ(joined(track(1).strip.audioFx), joined(c.audioFx));
+        driver.reset();
+    }
+}
+
+TEST_F(LogicInsertionRoadTest, OnALargeProjectTheStripIsLocatedOnceBeforeTheMenuAndOncePerConfirmationPoll) {
+    startWith(LogicProject::manyTracks(200));
+    logic->setMenuDelay(std::chrono::milliseconds(0));
+    logic->setSlotSubmenus(true, std::chrono::milliseconds(0));
+    // Each location of the selected strip reads the Mixer's selection twice (to know the Mixer, then
+    // its selected strip); the Mixer is drawn anew with the strip, so the count follows it.
+    std::atomic<int> locations{0};
+    const auto count = [this, &locations](const LogicProject& now) {
+        const int selected = now.selected;
+        if (const auto area = logic->node("mixer/strips"))
+            area->setGetter("AXSelectedChildren", [this, &locations, selected](const platform::ax::Node&) {
+                ++locations;
+                platform::ax::Value::List strips;
+                if (const auto strip = logic->node(QStringLiteral("mixer/strip/%1").arg(selected)))
+                    strips.push_back(strip->element());
+                return std::optional<platform::ax::Value>(platform::ax::Value(std::move(strips)));
+            });
+    };
+    count(logic->project());
+    logic->setOnChange(count);
+    std::optional<int> beforeMenu;
+    driver.emplace(
+        pid,
+        [&](LogLevel level, const QString& text) {
+            if (text == "Menu des plugins ouvert.")
+                beforeMenu = locations.load();
+            journal << level.rawValue() + ": " + text;
+        },
+        LogicServices{defaults, queue, clock, workspace, paths, prompter, synth});
+    const auto started = clock.now();
+    EXPECT_EQ(outcome(native("Channel EQ", PluginType::effect)), "« Channel EQ » inséré (Audio FX) en 0.50 s.")
+        << joined(journal);
+    EXPECT_EQ(beforeMenu, 2);
+    // The first poll confirms the load.
+    EXPECT_EQ(locations, 4);
+    EXPECT_LE(clock.now() - started, std::chrono::seconds(1));
+    logic->setOnChange({});
+}
+
 class LogicMIDIControlledEffectTest : public LogicInsertionRoadTest {
 protected:
     // The simulated Logic on the demo project with two MIDI-controlled effects of Acme registered,
