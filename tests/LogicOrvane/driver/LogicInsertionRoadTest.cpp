@@ -6,6 +6,7 @@
 
 #include "LogicOrvane/driver/InsertionError.h"
 #include "LogicOrvane/driver/LogicAlerts.h"
+#include "LogicOrvane/driver/LogicDAWDriver.h"
 #include "LogicOrvane/driver/LogicProDriver.h"
 #include "platform/fakes/FakeComponentRegistry.h"
 #include "tests/LogicOrvane/driver/LogicSelectionFixture.h"
@@ -667,6 +668,19 @@ TEST_F(LogicMIDIControlledEffectTest, TheInstrumentSlotsPlugInIsAMIDIControlledE
         EXPECT_EQ(driver->isMIDIControlledEffectName(c.shown), c.effect);
         EXPECT_EQ(joined(journal), joined(c.lines));
     }
+}
+
+TEST_F(LogicMIDIControlledEffectTest, TheEditionsSessionsReadTheLibraryTheBindingIsGiven) {
+    start(LogicProject::demo());
+    LogicServices services{defaults, queue, clock, workspace, paths, prompter, synth};
+    services.libraryPlugins = [] {
+        return QList<AudioPlugin>{{.name = "Pulse Gate", .detectedType = PluginType::musicEffect}};
+    };
+    const LogicDAWDriver binding(services);
+    const std::unique_ptr<DAWSession> session = binding.makeSession(pid, [](LogLevel, const QString&) {});
+    auto& logicSession = dynamic_cast<LogicProDriver&>(*session);
+    EXPECT_TRUE(logicSession.isMIDIControlledEffectName("Pulse Gate"));
+    EXPECT_FALSE(logicSession.isMIDIControlledEffectName("Echo Mod"));
 }
 
 } // namespace
