@@ -42,11 +42,6 @@ bool isChannelVariantKey(const QString& key) {
     return false;
 }
 
-bool isLegacyTitleKey(const QString& key) {
-    return !key.isEmpty() &&
-           (LogicLabel(LogicLabel::legacySubmenu).matchKeys().contains(key) || key.contains(QLatin1String("legacy")));
-}
-
 // A menu's keyed titles with, once made, the result of their exact match.
 struct KeyedMenu {
     AXNode menu;
@@ -146,6 +141,9 @@ QList<MenuWalkEntry> LogicProDriver::collectMenuItems(const AXNode& menu, const 
             const bool enter =
                 categoryTitleKeys().contains(key) || openBuiltInSubmenus || !isNativePluginName(*title, key);
             if (!enter)
+                continue;
+            // A plug-in's channel variants are no plug-ins to find ("Stéréo" would pass for "Stereo Spread").
+            if (!openBuiltInSubmenus && isPluginLeafItem(item))
                 continue;
             if (const auto submenu = pressForMenu(item)) {
                 QStringList path = pending.path;

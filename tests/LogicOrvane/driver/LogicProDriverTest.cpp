@@ -267,15 +267,11 @@ TEST_F(LogicProDriverTest, ASessionsAlertsAreAskedOnTheMainThread) {
     EXPECT_TRUE(defaults.boolValue(LogicAlerts::alwaysCreateSetting()));
 }
 
-TEST_F(LogicProDriverTest, InsertSaysItIsNotBuiltYetAndAnInsertionErrorIsLeftToTheCore) {
+TEST_F(LogicProDriverTest, ACleanUpWithoutAProjectWindowLeavesItsInsertionErrorToTheCore) {
     Journal journal;
     LogicProDriver session = driver(journal);
-    EXPECT_THROW(session.insert(InsertionRequest("Gain", "Logic Pro", PluginType::effect, "logic-Gain")),
-                 std::runtime_error);
-    // Without a project window: the core logs the error's own message.
     EXPECT_THROW(session.clear(StripCleanup::all), InsertionError);
-    EXPECT_EQ(journal.lines, QStringList{"error: Erreur inattendue du pilote Logic : l'insertion dans Logic n'est "
-                                         "pas encore disponible dans cette version"});
+    EXPECT_TRUE(journal.lines.isEmpty());
 }
 
 } // namespace
