@@ -288,7 +288,11 @@ TEST_F(LogicSlotInsertionTest, AnotherMakersPlugInMissingFromTheMenuNeverTriesTh
 }
 
 TEST_F(LogicSlotInsertionTest, AnotherPlugInsChannelVariantIsNeverTakenForTheMissingPlugIn) {
-    menus({{"Aucun module"}, {"Anciens modules", {{"Silver Compressor", {{"Mono"}, {"Stéréo"}}}}}}, std::nullopt);
+    // A plug-in named like a category ("Distortion") is walked into like one.
+    menus({{"Aucun module"},
+           {"Distorsion", {{"Distortion", {{"Mono"}, {"Stéréo"}}}}},
+           {"Anciens modules", {{"Silver Compressor", {{"Mono"}, {"Stéréo"}}}}}},
+          std::nullopt);
     InsertionRequest request("Stereo Spread", "Apple", PluginType::effect, "aufx:sprd:appl");
     request.isNative = true;
     const auto error = insert(request);
