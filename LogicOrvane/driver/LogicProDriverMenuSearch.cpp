@@ -138,12 +138,11 @@ QList<MenuWalkEntry> LogicProDriver::collectMenuItems(const AXNode& menu, const 
             entries.append({item, pending.path, *title, pending.depth, key});
             if (pending.depth + 1 >= depthLimit || !menuChild(item))
                 continue;
-            const bool enter =
-                categoryTitleKeys().contains(key) || openBuiltInSubmenus || !isNativePluginName(*title, key);
-            if (!enter)
-                continue;
             // A plug-in's channel variants are no plug-ins to find ("Stéréo" would pass for "Stereo Spread").
-            if (!openBuiltInSubmenus && isPluginLeafItem(item))
+            const bool enter =
+                (categoryTitleKeys().contains(key) || openBuiltInSubmenus || !isNativePluginName(*title, key)) &&
+                (openBuiltInSubmenus || !isPluginLeafItem(item));
+            if (!enter)
                 continue;
             if (const auto submenu = pressForMenu(item)) {
                 QStringList path = pending.path;

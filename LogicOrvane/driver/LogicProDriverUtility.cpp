@@ -168,6 +168,7 @@ AXNode LogicProDriver::fillEmptyInstrumentSlot(const AXNode& strip, const AXNode
             try {
                 instrument = chooseSlot(current, InsertionSlot::instrument, false, false);
             } catch (const InsertionError&) {
+                // Nothing left to confirm on a strip the slot choice cannot read.
             }
         }
         if (!instrument || !instrument->content.isEmpty()) {
@@ -213,6 +214,7 @@ QString LogicProDriver::loadStereoUtilityOnTestTrack(bool monoRequested, bool re
             try {
                 content = chooseSlot(*reread, InsertionSlot::instrument, false, false).content;
             } catch (const InsertionError&) {
+                // A strip Logic is still redrawing is read again at the next turn.
             }
         }
         if (isStereoUtilityName(content) || (!content.isEmpty() && content != previous)) {

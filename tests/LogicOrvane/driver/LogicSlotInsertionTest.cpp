@@ -6,10 +6,10 @@
 #include "LogicOrvane/driver/InsertionError.h"
 #include "LogicOrvane/driver/LogicProDriver.h"
 #include "platform/InputSynth.h"
-#include "platform/MacKeyCodes.h"
 #include "platform/ax/Application.h"
 #include "platform/ax/Node.h"
 #include "tests/LogicOrvane/driver/LogicDriverFixture.h"
+#include "tests/LogicOrvane/driver/LogicOpenMenu.h"
 #include "tests/sim/RuntimeFolder.h"
 
 #include <gtest/gtest.h>
@@ -23,42 +23,25 @@ using orvane::logic::testing::LogicDriverFixture;
 using orvane::platform::ax::Application;
 using orvane::platform::ax::Error;
 using orvane::platform::ax::Node;
-using orvane::platform::ax::Value;
 using NodePtr = std::shared_ptr<Node>;
 
 namespace {
 
-struct M {
-    M(const char* title, std::vector<M> items = {}) : title(QString::fromUtf8(title)), items(std::move(items)) {}
-    QString title;
-    std::vector<M> items;
-};
+using M = orvane::logic::testing::MenuTree;
 
 const QString legacyAction = QString::fromUtf8("Afficher le menu legacy\nanciens modules");
 const QString chorusKey = "aufx:chor:appl";
 
-class LogicSlotInsertionTest : public ::testing::Test, protected LogicDriverFixture, platform::InputReceiver {
+class LogicSlotInsertionTest : public ::testing::Test, protected LogicDriverFixture {
 protected:
     void SetUp() override {
         prefer("fr");
         app = Application::make(pid, clock);
         accessibility.addApplication(app);
-        synth.addReceiver(pid, *this);
-        app->root()->setGetter("AXFocusedUIElement", [this](const Node&) -> std::optional<Value> {
-            if (open)
-                return Value(open->element());
-            return std::nullopt;
-        });
+        shown.emplace(*app, synth, pid);
         holder = app->root()->addChild(Node::make("AXGroup"));
         slotNode = app->root()->addChild(Node::make("AXButton"));
     }
-    void TearDown() override { synth.removeReceiver(pid); }
-
-    void receiveKey(quint16 keyCode, quint64, bool down) override {
-        if (down && keyCode == platform::MacKeyCodes::escape)
-            open.reset();
-    }
-    bool offerMouse(Mouse, QPointF, bool) override { return false; }
 
     LogicProDriver& driver() {
         if (!driver_) {
@@ -70,38 +53,20 @@ protected:
     }
     // The slot's ordinary menu and, when `legacy` is given, its legacy action and menu.
     void menus(const std::vector<M>& ordinary, std::optional<std::vector<M>> legacy) {
-        const NodePtr ordinaryMenu = addMenu(holder, ordinary);
+        const NodePtr ordinaryMenu = shown->add(holder, ordinary);
         slotNode->addAction("AXPress", [this, ordinaryMenu](Node&) {
             opened << "ordinaire";
-            open = ordinaryMenu;
+            shown->open = ordinaryMenu;
             return Error::Success;
         });
         if (legacy) {
-            const NodePtr legacyMenu = addMenu(holder, *legacy);
+            const NodePtr legacyMenu = shown->add(holder, *legacy);
             slotNode->addAction(legacyAction, [this, legacyMenu](Node&) {
                 opened << "legacy";
-                open = legacyMenu;
+                shown->open = legacyMenu;
                 return Error::Success;
             });
         }
-    }
-    NodePtr addMenu(const NodePtr& parent, const std::vector<M>& items) {
-        const NodePtr made = parent->addChild(Node::make("AXMenu"));
-        for (const M& item : items) {
-            const NodePtr node = made->addChild(Node::make("AXMenuItem"));
-            node->set("AXTitle", item.title);
-            const QString title = item.title;
-            const bool leaf = item.items.empty();
-            node->addAction("AXPress", [this, title, leaf](Node&) {
-                pressed << title;
-                if (leaf)
-                    open.reset();
-                return Error::Success;
-            });
-            if (!leaf)
-                addMenu(node, item.items);
-        }
-        return made;
     }
     Slot slot() const { return {AXNode(slotNode->element()), InsertionSlot::audioFX, {}, "AXButton", "slot", {}, {}}; }
     static InsertionRequest chorus() {
@@ -134,11 +99,10 @@ protected:
     LegacyMenuDump legacyDump;
     OncePerSession once;
     std::shared_ptr<Application> app;
+    std::optional<orvane::logic::testing::LogicOpenMenu> shown;
     NodePtr holder;
     NodePtr slotNode;
-    NodePtr open;
     QStringList opened;
-    QStringList pressed;
     QStringList journal;
 
 private:
@@ -251,16 +215,16 @@ TEST_F(LogicSlotInsertionTest, LogicsOwnPlugInsGoThroughTheLegacyMenuWhenTheOrdi
         defaults.set(LogicProDriver::legacyMenuKeysSetting(), c.storedBefore);
         const int writesBefore = defaults.writes();
         opened.clear();
-        pressed.clear();
+        shown->pressed.clear();
         journal.clear();
 
         EXPECT_EQ(insert(chorus()), c.error);
         EXPECT_EQ(opened, c.opened);
-        EXPECT_EQ(pressed, c.error ? QStringList{} : QStringList{"Old Chorus"});
+        EXPECT_EQ(shown->pressed, c.error ? QStringList{} : QStringList{"Old Chorus"});
         EXPECT_EQ(defaults.stringArray(LogicProDriver::legacyMenuKeysSetting()), c.storedAfter);
         EXPECT_EQ(defaults.writes() - writesBefore, c.writes);
         expectLinesInOrder(c.lines);
-        EXPECT_FALSE(open) << "a menu was left open";
+        EXPECT_FALSE(shown->open) << "a menu was left open";
     }
 }
 
@@ -288,19 +252,23 @@ TEST_F(LogicSlotInsertionTest, AnotherMakersPlugInMissingFromTheMenuNeverTriesTh
 }
 
 TEST_F(LogicSlotInsertionTest, AnotherPlugInsChannelVariantIsNeverTakenForTheMissingPlugIn) {
-    menus({{"Aucun module"}, {"Anciens modules", {{"Silver Compressor", {{"Mono"}, {"Stéréo"}}}}}}, std::nullopt);
+    // A plug-in named like a category ("Distortion") is walked into like one.
+    menus({{"Aucun module"},
+           {"Distorsion", {{"Distortion", {{"Mono"}, {"Stéréo"}}}}},
+           {"Anciens modules", {{"Silver Compressor", {{"Mono"}, {"Stéréo"}}}}}},
+          std::nullopt);
     InsertionRequest request("Stereo Spread", "Apple", PluginType::effect, "aufx:sprd:appl");
     request.isNative = true;
     const auto error = insert(request);
     ASSERT_TRUE(error);
     EXPECT_EQ(error->kind(), InsertionError::Case::menuItemNotFound);
-    EXPECT_TRUE(pressed.isEmpty()) << pressed.join(", ").toStdString();
+    EXPECT_TRUE(shown->pressed.isEmpty()) << shown->pressed.join(", ").toStdString();
 }
 
 TEST_F(LogicSlotInsertionTest, ALegacyMenuWithoutItsLegacySubmenuIsReportedAndStillSearched) {
     menus(withoutChorus, std::vector<M>{{"Aucun module"}, {"Modulation", {{"Old Chorus"}}}});
     ASSERT_EQ(insert(chorus()), std::nullopt);
-    EXPECT_EQ(pressed, QStringList{"Old Chorus"});
+    EXPECT_EQ(shown->pressed, QStringList{"Old Chorus"});
     bool reported = false;
     for (const QString& line : std::as_const(journal))
         reported = reported ||

@@ -5,6 +5,7 @@
 
 #include "LogicOrvane/driver/InsertionError.h"
 #include "platform/MacKeyCodes.h"
+#include "tests/LogicOrvane/driver/LogicOpenMenu.h"
 #include "tests/LogicOrvane/driver/LogicTreeFixture.h"
 
 #include <gtest/gtest.h>
@@ -21,11 +22,7 @@ using orvane::platform::ax::Value;
 
 namespace {
 
-struct M {
-    M(const char* title, std::vector<M> items = {}) : title(QString::fromUtf8(title)), items(std::move(items)) {}
-    QString title;
-    std::vector<M> items;
-};
+using M = orvane::logic::testing::MenuTree;
 
 const std::vector<M> variants = {{"Mono"}, {"Stéréo"}};
 const std::vector<M> frenchInstruments = {{"Aucun module"},
@@ -43,18 +40,16 @@ struct Child {
     double height = 20;
 };
 
-class LogicUtilityInstrumentTest : public ::testing::Test,
-                                   protected orvane::logic::testing::LogicTreeFixture,
-                                   platform::InputReceiver {
+class LogicUtilityInstrumentTest : public ::testing::Test, protected orvane::logic::testing::LogicTreeFixture {
 protected:
     void SetUp() override {
         prefer("fr");
-        input.addReceiver(pid, *this);
-        app->root()->setGetter("AXFocusedUIElement", [this](const Node&) -> std::optional<Value> {
-            if (open)
-                return Value(open->element());
-            return std::nullopt;
-        });
+        // A pressed plug-in shows in the Instrument slot unless the test says otherwise; a
+        // variant loads the plug-in it belongs to.
+        shown.onLeaf = [this](const QString& title, const QString& owner) {
+            if (loads)
+                load(title == "Mono" || title == QString::fromUtf8("Stéréo") ? owner : title);
+        };
         menuHolder = add("AXGroup");
         main = window("Démo - Pistes");
         const auto tracks = add("AXGroup", {{"AXDescription", "Pistes"}}, QRectF(240, 80, 1000, 500), main);
@@ -67,14 +62,6 @@ protected:
         strips->set("AXSelectedChildren", Value(Value::List{stripNode->element()}));
         testTrack.setValue(QStringLiteral("Piste test"));
     }
-    void TearDown() override { input.removeReceiver(pid); }
-
-    void receiveKey(quint16 keyCode, quint64, bool down) override {
-        if (down && keyCode == platform::MacKeyCodes::escape)
-            open.reset();
-    }
-    bool offerMouse(Mouse, QPointF, bool) override { return false; }
-
     LogicProDriver& driver() {
         if (!driver_)
             driver_.emplace(
@@ -114,7 +101,7 @@ protected:
             }
             if (child.instrument)
                 opener->addAction("AXPress", [this](Node&) {
-                    open = menus.size() > 1 ? menus.front() : menus.back();
+                    shown.open = menus.size() > 1 ? menus.front() : menus.back();
                     if (menus.size() > 1)
                         menus.pop_front();
                     ++opened;
@@ -123,30 +110,7 @@ protected:
         }
     }
     // Queues the menu the Instrument slot opens next.
-    void opens(const std::vector<M>& items) { menus.push_back(addMenu(menuHolder, items, {})); }
-    NodePtr addMenu(const NodePtr& parent, const std::vector<M>& items, const QString& owner) {
-        const NodePtr made = parent->addChild(Node::make("AXMenu"));
-        for (const M& item : items) {
-            const NodePtr node = made->addChild(Node::make("AXMenuItem"));
-            node->set("AXTitle", item.title);
-            const bool variant = item.title == "Mono" || item.title == QString::fromUtf8("Stéréo");
-            const QString pressedTitle = item.title;
-            const QString plugin = variant ? owner : item.title;
-            const bool leaf = item.items.empty();
-            node->addAction("AXPress", [this, pressedTitle, plugin, leaf](Node&) {
-                pressed << pressedTitle;
-                if (leaf) {
-                    open.reset();
-                    if (loads)
-                        load(plugin);
-                }
-                return Error::Success;
-            });
-            if (!leaf)
-                addMenu(node, item.items, item.title);
-        }
-        return made;
-    }
+    void opens(const std::vector<M>& items) { menus.push_back(shown.add(menuHolder, items)); }
     void load(const QString& plugin) {
         for (Child& child : children) {
             if (child.instrument)
@@ -184,15 +148,14 @@ protected:
     CaptureTestTrack testTrack;
     LegacyMenuDump legacyDump;
     OncePerSession once;
+    orvane::logic::testing::LogicOpenMenu shown{*app, input, pid};
     NodePtr menuHolder;
     NodePtr main;
     NodePtr stripNode;
     std::vector<Child> children;
     std::deque<NodePtr> menus;
-    NodePtr open;
     int opened = 0;
     bool loads = true;
-    QStringList pressed;
     QStringList journal;
 
 private:
@@ -276,13 +239,13 @@ TEST_F(LogicUtilityInstrumentTest, StereoTriesGainUnderEveryLanguagesUtilityFirs
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         journal.clear();
-        pressed.clear();
-        const AXNode menu = ax(addMenu(menuHolder, c.menu, {}));
+        shown.pressed.clear();
+        const AXNode menu = ax(shown.add(menuHolder, c.menu));
         const auto item = driver().findMenuPath(menu, c.mono ? LogicProDriver::monoUtilityPaths()
                                                              : LogicProDriver::stereoUtilityPaths());
         EXPECT_EQ(item.has_value(), c.path.has_value());
         EXPECT_EQ(journal, c.path ? QStringList{QStringLiteral("info: Chemin : ") + *c.path} : QStringList{});
-        EXPECT_TRUE(pressed.isEmpty()) << pressed.join(", ").toStdString();
+        EXPECT_TRUE(shown.pressed.isEmpty()) << shown.pressed.join(", ").toStdString();
     }
 }
 
@@ -291,7 +254,7 @@ TEST_F(LogicUtilityInstrumentTest, AnEmptyInstrumentSlotIsFilledWithGainInStereo
     opens(frenchInstruments);
     const AXNode result = driver().fillEmptyInstrumentSlot(stripElement(), ax(main), frame());
     EXPECT_EQ(result, stripElement());
-    EXPECT_EQ(pressed, QStringList{QString::fromUtf8("Stéréo")});
+    EXPECT_EQ(shown.pressed, QStringList{QString::fromUtf8("Stéréo")});
     EXPECT_EQ(children[1].words, "Gain");
     EXPECT_EQ(lines(),
               (QStringList{
@@ -340,7 +303,7 @@ TEST_F(LogicUtilityInstrumentTest, AnEffectsMenuIsReadAgainAndRetriedOnceAndAMis
         EXPECT_EQ(opened, c.opened);
         EXPECT_EQ(journal.contains(retryLine), c.retried);
         EXPECT_EQ(children[1].words, c.error ? "Instrument" : "Gain");
-        EXPECT_FALSE(open) << "a menu was left open";
+        EXPECT_FALSE(shown.open) << "a menu was left open";
     }
 }
 
@@ -408,11 +371,11 @@ TEST_F(LogicUtilityInstrumentTest, TheTestTrackIsGivenTheUtilityInMonoOrStereo) 
         opens(frenchInstruments);
         loads = c.loads;
         opened = 0;
-        pressed.clear();
+        shown.pressed.clear();
         journal.clear();
         const auto start = clock.now();
         EXPECT_EQ(driver().loadStereoUtilityOnTestTrack(c.mono, c.replace), c.result);
-        EXPECT_EQ(pressed, c.pressed);
+        EXPECT_EQ(shown.pressed, c.pressed);
         EXPECT_EQ(opened, c.pressed.isEmpty() ? 0 : 1);
         if (c.warning) {
             EXPECT_EQ(journal.last(), *c.warning) << journal.join("\n").toStdString();
