@@ -1,6 +1,7 @@
 // The capture inside Logic as the core meets it: the selection and its order on small libraries
 // with a real picture store in a temporary folder, the unavailable marks, the request lines, a
-// sibling variant's picture reused, and the photograph of a window open in the simulated Logic.
+// sibling variant's picture reused, and the photograph of a window open in the simulated Logic,
+// in process and as its program on an X server of the test's own.
 #include "LogicOrvane/capture/LogicVisualCapture.h"
 
 #include "LogicOrvane/capture/LogicWindowFinder.h"
@@ -11,8 +12,11 @@
 #include "OrvaneCore/visuals/ThumbnailStore.h"
 #include "family/CaptureActivity.h"
 #include "platform/AppPaths.h"
+#include "platform/LinuxScreenCapture.h"
 #include "platform/MainBundle.h"
 #include "platform/SharedInstance.h"
+#include "platform/SystemClock.h"
+#include "platform/X11WindowList.h"
 #include "platform/fakes/BundleFixture.h"
 #include "platform/fakes/FakeDistributedNotifications.h"
 #include "platform/fakes/FakeScreenCapture.h"
@@ -20,6 +24,8 @@
 #include "sim/logic/LogicPainter.h"
 #include "sim/logic/LogicScreen.h"
 #include "sim/logic/SimulatedLogic.h"
+#include "tests/LogicOrvane/driver/LogicProgram.h"
+#include "tests/platform/XvfbServer.h"
 #include "tests/support/core/InsertionCenterHarness.h"
 #include "tests/support/core/LibraryStores.h"
 #include "tests/support/core/PluginFixture.h"
@@ -433,6 +439,89 @@ TEST_F(LogicOpenWindowCaptureTest, ABatchRunningRefusesTheOpenWindowCapture) {
     service.endRun(QStringLiteral("Terminé"));
     capture.capture(eq);
     EXPECT_TRUE(h.queue.runUntil([&] { return thumbnails.hasThumbnail(eq); }));
+}
+
+// The simulated Logic's program on an X server of the test's own, read through the window list,
+// the photographs and the tree the programs use.
+class LogicCaptureOnScreenTest : public LogicVisualCaptureTest {
+protected:
+    void SetUp() override {
+        if (xvfb.display().isEmpty())
+            GTEST_SKIP() << "Xvfb is missing (scripts/setup.sh installs it)";
+        previousDisplay = qgetenv("DISPLAY");
+        previousPlatform = qgetenv("QT_QPA_PLATFORM");
+        // For the program started below.
+        qputenv("DISPLAY", xvfb.display().toLocal8Bit());
+        qputenv("QT_QPA_PLATFORM", "xcb");
+    }
+    void TearDown() override {
+        qputenv("DISPLAY", previousDisplay);
+        qputenv("QT_QPA_PLATFORM", previousPlatform);
+    }
+
+    platform::XvfbServer xvfb{QSize(2560, 1440)};
+    QByteArray previousDisplay;
+    QByteArray previousPlatform;
+};
+
+TEST_F(LogicCaptureOnScreenTest, AChannelEQWindowOpenedInLogicBecomesTheCardsPictureWithoutLogicsHeader) {
+    orvane::logic::testing::LogicProgram program;
+    ASSERT_TRUE(program.start({"--language", "fr", "--window", "palette", "--window", "transparent"}));
+    const auto logicProcess = [&program]() -> std::optional<qint64> {
+        for (const auto& application : program.workspace->runningApplications(logic10))
+            if (!application->isTerminated())
+                return application->processIdentifier();
+        return std::nullopt;
+    };
+    ASSERT_TRUE(platform::waitFor([&] { return logicProcess() == program.pid; }));
+
+    platform::X11WindowList onScreen(xvfb.display());
+    platform::LinuxScreenCapture grabber(xvfb.display());
+    ScreenCapture shots(grabber);
+    ScreenCapturePermission granted(grabber, h.workspace);
+    platform::SystemClock clock;
+    LogicWindowFinder finder(onScreen, logicProcess, h.accessibility, shots, granted, clock, h.queue);
+    LogicVisualCapture onLogic{{
+        .service = service,
+        .thumbnails = thumbnails,
+        .journal = h.center,
+        .marks = marks,
+        .defaults = h.defaults,
+        .windows = finder,
+        .permission = granted,
+        .libraryPlugins = [] { return QList<AudioPlugin>(); },
+        .workspace = *program.workspace,
+        .queue = h.queue,
+        .runner = {},
+    }};
+
+    // The voice track's Channel EQ, opened with its slot's « open » button as the driver presses it.
+    LogicProDriver& driver = *program.driver;
+    const auto window = driver.tracksWindow();
+    ASSERT_TRUE(window);
+    ASSERT_TRUE(driver.selectTrackAndHold("Voix", *window, window->frame().value_or(QRectF())));
+    ASSERT_TRUE(driver.openPluginWindow(InsertionSlot::audioFX, true));
+    const auto found = finder.waitForLogicPluginWindow(std::chrono::seconds(10), {});
+    ASSERT_TRUE(found);
+    EXPECT_EQ(found->title, "Channel EQ");
+
+    const QStringList report = finder.logicWindowReport();
+    EXPECT_TRUE(report.contains(found->summary() + " — RETENUE")) << report.join('\n').toStdString();
+    EXPECT_EQ(report.filter("140×90, niveau 3, « Palette » — ignorée : trop petite (minimum 150×100)").size(), 1)
+        << report.join('\n').toStdString();
+    EXPECT_TRUE(report.filter("Transparente").isEmpty()) << "the window at opacity 0 is not listed";
+
+    const AudioPlugin eq = native("Channel EQ");
+    static_cast<DAWVisualCapture&>(onLogic).capture(eq);
+    ASSERT_TRUE(h.queue.runUntil([&] { return thumbnails.hasThumbnail(eq); }));
+    EXPECT_TRUE(h.queue.runUntil([&] { return lastLine() == "Visuel de « Channel EQ » capturé depuis Logic Pro."; }))
+        << lastLine().toStdString();
+    const auto image = picture(eq);
+    ASSERT_TRUE(image);
+    EXPECT_LT(image->height(), int(found->frame.height()));
+    EXPECT_EQ(image->pixelColor(2, 0).rgb(), sim::logic::LogicPainter::viewColour(eq.name).rgb())
+        << "its top rows are the view's, not Logic's header";
+    EXPECT_TRUE(program.stop());
 }
 
 } // namespace
