@@ -11,6 +11,7 @@
 #include "LogicOrvane/driver/ElementWithSnapshot.h"
 #include "LogicOrvane/driver/HeaderPosition.h"
 #include "LogicOrvane/driver/InputFormat.h"
+#include "LogicOrvane/driver/InstrumentTrackNeeded.h"
 #include "LogicOrvane/driver/KeyedMenuItems.h"
 #include "LogicOrvane/driver/LogicAlerts.h"
 #include "LogicOrvane/driver/LogicLabel.h"
@@ -38,8 +39,11 @@
 #include <QStringList>
 #include <functional>
 #include <optional>
+#include <utility>
 
 namespace orvane::logic {
+
+class InsertionError;
 
 class LogicProDriver : public DAWSession {
 public:
@@ -326,6 +330,47 @@ public:
     // The loose name comparison accepts the text against one of the names.
     static bool matchesAnyName(const QString& text, const QStringList& names);
 
+    // Inserting through a slot's menu, with Logic's legacy form of it for its own plug-ins
+    // (LogicProDriverSlotInsertion.cpp).
+    enum class LegacyMenuOutcome { inserted, notInLegacyMenu, legacyMenuUnavailable };
+    // Opens the slot's menu and presses the request's plug-in in it. Logic's own plug-ins missing
+    // from the ordinary menu are looked for in the legacy menu, and those found only there are
+    // remembered so that the legacy menu is opened first next time. Throws the menu walk's
+    // errors, notInLogicMenus, or menuItemNotFound.
+    void insertThroughSlotMenu(const Slot& slot, InsertionSlot targetSlot, const InsertionRequest& request);
+    // One attempt in the legacy menu; throws only the menu walk's errors other than menuItemNotFound.
+    LegacyMenuOutcome tryLegacyMenu(const Slot& slot, InsertionSlot targetSlot, const InsertionRequest& request);
+    // The title key of Logic's Legacy submenu, in any language.
+    static bool isLegacyTitleKey(const QString& key);
+
+    // A utility instrument in a software-instrument strip's Instrument slot, which makes Logic
+    // treat the track as stereo (LogicProDriverUtility.cpp).
+    // Menu paths to a utility, from the top of the Instrument slot's menu, built once per
+    // process: for Stéréo, Utility › Gain under every language's name first, then External
+    // Instrument under Utility, then at the top; for Mono, External Instrument first, Gain last.
+    static const QList<QStringList>& stereoUtilityPaths();
+    static const QList<QStringList>& monoUtilityPaths();
+    // The strip has slots and its Instrument slot is empty.
+    bool isInstrumentSlotEmpty(const AXNode& strip);
+    // The strip's Instrument slot; refused (slotsNotFound) when it is not above the first audio
+    // effect, where the slot choice took an effect for it.
+    Slot spotInstrumentSlot(const AXNode& strip);
+    // The item at the end of the first path that can be followed from the open menu; submenus
+    // are entered only through items that have one.
+    std::optional<AXNode> findMenuPath(const AXNode& menu, const QList<QStringList>& paths);
+    // Opens the slot's menu and presses a utility in it, in Mono or Stéréo, then closes the
+    // windows the load opened. Throws openSlotMenu's errors, slotsNotFound (instrument) for an
+    // effects menu, placeholderNotFound, or chooseVariant's errors, the menu closed first.
+    void loadUtilityInstrument(const Slot& slot, bool monoRequested);
+    // The stereo utility loaded into the empty Instrument slot of the window's selected strip
+    // (re-read and retried once when the slot opened an effects menu), then awaited 1.5 s at
+    // most; the strip to go on with.
+    AXNode fillEmptyInstrumentSlot(const AXNode& strip, const AXNode& window, const QRectF& frame);
+    // A capture's test track given the utility in Mono or Stéréo, unless it holds one already and
+    // `replaceExisting` is false; the outcome in French. Throws noMainWindow, slotsNotFound,
+    // trackIsStack, the test track's guard and the load's errors.
+    QString loadStereoUtilityOnTestTrack(bool monoRequested, bool replaceExisting);
+
     // The plug-in search in slot menus (LogicProDriverMenuSearch.cpp). Searches only press an
     // item to open its submenu; the caller presses the item returned.
     // Submenus opened during one search, by the key of their item's title: (title, else "?"; menu).
@@ -402,6 +447,32 @@ public:
     std::optional<AXNode> keepNewTrackSelected(const std::optional<AXNode>& strip, const NewTrackTarget& target,
                                                const AXNode& window, const QRectF& frame);
 
+    // The insertion road (LogicProDriverInsert.cpp) and the placement of MIDI-controlled effects
+    // (LogicProDriverMIDIControlled.cpp).
+    // One pass of the road on the selected track, or on the new track of `target`: the slot
+    // chosen, the plug-in pressed in its menu (retried once on the Stéréo strip), the load
+    // confirmed. Throws InsertionError, or InstrumentTrackNeeded when the track cannot take the
+    // instrument and a new track may be proposed.
+    QString insertIntoSelectedStrip(const InsertionRequest& request, const std::optional<NewTrackTarget>& target);
+    // A MIDI-controlled effect into the Instrument slot or after the last effect, never removing an
+    // instrument without the user's consent; `target` as for insertIntoSelectedStrip.
+    QString insertMIDIControlledEffect(const InsertionRequest& request,
+                                       const std::optional<NewTrackTarget>& target = std::nullopt);
+    // Whether the plug-in an Instrument slot shows is one of the library's MIDI-controlled effects;
+    // a shortened name an instrument shares counts as an instrument.
+    bool isMIDIControlledEffectName(const QString& name);
+    // The library's names of MIDI-controlled effects, and of instruments and generators, by their
+    // effective type, read on the main thread.
+    std::pair<QStringList, QStringList> libraryNamesForInstrumentSlot();
+    // Watches the selected strip for 1.5 s for the plug-in pressed into `chosen` on `strip` (named
+    // `stripName` before the press): by its names, by the slot's place, by what changed since
+    // `loadedBefore` (the strip's plug-ins before the press), else by the slot's own texts. The
+    // success text with the time since `started`, else the "envoyé à Logic" text with a warning
+    // (the load may have happened all the same). Another track's strip is never read as this one.
+    QString confirmLoad(const InsertionRequest& request, const Slot& chosen, const AXNode& strip,
+                        const QString& stripName, const QStringList& loadedBefore, const WindowFrame& window,
+                        platform::Clock::TimePoint started);
+
     // The capture's test-track bookkeeping lost its track.
     void warnTestTrackUnidentified(const QString& trackName, const QString& reason) const;
 
@@ -477,6 +548,14 @@ private:
     // The Browser's state in the window: the Library button's value, else whether one of the
     // window's direct children is the panel.
     BrowserPanelState browserStateIn(const AXNode& window, const std::optional<ElementWithSnapshot>& button);
+
+    // The road's fallback: the user asked (unless told never to ask), the Browser closed, a new
+    // software-instrument track created and the road run again on it.
+    QString insertOnNewTrack(const InsertionRequest& request, const InstrumentTrackNeeded& needed);
+    // The names of the plug-ins loaded on the strip, top first.
+    QStringList loadedNames(const AXNode& strip);
+    // The plug-in was not found in the slot's menus (another slot or form may offer it).
+    static bool isMissingFromMenu(const InsertionError& error);
 
     LogicServices services_;
     std::optional<LogicLanguageDetection> language_;

@@ -41,11 +41,6 @@ bool isChannelVariantKey(const QString& key) {
     return false;
 }
 
-bool isLegacyTitleKey(const QString& key) {
-    return !key.isEmpty() &&
-           (LogicLabel(LogicLabel::legacySubmenu).matchKeys().contains(key) || key.contains(QLatin1String("legacy")));
-}
-
 QSet<QString> keySet(const QStringList& keys) {
     QSet<QString> set(keys.cbegin(), keys.cend());
     set.remove(QString());
@@ -119,6 +114,9 @@ QList<MenuWalkEntry> LogicProDriver::collectMenuItems(const AXNode& menu, const 
             const bool enter =
                 categoryTitleKeys().contains(key) || openBuiltInSubmenus || !isNativePluginName(*title, key);
             if (!enter)
+                continue;
+            // A plug-in's channel variants are no plug-ins to find ("Stéréo" would pass for "Stereo Spread").
+            if (!openBuiltInSubmenus && isPluginLeafItem(item))
                 continue;
             if (const auto submenu = pressForMenu(item))
                 queue.append({*submenu, path, pending.depth + 1});

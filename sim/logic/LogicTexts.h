@@ -119,6 +119,10 @@ public:
         vintageEQCollection,
         monoToStereo,
         surround,
+        externalInstrument,
+        surround71,
+        // The first line of the slots' custom action that opens the legacy menu.
+        legacyMenuAction,
     };
     static QString menuText(MenuText text, Language language);
     // The code "en", "fr", "de", "es" or "it", and back (exact, lower case).

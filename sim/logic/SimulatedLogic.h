@@ -175,7 +175,8 @@ public:
     // application, with items "slotMenu/<i>"; an item that opens a submenu has it as its child
     // "<item>/menu", with items "<item>/<j>". Built at each opening from the Audio Units given,
     // else those of the shared component registry. Escape or a click closes it; pressing a leaf
-    // records it and closes the menu (the slot is left as it was).
+    // records it, closes the menu and loads its plug-in into the slot as insertPlugin does (a
+    // variant loads its plug-in; "No Plug-in" loads nothing).
     void setAudioUnits(std::vector<platform::ComponentRegistry::Component> components);
     // Submenus stay empty until their item is pressed and fill `delay` after (by default), or come
     // filled with the menu.
@@ -184,6 +185,33 @@ public:
     bool openSlotMenu(const QString& slot);
     // The leaves pressed, oldest first: "<slot> <titles from the root joined with " › ">".
     QStringList slotMenuPicks() const;
+    // What the menus hold beside what Logic ships, from their next opening on: variants, makers'
+    // titles, plug-ins filed elsewhere, Legacy and its legacy menu, stereo-only effects. While
+    // `look.legacyMenu`, every slot (an empty slot's button, a loaded slot's group) has a custom
+    // action whose name's first line is the language's "Afficher le menu des modules hérités"
+    // (then "Target:0x0" and "Selector:(null)"): it opens the legacy menu, "slotMenu" too, after
+    // the menu delay. A slot of a Mono strip (an audio strip whose input is Mono, a software
+    // instrument's without an instrument) hides `look.stereoOnly` from its Audio FX menu. The
+    // strip is drawn anew.
+    void setSlotMenuLook(const LogicSlotMenu::Look& look);
+    // The gestures that may open a slot's menu: AXPress, AXShowMenu and a click on an empty slot's
+    // button; AXShowMenu on a loaded slot's group; AXPress and a click on its « list » button.
+    enum class SlotGesture { emptyPress, emptyShowMenu, emptyClick, loadedShowMenu, listPress, listClick };
+    // How a slot answers one: with its menu `delay` later (the menu delay when none), with a
+    // plug-in's window instead (the slot's plug-in; for an empty slot its strip's instrument, else
+    // its first effect, else nothing), or not at all; or the element does not even offer the
+    // action (a click does nothing), from the strip's next drawing on. Each opens the menu by
+    // default.
+    struct GestureAnswer {
+        enum class Does { openMenu, openPluginWindow, nothing, absent };
+        Does does = Does::openMenu;
+        std::optional<Duration> delay;
+    };
+    // For the slots of `kind` only, when given, before the answer for every kind.
+    void setSlotGesture(SlotGesture gesture, const GestureAnswer& answer,
+                        std::optional<LogicSlotMenu::Kind> kind = std::nullopt);
+    // A fault: the next `times` openings of an Instrument slot's menu show the Audio FX menu.
+    void showEffectsMenuOnInstrument(int times);
 
     // The keyboard focus, the arrow keys and the regions, as a track selection with the arrows
     // meets them. Handles: "editor" (the Piano Roll below the tracks, which takes the focus as
@@ -219,6 +247,9 @@ public:
         bool unreadableAfter = false;
     };
     void setFormatSwitch(const FormatSwitch& behaviour);
+    // A fault: the button's AXPress answers `error` and does nothing (a click still switches);
+    // none: it switches.
+    void setFormatPressRefused(std::optional<platform::ax::Error> error);
 
     // What its windows show now, at its elements' frames.
     LogicScene scene() const;
@@ -321,13 +352,23 @@ private:
     void closePopUpMenu();
 
     // Slot menus.
-    void openSlotMenuLocked(const QString& slot);
-    // As Logic does on a press: once the menu delay has passed.
-    void openSlotMenuAfterDelay(const QString& slot);
+    void openSlotMenuLocked(const QString& slot, bool legacy = false);
+    // As Logic does on a gesture: once `delay` has passed, if the slot is still drawn.
+    void openSlotMenuAfter(Duration delay, const QString& slot, bool legacy);
+    // The gestures of a strip's slot `slot` (and of its « list » button when `loaded`), as the
+    // answers say; `plugin` is the window a gesture may open instead.
+    void addSlotGestures(const QString& slot, bool loaded, const QString& plugin);
+    void answerSlotGesture(SlotGesture gesture, const QString& slot, const QString& plugin);
+    GestureAnswer slotGestureAnswer(SlotGesture gesture, const QString& slot) const;
+    bool offersSlotGesture(SlotGesture gesture, const QString& slot) const;
+    // The track whose strip holds `slot` (the selected one for the inspector's); 0 when none.
+    int trackOfSlot(const QString& slot) const;
     void addSlotMenuItems(const QString& owner, const NodePtr& menu, const std::vector<LogicSlotMenu::Entry>& entries,
                           const QStringList& path, QRectF frame);
     void fillSlotSubmenu(const QString& item);
     void pressSlotMenuItem(const QString& item);
+    // Loads the plug-in pressed in `slot`'s menu into that slot, replacing what was there.
+    void loadSlotMenuPick(const QString& slot, const QString& plugin);
     void closeSlotMenu();
     // The slot menu and the submenus open down to the item pressed last, as drawn.
     void appendSlotMenus(LogicScene& scene) const;
@@ -355,6 +396,8 @@ private:
     void click(const QString& target);
     // The input format button of track `number`'s strip pressed or clicked.
     void switchInputFormat(int number);
+    // The format button's AXPress refused while the format switch says so.
+    void refuseFormatPress(const QString& button);
 
     mutable std::recursive_mutex mutex_;
     platform::Clock& clock_;
@@ -367,6 +410,7 @@ private:
     // The input format buttons drawn: the track of each, by the button's handle.
     QHash<QString, int> formatButtons_;
     FormatSwitch formatSwitch_;
+    std::optional<platform::ax::Error> formatPressRefused_;
     // The tracks whose format button shows no value.
     QSet<int> unreadableFormats_;
     // Commands of the menu items, by handle; the submenus' items, by their owner's handle.
@@ -443,6 +487,17 @@ private:
     std::vector<LogicSlotMenu::Entry> slotMenu_;
     QHash<QString, SlotMenuItem> slotMenuItems_;
     QStringList slotMenuPicks_;
+    LogicSlotMenu::Look slotMenuLook_;
+    // By gesture and slot kind (none for every kind).
+    std::map<std::pair<SlotGesture, std::optional<LogicSlotMenu::Kind>>, GestureAnswer> slotGestures_;
+    // The empty slots' buttons and the « list » buttons drawn, by handle: what a click on one does.
+    struct SlotClickTarget {
+        SlotGesture gesture = SlotGesture::emptyClick;
+        QString slot;
+        QString plugin;
+    };
+    QHash<QString, SlotClickTarget> slotClickTargets_;
+    int effectsMenusOnInstrument_ = 0;
     // The focus, the arrows and the regions.
     ArrowEffect arrowEffect_ = ArrowEffect::selectTrack;
     bool paneRefusesFocus_ = false;

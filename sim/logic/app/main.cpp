@@ -33,6 +33,12 @@ int main(int argc, char** argv) {
         logic.setPluginLook(look.key(), look.value());
     for (const auto window : options->windows)
         logic.showWindow(window);
+    logic.setSlotMenuLook(options->slotMenuLook);
+    for (const auto& [gesture, answer] : options->slotGestures)
+        logic.setSlotGesture(gesture.first, answer, gesture.second);
+    logic.setFormatSwitch(options->formatSwitch);
+    logic.setFormatPressRefused(options->formatPressRefused);
+    logic.showEffectsMenuOnInstrument(options->effectsMenusOnInstrument);
     logic.setArrowEffect(options->arrowEffect);
     logic.setTracksPaneRefusesFocus(options->tracksPaneRefusesFocus);
     if (!options->focus.isEmpty())
