@@ -9,6 +9,7 @@
 #include "LogicOrvane/driver/LogicNativeCatalog.h"
 #include "OrvaneCore/capture/CaptureError.h"
 #include "OrvaneCore/capture/VisualCaptureService.h"
+#include "OrvaneCore/model/InsertionRequest.h"
 #include "OrvaneCore/visuals/ThumbnailStore.h"
 #include "family/CaptureActivity.h"
 #include "platform/AppPaths.h"
@@ -464,7 +465,8 @@ protected:
     QByteArray previousPlatform;
 };
 
-TEST_F(LogicCaptureOnScreenTest, AChannelEQWindowOpenedInLogicBecomesTheCardsPictureWithoutLogicsHeader) {
+TEST_F(LogicCaptureOnScreenTest,
+       AChannelEQInsertedByTheDriverOpensAWindowThatBecomesTheCardsPictureWithoutLogicsHeader) {
     orvane::logic::testing::LogicProgram program;
     ASSERT_TRUE(program.start({"--language", "fr", "--window", "palette", "--window", "transparent"}));
     const auto logicProcess = [&program]() -> std::optional<qint64> {
@@ -495,12 +497,10 @@ TEST_F(LogicCaptureOnScreenTest, AChannelEQWindowOpenedInLogicBecomesTheCardsPic
         .runner = {},
     }};
 
-    // The voice track's Channel EQ, opened with its slot's « open » button as the driver presses it.
-    LogicProDriver& driver = *program.driver;
-    const auto window = driver.tracksWindow();
-    ASSERT_TRUE(window);
-    ASSERT_TRUE(driver.selectTrackAndHold("Voix", *window, window->frame().value_or(QRectF())));
-    ASSERT_TRUE(driver.openPluginWindow(InsertionSlot::audioFX, true));
+    // Channel EQ inserted on the selected track by the driver; Logic opens its window.
+    InsertionRequest request("Channel EQ", "Apple", PluginType::effect, "aufx:chqe:appl");
+    request.isNative = true;
+    ASSERT_NO_THROW(program.driver->insert(request)) << program.journal.join('\n').toStdString();
     const auto found = finder.waitForLogicPluginWindow(std::chrono::seconds(10), {});
     ASSERT_TRUE(found);
     EXPECT_EQ(found->title, "Channel EQ");
