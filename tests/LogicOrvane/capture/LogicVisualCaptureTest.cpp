@@ -9,7 +9,10 @@
 #include "LogicOrvane/driver/LogicNativeCatalog.h"
 #include "OrvaneCore/capture/CaptureError.h"
 #include "OrvaneCore/capture/VisualCaptureService.h"
+#include "OrvaneCore/cards/PluginContextMenu.h"
+#include "OrvaneCore/favorites/PluginChainStore.h"
 #include "OrvaneCore/model/InsertionRequest.h"
+#include "OrvaneCore/model/Orvane.h"
 #include "OrvaneCore/visuals/ThumbnailStore.h"
 #include "family/CaptureActivity.h"
 #include "platform/AppPaths.h"
@@ -19,6 +22,7 @@
 #include "platform/SystemClock.h"
 #include "platform/X11WindowList.h"
 #include "platform/fakes/BundleFixture.h"
+#include "platform/fakes/FakeClipboard.h"
 #include "platform/fakes/FakeDistributedNotifications.h"
 #include "platform/fakes/FakeScreenCapture.h"
 #include "platform/fakes/FakeWindowList.h"
@@ -181,7 +185,6 @@ TEST_F(LogicVisualCaptureTest, CapturesTheFiveTypesOfLogicsSlotsAndNamesItsCopy)
 TEST_F(LogicVisualCaptureTest, SelectionKeepsWhatNeedsAPictureOncePerComponentKey) {
     const AudioPlugin eq = native("Channel EQ");
     const AudioPlugin verb = native("ChromaVerb");
-    thumbnails.setExisting({verb.visualKey()});
     AudioPlugin mixer = native("Gain");
     mixer.typeOverride = PluginType::mixer;
     AudioPlugin failed = au("Failed");
@@ -440,6 +443,39 @@ TEST_F(LogicOpenWindowCaptureTest, ABatchRunningRefusesTheOpenWindowCapture) {
     service.endRun(QStringLiteral("Terminé"));
     capture.capture(eq);
     EXPECT_TRUE(h.queue.runUntil([&] { return thumbnails.hasThumbnail(eq); }));
+}
+
+TEST_F(LogicOpenWindowCaptureTest, TheLogicEditionsCardMenuTakesTheOpenWindowAsThePicture) {
+    Orvane::ConfigurationScope edition{QStringLiteral("LogicOrvane"), std::make_shared<LogicDAWDriver>()};
+    platform::SharedInstance<LogicVisualCapture>::Scope shared{capture};
+    QTemporaryDir chainsFolder;
+    PluginChainStore chains{chainsFolder.path(), stores.clock, {}, stores.prompter, stores.queue};
+    platform::FakeClipboard clipboard;
+    const AudioPlugin eq = native("Channel EQ");
+    open(eq.name);
+
+    const QList<platform::MenuItem> menu = PluginContextMenu::items(eq, std::nullopt,
+                                                                    {.insertion = &h.center,
+                                                                     .typeOverrides = &h.typeOverrides,
+                                                                     .favorites = &stores.favorites,
+                                                                     .groups = &stores.groups,
+                                                                     .chains = &chains,
+                                                                     .hidden = &stores.hidden,
+                                                                     .variants = &h.variants,
+                                                                     .formats = &h.formats,
+                                                                     .thumbnails = &thumbnails,
+                                                                     .capture = &service,
+                                                                     .workspace = &h.workspace,
+                                                                     .clipboard = &clipboard});
+    const platform::MenuItem* item = nullptr;
+    for (const platform::MenuItem& entry : menu)
+        for (const platform::MenuItem& child : entry.children)
+            if (child.title == "Capturer la fenêtre du plugin ouverte dans Logic Pro")
+                item = &child;
+    ASSERT_TRUE(item);
+    item->action();
+    EXPECT_TRUE(h.queue.runUntil([&] { return thumbnails.hasThumbnail(eq); }));
+    EXPECT_TRUE(h.queue.runUntil([&] { return lastLine() == "Visuel de « Channel EQ » capturé depuis Logic Pro."; }));
 }
 
 // The simulated Logic's program on an X server of the test's own, read through the window list,
