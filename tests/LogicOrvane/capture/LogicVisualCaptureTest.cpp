@@ -505,13 +505,14 @@ TEST_F(LogicCaptureOnScreenTest,
        AChannelEQInsertedByTheDriverOpensAWindowThatBecomesTheCardsPictureWithoutLogicsHeader) {
     orvane::logic::testing::LogicProgram program;
     ASSERT_TRUE(program.start({"--language", "fr", "--window", "palette", "--window", "transparent"}));
+    // The workspace sees Logic's bundles machine-wide: other tests' copies are passed over.
     const auto logicProcess = [&program]() -> std::optional<qint64> {
         for (const auto& application : program.workspace->runningApplications(logic10))
-            if (!application->isTerminated())
+            if (!application->isTerminated() && application->processIdentifier() == program.pid)
                 return application->processIdentifier();
         return std::nullopt;
     };
-    ASSERT_TRUE(platform::waitFor([&] { return logicProcess() == program.pid; }));
+    ASSERT_TRUE(platform::waitFor([&] { return logicProcess().has_value(); }));
 
     platform::X11WindowList onScreen(xvfb.display());
     platform::LinuxScreenCapture grabber(xvfb.display());
