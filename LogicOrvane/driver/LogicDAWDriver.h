@@ -4,6 +4,7 @@
 // the interface analysis and language lines of the diagnostic, the built-in catalogue, and the
 // types, chains and slots Logic accepts. Holds no state of its own beyond its collaborators.
 
+#include "LogicOrvane/capture/LogicVisualCapture.h"
 #include "LogicOrvane/driver/LogicAlerts.h"
 #include "LogicOrvane/driver/LogicProDriver.h"
 #include "OrvaneCore/model/DAWDriver.h"
@@ -32,7 +33,10 @@ public:
     QString languageSummary(std::optional<qint64> processIdentifier, bool accessibilityGranted) const override;
     QStringList diagnosticHeaderLines(const QString& language) const override;
     std::shared_ptr<NativePluginCatalog> nativeCatalog() const override;
-    std::shared_ptr<DAWVisualCapture> visualCapture() const override { return nullptr; }
+    // The program's one LogicVisualCapture, never released.
+    std::shared_ptr<DAWVisualCapture> visualCapture() const override {
+        return std::shared_ptr<DAWVisualCapture>(&LogicVisualCapture::shared(), [](DAWVisualCapture*) {});
+    }
     std::shared_ptr<DAWPluginSource> pluginSource() const override { return nullptr; }
     bool requiresAccessibility() const override { return true; }
     bool supportsType(PluginType) const override { return true; }

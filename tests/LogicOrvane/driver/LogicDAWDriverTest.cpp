@@ -85,7 +85,6 @@ TEST_F(LogicDAWDriverTest, TheTwentyFourAnswers) {
              "\nIdentifiants de Logic cherchés : « com.apple.logic10 », « com.apple.mobilelogic »\nLangue de Logic : "
              "fr — …"},
         {"nativeCatalog", catalog->manufacturer() + " " + catalog->keyPrefix(), "Logic Pro logic-"},
-        {"visualCapture", driver.visualCapture() ? "some" : "none", "none"},
         {"pluginSource", driver.pluginSource() ? "some" : "none", "none"},
         {"requiresAccessibility", driver.requiresAccessibility() ? "yes" : "no", "yes"},
         {"diagnosticFileBaseName", driver.diagnosticFileBaseName(), Orvane::appName() + "-diagnostic-AX"},
