@@ -417,9 +417,10 @@ TEST_F(XvfbLogicTest, APluginWindowItOpensIsFoundUnderItsPidAndPhotographedWitho
     paths.systemRoot = home.filePath("root");
     paths.home = home.path();
     LinuxWorkspace workspace(paths);
+    // Only the copy this test started: other tests may run theirs at the same time.
     const auto logicProcess = [&]() -> std::optional<qint64> {
         for (const auto& application : workspace.runningApplications("com.apple.logic10"))
-            if (!application->isTerminated())
+            if (!application->isTerminated() && application->processIdentifier() == logic.pid)
                 return application->processIdentifier();
         return std::nullopt;
     };
