@@ -23,6 +23,7 @@ public:
     // Where the project is written after each change; empty for nowhere.
     QString stateFile;
     QHash<QString, LogicPluginLook> looks;
+    QHash<QString, SimulatedLogic::PluginLoad> loads;
     QList<SimulatedLogic::ExtraWindow> windows;
     SimulatedLogic::ArrowEffect arrowEffect = SimulatedLogic::ArrowEffect::selectTrack;
     // The handle that has the keyboard focus at the start ("editor"…); empty for the Tracks pane.
@@ -30,15 +31,19 @@ public:
     bool tracksPaneRefusesFocus = false;
     // Another application is in front at the start.
     bool behind = false;
+    // How many times the selection goes back from a new track to the start track.
+    int newTrackReturns = 0;
 
     // From the program's arguments (without its name): `--project <json>`, `--language <code>`,
     // `--state-file <path>`, and any number of `--plugin-look <name>=<items>` (items joined by ",":
     // "now", "delay:<ms>" or "button" for when it opens, "size:<w>x<h>", "footer", "black:<ms>" or
-    // "black:always"), `--window second-project|mixer|palette|transparent`, `--arrows select|none|regions` (what
-    // the Up and Down arrows do), `--focus <handle>`, `--tracks-pane-focus taken|refused` and `--behind no|yes`. The
-    // language is `--language`, else the first of the five in AppleLanguages of Logic's preferences under `home`, else
-    // `systemLocale`'s ("fr_FR"), else English. None, with `error` saying why, for an unknown argument or a bad
-    // project.
+    // "black:always"), any number of `--plugin-load <name>=<items>` (how it shows in its slot once
+    // pressed: "delay:<ms>" or "never", "shown:<name>"), `--new-track-returns <n>`, `--window
+    // second-project|mixer|palette|transparent`,
+    // `--arrows select|none|regions` (what the Up and Down arrows do), `--focus <handle>`, `--tracks-pane-focus
+    // taken|refused` and `--behind no|yes`. The language is `--language`, else the first of the five in AppleLanguages
+    // of Logic's preferences under `home`, else `systemLocale`'s ("fr_FR"), else English. None, with `error` saying
+    // why, for an unknown argument or a bad project.
     static std::optional<LogicOptions> parse(const QStringList& arguments, const QString& home,
                                              const QString& systemLocale, QString* error);
 };

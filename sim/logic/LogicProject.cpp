@@ -105,7 +105,8 @@ public:
             return fail(where, QStringLiteral("expected an object"));
         const QJsonObject object = value.toObject();
         if (!onlyKeys(object, where,
-                      {"number", "name", "kind", "midiFx", "instrument", "audioFx", "input", "members", "expanded"}))
+                      {"number", "name", "kind", "midiFx", "instrument", "audioFx", "input", "members", "expanded",
+                       "midiControlledEffects"}))
             return false;
         if (!object.contains(QStringLiteral("number")))
             return fail(at(where, QStringLiteral("number")), QStringLiteral("missing"));
@@ -119,7 +120,8 @@ public:
             !string(object, where, QStringLiteral("instrument"), track.strip.instrument) ||
             !strings(object, where, QStringLiteral("audioFx"), track.strip.audioFx) ||
             !string(object, where, QStringLiteral("input"), input) ||
-            !boolean(object, where, QStringLiteral("expanded"), track.expanded))
+            !boolean(object, where, QStringLiteral("expanded"), track.expanded) ||
+            !boolean(object, where, QStringLiteral("midiControlledEffects"), track.midiControlledEffectsInAudioFx))
             return false;
         const auto named = std::find_if(std::begin(kindNames), std::end(kindNames),
                                         [&](const auto& entry) { return kind == QLatin1String(entry.second); });
@@ -194,6 +196,7 @@ QJsonArray tracksJson(const QList<LogicProject::Track>& tracks) {
              track.strip.input == Input::mono ? QStringLiteral("mono") : QStringLiteral("stereo")},
             {QStringLiteral("members"), members},
             {QStringLiteral("expanded"), track.expanded},
+            {QStringLiteral("midiControlledEffects"), track.midiControlledEffectsInAudioFx},
         });
     }
     return array;
@@ -267,7 +270,7 @@ std::optional<LogicProject> LogicProject::fromJson(const QByteArray& json, QStri
         const QJsonObject object = document.object();
         if (!reader.onlyKeys(object, {},
                              {"name", "language", "tracks", "selected", "browser", "mixer", "undo", "mainWindow",
-                              "commands", "regions"}))
+                              "commands", "regions", "stereoOnly"}))
             return false;
         QString language = LogicTexts::code(project.language);
         if (!reader.string(object, {}, QStringLiteral("name"), project.name) ||
@@ -275,7 +278,8 @@ std::optional<LogicProject> LogicProject::fromJson(const QByteArray& json, QStri
             !reader.tracks(object, {}, QStringLiteral("tracks"), project.tracks) ||
             !reader.boolean(object, {}, QStringLiteral("browser"), project.browserShown) ||
             !reader.boolean(object, {}, QStringLiteral("mixer"), project.mixerShown) ||
-            !reader.strings(object, {}, QStringLiteral("commands"), project.commands))
+            !reader.strings(object, {}, QStringLiteral("commands"), project.commands) ||
+            !reader.strings(object, {}, QStringLiteral("stereoOnly"), project.stereoOnlyPlugins))
             return false;
         const auto code = LogicTexts::language(language);
         if (!code)
@@ -369,10 +373,17 @@ QByteArray LogicProject::toJson() const {
         {QStringLiteral("undo"), undo},
         {QStringLiteral("commands"), QJsonArray::fromStringList(commands)},
         {QStringLiteral("regions"), lanes},
+        {QStringLiteral("stereoOnly"), QJsonArray::fromStringList(stereoOnlyPlugins)},
         {QStringLiteral("mainWindow"),
          QJsonArray{mainWindow.x(), mainWindow.y(), mainWindow.width(), mainWindow.height()}},
     };
     return QJsonDocument(object).toJson();
+}
+
+bool LogicProject::Track::mono() const {
+    if (kind == Kind::softwareInstrument)
+        return strip.instrument.isEmpty();
+    return (kind == Kind::audio || kind == Kind::aux) && strip.input == Input::mono;
 }
 
 const LogicProject::Track* LogicProject::track(int number) const {

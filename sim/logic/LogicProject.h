@@ -41,6 +41,11 @@ public:
         // For a Track Stack: the numbers of its member tracks, shown below it while expanded.
         QList<int> members;
         bool expanded = false;
+        // Its Audio FX menu offers the MIDI-controlled effects too, as Logic does on some tracks.
+        bool midiControlledEffectsInAudioFx = false;
+        // Mono: an audio or aux track with a Mono input, or a software-instrument track without
+        // an instrument.
+        bool mono() const;
         bool operator==(const Track&) const = default;
     };
 
@@ -69,6 +74,8 @@ public:
     // The menu commands pressed, oldest first, by menu and item: "track/newSoftwareInstrumentTrack".
     QStringList commands;
     QRectF mainWindow{ScreenLayout::dawMainWindow};
+    // The effects Logic offers only on stereo strips: a Mono strip's Audio FX menu hides them.
+    QStringList stereoOnlyPlugins;
 
     // A small project of each kind of track, with a stack of two members, in `language`.
     static LogicProject demo(LogicTexts::Language language = LogicTexts::Language::fr);

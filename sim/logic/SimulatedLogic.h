@@ -82,9 +82,18 @@ public:
 
     // How `plugin`'s window shows from its next insertion on; the default look otherwise.
     void setPluginLook(const QString& plugin, const LogicPluginLook& look);
-    // Loads `plugin` in the selected strip's slot `slot` ("inspector/strip/instrument",
-    // "…/audioFx/<i>", "…/midiFx/<i>"), as Logic's slot menu does, and opens its window as its look
-    // says. False when the strip has no such slot.
+    // How a pressed plug-in shows in its slot: `delay` after its press (at once by default), or
+    // never (none: Logic failed to load it); under `shownName` when given (Logic shortens long names).
+    struct PluginLoad {
+        std::optional<Duration> delay{Duration::zero()};
+        QString shownName;
+        bool operator==(const PluginLoad&) const = default;
+    };
+    void setPluginLoad(const QString& plugin, const PluginLoad& load);
+    // Loads `plugin` in the slot `slot` ("inspector/strip/instrument", "…/audioFx/<i>",
+    // "…/midiFx/<i>" of the selected strip, or of a Mixer's strip), as Logic's slot menu does: it
+    // shows there (in place of the plug-in the slot held) when and as its load says, and its window
+    // opens as its look says. False when there is no such slot.
     bool insertPlugin(const QString& slot, const QString& plugin);
     // Opens `plugin`'s window in front (brings it to the front when open), as its slot's « open »
     // button does.
@@ -320,6 +329,16 @@ private:
     void closeWindow(quint32 number);
     void closePopUpMenu();
 
+    // Loading plug-ins (SimulatedLogicLoading.cpp). The track of a slot's handle and the slot's
+    // place on its strip ("audioFx/2"); none for another handle.
+    std::optional<std::pair<int, QString>> slotPlace(const QString& slot) const;
+    bool loadPlugin(const QString& slot, const QString& plugin);
+    // The plug-in now shows in the slot at `place` of track `number`.
+    void placePlugin(int number, const QString& slot, const QString& place, const QString& plugin);
+    // The menu of the slot as its strip offers it: MIDI-controlled effects among the Audio FX of a
+    // track marked so, stereo-only effects hidden from a Mono strip.
+    std::vector<LogicSlotMenu::Entry> stripSlotMenu(const QString& slot) const;
+
     // Slot menus.
     void openSlotMenuLocked(const QString& slot);
     // As Logic does on a press: once the menu delay has passed.
@@ -399,6 +418,7 @@ private:
         platform::Clock::TimePoint opened;
     };
     QHash<QString, LogicPluginLook> looks_;
+    QHash<QString, PluginLoad> loads_;
     StripLook stripLook_;
     MenuLayout menuLayout_ = MenuLayout::flat;
     bool escapeClosesMenus_ = true;

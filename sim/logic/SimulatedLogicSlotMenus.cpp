@@ -57,9 +57,7 @@ void SimulatedLogic::openSlotMenuLocked(const QString& slot) {
     if (nodes_.contains(QStringLiteral("dialog")))
         return;
     closeSlotMenu();
-    slotMenu_ = LogicSlotMenu::build(LogicSlotMenu::kindOf(slot),
-                                     audioUnits_ ? *audioUnits_ : platform::ComponentRegistry::shared().components(),
-                                     project_.language);
+    slotMenu_ = stripSlotMenu(slot);
     const QRectF slotFrame = frameOf(slot).value_or(QRectF(project_.mainWindow.center(), QSizeF(100, 20)));
     const QRectF frame = menuFrame(slotFrame.topRight(), slotMenu_.size());
     const NodePtr menu = make(rootHandle, QStringLiteral("AXMenu"), frame);
