@@ -53,7 +53,7 @@ const std::vector<Category>& legacyCategories() {
     return categories;
 }
 
-// Logic's instruments as its menu shows them.
+// Logic's instruments as its menu shows them; External Instrument in the interface language.
 const std::vector<const char*> instruments = {"Alchemy",
                                               "Drum Kit Designer",
                                               "Drum Machine Designer",
@@ -74,19 +74,33 @@ const std::vector<const char*> instruments = {"Alchemy",
                                               "Vintage Clav",
                                               "Vintage Electric Piano"};
 
+QString instrumentTitle(const char* name, Language language) {
+    const QString title = QString::fromUtf8(name);
+    return title == QLatin1String("External Instrument") ? LogicTexts::menuText(MenuText::externalInstrument, language)
+                                                         : title;
+}
+
 const std::vector<const char*> midiEffects = {"Arpeggiator", "Chord Trigger", "Modifier",  "Note Repeater",
                                               "Randomizer",  "Scripter",      "Transposer"};
 
 Entry leaf(const QString& title) {
-    return Entry{title, false, false, {}};
+    return Entry{title, false, false, {}, {}};
 }
 
 Entry folder(const QString& title, std::vector<Entry> entries) {
-    return Entry{title, true, false, std::move(entries)};
+    return Entry{title, true, false, std::move(entries), {}};
 }
 
+// A plug-in without variants.
+Entry plugin(const QString& title) {
+    return Entry{title, false, false, {}, title};
+}
+
+// A plug-in whose variants each load it.
 Entry withVariants(const QString& title, std::vector<Entry> variants) {
-    return Entry{title, true, true, std::move(variants)};
+    for (Entry& variant : variants)
+        variant.plugin = title;
+    return Entry{title, true, true, std::move(variants), title};
 }
 
 std::vector<Entry> effectVariants(Language language) {
@@ -105,7 +119,7 @@ std::vector<Entry> instrumentVariants(Language language) {
 Entry effect(const char* name, Language language) {
     const QString title = QString::fromUtf8(name);
     if (title.startsWith(u'='))
-        return leaf(title.mid(1));
+        return plugin(title.mid(1));
     return withVariants(title, effectVariants(language));
 }
 
@@ -143,7 +157,7 @@ std::optional<Entry> audioUnits(const std::vector<platform::ComponentRegistry::C
         const qsizetype colon = component.name->indexOf(QStringLiteral(": "));
         const QString manufacturer = colon < 0 ? QStringLiteral("?") : component.name->left(colon);
         const QString name = colon < 0 ? *component.name : component.name->mid(colon + 2);
-        byManufacturer[manufacturer].push_back(variants.empty() ? leaf(name) : withVariants(name, variants));
+        byManufacturer[manufacturer].push_back(variants.empty() ? plugin(name) : withVariants(name, variants));
     }
     if (byManufacturer.isEmpty())
         return std::nullopt;
@@ -175,7 +189,10 @@ LogicSlotMenu::build(Kind kind, const std::vector<platform::ComponentRegistry::C
     switch (kind) {
     case Kind::instrument:
         for (const char* name : instruments)
-            menu.push_back(withVariants(QString::fromUtf8(name), instrumentVariants(language)));
+            menu.push_back(withVariants(instrumentTitle(name, language), instrumentVariants(language)));
+        menu.push_back(folder(au(MenuText::utility),
+                              {withVariants(QStringLiteral("Gain"), instrumentVariants(language)),
+                               withVariants(au(MenuText::externalInstrument), instrumentVariants(language))}));
         add(audioUnits(components, code("aumu"), au(MenuText::auInstruments), instrumentVariants(language)));
         add(audioUnits(components, code("augn"), au(MenuText::auGenerators), instrumentVariants(language)));
         add(audioUnits(components, code("aumf"), au(MenuText::auMIDIControlledEffects), instrumentVariants(language)));
@@ -188,7 +205,7 @@ LogicSlotMenu::build(Kind kind, const std::vector<platform::ComponentRegistry::C
         break;
     case Kind::midiEffect:
         for (const char* name : midiEffects)
-            menu.push_back(leaf(QString::fromUtf8(name)));
+            menu.push_back(plugin(QString::fromUtf8(name)));
         add(audioUnits(components, code("aumi"), au(MenuText::audioUnits), {}));
         break;
     }

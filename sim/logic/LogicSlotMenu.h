@@ -3,8 +3,9 @@
 // "No Plug-in", Logic's own plug-ins (effects by category, some in a grouping submenu, old ones
 // under Legacy; instruments and MIDI effects at the root, some under their longer names), and the
 // Audio Units registered on the machine by manufacturer under the Audio Units submenus of the
-// slot's kind; most plug-ins offer their channel variants in a submenu. Titles in the interface
-// language. A pure function of its inputs.
+// slot's kind; most plug-ins offer their channel variants in a submenu. The Instrument menu also
+// holds the Utility submenu (Gain, External Instrument). Titles in the interface language. A pure
+// function of its inputs.
 
 #include "platform/ComponentRegistry.h"
 #include "sim/logic/LogicTexts.h"
@@ -25,6 +26,9 @@ public:
         // A plug-in offering its channel variants: once its submenu shows, a press picks it.
         bool variants = false;
         std::vector<Entry> submenu;
+        // The plug-in a press loads into the slot (a variant loads its plug-in); empty for a folder
+        // and for an entry that loads nothing.
+        QString plugin;
 
         bool operator==(const Entry&) const = default;
     };

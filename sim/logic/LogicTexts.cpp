@@ -114,9 +114,10 @@ constexpr Row menuRows[] = {
      "Vintage EQ Collection"},
     {"Mono->Stereo", "Mono->Stéréo", "Mono->Stereo", "Mono->Estéreo", "Mono->Stereo"},
     {"5.1 (ITU 775)", "5.1 (ITU 775)", "5.1 (ITU 775)", "5.1 (ITU 775)", "5.1 (ITU 775)"},
+    {"External Instrument", "Instrument externe", "Externes Instrument", "Instrumento externo", "Strumento esterno"},
 };
 
-static_assert(std::size(menuRows) == size_t(LogicTexts::MenuText::surround) + 1, "one row per menu text");
+static_assert(std::size(menuRows) == size_t(LogicTexts::MenuText::externalInstrument) + 1, "one row per menu text");
 
 constexpr const char* codes[] = {"en", "fr", "de", "es", "it"};
 

@@ -119,6 +119,7 @@ public:
         vintageEQCollection,
         monoToStereo,
         surround,
+        externalInstrument,
     };
     static QString menuText(MenuText text, Language language);
     // The code "en", "fr", "de", "es" or "it", and back (exact, lower case).

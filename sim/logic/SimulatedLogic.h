@@ -184,7 +184,8 @@ public:
     // application, with items "slotMenu/<i>"; an item that opens a submenu has it as its child
     // "<item>/menu", with items "<item>/<j>". Built at each opening from the Audio Units given,
     // else those of the shared component registry. Escape or a click closes it; pressing a leaf
-    // records it and closes the menu (the slot is left as it was).
+    // records it, closes the menu and loads its plug-in into the slot as insertPlugin does (a
+    // variant loads its plug-in; "No Plug-in" loads nothing).
     void setAudioUnits(std::vector<platform::ComponentRegistry::Component> components);
     // Submenus stay empty until their item is pressed and fill `delay` after (by default), or come
     // filled with the menu.
@@ -347,6 +348,8 @@ private:
                           const QStringList& path, QRectF frame);
     void fillSlotSubmenu(const QString& item);
     void pressSlotMenuItem(const QString& item);
+    // Loads the plug-in pressed in `slot`'s menu into that slot, replacing what was there.
+    void loadSlotMenuPick(const QString& slot, const QString& plugin);
     void closeSlotMenu();
     // The slot menu and the submenus open down to the item pressed last, as drawn.
     void appendSlotMenus(LogicScene& scene) const;

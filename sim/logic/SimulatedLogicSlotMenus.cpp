@@ -124,10 +124,29 @@ void SimulatedLogic::pressSlotMenuItem(const QString& item) {
     }
     if (pressed.entry->opens && !pressed.entry->variants)
         return;
-    const QString pick = slotMenuSlot_ + u' ' + pressed.path.join(QStringLiteral(" › "));
+    const QString slot = slotMenuSlot_;
+    const QString plugin = pressed.entry->plugin;
+    const QString pick = slot + u' ' + pressed.path.join(QStringLiteral(" › "));
     slotMenuPicks_.append(pick);
     record(QStringLiteral("slot menu pick %1").arg(pick));
     closeSlotMenu();
+    if (!plugin.isEmpty())
+        loadSlotMenuPick(slot, plugin);
+}
+
+void SimulatedLogic::loadSlotMenuPick(const QString& slot, const QString& plugin) {
+    QString inspectorSlot = slot;
+    if (!slot.startsWith(QLatin1String("inspector/strip/"))) {
+        // A Mixer strip's slot, "…/strip/<track>/<place>": its track becomes selected, as a click on
+        // its strip does, and the inspector's strip shows it.
+        const QStringList parts = slot.split(u'/');
+        const qsizetype strip = parts.indexOf(QStringLiteral("strip"));
+        if (strip < 0 || strip + 2 >= parts.size())
+            return;
+        select(parts[strip + 1].toInt());
+        inspectorSlot = QStringLiteral("inspector/strip/") + parts.mid(strip + 2).join(u'/');
+    }
+    insertPlugin(inspectorSlot, plugin);
 }
 
 void SimulatedLogic::closeSlotMenu() {
