@@ -79,8 +79,9 @@ void SimulatedLogic::placePlugin(int number, const QString& slot, const QString&
         else
             list.append(shown);
     }
-    record(old.isEmpty() ? QStringLiteral("insert %1 %2").arg(slot, shown)
-                         : QStringLiteral("insert %1 %2 replacing %3").arg(slot, shown, old));
+    record(QStringLiteral("insert %1 %2").arg(slot, shown));
+    if (!old.isEmpty())
+        record(QStringLiteral("replaced %1").arg(old));
     buildStrip();
     refreshMenus();
     changed();

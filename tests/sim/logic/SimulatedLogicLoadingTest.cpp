@@ -87,7 +87,9 @@ TEST_F(SimulatedLogicLoadingTest, ALatePluginLandsOnTheTrackItWasPressedOnAndARe
     wait(500ms);
     EXPECT_EQ(logic.project().track(1)->strip.audioFx, QStringList{"ChromaVerb"}) << "replaces the Compressor";
     EXPECT_EQ(logic.project().track(2)->strip.audioFx, QStringList{"Channel EQ"});
-    EXPECT_TRUE(logic.log().contains("insert inspector/strip/audioFx/0 ChromaVerb replacing Compressor"));
+    const QStringList log = logic.log();
+    EXPECT_EQ(log.mid(log.indexOf("insert inspector/strip/audioFx/0 ChromaVerb"), 2),
+              QStringList({"insert inspector/strip/audioFx/0 ChromaVerb", "replaced Compressor"}));
 
     ASSERT_TRUE(logic.insertPlugin("inspector/strip/instrument", "Alchemy") == false)
         << "an audio track has no Instrument slot";
