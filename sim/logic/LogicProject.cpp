@@ -7,6 +7,8 @@
 #include <QJsonObject>
 #include <QSet>
 
+#include <algorithm>
+
 namespace orvane::sim::logic {
 
 namespace {
@@ -164,6 +166,36 @@ public:
         return true;
     }
 
+    bool deletionQuestion(const QJsonObject& object, LogicProject& project) {
+        const QString key = QStringLiteral("deletionQuestion");
+        if (!object.contains(key))
+            return true;
+        if (!object[key].isObject())
+            return fail(key, QStringLiteral("expected an object"));
+        const QJsonObject question = object[key].toObject();
+        LogicProject::DeletionQuestion& out = project.deletionQuestion;
+        QString form = QStringLiteral("dialog");
+        QString answer;
+        if (!onlyKeys(question, key, {"tracks", "form", "answer", "answerAfterMs"}) ||
+            !numbers(question, key, QStringLiteral("tracks"), out.tracks, QStringLiteral("a track number")) ||
+            !string(question, key, QStringLiteral("form"), form) ||
+            !string(question, key, QStringLiteral("answer"), answer) ||
+            !integer(question, key, QStringLiteral("answerAfterMs"), out.answerAfterMs, 0))
+            return false;
+        for (int number : std::as_const(out.tracks))
+            if (!project.track(number))
+                return fail(at(key, QStringLiteral("tracks")), QStringLiteral("no track %1").arg(number));
+        if (form != QLatin1String("dialog") && form != QLatin1String("sheet"))
+            return fail(at(key, QStringLiteral("form")), QStringLiteral("expected dialog or sheet"));
+        out.form = form == QLatin1String("sheet") ? LogicProject::DeletionQuestion::Form::sheet
+                                                  : LogicProject::DeletionQuestion::Form::dialog;
+        if (!answer.isEmpty() && answer != QLatin1String("ok") && answer != QLatin1String("cancel"))
+            return fail(at(key, QStringLiteral("answer")), QStringLiteral("expected ok or cancel"));
+        if (!answer.isEmpty())
+            out.answer = answer == QLatin1String("ok");
+        return true;
+    }
+
 private:
     static QString at(const QString& where, const QString& key) { return where.isEmpty() ? key : where + u'.' + key; }
 };
@@ -224,6 +256,27 @@ LogicProject LogicProject::demo(LogicTexts::Language language) {
     return project;
 }
 
+LogicProject LogicProject::drumStack(LogicTexts::Language language) {
+    LogicProject project;
+    project.name = QStringLiteral("Rythmes");
+    project.language = language;
+    project.tracks = {
+        makeTrack(1, QStringLiteral("Basse"), Kind::softwareInstrument,
+                  {{}, QStringLiteral("Alchemy"), {QStringLiteral("Compressor")}, Input::stereo}),
+        makeTrack(2, QStringLiteral("Drum Machine"), Kind::stack,
+                  {{}, QStringLiteral("Drum Machine Designer"), {}, Input::stereo}),
+        makeTrack(3, QStringLiteral("Kick"), Kind::softwareInstrument, {{}, QStringLiteral("Quick Sampler"), {}, {}}),
+        makeTrack(4, QStringLiteral("Snare"), Kind::softwareInstrument, {{}, QStringLiteral("Quick Sampler"), {}, {}}),
+        makeTrack(5, QStringLiteral("Voix"), Kind::audio, {{}, {}, {QStringLiteral("Channel EQ")}, Input::mono}),
+        makeTrack(6, QStringLiteral("Stereo Out"), Kind::output),
+    };
+    project.tracks[1].members = {3, 4};
+    project.regions = {{2, {1, 5}}};
+    project.selected = 2;
+    project.numberedByPlace = true;
+    return project;
+}
+
 LogicProject LogicProject::manyTracks(int count, LogicTexts::Language language) {
     LogicProject project;
     project.name = QStringLiteral("Grand");
@@ -270,7 +323,7 @@ std::optional<LogicProject> LogicProject::fromJson(const QByteArray& json, QStri
         const QJsonObject object = document.object();
         if (!reader.onlyKeys(object, {},
                              {"name", "language", "tracks", "selected", "browser", "mixer", "undo", "mainWindow",
-                              "commands", "regions", "stereoOnly"}))
+                              "commands", "regions", "stereoOnly", "numbering", "deletionQuestion"}))
             return false;
         QString language = LogicTexts::code(project.language);
         if (!reader.string(object, {}, QStringLiteral("name"), project.name) ||
@@ -316,6 +369,14 @@ std::optional<LogicProject> LogicProject::fromJson(const QByteArray& json, QStri
                 project.regions.insert(number, bars);
             }
         }
+        QString numbering = QStringLiteral("own");
+        if (!reader.string(object, {}, QStringLiteral("numbering"), numbering))
+            return false;
+        if (numbering != QLatin1String("own") && numbering != QLatin1String("place"))
+            return reader.fail(QStringLiteral("numbering"), QStringLiteral("expected own or place"));
+        project.numberedByPlace = numbering == QLatin1String("place");
+        if (!reader.deletionQuestion(object, project))
+            return false;
         if (object.contains(QStringLiteral("undo"))) {
             if (!object[QStringLiteral("undo")].isArray())
                 return reader.fail(QStringLiteral("undo"), QStringLiteral("expected a list of steps"));
@@ -363,6 +424,18 @@ QByteArray LogicProject::toJson() const {
             bars.append(bar);
         lanes.insert(QString::number(lane.key()), bars);
     }
+    QJsonArray marked;
+    for (int number : deletionQuestion.tracks)
+        marked.append(number);
+    QJsonObject question{
+        {QStringLiteral("tracks"), marked},
+        {QStringLiteral("form"),
+         deletionQuestion.form == DeletionQuestion::Form::sheet ? QStringLiteral("sheet") : QStringLiteral("dialog")},
+        {QStringLiteral("answerAfterMs"), deletionQuestion.answerAfterMs},
+    };
+    if (deletionQuestion.answer)
+        question.insert(QStringLiteral("answer"),
+                        *deletionQuestion.answer ? QStringLiteral("ok") : QStringLiteral("cancel"));
     const QJsonObject object{
         {QStringLiteral("name"), name},
         {QStringLiteral("language"), LogicTexts::code(language)},
@@ -374,6 +447,8 @@ QByteArray LogicProject::toJson() const {
         {QStringLiteral("commands"), QJsonArray::fromStringList(commands)},
         {QStringLiteral("regions"), lanes},
         {QStringLiteral("stereoOnly"), QJsonArray::fromStringList(stereoOnlyPlugins)},
+        {QStringLiteral("numbering"), numberedByPlace ? QStringLiteral("place") : QStringLiteral("own")},
+        {QStringLiteral("deletionQuestion"), question},
         {QStringLiteral("mainWindow"),
          QJsonArray{mainWindow.x(), mainWindow.y(), mainWindow.width(), mainWindow.height()}},
     };
@@ -412,6 +487,14 @@ QList<int> LogicProject::visibleTracks() const {
         if (!hidden.contains(track.number))
             visible.append(track.number);
     return visible;
+}
+
+int LogicProject::shownNumber(int number) const {
+    if (!numberedByPlace)
+        return number;
+    const auto place =
+        std::find_if(tracks.cbegin(), tracks.cend(), [number](const Track& track) { return track.number == number; });
+    return place == tracks.cend() ? number : int(place - tracks.cbegin()) + 1;
 }
 
 } // namespace orvane::sim::logic

@@ -57,6 +57,20 @@ public:
         bool operator==(const UndoEntry&) const = default;
     };
 
+    // Logic's question before a track is deleted: the tracks it asks about, how it shows, and the
+    // user at the screen who answers it.
+    struct DeletionQuestion {
+        enum class Form { dialog, sheet };
+        // The tracks marked to confirm.
+        QList<int> tracks;
+        // A window of its own, or a sheet of the main window.
+        Form form = Form::dialog;
+        // The user's answer (true: OK) and how long after the question it comes; none: nobody answers.
+        std::optional<bool> answer;
+        int answerAfterMs = 0;
+        bool operator==(const DeletionQuestion&) const = default;
+    };
+
     // The largest project file read.
     static constexpr qint64 maxFileBytes = 1024 * 1024;
 
@@ -76,9 +90,16 @@ public:
     QRectF mainWindow{ScreenLayout::dawMainWindow};
     // The effects Logic offers only on stereo strips: a Mono strip's Audio FX menu hides them.
     QStringList stereoOnlyPlugins;
+    DeletionQuestion deletionQuestion;
+    // What the headers number: each track by its own number (by default), or by its place among
+    // all the tracks, hidden sub-tracks counted, as Logic renumbers after a creation or a deletion.
+    bool numberedByPlace = false;
 
     // A small project of each kind of track, with a stack of two members, in `language`.
     static LogicProject demo(LogicTexts::Language language = LogicTexts::Language::fr);
+    // A collapsed Drum Machine Designer stack "Drum Machine" (track 2, selected, two regions on
+    // its main lane) of two sub-tracks between "Basse" and "Voix", numbered by place, in `language`.
+    static LogicProject drumStack(LogicTexts::Language language = LogicTexts::Language::fr);
     // `count` software-instrument tracks "Piste 1"… with an instrument and eight effects each,
     // the Mixer shown: a large interface for the walks.
     static LogicProject manyTracks(int count, LogicTexts::Language language = LogicTexts::Language::fr);
@@ -94,6 +115,8 @@ public:
     Track* track(int number);
     // The tracks whose headers show, top to bottom: members of a collapsed stack do not.
     QList<int> visibleTracks() const;
+    // The number track `number`'s header shows.
+    int shownNumber(int number) const;
 
     bool operator==(const LogicProject&) const = default;
 };

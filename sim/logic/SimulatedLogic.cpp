@@ -117,7 +117,10 @@ SimulatedLogic::SimulatedLogic(LogicProject project, qint32 pid, platform::Clock
     root->setGetter(QStringLiteral("AXWindows"), [this](const Node&) -> std::optional<Value> {
         std::lock_guard lock(mutex_);
         Value::List windows;
-        QStringList handles{QStringLiteral("dialog")};
+        // A sheet is part of its window.
+        QStringList handles;
+        if (!questionIsSheet_)
+            handles << QStringLiteral("dialog");
         for (const OpenWindow& open : windows_)
             handles << QStringLiteral("window/%1").arg(open.number);
         handles << QStringLiteral("window/main");
@@ -135,7 +138,8 @@ SimulatedLogic::SimulatedLogic(LogicProject project, qint32 pid, platform::Clock
     });
     root->setGetter(QStringLiteral("AXFocusedWindow"), [this](const Node&) -> std::optional<Value> {
         std::lock_guard lock(mutex_);
-        for (const QString& handle : {QStringLiteral("dialog"), QStringLiteral("window/main")})
+        for (const QString& handle :
+             {questionIsSheet_ ? QString() : QStringLiteral("dialog"), QStringLiteral("window/main")})
             if (const NodePtr window = node(handle))
                 return Value(window->element());
         return std::nullopt;
@@ -282,14 +286,23 @@ void SimulatedLogic::acknowledgeLate(const QString& handle, const QString& actio
 }
 
 void SimulatedLogic::showDialog(const QString& message) {
+    showQuestion(message, false);
+}
+
+void SimulatedLogic::showQuestion(const QString& message, bool sheet) {
     std::lock_guard lock(mutex_);
     if (nodes_.contains(QStringLiteral("dialog")))
         return;
     const QRectF main = project_.mainWindow;
-    const QRectF frame(main.center() - QPointF(210, 80), QSizeF(420, 160));
+    // A sheet hangs from the top of its window.
+    const QRectF frame = sheet ? QRectF(main.center().x() - 210, main.top() + 28, 420, 160)
+                               : QRectF(main.center() - QPointF(210, 80), QSizeF(420, 160));
     dialogMessage_ = message;
-    const NodePtr dialog = make(QStringLiteral("dialog"), QStringLiteral("AXWindow"), frame);
-    dialog->set(QStringLiteral("AXSubrole"), "AXDialog").set(QStringLiteral("AXModal"), Value::boolean(true));
+    questionIsSheet_ = sheet;
+    const NodePtr dialog =
+        make(QStringLiteral("dialog"), sheet ? QStringLiteral("AXSheet") : QStringLiteral("AXWindow"), frame);
+    if (!sheet)
+        dialog->set(QStringLiteral("AXSubrole"), "AXDialog").set(QStringLiteral("AXModal"), Value::boolean(true));
     dialog->set(QStringLiteral("AXTitle"), "");
     dialog->addChild(Node::make(QStringLiteral("AXStaticText")))->set(QStringLiteral("AXValue"), message);
     const struct {
@@ -305,8 +318,12 @@ void SimulatedLogic::showDialog(const QString& message) {
         const bool ok = button.text == Text::ok;
         addAction(handle, QStringLiteral("AXPress"), [this, ok] { answerDialog(ok); });
         dialog->addChild(node);
+        dialog->set(ok ? QStringLiteral("AXDefaultButton") : QStringLiteral("AXCancelButton"), node->element());
     }
-    application_->root()->addChild(dialog);
+    if (const NodePtr window = nodes_.value(QStringLiteral("window/main")); sheet && window)
+        window->addChild(dialog);
+    else
+        application_->root()->addChild(dialog);
     record(QStringLiteral("dialog shown"));
     applyFaults();
 }
@@ -319,6 +336,7 @@ void SimulatedLogic::answerDialog(bool ok) {
     nodes_.remove(QStringLiteral("dialog/ok"));
     nodes_.remove(QStringLiteral("dialog/cancel"));
     dialog->removeFromParent();
+    questionIsSheet_ = false;
     record(ok ? QStringLiteral("dialog ok") : QStringLiteral("dialog cancel"));
     if (const auto pending = std::exchange(pendingDeletion_, std::nullopt); pending && ok)
         deleteTrack(*pending);
@@ -659,12 +677,16 @@ void SimulatedLogic::openWindow(const QString& plugin, ExtraWindow kind, const L
     // Logic's plug-in windows are standard windows to the accessibility tree, though they float.
     const bool floating = plugin.isEmpty() && (kind == ExtraWindow::palette || kind == ExtraWindow::transparent ||
                                                kind == ExtraWindow::untitled);
-    window->set(QStringLiteral("AXSubrole"), floating ? "AXFloatingWindow" : "AXStandardWindow");
+    window->set(QStringLiteral("AXSubrole"), isDrumMachineDesigner(plugin) ? "AXDialog"
+                                             : floating                    ? "AXFloatingWindow"
+                                                                           : "AXStandardWindow");
     if (kind != ExtraWindow::untitled || !plugin.isEmpty())
         window->set(QStringLiteral("AXTitle"), windowTitle(plugin, kind));
     if (plugin.isEmpty() && kind == ExtraWindow::mixer)
         buildMixerWindow(handle + QStringLiteral("/strip"), frame, window);
-    if (!plugin.isEmpty()) {
+    if (isDrumMachineDesigner(plugin)) {
+        buildDrumMachineDesigner(handle, frame);
+    } else if (!plugin.isEmpty()) {
         constexpr double headerBand = 40;
         constexpr double footerBand = 24;
         const double footer = look.footer ? footerBand : 0;
@@ -697,6 +719,11 @@ void SimulatedLogic::openWindow(const QString& plugin, ExtraWindow kind, const L
 }
 
 QString SimulatedLogic::windowTitle(const QString& plugin, ExtraWindow kind) const {
+    // Drum Machine Designer's window bears its stack's name.
+    if (isDrumMachineDesigner(plugin))
+        for (const LogicProject::Track& track : project_.tracks)
+            if (track.kind == Kind::stack && track.strip.instrument == plugin)
+                return track.name;
     if (!plugin.isEmpty())
         return plugin;
     switch (kind) {
@@ -1056,7 +1083,8 @@ void SimulatedLogic::layoutLanes() {
         const QString prefix = QStringLiteral("track/%1/").arg(track->number);
         const QRectF frame(area.left(), area.top() + 8 + headerHeight * double(row), area.width(), headerHeight - 2);
         const NodePtr lane = make(prefix + QStringLiteral("lane"), QStringLiteral("AXLayoutArea"), frame);
-        lane->set(QStringLiteral("AXDescription"), text(Text::trackHeader).arg(track->number).arg(track->name));
+        lane->set(QStringLiteral("AXDescription"),
+                  text(Text::trackHeader).arg(project_.shownNumber(track->number)).arg(track->name));
         for (qsizetype index = 0; index < regions.size(); ++index) {
             const QRectF at(frame.left() + 8 + barWidth * double(regions[index] - 1), frame.top() + 3, 2 * barWidth - 2,
                             frame.height() - 6);
@@ -1122,7 +1150,8 @@ void SimulatedLogic::updateHeader(const LogicProject::Track& track) {
     header->set(QStringLiteral("AXPosition"), Value::point(frame.topLeft()))
         .set(QStringLiteral("AXSize"), Value::size(frame.size()))
         .set(QStringLiteral("AXSelected"), Value::boolean(selected))
-        .set(QStringLiteral("AXDescription"), text(Text::trackHeader).arg(track.number).arg(track.name));
+        .set(QStringLiteral("AXDescription"),
+             text(Text::trackHeader).arg(project_.shownNumber(track.number)).arg(track.name));
     const auto place = [&](const char* part, QRectF partFrame) {
         nodes_.value(prefix + QLatin1String(part))
             ->set(QStringLiteral("AXPosition"), Value::point(partFrame.topLeft()))
@@ -1280,7 +1309,8 @@ void SimulatedLogic::buildMixer() {
     double x = frame.left() + 8;
     for (int number : project_.visibleTracks()) {
         const LogicProject::Track* track = project_.track(number);
-        if (mixerHidden_.contains(number) || track->kind == Kind::stack)
+        // A stack's main strip shows when Drum Machine Designer made it.
+        if (mixerHidden_.contains(number) || (track->kind == Kind::stack && track->strip.instrument.isEmpty()))
             continue;
         area->addChild(buildStripNode(QStringLiteral("mixer/strip/%1").arg(number), *track,
                                       QRectF(x, frame.top() + 8, 110, frame.height() - 16)));
@@ -1301,7 +1331,7 @@ void SimulatedLogic::buildMixerWindow(const QString& prefix, const QRectF& frame
     });
     double x = frame.left() + 8;
     for (const LogicProject::Track& track : std::as_const(project_.tracks)) {
-        if (track.kind == Kind::stack)
+        if (track.kind == Kind::stack && track.strip.instrument.isEmpty())
             continue;
         area->addChild(buildStripNode(prefix + QStringLiteral("/%1").arg(track.number), track,
                                       QRectF(x, frame.top() + 36, 110, frame.height() - 44)));

@@ -128,9 +128,15 @@ public:
         std::optional<Duration> renamedAfter;
         // Its header shows this long after the track; none: only its Mixer strip shows.
         std::optional<Duration> listedAfter{Duration::zero()};
+        // Where it comes: below the selected track (below a stack's sub-tracks), above it, or
+        // nowhere (the command does nothing).
+        enum class Place { below, above, none };
+        Place place = Place::below;
     };
     void setNewTrackLook(const NewTrackLook& look);
-    // Deleting the track asks for Logic's confirmation first.
+    // Deleting the track asks for Logic's confirmation first, as the project's deletion question
+    // says (a dialog or a sheet of the main window, with default and cancel buttons, which the
+    // project's user may answer after a while). A Track Stack goes with its sub-tracks.
     void markToConfirm(int number);
     // Each time track `from` becomes selected, the selection moves to track `to` `after` later,
     // `times` times at most.
@@ -263,6 +269,8 @@ public:
     // A modal dialog in front of the main window until answered: clicks elsewhere and menu
     // presses do nothing, Escape presses its Cancel button.
     void showDialog(const QString& message);
+    // The same question as a sheet of the main window (no window of its own) when `sheet`.
+    void showQuestion(const QString& message, bool sheet);
     void answerDialog(bool ok);
     bool dialogShown() const;
     // The application quits: every request fails as a quit application's, input is refused.
@@ -363,6 +371,16 @@ private:
     void undo();
     // Tracks.
     void createTrack();
+    // Track Stacks (SimulatedLogicStacks.cpp).
+    // Where a track created while `selected` is selected goes in the project's list, none for nowhere.
+    std::optional<qsizetype> newTrackRow(int selected) const;
+    // The tracks deleting `number` deletes: it, and a stack's sub-tracks.
+    QList<int> deletedWith(int number) const;
+    // Logic's question before deleting `number`, and the project's user answering it.
+    void askBeforeDeleting(const LogicProject::Track& track);
+    // Drum Machine Designer's window: a dialog titled as its stack, its pads in a scroll area.
+    static bool isDrumMachineDesigner(const QString& plugin);
+    void buildDrumMachineDesigner(const QString& handle, const QRectF& frame);
     void deleteSelectedTrack();
     void deleteTrack(int number);
     // A step of the history that undoing restores `before` from.
@@ -412,6 +430,7 @@ private:
     QSet<QString> lateAcknowledgements_;
     QStringList log_;
     QString dialogMessage_;
+    bool questionIsSheet_ = false;
     struct OpenWindow {
         quint32 number = 0;
         QString plugin;
@@ -433,7 +452,6 @@ private:
         int times = 0;
     };
     NewTrackLook newTrackLook_;
-    QSet<int> toConfirm_;
     std::vector<SelectionReturn> selectionReturns_;
     // The track Logic's question asks to delete.
     std::optional<int> pendingDeletion_;

@@ -20,7 +20,8 @@ void SimulatedLogic::setNewTrackLook(const NewTrackLook& look) {
 
 void SimulatedLogic::markToConfirm(int number) {
     std::lock_guard lock(mutex_);
-    toConfirm_.insert(number);
+    if (!project_.deletionQuestion.tracks.contains(number))
+        project_.deletionQuestion.tracks.append(number);
 }
 
 void SimulatedLogic::returnSelection(int from, int to, Duration after, int times) {
@@ -42,6 +43,12 @@ void SimulatedLogic::pushUndo(const QString& action, const QList<LogicProject::T
 }
 
 void SimulatedLogic::createTrack() {
+    const int start = project_.selected;
+    const std::optional<qsizetype> row = newTrackRow(start);
+    if (!row) {
+        record(QStringLiteral("create nothing"));
+        return;
+    }
     const QList<LogicProject::Track> before = project_.tracks;
     int number = 1;
     for (const LogicProject::Track& track : std::as_const(project_.tracks))
@@ -50,11 +57,7 @@ void SimulatedLogic::createTrack() {
     track.number = number;
     track.name = newTrackLook_.name.value_or(text(Text::newTrackName).arg(number));
     track.kind = Kind::softwareInstrument;
-    const int start = project_.selected;
-    const auto below = std::find_if(project_.tracks.cbegin(), project_.tracks.cend(),
-                                    [start](const LogicProject::Track& each) { return each.number == start; });
-    project_.tracks.insert(
-        below == project_.tracks.cend() ? project_.tracks.size() : below - project_.tracks.cbegin() + 1, track);
+    project_.tracks.insert(*row, track);
     pushUndo(text(Text::newSoftwareInstrumentTrack), before);
     record(QStringLiteral("create %1 %2").arg(number).arg(track.name));
     if (start != 0 && newTrackLook_.returns > 0)
@@ -85,9 +88,8 @@ void SimulatedLogic::deleteSelectedTrack() {
     const LogicProject::Track* track = project_.track(project_.selected);
     if (!track)
         return;
-    if (toConfirm_.contains(track->number)) {
-        pendingDeletion_ = track->number;
-        showDialog(text(Text::deleteTrackQuestion).arg(track->name));
+    if (project_.deletionQuestion.tracks.contains(track->number)) {
+        askBeforeDeleting(*track);
         return;
     }
     deleteTrack(track->number);
@@ -97,7 +99,8 @@ void SimulatedLogic::deleteTrack(int number) {
     const QList<LogicProject::Track> before = project_.tracks;
     const QList<int> visible = project_.visibleTracks();
     const qsizetype row = visible.indexOf(number);
-    project_.tracks.removeIf([number](const LogicProject::Track& track) { return track.number == number; });
+    const QList<int> deleted = deletedWith(number);
+    project_.tracks.removeIf([&](const LogicProject::Track& track) { return deleted.contains(track.number); });
     if (before.size() == project_.tracks.size())
         return;
     for (LogicProject::Track& track : project_.tracks)
@@ -105,7 +108,7 @@ void SimulatedLogic::deleteTrack(int number) {
     pushUndo(text(Text::deleteTrack), before);
     record(QStringLiteral("delete %1").arg(number));
     // The track that takes its row is selected, else the one above.
-    if (project_.selected == number) {
+    if (deleted.contains(project_.selected)) {
         const QList<int> left = project_.visibleTracks();
         project_.selected = left.isEmpty() ? 0 : left[std::clamp<qsizetype>(row, 0, left.size() - 1)];
     }

@@ -72,6 +72,13 @@ TEST(LogicProjectTest, ABadFileSaysWhichFieldIsWrong) {
         {R"({"regions": [1]})", "regions: expected bars by track number"},
         {R"({"tracks": [{"number": 1}], "regions": {"2": [1]}})", "regions.2: no such track"},
         {R"({"tracks": [{"number": 1}], "regions": {"1": [0]}})", "regions.1[0]: expected a bar from 1"},
+        {R"({"numbering": "row"})", "numbering: expected own or place"},
+        {R"({"deletionQuestion": []})", "deletionQuestion: expected an object"},
+        {R"({"tracks": [{"number": 1}], "deletionQuestion": {"tracks": [2]}})", "deletionQuestion.tracks: no track 2"},
+        {R"({"deletionQuestion": {"form": "popover"}})", "deletionQuestion.form: expected dialog or sheet"},
+        {R"({"deletionQuestion": {"answer": "yes"}})", "deletionQuestion.answer: expected ok or cancel"},
+        {R"({"deletionQuestion": {"answerAfterMs": -1}})", "deletionQuestion.answerAfterMs: expected a whole"},
+        {R"({"deletionQuestion": {"when": 1}})", "deletionQuestion.when: unknown field"},
     };
     for (const auto& bad : cases) {
         QString error;
@@ -117,6 +124,8 @@ TEST(LogicProjectTest, WhatItWritesReadsBackTheSame) {
     project.undoHistory = {{"Nome", std::nullopt}, {"Plug-in", project.tracks}};
     project.commands = {"track/newSoftwareInstrumentTrack", "window/openMixer"};
     project.regions = {{1, {1, 9}}, {6, {3}}};
+    project.numberedByPlace = true;
+    project.deletionQuestion = {{3, 5}, LogicProject::DeletionQuestion::Form::sheet, false, 2000};
     QString error;
     const auto read = LogicProject::fromJson(project.toJson(), &error);
     ASSERT_TRUE(read) << error.toStdString();
@@ -128,6 +137,16 @@ TEST(LogicProjectTest, MembersOfACollapsedStackAreNotShown) {
     EXPECT_EQ(project.visibleTracks(), QList<int>({1, 2, 3, 4, 5, 6, 7}));
     project.track(3)->expanded = false;
     EXPECT_EQ(project.visibleTracks(), QList<int>({1, 2, 3, 6, 7}));
+}
+
+TEST(LogicProjectTest, HeadersNumberTracksByTheirOwnNumberOrByTheirPlaceHiddenOnesCounted) {
+    LogicProject project = LogicProject::demo();
+    project.track(3)->expanded = false;
+    project.tracks.move(6, 0);
+    EXPECT_EQ(project.shownNumber(6), 6);
+    project.numberedByPlace = true;
+    EXPECT_EQ(project.shownNumber(7), 1);
+    EXPECT_EQ(project.shownNumber(6), 7);
 }
 
 } // namespace

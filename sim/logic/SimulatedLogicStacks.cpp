@@ -1,0 +1,84 @@
+// The simulated Logic's Track Stacks: where a new track goes beside one, a stack deleted with its
+// sub-tracks after Logic's question (a dialog or a sheet) that the project's user may answer, and
+// Drum Machine Designer's window.
+
+#include "sim/logic/SimulatedLogic.h"
+
+#include "platform/ax/Node.h"
+
+#include <algorithm>
+
+namespace orvane::sim::logic {
+
+using Kind = LogicProject::Kind;
+using Text = LogicTexts::Text;
+using Place = SimulatedLogic::NewTrackLook::Place;
+
+std::optional<qsizetype> SimulatedLogic::newTrackRow(int selected) const {
+    const QList<LogicProject::Track>& tracks = project_.tracks;
+    const auto row = [&](int number) -> qsizetype {
+        const auto found = std::find_if(tracks.cbegin(), tracks.cend(),
+                                        [number](const LogicProject::Track& track) { return track.number == number; });
+        return found == tracks.cend() ? -1 : found - tracks.cbegin();
+    };
+    const qsizetype at = row(selected);
+    switch (newTrackLook_.place) {
+    case Place::none:
+        return std::nullopt;
+    case Place::above:
+        return std::max<qsizetype>(at, 0);
+    case Place::below:
+        break;
+    }
+    if (at < 0)
+        return tracks.size();
+    // Below a stack means below its sub-tracks, shown or not.
+    qsizetype last = at;
+    for (int member : tracks[at].members)
+        last = std::max(last, row(member));
+    return last + 1;
+}
+
+QList<int> SimulatedLogic::deletedWith(int number) const {
+    QList<int> deleted{number};
+    if (const LogicProject::Track* track = project_.track(number); track && track->kind == Kind::stack)
+        deleted << track->members;
+    return deleted;
+}
+
+void SimulatedLogic::askBeforeDeleting(const LogicProject::Track& track) {
+    const LogicProject::DeletionQuestion& question = project_.deletionQuestion;
+    pendingDeletion_ = track.number;
+    showQuestion(text(Text::deleteTrackQuestion).arg(track.name),
+                 question.form == LogicProject::DeletionQuestion::Form::sheet);
+    if (!question.answer)
+        return;
+    // The user answers this question, not one shown after it.
+    const std::weak_ptr<platform::ax::Node> shown = nodes_.value(QStringLiteral("dialog"));
+    reactions_.emplace(
+        clock_.now() + std::chrono::milliseconds(question.answerAfterMs), [this, shown, ok = *question.answer] {
+            if (const NodePtr dialog = shown.lock(); dialog && dialog == nodes_.value(QStringLiteral("dialog"))) {
+                record(QStringLiteral("user answers"));
+                answerDialog(ok);
+            }
+        });
+}
+
+bool SimulatedLogic::isDrumMachineDesigner(const QString& plugin) {
+    return plugin.startsWith(QLatin1String("Drum Machine Designer"));
+}
+
+void SimulatedLogic::buildDrumMachineDesigner(const QString& handle, const QRectF& frame) {
+    // The pads, sixteen to a row, in a scroll area below the title bar.
+    const QRectF area = frame.adjusted(0, 28, 0, 0);
+    const NodePtr pads = make(handle + QStringLiteral("/pads"), QStringLiteral("AXScrollArea"), area);
+    const NodePtr grid = make(handle + QStringLiteral("/pads/grid"), QStringLiteral("AXGroup"), area);
+    for (int pad = 0; pad < 16; ++pad)
+        grid->addChild(make(handle + QStringLiteral("/pads/%1").arg(pad), QStringLiteral("AXButton"),
+                            QRectF(area.left() + 8 + 60 * (pad % 4), area.top() + 8 + 60 * (pad / 4), 56, 56)))
+            ->set(QStringLiteral("AXDescription"), QStringLiteral("Pad %1").arg(pad + 1));
+    pads->addChild(grid);
+    nodes_.value(handle)->addChild(pads);
+}
+
+} // namespace orvane::sim::logic

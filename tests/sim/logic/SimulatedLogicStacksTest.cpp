@@ -1,0 +1,193 @@
+// The simulated Logic's Track Stacks on virtual time: a collapsed Drum Machine Designer stack and
+// its strip, where a new track goes beside it, Track › Delete Track on it with Logic's question
+// as a dialog or a sheet that the project's user answers, and Drum Machine Designer's window.
+
+#include "platform/ax/Application.h"
+#include "platform/ax/Node.h"
+#include "platform/fakes/VirtualClock.h"
+#include "sim/logic/SimulatedLogic.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+
+using namespace orvane;
+using namespace orvane::platform;
+using namespace orvane::platform::ax;
+using namespace orvane::sim::logic;
+using namespace std::chrono_literals;
+using Form = LogicProject::DeletionQuestion::Form;
+using Place = SimulatedLogic::NewTrackLook::Place;
+
+namespace {
+
+LogicProject withQuestion(Form form, std::optional<bool> answer, int afterMs) {
+    LogicProject project = LogicProject::drumStack();
+    project.deletionQuestion = {{2}, form, answer, afterMs};
+    return project;
+}
+
+class SimulatedLogicStacksTest : public ::testing::Test {
+protected:
+    void start(const LogicProject& project) {
+        logic.emplace(project, 4321, clock);
+        app = logic->application();
+    }
+    Error press(const QString& handle) { return app->performAction(*logic->node(handle), "AXPress", {}); }
+    void wait(platform::Clock::Duration duration) {
+        clock.sleep(duration);
+        logic->runDueReactions();
+    }
+    QStringList listed() const {
+        QStringList shown;
+        for (const auto& header : logic->node("tracksPane")->children())
+            shown << header->value("AXDescription")->asString().value_or("");
+        return shown;
+    }
+    QStringList roles(const QString& handle) const {
+        QStringList found;
+        for (const auto& child : logic->node(handle)->children())
+            found << child->value("AXRole")->asString().value_or("") + " " +
+                         child->value("AXDescription").value_or(Value("")).asString().value_or("");
+        return found;
+    }
+    // The application lists the question among its windows.
+    bool questionListed() const {
+        const Value::List windows = *app->root()->value("AXWindows")->asList();
+        return std::find(windows.begin(), windows.end(), Value(logic->node("dialog")->element())) != windows.end();
+    }
+    void createTrack() {
+        ASSERT_EQ(press("menu/track/newSoftwareInstrumentTrack"), Error::Success);
+        wait(300ms);
+    }
+
+    VirtualClock clock;
+    std::optional<SimulatedLogic> logic;
+    std::shared_ptr<Application> app;
+};
+
+TEST_F(SimulatedLogicStacksTest, ACollapsedDrumMachineDesignerStackShowsItsMainStripAndCountsItsHiddenSubTracks) {
+    start(LogicProject::drumStack());
+    EXPECT_EQ(listed(), (QStringList{"Piste 1 « Basse »", "Piste 2 « Drum Machine »", "Piste 5 « Voix »",
+                                     "Piste 6 « Stereo Out »"}));
+    EXPECT_EQ(logic->node("track/2/triangle")->value("AXValue"), Value("0"));
+    // Its instrument group and the Audio FX slots, no MIDI FX slot.
+    EXPECT_EQ(roles("inspector/strip"), (QStringList{"AXGroup Drum Machine Designer", "AXButton module audio"}));
+    // Its regions lie on the main lane, described as its header.
+    EXPECT_EQ(logic->node("track/2/lane")->value("AXDescription"), Value("Piste 2 « Drum Machine »"));
+    EXPECT_EQ(logic->node("track/2/lane")->children().size(), 2);
+
+    press("track/2/triangle");
+    EXPECT_EQ(listed().mid(1, 3), (QStringList{"Piste 2 « Drum Machine »", "Piste 3 « Kick »", "Piste 4 « Snare »"}));
+
+    LogicProject plain = LogicProject::drumStack();
+    plain.track(2)->strip.instrument.clear();
+    plain.mixerShown = true;
+    start(plain);
+    EXPECT_EQ(roles("inspector/strip"), QStringList{"AXButton module audio"});
+    EXPECT_FALSE(logic->node("mixer/strip/2"));
+    LogicProject mixed = LogicProject::drumStack();
+    mixed.mixerShown = true;
+    start(mixed);
+    EXPECT_TRUE(logic->node("mixer/strip/2/instrument"));
+}
+
+TEST_F(SimulatedLogicStacksTest, ANewTrackComesBelowTheStackSubTracksAboveItOrNotAtAll) {
+    const struct {
+        Place place;
+        QStringList listed;
+    } cases[] = {
+        {Place::below,
+         {"Piste 1 « Basse »", "Piste 2 « Drum Machine »", "Piste 5 « Inst 7 »", "Piste 6 « Voix »",
+          "Piste 7 « Stereo Out »"}},
+        {Place::above,
+         {"Piste 1 « Basse »", "Piste 2 « Inst 7 »", "Piste 3 « Drum Machine »", "Piste 6 « Voix »",
+          "Piste 7 « Stereo Out »"}},
+        {Place::none, {"Piste 1 « Basse »", "Piste 2 « Drum Machine »", "Piste 5 « Voix »", "Piste 6 « Stereo Out »"}},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(int(each.place));
+        start(LogicProject::drumStack());
+        SimulatedLogic::NewTrackLook look;
+        look.place = each.place;
+        logic->setNewTrackLook(look);
+        createTrack();
+        EXPECT_EQ(listed(), each.listed);
+        EXPECT_EQ(logic->project().selected, each.place == Place::none ? 2 : 7);
+    }
+}
+
+TEST_F(SimulatedLogicStacksTest, DeletingAStackAsksAsDialogOrSheetAndTheUserAnswersAfterASetTime) {
+    const struct {
+        Form form;
+        bool confirms;
+    } cases[] = {{Form::dialog, true}, {Form::sheet, true}, {Form::dialog, false}, {Form::sheet, false}};
+    for (const auto& each : cases) {
+        SCOPED_TRACE(int(each.form) * 2 + int(each.confirms));
+        start(withQuestion(each.form, each.confirms, 2000));
+        createTrack();
+        press("track/2/radio");
+        ASSERT_EQ(press("menu/track/deleteTrack"), Error::Success);
+        ASSERT_TRUE(logic->dialogShown());
+        const auto question = logic->node("dialog");
+        EXPECT_EQ(question->value("AXDefaultButton"), Value(logic->node("dialog/ok")->element()));
+        EXPECT_EQ(question->value("AXCancelButton"), Value(logic->node("dialog/cancel")->element()));
+        if (each.form == Form::sheet) {
+            EXPECT_EQ(question->value("AXRole"), Value("AXSheet"));
+            EXPECT_EQ(question->parent(), logic->node("window/main"));
+            EXPECT_FALSE(questionListed());
+        } else {
+            EXPECT_EQ(question->value("AXSubrole"), Value("AXDialog"));
+            EXPECT_TRUE(questionListed());
+        }
+        EXPECT_TRUE(logic->scene().dialog);
+        wait(1900ms);
+        EXPECT_TRUE(logic->dialogShown());
+        wait(100ms);
+        EXPECT_FALSE(logic->dialogShown());
+        // Confirmed, the stack goes with its sub-tracks and the new track takes its number.
+        const QStringList kept{"Piste 1 « Basse »", "Piste 2 « Drum Machine »", "Piste 5 « Inst 7 »",
+                               "Piste 6 « Voix »", "Piste 7 « Stereo Out »"};
+        const QStringList replaced{"Piste 1 « Basse »", "Piste 2 « Inst 7 »", "Piste 3 « Voix »",
+                                   "Piste 4 « Stereo Out »"};
+        EXPECT_EQ(listed(), each.confirms ? replaced : kept);
+        EXPECT_EQ(logic->project().tracks.size(), each.confirms ? 4 : 7);
+        EXPECT_EQ(logic->project().selected, each.confirms ? 7 : 2);
+    }
+}
+
+TEST_F(SimulatedLogicStacksTest, NobodyAnswersWithoutAUserAndAnUnmarkedStackGoesAtOnce) {
+    start(withQuestion(Form::dialog, std::nullopt, 0));
+    press("menu/track/deleteTrack");
+    wait(300s);
+    EXPECT_TRUE(logic->dialogShown());
+    press("dialog/ok");
+    EXPECT_FALSE(logic->project().track(3));
+
+    start(LogicProject::drumStack());
+    press("menu/track/deleteTrack");
+    EXPECT_FALSE(logic->dialogShown());
+    EXPECT_EQ(logic->project().tracks.size(), 3);
+    press("menu/edit/undo");
+    EXPECT_EQ(logic->project().tracks, LogicProject::drumStack().tracks);
+}
+
+TEST_F(SimulatedLogicStacksTest, DrumMachineDesignerOpensAsADialogTitledAsItsStackWithAScrollAreaAndACloseButton) {
+    start(LogicProject::drumStack());
+    ASSERT_EQ(press("inspector/strip/instrument/open"), Error::Success);
+    const QString handle = logic->windowHandles().value(0);
+    const auto window = logic->node(handle);
+    ASSERT_TRUE(window);
+    EXPECT_EQ(window->value("AXSubrole"), Value("AXDialog"));
+    EXPECT_EQ(window->value("AXTitle"), Value("Drum Machine"));
+    EXPECT_FALSE(window->value("AXDefaultButton"));
+    EXPECT_TRUE(logic->node(handle + "/pads"));
+    EXPECT_EQ(logic->node(handle + "/pads")->value("AXRole"), Value("AXScrollArea"));
+    EXPECT_EQ(logic->scene().windows.value(0).title, "Drum Machine");
+    ASSERT_EQ(window->value("AXCloseButton"), Value(logic->node(handle + "/close")->element()));
+    press(handle + "/close");
+    EXPECT_TRUE(logic->windowHandles().isEmpty());
+}
+
+} // namespace
