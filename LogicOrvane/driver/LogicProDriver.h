@@ -326,6 +326,47 @@ public:
     // The loose name comparison accepts the text against one of the names.
     static bool matchesAnyName(const QString& text, const QStringList& names);
 
+    // Inserting through a slot's menu, with Logic's legacy form of it for its own plug-ins
+    // (LogicProDriverSlotInsertion.cpp).
+    enum class LegacyMenuOutcome { inserted, notInLegacyMenu, legacyMenuUnavailable };
+    // Opens the slot's menu and presses the request's plug-in in it. Logic's own plug-ins missing
+    // from the ordinary menu are looked for in the legacy menu, and those found only there are
+    // remembered so that the legacy menu is opened first next time. Throws the menu walk's
+    // errors, notInLogicMenus, or menuItemNotFound.
+    void insertThroughSlotMenu(const Slot& slot, InsertionSlot targetSlot, const InsertionRequest& request);
+    // One attempt in the legacy menu; throws only the menu walk's errors other than menuItemNotFound.
+    LegacyMenuOutcome tryLegacyMenu(const Slot& slot, InsertionSlot targetSlot, const InsertionRequest& request);
+    // The title key of Logic's Legacy submenu, in any language.
+    static bool isLegacyTitleKey(const QString& key);
+
+    // A utility instrument in a software-instrument strip's Instrument slot, which makes Logic
+    // treat the track as stereo (LogicProDriverUtility.cpp).
+    // Menu paths to a utility, from the top of the Instrument slot's menu, built once per
+    // process: for Stéréo, Utility › Gain under every language's name first, then External
+    // Instrument under Utility, then at the top; for Mono, External Instrument first, Gain last.
+    static const QList<QStringList>& stereoUtilityPaths();
+    static const QList<QStringList>& monoUtilityPaths();
+    // The strip has slots and its Instrument slot is empty.
+    bool isInstrumentSlotEmpty(const AXNode& strip);
+    // The strip's Instrument slot; refused (slotsNotFound) when it is not above the first audio
+    // effect, where the slot choice took an effect for it.
+    Slot spotInstrumentSlot(const AXNode& strip);
+    // The item at the end of the first path that can be followed from the open menu; submenus
+    // are entered only through items that have one.
+    std::optional<AXNode> findMenuPath(const AXNode& menu, const QList<QStringList>& paths);
+    // Opens the slot's menu and presses a utility in it, in Mono or Stéréo, then closes the
+    // windows the load opened. Throws openSlotMenu's errors, slotsNotFound (instrument) for an
+    // effects menu, placeholderNotFound, or chooseVariant's errors, the menu closed first.
+    void loadUtilityInstrument(const Slot& slot, bool monoRequested);
+    // The stereo utility loaded into the empty Instrument slot of the window's selected strip
+    // (re-read and retried once when the slot opened an effects menu), then awaited 1.5 s at
+    // most; the strip to go on with.
+    AXNode fillEmptyInstrumentSlot(const AXNode& strip, const AXNode& window, const QRectF& frame);
+    // A capture's test track given the utility in Mono or Stéréo, unless it holds one already and
+    // `replaceExisting` is false; the outcome in French. Throws noMainWindow, slotsNotFound,
+    // trackIsStack, the test track's guard and the load's errors.
+    QString loadStereoUtilityOnTestTrack(bool monoRequested, bool replaceExisting);
+
     // The plug-in search in slot menus (LogicProDriverMenuSearch.cpp). Searches only press an
     // item to open its submenu; the caller presses the item returned.
     // Submenus opened during one search, by the key of their item's title: (title, else "?"; menu).

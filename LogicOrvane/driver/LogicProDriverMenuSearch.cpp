@@ -41,11 +41,6 @@ bool isChannelVariantKey(const QString& key) {
     return false;
 }
 
-bool isLegacyTitleKey(const QString& key) {
-    return !key.isEmpty() &&
-           (LogicLabel(LogicLabel::legacySubmenu).matchKeys().contains(key) || key.contains(QLatin1String("legacy")));
-}
-
 QSet<QString> keySet(const QStringList& keys) {
     QSet<QString> set(keys.cbegin(), keys.cend());
     set.remove(QString());

@@ -3,6 +3,8 @@
 #include "platform/Bundle.h"
 #include "platform/LimitedFile.h"
 
+#include <algorithm>
+
 namespace orvane::sim::logic {
 
 namespace {
@@ -103,6 +105,123 @@ std::optional<SimulatedLogic::ExtraWindow> windowOf(const QString& text) {
     return std::nullopt;
 }
 
+// The slot menus' options, each repeatable.
+const QStringList slotOptionNames{
+    QStringLiteral("--variants"),      QStringLiteral("--maker-title"),
+    QStringLiteral("--filed-under"),   QStringLiteral("--generator-as-instrument"),
+    QStringLiteral("--legacy-only"),   QStringLiteral("--stereo-only"),
+    QStringLiteral("--legacy-menu"),   QStringLiteral("--slot-gesture"),
+    QStringLiteral("--format-switch"),
+};
+
+// "Channel EQ=mono,!stereo" as the variants it offers; none for anything else.
+std::optional<std::vector<LogicSlotMenu::Offered>> variantsOf(const QString& items) {
+    using Variant = LogicSlotMenu::Variant;
+    static const std::pair<const char*, Variant> names[] = {{"mono", Variant::mono},
+                                                            {"stereo", Variant::stereo},
+                                                            {"m->s", Variant::monoToStereo},
+                                                            {"5.1", Variant::surround51},
+                                                            {"7.1", Variant::surround71}};
+    std::vector<LogicSlotMenu::Offered> offered;
+    if (items == QLatin1String("none"))
+        return offered;
+    for (QString item : items.split(u',')) {
+        const bool disabled = item.startsWith(u'!');
+        if (disabled)
+            item.remove(0, 1);
+        const auto named = std::find_if(std::begin(names), std::end(names),
+                                        [&](const auto& name) { return item == QLatin1String(name.first); });
+        if (named == std::end(names))
+            return std::nullopt;
+        offered.push_back({named->second, !disabled});
+    }
+    return offered;
+}
+
+std::optional<SimulatedLogic::GestureAnswer> answerOf(const QString& text) {
+    using Does = SimulatedLogic::GestureAnswer::Does;
+    if (text == QLatin1String("menu"))
+        return SimulatedLogic::GestureAnswer{};
+    if (text == QLatin1String("window"))
+        return SimulatedLogic::GestureAnswer{Does::openPluginWindow, {}};
+    if (text == QLatin1String("nothing"))
+        return SimulatedLogic::GestureAnswer{Does::nothing, {}};
+    if (const auto ms = wholeNumber(text.section(u':', 1)); text.section(u':', 0, 0) == QLatin1String("menu") && ms)
+        return SimulatedLogic::GestureAnswer{Does::openMenu, std::chrono::milliseconds(*ms)};
+    return std::nullopt;
+}
+
+std::optional<SimulatedLogic::SlotGesture> gestureOf(const QString& text) {
+    using Gesture = SimulatedLogic::SlotGesture;
+    static const std::pair<const char*, Gesture> names[] = {
+        {"empty-press", Gesture::emptyPress}, {"empty-show-menu", Gesture::emptyShowMenu},
+        {"empty-click", Gesture::emptyClick}, {"loaded-show-menu", Gesture::loadedShowMenu},
+        {"list-press", Gesture::listPress},   {"list-click", Gesture::listClick}};
+    for (const auto& [name, gesture] : names)
+        if (text == QLatin1String(name))
+            return gesture;
+    return std::nullopt;
+}
+
+bool formatSwitchOf(const QString& items, SimulatedLogic::FormatSwitch& out,
+                    std::optional<platform::ax::Error>& refused) {
+    for (const QString& item : items.split(u',')) {
+        if (item == QLatin1String("ignored"))
+            out.ignored = true;
+        else if (item == QLatin1String("unreadable"))
+            out.unreadableAfter = true;
+        else if (item == QLatin1String("refused"))
+            refused = platform::ax::Error::Failure;
+        else if (const auto ms = wholeNumber(item.section(u':', 1));
+                 item.section(u':', 0, 0) == QLatin1String("delay") && ms)
+            out.delay = std::chrono::milliseconds(*ms);
+        else
+            return false;
+    }
+    return true;
+}
+
+// Reads one of the slot menus' options into `options`; the reason when its value is wrong.
+std::optional<QString> readSlotOption(const QString& name, const QString& given, LogicOptions& options) {
+    LogicSlotMenu::Look& look = options.slotMenuLook;
+    const qsizetype equals = given.indexOf(u'=');
+    const QString key = given.left(equals);
+    const QString value = given.mid(equals + 1);
+    const bool pair = equals > 0 && equals + 1 < given.size();
+    if (name == QLatin1String("--generator-as-instrument")) {
+        look.generatorsAsInstruments.insert(given);
+    } else if (name == QLatin1String("--legacy-only")) {
+        look.legacyOnly.append(given);
+    } else if (name == QLatin1String("--stereo-only")) {
+        look.stereoOnly.append(given);
+    } else if (name == QLatin1String("--legacy-menu")) {
+        if (given != QLatin1String("submenu") && given != QLatin1String("action"))
+            return QStringLiteral("expected submenu or action");
+        look.legacyMenu = given == QLatin1String("action");
+    } else if (name == QLatin1String("--format-switch")) {
+        if (!formatSwitchOf(given, options.formatSwitch, options.formatPressRefused))
+            return QStringLiteral("expected delay:<ms>, ignored, unreadable or refused, not ") + given;
+    } else if (!pair) {
+        return QStringLiteral("expected <name>=<value>, not ") + given;
+    } else if (name == QLatin1String("--maker-title")) {
+        look.manufacturerTitles.insert(key, value);
+    } else if (name == QLatin1String("--filed-under")) {
+        look.filedUnder.insert(key, value);
+    } else if (name == QLatin1String("--variants")) {
+        const auto offered = variantsOf(value);
+        if (!offered)
+            return QStringLiteral("expected mono, stereo, m->s, 5.1 or 7.1 (! to disable), or none, not ") + value;
+        look.variants.insert(key, *offered);
+    } else {
+        const auto gesture = gestureOf(key);
+        const auto answer = answerOf(value);
+        if (!gesture || !answer)
+            return QStringLiteral("expected <gesture>=menu|menu:<ms>|window|nothing, not ") + given;
+        options.slotGestures[*gesture] = *answer;
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 std::optional<LogicOptions> LogicOptions::parse(const QStringList& arguments, const QString& home,
@@ -117,8 +236,9 @@ std::optional<LogicOptions> LogicOptions::parse(const QStringList& arguments, co
     LogicOptions options;
     for (qsizetype index = 0; index < arguments.size(); ++index) {
         const QString& name = arguments[index];
+        const bool slotOption = slotOptionNames.contains(name);
         const bool repeated = name == QLatin1String("--plugin-look") || name == QLatin1String("--window") ||
-                              name == QLatin1String("--plugin-load");
+                              name == QLatin1String("--plugin-load") || slotOption;
         QString* value = name == QLatin1String("--project")             ? &projectPath
                          : name == QLatin1String("--language")          ? &languageCode
                          : name == QLatin1String("--state-file")        ? &stateFile
@@ -137,6 +257,12 @@ std::optional<LogicOptions> LogicOptions::parse(const QStringList& arguments, co
         const QString& given = arguments[++index];
         if (value) {
             *value = given;
+        } else if (slotOption) {
+            if (const auto wrong = readSlotOption(name, given, options)) {
+                if (error)
+                    *error = name + QStringLiteral(": ") + *wrong;
+                return std::nullopt;
+            }
         } else if (name == QLatin1String("--window")) {
             const auto window = windowOf(given);
             if (!window) {

@@ -13,6 +13,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <map>
 #include <optional>
 
 namespace orvane::sim::logic {
@@ -33,17 +34,30 @@ public:
     bool behind = false;
     // How many times the selection goes back from a new track to the start track.
     int newTrackReturns = 0;
+    // The slots' menus, their gestures and the input format button.
+    LogicSlotMenu::Look slotMenuLook;
+    std::map<SimulatedLogic::SlotGesture, SimulatedLogic::GestureAnswer> slotGestures;
+    SimulatedLogic::FormatSwitch formatSwitch;
+    std::optional<platform::ax::Error> formatPressRefused;
 
     // From the program's arguments (without its name): `--project <json>`, `--language <code>`,
     // `--state-file <path>`, and any number of `--plugin-look <name>=<items>` (items joined by ",":
     // "now", "delay:<ms>" or "button" for when it opens, "size:<w>x<h>", "footer", "black:<ms>" or
     // "black:always"), any number of `--plugin-load <name>=<items>` (how it shows in its slot once
     // pressed: "delay:<ms>" or "never", "shown:<name>"), `--new-track-returns <n>`, `--window
-    // second-project|mixer|palette|transparent`,
-    // `--arrows select|none|regions` (what the Up and Down arrows do), `--focus <handle>`, `--tracks-pane-focus
-    // taken|refused` and `--behind no|yes`. The language is `--language`, else the first of the five in AppleLanguages
-    // of Logic's preferences under `home`, else `systemLocale`'s ("fr_FR"), else English. None, with `error` saying
-    // why, for an unknown argument or a bad project.
+    // second-project|mixer|palette|transparent`, `--arrows select|none|regions` (what the Up and Down arrows do),
+    // `--focus <handle>`, `--tracks-pane-focus taken|refused` and `--behind no|yes`. The language is `--language`,
+    // else the first of the five in AppleLanguages of Logic's preferences under `home`, else `systemLocale`'s
+    // ("fr_FR"), else English. None, with `error` saying why, for an unknown argument or a bad project.
+    // The slots' menus and gestures, each option repeatable: `--variants <plug-in>=<items>` (items
+    // joined by ",": "mono", "stereo", "m->s", "5.1", "7.1", each disabled with a leading "!";
+    // "none" for no submenu), `--maker-title <maker>=<title>`, `--filed-under <plug-in>=<maker
+    // title>`, `--generator-as-instrument <plug-in>`, `--legacy-only <plug-in>`, `--stereo-only
+    // <plug-in>`, `--legacy-menu submenu|action` (where Legacy shows), `--slot-gesture
+    // <gesture>=<answer>` (gesture "empty-press", "empty-show-menu", "empty-click",
+    // "loaded-show-menu", "list-press" or "list-click"; answer "menu", "menu:<ms>", "window" or
+    // "nothing"); and `--format-switch <items>` (joined by ",": "delay:<ms>", "ignored",
+    // "unreadable", "refused" for a press answered -25200).
     static std::optional<LogicOptions> parse(const QStringList& arguments, const QString& home,
                                              const QString& systemLocale, QString* error);
 };

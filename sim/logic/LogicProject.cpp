@@ -323,7 +323,7 @@ std::optional<LogicProject> LogicProject::fromJson(const QByteArray& json, QStri
         const QJsonObject object = document.object();
         if (!reader.onlyKeys(object, {},
                              {"name", "language", "tracks", "selected", "browser", "mixer", "undo", "mainWindow",
-                              "commands", "regions", "stereoOnly", "numbering", "deletionQuestion"}))
+                              "commands", "regions", "numbering", "deletionQuestion"}))
             return false;
         QString language = LogicTexts::code(project.language);
         if (!reader.string(object, {}, QStringLiteral("name"), project.name) ||
@@ -331,8 +331,7 @@ std::optional<LogicProject> LogicProject::fromJson(const QByteArray& json, QStri
             !reader.tracks(object, {}, QStringLiteral("tracks"), project.tracks) ||
             !reader.boolean(object, {}, QStringLiteral("browser"), project.browserShown) ||
             !reader.boolean(object, {}, QStringLiteral("mixer"), project.mixerShown) ||
-            !reader.strings(object, {}, QStringLiteral("commands"), project.commands) ||
-            !reader.strings(object, {}, QStringLiteral("stereoOnly"), project.stereoOnlyPlugins))
+            !reader.strings(object, {}, QStringLiteral("commands"), project.commands))
             return false;
         const auto code = LogicTexts::language(language);
         if (!code)
@@ -446,19 +445,12 @@ QByteArray LogicProject::toJson() const {
         {QStringLiteral("undo"), undo},
         {QStringLiteral("commands"), QJsonArray::fromStringList(commands)},
         {QStringLiteral("regions"), lanes},
-        {QStringLiteral("stereoOnly"), QJsonArray::fromStringList(stereoOnlyPlugins)},
         {QStringLiteral("numbering"), numberedByPlace ? QStringLiteral("place") : QStringLiteral("own")},
         {QStringLiteral("deletionQuestion"), question},
         {QStringLiteral("mainWindow"),
          QJsonArray{mainWindow.x(), mainWindow.y(), mainWindow.width(), mainWindow.height()}},
     };
     return QJsonDocument(object).toJson();
-}
-
-bool LogicProject::Track::mono() const {
-    if (kind == Kind::softwareInstrument)
-        return strip.instrument.isEmpty();
-    return (kind == Kind::audio || kind == Kind::aux) && strip.input == Input::mono;
 }
 
 const LogicProject::Track* LogicProject::track(int number) const {

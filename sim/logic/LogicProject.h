@@ -43,9 +43,6 @@ public:
         bool expanded = false;
         // Its Audio FX menu offers the MIDI-controlled effects too, as Logic does on some tracks.
         bool midiControlledEffectsInAudioFx = false;
-        // Mono: an audio or aux track with a Mono input, or a software-instrument track without
-        // an instrument.
-        bool mono() const;
         bool operator==(const Track&) const = default;
     };
 
@@ -88,8 +85,6 @@ public:
     // The menu commands pressed, oldest first, by menu and item: "track/newSoftwareInstrumentTrack".
     QStringList commands;
     QRectF mainWindow{ScreenLayout::dawMainWindow};
-    // The effects Logic offers only on stereo strips: a Mono strip's Audio FX menu hides them.
-    QStringList stereoOnlyPlugins;
     DeletionQuestion deletionQuestion;
     // What the headers number: each track by its own number (by default), or by its place among
     // all the tracks, hidden sub-tracks counted, as Logic renumbers after a creation or a deletion.

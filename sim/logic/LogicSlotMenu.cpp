@@ -2,6 +2,9 @@
 
 #include <QMap>
 
+#include <algorithm>
+#include <functional>
+#include <iterator>
 #include <utility>
 
 namespace orvane::sim::logic {
@@ -84,23 +87,23 @@ const std::vector<const char*> midiEffects = {"Arpeggiator", "Chord Trigger", "M
                                               "Randomizer",  "Scripter",      "Transposer"};
 
 Entry leaf(const QString& title) {
-    return Entry{title, false, false, {}, {}};
+    return Entry{title, false, false, {}, {}, true};
 }
 
 Entry folder(const QString& title, std::vector<Entry> entries) {
-    return Entry{title, true, false, std::move(entries), {}};
+    return Entry{title, true, false, std::move(entries), {}, true};
 }
 
 // A plug-in without variants.
 Entry plugin(const QString& title) {
-    return Entry{title, false, false, {}, title};
+    return Entry{title, false, false, {}, title, true};
 }
 
 // A plug-in whose variants each load it.
 Entry withVariants(const QString& title, std::vector<Entry> variants) {
     for (Entry& variant : variants)
         variant.plugin = title;
-    return Entry{title, true, true, std::move(variants), title};
+    return Entry{title, true, true, std::move(variants), title, true};
 }
 
 std::vector<Entry> effectVariants(Language language) {
@@ -146,18 +149,23 @@ quint32 code(const char (&text)[5]) {
            quint32(quint8(text[3]));
 }
 
-// The registered Audio Units of one type, by manufacturer (the part of the name before ": "), each
-// with its channel variants; none when there is none.
-std::optional<Entry> audioUnits(const std::vector<platform::ComponentRegistry::Component>& components, quint32 type,
-                                const QString& title, const std::vector<Entry>& variants) {
+// The registered Audio Units `listed` takes, by manufacturer (the part of the name before ": ",
+// titled as the look says), each with its channel variants; none when there is none.
+std::optional<Entry> audioUnits(const std::vector<platform::ComponentRegistry::Component>& components,
+                                const std::function<bool(quint32 type, const QString& name)>& listed,
+                                const QString& title, const std::vector<Entry>& variants,
+                                const LogicSlotMenu::Look& look) {
     QMap<QString, std::vector<Entry>> byManufacturer;
     for (const auto& component : components) {
-        if (!component.description || component.description->type != type || !component.name)
+        if (!component.description || !component.name)
             continue;
         const qsizetype colon = component.name->indexOf(QStringLiteral(": "));
         const QString manufacturer = colon < 0 ? QStringLiteral("?") : component.name->left(colon);
         const QString name = colon < 0 ? *component.name : component.name->mid(colon + 2);
-        byManufacturer[manufacturer].push_back(variants.empty() ? plugin(name) : withVariants(name, variants));
+        if (!listed(component.description->type, name))
+            continue;
+        const QString submenu = look.filedUnder.value(name, look.manufacturerTitles.value(manufacturer, manufacturer));
+        byManufacturer[submenu].push_back(variants.empty() ? plugin(name) : withVariants(name, variants));
     }
     if (byManufacturer.isEmpty())
         return std::nullopt;
@@ -165,6 +173,42 @@ std::optional<Entry> audioUnits(const std::vector<platform::ComponentRegistry::C
     for (auto made = byManufacturer.begin(); made != byManufacturer.end(); ++made)
         manufacturers.push_back(folder(made.key(), std::move(made.value())));
     return folder(title, std::move(manufacturers));
+}
+
+bool isPlugin(const Entry& entry) {
+    return !entry.plugin.isEmpty() && entry.plugin == entry.title;
+}
+
+// Takes the plug-ins named `names` out of `entries` at any depth, each with the title of the
+// folder it was in (empty at the top).
+void takePlugins(std::vector<Entry>& entries, const QStringList& names, const QString& folderTitle,
+                 std::vector<std::pair<QString, Entry>>& taken) {
+    for (auto entry = entries.begin(); entry != entries.end();) {
+        if (isPlugin(*entry) && names.contains(entry->title)) {
+            taken.emplace_back(folderTitle, std::move(*entry));
+            entry = entries.erase(entry);
+            continue;
+        }
+        if (!isPlugin(*entry))
+            takePlugins(entry->submenu, names, entry->title, taken);
+        ++entry;
+    }
+}
+
+void applyVariants(std::vector<Entry>& entries, const LogicSlotMenu::Look& look, Language language) {
+    for (Entry& entry : entries) {
+        const auto offered = look.variants.constFind(entry.title);
+        if (!isPlugin(entry) || offered == look.variants.cend()) {
+            applyVariants(entry.submenu, look, language);
+            continue;
+        }
+        std::vector<Entry> variants;
+        for (const LogicSlotMenu::Offered& variant : *offered) {
+            variants.push_back(leaf(LogicSlotMenu::variantTitle(variant.variant, language)));
+            variants.back().enabled = variant.enabled;
+        }
+        entry = variants.empty() ? plugin(entry.title) : withVariants(entry.title, std::move(variants));
+    }
 }
 
 } // namespace
@@ -177,38 +221,97 @@ LogicSlotMenu::Kind LogicSlotMenu::kindOf(const QString& slot) {
     return Kind::audioEffect;
 }
 
+QString LogicSlotMenu::variantTitle(Variant variant, Language language) {
+    switch (variant) {
+    case Variant::mono:
+        return LogicTexts::text(LogicTexts::Text::mono, language);
+    case Variant::stereo:
+        return LogicTexts::text(LogicTexts::Text::stereo, language);
+    case Variant::monoToStereo:
+        return LogicTexts::menuText(MenuText::monoToStereo, language);
+    case Variant::surround51:
+        return LogicTexts::menuText(MenuText::surround, language);
+    case Variant::surround71:
+        break;
+    }
+    return LogicTexts::menuText(MenuText::surround71, language);
+}
+
 std::vector<LogicSlotMenu::Entry>
 LogicSlotMenu::build(Kind kind, const std::vector<platform::ComponentRegistry::Component>& components,
                      Language language) {
+    return build(kind, components, language, Look(), Shown());
+}
+
+std::vector<LogicSlotMenu::Entry>
+LogicSlotMenu::build(Kind kind, const std::vector<platform::ComponentRegistry::Component>& components,
+                     Language language, const Look& look, Shown shown) {
     std::vector<Entry> menu{leaf(LogicTexts::menuText(MenuText::noPlugin, language))};
+    std::vector<Entry> legacy;
+    std::vector<Entry> audioUnitFolders;
     const auto add = [&](std::optional<Entry> entry) {
         if (entry)
-            menu.push_back(std::move(*entry));
+            audioUnitFolders.push_back(std::move(*entry));
     };
     const auto au = [&](MenuText title) { return LogicTexts::menuText(title, language); };
+    const auto ofType = [](quint32 wanted) {
+        return [wanted](quint32 type, const QString&) { return type == wanted; };
+    };
     switch (kind) {
-    case Kind::instrument:
+    case Kind::instrument: {
         for (const char* name : instruments)
             menu.push_back(withVariants(instrumentTitle(name, language), instrumentVariants(language)));
         menu.push_back(folder(au(MenuText::utility),
                               {withVariants(QStringLiteral("Gain"), instrumentVariants(language)),
                                withVariants(au(MenuText::externalInstrument), instrumentVariants(language))}));
-        add(audioUnits(components, code("aumu"), au(MenuText::auInstruments), instrumentVariants(language)));
-        add(audioUnits(components, code("augn"), au(MenuText::auGenerators), instrumentVariants(language)));
-        add(audioUnits(components, code("aumf"), au(MenuText::auMIDIControlledEffects), instrumentVariants(language)));
+        const auto asInstrument = [&look](quint32 type, const QString& name) {
+            return type == code("augn") && look.generatorsAsInstruments.contains(name);
+        };
+        add(audioUnits(
+            components,
+            [&](quint32 type, const QString& name) { return type == code("aumu") || asInstrument(type, name); },
+            au(MenuText::auInstruments), instrumentVariants(language), look));
+        add(audioUnits(
+            components,
+            [&](quint32 type, const QString& name) { return type == code("augn") && !asInstrument(type, name); },
+            au(MenuText::auGenerators), instrumentVariants(language), look));
+        add(audioUnits(components, ofType(code("aumf")), au(MenuText::auMIDIControlledEffects),
+                       instrumentVariants(language), look));
         break;
+    }
     case Kind::audioEffect:
         for (Entry& category : categoryMenus(effectCategories(), language))
             menu.push_back(std::move(category));
-        menu.push_back(folder(au(MenuText::legacy), categoryMenus(legacyCategories(), language)));
-        add(audioUnits(components, code("aufx"), au(MenuText::audioUnits), effectVariants(language)));
+        legacy = categoryMenus(legacyCategories(), language);
+        add(audioUnits(components, ofType(code("aufx")), au(MenuText::audioUnits), effectVariants(language), look));
         break;
     case Kind::midiEffect:
         for (const char* name : midiEffects)
             menu.push_back(plugin(QString::fromUtf8(name)));
-        add(audioUnits(components, code("aumi"), au(MenuText::audioUnits), {}));
+        add(audioUnits(components, ofType(code("aumi")), au(MenuText::audioUnits), {}, look));
         break;
     }
+    // Plug-ins moved to Legacy keep their category there.
+    std::vector<std::pair<QString, Entry>> moved;
+    takePlugins(menu, look.legacyOnly, {}, moved);
+    for (auto& [category, entry] : moved) {
+        if (category.isEmpty()) {
+            legacy.push_back(std::move(entry));
+            continue;
+        }
+        auto in = std::find_if(legacy.begin(), legacy.end(), [&](const Entry& kept) { return kept.title == category; });
+        if (in == legacy.end())
+            in = legacy.insert(legacy.end(), folder(category, {}));
+        in->submenu.push_back(std::move(entry));
+    }
+    if (!legacy.empty() && (shown.legacy || !look.legacyMenu))
+        menu.push_back(folder(au(MenuText::legacy), std::move(legacy)));
+    std::move(audioUnitFolders.begin(), audioUnitFolders.end(), std::back_inserter(menu));
+    if (kind == Kind::audioEffect && shown.monoStrip) {
+        std::vector<std::pair<QString, Entry>> hidden;
+        takePlugins(menu, look.stereoOnly, {}, hidden);
+    }
+    applyVariants(menu, look, language);
     return menu;
 }
 

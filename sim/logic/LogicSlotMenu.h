@@ -10,7 +10,10 @@
 #include "platform/ComponentRegistry.h"
 #include "sim/logic/LogicTexts.h"
 
+#include <QHash>
+#include <QSet>
 #include <QString>
+#include <QStringList>
 #include <vector>
 
 namespace orvane::sim::logic {
@@ -29,14 +32,56 @@ public:
         // The plug-in a press loads into the slot (a variant loads its plug-in); empty for a folder
         // and for an entry that loads nothing.
         QString plugin;
+        // A disabled entry shows greyed (AXEnabled false) and a press does nothing.
+        bool enabled = true;
 
         bool operator==(const Entry&) const = default;
+    };
+
+    // The channel variants a plug-in may offer, titled in the interface language ("Mono",
+    // "Stéréo", "Mono->Stéréo", "5.1 (ITU 775)", "7.1 (ITU)").
+    enum class Variant { mono, stereo, monoToStereo, surround51, surround71 };
+    struct Offered {
+        Variant variant = Variant::stereo;
+        bool enabled = true;
+        bool operator==(const Offered&) const = default;
+    };
+
+    // How the menus differ from those Logic ships; nothing by default.
+    struct Look {
+        // The variants these plug-ins offer instead of their usual ones, by the plug-in's title, in
+        // this order; none at all: the plug-in is a leaf without a submenu.
+        QHash<QString, std::vector<Offered>> variants;
+        // The title of a manufacturer's submenu, by the manufacturer an Audio Unit's name gives
+        // ("Acme Audio" shown "ACME-Audio", or "Acme Audio Laboratories").
+        QHash<QString, QString> manufacturerTitles;
+        // Audio Units listed in another manufacturer's submenu, by plug-in: the submenu's title.
+        QHash<QString, QString> filedUnder;
+        // Audio Unit generators listed under AU Instruments instead of AU Generators, by plug-in.
+        QSet<QString> generatorsAsInstruments;
+        // Logic's own plug-ins listed only under Legacy, with its old ones.
+        QStringList legacyOnly;
+        // Legacy shows only in the legacy menu, which each slot opens through a custom
+        // accessibility action; otherwise it is a submenu of the Audio FX menu.
+        bool legacyMenu = false;
+        // Effects Logic hides from the Audio FX menus of a Mono strip.
+        QStringList stereoOnly;
+    };
+
+    // The menu shown: the ordinary one or the legacy one, for a Mono strip or not.
+    struct Shown {
+        bool legacy = false;
+        bool monoStrip = false;
     };
 
     // The slot of this handle ("inspector/strip/instrument", "…/audioFx/<i>", "…/midiFx/<i>").
     static Kind kindOf(const QString& slot);
     static std::vector<Entry> build(Kind kind, const std::vector<platform::ComponentRegistry::Component>& components,
+                                    LogicTexts::Language language, const Look& look, Shown shown);
+    // The ordinary menu as Logic ships it.
+    static std::vector<Entry> build(Kind kind, const std::vector<platform::ComponentRegistry::Component>& components,
                                     LogicTexts::Language language);
+    static QString variantTitle(Variant variant, LogicTexts::Language language);
 };
 
 } // namespace orvane::sim::logic

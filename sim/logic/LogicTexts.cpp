@@ -115,9 +115,12 @@ constexpr Row menuRows[] = {
     {"Mono->Stereo", "Mono->Stéréo", "Mono->Stereo", "Mono->Estéreo", "Mono->Stereo"},
     {"5.1 (ITU 775)", "5.1 (ITU 775)", "5.1 (ITU 775)", "5.1 (ITU 775)", "5.1 (ITU 775)"},
     {"External Instrument", "Instrument externe", "Externes Instrument", "Instrumento externo", "Strumento esterno"},
+    {"7.1 (ITU)", "7.1 (ITU)", "7.1 (ITU)", "7.1 (ITU)", "7.1 (ITU)"},
+    {"Show Legacy Plug-in Menu", "Afficher le menu des modules hérités", "Menü mit veralteten Plug-ins zeigen",
+     "Mostrar el menú de módulos antiguos", "Mostra il menu dei plug-in precedenti"},
 };
 
-static_assert(std::size(menuRows) == size_t(LogicTexts::MenuText::externalInstrument) + 1, "one row per menu text");
+static_assert(std::size(menuRows) == size_t(LogicTexts::MenuText::legacyMenuAction) + 1, "one row per menu text");
 
 constexpr const char* codes[] = {"en", "fr", "de", "es", "it"};
 

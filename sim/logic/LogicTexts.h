@@ -120,6 +120,9 @@ public:
         monoToStereo,
         surround,
         externalInstrument,
+        surround71,
+        // The first line of the slots' custom action that opens the legacy menu.
+        legacyMenuAction,
     };
     static QString menuText(MenuText text, Language language);
     // The code "en", "fr", "de", "es" or "it", and back (exact, lower case).

@@ -1207,15 +1207,11 @@ std::shared_ptr<Node> SimulatedLogic::buildStripNode(const QString& handle, cons
             if (!stripLook_.unwordedEmptySlots)
                 button->set(stripLook_.emptySlotsByHelp ? QStringLiteral("AXHelp") : QStringLiteral("AXDescription"),
                             text(stripLook_.emptySlotsByHelp ? help : emptyText));
-            addAction(slotHandle, QStringLiteral("AXPress"),
-                      [this, slotHandle] { openSlotMenuAfterDelay(slotHandle); });
-            addAction(slotHandle, QStringLiteral("AXShowMenu"),
-                      [this, slotHandle] { openSlotMenuAfterDelay(slotHandle); });
+            addSlotGestures(slotHandle, false, {});
             return strip->addChild(button);
         }
         const NodePtr group = make(slotHandle, QStringLiteral("AXGroup"), slotFrame);
         group->set(QStringLiteral("AXDescription"), plugin);
-        addAction(slotHandle, QStringLiteral("AXShowMenu"), [this, slotHandle] { openSlotMenuAfterDelay(slotHandle); });
         const struct {
             const char* id;
             const char* role;
@@ -1238,8 +1234,9 @@ std::shared_ptr<Node> SimulatedLogic::buildStripNode(const QString& handle, cons
                 addAction(partHandle, QStringLiteral("AXPress"), [this, plugin] { openPluginWindowLocked(plugin); });
                 openButtons_.insert(partHandle, plugin);
             } else if (part.text == Text::list) {
-                addAction(partHandle, QStringLiteral("AXPress"),
-                          [this, slotHandle] { openSlotMenuAfterDelay(slotHandle); });
+                addAction(partHandle, QStringLiteral("AXPress"), [this, slotHandle, plugin] {
+                    answerSlotGesture(SlotGesture::listPress, slotHandle, plugin);
+                });
             } else {
                 addAction(partHandle, QStringLiteral("AXPress"), [] {});
             }
@@ -1248,6 +1245,7 @@ std::shared_ptr<Node> SimulatedLogic::buildStripNode(const QString& handle, cons
                 addAction(partHandle, QStringLiteral("Show Menu"), [] {});
             group->addChild(control);
         }
+        addSlotGestures(slotHandle, true, plugin);
         return strip->addChild(group);
     };
     const LogicProject::Strip& content = track.strip;
@@ -1275,6 +1273,7 @@ std::shared_ptr<Node> SimulatedLogic::buildStripNode(const QString& handle, cons
         addAction(prefix + QStringLiteral("format"), QStringLiteral("AXPress"),
                   [this, number = track.number] { switchInputFormat(number); });
         formatButtons_.insert(prefix + QStringLiteral("format"), track.number);
+        refuseFormatPress(prefix + QStringLiteral("format"));
         strip->addChild(format);
         y += slotHeight;
     }
@@ -1577,6 +1576,9 @@ QString SimulatedLogic::hitTest(QPointF point) const {
     for (auto button = formatButtons_.constBegin(); button != formatButtons_.constEnd(); ++button)
         if (const auto frame = frameOf(button.key()); frame && frame->contains(point))
             return button.key();
+    for (auto target = slotClickTargets_.constBegin(); target != slotClickTargets_.constEnd(); ++target)
+        if (const auto frame = frameOf(target.key()); frame && frame->contains(point))
+            return target.key();
     return QStringLiteral("window/main");
 }
 
@@ -1613,6 +1615,8 @@ void SimulatedLogic::click(const QString& target) {
         openPluginWindowLocked(openButtons_.value(target));
     } else if (formatButtons_.contains(target)) {
         switchInputFormat(formatButtons_.value(target));
+    } else if (const auto slot = slotClickTargets_.constFind(target); slot != slotClickTargets_.cend()) {
+        answerSlotGesture(slot->gesture, slot->slot, slot->plugin);
     }
 }
 
@@ -1621,6 +1625,22 @@ void SimulatedLogic::click(const QString& target) {
 void SimulatedLogic::setFormatSwitch(const FormatSwitch& behaviour) {
     std::lock_guard lock(mutex_);
     formatSwitch_ = behaviour;
+}
+
+void SimulatedLogic::setFormatPressRefused(std::optional<Error> error) {
+    std::lock_guard lock(mutex_);
+    const bool wasRefused = formatPressRefused_.has_value();
+    formatPressRefused_ = error;
+    for (auto button = formatButtons_.constBegin(); button != formatButtons_.constEnd(); ++button) {
+        if (wasRefused)
+            refusals_.remove(button.key() + QStringLiteral(" AXPress"));
+        refuseFormatPress(button.key());
+    }
+}
+
+void SimulatedLogic::refuseFormatPress(const QString& button) {
+    if (formatPressRefused_)
+        refusals_.insert(button + QStringLiteral(" AXPress"), *formatPressRefused_);
 }
 
 void SimulatedLogic::switchInputFormat(int number) {

@@ -90,10 +90,10 @@ public:
         bool operator==(const PluginLoad&) const = default;
     };
     void setPluginLoad(const QString& plugin, const PluginLoad& load);
-    // Loads `plugin` in the slot `slot` ("inspector/strip/instrument", "…/audioFx/<i>",
-    // "…/midiFx/<i>" of the selected strip, or of a Mixer's strip), as Logic's slot menu does: it
-    // shows there (in place of the plug-in the slot held) when and as its load says, and its window
-    // opens as its look says. False when there is no such slot.
+    // Loads `plugin` in the selected strip's slot `slot` ("inspector/strip/instrument",
+    // "…/audioFx/<i>", "…/midiFx/<i>"), as Logic's slot menu does: it shows there (in place of the
+    // plug-in the slot held) when and as its load says, and its window opens as its look says.
+    // False when the strip has no such slot.
     bool insertPlugin(const QString& slot, const QString& plugin);
     // Opens `plugin`'s window in front (brings it to the front when open), as its slot's « open »
     // button does.
@@ -200,6 +200,26 @@ public:
     bool openSlotMenu(const QString& slot);
     // The leaves pressed, oldest first: "<slot> <titles from the root joined with " › ">".
     QStringList slotMenuPicks() const;
+    // What the menus hold beside what Logic ships, from their next opening on: variants, makers'
+    // titles, plug-ins filed elsewhere, Legacy and its legacy menu, stereo-only effects. While
+    // `look.legacyMenu`, every slot (an empty slot's button, a loaded slot's group) has a custom
+    // action whose name's first line is the language's "Afficher le menu des modules hérités"
+    // (then "Target:0x0" and "Selector:(null)"): it opens the legacy menu, "slotMenu" too, after
+    // the menu delay. A slot of a Mono strip (an audio strip whose input is Mono, a software
+    // instrument's without an instrument) hides `look.stereoOnly` from its Audio FX menu.
+    void setSlotMenuLook(const LogicSlotMenu::Look& look);
+    // The gestures that may open a slot's menu: AXPress, AXShowMenu and a click on an empty slot's
+    // button; AXShowMenu on a loaded slot's group; AXPress and a click on its « list » button.
+    enum class SlotGesture { emptyPress, emptyShowMenu, emptyClick, loadedShowMenu, listPress, listClick };
+    // How a slot answers one: with its menu `delay` later (the menu delay when none), with a
+    // plug-in's window instead (the slot's plug-in; for an empty slot its strip's instrument, else
+    // its first effect, else nothing), or not at all. Each opens the menu by default.
+    struct GestureAnswer {
+        enum class Does { openMenu, openPluginWindow, nothing };
+        Does does = Does::openMenu;
+        std::optional<Duration> delay;
+    };
+    void setSlotGesture(SlotGesture gesture, const GestureAnswer& answer);
 
     // The keyboard focus, the arrow keys and the regions, as a track selection with the arrows
     // meets them. Handles: "editor" (the Piano Roll below the tracks, which takes the focus as
@@ -235,6 +255,9 @@ public:
         bool unreadableAfter = false;
     };
     void setFormatSwitch(const FormatSwitch& behaviour);
+    // A fault: the button's AXPress answers `error` and does nothing (a click still switches);
+    // none: it switches.
+    void setFormatPressRefused(std::optional<platform::ax::Error> error);
 
     // What its windows show now, at its elements' frames.
     LogicScene scene() const;
@@ -338,20 +361,24 @@ private:
     void closeWindow(quint32 number);
     void closePopUpMenu();
 
-    // Loading plug-ins (SimulatedLogicLoading.cpp). The track of a slot's handle and the slot's
-    // place on its strip ("audioFx/2"); none for another handle.
-    std::optional<std::pair<int, QString>> slotPlace(const QString& slot) const;
+    // Loading plug-ins (SimulatedLogicLoading.cpp).
     bool loadPlugin(const QString& slot, const QString& plugin);
-    // The plug-in now shows in the slot at `place` of track `number`.
+    // The plug-in now shows in the slot at `place` ("audioFx/2") of track `number`.
     void placePlugin(int number, const QString& slot, const QString& place, const QString& plugin);
-    // The menu of the slot as its strip offers it: MIDI-controlled effects among the Audio FX of a
-    // track marked so, stereo-only effects hidden from a Mono strip.
-    std::vector<LogicSlotMenu::Entry> stripSlotMenu(const QString& slot) const;
+    // The Audio Units the slot's menu lists: the MIDI-controlled effects among the effects too in
+    // the Audio FX menu of a track marked so.
+    std::vector<platform::ComponentRegistry::Component> slotMenuComponents(const QString& slot) const;
 
     // Slot menus.
-    void openSlotMenuLocked(const QString& slot);
-    // As Logic does on a press: once the menu delay has passed.
-    void openSlotMenuAfterDelay(const QString& slot);
+    void openSlotMenuLocked(const QString& slot, bool legacy = false);
+    // As Logic does on a gesture: once `delay` has passed, if the slot is still drawn.
+    void openSlotMenuAfter(Duration delay, const QString& slot, bool legacy);
+    // The gestures of a strip's slot `slot` (and of its « list » button when `loaded`), as the
+    // answers say; `plugin` is the window a gesture may open instead.
+    void addSlotGestures(const QString& slot, bool loaded, const QString& plugin);
+    void answerSlotGesture(SlotGesture gesture, const QString& slot, const QString& plugin);
+    // The track whose strip holds `slot` (the selected one for the inspector's); 0 when none.
+    int trackOfSlot(const QString& slot) const;
     void addSlotMenuItems(const QString& owner, const NodePtr& menu, const std::vector<LogicSlotMenu::Entry>& entries,
                           const QStringList& path, QRectF frame);
     void fillSlotSubmenu(const QString& item);
@@ -395,6 +422,8 @@ private:
     void click(const QString& target);
     // The input format button of track `number`'s strip pressed or clicked.
     void switchInputFormat(int number);
+    // The format button's AXPress refused while the format switch says so.
+    void refuseFormatPress(const QString& button);
 
     mutable std::recursive_mutex mutex_;
     platform::Clock& clock_;
@@ -407,6 +436,7 @@ private:
     // The input format buttons drawn: the track of each, by the button's handle.
     QHash<QString, int> formatButtons_;
     FormatSwitch formatSwitch_;
+    std::optional<platform::ax::Error> formatPressRefused_;
     // The tracks whose format button shows no value.
     QSet<int> unreadableFormats_;
     // Commands of the menu items, by handle; the submenus' items, by their owner's handle.
@@ -484,6 +514,15 @@ private:
     std::vector<LogicSlotMenu::Entry> slotMenu_;
     QHash<QString, SlotMenuItem> slotMenuItems_;
     QStringList slotMenuPicks_;
+    LogicSlotMenu::Look slotMenuLook_;
+    std::map<SlotGesture, GestureAnswer> slotGestures_;
+    // The empty slots' buttons and the « list » buttons drawn, by handle: what a click on one does.
+    struct SlotClickTarget {
+        SlotGesture gesture = SlotGesture::emptyClick;
+        QString slot;
+        QString plugin;
+    };
+    QHash<QString, SlotClickTarget> slotClickTargets_;
     // The focus, the arrows and the regions.
     ArrowEffect arrowEffect_ = ArrowEffect::selectTrack;
     bool paneRefusesFocus_ = false;

@@ -46,25 +46,94 @@ QStringList SimulatedLogic::slotMenuPicks() const {
     return slotMenuPicks_;
 }
 
-void SimulatedLogic::openSlotMenuAfterDelay(const QString& slot) {
-    after(menuDelay_, [this, slot] {
+void SimulatedLogic::setSlotMenuLook(const LogicSlotMenu::Look& look) {
+    std::lock_guard lock(mutex_);
+    slotMenuLook_ = look;
+    buildStrip();
+}
+
+void SimulatedLogic::setSlotGesture(SlotGesture gesture, const GestureAnswer& answer) {
+    std::lock_guard lock(mutex_);
+    slotGestures_[gesture] = answer;
+}
+
+void SimulatedLogic::openSlotMenuAfter(Duration delay, const QString& slot, bool legacy) {
+    after(delay, [this, slot, legacy] {
         if (nodes_.contains(slot))
-            openSlotMenuLocked(slot);
+            openSlotMenuLocked(slot, legacy);
     });
 }
 
-void SimulatedLogic::openSlotMenuLocked(const QString& slot) {
+void SimulatedLogic::addSlotGestures(const QString& slot, bool loaded, const QString& plugin) {
+    const auto answer = [this, slot, plugin](SlotGesture gesture) {
+        return [this, slot, plugin, gesture] { answerSlotGesture(gesture, slot, plugin); };
+    };
+    if (!loaded)
+        addAction(slot, QStringLiteral("AXPress"), answer(SlotGesture::emptyPress));
+    addAction(slot, QStringLiteral("AXShowMenu"),
+              answer(loaded ? SlotGesture::loadedShowMenu : SlotGesture::emptyShowMenu));
+    if (slotMenuLook_.legacyMenu) {
+        const QString action = LogicTexts::menuText(LogicTexts::MenuText::legacyMenuAction, project_.language) +
+                               QStringLiteral("\nTarget:0x0\nSelector:(null)");
+        addAction(slot, action, [this, slot] { openSlotMenuAfter(menuDelay_, slot, true); });
+    }
+    if (loaded)
+        slotClickTargets_.insert(slot + QStringLiteral("/list"), {SlotGesture::listClick, slot, plugin});
+    else
+        slotClickTargets_.insert(slot, {SlotGesture::emptyClick, slot, plugin});
+}
+
+void SimulatedLogic::answerSlotGesture(SlotGesture gesture, const QString& slot, const QString& plugin) {
+    const auto found = slotGestures_.find(gesture);
+    const GestureAnswer answer = found == slotGestures_.end() ? GestureAnswer{} : found->second;
+    switch (answer.does) {
+    case GestureAnswer::Does::openMenu:
+        openSlotMenuAfter(answer.delay.value_or(menuDelay_), slot, false);
+        break;
+    case GestureAnswer::Does::openPluginWindow: {
+        QString shown = plugin;
+        if (const LogicProject::Track* track = project_.track(trackOfSlot(slot)); track && shown.isEmpty()) {
+            shown = track->strip.instrument;
+            for (const QString& effect : track->strip.audioFx)
+                if (shown.isEmpty())
+                    shown = effect;
+        }
+        if (!shown.isEmpty())
+            openPluginWindowLocked(shown);
+        break;
+    }
+    case GestureAnswer::Does::nothing:
+        break;
+    }
+}
+
+int SimulatedLogic::trackOfSlot(const QString& slot) const {
+    if (slot.startsWith(QLatin1String("inspector/strip/")))
+        return project_.selected;
+    // "mixer/strip/<track>/…", "window/<n>/strip/<track>/…".
+    const QStringList parts = slot.split(u'/');
+    const qsizetype strip = parts.indexOf(QStringLiteral("strip"));
+    return strip < 0 || strip + 1 >= parts.size() ? 0 : parts[strip + 1].toInt();
+}
+
+void SimulatedLogic::openSlotMenuLocked(const QString& slot, bool legacy) {
     if (nodes_.contains(QStringLiteral("dialog")))
         return;
     closeSlotMenu();
-    slotMenu_ = stripSlotMenu(slot);
+    // Logic counts a software instrument without an instrument as Mono.
+    const LogicProject::Track* track = project_.track(trackOfSlot(slot));
+    const bool mono = track && (track->kind == LogicProject::Kind::softwareInstrument
+                                    ? track->strip.instrument.isEmpty()
+                                    : track->strip.input == LogicProject::Input::mono);
+    slotMenu_ = LogicSlotMenu::build(LogicSlotMenu::kindOf(slot), slotMenuComponents(slot), project_.language,
+                                     slotMenuLook_, {legacy, mono});
     const QRectF slotFrame = frameOf(slot).value_or(QRectF(project_.mainWindow.center(), QSizeF(100, 20)));
     const QRectF frame = menuFrame(slotFrame.topRight(), slotMenu_.size());
     const NodePtr menu = make(rootHandle, QStringLiteral("AXMenu"), frame);
     addSlotMenuItems(rootHandle, menu, slotMenu_, {}, frame);
     application_->root()->addChild(menu);
     slotMenuSlot_ = slot;
-    record(QStringLiteral("slot menu open %1").arg(slot));
+    record(QString::fromLatin1(legacy ? "slot legacy menu open %1" : "slot menu open %1").arg(slot));
     applyFaults();
 }
 
@@ -78,7 +147,8 @@ void SimulatedLogic::addSlotMenuItems(const QString& owner, const NodePtr& menu,
         const QRectF itemFrame(frame.left(), y, frame.width(), slotItemHeight);
         y += slotItemHeight;
         const NodePtr item = make(handle, QStringLiteral("AXMenuItem"), itemFrame);
-        item->set(QStringLiteral("AXTitle"), entry.title).set(QStringLiteral("AXEnabled"), Value::boolean(true));
+        item->set(QStringLiteral("AXTitle"), entry.title)
+            .set(QStringLiteral("AXEnabled"), Value::boolean(entry.enabled));
         const QStringList itemPath = path + QStringList{entry.title};
         slotMenuItems_.insert(handle, {&entry, itemPath, itemFrame});
         addAction(handle, QStringLiteral("AXPress"), [this, handle] { pressSlotMenuItem(handle); });
@@ -108,7 +178,7 @@ void SimulatedLogic::fillSlotSubmenu(const QString& item) {
 
 void SimulatedLogic::pressSlotMenuItem(const QString& item) {
     const SlotMenuItem pressed = slotMenuItems_.value(item);
-    if (!pressed.entry)
+    if (!pressed.entry || !pressed.entry->enabled)
         return;
     const NodePtr submenu = nodes_.value(item + QStringLiteral("/menu"));
     if (submenu)
@@ -143,7 +213,7 @@ void SimulatedLogic::loadSlotMenuPick(const QString& slot, const QString& plugin
         const qsizetype strip = parts.indexOf(QStringLiteral("strip"));
         if (strip < 0 || strip + 2 >= parts.size())
             return;
-        select(parts[strip + 1].toInt());
+        select(trackOfSlot(slot));
         inspectorSlot = QStringLiteral("inspector/strip/") + parts.mid(strip + 2).join(u'/');
     }
     insertPlugin(inspectorSlot, plugin);
@@ -183,7 +253,12 @@ void SimulatedLogic::appendSlotMenus(LogicScene& scene) const {
                 break;
             if (hidden_.contains(handle))
                 continue;
-            drawn.items.append({item->frame, item->path.last(), {}, true, item->entry->opens, owners.contains(handle)});
+            drawn.items.append({item->frame,
+                                item->path.last(),
+                                {},
+                                item->entry->enabled,
+                                item->entry->opens,
+                                owners.contains(handle)});
         }
         scene.menus.append(drawn);
     }

@@ -41,6 +41,11 @@ int main(int argc, char** argv) {
         look.returns = options->newTrackReturns;
         logic.setNewTrackLook(look);
     }
+    logic.setSlotMenuLook(options->slotMenuLook);
+    for (const auto& [gesture, answer] : options->slotGestures)
+        logic.setSlotGesture(gesture, answer);
+    logic.setFormatSwitch(options->formatSwitch);
+    logic.setFormatPressRefused(options->formatPressRefused);
     logic.setArrowEffect(options->arrowEffect);
     logic.setTracksPaneRefusesFocus(options->tracksPaneRefusesFocus);
     if (!options->focus.isEmpty())

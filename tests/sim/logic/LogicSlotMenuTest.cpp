@@ -4,12 +4,14 @@
 #include "sim/logic/LogicSlotMenu.h"
 #include "platform/ax/Application.h"
 #include "platform/ax/Node.h"
+#include "platform/fakes/FakeComponentRegistry.h"
 #include "platform/fakes/VirtualClock.h"
 #include "sim/logic/SimulatedLogic.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <memory>
 
 using namespace orvane;
@@ -184,3 +186,206 @@ TEST(LogicSlotMenuMixerTest, APickInAMixerStripsSlotSelectsItsTrackAndLoadsThere
 }
 
 } // namespace
+
+const Entry* at(const std::vector<Entry>& menu, const QStringList& path) {
+    const std::vector<Entry>* entries = &menu;
+    const Entry* found = nullptr;
+    for (const QString& title : path) {
+        found = child(*entries, title);
+        if (!found)
+            return nullptr;
+        entries = &found->submenu;
+    }
+    return found;
+}
+
+TEST(LogicSlotMenuLookTest, VariantsOfferedDisabledOrNoneReplaceAPluginsUsualOnes) {
+    using Variant = LogicSlotMenu::Variant;
+    LogicSlotMenu::Look look;
+    look.variants = {{"Tape Delay", {{Variant::mono}, {Variant::monoToStereo}}},
+                     {"ChromaVerb", {{Variant::surround51}, {Variant::surround71}}},
+                     {"Channel EQ", {{Variant::mono}, {Variant::stereo, false}, {Variant::monoToStereo}}},
+                     {"Compressor", {}}};
+    const auto menu = LogicSlotMenu::build(Kind::audioEffect, {}, Language::fr, look, {});
+    const struct {
+        QStringList path;
+        QStringList variants;
+        std::vector<bool> enabled;
+    } cases[] = {
+        {{"Délai", "Tape Delay"}, {"Mono", "Mono->Stéréo"}, {true, true}},
+        {{"Réverbération", "ChromaVerb"}, {"5.1 (ITU 775)", "7.1 (ITU)"}, {true, true}},
+        {{"Égaliseur", "Channel EQ"}, {"Mono", "Stéréo", "Mono->Stéréo"}, {true, false, true}},
+        // Untouched.
+        {{"Délai", "Echo"}, {"Mono", "Stéréo", "Mono->Stéréo", "5.1 (ITU 775)"}, {true, true, true, true}},
+    };
+    for (const auto& c : cases) {
+        const Entry* plugin = at(menu, c.path);
+        ASSERT_TRUE(plugin) << c.path.join(" › ").toStdString();
+        EXPECT_EQ(titles(plugin->submenu), c.variants);
+        std::vector<bool> enabled;
+        for (const Entry& variant : plugin->submenu) {
+            enabled.push_back(variant.enabled);
+            EXPECT_EQ(variant.plugin, c.path.last());
+        }
+        EXPECT_EQ(enabled, c.enabled);
+    }
+    const Entry* compressor = at(menu, {"Dynamique", "Compressor"});
+    ASSERT_TRUE(compressor);
+    EXPECT_FALSE(compressor->opens);
+    EXPECT_EQ(compressor->plugin, "Compressor");
+}
+
+TEST(LogicSlotMenuLookTest, MakersTitlesPluginsFiledElsewhereAndGeneratorsAmongInstruments) {
+    platform::FakeComponentRegistry registry;
+    registry.add(u"aufx", u"Vrb1", u"Acme", "Acme Audio: Verb One");
+    registry.add(u"aufx", u"Vrb2", u"Othr", "Other Co: Verb Two");
+    registry.add(u"aufx", u"Dly2", u"Othr", "Other Co: Delay Two");
+    registry.add(u"augn", u"Nois", u"Acme", "Acme Audio: Noise Gen");
+    registry.add(u"augn", u"Tone", u"Acme", "Acme Audio: Tone Gen");
+    registry.add(u"aumu", u"Synt", u"Othr", "Other Co: Synth");
+    const auto& units = registry.entries;
+    LogicSlotMenu::Look look;
+    look.manufacturerTitles = {{"Acme Audio", "ACME-Audio Laboratories"}};
+    look.filedUnder = {{"Verb Two", "ACME-Audio Laboratories"}};
+    look.generatorsAsInstruments = {"Noise Gen"};
+
+    const auto effects = LogicSlotMenu::build(Kind::audioEffect, units, Language::en, look, {});
+    const Entry* audioUnits = child(effects, "Audio Units");
+    ASSERT_TRUE(audioUnits);
+    EXPECT_EQ(titles(audioUnits->submenu), QStringList({"ACME-Audio Laboratories", "Other Co"}));
+    EXPECT_EQ(titles(audioUnits->submenu[0].submenu), QStringList({"Verb One", "Verb Two"}));
+    EXPECT_EQ(titles(audioUnits->submenu[1].submenu), QStringList{"Delay Two"});
+
+    const auto instruments = LogicSlotMenu::build(Kind::instrument, units, Language::en, look, {});
+    ASSERT_TRUE(at(instruments, {"AU Instruments", "ACME-Audio Laboratories", "Noise Gen"}));
+    ASSERT_TRUE(at(instruments, {"AU Instruments", "Other Co", "Synth"}));
+    ASSERT_TRUE(at(instruments, {"AU Generators", "ACME-Audio Laboratories", "Tone Gen"}));
+    EXPECT_FALSE(at(instruments, {"AU Generators", "ACME-Audio Laboratories", "Noise Gen"}));
+}
+
+TEST(LogicSlotMenuLookTest, LegacyPluginsShowInTheLegacyMenuOnlyWhenItHasOne) {
+    LogicSlotMenu::Look look;
+    look.legacyOnly = {"Channel EQ", "Arpeggiator"};
+    const struct {
+        const char* name;
+        Kind kind;
+        bool legacyMenu;
+        bool legacyForm;
+        std::optional<QStringList> legacy;
+    } cases[] = {
+        {"in the ordinary menu", Kind::audioEffect, false, false,
+         QStringList({"Dynamique", "Égaliseur", "Réverbération"})},
+        {"the ordinary menu beside a legacy one", Kind::audioEffect, true, false, std::nullopt},
+        {"the legacy menu", Kind::audioEffect, true, true, QStringList({"Dynamique", "Égaliseur", "Réverbération"})},
+        {"MIDI FX, legacy menu", Kind::midiEffect, true, true, QStringList{"Arpeggiator"}},
+        {"MIDI FX, ordinary menu", Kind::midiEffect, true, false, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        look.legacyMenu = c.legacyMenu;
+        const auto menu = LogicSlotMenu::build(c.kind, {}, Language::fr, look, {c.legacyForm, false});
+        const Entry* legacy = child(menu, "Anciens modules");
+        ASSERT_EQ(legacy != nullptr, c.legacy.has_value());
+        EXPECT_FALSE(at(menu, {"Égaliseur", "Channel EQ"}));
+        EXPECT_FALSE(child(menu, "Arpeggiator"));
+        if (!legacy)
+            continue;
+        EXPECT_EQ(titles(legacy->submenu), *c.legacy);
+        if (c.kind == Kind::audioEffect) {
+            EXPECT_EQ(titles(at(legacy->submenu, {"Égaliseur"})->submenu),
+                      QStringList({"Fat EQ", "Silver EQ", "Channel EQ"}));
+        }
+    }
+    // Nothing moved: the Instrument menu has no Legacy.
+    EXPECT_FALSE(child(LogicSlotMenu::build(Kind::instrument, {}, Language::fr, {}, {true, false}), "Anciens modules"));
+}
+
+// Gestures, the legacy action, Mono strips and the format button on the demo's strips: track 1
+// (Alchemy, Compressor), track 2 (Voix, an audio track in Mono with Channel EQ).
+struct SlotGestureLogic : SlotMenuLogic {
+    void click(const QString& handle) {
+        const auto node = logic.node(handle);
+        const QPointF centre = QRectF(*node->value("AXPosition")->asPoint(), *node->value("AXSize")->asSize()).center();
+        logic.offerMouse(InputReceiver::Mouse::LeftDown, centre, true);
+        logic.offerMouse(InputReceiver::Mouse::LeftUp, centre, true);
+    }
+    bool menuAt(std::chrono::milliseconds when) {
+        clock.sleep(when - elapsed);
+        elapsed = when;
+        logic.runDueReactions();
+        return logic.node("slotMenu") != nullptr;
+    }
+    std::chrono::milliseconds elapsed{0};
+};
+
+TEST(SlotGestureTest, EachGestureOpensTheMenuAfterItsDelayAPluginWindowOrNothing) {
+    using Gesture = SimulatedLogic::SlotGesture;
+    using Does = SimulatedLogic::GestureAnswer::Does;
+    const struct {
+        const char* name;
+        Gesture gesture;
+        SimulatedLogic::GestureAnswer answer;
+        std::function<void(SlotGestureLogic&)> perform;
+        std::chrono::milliseconds opensAt;
+        QString window;
+    } cases[] = {
+        {"empty slot's press at 0.9 s",
+         Gesture::emptyPress,
+         {Does::openMenu, 900ms},
+         [](SlotGestureLogic& t) { t.press("inspector/strip/audioFx/1"); },
+         900ms,
+         {}},
+        {"list button's press at 1.1 s",
+         Gesture::listPress,
+         {Does::openMenu, 1100ms},
+         [](SlotGestureLogic& t) { t.press("inspector/strip/instrument/list"); },
+         1100ms,
+         {}},
+        {"empty slot's Show Menu by default",
+         Gesture::emptyShowMenu,
+         {},
+         [](SlotGestureLogic& t) { t.press("inspector/strip/audioFx/1", "AXShowMenu"); },
+         300ms,
+         {}},
+        {"empty slot's click shows the instrument",
+         Gesture::emptyClick,
+         {Does::openPluginWindow, {}},
+         [](SlotGestureLogic& t) { t.click("inspector/strip/audioFx/1"); },
+         0ms,
+         "Alchemy"},
+        {"loaded slot's Show Menu shows its plug-in",
+         Gesture::loadedShowMenu,
+         {Does::openPluginWindow, {}},
+         [](SlotGestureLogic& t) { t.press("inspector/strip/audioFx/0", "AXShowMenu"); },
+         0ms,
+         "Compressor"},
+        {"list button's click does nothing",
+         Gesture::listClick,
+         {Does::nothing, {}},
+         [](SlotGestureLogic& t) { t.click("inspector/strip/audioFx/0/list"); },
+         0ms,
+         {}},
+        {"list button's click by default",
+         Gesture::listClick,
+         {},
+         [](SlotGestureLogic& t) { t.click("inspector/strip/audioFx/0/list"); },
+         300ms,
+         {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SlotGestureLogic fresh;
+        fresh.logic.setSlotGesture(c.gesture, c.answer);
+        c.perform(fresh);
+        if (c.opensAt > 0ms) {
+            EXPECT_FALSE(fresh.menuAt(c.opensAt - 50ms));
+            EXPECT_TRUE(fresh.menuAt(c.opensAt));
+        } else {
+            EXPECT_FALSE(fresh.menuAt(3s));
+        }
+        const QStringList windows = fresh.logic.windowHandles();
+        EXPECT_EQ(windows.isEmpty() ? QString()
+                                    : fresh.logic.node(windows.first())->value("AXTitle")->asString().value(),
+                  c.window);
+    }
+}

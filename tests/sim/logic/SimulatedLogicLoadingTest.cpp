@@ -121,8 +121,10 @@ protected:
         };
         project.tracks[2].midiControlledEffectsInAudioFx = true;
         project.selected = 1;
-        project.stereoOnlyPlugins = {"Stereo Spread", "Wide Verb"};
         mono = std::make_unique<SimulatedLogic>(project, 4321, clock);
+        LogicSlotMenu::Look look;
+        look.stereoOnly = {"Stereo Spread", "Wide Verb"};
+        mono->setSlotMenuLook(look);
         FakeComponentRegistry registry;
         registry.add(u"aufx", u"Wvrb", u"Acme", "Acme: Wide Verb");
         registry.add(u"aumf", u"Duck", u"Acme", "Acme: Ducker");
@@ -190,7 +192,6 @@ TEST_F(SimulatedLogicStripMenuTest, MIDIControlledEffectsShowInTheInstrumentMenu
 
 TEST(SimulatedLogicLoadingFileTest, TheProjectFileAndTheOptionsCarryTheLoadingAndTheStrips) {
     LogicProject project = LogicProject::demo();
-    project.stereoOnlyPlugins = {"Stereo Spread"};
     project.tracks[0].midiControlledEffectsInAudioFx = true;
     QString error;
     EXPECT_EQ(LogicProject::fromJson(project.toJson(), &error), project) << error.toStdString();

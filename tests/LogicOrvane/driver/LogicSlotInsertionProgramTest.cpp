@@ -1,0 +1,88 @@
+// Insertions through the slot menus of the simulated Logic program, run as a child process in
+// French on a project written here and read over its socket in real time: each result is read
+// back from the program's tree.
+
+#include "LogicOrvane/driver/InsertionError.h"
+#include "LogicOrvane/driver/LogicProDriver.h"
+#include "platform/ComponentBundles.h"
+#include "platform/fakes/BundleFixture.h"
+#include "sim/logic/LogicProject.h"
+#include "tests/LogicOrvane/driver/LogicProgram.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+
+using namespace orvane;
+using namespace orvane::logic;
+using orvane::sim::logic::LogicProject;
+
+namespace {
+
+class LogicSlotInsertionProgramTest : public ::testing::Test {
+protected:
+    // Starts the program on the French demo with track `selected` selected.
+    void start(int selected) {
+        LogicProject project = LogicProject::demo();
+        project.selected = selected;
+        const QString file = program.home.filePath("demo.json");
+        QFile out(file);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(project.toJson());
+        out.close();
+        ASSERT_TRUE(program.start({"--language", "fr", "--project", file}));
+    }
+    LogicProDriver& driver() { return *program.driver; }
+    // The plug-ins the selected strip shows now, top first.
+    QStringList loadedPlugins() {
+        const WindowFrame window = driver().findInsertionWindow(false);
+        QStringList names;
+        for (const StripSlot& slot : driver().stripSlots(driver().safeStrip(window)))
+            if (slot.pluginName)
+                names << *slot.pluginName;
+        return names;
+    }
+    void insertEffect(const InsertionRequest& request) {
+        const WindowFrame window = driver().findInsertionWindow(false);
+        const Slot slot = driver().chooseSlot(driver().safeStrip(window), InsertionSlot::audioFX, false, false);
+        driver().insertThroughSlotMenu(slot, InsertionSlot::audioFX, request);
+    }
+
+    orvane::logic::testing::LogicProgram program;
+};
+
+TEST_F(LogicSlotInsertionProgramTest, AnotherMakersEffectIsWalkedToItsMakerAndStereoAndShowsInItsSlot) {
+    ASSERT_TRUE(platform::BundleFixture::write(
+        platform::ComponentBundles::systemFolder(program.paths) + "/Acme.component",
+        {{"CFBundleName", "Acme"},
+         {"AudioComponents",
+          QVariantList{QVariantMap{
+              {"type", "aufx"}, {"subtype", "wdly"}, {"manufacturer", "Acme"}, {"name", "Acme: Wide Delay"}}}}}));
+    start(5); // "Caisse claire", a stereo audio track
+    insertEffect(InsertionRequest("Wide Delay", "Acme", PluginType::effect, "aufx:wdly:Acme"));
+
+    EXPECT_EQ(loadedPlugins(), QStringList{"Wide Delay"});
+    EXPECT_TRUE(program.journal.contains("info: Chemin : Audio Units › Acme › Wide Delay"))
+        << program.journal.join("\n").toStdString();
+    EXPECT_TRUE(program.journal.contains("info: Élément cliqué : « Wide Delay › Stéréo »"));
+    EXPECT_TRUE(program.stop());
+}
+
+TEST_F(LogicSlotInsertionProgramTest, AMonoAudioStripIsSwitchedToStereoForAStereoOnlyEffect) {
+    start(2); // "Voix", a Mono audio track holding Channel EQ
+    const WindowFrame window = driver().findInsertionWindow(false);
+    const auto switched = driver().ensureStereoInput(driver().safeStrip(window), window.window, window.frame);
+    ASSERT_TRUE(switched);
+    const auto format = LogicProDriver::inputFormatControl(*switched);
+    ASSERT_TRUE(format);
+    EXPECT_EQ(LogicProDriver::inputFormat(format->second), InputFormat::stereo);
+
+    InsertionRequest request("Stereo Spread", "Apple", PluginType::effect, "aufx:spread:appl");
+    request.isNative = true;
+    request.nativeCategory = "Imaging";
+    insertEffect(request);
+    EXPECT_EQ(loadedPlugins(), (QStringList{"Channel EQ", "Stereo Spread"}));
+    EXPECT_TRUE(program.stop());
+}
+
+} // namespace
