@@ -3,11 +3,16 @@
 #include "LogicOrvane/driver/InsertionError.h"
 #include "LogicOrvane/driver/LogicApp.h"
 #include "LogicOrvane/driver/LogicNativeCatalog.h"
+#include "OrvaneCore/library/PluginLibrary.h"
+#include "OrvaneCore/shell/AppCoordinator.h"
 
 namespace orvane::logic {
 
 LogicDAWDriver::LogicDAWDriver(LogicServices services)
-    : services_(services), catalog_(std::make_shared<LogicNativeCatalog>(services_.workspace, services_.defaults)) {}
+    : services_(services), catalog_(std::make_shared<LogicNativeCatalog>(services_.workspace, services_.defaults)) {
+    if (!services_.libraryPlugins)
+        services_.libraryPlugins = [] { return AppCoordinator::shared().library().plugins(); };
+}
 
 std::shared_ptr<platform::RunningApplication> LogicDAWDriver::runningApplication() const {
     return LogicApp::runningApplication(services_.workspace);

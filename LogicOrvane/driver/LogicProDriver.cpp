@@ -7,6 +7,7 @@
 
 #include <QHash>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <algorithm>
 #include <exception>
 #include <stdexcept>
@@ -55,8 +56,16 @@ void LogicProDriver::logEnvironment() {
 }
 
 QString LogicProDriver::insert(const InsertionRequest& request) {
-    Q_UNUSED(request);
-    return journaled([&]() -> QString { throw std::runtime_error(notBuiltYet().toStdString()); });
+    return journaled([&]() -> QString {
+        newTrackReselections = 0;
+        lastStripChoice.reset();
+        const auto forgetWindow = qScopeGuard([this] { insertionWindow.reset(); });
+        try {
+            return insertIntoSelectedStrip(request, std::nullopt);
+        } catch (const InstrumentTrackNeeded& needed) {
+            return insertOnNewTrack(request, needed);
+        }
+    });
 }
 
 QString LogicProDriver::clear(StripCleanup cleanup) {

@@ -11,6 +11,7 @@
 #include "LogicOrvane/driver/ElementWithSnapshot.h"
 #include "LogicOrvane/driver/HeaderPosition.h"
 #include "LogicOrvane/driver/InputFormat.h"
+#include "LogicOrvane/driver/InstrumentTrackNeeded.h"
 #include "LogicOrvane/driver/KeyedMenuItems.h"
 #include "LogicOrvane/driver/LogicAlerts.h"
 #include "LogicOrvane/driver/LogicLabel.h"
@@ -38,8 +39,11 @@
 #include <QStringList>
 #include <functional>
 #include <optional>
+#include <utility>
 
 namespace orvane::logic {
+
+class InsertionError;
 
 class LogicProDriver : public DAWSession {
 public:
@@ -443,6 +447,32 @@ public:
     std::optional<AXNode> keepNewTrackSelected(const std::optional<AXNode>& strip, const NewTrackTarget& target,
                                                const AXNode& window, const QRectF& frame);
 
+    // The insertion road (LogicProDriverInsert.cpp) and the placement of MIDI-controlled effects
+    // (LogicProDriverMIDIControlled.cpp).
+    // One pass of the road on the selected track, or on the new track of `target`: the slot
+    // chosen, the plug-in pressed in its menu (retried once on the Stéréo strip), the load
+    // confirmed. Throws InsertionError, or InstrumentTrackNeeded when the track cannot take the
+    // instrument and a new track may be proposed.
+    QString insertIntoSelectedStrip(const InsertionRequest& request, const std::optional<NewTrackTarget>& target);
+    // A MIDI-controlled effect into the Instrument slot or after the last effect, never removing an
+    // instrument without the user's consent; `target` as for insertIntoSelectedStrip.
+    QString insertMIDIControlledEffect(const InsertionRequest& request,
+                                       const std::optional<NewTrackTarget>& target = std::nullopt);
+    // Whether the plug-in an Instrument slot shows is one of the library's MIDI-controlled effects;
+    // a shortened name an instrument shares counts as an instrument.
+    bool isMIDIControlledEffectName(const QString& name);
+    // The library's names of MIDI-controlled effects, and of instruments and generators, by their
+    // effective type, read on the main thread.
+    std::pair<QStringList, QStringList> libraryNamesForInstrumentSlot();
+    // Watches the selected strip for 1.5 s for the plug-in pressed into `chosen` on `strip` (named
+    // `stripName` before the press): by its names, by the slot's place, by what changed since
+    // `loadedBefore` (the strip's plug-ins before the press), else by the slot's own texts. The
+    // success text with the time since `started`, else the "envoyé à Logic" text with a warning
+    // (the load may have happened all the same). Another track's strip is never read as this one.
+    QString confirmLoad(const InsertionRequest& request, const Slot& chosen, const AXNode& strip,
+                        const QString& stripName, const QStringList& loadedBefore, const WindowFrame& window,
+                        platform::Clock::TimePoint started);
+
     // The capture's test-track bookkeeping lost its track.
     void warnTestTrackUnidentified(const QString& trackName, const QString& reason) const;
 
@@ -518,6 +548,14 @@ private:
     // The Browser's state in the window: the Library button's value, else whether one of the
     // window's direct children is the panel.
     BrowserPanelState browserStateIn(const AXNode& window, const std::optional<ElementWithSnapshot>& button);
+
+    // The road's fallback: the user asked (unless told never to ask), the Browser closed, a new
+    // software-instrument track created and the road run again on it.
+    QString insertOnNewTrack(const InsertionRequest& request, const InstrumentTrackNeeded& needed);
+    // The names of the plug-ins loaded on the strip, top first.
+    QStringList loadedNames(const AXNode& strip);
+    // The plug-in was not found in the slot's menus (another slot or form may offer it).
+    static bool isMissingFromMenu(const InsertionError& error);
 
     LogicServices services_;
     std::optional<LogicLanguageDetection> language_;

@@ -6,6 +6,7 @@
 #include "LogicOrvane/driver/CaptureTestTrack.h"
 #include "LogicOrvane/driver/LegacyMenuDump.h"
 #include "LogicOrvane/driver/OncePerSession.h"
+#include "OrvaneCore/model/AudioPlugin.h"
 #include "platform/AppPaths.h"
 #include "platform/Clock.h"
 #include "platform/InputSynth.h"
@@ -13,6 +14,9 @@
 #include "platform/Prompter.h"
 #include "platform/UserDefaults.h"
 #include "platform/Workspace.h"
+
+#include <QList>
+#include <functional>
 
 namespace orvane::logic {
 
@@ -28,6 +32,9 @@ struct LogicServices {
     CaptureTestTrack& testTrack = CaptureTestTrack::shared();
     LegacyMenuDump& legacyMenuDump = LegacyMenuDump::shared();
     OncePerSession& oncePerSession = OncePerSession::shared();
+    // The plug-ins the library offers, called on the main thread (the edition's binding reads the
+    // application's library); none when not given.
+    std::function<QList<AudioPlugin>()> libraryPlugins = {};
 };
 
 } // namespace orvane::logic

@@ -266,14 +266,12 @@ TEST_F(LogicProDriverTest, ASessionsAlertsAreAskedOnTheMainThread) {
     EXPECT_TRUE(defaults.boolValue(LogicAlerts::alwaysCreateSetting()));
 }
 
-TEST_F(LogicProDriverTest, InsertAndClearSayTheyAreNotBuiltYetInTheJournal) {
+TEST_F(LogicProDriverTest, ClearSaysItIsNotBuiltYetInTheJournal) {
     Journal journal;
     LogicProDriver session = driver(journal);
-    EXPECT_THROW(session.insert(InsertionRequest("Gain", "Logic Pro", PluginType::effect, "logic-Gain")),
-                 std::runtime_error);
     EXPECT_THROW(session.clear(StripCleanup::all), std::runtime_error);
-    EXPECT_EQ(journal.lines, QStringList(2, "error: Erreur inattendue du pilote Logic : l'insertion dans Logic n'est "
-                                            "pas encore disponible dans cette version"));
+    EXPECT_EQ(journal.lines, QStringList("error: Erreur inattendue du pilote Logic : l'insertion dans Logic n'est "
+                                         "pas encore disponible dans cette version"));
 }
 
 } // namespace
