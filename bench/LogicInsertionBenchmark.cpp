@@ -2,7 +2,7 @@
 // process (its Mixer shown, over 8,000 elements), its waits skipped by the virtual clock, beside
 // one reading of the selected strip on the same project in the same run. The target is an
 // insertion within 3× of that reading. Also reported: the insertion's AX requests and virtual
-// seconds, a regression baseline.
+// seconds, a regression baseline, and the requests of the strip reading.
 
 #include "LogicOrvane/driver/LogicProDriver.h"
 #include "OrvaneCore/insertion/AXNode.h"
@@ -78,12 +78,15 @@ void effectInsertion(benchmark::State& state) {
     double inserting = 0;
     double reading = 0;
     qint64 requests = 0;
+    qint64 readingRequests = 0;
     double virtualSeconds = 0;
     for (auto _ : state) {
         Run run;
         const AXNode window = run.window();
         const QRectF frame = run.logic.project().mainWindow;
+        const qint64 beforeReading = run.logic.application()->requestCount();
         reading += seconds([&] { benchmark::DoNotOptimize(run.driver.selectedStrip(window, frame)); });
+        readingRequests = run.logic.application()->requestCount() - beforeReading;
         const qint64 before = run.logic.application()->requestCount();
         const auto start = run.clock.now();
         QString text;
@@ -100,6 +103,7 @@ void effectInsertion(benchmark::State& state) {
     state.counters["selected_strip_ms"] = 1e3 * reading / runs;
     state.counters["insertion_x_selected_strip"] = inserting / reading;
     state.counters["insertion_requests"] = double(requests);
+    state.counters["selected_strip_requests"] = double(readingRequests);
     state.counters["insertion_virtual_s"] = virtualSeconds;
 }
 

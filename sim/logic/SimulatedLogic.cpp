@@ -1171,14 +1171,15 @@ void SimulatedLogic::updateHeader(const LogicProject::Track& track) {
     }
 }
 
-void SimulatedLogic::buildStrip() {
+void SimulatedLogic::buildStrip(bool withMixer) {
     // Logic draws the strip anew at each change of selection: a new element every time.
     if (const NodePtr old = nodes_.value(QStringLiteral("inspector/strip")))
         old->removeFromParent();
     for (auto named = nodes_.begin(); named != nodes_.end();)
         named = named.key().startsWith(QLatin1String("inspector/strip/")) ? nodes_.erase(named) : std::next(named);
     nodes_.remove(QStringLiteral("inspector/strip"));
-    buildMixer();
+    if (withMixer)
+        buildMixer();
     const LogicProject::Track* track = project_.track(project_.selected);
     if (!track)
         return;

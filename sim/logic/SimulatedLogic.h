@@ -340,7 +340,8 @@ private:
     // The lanes of the tracks with regions, beside their headers, built anew.
     void layoutLanes();
     void updateHeader(const LogicProject::Track& track);
-    void buildStrip();
+    // The inspector's strip, and unless told otherwise the integrated Mixer, built anew.
+    void buildStrip(bool withMixer = true);
     void buildBrowser();
     // A channel strip of `track` with its slots, their handles under `handle`.
     NodePtr buildStripNode(const QString& handle, const LogicProject::Track& track, const QRectF& frame);
@@ -365,6 +366,8 @@ private:
     bool loadPlugin(const QString& slot, const QString& plugin);
     // The plug-in now shows in the slot at `place` ("audioFx/2") of track `number`.
     void placePlugin(int number, const QString& slot, const QString& place, const QString& plugin);
+    // Track `number`'s strip in the integrated Mixer, built anew in its place (the others kept).
+    void redrawMixerStrip(int number);
     // The Audio Units the slot's menu lists: the MIDI-controlled effects among the effects too in
     // the Audio FX menu of a track marked so.
     std::vector<platform::ComponentRegistry::Component> slotMenuComponents(const QString& slot) const;

@@ -5,6 +5,9 @@
 #include "sim/logic/SimulatedLogic.h"
 
 #include "platform/ax/Application.h"
+#include "platform/ax/Node.h"
+
+#include <algorithm>
 
 namespace orvane::sim::logic {
 
@@ -62,7 +65,9 @@ void SimulatedLogic::placePlugin(int number, const QString& slot, const QString&
     record(QStringLiteral("insert %1 %2").arg(slot, shown));
     if (!old.isEmpty())
         record(QStringLiteral("replaced %1").arg(old));
-    buildStrip();
+    // Only its strips change: a large Mixer keeps the others.
+    buildStrip(false);
+    redrawMixerStrip(number);
     refreshMenus();
     changed();
     const LogicPluginLook look = looks_.value(plugin);
@@ -70,6 +75,25 @@ void SimulatedLogic::placePlugin(int number, const QString& slot, const QString&
         openPluginWindowLocked(plugin);
     else if (look.opening == LogicPluginLook::Opening::afterDelay)
         reactions_.emplace(clock_.now() + look.delay, [this, plugin] { openPluginWindowLocked(plugin); });
+}
+
+void SimulatedLogic::redrawMixerStrip(int number) {
+    const QString handle = QStringLiteral("mixer/strip/%1").arg(number);
+    const NodePtr old = nodes_.value(handle);
+    const NodePtr area = nodes_.value(QStringLiteral("mixer/strips"));
+    const LogicProject::Track* track = project_.track(number);
+    if (!old || !area || !track)
+        return;
+    const auto siblings = area->children();
+    const qsizetype index = std::find(siblings.begin(), siblings.end(), old) - siblings.begin();
+    const QRectF frame = frameOf(handle).value_or(QRectF());
+    old->removeFromParent();
+    const QString prefix = handle + u'/';
+    for (auto named = nodes_.begin(); named != nodes_.end();)
+        named = named.key().startsWith(prefix) ? nodes_.erase(named) : std::next(named);
+    nodes_.remove(handle);
+    area->insertChild(index, buildStripNode(handle, *track, frame));
+    applyFaults();
 }
 
 std::vector<platform::ComponentRegistry::Component> SimulatedLogic::slotMenuComponents(const QString& slot) const {
