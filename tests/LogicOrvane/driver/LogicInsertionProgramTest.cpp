@@ -2,12 +2,13 @@
 // its socket in real time: an effect into the selected audio track, an instrument on that track
 // that lands on a new "Inst N" once « Créer et insérer » is answered, and a chain of two effects,
 // each effect in its own session as the core's chains go. Each result is read back from the
-// program's tree.
+// program's tree; the program leaves pictures of its windows as it quits.
 
 #include "LogicOrvane/driver/LogicProDriver.h"
 #include "tests/LogicOrvane/driver/LogicProgram.h"
 #include "tests/platform/WaitFor.h"
 
+#include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
 
@@ -65,7 +66,11 @@ protected:
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(projectFile);
         file.close();
-        ASSERT_TRUE(program.start({"--language", "fr", "--project", project}));
+        // Its pictures as it quits.
+        qputenv("ORVANE_SHOTS_DIR", program.home.filePath("shots").toLocal8Bit());
+        const bool started = program.start({"--language", "fr", "--project", project});
+        qunsetenv("ORVANE_SHOTS_DIR");
+        ASSERT_TRUE(started);
     }
     // A session of its own, as the centre makes one per insertion.
     QString insert(const InsertionRequest& request) {
@@ -85,6 +90,31 @@ TEST_F(LogicInsertionProgramTest, AnEffectGoesIntoTheSelectedAudioTrack) {
     EXPECT_TRUE(text.startsWith("« Tape Delay » inséré (Audio FX) en ")) << text.toStdString();
     EXPECT_TRUE(waitFor([&] { return shownPlugins(program.pid, "Audio 1").size() == 2; }));
     EXPECT_EQ(shownPlugins(program.pid, "Audio 1"), QStringList({"Channel EQ", "Tape Delay"}));
+    EXPECT_TRUE(program.stop());
+    // The project window and the window the effect opened.
+    EXPECT_EQ(QDir(program.home.filePath("shots")).entryList(QDir::Files, QDir::Name | QDir::IgnoreCase),
+              QStringList({"logic-main.png", "logic-Tape-Delay.png"}));
+}
+
+TEST_F(LogicInsertionProgramTest, AnInstrumentOnTheAudioTrackLandsOnANewTrackOnceTheUserSaysCreate) {
+    program.prompter.answerButton(0);
+    const QString text = insert(native("Retro Synth", "Synthesizer", PluginType::instrument));
+    EXPECT_TRUE(text.startsWith("« Retro Synth » inséré (Instrument) en ")) << text.toStdString();
+    EXPECT_TRUE(text.endsWith(" (nouvelle piste « Inst 4 »)")) << text.toStdString();
+    ASSERT_EQ(program.prompter.alerts.size(), 1u);
+    EXPECT_EQ(program.prompter.alerts[0].buttons.value(0), "Créer et insérer");
+    EXPECT_TRUE(waitFor([&] { return shownPlugins(program.pid, "Inst 4") == QStringList{"Retro Synth"}; }))
+        << shownPlugins(program.pid, "Inst 4").join(", ").toStdString();
+    EXPECT_TRUE(program.stop());
+}
+
+TEST_F(LogicInsertionProgramTest, AChainOfTwoEffectsGoesInEachInItsOwnSession) {
+    for (const auto& [name, category] : {std::pair{"Compressor", "Dynamics"}, std::pair{"ChromaVerb", "Reverb"}}) {
+        const QString text = insert(native(name, category));
+        EXPECT_TRUE(text.startsWith(QStringLiteral("« %1 » inséré (Audio FX) en ").arg(name))) << text.toStdString();
+    }
+    EXPECT_TRUE(waitFor([&] { return shownPlugins(program.pid, "Audio 1").size() == 3; }));
+    EXPECT_EQ(shownPlugins(program.pid, "Audio 1"), QStringList({"Channel EQ", "Compressor", "ChromaVerb"}));
     EXPECT_TRUE(program.stop());
 }
 
