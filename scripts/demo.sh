@@ -119,11 +119,13 @@ cat >"$HOME/Library/Preferences/com.apple.logic10.plist" <<'PLIST'
 </dict>
 </plist>
 PLIST
-# "Audio 1" selected, an instrument track and a collapsed Drum Machine Designer stack.
+# "Audio 1" selected, an instrument track and a collapsed Drum Machine Designer stack; the Mixer
+# shows every strip.
 cat >"$demo/logic-project.json" <<'JSON'
 {
     "name": "Démo",
     "selected": 1,
+    "mixer": true,
     "tracks": [
         {"number": 1, "name": "Audio 1", "kind": "audio", "input": "stereo", "audioFx": ["Channel EQ"]},
         {"number": 2, "name": "Basse", "kind": "softwareInstrument", "instrument": "Alchemy",
@@ -150,7 +152,7 @@ cat >"$XDG_DATA_HOME/LogicOrvane/PluginChains.json" <<'JSON'
     {"id": "5B0F6C1E-2D7A-4C39-9E51-7A3E2B8D4F10", "name": "Ambiance", "items": [
         {"id": "0E7D2A44-8C1B-4F6A-B3D9-2C5E8A1F7B21", "componentKey": "logic-Chorus", "name": "Chorus",
          "manufacturer": "Logic Pro"},
-        {"id": "9A3C5E71-4B2D-4E8F-A6C1-3D7B9E2F5A32", "componentKey": "logic-Space_Designer",
+        {"id": "9A3C5E71-4B2D-4E8F-A6C1-3D7B9E2F5A32", "componentKey": "logic-Space_20Designer",
          "name": "Space Designer", "manufacturer": "Logic Pro"}]}
 ]
 JSON

@@ -185,13 +185,14 @@ int EditionProgram::run(int& argc, char** argv) {
                         takeShots();
                 };
                 // The tour's insertions first, so that the capture and the pictures follow them.
-                const auto tourThenCapture = [&tour, captureThenShots] {
+                const auto tourThenCapture = [&tour, &scenes, captureThenShots] {
                     const QString file = qEnvironmentVariable(DemoTour::variable);
                     const auto steps = file.isEmpty() ? std::nullopt : DemoTour::read(file, InsertionCenter::shared());
-                    if (steps)
-                        tour.run(*steps, captureThenShots);
-                    else
-                        captureThenShots();
+                    if (!steps)
+                        return captureThenShots();
+                    // The journal follows the tour as it goes.
+                    scenes.windows().open(OrvaneScenes::logWindowID);
+                    tour.run(*steps, captureThenShots);
                 };
                 if (edition_.awaitShots)
                     edition_.awaitShots(tourThenCapture);
