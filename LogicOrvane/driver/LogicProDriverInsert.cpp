@@ -10,8 +10,6 @@
 #include "LogicOrvane/driver/TrackCreationFailure.h"
 #include "OrvaneCore/model/TextNormalization.h"
 
-#include <QScopeGuard>
-
 #include <algorithm>
 #include <chrono>
 #include <cmath>

@@ -115,6 +115,9 @@ QList<MenuWalkEntry> LogicProDriver::collectMenuItems(const AXNode& menu, const 
                 categoryTitleKeys().contains(key) || openBuiltInSubmenus || !isNativePluginName(*title, key);
             if (!enter)
                 continue;
+            // A plug-in's channel variants are no plug-ins to find ("Stéréo" would pass for "Stereo Spread").
+            if (!openBuiltInSubmenus && isPluginLeafItem(item))
+                continue;
             if (const auto submenu = pressForMenu(item))
                 queue.append({*submenu, path, pending.depth + 1});
         }

@@ -1,7 +1,7 @@
 #pragma once
 // What the Logic driver reaches outside Logic: settings, the main thread, time, the workspace,
-// the folders, the prompter, synthesised input and the capture's process-wide records. The program's shared instances
-// unless a test passes its own.
+// the folders, the prompter, synthesised input, the capture's process-wide records and the
+// library's plug-ins. The program's shared instances unless a test passes its own.
 
 #include "LogicOrvane/driver/CaptureTestTrack.h"
 #include "LogicOrvane/driver/LegacyMenuDump.h"

@@ -111,7 +111,7 @@ const QStringList slotOptionNames{
     QStringLiteral("--filed-under"),   QStringLiteral("--generator-as-instrument"),
     QStringLiteral("--legacy-only"),   QStringLiteral("--stereo-only"),
     QStringLiteral("--legacy-menu"),   QStringLiteral("--slot-gesture"),
-    QStringLiteral("--format-switch"),
+    QStringLiteral("--format-switch"), QStringLiteral("--effects-menu-on-instrument"),
 };
 
 // "Channel EQ=mono,!stereo" as the variants it offers; none for anything else.
@@ -146,6 +146,8 @@ std::optional<SimulatedLogic::GestureAnswer> answerOf(const QString& text) {
         return SimulatedLogic::GestureAnswer{Does::openPluginWindow, {}};
     if (text == QLatin1String("nothing"))
         return SimulatedLogic::GestureAnswer{Does::nothing, {}};
+    if (text == QLatin1String("absent"))
+        return SimulatedLogic::GestureAnswer{Does::absent, {}};
     if (const auto ms = wholeNumber(text.section(u':', 1)); text.section(u':', 0, 0) == QLatin1String("menu") && ms)
         return SimulatedLogic::GestureAnswer{Does::openMenu, std::chrono::milliseconds(*ms)};
     return std::nullopt;
@@ -160,6 +162,17 @@ std::optional<SimulatedLogic::SlotGesture> gestureOf(const QString& text) {
     for (const auto& [name, gesture] : names)
         if (text == QLatin1String(name))
             return gesture;
+    return std::nullopt;
+}
+
+// "instrument", "audio-fx" or "midi-fx" as a slot kind; none for anything else.
+std::optional<std::optional<LogicSlotMenu::Kind>> slotKindOf(const QString& text) {
+    using Kind = LogicSlotMenu::Kind;
+    static const std::pair<const char*, Kind> names[] = {
+        {"instrument", Kind::instrument}, {"audio-fx", Kind::audioEffect}, {"midi-fx", Kind::midiEffect}};
+    for (const auto& [name, kind] : names)
+        if (text == QLatin1String(name))
+            return std::optional(kind);
     return std::nullopt;
 }
 
@@ -201,6 +214,11 @@ std::optional<QString> readSlotOption(const QString& name, const QString& given,
     } else if (name == QLatin1String("--format-switch")) {
         if (!formatSwitchOf(given, options.formatSwitch, options.formatPressRefused))
             return QStringLiteral("expected delay:<ms>, ignored, unreadable or refused, not ") + given;
+    } else if (name == QLatin1String("--effects-menu-on-instrument")) {
+        const auto times = wholeNumber(given);
+        if (!times || *times > 1000)
+            return QStringLiteral("expected a number of openings, not ") + given;
+        options.effectsMenusOnInstrument = int(*times);
     } else if (!pair) {
         return QStringLiteral("expected <name>=<value>, not ") + given;
     } else if (name == QLatin1String("--maker-title")) {
@@ -213,11 +231,15 @@ std::optional<QString> readSlotOption(const QString& name, const QString& given,
             return QStringLiteral("expected mono, stereo, m->s, 5.1 or 7.1 (! to disable), or none, not ") + value;
         look.variants.insert(key, *offered);
     } else {
-        const auto gesture = gestureOf(key);
+        // "instrument:list-press" for the Instrument slot only.
+        const qsizetype colon = key.indexOf(u':');
+        const auto kind =
+            colon < 0 ? std::make_optional(std::optional<LogicSlotMenu::Kind>()) : slotKindOf(key.left(colon));
+        const auto gesture = gestureOf(key.mid(colon + 1));
         const auto answer = answerOf(value);
-        if (!gesture || !answer)
-            return QStringLiteral("expected <gesture>=menu|menu:<ms>|window|nothing, not ") + given;
-        options.slotGestures[*gesture] = *answer;
+        if (!kind || !gesture || !answer)
+            return QStringLiteral("expected [<kind>:]<gesture>=menu|menu:<ms>|window|nothing|absent, not ") + given;
+        options.slotGestures[{*gesture, *kind}] = *answer;
     }
     return std::nullopt;
 }

@@ -1,7 +1,8 @@
 #pragma once
 // How the simulated Logic program was asked to start: the project it opens (a file, else the
 // French demo), the interface language, where it keeps its state for the tests that watch it, how
-// plug-in windows show and which other windows it shows.
+// plug-in windows show, which other windows it shows, and how its slots' menus and input format
+// buttons behave.
 
 #include "sim/logic/LogicPluginLook.h"
 #include "sim/logic/LogicProject.h"
@@ -36,9 +37,12 @@ public:
     int newTrackReturns = 0;
     // The slots' menus, their gestures and the input format button.
     LogicSlotMenu::Look slotMenuLook;
-    std::map<SimulatedLogic::SlotGesture, SimulatedLogic::GestureAnswer> slotGestures;
+    // By gesture and slot kind (none for every kind).
+    std::map<std::pair<SimulatedLogic::SlotGesture, std::optional<LogicSlotMenu::Kind>>, SimulatedLogic::GestureAnswer>
+        slotGestures;
     SimulatedLogic::FormatSwitch formatSwitch;
     std::optional<platform::ax::Error> formatPressRefused;
+    int effectsMenusOnInstrument = 0;
 
     // From the program's arguments (without its name): `--project <json>`, `--language <code>`,
     // `--state-file <path>`, and any number of `--plugin-look <name>=<items>` (items joined by ",":
@@ -54,10 +58,10 @@ public:
     // "none" for no submenu), `--maker-title <maker>=<title>`, `--filed-under <plug-in>=<maker
     // title>`, `--generator-as-instrument <plug-in>`, `--legacy-only <plug-in>`, `--stereo-only
     // <plug-in>`, `--legacy-menu submenu|action` (where Legacy shows), `--slot-gesture
-    // <gesture>=<answer>` (gesture "empty-press", "empty-show-menu", "empty-click",
-    // "loaded-show-menu", "list-press" or "list-click"; answer "menu", "menu:<ms>", "window" or
-    // "nothing"); and `--format-switch <items>` (joined by ",": "delay:<ms>", "ignored",
-    // "unreadable", "refused" for a press answered -25200).
+    // [<kind>:]<gesture>=<answer>` (kind "instrument", "audio-fx" or "midi-fx"; gesture "empty-press",
+    // "empty-show-menu", "empty-click", "loaded-show-menu", "list-press" or "list-click"; answer "menu", "menu:<ms>",
+    // "window", "nothing" or "absent"); and `--format-switch <items>` (joined by ",": "delay:<ms>", "ignored",
+    // "unreadable", "refused" for a press answered -25200) and `--effects-menu-on-instrument <times>`.
     static std::optional<LogicOptions> parse(const QStringList& arguments, const QString& home,
                                              const QString& systemLocale, QString* error);
 };

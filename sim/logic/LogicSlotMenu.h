@@ -62,7 +62,7 @@ public:
         // Logic's own plug-ins listed only under Legacy, with its old ones.
         QStringList legacyOnly;
         // Legacy shows only in the legacy menu, which each slot opens through a custom
-        // accessibility action; otherwise it is a submenu of the Audio FX menu.
+        // accessibility action; otherwise it is a submenu of the ordinary menu.
         bool legacyMenu = false;
         // Effects Logic hides from the Audio FX menus of a Mono strip.
         QStringList stereoOnly;

@@ -1235,9 +1235,10 @@ std::shared_ptr<Node> SimulatedLogic::buildStripNode(const QString& handle, cons
                 addAction(partHandle, QStringLiteral("AXPress"), [this, plugin] { openPluginWindowLocked(plugin); });
                 openButtons_.insert(partHandle, plugin);
             } else if (part.text == Text::list) {
-                addAction(partHandle, QStringLiteral("AXPress"), [this, slotHandle, plugin] {
-                    answerSlotGesture(SlotGesture::listPress, slotHandle, plugin);
-                });
+                if (offersSlotGesture(SlotGesture::listPress, slotHandle))
+                    addAction(partHandle, QStringLiteral("AXPress"), [this, slotHandle, plugin] {
+                        answerSlotGesture(SlotGesture::listPress, slotHandle, plugin);
+                    });
             } else {
                 addAction(partHandle, QStringLiteral("AXPress"), [] {});
             }

@@ -206,20 +206,27 @@ public:
     // action whose name's first line is the language's "Afficher le menu des modules hérités"
     // (then "Target:0x0" and "Selector:(null)"): it opens the legacy menu, "slotMenu" too, after
     // the menu delay. A slot of a Mono strip (an audio strip whose input is Mono, a software
-    // instrument's without an instrument) hides `look.stereoOnly` from its Audio FX menu.
+    // instrument's without an instrument) hides `look.stereoOnly` from its Audio FX menu. The
+    // strip is drawn anew.
     void setSlotMenuLook(const LogicSlotMenu::Look& look);
     // The gestures that may open a slot's menu: AXPress, AXShowMenu and a click on an empty slot's
     // button; AXShowMenu on a loaded slot's group; AXPress and a click on its « list » button.
     enum class SlotGesture { emptyPress, emptyShowMenu, emptyClick, loadedShowMenu, listPress, listClick };
     // How a slot answers one: with its menu `delay` later (the menu delay when none), with a
     // plug-in's window instead (the slot's plug-in; for an empty slot its strip's instrument, else
-    // its first effect, else nothing), or not at all. Each opens the menu by default.
+    // its first effect, else nothing), or not at all; or the element does not even offer the
+    // action (a click does nothing), from the strip's next drawing on. Each opens the menu by
+    // default.
     struct GestureAnswer {
-        enum class Does { openMenu, openPluginWindow, nothing };
+        enum class Does { openMenu, openPluginWindow, nothing, absent };
         Does does = Does::openMenu;
         std::optional<Duration> delay;
     };
-    void setSlotGesture(SlotGesture gesture, const GestureAnswer& answer);
+    // For the slots of `kind` only, when given, before the answer for every kind.
+    void setSlotGesture(SlotGesture gesture, const GestureAnswer& answer,
+                        std::optional<LogicSlotMenu::Kind> kind = std::nullopt);
+    // A fault: the next `times` openings of an Instrument slot's menu show the Audio FX menu.
+    void showEffectsMenuOnInstrument(int times);
 
     // The keyboard focus, the arrow keys and the regions, as a track selection with the arrows
     // meets them. Handles: "editor" (the Piano Roll below the tracks, which takes the focus as
@@ -368,9 +375,10 @@ private:
     void placePlugin(int number, const QString& slot, const QString& place, const QString& plugin);
     // Track `number`'s strip in the integrated Mixer, built anew in its place (the others kept).
     void redrawMixerStrip(int number);
-    // The Audio Units the slot's menu lists: the MIDI-controlled effects among the effects too in
-    // the Audio FX menu of a track marked so.
-    std::vector<platform::ComponentRegistry::Component> slotMenuComponents(const QString& slot) const;
+    // The Audio Units the slot's menu of `kind` lists: the MIDI-controlled effects among the
+    // effects too in the Audio FX menu of a track marked so.
+    std::vector<platform::ComponentRegistry::Component> slotMenuComponents(const QString& slot,
+                                                                           LogicSlotMenu::Kind kind) const;
 
     // Slot menus.
     void openSlotMenuLocked(const QString& slot, bool legacy = false);
@@ -380,6 +388,8 @@ private:
     // answers say; `plugin` is the window a gesture may open instead.
     void addSlotGestures(const QString& slot, bool loaded, const QString& plugin);
     void answerSlotGesture(SlotGesture gesture, const QString& slot, const QString& plugin);
+    GestureAnswer slotGestureAnswer(SlotGesture gesture, const QString& slot) const;
+    bool offersSlotGesture(SlotGesture gesture, const QString& slot) const;
     // The track whose strip holds `slot` (the selected one for the inspector's); 0 when none.
     int trackOfSlot(const QString& slot) const;
     void addSlotMenuItems(const QString& owner, const NodePtr& menu, const std::vector<LogicSlotMenu::Entry>& entries,
@@ -518,7 +528,8 @@ private:
     QHash<QString, SlotMenuItem> slotMenuItems_;
     QStringList slotMenuPicks_;
     LogicSlotMenu::Look slotMenuLook_;
-    std::map<SlotGesture, GestureAnswer> slotGestures_;
+    // By gesture and slot kind (none for every kind).
+    std::map<std::pair<SlotGesture, std::optional<LogicSlotMenu::Kind>>, GestureAnswer> slotGestures_;
     // The empty slots' buttons and the « list » buttons drawn, by handle: what a click on one does.
     struct SlotClickTarget {
         SlotGesture gesture = SlotGesture::emptyClick;
@@ -526,6 +537,7 @@ private:
         QString plugin;
     };
     QHash<QString, SlotClickTarget> slotClickTargets_;
+    int effectsMenusOnInstrument_ = 0;
     // The focus, the arrows and the regions.
     ArrowEffect arrowEffect_ = ArrowEffect::selectTrack;
     bool paneRefusesFocus_ = false;

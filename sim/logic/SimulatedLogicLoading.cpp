@@ -96,11 +96,11 @@ void SimulatedLogic::redrawMixerStrip(int number) {
     applyFaults();
 }
 
-std::vector<platform::ComponentRegistry::Component> SimulatedLogic::slotMenuComponents(const QString& slot) const {
+std::vector<platform::ComponentRegistry::Component> SimulatedLogic::slotMenuComponents(const QString& slot,
+                                                                                       LogicSlotMenu::Kind kind) const {
     std::vector<Component> components = audioUnits_ ? *audioUnits_ : platform::ComponentRegistry::shared().components();
     const LogicProject::Track* track = project_.track(trackOfSlot(slot));
-    if (LogicSlotMenu::kindOf(slot) != LogicSlotMenu::Kind::audioEffect || !track ||
-        !track->midiControlledEffectsInAudioFx)
+    if (kind != LogicSlotMenu::Kind::audioEffect || !track || !track->midiControlledEffectsInAudioFx)
         return components;
     // Listed with the effects, under their makers.
     const size_t count = components.size();

@@ -52,9 +52,19 @@ void SimulatedLogic::setSlotMenuLook(const LogicSlotMenu::Look& look) {
     buildStrip();
 }
 
-void SimulatedLogic::setSlotGesture(SlotGesture gesture, const GestureAnswer& answer) {
+void SimulatedLogic::setSlotGesture(SlotGesture gesture, const GestureAnswer& answer,
+                                    std::optional<LogicSlotMenu::Kind> kind) {
     std::lock_guard lock(mutex_);
-    slotGestures_[gesture] = answer;
+    GestureAnswer& set = slotGestures_[{gesture, kind}];
+    const bool redraw = set.does == GestureAnswer::Does::absent || answer.does == GestureAnswer::Does::absent;
+    set = answer;
+    if (redraw)
+        buildStrip();
+}
+
+void SimulatedLogic::showEffectsMenuOnInstrument(int times) {
+    std::lock_guard lock(mutex_);
+    effectsMenusOnInstrument_ = times;
 }
 
 void SimulatedLogic::openSlotMenuAfter(Duration delay, const QString& slot, bool legacy) {
@@ -68,10 +78,11 @@ void SimulatedLogic::addSlotGestures(const QString& slot, bool loaded, const QSt
     const auto answer = [this, slot, plugin](SlotGesture gesture) {
         return [this, slot, plugin, gesture] { answerSlotGesture(gesture, slot, plugin); };
     };
-    if (!loaded)
+    if (!loaded && offersSlotGesture(SlotGesture::emptyPress, slot))
         addAction(slot, QStringLiteral("AXPress"), answer(SlotGesture::emptyPress));
-    addAction(slot, QStringLiteral("AXShowMenu"),
-              answer(loaded ? SlotGesture::loadedShowMenu : SlotGesture::emptyShowMenu));
+    if (const SlotGesture showMenu = loaded ? SlotGesture::loadedShowMenu : SlotGesture::emptyShowMenu;
+        offersSlotGesture(showMenu, slot))
+        addAction(slot, QStringLiteral("AXShowMenu"), answer(showMenu));
     if (slotMenuLook_.legacyMenu) {
         const QString action = LogicTexts::menuText(LogicTexts::MenuText::legacyMenuAction, project_.language) +
                                QStringLiteral("\nTarget:0x0\nSelector:(null)");
@@ -83,26 +94,34 @@ void SimulatedLogic::addSlotGestures(const QString& slot, bool loaded, const QSt
         slotClickTargets_.insert(slot, {SlotGesture::emptyClick, slot, plugin});
 }
 
+SimulatedLogic::GestureAnswer SimulatedLogic::slotGestureAnswer(SlotGesture gesture, const QString& slot) const {
+    for (const auto kind : {std::optional(LogicSlotMenu::kindOf(slot)), std::optional<LogicSlotMenu::Kind>()})
+        if (const auto found = slotGestures_.find({gesture, kind}); found != slotGestures_.end())
+            return found->second;
+    return {};
+}
+
+bool SimulatedLogic::offersSlotGesture(SlotGesture gesture, const QString& slot) const {
+    return slotGestureAnswer(gesture, slot).does != GestureAnswer::Does::absent;
+}
+
 void SimulatedLogic::answerSlotGesture(SlotGesture gesture, const QString& slot, const QString& plugin) {
-    const auto found = slotGestures_.find(gesture);
-    const GestureAnswer answer = found == slotGestures_.end() ? GestureAnswer{} : found->second;
+    const GestureAnswer answer = slotGestureAnswer(gesture, slot);
     switch (answer.does) {
     case GestureAnswer::Does::openMenu:
         openSlotMenuAfter(answer.delay.value_or(menuDelay_), slot, false);
         break;
     case GestureAnswer::Does::openPluginWindow: {
-        QString shown = plugin;
-        if (const LogicProject::Track* track = project_.track(trackOfSlot(slot)); track && shown.isEmpty()) {
-            shown = track->strip.instrument;
-            for (const QString& effect : track->strip.audioFx)
-                if (shown.isEmpty())
-                    shown = effect;
-        }
-        if (!shown.isEmpty())
-            openPluginWindowLocked(shown);
+        QStringList candidates{plugin};
+        if (const LogicProject::Track* track = project_.track(trackOfSlot(slot)))
+            candidates << track->strip.instrument << track->strip.audioFx;
+        candidates.removeAll(QString());
+        if (!candidates.isEmpty())
+            openPluginWindowLocked(candidates.first());
         break;
     }
     case GestureAnswer::Does::nothing:
+    case GestureAnswer::Does::absent:
         break;
     }
 }
@@ -125,8 +144,13 @@ void SimulatedLogic::openSlotMenuLocked(const QString& slot, bool legacy) {
     const bool mono = track && (track->kind == LogicProject::Kind::softwareInstrument
                                     ? track->strip.instrument.isEmpty()
                                     : track->strip.input == LogicProject::Input::mono);
-    slotMenu_ = LogicSlotMenu::build(LogicSlotMenu::kindOf(slot), slotMenuComponents(slot), project_.language,
-                                     slotMenuLook_, {legacy, mono});
+    LogicSlotMenu::Kind kind = LogicSlotMenu::kindOf(slot);
+    if (kind == LogicSlotMenu::Kind::instrument && effectsMenusOnInstrument_ > 0) {
+        --effectsMenusOnInstrument_;
+        kind = LogicSlotMenu::Kind::audioEffect;
+    }
+    slotMenu_ =
+        LogicSlotMenu::build(kind, slotMenuComponents(slot, kind), project_.language, slotMenuLook_, {legacy, mono});
     const QRectF slotFrame = frameOf(slot).value_or(QRectF(project_.mainWindow.center(), QSizeF(100, 20)));
     const QRectF frame = menuFrame(slotFrame.topRight(), slotMenu_.size());
     const NodePtr menu = make(rootHandle, QStringLiteral("AXMenu"), frame);

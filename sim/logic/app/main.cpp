@@ -43,9 +43,10 @@ int main(int argc, char** argv) {
     }
     logic.setSlotMenuLook(options->slotMenuLook);
     for (const auto& [gesture, answer] : options->slotGestures)
-        logic.setSlotGesture(gesture, answer);
+        logic.setSlotGesture(gesture.first, answer, gesture.second);
     logic.setFormatSwitch(options->formatSwitch);
     logic.setFormatPressRefused(options->formatPressRefused);
+    logic.showEffectsMenuOnInstrument(options->effectsMenusOnInstrument);
     logic.setArrowEffect(options->arrowEffect);
     logic.setTracksPaneRefusesFocus(options->tracksPaneRefusesFocus);
     if (!options->focus.isEmpty())

@@ -314,7 +314,7 @@ TEST_F(LogicInsertionCenterTest, AChainOfThreeEffectsSkipsTheOneMissingFromLogic
     const qsizetype third = lines.indexOf("──── Insertion 3/3 : ChromaVerb…");
     ASSERT_TRUE(second >= 0 && third > second);
     EXPECT_EQ(
-        lines.mid(second, third - second),
+        lines.mid(second, third - second).join(u'\n').toStdString(),
         QStringList(
             {"──── Insertion 2/3 : Quantec Room Simulator…",
              "Fenêtre au premier plan : « Démo - Pistes » (fenêtre principale).",
@@ -333,13 +333,15 @@ TEST_F(LogicInsertionCenterTest, AChainOfThreeEffectsSkipsTheOneMissingFromLogic
              "Pas de correspondance exacte pour « Quantec Room Simulator » : recherche approchée…",
              "« Quantec Room Simulator » absent de « Réverbération » : ChromaVerb, EnVerb, PlatinumVerb, SilverVerb, "
              "Space Designer",
-             "« Quantec Room Simulator » absent de tout le sous-menu « Anciens modules » (33 éléments parcourus).",
-             "« Quantec Room Simulator » absent de tout le menu (81 éléments parcourus).",
+             "« Quantec Room Simulator » absent de tout le sous-menu « Anciens modules » (9 éléments parcourus).",
+             "« Quantec Room Simulator » absent de tout le menu (77 éléments parcourus).",
              "« Quantec Room Simulator » absent du menu normal : réouverture du menu avec les plugins legacy…",
              "Aucune action AX « menu legacy » sur ce slot.",
              "Format d'entrée de la piste : stereo (« Stéréo »).",
              "« Quantec Room Simulator » : Élément de menu introuvable : Reverb › Quantec Room Simulator (plugin natif "
-             "de Logic) (menu legacy indisponible)."}));
+             "de Logic) (menu legacy indisponible)."})
+            .join(u'\n')
+            .toStdString());
     const QString summary = "Chaîne « Espace » : 2/3 effets insérés, ignoré : Quantec Room Simulator.";
     EXPECT_EQ(lines.last(), summary);
     EXPECT_EQ(h.center.status(), Status::success(summary));

@@ -6,6 +6,7 @@
 
 #include "LogicOrvane/driver/InsertionError.h"
 #include "LogicOrvane/driver/LogicAlerts.h"
+#include "LogicOrvane/driver/LogicDAWDriver.h"
 #include "LogicOrvane/driver/LogicProDriver.h"
 #include "platform/fakes/FakeComponentRegistry.h"
 #include "tests/LogicOrvane/driver/LogicSelectionFixture.h"
@@ -290,6 +291,396 @@ TEST_F(LogicInsertionRoadTest, TheNewTrackLogicLetsGoOfIsSelectedAgainOrTheLoadI
         EXPECT_EQ(joined(linesWith({"revenu", "resélectionnée", "confirmer"})), joined(c.lines));
         EXPECT_EQ(track(2).strip, LogicProject::demo().tracks[1].strip);
     }
+}
+
+TEST_F(LogicInsertionRoadTest, AStereoOnlyEffectGoesOnAMonoTrackOnceTheTrackIsStereo) {
+    const QString key = "aufx:ensm:appl";
+    const QString switched = "warning: Piste en Mono : Logic masque les effets stéréo uniquement. Passage en Stéréo…";
+    const QString retried = "info: Nouvelle tentative d'insertion sur la tranche Stéréo…";
+    const QString learnt = "info: « Ensemble » mémorisé comme plugin stéréo uniquement.";
+    const QString placeholder = "info: Chargement d'un utilitaire stéréo dans le slot Instrument vide…";
+    const QString hidden = "warning: Slot Instrument vide : la piste est en Mono, « Ensemble » est masqué.";
+    const QString mono = "error: Aucun instrument n'est chargé sur cette piste (elle est donc en Mono) : « Ensemble » "
+                         "n'est pas proposé par Logic.";
+    const struct {
+        const char* name;
+        int selected;
+        bool noInstrument; // the software instrument track has none: Logic takes it for Mono
+        bool remembered;   // the effect is known to be stereo-only
+        bool placeholder;  // the request loads the stereo utility first
+        QString outcome;
+        QStringList lines;
+        QString instrument;
+        QStringList audioFx;
+    } cases[] = {
+        {"remembered, on a Mono audio track",
+         2,
+         false,
+         true,
+         false,
+         "« Ensemble » inséré (Audio FX) en 4.20 s.",
+         {switched},
+         {},
+         {"Channel EQ", "Ensemble"}},
+        {"hidden on a Mono audio track",
+         2,
+         false,
+         false,
+         false,
+         "« Ensemble » inséré (Audio FX) en 12.60 s.",
+         {switched, retried, learnt},
+         {},
+         {"Channel EQ", "Ensemble"}},
+        {"remembered, on an instrument track without instrument", 1, true, true, false, mono, {}, {}, {"Compressor"}},
+        {"remembered, the placeholder asked for",
+         1,
+         true,
+         true,
+         true,
+         "« Ensemble » inséré (Audio FX) en 5.85 s.",
+         {placeholder},
+         "Gain",
+         {"Compressor", "Ensemble"}},
+        {"hidden on an instrument track without instrument", 1, true, false, false, mono, {hidden}, {}, {"Compressor"}},
+        {"hidden, the placeholder asked for",
+         1,
+         true,
+         false,
+         true,
+         "« Ensemble » inséré (Audio FX) en 14.25 s.",
+         {hidden, placeholder, retried, learnt},
+         "Gain",
+         {"Compressor", "Ensemble"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        LogicProject project = LogicProject::demo();
+        project.selected = c.selected;
+        if (c.noInstrument)
+            project.tracks[0].strip.instrument.clear();
+        startWith(project);
+        sim::logic::LogicSlotMenu::Look look;
+        look.stereoOnly = {"Ensemble"};
+        logic->setSlotMenuLook(look);
+        defaults.set(LogicProDriver::stereoOnlyKeysSetting(), c.remembered ? QStringList{key} : QStringList{});
+        InsertionRequest request = native("Ensemble", PluginType::effect, key);
+        request.loadStereoPlaceholder = c.placeholder;
+        EXPECT_EQ(outcome(request), c.outcome.toStdString()) << joined(journal);
+        EXPECT_EQ(joined(linesWith({"Passage en Stéréo", "Nouvelle tentative", "mémorisé comme", "Chargement d'un",
+                                    "la piste est en Mono"})),
+                  joined(c.lines));
+        EXPECT_EQ(track(c.selected).strip.instrument.toStdString(), c.instrument.toStdString());
+        EXPECT_EQ(joined(track(c.selected).strip.audioFx), joined(c.audioFx));
+        EXPECT_EQ(defaults.stringArray(LogicProDriver::stereoOnlyKeysSetting()),
+                  c.remembered || c.audioFx.contains("Ensemble") ? QStringList{key} : QStringList{});
+    }
+}
+
+TEST_F(LogicInsertionRoadTest, OnADrumMachineDesignerStackOnlyAnEffectGoesInItsFreeSlot) {
+    const QString creator = "Tranche « pile » créée par « Drum Machine Designer » : ";
+    const std::string stack = "error: La piste sélectionnée est une pile « Drum Machine Designer » (sans slot "
+                              "Instrument normal) : sélectionnez une piste d'instrument logiciel pour y insérer un "
+                              "instrument.";
+    InsertionRequest replacing = native("Channel EQ", PluginType::effect);
+    replacing.replaceFirstEffect = true;
+    InsertionRequest capture = native("Retro Synth", PluginType::instrument);
+    capture.isCapture = true;
+    const struct {
+        const char* name;
+        InsertionRequest request;
+        std::optional<int> answer;
+        std::string outcome;
+        QString line;
+        QStringList audioFx;
+    } cases[] = {
+        {"an effect",
+         native("Channel EQ", PluginType::effect),
+         std::nullopt,
+         "« Channel EQ » inséré (Audio FX) en 2.60 s.",
+         "info: " + creator + "l'effet va dans le slot Audio FX libre de la pile.",
+         {"Compressor", "Channel EQ"}},
+        {"an effect in place of the first one",
+         replacing,
+         std::nullopt,
+         stack,
+         "error: " + creator + "insertion Audio FX impossible.",
+         {"Compressor"}},
+        {"a MIDI effect",
+         native("Arpeggiator", PluginType::midiProcessor),
+         std::nullopt,
+         stack,
+         "error: " + creator + "insertion MIDI FX impossible.",
+         {"Compressor"}},
+        {"an instrument: a new track proposed",
+         native("Retro Synth", PluginType::instrument),
+         1,
+         "error: Insertion annulée à votre demande : « Basse » est une pile Drum Machine Designer ; aucune piste n'a "
+         "été modifiée.",
+         "info: " + creator + "pas de slot Instrument normal.",
+         {"Compressor"}},
+        {"an instrument during a capture",
+         capture,
+         std::nullopt,
+         stack,
+         "error: " + creator + "insertion Instrument impossible.",
+         {"Compressor"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        LogicProject project = LogicProject::demo();
+        project.tracks[0].strip.instrument = "Drum Machine Designer";
+        startWith(project);
+        // The stack's main strip has no MIDI FX slot.
+        logic->hide("inspector/strip/midiFx/0");
+        // A capture works on its test track, the stack here.
+        CaptureTestTrack testTrack;
+        testTrack.setValue("Basse");
+        driver.emplace(
+            pid, [this](LogLevel level, const QString& text) { journal << level.rawValue() + ": " + text; },
+            LogicServices{defaults, queue, clock, workspace, paths, prompter, synth, testTrack});
+        prompter.alerts.clear();
+        if (c.answer)
+            prompter.answerButton(*c.answer);
+        EXPECT_EQ(outcome(c.request), c.outcome) << joined(journal);
+        EXPECT_EQ(joined(linesWith({"Tranche « pile »"})), c.line.toStdString());
+        EXPECT_EQ(prompter.alerts.size(), c.answer ? 1u : 0u);
+        EXPECT_EQ(track(1).strip.instrument, "Drum Machine Designer");
+        EXPECT_EQ(joined(track(1).strip.audioFx), joined(c.audioFx));
+        driver.reset();
+    }
+}
+
+TEST_F(LogicInsertionRoadTest, OnALargeProjectTheStripIsLocatedOnceBeforeTheMenuAndOncePerConfirmationPoll) {
+    startWith(LogicProject::manyTracks(200));
+    logic->setMenuDelay(std::chrono::milliseconds(0));
+    logic->setSlotSubmenus(true, std::chrono::milliseconds(0));
+    // Each location of the selected strip reads the Mixer's selection twice (to know the Mixer, then
+    // its selected strip); the Mixer is drawn anew with the strip, so the count follows it.
+    std::atomic<int> locations{0};
+    const auto count = [this, &locations](const LogicProject& now) {
+        const int selected = now.selected;
+        if (const auto area = logic->node("mixer/strips"))
+            area->setGetter("AXSelectedChildren", [this, &locations, selected](const platform::ax::Node&) {
+                ++locations;
+                platform::ax::Value::List strips;
+                if (const auto strip = logic->node(QStringLiteral("mixer/strip/%1").arg(selected)))
+                    strips.push_back(strip->element());
+                return std::optional<platform::ax::Value>(platform::ax::Value(std::move(strips)));
+            });
+    };
+    count(logic->project());
+    logic->setOnChange(count);
+    std::optional<int> beforeMenu;
+    driver.emplace(
+        pid,
+        [&](LogLevel level, const QString& text) {
+            if (text == "Menu des plugins ouvert.")
+                beforeMenu = locations.load();
+            journal << level.rawValue() + ": " + text;
+        },
+        LogicServices{defaults, queue, clock, workspace, paths, prompter, synth});
+    const auto started = clock.now();
+    EXPECT_EQ(outcome(native("Channel EQ", PluginType::effect)), "« Channel EQ » inséré (Audio FX) en 0.50 s.")
+        << joined(journal);
+    EXPECT_EQ(beforeMenu, 2);
+    // The first poll confirms the load.
+    EXPECT_EQ(locations, 4);
+    EXPECT_LE(clock.now() - started, std::chrono::seconds(1));
+    logic->setOnChange({});
+}
+
+class LogicMIDIControlledEffectTest : public LogicInsertionRoadTest {
+protected:
+    // The simulated Logic on the demo project with two MIDI-controlled effects of Acme registered,
+    // and a driver whose library lists them with an instrument.
+    void start(const LogicProject& project) {
+        startWith(project);
+        platform::FakeComponentRegistry registry;
+        registry.add(u"aumf", u"Puls", u"Acme", "Acme: Pulse Gate");
+        registry.add(u"aumf", u"Echo", u"Acme", "Acme: Echo Mod");
+        logic->setAudioUnits(registry.entries);
+        prompter.alerts.clear();
+        LogicServices services{defaults, queue, clock, workspace, paths, prompter, synth};
+        services.libraryPlugins = [] {
+            return QList<AudioPlugin>{
+                {.name = "Pulse Gate", .detectedType = PluginType::musicEffect},
+                {.name = "Echo Mod", .detectedType = PluginType::effect, .typeOverride = PluginType::musicEffect},
+                {.name = "Alchemy", .detectedType = PluginType::instrument},
+                {.name = "Pulse Synth", .detectedType = PluginType::generator}};
+        };
+        driver.emplace(
+            pid, [this](LogLevel level, const QString& text) { journal << level.rawValue() + ": " + text; }, services);
+    }
+};
+
+TEST_F(LogicMIDIControlledEffectTest, TheSlotIsDecidedByTheTrackAndTheUsersChoiceAndAnInstrumentIsNeverRemovedUnasked) {
+    const QString name = "info: « Pulse Gate » (effet MIDI-contrôlé) → ";
+    const QString afterAlchemy = name + "slot Audio FX, après le dernier effet chargé : la piste « Basse » a "
+                                        "l'instrument « Alchemy », qui n'est jamais retiré sans accord.";
+    const QString missing = "info: « Pulse Gate » absent du menu Audio FX de Logic.";
+    const QString askAfterMissing = "info: « Pulse Gate » : absent du menu Audio FX. Confirmation demandée avant de "
+                                    "remplacer l'instrument « Alchemy »…";
+    const QString accepted = "info: Remplacement de l'instrument « Alchemy » accepté.";
+    const QString acceptedSlot = name + "slot Instrument : remplacement de « Alchemy » accepté.";
+    const QString road = "info: « Pulse Gate » est un effet MIDI-contrôlé (AU aumf) : insertion dans le slot "
+                         "Instrument, rubrique « AU MIDI-controlled Effects », sans changer le format Mono / Stéréo "
+                         "de la piste.";
+    const std::string kept =
+        "error: Insertion annulée à votre demande : l'instrument « Alchemy » de la piste « Basse » "
+        "est conservé ; rien n'a été inséré.";
+    const std::string replaced = "« Pulse Gate » remplace « Alchemy » (Instrument) en 1.70 s.";
+    const std::string inserted = "« Pulse Gate » inséré (Instrument) en 1.70 s.";
+    const std::string replacedEffect = "« Pulse Gate » remplace « Echo Mod » (Instrument) en 1.70 s.";
+    const std::string newTrackRefused = "error: Insertion annulée à votre demande : « Voix » n'a pas de slot "
+                                        "Instrument (piste audio, aux ou sortie) ; aucune piste n'a été modifiée.";
+    enum Track { alchemy, empty, echoMod, audio };
+    const struct {
+        const char* name;
+        Track track;
+        std::optional<InsertionSlot> forced;
+        std::optional<int> answer;
+        std::string outcome;
+        QStringList lines;
+        QString instrument; // after
+    } cases[] = {
+        {"an instrument, the effect missing from Audio FX, the replacement refused",
+         alchemy,
+         std::nullopt,
+         1,
+         kept,
+         {afterAlchemy, missing, askAfterMissing},
+         "Alchemy"},
+        {"an instrument, the effect missing from Audio FX, the replacement accepted",
+         alchemy,
+         std::nullopt,
+         0,
+         replaced,
+         {afterAlchemy, missing, askAfterMissing, accepted, acceptedSlot, road},
+         "Pulse Gate"},
+        {"Audio FX asked for",
+         alchemy,
+         InsertionSlot::audioFX,
+         std::nullopt,
+         "error: Élément de menu introuvable : Audio Units › Acme › Pulse Gate.",
+         {name + "slot Audio FX, après le dernier effet chargé : choix du clic droit."},
+         "Alchemy"},
+        {"the Instrument slot asked for over an instrument",
+         alchemy,
+         InsertionSlot::instrument,
+         0,
+         replaced,
+         {"info: « Pulse Gate » : slot Instrument demandé au clic droit. Confirmation demandée avant de remplacer "
+          "l'instrument « Alchemy »…",
+          accepted, acceptedSlot, road},
+         "Pulse Gate"},
+        {"an empty Instrument slot",
+         empty,
+         std::nullopt,
+         std::nullopt,
+         inserted,
+         {name + "slot Instrument : slot Instrument vide.", road},
+         "Pulse Gate"},
+        {"an empty Instrument slot asked for",
+         empty,
+         InsertionSlot::instrument,
+         std::nullopt,
+         inserted,
+         {name + "slot Instrument : choix du clic droit (slot Instrument vide).", road},
+         "Pulse Gate"},
+        {"a MIDI-controlled effect in the Instrument slot",
+         echoMod,
+         std::nullopt,
+         std::nullopt,
+         replacedEffect,
+         {name + "slot Instrument : le slot Instrument contient déjà l'effet MIDI-contrôlé « Echo Mod ».", road},
+         "Pulse Gate"},
+        {"a MIDI-controlled effect in the Instrument slot asked for",
+         echoMod,
+         InsertionSlot::instrument,
+         std::nullopt,
+         replacedEffect,
+         {name + "slot Instrument : choix du clic droit (slot Instrument occupé par l'effet MIDI-contrôlé « Echo "
+                 "Mod »).",
+          road},
+         "Pulse Gate"},
+        {"no Instrument slot: a new track proposed once missing from Audio FX",
+         audio,
+         std::nullopt,
+         1,
+         newTrackRefused,
+         {name + "slot Audio FX, après le dernier effet chargé : la piste « Voix » n'a pas de slot Instrument (piste "
+                 "audio, aux, sortie ou pile).",
+          missing, name + "slot Instrument : absent du menu Audio FX.", road},
+         {}},
+        {"no Instrument slot asked for",
+         audio,
+         InsertionSlot::instrument,
+         1,
+         newTrackRefused,
+         {name + "slot Instrument : choix du clic droit.", road},
+         {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        LogicProject project = LogicProject::demo();
+        if (c.track == empty)
+            project.tracks[0].strip.instrument.clear();
+        else if (c.track == echoMod)
+            project.tracks[0].strip.instrument = "Echo Mod";
+        else if (c.track == audio)
+            project.selected = 2;
+        start(project);
+        if (c.answer)
+            prompter.answerButton(*c.answer);
+        InsertionRequest request("Pulse Gate", "Acme", PluginType::musicEffect, "aumf:Puls:Acme");
+        request.forcedSlot = c.forced;
+        EXPECT_EQ(outcome(request), c.outcome) << joined(journal);
+        EXPECT_EQ(joined(linesWith({"(effet MIDI-contrôlé)", "« Pulse Gate » :", "absent du menu Audio FX",
+                                    "Remplacement de l'instrument", "(AU aumf)"})),
+                  joined(c.lines));
+        EXPECT_EQ(prompter.alerts.size(), c.answer ? 1u : 0u);
+        EXPECT_EQ(track(project.selected).strip.instrument.toStdString(), c.instrument.toStdString());
+        EXPECT_FALSE(driver->aumfSlotDecided);
+        EXPECT_FALSE(driver->instrumentReplacementAccepted);
+    }
+}
+
+TEST_F(LogicMIDIControlledEffectTest, TheInstrumentSlotsPlugInIsAMIDIControlledEffectByTheLibrarysNames) {
+    const struct {
+        QString shown;
+        bool effect;
+        QStringList lines;
+    } cases[] = {
+        {"Pulse Gate", true, {}},
+        {"echo-mod", true, {}},
+        {"Echo M", true, {}},
+        {"Pulse",
+         false,
+         {"info: Slot Instrument « Pulse » : nom raccourci commun à un instrument et à un effet MIDI-contrôlé, "
+          "considéré comme un instrument."}},
+        {"Alchemy", false, {}},
+        {"", false, {}},
+    };
+    start(LogicProject::demo());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shown.toStdString());
+        journal.clear();
+        EXPECT_EQ(driver->isMIDIControlledEffectName(c.shown), c.effect);
+        EXPECT_EQ(joined(journal), joined(c.lines));
+    }
+}
+
+TEST_F(LogicMIDIControlledEffectTest, TheEditionsSessionsReadTheLibraryTheBindingIsGiven) {
+    start(LogicProject::demo());
+    LogicServices services{defaults, queue, clock, workspace, paths, prompter, synth};
+    services.libraryPlugins = [] {
+        return QList<AudioPlugin>{{.name = "Pulse Gate", .detectedType = PluginType::musicEffect}};
+    };
+    const LogicDAWDriver binding(services);
+    const std::unique_ptr<DAWSession> session = binding.makeSession(pid, [](LogLevel, const QString&) {});
+    auto& logicSession = dynamic_cast<LogicProDriver&>(*session);
+    EXPECT_TRUE(logicSession.isMIDIControlledEffectName("Pulse Gate"));
+    EXPECT_FALSE(logicSession.isMIDIControlledEffectName("Echo Mod"));
 }
 
 } // namespace

@@ -173,12 +173,12 @@ TEST_F(LogicMenuSearchTest, APluginAbsentEverywhereFailsAfterSayingWhereItWasLoo
         EXPECT_EQ(error, InsertionError::menuItemNotFound("EQ › Match EQ (plugin natif de Logic)", rootTitles));
     }
     // The legacy walk covers the first legacy submenu only; the whole menu leaves both out, and
-    // Logic's own plug-ins' submenus closed.
+    // Logic's own plug-ins' submenus and a plug-in's variants closed.
     EXPECT_EQ(journal,
               QStringList({"info: Pas de correspondance exacte pour « Match EQ » : recherche approchée…",
                            "warning: « Match EQ » absent de « Égaliseur » : Channel EQ, Linear Phase EQ, Collection "
                            "d'égaliseurs vintage",
-                           "info: « Match EQ » absent de tout le sous-menu « Anciens modules » (4 éléments parcourus).",
+                           "info: « Match EQ » absent de tout le sous-menu « Anciens modules » (2 éléments parcourus).",
                            "info: « Match EQ » absent de tout le menu (11 éléments parcourus)."}));
 
     journal.clear();

@@ -22,7 +22,7 @@ namespace {
 class LogicSlotInsertionProgramTest : public ::testing::Test {
 protected:
     // Starts the program on the French demo with track `selected` selected.
-    void start(int selected) {
+    void start(int selected, const QStringList& arguments = {}) {
         LogicProject project = LogicProject::demo();
         project.selected = selected;
         const QString file = program.home.filePath("demo.json");
@@ -30,7 +30,7 @@ protected:
         ASSERT_TRUE(out.open(QIODevice::WriteOnly));
         out.write(project.toJson());
         out.close();
-        ASSERT_TRUE(program.start({"--language", "fr", "--project", file}));
+        ASSERT_TRUE(program.start(QStringList{"--language", "fr", "--project", file} + arguments));
     }
     LogicProDriver& driver() { return *program.driver; }
     // The plug-ins the selected strip shows now, top first.
@@ -69,19 +69,51 @@ TEST_F(LogicSlotInsertionProgramTest, AnotherMakersEffectIsWalkedToItsMakerAndSt
 }
 
 TEST_F(LogicSlotInsertionProgramTest, AMonoAudioStripIsSwitchedToStereoForAStereoOnlyEffect) {
-    start(2); // "Voix", a Mono audio track holding Channel EQ
+    start(2, {"--stereo-only", "Stereo Spread"}); // "Voix", a Mono audio track holding Channel EQ
+    InsertionRequest request("Stereo Spread", "Apple", PluginType::effect, "aufx:spread:appl");
+    request.isNative = true;
+    request.nativeCategory = "Imaging";
+    try {
+        insertEffect(request);
+        ADD_FAILURE() << "inserted on the Mono strip\n" << program.journal.join("\n").toStdString();
+    } catch (const InsertionError& error) {
+        EXPECT_EQ(error.kind(), InsertionError::Case::menuItemNotFound);
+    }
+
     const WindowFrame window = driver().findInsertionWindow(false);
     const auto switched = driver().ensureStereoInput(driver().safeStrip(window), window.window, window.frame);
     ASSERT_TRUE(switched);
     const auto format = LogicProDriver::inputFormatControl(*switched);
     ASSERT_TRUE(format);
     EXPECT_EQ(LogicProDriver::inputFormat(format->second), InputFormat::stereo);
-
-    InsertionRequest request("Stereo Spread", "Apple", PluginType::effect, "aufx:spread:appl");
-    request.isNative = true;
-    request.nativeCategory = "Imaging";
     insertEffect(request);
     EXPECT_EQ(loadedPlugins(), (QStringList{"Channel EQ", "Stereo Spread"}));
+    EXPECT_TRUE(program.stop());
+}
+
+TEST_F(LogicSlotInsertionProgramTest, ABuiltInPlugInOnlyInTheLegacyMenuIsRememberedAndItsMenuOpenedFirstNextTime) {
+    start(5, {"--legacy-menu", "action", "--legacy-only", "Tremolo"});
+    InsertionRequest request("Tremolo", "Apple", PluginType::effect, "aufx:trem:appl");
+    request.isNative = true;
+    request.nativeCategory = "Modulation";
+    const QString settingKey = LogicProDriver::legacyMenuKeysSetting();
+
+    insertEffect(request);
+    EXPECT_EQ(loadedPlugins(), QStringList{"Tremolo"});
+    EXPECT_EQ(program.defaults.stringArray(settingKey), QStringList{"aufx:trem:appl"});
+    EXPECT_TRUE(program.journal.contains("info: Menu des plugins ouvert."));
+    EXPECT_TRUE(program.journal.contains(
+        "info: « Tremolo » trouvé dans le menu legacy : mémorisé pour les prochaines insertions."))
+        << program.journal.join("\n").toStdString();
+
+    program.journal.clear();
+    insertEffect(request);
+    EXPECT_EQ(loadedPlugins(), (QStringList{"Tremolo", "Tremolo"}));
+    EXPECT_TRUE(
+        program.journal.contains("info: « Tremolo » mémorisé dans le menu legacy : ouverture directe de ce menu."));
+    EXPECT_FALSE(program.journal.contains("info: Menu des plugins ouvert."))
+        << program.journal.join("\n").toStdString();
+    EXPECT_EQ(program.defaults.stringArray(settingKey), QStringList{"aufx:trem:appl"});
     EXPECT_TRUE(program.stop());
 }
 

@@ -287,6 +287,16 @@ TEST_F(LogicSlotInsertionTest, AnotherMakersPlugInMissingFromTheMenuNeverTriesTh
     EXPECT_TRUE(defaults.stringArray(LogicProDriver::legacyMenuKeysSetting()).isEmpty());
 }
 
+TEST_F(LogicSlotInsertionTest, AnotherPlugInsChannelVariantIsNeverTakenForTheMissingPlugIn) {
+    menus({{"Aucun module"}, {"Anciens modules", {{"Silver Compressor", {{"Mono"}, {"Stéréo"}}}}}}, std::nullopt);
+    InsertionRequest request("Stereo Spread", "Apple", PluginType::effect, "aufx:sprd:appl");
+    request.isNative = true;
+    const auto error = insert(request);
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->kind(), InsertionError::Case::menuItemNotFound);
+    EXPECT_TRUE(pressed.isEmpty()) << pressed.join(", ").toStdString();
+}
+
 TEST_F(LogicSlotInsertionTest, ALegacyMenuWithoutItsLegacySubmenuIsReportedAndStillSearched) {
     menus(withoutChorus, std::vector<M>{{"Aucun module"}, {"Modulation", {{"Old Chorus"}}}});
     ASSERT_EQ(insert(chorus()), std::nullopt);

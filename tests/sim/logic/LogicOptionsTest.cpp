@@ -118,3 +118,87 @@ TEST_F(LogicOptionsTest, WhatTheArrowsDoAndWhereTheFocusIs) {
 }
 
 } // namespace
+
+TEST_F(LogicOptionsTest, TheSlotMenusTheirGesturesAndTheFormatButton) {
+    using namespace std::chrono_literals;
+    using Variant = LogicSlotMenu::Variant;
+    using Gesture = SimulatedLogic::SlotGesture;
+    using Does = SimulatedLogic::GestureAnswer::Does;
+    const auto options = parse({"--variants",
+                                "Tape Delay=mono,!stereo,m->s",
+                                "--variants",
+                                "ChromaVerb=5.1,7.1",
+                                "--variants",
+                                "Compressor=none",
+                                "--maker-title",
+                                "Acme Audio=ACME-Audio, Inc.",
+                                "--filed-under",
+                                "Verb Two=Acme Audio",
+                                "--generator-as-instrument",
+                                "Noise Gen",
+                                "--legacy-only",
+                                "Channel EQ",
+                                "--legacy-menu",
+                                "action",
+                                "--stereo-only",
+                                "Stereo Spread",
+                                "--slot-gesture",
+                                "empty-press=menu:900",
+                                "--slot-gesture",
+                                "list-click=window",
+                                "--slot-gesture",
+                                "instrument:loaded-show-menu=nothing",
+                                "--format-switch",
+                                "delay:250,unreadable,refused",
+                                "--effects-menu-on-instrument",
+                                "2"});
+    ASSERT_TRUE(options) << error.toStdString();
+    const LogicSlotMenu::Look& look = options->slotMenuLook;
+    EXPECT_EQ(
+        look.variants.value("Tape Delay"),
+        (std::vector<LogicSlotMenu::Offered>{{Variant::mono}, {Variant::stereo, false}, {Variant::monoToStereo}}));
+    EXPECT_EQ(look.variants.value("ChromaVerb"),
+              (std::vector<LogicSlotMenu::Offered>{{Variant::surround51}, {Variant::surround71}}));
+    ASSERT_TRUE(look.variants.contains("Compressor"));
+    EXPECT_TRUE(look.variants.value("Compressor").empty());
+    EXPECT_EQ(look.manufacturerTitles.value("Acme Audio"), "ACME-Audio, Inc.");
+    EXPECT_EQ(look.filedUnder.value("Verb Two"), "Acme Audio");
+    EXPECT_EQ(look.generatorsAsInstruments, QSet<QString>{"Noise Gen"});
+    EXPECT_EQ(look.legacyOnly, QStringList{"Channel EQ"});
+    EXPECT_TRUE(look.legacyMenu);
+    EXPECT_EQ(look.stereoOnly, QStringList{"Stereo Spread"});
+    ASSERT_EQ(options->slotGestures.size(), 3u);
+    EXPECT_EQ(options->slotGestures.at({Gesture::emptyPress, std::nullopt}).does, Does::openMenu);
+    EXPECT_EQ(options->slotGestures.at({Gesture::emptyPress, std::nullopt}).delay,
+              std::optional<SimulatedLogic::Duration>(900ms));
+    EXPECT_EQ(options->slotGestures.at({Gesture::listClick, std::nullopt}).does, Does::openPluginWindow);
+    EXPECT_EQ(options->slotGestures.at({Gesture::loadedShowMenu, LogicSlotMenu::Kind::instrument}).does, Does::nothing);
+    EXPECT_EQ(options->formatSwitch.delay, SimulatedLogic::Duration(250ms));
+    EXPECT_FALSE(options->formatSwitch.ignored);
+    EXPECT_TRUE(options->formatSwitch.unreadableAfter);
+    EXPECT_EQ(options->formatPressRefused, orvane::platform::ax::Error::Failure);
+    EXPECT_EQ(options->effectsMenusOnInstrument, 2);
+
+    const std::pair<QStringList, QString> bad[] = {
+        {{"--variants", "Echo=quad"},
+         "--variants: expected mono, stereo, m->s, 5.1 or 7.1 (! to disable), or none, not quad"},
+        {{"--variants", "Echo"}, "--variants: expected <name>=<value>, not Echo"},
+        {{"--maker-title", "=Acme"}, "--maker-title: expected <name>=<value>, not =Acme"},
+        {{"--legacy-menu", "yes"}, "--legacy-menu: expected submenu or action"},
+        {{"--slot-gesture", "inspector:list-press=menu"},
+         "--slot-gesture: expected [<kind>:]<gesture>=menu|menu:<ms>|window|nothing|absent, not "
+         "inspector:list-press=menu"},
+        {{"--slot-gesture", "double-click=menu"},
+         "--slot-gesture: expected [<kind>:]<gesture>=menu|menu:<ms>|window|nothing|absent, not double-click=menu"},
+        {{"--slot-gesture", "empty-press=menu:soon"},
+         "--slot-gesture: expected [<kind>:]<gesture>=menu|menu:<ms>|window|nothing|absent, not empty-press=menu:soon"},
+        {{"--format-switch", "delay:-1"},
+         "--format-switch: expected delay:<ms>, ignored, unreadable or refused, not delay:-1"},
+        {{"--stereo-only"}, "--stereo-only needs a value"},
+        {{"--effects-menu-on-instrument", "-1"}, "--effects-menu-on-instrument: expected a number of openings, not -1"},
+    };
+    for (const auto& [arguments, message] : bad) {
+        EXPECT_FALSE(parse(arguments)) << arguments.join(" ").toStdString();
+        EXPECT_EQ(error, message);
+    }
+}

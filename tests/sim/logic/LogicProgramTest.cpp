@@ -23,6 +23,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
@@ -36,6 +37,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <thread>
 
 using namespace orvane;
@@ -183,6 +185,92 @@ TEST(LogicProgramTest, ABadProjectEndsItWithAClearMessageAndCode2) {
     ASSERT_TRUE(logic.waitForFinished(10000));
     EXPECT_EQ(logic.exitCode(), 2);
     EXPECT_TRUE(logic.readAllStandardError().contains("tracks[0].number: expected a whole number"));
+}
+
+// The first element below `from` (itself included) that `matches`, breadth first.
+std::optional<AXNode> findBelow(const AXNode& from, const std::function<bool(const AXNode&)>& matches) {
+    QList<AXNode> pending{from};
+    while (!pending.isEmpty()) {
+        const AXNode node = pending.takeFirst();
+        if (matches(node))
+            return node;
+        pending.append(node.children());
+    }
+    return std::nullopt;
+}
+
+// The item titled `title` of `menu` once it shows there.
+std::optional<AXNode> itemOnceShown(const AXNode& menu, const QString& title) {
+    std::optional<AXNode> found;
+    waitFor([&] {
+        for (const AXNode& item : menu.children())
+            if (item.title() == title)
+                found = item;
+        return found.has_value();
+    });
+    return found;
+}
+
+TEST(LogicProgramTest, APluginWalkedToInASlotMenuAppearsInItsSlot) {
+    sim::RuntimeFolder runtime;
+    QTemporaryDir home;
+    const QString state = home.filePath("state.json");
+    LogicProgram logic;
+    ASSERT_TRUE(logic.start(home.path(), {"--language", "fr", "--state-file", state, "--slot-gesture",
+                                          "empty-press=menu:100", "--variants", "ChromaVerb=mono,stereo"}));
+    const AXNode application = AXNode::application(logic.pid);
+    const auto inspectorStrip = [&] {
+        return findBelow(mainWindowOf(logic.pid), [](const AXNode& node) {
+            return node.stringAttribute("AXHelp") == "Tranche de console, inspecteur gauche";
+        });
+    };
+    const auto strip = inspectorStrip();
+    ASSERT_TRUE(strip);
+    // Basse: its MIDI FX slot, Alchemy, Compressor, then the empty Audio FX slot.
+    const QList<AXNode> slotButtons = strip->children();
+    ASSERT_EQ(slotButtons.size(), 4);
+    ASSERT_EQ(slotButtons[3].perform("AXPress"), Error::Success);
+
+    // The slot menu is a menu of the application, as a context menu is.
+    const auto slotMenu = [&]() -> std::optional<AXNode> {
+        for (const AXNode& child : application.children())
+            if (child.role() == "AXMenu")
+                return child;
+        return std::nullopt;
+    };
+    std::optional<AXNode> menu;
+    ASSERT_TRUE(waitFor([&] { return (menu = slotMenu()).has_value(); }));
+    QList<AXNode> path{*menu};
+    for (const char* title : {"Réverbération", "ChromaVerb"}) {
+        const auto item = itemOnceShown(path.last(), title);
+        ASSERT_TRUE(item) << title;
+        ASSERT_EQ(item->perform("AXPress"), Error::Success);
+        ASSERT_EQ(item->children().size(), 1);
+        path << item->children().first();
+    }
+    ASSERT_TRUE(itemOnceShown(path.last(), "Mono"));
+    QStringList variants;
+    for (const AXNode& variant : path.last().children())
+        variants << variant.title().value_or("?");
+    EXPECT_EQ(variants, QStringList({"Mono", "Stéréo"}));
+    ASSERT_EQ(path.last().children()[1].perform("AXPress"), Error::Success);
+
+    EXPECT_TRUE(waitFor([&] {
+        QFile file(state);
+        if (!file.open(QIODevice::ReadOnly))
+            return false;
+        const QJsonArray tracks = QJsonDocument::fromJson(file.readAll()).object().value("tracks").toArray();
+        return !tracks.isEmpty() &&
+               tracks[0].toObject().value("audioFx").toArray() == QJsonArray({"Compressor", "ChromaVerb"});
+    }));
+    const auto drawn = inspectorStrip();
+    ASSERT_TRUE(drawn);
+    QStringList shown;
+    for (const AXNode& slot : drawn->children())
+        shown << slot.stringAttribute("AXDescription").value_or("");
+    EXPECT_EQ(shown, QStringList({"Module MIDI", "Alchemy", "Compressor", "ChromaVerb", "module audio"}));
+    EXPECT_FALSE(slotMenu());
+    EXPECT_TRUE(logic.terminate());
 }
 
 // An X server of the test's own at the demo's screen size, without a window manager; the test's

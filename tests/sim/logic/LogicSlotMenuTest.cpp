@@ -303,13 +303,15 @@ TEST(LogicSlotMenuLookTest, LegacyPluginsShowInTheLegacyMenuOnlyWhenItHasOne) {
 // Gestures, the legacy action, Mono strips and the format button on the demo's strips: track 1
 // (Alchemy, Compressor), track 2 (Voix, an audio track in Mono with Channel EQ).
 struct SlotGestureLogic : SlotMenuLogic {
+    using SlotMenuLogic::SlotMenuLogic;
     void click(const QString& handle) {
         const auto node = logic.node(handle);
         const QPointF centre = QRectF(*node->value("AXPosition")->asPoint(), *node->value("AXSize")->asSize()).center();
         logic.offerMouse(InputReceiver::Mouse::LeftDown, centre, true);
         logic.offerMouse(InputReceiver::Mouse::LeftUp, centre, true);
     }
-    bool menuAt(std::chrono::milliseconds when) {
+    // Whether the slot menu shows once `when` has passed since the start.
+    bool menuShownAt(std::chrono::milliseconds when) {
         clock.sleep(when - elapsed);
         elapsed = when;
         logic.runDueReactions();
@@ -378,14 +380,149 @@ TEST(SlotGestureTest, EachGestureOpensTheMenuAfterItsDelayAPluginWindowOrNothing
         fresh.logic.setSlotGesture(c.gesture, c.answer);
         c.perform(fresh);
         if (c.opensAt > 0ms) {
-            EXPECT_FALSE(fresh.menuAt(c.opensAt - 50ms));
-            EXPECT_TRUE(fresh.menuAt(c.opensAt));
+            EXPECT_FALSE(fresh.menuShownAt(c.opensAt - 50ms));
+            EXPECT_TRUE(fresh.menuShownAt(c.opensAt));
         } else {
-            EXPECT_FALSE(fresh.menuAt(3s));
+            EXPECT_FALSE(fresh.menuShownAt(3s));
         }
         const QStringList windows = fresh.logic.windowHandles();
         EXPECT_EQ(windows.isEmpty() ? QString()
                                     : fresh.logic.node(windows.first())->value("AXTitle")->asString().value(),
                   c.window);
     }
+}
+
+TEST(SlotGestureTest, TheLegacyActionOfEverySlotOpensTheLegacyMenuOnlyWhileThereIsOne) {
+    SlotGestureLogic sim;
+    const QString action = "Afficher le menu des modules hérités\nTarget:0x0\nSelector:(null)";
+    EXPECT_EQ(sim.logic.node("inspector/strip/audioFx/1")->actionNames(), QStringList({"AXPress", "AXShowMenu"}));
+    LogicSlotMenu::Look look;
+    look.legacyMenu = true;
+    sim.logic.setSlotMenuLook(look);
+    const struct {
+        const char* slot;
+        QStringList actions;
+    } cases[] = {
+        {"inspector/strip/audioFx/1", {"AXPress", "AXShowMenu", action}},
+        {"inspector/strip/audioFx/0", {"AXShowMenu", action}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.slot);
+        EXPECT_EQ(sim.logic.node(c.slot)->actionNames(), c.actions);
+        ASSERT_TRUE(sim.open(c.slot, action));
+        EXPECT_FALSE(sim.item({"Anciens modules", "Réverbération", "GoldVerb"}).isEmpty());
+        EXPECT_EQ(sim.logic.log().last(), QStringLiteral("slot legacy menu open ") + c.slot);
+        ASSERT_TRUE(sim.open(c.slot, "AXShowMenu"));
+        EXPECT_EQ(sim.logic.log().last(), QStringLiteral("slot menu open ") + c.slot);
+        EXPECT_TRUE(sim.item({"Anciens modules"}).isEmpty());
+    }
+}
+
+TEST(SlotGestureTest, AMonoStripsAudioFXMenuLacksTheStereoOnlyEffects) {
+    const struct {
+        const char* name;
+        int track;
+        std::function<void(LogicProject&)> change;
+        bool hidden;
+    } cases[] = {
+        {"software instrument with an instrument", 1, [](LogicProject&) {}, false},
+        {"software instrument without one", 1, [](LogicProject& p) { p.track(1)->strip.instrument.clear(); }, true},
+        {"audio track in Mono", 2, [](LogicProject&) {}, true},
+        {"audio track in Stereo", 2, [](LogicProject& p) { p.track(2)->strip.input = LogicProject::Input::stereo; },
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        LogicProject project = LogicProject::demo(Language::fr);
+        project.selected = c.track;
+        c.change(project);
+        SlotGestureLogic sim(project);
+        LogicSlotMenu::Look look;
+        look.stereoOnly = {"Stereo Spread", "Gain"};
+        sim.logic.setSlotMenuLook(look);
+        ASSERT_TRUE(sim.open("inspector/strip/audioFx/1"));
+        EXPECT_EQ(sim.item({"Imagerie", "Stereo Spread"}).isEmpty(), c.hidden);
+        EXPECT_EQ(sim.item({"Utilitaire", "Gain"}).isEmpty(), c.hidden);
+        EXPECT_FALSE(sim.item({"Imagerie", "Direction Mixer"}).isEmpty());
+    }
+}
+
+TEST(SlotGestureTest, ADisabledVariantShowsGreyedAndItsPressTakesNothing) {
+    SlotGestureLogic sim;
+    LogicSlotMenu::Look look;
+    look.variants = {{"Echo", {{LogicSlotMenu::Variant::mono}, {LogicSlotMenu::Variant::stereo, false}}}};
+    sim.logic.setSlotMenuLook(look);
+    ASSERT_TRUE(sim.open("inspector/strip/audioFx/1"));
+    const QString stereo = sim.item({"Délai", "Echo", "Stéréo"});
+    ASSERT_FALSE(stereo.isEmpty());
+    EXPECT_EQ(sim.logic.node(stereo)->value("AXEnabled"), Value::boolean(false));
+    EXPECT_EQ(sim.logic.node(sim.item({"Délai", "Echo", "Mono"}))->value("AXEnabled"), Value::boolean(true));
+    EXPECT_EQ(sim.press(stereo), Error::Success);
+    EXPECT_TRUE(sim.logic.node("slotMenu"));
+    EXPECT_EQ(sim.strip(1).audioFx, QStringList{"Compressor"});
+    EXPECT_TRUE(sim.logic.slotMenuPicks().isEmpty());
+}
+
+TEST(SlotGestureTest, ARefusedFormatPressAnswersItsErrorWhileAClickStillSwitches) {
+    LogicProject project = LogicProject::demo(Language::fr);
+    project.selected = 2;
+    SlotGestureLogic sim(project);
+    sim.logic.setFormatPressRefused(Error::Failure);
+    EXPECT_EQ(sim.press("inspector/strip/format"), Error::Failure);
+    sim.menuShownAt(500ms);
+    EXPECT_EQ(sim.logic.project().track(2)->strip.input, LogicProject::Input::mono);
+
+    const auto before = sim.logic.node("inspector/strip");
+    sim.click("inspector/strip/format");
+    sim.menuShownAt(1000ms);
+    EXPECT_EQ(sim.logic.project().track(2)->strip.input, LogicProject::Input::stereo);
+    // Drawn anew: the old strip's elements left the tree, and the new button is refused too.
+    EXPECT_NE(sim.logic.node("inspector/strip"), before);
+    EXPECT_EQ(sim.press("inspector/strip/format"), Error::Failure);
+
+    sim.logic.setFormatPressRefused(std::nullopt);
+    EXPECT_EQ(sim.press("inspector/strip/format"), Error::Success);
+    sim.menuShownAt(1500ms);
+    EXPECT_EQ(sim.logic.project().track(2)->strip.input, LogicProject::Input::mono);
+}
+
+TEST(SlotGestureTest, AnInstrumentSlotMayShowTheEffectsMenuASetNumberOfTimes) {
+    SlotGestureLogic sim;
+    sim.logic.showEffectsMenuOnInstrument(1);
+    ASSERT_TRUE(sim.open("inspector/strip/instrument/list"));
+    EXPECT_FALSE(sim.item({"Réverbération"}).isEmpty());
+    EXPECT_TRUE(sim.item({"Alchemy"}).isEmpty());
+    ASSERT_TRUE(sim.open("inspector/strip/instrument/list"));
+    EXPECT_FALSE(sim.item({"Alchemy"}).isEmpty());
+    EXPECT_TRUE(sim.item({"Réverbération"}).isEmpty());
+}
+
+TEST(SlotGestureTest, AnAbsentGestureLeavesItsActionOutOfTheRedrawnStrip) {
+    using Gesture = SimulatedLogic::SlotGesture;
+    const SimulatedLogic::GestureAnswer absent{SimulatedLogic::GestureAnswer::Does::absent, {}};
+    SlotGestureLogic sim;
+    sim.logic.setSlotGesture(Gesture::emptyPress, absent);
+    sim.logic.setSlotGesture(Gesture::loadedShowMenu, absent);
+    sim.logic.setSlotGesture(Gesture::listPress, absent);
+    EXPECT_EQ(sim.logic.node("inspector/strip/audioFx/1")->actionNames(), QStringList{"AXShowMenu"});
+    EXPECT_EQ(sim.logic.node("inspector/strip/audioFx/0")->actionNames(), QStringList());
+    EXPECT_EQ(sim.logic.node("inspector/strip/audioFx/0/list")->actionNames(), QStringList());
+    // The list button still answers a click.
+    sim.click("inspector/strip/audioFx/0/list");
+    EXPECT_TRUE(sim.menuShownAt(300ms));
+}
+
+TEST(SlotGestureTest, AnAnswerForOneKindOfSlotComesBeforeTheAnswerForEvery) {
+    using Gesture = SimulatedLogic::SlotGesture;
+    using Does = SimulatedLogic::GestureAnswer::Does;
+    SlotGestureLogic sim;
+    sim.logic.setSlotGesture(Gesture::listPress, {Does::nothing, {}});
+    sim.logic.setSlotGesture(Gesture::listPress, {Does::openPluginWindow, {}}, Kind::instrument);
+    sim.logic.setSlotGesture(Gesture::listPress, {Does::openMenu, 900ms}, Kind::audioEffect);
+    sim.press("inspector/strip/instrument/list");
+    EXPECT_FALSE(sim.menuShownAt(1s));
+    EXPECT_EQ(sim.logic.windowHandles().size(), 1);
+    sim.press("inspector/strip/audioFx/0/list");
+    EXPECT_FALSE(sim.menuShownAt(1850ms));
+    EXPECT_TRUE(sim.menuShownAt(1900ms));
 }
