@@ -95,6 +95,25 @@ TEST_F(SimulatedLogicLoadingTest, ALatePluginLandsOnTheTrackItWasPressedOnAndARe
         << "an audio track has no Instrument slot";
 }
 
+TEST(SimulatedLogicLoadingMixerTest, TheMixerShowsTheLoadedPluginOnItsTracksStripAndKeepsTheOthers) {
+    VirtualClock clock;
+    LogicProject project = LogicProject::demo();
+    project.mixerShown = true;
+    SimulatedLogic logic(project, 4321, clock);
+    const auto other = logic.node("mixer/strip/2");
+    ASSERT_TRUE(other);
+    ASSERT_TRUE(logic.insertPlugin("inspector/strip/audioFx/1", "Tape Delay"));
+    const auto loaded = logic.node("mixer/strip/1/audioFx/1");
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(loaded->value("AXDescription"), platform::ax::Value("Tape Delay"));
+    EXPECT_EQ(logic.node("mixer/strip/2"), other);
+    // In its place among the others.
+    const auto strips = logic.node("mixer/strips")->children();
+    ASSERT_GE(strips.size(), 2);
+    EXPECT_EQ(strips[0], logic.node("mixer/strip/1"));
+    EXPECT_EQ(strips[1], other);
+}
+
 TEST_F(SimulatedLogicLoadingTest, AudioAuxAndOutputStripsHaveNoInstrumentSlot) {
     const struct {
         int number;
