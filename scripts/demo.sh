@@ -8,8 +8,12 @@
 #   scripts/demo.sh [LogicOrvane|AbletonOrvane|OrvaneHub]
 # Without a display it runs under one Xvfb (with QT_QPA_PLATFORM=offscreen, offscreen), writes a
 # picture of each window to build/demo/shots/ after the first scan (the DAW's as it is ended), and
-# quits; under Xvfb the edition first captures a few pictures through its DAW
-# (ORVANE_DEMO_CAPTURE=1), so the pictures follow that capture's summary. ORVANE_JOBS sets how many compilers run at once (every core by default);
+# quits. Before the pictures LogicOrvane takes the demo's tour (ORVANE_DEMO_TOUR, build/demo/tour.json;
+# empty for none): an effect into "Audio 1", an instrument on it that lands on a new track, and a
+# chain of two effects on that track, each once the one before has ended; under Xvfb the edition
+# then captures a few pictures through its DAW (ORVANE_DEMO_CAPTURE=1), so the pictures follow that
+# capture's summary. The simulated Logic leaves logic-main.png and one picture of each plug-in
+# window it shows as it is ended. ORVANE_JOBS sets how many compilers run at once (every core by default);
 # ORVANE_BRIDGE_PORT the bridge's port (9871).
 set -euo pipefail
 
@@ -115,25 +119,47 @@ cat >"$HOME/Library/Preferences/com.apple.logic10.plist" <<'PLIST'
 </dict>
 </plist>
 PLIST
+# "Audio 1" selected, an instrument track and a collapsed Drum Machine Designer stack; the Mixer
+# shows every strip.
 cat >"$demo/logic-project.json" <<'JSON'
 {
     "name": "Démo",
-    "selected": 2,
+    "selected": 1,
+    "mixer": true,
     "tracks": [
-        {"number": 1, "name": "Basse", "kind": "softwareInstrument", "instrument": "Alchemy",
+        {"number": 1, "name": "Audio 1", "kind": "audio", "input": "stereo", "audioFx": ["Channel EQ"]},
+        {"number": 2, "name": "Basse", "kind": "softwareInstrument", "instrument": "Alchemy",
          "audioFx": ["Compressor"]},
-        {"number": 2, "name": "Voix lead", "kind": "audio", "input": "mono", "audioFx": ["Channel EQ", "DeEsser 2"]},
-        {"number": 3, "name": "Chœurs", "kind": "audio", "input": "stereo"},
-        {"number": 4, "name": "Batterie", "kind": "stack", "members": [5, 6, 7], "expanded": true},
-        {"number": 5, "name": "Kick", "kind": "softwareInstrument", "instrument": "Drum Kit Designer"},
-        {"number": 6, "name": "Caisse claire", "kind": "audio"},
-        {"number": 7, "name": "Overheads", "kind": "audio", "audioFx": ["Compressor"]},
-        {"number": 8, "name": "Piano", "kind": "softwareInstrument", "instrument": "Studio Piano",
-         "midiFx": ["Arpeggiator"]},
-        {"number": 9, "name": "Réverbe", "kind": "aux", "audioFx": ["ChromaVerb"]},
-        {"number": 10, "name": "Stereo Out", "kind": "output"}
-    ]
+        {"number": 3, "name": "Drum Machine", "kind": "stack", "instrument": "Drum Machine Designer",
+         "members": [4, 5]},
+        {"number": 4, "name": "Kick", "kind": "softwareInstrument", "instrument": "Quick Sampler"},
+        {"number": 5, "name": "Snare", "kind": "softwareInstrument", "instrument": "Quick Sampler"},
+        {"number": 6, "name": "Réverbe", "kind": "aux", "audioFx": ["ChromaVerb"]},
+        {"number": 7, "name": "Stereo Out", "kind": "output"}
+    ],
+    "regions": {"3": [1, 5]}
 }
+JSON
+
+# LogicOrvane's defaults: an instrument on a track without an Instrument slot goes to a new track
+# without asking. Its chain store holds the chain the tour inserts.
+mkdir -p "$XDG_CONFIG_HOME/Orvane" "$XDG_DATA_HOME/LogicOrvane"
+cat >"$XDG_CONFIG_HOME/Orvane/org.orvane.Orvane.json" <<'JSON'
+{"LogicAlwaysCreateInstrumentTrack": {"type": "boolean", "value": true}}
+JSON
+cat >"$XDG_DATA_HOME/LogicOrvane/PluginChains.json" <<'JSON'
+[
+    {"id": "5B0F6C1E-2D7A-4C39-9E51-7A3E2B8D4F10", "name": "Ambiance", "items": [
+        {"id": "0E7D2A44-8C1B-4F6A-B3D9-2C5E8A1F7B21", "componentKey": "logic-Chorus", "name": "Chorus",
+         "manufacturer": "Logic Pro"},
+        {"id": "9A3C5E71-4B2D-4E8F-A6C1-3D7B9E2F5A32", "componentKey": "logic-Space_20Designer",
+         "name": "Space Designer", "manufacturer": "Logic Pro"}]}
+]
+JSON
+# The tour run after the first scan in the headless modes: an effect into "Audio 1", an instrument
+# on it (a new track), then the chain on that new track.
+cat >"$demo/tour.json" <<'JSON'
+{"steps": [{"insert": "Tape Delay"}, {"insert": "Retro Synth"}, {"chain": "Ambiance"}]}
 JSON
 
 if [[ "$edition" == AbletonOrvane ]]; then
@@ -147,11 +173,13 @@ fi
 
 if [[ "${QT_QPA_PLATFORM:-}" == offscreen ]]; then
     export ORVANE_SHOTS_DIR="${ORVANE_SHOTS_DIR:-$demo/shots}"
+    export ORVANE_DEMO_TOUR="${ORVANE_DEMO_TOUR-$demo/tour.json}"
     echo "Offscreen: running $edition; its windows go to $ORVANE_SHOTS_DIR"
     dbus-run-session -- "$root/scripts/demo.sh" --session "$edition"
     ls "$ORVANE_SHOTS_DIR"
 elif [[ -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" ]]; then
     export ORVANE_SHOTS_DIR="${ORVANE_SHOTS_DIR:-$demo/shots}"
+    export ORVANE_DEMO_TOUR="${ORVANE_DEMO_TOUR-$demo/tour.json}"
     export QT_QPA_PLATFORM=xcb
     export ORVANE_DEMO_CAPTURE="${ORVANE_DEMO_CAPTURE:-1}"
     echo "No display: running $edition under Xvfb; its windows go to $ORVANE_SHOTS_DIR"

@@ -62,6 +62,10 @@ void SimulatedAppProgram::addShot(const QString& name, QWidget* window) {
     shots_.append({name, window});
 }
 
+void SimulatedAppProgram::addShots(std::function<Shots()> windows) {
+    moreShots_.push_back(std::move(windows));
+}
+
 int SimulatedAppProgram::run(platform::ax::Application& application, platform::InputReceiver& input) {
     platform::TerminationSignal termination;
     QObject::connect(&termination, &platform::TerminationSignal::requested, application_.get(),
@@ -102,7 +106,10 @@ void SimulatedAppProgram::writeShots() const {
     if (folder.isEmpty())
         return;
     QDir().mkpath(folder);
-    for (const auto& [name, window] : shots_) {
+    Shots shots = shots_;
+    for (const auto& windows : moreShots_)
+        shots += windows();
+    for (const auto& [name, window] : std::as_const(shots)) {
         QByteArray png;
         QBuffer buffer(&png);
         buffer.open(QIODevice::WriteOnly);

@@ -18,7 +18,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
+#include <vector>
 
 class QApplication;
 class QWidget;
@@ -43,6 +45,9 @@ public:
     QStringList arguments() const;
     // `window` is written as `<name>.png` under ORVANE_SHOTS_DIR as the program quits.
     void addShot(const QString& name, QWidget* window);
+    // Windows that come and go: those `windows` names as the program quits, the same way.
+    using Shots = QList<std::pair<QString, QWidget*>>;
+    void addShots(std::function<Shots()> windows);
     // Claims the single-instance socket (a second start hands "activate" over and ends with 0),
     // serves `application` and `input`, prints the ready line and runs until asked to quit.
     // 1 when the tree cannot be served.
@@ -63,7 +68,8 @@ private:
     std::unique_ptr<QApplication> application_;
     QString bundleIdentifier_;
     QString readyWord_;
-    QList<std::pair<QString, QWidget*>> shots_;
+    Shots shots_;
+    std::vector<std::function<Shots()>> moreShots_;
 };
 
 } // namespace orvane::sim

@@ -71,6 +71,27 @@ std::optional<std::pair<QString, LogicPluginLook>> lookOf(const QString& text) {
     return std::pair(text.left(equals), look);
 }
 
+// "Space Designer=delay:700,shown:Space Des" or "Space Designer=never"; none for anything else.
+std::optional<std::pair<QString, SimulatedLogic::PluginLoad>> loadOf(const QString& text) {
+    const qsizetype equals = text.indexOf(u'=');
+    if (equals <= 0)
+        return std::nullopt;
+    SimulatedLogic::PluginLoad load;
+    for (const QString& item : text.mid(equals + 1).split(u',', Qt::SkipEmptyParts)) {
+        const QString name = item.section(u':', 0, 0);
+        const QString value = item.section(u':', 1);
+        if (item == QLatin1String("never"))
+            load.delay.reset();
+        else if (name == QLatin1String("delay") && wholeNumber(value))
+            load.delay = std::chrono::milliseconds(*wholeNumber(value));
+        else if (name == QLatin1String("shown") && !value.isEmpty())
+            load.shownName = value;
+        else
+            return std::nullopt;
+    }
+    return std::pair(text.left(equals), load);
+}
+
 std::optional<SimulatedLogic::ExtraWindow> windowOf(const QString& text) {
     using Window = SimulatedLogic::ExtraWindow;
     if (text == QLatin1String("second-project"))
@@ -235,11 +256,13 @@ std::optional<LogicOptions> LogicOptions::parse(const QStringList& arguments, co
     QString behind;
     QString noPlugin;
     QString removalDelay;
+    QString returns;
     LogicOptions options;
     for (qsizetype index = 0; index < arguments.size(); ++index) {
         const QString& name = arguments[index];
         const bool slotOption = slotOptionNames.contains(name);
-        const bool repeated = name == QLatin1String("--plugin-look") || name == QLatin1String("--window") || slotOption;
+        const bool repeated = name == QLatin1String("--plugin-look") || name == QLatin1String("--window") ||
+                              name == QLatin1String("--plugin-load") || slotOption;
         QString* value = name == QLatin1String("--project")             ? &projectPath
                          : name == QLatin1String("--language")          ? &languageCode
                          : name == QLatin1String("--state-file")        ? &stateFile
@@ -249,6 +272,7 @@ std::optional<LogicOptions> LogicOptions::parse(const QStringList& arguments, co
                          : name == QLatin1String("--behind")            ? &behind
                          : name == QLatin1String("--no-plugin")         ? &noPlugin
                          : name == QLatin1String("--removal-delay")     ? &removalDelay
+                         : name == QLatin1String("--new-track-returns") ? &returns
                                                                         : nullptr;
         if ((!value && !repeated) || index + 1 == arguments.size() || arguments[index + 1].isEmpty()) {
             if (error)
@@ -273,6 +297,14 @@ std::optional<LogicOptions> LogicOptions::parse(const QStringList& arguments, co
                 return std::nullopt;
             }
             options.windows.append(*window);
+        } else if (name == QLatin1String("--plugin-load")) {
+            const auto load = loadOf(given);
+            if (!load) {
+                if (error)
+                    *error = QStringLiteral("--plugin-load: expected <name>=<items>, not ") + given;
+                return std::nullopt;
+            }
+            options.loads.insert(load->first, load->second);
         } else {
             auto look = lookOf(given);
             if (!look) {
@@ -340,6 +372,15 @@ std::optional<LogicOptions> LogicOptions::parse(const QStringList& arguments, co
             return std::nullopt;
         }
         options.removalDelay = std::chrono::milliseconds(milliseconds);
+    }
+    if (!returns.isEmpty()) {
+        const auto count = wholeNumber(returns);
+        if (!count || *count > 10) {
+            if (error)
+                *error = QStringLiteral("--new-track-returns: expected a number from 0 to 10");
+            return std::nullopt;
+        }
+        options.newTrackReturns = int(*count);
     }
     options.stateFile = stateFile;
     if (projectPath.isEmpty()) {

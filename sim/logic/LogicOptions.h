@@ -25,6 +25,7 @@ public:
     // Where the project is written after each change; empty for nowhere.
     QString stateFile;
     QHash<QString, LogicPluginLook> looks;
+    QHash<QString, SimulatedLogic::PluginLoad> loads;
     QList<SimulatedLogic::ExtraWindow> windows;
     SimulatedLogic::ArrowEffect arrowEffect = SimulatedLogic::ArrowEffect::selectTrack;
     // The handle that has the keyboard focus at the start ("editor"…); empty for the Tracks pane.
@@ -32,6 +33,8 @@ public:
     bool tracksPaneRefusesFocus = false;
     // Another application is in front at the start.
     bool behind = false;
+    // How many times the selection goes back from a new track to the start track.
+    int newTrackReturns = 0;
     // The slots' menus, their gestures and the input format button.
     LogicSlotMenu::Look slotMenuLook;
     // By gesture and slot kind (none for every kind).
@@ -47,11 +50,13 @@ public:
     // From the program's arguments (without its name): `--project <json>`, `--language <code>`,
     // `--state-file <path>`, and any number of `--plugin-look <name>=<items>` (items joined by ",":
     // "now", "delay:<ms>" or "button" for when it opens, "size:<w>x<h>", "footer", "black:<ms>" or
-    // "black:always"), `--window second-project|mixer|palette|transparent`, `--arrows select|none|regions` (what
-    // the Up and Down arrows do), `--focus <handle>`, `--tracks-pane-focus taken|refused`, `--behind no|yes`,
-    // `--no-plugin worded|position|absent` and `--removal-delay <ms>|never`. The language is `--language`, else the
-    // first of the five in AppleLanguages of Logic's preferences under `home`, else `systemLocale`'s ("fr_FR"), else
-    // English. None, with `error` saying why, for an unknown argument or a bad project.
+    // "black:always"), any number of `--plugin-load <name>=<items>` (how it shows in its slot once
+    // pressed: "delay:<ms>" or "never", "shown:<name>"), `--new-track-returns <n>`, `--window
+    // second-project|mixer|palette|transparent`, `--arrows select|none|regions` (what the Up and Down arrows do),
+    // `--focus <handle>`, `--tracks-pane-focus taken|refused`, `--behind no|yes`, `--no-plugin
+    // worded|position|absent` and `--removal-delay <ms>|never`. The language is `--language`, else the first of the
+    // five in AppleLanguages of Logic's preferences under `home`, else `systemLocale`'s ("fr_FR"), else English.
+    // None, with `error` saying why, for an unknown argument or a bad project.
     // The slots' menus and gestures, each option repeatable: `--variants <plug-in>=<items>` (items
     // joined by ",": "mono", "stereo", "m->s", "5.1", "7.1", each disabled with a leading "!";
     // "none" for no submenu), `--maker-title <maker>=<title>`, `--filed-under <plug-in>=<maker

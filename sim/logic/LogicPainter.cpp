@@ -130,9 +130,15 @@ void paintControlBar(QPainter& painter, const LogicScene& scene) {
           Qt::AlignVCenter | Qt::AlignRight);
 }
 
-// The lower part every strip has: its fader and meter, and its name in its track's colour.
-void paintFaderAndName(QPainter& painter, const QRectF& strip, const QString& name, Kind kind) {
-    const QRectF fader(strip.center().x() - 3, strip.bottom() - 260, 6, 200);
+// The lower part every strip has: its fader and meter, and its name in its track's colour. On a
+// strip too short for the whole fader below its controls (`controlsBottom`, the lowest one's
+// edge), as the Mixer's are, a short fader at the same height on every such strip.
+void paintFaderAndName(QPainter& painter, const QRectF& strip, const QString& name, Kind kind,
+                       double controlsBottom = -1e9) {
+    double top = strip.bottom() - 260;
+    if (top < controlsBottom + 30)
+        top = std::max(strip.bottom() - 120, controlsBottom + 30);
+    const QRectF fader(strip.center().x() - 3, top, 6, std::max(20.0, strip.bottom() - 60 - top));
     rounded(painter, fader, 3, QColor(0x14, 0x14, 0x16));
     rounded(painter, QRectF(fader.right() + 14, fader.top(), 5, fader.height()), 2, QColor(0x14, 0x14, 0x16));
     rounded(painter, QRectF(fader.center().x() - 14, fader.top() + fader.height() * 0.3, 28, 14), 3,
@@ -188,7 +194,12 @@ void paintStrip(QPainter& painter, const LogicScene::Strip& strip) {
             painter.drawEllipse(box.center() + QPointF(r / 2, 0), r, r);
         }
     }
-    paintFaderAndName(painter, strip.frame, strip.name, strip.kind);
+    double controlsBottom = strip.frame.top();
+    for (const LogicScene::Control& slot : strip.pluginSlots)
+        controlsBottom = std::max(controlsBottom, slot.frame.bottom());
+    if (strip.input)
+        controlsBottom = std::max(controlsBottom, strip.input->frame.bottom());
+    paintFaderAndName(painter, strip.frame, strip.name, strip.kind, controlsBottom);
 }
 
 void paintHeader(QPainter& painter, const LogicScene::Header& track) {

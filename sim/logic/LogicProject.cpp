@@ -107,7 +107,8 @@ public:
             return fail(where, QStringLiteral("expected an object"));
         const QJsonObject object = value.toObject();
         if (!onlyKeys(object, where,
-                      {"number", "name", "kind", "midiFx", "instrument", "audioFx", "input", "members", "expanded"}))
+                      {"number", "name", "kind", "midiFx", "instrument", "audioFx", "input", "members", "expanded",
+                       "midiControlledEffects"}))
             return false;
         if (!object.contains(QStringLiteral("number")))
             return fail(at(where, QStringLiteral("number")), QStringLiteral("missing"));
@@ -121,7 +122,8 @@ public:
             !string(object, where, QStringLiteral("instrument"), track.strip.instrument) ||
             !strings(object, where, QStringLiteral("audioFx"), track.strip.audioFx) ||
             !string(object, where, QStringLiteral("input"), input) ||
-            !boolean(object, where, QStringLiteral("expanded"), track.expanded))
+            !boolean(object, where, QStringLiteral("expanded"), track.expanded) ||
+            !boolean(object, where, QStringLiteral("midiControlledEffects"), track.midiControlledEffectsInAudioFx))
             return false;
         const auto named = std::find_if(std::begin(kindNames), std::end(kindNames),
                                         [&](const auto& entry) { return kind == QLatin1String(entry.second); });
@@ -226,6 +228,7 @@ QJsonArray tracksJson(const QList<LogicProject::Track>& tracks) {
              track.strip.input == Input::mono ? QStringLiteral("mono") : QStringLiteral("stereo")},
             {QStringLiteral("members"), members},
             {QStringLiteral("expanded"), track.expanded},
+            {QStringLiteral("midiControlledEffects"), track.midiControlledEffectsInAudioFx},
         });
     }
     return array;

@@ -41,6 +41,8 @@ public:
         // For a Track Stack: the numbers of its member tracks, shown below it while expanded.
         QList<int> members;
         bool expanded = false;
+        // Its Audio FX menu offers the MIDI-controlled effects too, as Logic does on some tracks.
+        bool midiControlledEffectsInAudioFx = false;
         bool operator==(const Track&) const = default;
     };
 

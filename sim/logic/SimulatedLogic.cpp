@@ -634,33 +634,7 @@ void SimulatedLogic::setMenuLayout(MenuLayout layout) {
 
 bool SimulatedLogic::insertPlugin(const QString& slot, const QString& plugin) {
     std::lock_guard lock(mutex_);
-    if (!project_.track(project_.selected) || !nodes_.contains(slot))
-        return false;
-    pushUndo(plugin, project_.tracks);
-    LogicProject::Track* track = project_.track(project_.selected);
-    const QString prefix = QStringLiteral("inspector/strip/");
-    const QString place = slot.mid(prefix.size());
-    if (place == QLatin1String("instrument")) {
-        track->strip.instrument = plugin;
-    } else {
-        const qsizetype slash = place.indexOf(u'/');
-        QStringList& list = place.startsWith(QLatin1String("midiFx/")) ? track->strip.midiFx : track->strip.audioFx;
-        const qsizetype index = place.mid(slash + 1).toLongLong();
-        if (index < list.size())
-            list[index] = plugin;
-        else
-            list.append(plugin);
-    }
-    record(QStringLiteral("insert %1 %2").arg(slot, plugin));
-    buildStrip();
-    refreshMenus();
-    changed();
-    const LogicPluginLook look = looks_.value(plugin);
-    if (look.opening == LogicPluginLook::Opening::atOnce)
-        openPluginWindowLocked(plugin);
-    else if (look.opening == LogicPluginLook::Opening::afterDelay)
-        reactions_.emplace(clock_.now() + look.delay, [this, plugin] { openPluginWindowLocked(plugin); });
-    return true;
+    return loadPlugin(slot, plugin);
 }
 
 void SimulatedLogic::openPluginWindow(const QString& plugin) {
@@ -1200,14 +1174,15 @@ void SimulatedLogic::updateHeader(const LogicProject::Track& track) {
     }
 }
 
-void SimulatedLogic::buildStrip() {
+void SimulatedLogic::buildStrip(bool withMixer) {
     // Logic draws the strip anew at each change of selection: a new element every time.
     if (const NodePtr old = nodes_.value(QStringLiteral("inspector/strip")))
         old->removeFromParent();
     for (auto named = nodes_.begin(); named != nodes_.end();)
         named = named.key().startsWith(QLatin1String("inspector/strip/")) ? nodes_.erase(named) : std::next(named);
     nodes_.remove(QStringLiteral("inspector/strip"));
-    buildMixer();
+    if (withMixer)
+        buildMixer();
     const LogicProject::Track* track = project_.track(project_.selected);
     if (!track)
         return;

@@ -83,9 +83,18 @@ public:
 
     // How `plugin`'s window shows from its next insertion on; the default look otherwise.
     void setPluginLook(const QString& plugin, const LogicPluginLook& look);
+    // How a pressed plug-in shows in its slot: `delay` after its press (at once by default), or
+    // never (none: Logic failed to load it); under `shownName` when given (Logic shortens long names).
+    struct PluginLoad {
+        std::optional<Duration> delay{Duration::zero()};
+        QString shownName;
+        bool operator==(const PluginLoad&) const = default;
+    };
+    void setPluginLoad(const QString& plugin, const PluginLoad& load);
     // Loads `plugin` in the selected strip's slot `slot` ("inspector/strip/instrument",
-    // "…/audioFx/<i>", "…/midiFx/<i>"), as Logic's slot menu does, and opens its window as its look
-    // says. False when the strip has no such slot.
+    // "…/audioFx/<i>", "…/midiFx/<i>"), as Logic's slot menu does: it shows there (in place of the
+    // plug-in the slot held) when and as its load says, and its window opens as its look says.
+    // False when the strip has no such slot.
     bool insertPlugin(const QString& slot, const QString& plugin);
     // Opens `plugin`'s window in front (brings it to the front when open), as its slot's « open »
     // button does.
@@ -347,7 +356,8 @@ private:
     // The lanes of the tracks with regions, beside their headers, built anew.
     void layoutLanes();
     void updateHeader(const LogicProject::Track& track);
-    void buildStrip();
+    // The inspector's strip, and unless told otherwise the integrated Mixer, built anew.
+    void buildStrip(bool withMixer = true);
     void buildBrowser();
     // A channel strip of `track` with its slots, their handles under `handle`.
     NodePtr buildStripNode(const QString& handle, const LogicProject::Track& track, const QRectF& frame);
@@ -367,6 +377,17 @@ private:
     QString windowTitle(const QString& plugin, ExtraWindow kind) const;
     void closeWindow(quint32 number);
     void closePopUpMenu();
+
+    // Loading plug-ins (SimulatedLogicLoading.cpp).
+    bool loadPlugin(const QString& slot, const QString& plugin);
+    // The plug-in now shows in the slot at `place` ("audioFx/2") of track `number`.
+    void placePlugin(int number, const QString& slot, const QString& place, const QString& plugin);
+    // Track `number`'s strip in the integrated Mixer, built anew in its place (the others kept).
+    void redrawMixerStrip(int number);
+    // The Audio Units the slot's menu of `kind` lists: the MIDI-controlled effects among the
+    // effects too in the Audio FX menu of a track marked so.
+    std::vector<platform::ComponentRegistry::Component> slotMenuComponents(const QString& slot,
+                                                                           LogicSlotMenu::Kind kind) const;
 
     // Slot menus.
     void openSlotMenuLocked(const QString& slot, bool legacy = false);
@@ -476,6 +497,7 @@ private:
         platform::Clock::TimePoint opened;
     };
     QHash<QString, LogicPluginLook> looks_;
+    QHash<QString, PluginLoad> loads_;
     StripLook stripLook_;
     MenuLayout menuLayout_ = MenuLayout::flat;
     bool escapeClosesMenus_ = true;

@@ -150,8 +150,7 @@ void SimulatedLogic::openSlotMenuLocked(const QString& slot, bool legacy) {
         kind = LogicSlotMenu::Kind::audioEffect;
     }
     slotMenu_ =
-        LogicSlotMenu::build(kind, audioUnits_ ? *audioUnits_ : platform::ComponentRegistry::shared().components(),
-                             project_.language, slotMenuLook_, {legacy, mono});
+        LogicSlotMenu::build(kind, slotMenuComponents(slot, kind), project_.language, slotMenuLook_, {legacy, mono});
     shapeNoPluginItem(slotMenu_);
     const QRectF slotFrame = frameOf(slot).value_or(QRectF(project_.mainWindow.center(), QSizeF(100, 20)));
     const QRectF frame = menuFrame(slotFrame.topRight(), slotMenu_.size());

@@ -2,6 +2,7 @@
 
 #include "OrvaneCore/capture/VisualCaptureService.h"
 #include "OrvaneCore/capture/ui/QtCaptureHostWindow.h"
+#include "OrvaneCore/favorites/PluginChainStore.h"
 #include "OrvaneCore/insertion/InsertionCenter.h"
 #include "OrvaneCore/model/DAWDriver.h"
 #include "OrvaneCore/model/Journal.h"
@@ -15,6 +16,7 @@
 #include "OrvaneCore/shell/AppDelegate.h"
 #include "OrvaneCore/shell/ui/ContentViewWindow.h"
 #include "OrvaneCore/shell/ui/DemoCapturePrompter.h"
+#include "OrvaneCore/shell/ui/DemoTour.h"
 #include "OrvaneCore/shell/ui/MenuBarLabel.h"
 #include "OrvaneCore/shell/ui/OrvaneScenes.h"
 #include "OrvaneCore/shell/ui/WindowShots.h"
@@ -157,34 +159,46 @@ int EditionProgram::run(int& argc, char** argv) {
     menuBarExtra.show();
 
     DemoCapture capture;
+    DemoTour tour(InsertionCenter::shared(), coordinator.library(), PluginChainStore::shared(),
+                  platform::MainQueue::shared());
     if (!shots.isEmpty()) {
-        connect(&coordinator, &AppCoordinator::launchScanFinished, &app,
-                [this, &scenes, &capture, &coordinator, shots, demoCapture] {
-                    const auto takeShots = [this, &scenes, shots] {
-                        // The views refresh from the same change; give them a moment to paint.
-                        QTimer::singleShot(500, &scenes, [this, &scenes, shots] {
-                            if (edition_.writeShots)
-                                edition_.writeShots(shots);
-                            for (const QString& file : WindowShots::write(scenes, shots))
-                                std::fprintf(stderr, "%s\n", qPrintable(file));
-                            QCoreApplication::quit();
-                        });
-                    };
-                    const auto captureThenShots = [this, &scenes, &capture, &coordinator, shots, demoCapture,
-                                                   takeShots] {
-                        if (demoCapture)
-                            captureThroughDAW(scenes, capture,
-                                              {coordinator.library(), ThumbnailStore::shared(),
-                                               VisualCaptureService::shared(), *Orvane::driver()},
-                                              coordinator.library(), edition_.demoCapture, shots, takeShots);
-                        else
-                            takeShots();
-                    };
-                    if (edition_.awaitShots)
-                        edition_.awaitShots(captureThenShots);
+        connect(
+            &coordinator, &AppCoordinator::launchScanFinished, &app,
+            [this, &scenes, &capture, &tour, &coordinator, shots, demoCapture] {
+                const auto takeShots = [this, &scenes, shots] {
+                    // The views refresh from the same change; give them a moment to paint.
+                    QTimer::singleShot(500, &scenes, [this, &scenes, shots] {
+                        if (edition_.writeShots)
+                            edition_.writeShots(shots);
+                        for (const QString& file : WindowShots::write(scenes, shots))
+                            std::fprintf(stderr, "%s\n", qPrintable(file));
+                        QCoreApplication::quit();
+                    });
+                };
+                const auto captureThenShots = [this, &scenes, &capture, &coordinator, shots, demoCapture, takeShots] {
+                    if (demoCapture)
+                        captureThroughDAW(scenes, capture,
+                                          {coordinator.library(), ThumbnailStore::shared(),
+                                           VisualCaptureService::shared(), *Orvane::driver()},
+                                          coordinator.library(), edition_.demoCapture, shots, takeShots);
                     else
-                        captureThenShots();
-                });
+                        takeShots();
+                };
+                // The tour's insertions first, so that the capture and the pictures follow them.
+                const auto tourThenCapture = [&tour, &scenes, captureThenShots] {
+                    const QString file = qEnvironmentVariable(DemoTour::variable);
+                    const auto steps = file.isEmpty() ? std::nullopt : DemoTour::read(file, InsertionCenter::shared());
+                    if (!steps)
+                        return captureThenShots();
+                    // The journal follows the tour as it goes.
+                    scenes.windows().open(OrvaneScenes::logWindowID);
+                    tour.run(*steps, captureThenShots);
+                };
+                if (edition_.awaitShots)
+                    edition_.awaitShots(tourThenCapture);
+                else
+                    tourThenCapture();
+            });
     }
 
     scenes.windows().open(AppCoordinator::libraryWindowID);

@@ -43,7 +43,8 @@ public:
 
     // The process's exit status: 0 after a quit and after handing a start over to a running
     // instance. With ORVANE_SHOTS_DIR set, writes the window pictures after the first scan (and
-    // after the demo's capture, when ORVANE_DEMO_CAPTURE=1), then quits.
+    // after the demo's tour, when ORVANE_DEMO_TOUR names one, and the demo's capture, when
+    // ORVANE_DEMO_CAPTURE=1), then quits.
     int run(int& argc, char** argv);
 
 signals:

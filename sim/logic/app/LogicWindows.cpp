@@ -5,7 +5,9 @@
 #include "sim/logic/app/LogicWindow.h"
 
 #include <QCoreApplication>
+#include <QRegularExpression>
 
+#include <algorithm>
 #include <chrono>
 
 namespace orvane::sim::logic {
@@ -69,6 +71,24 @@ void LogicWindows::refresh() {
         }
         WindowPlacement::publishFront(scene_.frontmost ? main_.get() : nullptr);
     }
+}
+
+QList<std::pair<QString, QWidget*>> LogicWindows::pluginWindows() const {
+    static const QRegularExpression unsafe(QStringLiteral("[^A-Za-z0-9]+"));
+    QList<std::pair<QString, QWidget*>> windows;
+    for (const LogicScene::Window& shown : scene_.windows) {
+        const auto window = others_.find(shown.number);
+        if (shown.plugin.isEmpty() || window == others_.end())
+            continue;
+        QString name = QString(shown.plugin).replace(unsafe, QStringLiteral("-"));
+        // Two windows of one plug-in, or a name of other letters only, stay apart.
+        if (name.isEmpty() || std::any_of(windows.cbegin(), windows.cend(), [&](const auto& taken) {
+                return taken.first == QStringLiteral("logic-") + name;
+            }))
+            name += QStringLiteral("-%1").arg(shown.number);
+        windows.append({QStringLiteral("logic-") + name, window->second.get()});
+    }
+    return windows;
 }
 
 void LogicWindows::placeOthers() {

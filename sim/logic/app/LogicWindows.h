@@ -37,6 +37,8 @@ public:
     ~LogicWindows() override;
 
     QWidget* mainWindow() const;
+    // The open plug-in windows, each by a name made of its plug-in's ("logic-Space-Designer").
+    QList<std::pair<QString, QWidget*>> pluginWindows() const;
     const LogicScene& scene() const;
     // Rings the point of a click posted to Logic (not the user's own) for a moment.
     void markClick(QPointF point);

@@ -1,7 +1,8 @@
 // The simulated Logic Pro as a program: it opens its project, draws its windows, serves Logic's
 // accessibility tree and input over its per-user socket, says "logic ready <pid>" once serving,
 // writes its state after each change when asked, shows its plug-in windows as asked, answers "activate" on its
-// single-instance socket, and quits in order on SIGTERM or SIGINT, leaving a picture of its main window when asked.
+// single-instance socket, and quits in order on SIGTERM or SIGINT, leaving pictures of its main window and of its
+// open plug-in windows when asked.
 
 #include "platform/AtomicFile.h"
 #include "platform/Clock.h"
@@ -31,8 +32,15 @@ int main(int argc, char** argv) {
     sim::logic::SimulatedLogic logic(options->project, qint32(getpid()), platform::Clock::shared());
     for (auto look = options->looks.cbegin(); look != options->looks.cend(); ++look)
         logic.setPluginLook(look.key(), look.value());
+    for (auto load = options->loads.cbegin(); load != options->loads.cend(); ++load)
+        logic.setPluginLoad(load.key(), load.value());
     for (const auto window : options->windows)
         logic.showWindow(window);
+    if (options->newTrackReturns > 0) {
+        sim::logic::SimulatedLogic::NewTrackLook look;
+        look.returns = options->newTrackReturns;
+        logic.setNewTrackLook(look);
+    }
     logic.setSlotMenuLook(options->slotMenuLook);
     for (const auto& [gesture, answer] : options->slotGestures)
         logic.setSlotGesture(gesture.first, answer, gesture.second);
@@ -61,5 +69,6 @@ int main(int argc, char** argv) {
     QObject::connect(&program, &sim::SimulatedAppProgram::clickPosted,
                      [&windows](QPointF point) { windows.markClick(point); });
     program.addShot(QStringLiteral("logic-main"), windows.mainWindow());
+    program.addShots([&windows] { return windows.pluginWindows(); });
     return program.run(*logic.application(), logic);
 }

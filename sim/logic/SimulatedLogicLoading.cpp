@@ -1,0 +1,117 @@
+// The simulated Logic loading a plug-in pressed in a slot menu: it shows in its slot at once, late,
+// never or under a shortened name, in place of the plug-in the slot held; and the Audio Units a
+// slot's menu offers on its strip.
+
+#include "sim/logic/SimulatedLogic.h"
+
+#include "platform/ax/Application.h"
+#include "platform/ax/Node.h"
+
+#include <algorithm>
+
+namespace orvane::sim::logic {
+
+namespace {
+
+using Component = platform::ComponentRegistry::Component;
+
+constexpr quint32 effectType = 0x61756678;               // 'aufx'
+constexpr quint32 midiControlledEffectType = 0x61756d66; // 'aumf'
+
+} // namespace
+
+void SimulatedLogic::setPluginLoad(const QString& plugin, const PluginLoad& load) {
+    std::lock_guard lock(mutex_);
+    loads_.insert(plugin, load);
+}
+
+bool SimulatedLogic::loadPlugin(const QString& slot, const QString& plugin) {
+    const QString prefix = QStringLiteral("inspector/strip/");
+    const int number = project_.selected;
+    if (!slot.startsWith(prefix) || !project_.track(number) || !nodes_.contains(slot))
+        return false;
+    const PluginLoad load = loads_.value(plugin);
+    if (!load.delay) {
+        record(QStringLiteral("load failed %1 %2").arg(slot, plugin));
+        return true;
+    }
+    const QString place = slot.mid(prefix.size());
+    if (*load.delay == Duration::zero())
+        placePlugin(number, slot, place, plugin);
+    else
+        reactions_.emplace(clock_.now() + *load.delay,
+                           [this, number, slot, place, plugin] { placePlugin(number, slot, place, plugin); });
+    return true;
+}
+
+void SimulatedLogic::placePlugin(int number, const QString& slot, const QString& place, const QString& plugin) {
+    if (!project_.track(number))
+        return;
+    pushUndo(plugin, project_.tracks);
+    LogicProject::Track* track = project_.track(number);
+    const QString shownName = loads_.value(plugin).shownName;
+    const QString shown = shownName.isEmpty() ? plugin : shownName;
+    QString old;
+    if (place == QLatin1String("instrument")) {
+        old = std::exchange(track->strip.instrument, shown);
+    } else {
+        QStringList& list = place.startsWith(QLatin1String("midiFx/")) ? track->strip.midiFx : track->strip.audioFx;
+        const qsizetype index = place.section(u'/', 1).toLongLong();
+        if (index < list.size())
+            old = std::exchange(list[index], shown);
+        else
+            list.append(shown);
+    }
+    record(QStringLiteral("insert %1 %2").arg(slot, shown));
+    if (!old.isEmpty())
+        record(QStringLiteral("replaced %1").arg(old));
+    // Only its strips change: a large Mixer keeps the others.
+    buildStrip(false);
+    redrawMixerStrip(number);
+    refreshMenus();
+    changed();
+    const LogicPluginLook look = looks_.value(plugin);
+    if (look.opening == LogicPluginLook::Opening::atOnce)
+        openPluginWindowLocked(plugin);
+    else if (look.opening == LogicPluginLook::Opening::afterDelay)
+        reactions_.emplace(clock_.now() + look.delay, [this, plugin] { openPluginWindowLocked(plugin); });
+}
+
+void SimulatedLogic::redrawMixerStrip(int number) {
+    const QString handle = QStringLiteral("mixer/strip/%1").arg(number);
+    const NodePtr old = nodes_.value(handle);
+    const NodePtr area = nodes_.value(QStringLiteral("mixer/strips"));
+    const LogicProject::Track* track = project_.track(number);
+    if (!old || !area || !track)
+        return;
+    const auto siblings = area->children();
+    const qsizetype index = std::find(siblings.begin(), siblings.end(), old) - siblings.begin();
+    const QRectF frame = frameOf(handle).value_or(QRectF());
+    old->removeFromParent();
+    const QString prefix = handle + u'/';
+    for (auto named = nodes_.begin(); named != nodes_.end();)
+        named = named.key().startsWith(prefix) ? nodes_.erase(named) : std::next(named);
+    nodes_.remove(handle);
+    area->insertChild(index, buildStripNode(handle, *track, frame));
+    applyFaults();
+}
+
+std::vector<platform::ComponentRegistry::Component> SimulatedLogic::slotMenuComponents(const QString& slot,
+                                                                                       LogicSlotMenu::Kind kind) const {
+    std::vector<Component> components = audioUnits_ ? *audioUnits_ : platform::ComponentRegistry::shared().components();
+    const LogicProject::Track* track = project_.track(trackOfSlot(slot));
+    if (kind != LogicSlotMenu::Kind::audioEffect || !track || !track->midiControlledEffectsInAudioFx)
+        return components;
+    // Listed with the effects, under their makers.
+    const size_t count = components.size();
+    for (size_t index = 0; index < count; ++index) {
+        if (!components[index].description || components[index].description->type != midiControlledEffectType)
+            continue;
+        Component listed = components[index];
+        listed.description->type = effectType;
+        components.push_back(listed);
+    }
+    return components;
+}
+
+} // namespace orvane::sim::logic
