@@ -226,8 +226,10 @@ void LogicProDriver::returnToCaptureStart(const StripStart& start, bool reselect
     const platform::ax::Error error = mixer->setAttribute(
         QStringLiteral("AXSelectedChildren"), platform::ax::Value(platform::ax::Value::List{target->element()}));
     services_.clock.sleep(300ms);
+    // Logic may have drawn its Mixer anew on the selection.
+    const AXNode selection = mixerArea(*window).value_or(*mixer);
     QStringList selected;
-    for (const AXNode& each : selectedChildren(*mixer))
+    for (const AXNode& each : selectedChildren(selection))
         selected << descriptionOf(each).value_or(QStringLiteral("?"));
     if (selected.size() == 1 && sameTrackName(selected.first(), strip)) {
         log(LogLevel::success,

@@ -642,6 +642,7 @@ bool SimulatedLogic::insertPlugin(const QString& slot, const QString& plugin) {
     const QString place = slot.mid(prefix.size());
     if (place == QLatin1String("instrument")) {
         track->strip.instrument = plugin;
+        nameAfterInstrument(*track, plugin);
     } else {
         const qsizetype slash = place.indexOf(u'/');
         QStringList& list = place.startsWith(QLatin1String("midiFx/")) ? track->strip.midiFx : track->strip.audioFx;
@@ -1334,6 +1335,8 @@ void SimulatedLogic::buildMixer() {
                 selected.push_back(strip->element());
         return Value(std::move(selected));
     });
+    area->setSettable(QStringLiteral("AXSelectedChildren"),
+                      [this](Node&, const Value& strips) { return selectInMixer(strips); });
     mixer->addChild(area);
     double x = frame.left() + 8;
     for (int number : project_.visibleTracks()) {
