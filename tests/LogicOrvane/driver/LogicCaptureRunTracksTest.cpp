@@ -95,6 +95,7 @@ TEST_F(LogicCaptureRunTracksTest, ATestTrackThatCannotBeToldForCertainIsNotFollo
         qsizetype index;
         qsizetype headerCount;
         QString reason;
+        std::function<void(SimulatedLogic&)> fault;
     } cases[] = {
         {"a second track bearing the new name",
          [] {
@@ -102,30 +103,57 @@ TEST_F(LogicCaptureRunTracksTest, ATestTrackThatCannotBeToldForCertainIsNotFollo
              project.track(4)->name = "Piano";
              return project;
          },
-         2, 8, "le nom « Piano » est porté par plusieurs pistes"},
-        {"a track added since the creation", [] { return withTestTrack("Piano"); }, 2, 7,
-         "8 en-têtes au lieu de 7 à la création"},
+         2,
+         8,
+         "le nom « Piano » est porté par plusieurs pistes",
+         {}},
+        {"a track added since the creation",
+         [] { return withTestTrack("Piano"); },
+         2,
+         7,
+         "8 en-têtes au lieu de 7 à la création",
+         {}},
         {"two tracks bearing the test name",
          [] {
              LogicProject project = withTestTrack("Inst 8");
              project.track(4)->name = "Instrument 8";
              return project;
          },
-         2, 8, "nom porté par 2 pistes"},
-        {"a name that existed before the capture", [] { return withTestTrack("Piano"); }, 3, 8,
-         "la piste en position 4 porte un nom qui existait avant la capture"},
+         2,
+         8,
+         "nom porté par 2 pistes",
+         {}},
+        {"a name that existed before the capture",
+         [] { return withTestTrack("Piano"); },
+         3,
+         8,
+         "la piste en position 4 porte un nom qui existait avant la capture",
+         {}},
         {"the new name not selected",
          [] {
              LogicProject project = withTestTrack("Piano");
              project.selected = 1;
              return project;
          },
-         2, 8, "la piste en position 3 n'est pas sélectionnée"},
-        {"a creation place past the list", [] { return withTestTrack("Piano"); }, 8, 8, "position 9 absente"},
+         2,
+         8,
+         "la piste en position 3 n'est pas sélectionnée",
+         {}},
+        {"a creation place past the list", [] { return withTestTrack("Piano"); }, 8, 8, "position 9 absente", {}},
+        {"the strip shown of another track",
+         [] {
+             LogicProject project = withTestTrack("Piano");
+             project.mixerShown = true;
+             return project;
+         },
+         2, 8, "l'inspecteur ne montre pas « Piano »",
+         [](SimulatedLogic& logic) { logic.setMixerSelection(QList<int>{1}); }},
     };
     for (const auto& each : cases) {
         SCOPED_TRACE(each.name);
         startWith(each.project());
+        if (each.fault)
+            each.fault(*logic);
         EXPECT_EQ(follow(each.index, each.headerCount), std::nullopt);
         EXPECT_EQ(lines().value(lines().size() - 1),
                   "warning: Piste de test « Inst 8 » introuvable sous son nom et non identifiable avec "
