@@ -41,6 +41,7 @@
 namespace orvane::platform::ax {
 class Application;
 class Node;
+class Value;
 } // namespace orvane::platform::ax
 
 namespace orvane::sim::logic {
@@ -275,6 +276,18 @@ public:
     // none: it switches.
     void setFormatPressRefused(std::optional<platform::ax::Error> error);
 
+    // A capture run meets Logic renaming its tracks and its user at work (SimulatedLogicCaptureRun.cpp).
+    // Each acts at once; `after` makes one happen at a set moment, or at the next request.
+    // Logic names a default-named track ("Inst 8", "Instrument 8") after the instrument it receives.
+    void setRenamedToInstrument(bool renamed);
+    // The user renames or deletes a track (without Logic's question), or closes the main window.
+    void renameTrack(int number, const QString& name);
+    void deleteTrackNow(int number);
+    void closeMainWindow();
+    // The integrated Mixer's "AXSelectedChildren" takes a write of strips, selecting the first's
+    // track, or answers `error` and keeps its selection.
+    void setMixerSelectionRefused(std::optional<platform::ax::Error> error);
+
     // What its windows show now, at its elements' frames.
     LogicScene scene() const;
     // Grows at each change of what its windows show, so that they are drawn again only then.
@@ -447,6 +460,11 @@ private:
     // is in none, empty when the point is in none of its windows.
     QString hitTest(QPointF point) const;
     void click(const QString& target);
+    // A capture run (SimulatedLogicCaptureRun.cpp).
+    // The track takes the instrument's name when renamedToInstrument_ and its name is a default one.
+    void nameAfterInstrument(LogicProject::Track& track, const QString& instrument);
+    // A write of the integrated Mixer's "AXSelectedChildren".
+    platform::ax::Error selectInMixer(const platform::ax::Value& strips);
     // The input format button of track `number`'s strip pressed or clicked.
     void switchInputFormat(int number);
     // The format button's AXPress refused while the format switch says so.
@@ -557,6 +575,9 @@ private:
     // The focus, the arrows and the regions.
     ArrowEffect arrowEffect_ = ArrowEffect::selectTrack;
     bool paneRefusesFocus_ = false;
+    // A capture run.
+    bool renamedToInstrument_ = false;
+    std::optional<platform::ax::Error> mixerSelectionRefused_;
 };
 
 } // namespace orvane::sim::logic

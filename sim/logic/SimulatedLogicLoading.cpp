@@ -52,8 +52,10 @@ void SimulatedLogic::placePlugin(int number, const QString& slot, const QString&
     const QString shownName = loads_.value(plugin).shownName;
     const QString shown = shownName.isEmpty() ? plugin : shownName;
     QString old;
+    const QString name = track->name;
     if (place == QLatin1String("instrument")) {
         old = std::exchange(track->strip.instrument, shown);
+        nameAfterInstrument(*track, shown);
     } else {
         QStringList& list = place.startsWith(QLatin1String("midiFx/")) ? track->strip.midiFx : track->strip.audioFx;
         const qsizetype index = place.section(u'/', 1).toLongLong();
@@ -65,9 +67,13 @@ void SimulatedLogic::placePlugin(int number, const QString& slot, const QString&
     record(QStringLiteral("insert %1 %2").arg(slot, shown));
     if (!old.isEmpty())
         record(QStringLiteral("replaced %1").arg(old));
-    // Only its strips change: a large Mixer keeps the others.
-    buildStrip(false);
-    redrawMixerStrip(number);
+    // Only its strips change, unless the track took the instrument's name: a large Mixer keeps the others.
+    if (track->name == name) {
+        buildStrip(false);
+        redrawMixerStrip(number);
+    } else {
+        buildStrip();
+    }
     refreshMenus();
     changed();
     const LogicPluginLook look = looks_.value(plugin);

@@ -1,0 +1,86 @@
+// The simulated Logic as a capture run meets it: tracks Logic renames after the instrument they
+// receive, a user who renames or deletes a track or closes the main window while the run goes on,
+// and the Mixer's selection written by the driver.
+
+#include "sim/logic/SimulatedLogic.h"
+
+#include "platform/ax/Node.h"
+
+namespace orvane::sim::logic {
+
+using platform::ax::Error;
+using platform::ax::Node;
+using platform::ax::Value;
+using Text = LogicTexts::Text;
+
+void SimulatedLogic::setRenamedToInstrument(bool renamed) {
+    std::lock_guard lock(mutex_);
+    renamedToInstrument_ = renamed;
+}
+
+void SimulatedLogic::nameAfterInstrument(LogicProject::Track& track, const QString& instrument) {
+    const bool defaultName = track.name == text(Text::newTrackName).arg(track.number) ||
+                             track.name == text(Text::renamedTrackName).arg(track.number);
+    if (!renamedToInstrument_ || !defaultName || instrument.isEmpty())
+        return;
+    track.name = instrument;
+    record(QStringLiteral("rename %1 %2").arg(track.number).arg(instrument));
+    layoutHeaders();
+}
+
+void SimulatedLogic::renameTrack(int number, const QString& name) {
+    std::lock_guard lock(mutex_);
+    LogicProject::Track* track = project_.track(number);
+    if (!track)
+        return;
+    track->name = name;
+    record(QStringLiteral("rename %1 %2").arg(number).arg(name));
+    layoutHeaders();
+    buildStrip();
+    changed();
+}
+
+void SimulatedLogic::deleteTrackNow(int number) {
+    std::lock_guard lock(mutex_);
+    deleteTrack(number);
+}
+
+void SimulatedLogic::closeMainWindow() {
+    hide(QStringLiteral("window/main"));
+}
+
+void SimulatedLogic::setMixerSelectionRefused(std::optional<Error> error) {
+    std::lock_guard lock(mutex_);
+    mixerSelectionRefused_ = error;
+}
+
+Error SimulatedLogic::selectInMixer(const Value& strips) {
+    std::lock_guard lock(mutex_);
+    if (mixerSelectionRefused_)
+        return *mixerSelectionRefused_;
+    const Value::List* list = strips.asList();
+    if (!list)
+        return Error::IllegalArgument;
+    QList<int> numbers;
+    for (const Value& each : *list) {
+        const auto element = each.asElement();
+        for (int number : project_.visibleTracks()) {
+            const NodePtr strip = node(QStringLiteral("mixer/strip/%1").arg(number));
+            if (element && strip && strip->element() == *element)
+                numbers << number;
+        }
+    }
+    QStringList written;
+    for (int number : std::as_const(numbers))
+        written << QString::number(number);
+    record(QStringLiteral("mixer select %1").arg(written.join(u',')));
+    mixerSelection_.reset();
+    if (numbers.size() == 1)
+        select(numbers.first());
+    else
+        mixerSelection_ = numbers;
+    ++revision_;
+    return Error::Success;
+}
+
+} // namespace orvane::sim::logic
