@@ -134,6 +134,28 @@ TEST_F(LogicDAWCaptureSessionTest, StepsAnswerNoneWithoutLogicAndOtherwiseAfterT
         EXPECT_EQ(session.browserPanelState(), BrowserPanelState::closed);
         EXPECT_EQ(session.closePluginWindows(), 0);
     });
+
+    // The creation's failures as the run words them.
+    struct Case {
+        sim::logic::SimulatedLogic::NewTrackLook look;
+        InsertionError::Case error;
+    };
+    sim::logic::SimulatedLogic::NewTrackLook nowhere;
+    nowhere.place = sim::logic::SimulatedLogic::NewTrackLook::Place::none;
+    sim::logic::SimulatedLogic::NewTrackLook leftBehind;
+    leftBehind.returns = 3;
+    for (const Case& c : {Case{nowhere, InsertionError::Case::testTrackNotCreated},
+                          Case{leftBehind, InsertionError::Case::captureTrackNotSelected}}) {
+        logic.setNewTrackLook(c.look);
+        onRunThread([&] {
+            const auto created = session.createTestTrack();
+            ASSERT_TRUE(created);
+            const auto* error = std::get_if<InsertionError>(&*created);
+            ASSERT_TRUE(error);
+            EXPECT_EQ(error->kind(), c.error) << error->message().toStdString();
+            EXPECT_FALSE(error->details().text.isEmpty()) << "the failure's text is carried";
+        });
+    }
 }
 
 TEST_F(LogicDAWCaptureSessionTest, APluginOpenedWithItsButtonIsCapturedPastAWindowLogicCannotClose) {
