@@ -1,0 +1,88 @@
+#pragma once
+// The batch capture inside Logic: the refusals and the confirmation on the main thread, then the
+// run on a thread of its own — the test track created, and at the end the plug-in windows closed,
+// the test track deleted when it can still be told apart, the user put back on a track, the
+// Browser and the start window restored, and the summary published. Logic is reached only through
+// the run's steps; the capture service, the journal and the toasts through the main queue.
+
+#include "LogicOrvane/capture/LogicCaptureRunSteps.h"
+#include "OrvaneCore/capture/CaptureTask.h"
+#include "OrvaneCore/model/AudioPlugin.h"
+#include "OrvaneCore/model/LogLevel.h"
+#include "OrvaneCore/services/ToastStyle.h"
+
+#include <QList>
+#include <QString>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <thread>
+
+namespace orvane {
+class AccessibilityPermission;
+class InsertionCenter;
+class VisualCaptureService;
+namespace platform {
+class MainQueue;
+class Workspace;
+} // namespace platform
+} // namespace orvane
+
+namespace orvane::logic {
+
+class CaptureTestTrack;
+class LegacyMenuDump;
+class LogicVisualCapture;
+
+class LogicCaptureRun {
+public:
+    // The modal question before a test track is created; true to go ahead.
+    using Confirm = std::function<bool(int count, bool includesEffects, const std::optional<QString>& hiddenNote)>;
+    // The steps of one run, made when it starts.
+    using MakeSteps = std::function<std::unique_ptr<LogicCaptureRunSteps>()>;
+
+    struct Collaborators {
+        LogicVisualCapture& capture;
+        VisualCaptureService& service;
+        InsertionCenter& journal;
+        AccessibilityPermission& accessibility;
+        const platform::Workspace& workspace;
+        platform::MainQueue& queue;
+        CaptureTestTrack& testTrack;
+        LegacyMenuDump& menuDump;
+        Confirm confirm;
+        MakeSteps steps;
+    };
+
+    explicit LogicCaptureRun(Collaborators collaborators);
+    // A run still going is stopped; one that cannot end any more is left to the end of the process.
+    ~LogicCaptureRun();
+    LogicCaptureRun(const LogicCaptureRun&) = delete;
+    LogicCaptureRun& operator=(const LogicCaptureRun&) = delete;
+
+    // Main thread. Every refusal is reported; a started run ends on its own thread.
+    void runBatch(const QList<AudioPlugin>& plugins);
+    // True when the last run wrote its end within `timeout` (or none ran).
+    bool waitUntilFinished(std::chrono::milliseconds timeout) const;
+
+private:
+    struct RunState;
+
+    bool isReuseOnly(const QList<AudioPlugin>& plugins) const;
+    // Runs `body` on the run's thread, then marks its task finished.
+    void start(bool stoppable, std::function<void(const CaptureTask&)> body);
+    // The run's thread.
+    void reuseVariants(const QList<AudioPlugin>& plugins);
+    void runOnTestTrack(const QList<AudioPlugin>& plugins, const CaptureTask& task);
+    void createTestTrack(LogicCaptureRunSteps& steps, RunState& state);
+    void end(LogicCaptureRunSteps& steps, RunState& state, const CaptureTask& task);
+    void endTestTrack(LogicCaptureRunSteps& steps, RunState& state, bool& testTrackLeft, bool& targetIsForeign);
+    void log(LogLevel level, const QString& message) const;
+    void toast(ToastStyle style, const QString& message) const;
+
+    Collaborators tools_;
+    std::optional<CaptureTask> runTask_;
+    std::thread thread_;
+};
+
+} // namespace orvane::logic
