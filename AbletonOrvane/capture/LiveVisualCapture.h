@@ -180,8 +180,6 @@ private:
     };
     void requestLeftoverCleanUp(LeftoverCall call);
     void startNextLeftoverCleanUp();
-    // Runs `start` on the main thread and waits until it calls the completion it is given.
-    void awaitOnMain(const std::function<void(std::function<void()> done)>& start) const;
     // One item's outcome: counters, result line and journal; the reason the run stops, if it does.
     std::optional<QString> settleFailure(const AudioPlugin& item, std::exception_ptr error, bool last,
                                          int& withoutWindow);

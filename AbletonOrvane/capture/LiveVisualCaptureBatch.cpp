@@ -4,14 +4,13 @@
 #include "AbletonOrvane/driver/AbletonApp.h"
 #include "AbletonOrvane/driver/AbletonInsertionError.h"
 #include "OrvaneCore/capture/CaptureCancelled.h"
+#include "OrvaneCore/capture/MainThreadAwait.h"
 #include "OrvaneCore/capture/VisualCaptureService.h"
 #include "OrvaneCore/insertion/InsertionCenter.h"
 #include "OrvaneCore/model/DAWSession.h"
 #include "OrvaneCore/model/Plural.h"
 #include "platform/Worker.h"
 #include "platform/ax/Accessibility.h"
-
-#include <future>
 
 namespace orvane::live {
 
@@ -124,13 +123,6 @@ void LiveVisualCapture::startNextLeftoverCleanUp() {
     }
 }
 
-void LiveVisualCapture::awaitOnMain(const std::function<void(std::function<void()> done)>& start) const {
-    auto finished = std::make_shared<std::promise<void>>();
-    std::future<void> future = finished->get_future();
-    items().queue.invoke([&] { start([finished] { finished->set_value(); }); });
-    future.wait();
-}
-
 void LiveVisualCapture::runBatch(const QList<AudioPlugin>& plugins) {
     const ItemCapture& tools = items();
     const auto refuse = [this](const QString& message, LogLevel level) { service_.report(message, level); };
@@ -189,11 +181,13 @@ void LiveVisualCapture::runBatch(const QList<AudioPlugin>& plugins) {
 void LiveVisualCapture::runItems(const QList<AudioPlugin>& plugins, const CaptureTask& task) {
     const ItemCapture& tools = items();
     const platform::CancellationToken& cancel = task.token();
-    awaitOnMain([this](std::function<void()> done) {
+    awaitOnMain(tools.queue, [this](std::function<void()> done) {
         journal_.withDAWSession([](DAWSession& session) { session.logEnvironment(); },
                                 [done = std::move(done)](auto) { done(); });
     });
-    awaitOnMain([this](std::function<void()> done) { requestLeftoverCleanUp({batchReason, true, std::move(done)}); });
+    awaitOnMain(tools.queue, [this](std::function<void()> done) {
+        requestLeftoverCleanUp({batchReason, true, std::move(done)});
+    });
 
     std::optional<QString> stopReason;
     int withoutWindow = 0;

@@ -63,6 +63,12 @@ void CaptureTestTrack::setLayout(const std::optional<Layout>& layout) {
         layout_->reselectionsLeft = 2;
 }
 
+void CaptureTestTrack::setTestIndex(qsizetype index) {
+    std::lock_guard guard(lock_);
+    if (layout_)
+        layout_->testIndex = index;
+}
+
 std::optional<CaptureTestTrack::Start> CaptureTestTrack::start() const {
     std::lock_guard guard(lock_);
     return start_;

@@ -51,6 +51,9 @@ public:
     // A stored layout gets its two reselections.
     std::optional<Layout> layout() const;
     void setLayout(const std::optional<Layout>& layout);
+    // A recorded layout's test track is now at `index`; its other fields, reselections included,
+    // stay as they are. Nothing without a layout.
+    void setTestIndex(qsizetype index);
     std::optional<Start> start() const;
     void setStart(const std::optional<Start>& start);
     // The number of this reselection (1, then 2); none without a layout or once both are taken.

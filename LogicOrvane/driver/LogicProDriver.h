@@ -27,6 +27,8 @@
 #include "LogicOrvane/driver/SlotControls.h"
 #include "LogicOrvane/driver/StripLocation.h"
 #include "LogicOrvane/driver/StripSlot.h"
+#include "LogicOrvane/driver/StripStart.h"
+#include "LogicOrvane/driver/TestTrackIdentity.h"
 #include "LogicOrvane/driver/TrackHeader.h"
 #include "LogicOrvane/driver/TrackHeaderControls.h"
 #include "LogicOrvane/driver/WindowFrame.h"
@@ -503,6 +505,27 @@ public:
     static qsizetype headersNamed(const QList<TrackHeader>& headers, const QString& name);
     // The position of the first header bearing the name (the same track name); none without one.
     static std::optional<qsizetype> firstHeaderNamed(const QList<TrackHeader>& headers, const QString& name);
+
+    // Where a capture run started and the project left as it was found (LogicProDriverCaptureTracks.cpp).
+    // A track is followed or reselected only when it is identified with certainty; each outcome
+    // is in the journal and none throws.
+    // Logic's main window (else its focused window, else its first window): its title and
+    // selected strip, journalled; none without a window or its frame.
+    std::optional<StripStart> recordCaptureStart();
+    // The start window brought to the front and, when `reselectStrip`, its start strip reselected
+    // in its Mixer unless it is still the selected one.
+    void returnToCaptureStart(const StripStart& start, bool reselectStrip);
+    // The test track under its name, under an equivalent default name Logic gave it, or at its
+    // creation position under a new and unique name while selected and shown; the shared layout's
+    // test index kept current. None when it cannot be told with certainty.
+    std::optional<TestTrackIdentity> followTestTrackRename(const QString& testName, qsizetype creationIndex,
+                                                           const QStringList& existingNames, qsizetype headerCount);
+    // The start track selected again: found by its name, else at its start position while the
+    // header count is unchanged and the name there is new and unique. Whether it is selected.
+    bool reselectOriginalTrack(const QString& name, std::optional<qsizetype> startIndex,
+                               std::optional<qsizetype> expectedHeaderCount, const QStringList& existingNames);
+    // The application's main window, else its focused window, else its first window.
+    std::optional<AXNode> currentMainWindow() const;
 
     // Undo through Edit › Undo (LogicProDriverUndo.cpp). The loops never throw: they answer false
     // once they have logged why, or silently without a project window or its frame.
