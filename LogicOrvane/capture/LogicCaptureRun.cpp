@@ -1,12 +1,16 @@
 #include "LogicOrvane/capture/LogicCaptureRun.h"
 
+#include "LogicOrvane/capture/LogicCaptureSession.h"
 #include "LogicOrvane/capture/LogicCaptureSummary.h"
+#include "LogicOrvane/capture/LogicCaptureTexts.h"
 #include "LogicOrvane/capture/LogicVisualCapture.h"
 #include "LogicOrvane/driver/CaptureTestTrack.h"
 #include "LogicOrvane/driver/InsertionError.h"
 #include "LogicOrvane/driver/LegacyMenuDump.h"
 #include "LogicOrvane/driver/LogicApp.h"
 #include "LogicOrvane/driver/LogicProDriver.h"
+#include "LogicOrvane/driver/StripStart.h"
+#include "LogicOrvane/driver/TestTrackIdentity.h"
 #include "OrvaneCore/capture/VisualCaptureService.h"
 #include "OrvaneCore/insertion/AccessibilityPermission.h"
 #include "OrvaneCore/insertion/InsertionCenter.h"
@@ -23,19 +27,14 @@ QString heading(qsizetype count) {
     return QStringLiteral("──── Capture via Logic Pro de ") + Plural::counted(count, QStringLiteral("plugin"));
 }
 
-QString errorMessage(std::exception_ptr error) {
-    try {
-        std::rethrow_exception(error);
-    } catch (const InsertionError& insertion) {
-        return insertion.message();
-    } catch (...) {
-        return VisualCaptureService::errorText(std::current_exception());
-    }
-}
-
 } // namespace
 
 struct LogicCaptureRun::RunState {
+    // Its name as last seen; its position at creation, unknown when Logic selected another track.
+    struct TestTrack {
+        QString name;
+        std::optional<qsizetype> position;
+    };
     struct StartTrack {
         std::optional<QString> name;
         std::optional<qsizetype> position;
@@ -43,8 +42,8 @@ struct LogicCaptureRun::RunState {
     };
 
     BrowserPanelState browserAtStart = BrowserPanelState::unknown;
-    std::optional<LogicCaptureRunSteps::StripStart> captureStart;
-    std::optional<LogicCaptureRunSteps::TestTrackIdentity> testTrack;
+    std::optional<StripStart> captureStart;
+    std::optional<TestTrack> testTrack;
     StartTrack startTrack;
     QStringList existingNames;
     std::optional<qsizetype> headerCount;
@@ -109,7 +108,8 @@ void LogicCaptureRun::runBatch(const QList<AudioPlugin>& plugins) {
     const bool includesEffects = std::any_of(plugins.begin(), plugins.end(), [](const AudioPlugin& plugin) {
         return plugin.effectiveType() == PluginType::effect;
     });
-    if (!tools_.confirm(int(plugins.size()), includesEffects, note)) {
+    if (!LogicCaptureTexts::confirmTestTrackCapture(int(plugins.size()), includesEffects, note,
+                                                    service.dawSettleDelay(), tools_.prompter)) {
         tools_.journal.log(LogLevel::info, QStringLiteral("Capture Logic Pro annulée."));
         return;
     }
@@ -168,10 +168,10 @@ void LogicCaptureRun::reuseVariants(const QList<AudioPlugin>& plugins) {
 }
 
 void LogicCaptureRun::runOnTestTrack(const QList<AudioPlugin>& plugins, const CaptureTask& task) {
-    const std::unique_ptr<LogicCaptureRunSteps> steps = tools_.steps();
+    const std::unique_ptr<LogicCaptureSession> steps = tools_.session();
     RunState state;
     steps->logEnvironment();
-    state.captureStart = steps->recordCaptureStart();
+    state.captureStart = steps->recordCaptureStart().value_or(std::nullopt);
     state.browserAtStart = steps->browserPanelState().value_or(BrowserPanelState::unknown);
     if (state.browserAtStart != BrowserPanelState::unknown)
         log(LogLevel::info,
@@ -204,24 +204,27 @@ void LogicCaptureRun::runOnTestTrack(const QList<AudioPlugin>& plugins, const Ca
     end(*steps, state, task);
 }
 
-void LogicCaptureRun::createTestTrack(LogicCaptureRunSteps& steps, RunState& state) {
-    std::optional<CaptureTracks> tracks;
-    try {
-        tracks = steps.createTestTrack();
-    } catch (const InsertionError& error) {
-        const QString message = error.message();
+void LogicCaptureRun::createTestTrack(LogicCaptureSession& steps, RunState& state) {
+    const std::optional<LogicCaptureSession::TrackCreation> creation = steps.createTestTrack();
+    if (!creation) {
+        const QString message = LogicApp::notRunningMessage(tools_.workspace);
         state.stopReason = message;
-        switch (error.kind()) {
-        case InsertionError::Case::captureTrackNotSelected: {
+        log(LogLevel::error, QStringLiteral("Piste de test non créée : ") + message);
+        return;
+    }
+    if (const auto* error = std::get_if<InsertionError>(&*creation)) {
+        const QString message = error->message();
+        state.stopReason = message;
+        switch (error->kind()) {
+        case InsertionError::Case::captureTrackNotSelected:
             log(LogLevel::error, message + QStringLiteral(" — capture annulée."));
-            state.testTrack = LogicCaptureRunSteps::TestTrackIdentity{error.details().text, std::nullopt};
+            state.testTrack = RunState::TestTrack{error->details().text, std::nullopt};
             // What the driver had read before it gave up.
             if (const auto start = tools_.testTrack.start()) {
                 state.startTrack = {start->name, start->index, start->headerCount};
                 state.existingNames = start->existingNames;
             }
             return;
-        }
         case InsertionError::Case::testTrackNotCreated:
             log(LogLevel::error, message + QStringLiteral(" — capture annulée."));
             return;
@@ -229,32 +232,22 @@ void LogicCaptureRun::createTestTrack(LogicCaptureRunSteps& steps, RunState& sta
             log(LogLevel::error, message + QStringLiteral(" — capture annulée, aucune piste modifiée."));
             return;
         }
-    } catch (...) {
-        const QString message = errorMessage(std::current_exception());
-        state.stopReason = message;
-        log(LogLevel::error, message + QStringLiteral(" — capture annulée, aucune piste modifiée."));
-        return;
     }
-    if (!tracks) {
-        const QString message = LogicApp::notRunningMessage(tools_.workspace);
-        state.stopReason = message;
-        log(LogLevel::error, QStringLiteral("Piste de test non créée : ") + message);
-        return;
-    }
-    state.existingNames = tracks->existingNames;
-    state.headerCount = tracks->headerCount;
-    tools_.testTrack.setLayout(CaptureTestTrack::Layout{.original = tracks->original,
-                                                        .originalIndex = tracks->originalIndex,
-                                                        .testIndex = tracks->index,
-                                                        .headerCount = tracks->headerCount,
+    const CaptureTracks& tracks = std::get<CaptureTracks>(*creation);
+    state.existingNames = tracks.existingNames;
+    state.headerCount = tracks.headerCount;
+    tools_.testTrack.setLayout(CaptureTestTrack::Layout{.original = tracks.original,
+                                                        .originalIndex = tracks.originalIndex,
+                                                        .testIndex = tracks.index,
+                                                        .headerCount = tracks.headerCount,
                                                         .reselectionsLeft = 2});
-    tools_.testTrack.setValue(tracks->test);
-    state.testTrack = LogicCaptureRunSteps::TestTrackIdentity{tracks->test, tracks->index};
-    state.startTrack = {tracks->original, tracks->originalIndex, tracks->originalHeaderCount};
-    state.verifyName = tracks->test;
+    tools_.testTrack.setValue(tracks.test);
+    state.testTrack = RunState::TestTrack{tracks.test, tracks.index};
+    state.startTrack = {tracks.original, tracks.originalIndex, tracks.originalHeaderCount};
+    state.verifyName = tracks.test;
 }
 
-void LogicCaptureRun::end(LogicCaptureRunSteps& steps, RunState& state, const CaptureTask& task) {
+void LogicCaptureRun::end(LogicCaptureSession& steps, RunState& state, const CaptureTask& task) {
     steps.closePluginWindows();
     bool testTrackLeft = false;
     bool targetIsForeign = false;
@@ -300,15 +293,17 @@ void LogicCaptureRun::end(LogicCaptureRunSteps& steps, RunState& state, const Ca
     });
 }
 
-void LogicCaptureRun::endTestTrack(LogicCaptureRunSteps& steps, RunState& state, bool& testTrackLeft,
+void LogicCaptureRun::endTestTrack(LogicCaptureSession& steps, RunState& state, bool& testTrackLeft,
                                    bool& targetIsForeign) {
     CaptureTestTrack& record = tools_.testTrack;
-    LogicCaptureRunSteps::TestTrackIdentity& track = *state.testTrack;
+    RunState::TestTrack& track = *state.testTrack;
     if (!state.identityUncertain && state.verifyName) {
-        if (const auto identity = steps.followTestTrackRename(*state.verifyName, track.position, state.existingNames,
-                                                              state.headerCount)) {
-            track = *identity;
-            record.setValue(identity->name);
+        // A track to verify was created, so its position and the header count are known.
+        const auto identity = steps.followTestTrackRename(*state.verifyName, track.position.value_or(0),
+                                                          state.existingNames, state.headerCount.value_or(0));
+        if (identity && *identity) {
+            track = {(*identity)->name, (*identity)->index};
+            record.setValue(track.name);
         } else {
             state.identityUncertain = true;
         }

@@ -5,7 +5,6 @@
 // Browser and the start window restored, and the summary published. Logic is reached only through
 // the run's steps; the capture service, the journal and the toasts through the main queue.
 
-#include "LogicOrvane/capture/LogicCaptureRunSteps.h"
 #include "OrvaneCore/capture/CaptureTask.h"
 #include "OrvaneCore/model/AudioPlugin.h"
 #include "OrvaneCore/model/LogLevel.h"
@@ -24,6 +23,7 @@ class InsertionCenter;
 class VisualCaptureService;
 namespace platform {
 class MainQueue;
+class Prompter;
 class Workspace;
 } // namespace platform
 } // namespace orvane
@@ -32,14 +32,13 @@ namespace orvane::logic {
 
 class CaptureTestTrack;
 class LegacyMenuDump;
+class LogicCaptureSession;
 class LogicVisualCapture;
 
 class LogicCaptureRun {
 public:
-    // The modal question before a test track is created; true to go ahead.
-    using Confirm = std::function<bool(int count, bool includesEffects, const std::optional<QString>& hiddenNote)>;
-    // The steps of one run, made when it starts.
-    using MakeSteps = std::function<std::unique_ptr<LogicCaptureRunSteps>()>;
+    // The steps of one run, made on its thread when it starts.
+    using MakeSession = std::function<std::unique_ptr<LogicCaptureSession>()>;
 
     struct Collaborators {
         LogicVisualCapture& capture;
@@ -50,8 +49,8 @@ public:
         platform::MainQueue& queue;
         CaptureTestTrack& testTrack;
         LegacyMenuDump& menuDump;
-        Confirm confirm;
-        MakeSteps steps;
+        platform::Prompter& prompter;
+        MakeSession session;
     };
 
     explicit LogicCaptureRun(Collaborators collaborators);
@@ -74,9 +73,9 @@ private:
     // The run's thread.
     void reuseVariants(const QList<AudioPlugin>& plugins);
     void runOnTestTrack(const QList<AudioPlugin>& plugins, const CaptureTask& task);
-    void createTestTrack(LogicCaptureRunSteps& steps, RunState& state);
-    void end(LogicCaptureRunSteps& steps, RunState& state, const CaptureTask& task);
-    void endTestTrack(LogicCaptureRunSteps& steps, RunState& state, bool& testTrackLeft, bool& targetIsForeign);
+    void createTestTrack(LogicCaptureSession& steps, RunState& state);
+    void end(LogicCaptureSession& steps, RunState& state, const CaptureTask& task);
+    void endTestTrack(LogicCaptureSession& steps, RunState& state, bool& testTrackLeft, bool& targetIsForeign);
     void log(LogLevel level, const QString& message) const;
     void toast(ToastStyle style, const QString& message) const;
 

@@ -3,7 +3,9 @@
 // outcomes, and the end's steps, journal lines and summary, on the virtual clock.
 #include "LogicOrvane/capture/LogicCaptureRun.h"
 
+#include "LogicOrvane/capture/LogicCaptureSession.h"
 #include "LogicOrvane/capture/LogicCaptureSummary.h"
+#include "LogicOrvane/capture/LogicCaptureTexts.h"
 #include "LogicOrvane/capture/LogicVisualCapture.h"
 #include "LogicOrvane/capture/LogicWindowFinder.h"
 #include "LogicOrvane/driver/CaptureTestTrack.h"
@@ -11,6 +13,8 @@
 #include "LogicOrvane/driver/LegacyMenuDump.h"
 #include "LogicOrvane/driver/LogicApp.h"
 #include "LogicOrvane/driver/LogicNativeCatalog.h"
+#include "LogicOrvane/driver/StripStart.h"
+#include "LogicOrvane/driver/TestTrackIdentity.h"
 #include "OrvaneCore/capture/ScreenCapture.h"
 #include "OrvaneCore/capture/ScreenCapturePermission.h"
 #include "OrvaneCore/capture/VisualCaptureService.h"
@@ -38,7 +42,6 @@ namespace orvane::logic {
 namespace {
 
 using orvane::testing::PluginFixture;
-using Identity = LogicCaptureRunSteps::TestTrackIdentity;
 using InsertionCenterHarnessToast = orvane::testing::InsertionCenterHarness::Toast;
 
 AudioPlugin effect(const QString& name) {
@@ -60,9 +63,9 @@ CaptureTracks created(const QString& test = QStringLiteral("Inst 3")) {
 struct Script {
     BrowserPanelState browser = BrowserPanelState::closed;
     bool browserCloses = true;
-    std::function<std::optional<CaptureTracks>()> create = [] { return created(); };
-    std::function<std::optional<Identity>(const QString&)> follow = [](const QString& name) {
-        return Identity{name, 2};
+    std::function<LogicCaptureSession::TrackCreation()> create = [] { return created(); };
+    std::function<std::optional<TestTrackIdentity>(const QString&)> follow = [](const QString& name) {
+        return TestTrackIdentity{name, 2};
     };
     bool deletes = true;
     std::optional<QString> quitAt;
@@ -81,13 +84,17 @@ struct Script {
     }
 };
 
-class ScriptedSteps : public LogicCaptureRunSteps {
+class ScriptedSteps : public LogicCaptureSession {
 public:
     explicit ScriptedSteps(Script& script) : script_(script) {}
 
-    void logEnvironment() override { script_.note("logEnvironment"); }
-    std::optional<StripStart> recordCaptureStart() override {
-        return answer("recordCaptureStart", StripStart{"Projet - Pistes", "Basse"});
+    bool logEnvironment() override { return script_.note("logEnvironment"); }
+    std::optional<std::optional<StripStart>> recordCaptureStart() override {
+        return answer("recordCaptureStart", std::optional(StripStart{"Projet - Pistes", "Basse"}));
+    }
+    bool returnToCaptureStart(const StripStart& start, bool reselectStrip) override {
+        return script_.note(
+            QStringLiteral("returnToCaptureStart %1 %2").arg(start.stripName.value_or("-")).arg(reselectStrip));
     }
     std::optional<BrowserPanelState> browserPanelState() override {
         return answer("browserPanelState", script_.browser);
@@ -95,20 +102,17 @@ public:
     std::optional<bool> setBrowserOpen(bool open) override {
         return answer(QStringLiteral("setBrowserOpen %1").arg(open), !open ? script_.browserCloses : true);
     }
-    std::optional<CaptureTracks> createTestTrack() override {
+    bool closeBrowserIfOpen() override { return script_.note("closeBrowserIfOpen"); }
+    std::optional<TrackCreation> createTestTrack() override {
         if (!script_.note("createTestTrack"))
             return std::nullopt;
         return script_.create();
     }
-    std::optional<int> closePluginWindows() override { return answer("closePluginWindows", 0); }
-    std::optional<TestTrackIdentity> followTestTrackRename(const QString& name, std::optional<qsizetype> position,
-                                                           const QStringList& existingNames,
-                                                           std::optional<qsizetype> headerCount) override {
-        if (!script_.note(QStringLiteral("followTestTrackRename %1 %2 %3 %4")
-                              .arg(name, position ? QString::number(*position) : "-", existingNames.join('/'),
-                                   headerCount ? QString::number(*headerCount) : "-")))
-            return std::nullopt;
-        return script_.follow(name);
+    std::optional<bool> restoreInstrumentSlot() override { return answer("restoreInstrumentSlot", true); }
+    std::optional<bool> removeMIDIFX(int) override { return answer("removeMIDIFX", true); }
+    std::optional<bool> openSlotWindow(InsertionSlot) override { return answer("openSlotWindow", true); }
+    std::optional<UtilityLoad> loadStereoUtility(bool, bool) override {
+        return answer("loadStereoUtility", UtilityLoad(QString()));
     }
     std::optional<bool> deleteTestTrack(const QString& name) override {
         return answer("deleteTestTrack " + name, script_.deletes);
@@ -121,8 +125,23 @@ public:
                                headerCount ? QString::number(*headerCount) : "-", existingNames.join('/')),
                       true);
     }
-    std::optional<bool> returnToCaptureStart(const StripStart& start, bool reselectStrip) override {
-        return answer(QStringLiteral("returnToCaptureStart %1 %2").arg(start.stripName).arg(reselectStrip), true);
+    std::optional<std::optional<TestTrackIdentity>> followTestTrackRename(const QString& name, qsizetype position,
+                                                                          const QStringList& existingNames,
+                                                                          qsizetype headerCount) override {
+        if (!script_.note(
+                QStringLiteral("followTestTrackRename %1 %2 %3 %4")
+                    .arg(name, QString::number(position), existingNames.join('/'), QString::number(headerCount))))
+            return std::nullopt;
+        return script_.follow(name);
+    }
+    std::optional<std::optional<QStringList>> loadedPluginNames() override {
+        return answer("loadedPluginNames", std::optional(QStringList()));
+    }
+    std::optional<int> closeOpenMenu() override { return answer("closeOpenMenu", 0); }
+    std::optional<int> closePluginWindows() override { return answer("closePluginWindows", 0); }
+    std::optional<SessionOutcome> insert(const InsertionRequest&) override {
+        script_.note("insert");
+        return std::nullopt;
     }
 
 private:
@@ -152,7 +171,7 @@ protected:
 
     // Confirmed (or declined) and run to its end.
     void run(const QList<AudioPlugin>& plugins, bool confirm = true) {
-        confirmAnswer = confirm;
+        h.prompter.answerButton(confirm ? 0 : 1);
         runner.runBatch(plugins);
         ASSERT_TRUE(h.queue.runUntil([&] { return runner.waitUntilFinished(std::chrono::milliseconds(0)); },
                                      std::chrono::seconds(60)));
@@ -216,13 +235,6 @@ protected:
     CaptureTestTrack& testTrack = CaptureTestTrack::shared();
     LegacyMenuDump menuDump;
     Script script;
-    bool confirmAnswer = true;
-    struct Question {
-        int count;
-        bool includesEffects;
-        std::optional<QString> note;
-    };
-    QList<Question> questions;
     LogicCaptureRun runner{{
         .capture = capture,
         .service = service,
@@ -232,12 +244,8 @@ protected:
         .queue = h.queue,
         .testTrack = testTrack,
         .menuDump = menuDump,
-        .confirm =
-            [this](int count, bool includesEffects, const std::optional<QString>& note) {
-                questions.append({count, includesEffects, note});
-                return confirmAnswer;
-            },
-        .steps = [this] { return std::make_unique<ScriptedSteps>(script); },
+        .prompter = h.prompter,
+        .session = [this] { return std::make_unique<ScriptedSteps>(script); },
     }};
 };
 
@@ -304,7 +312,9 @@ TEST_F(LogicCaptureRunTest, RefusalsComeInOrderAndKeepTheHiddenNote) {
             service.endRun("fin");
         h.prompter.alertAnswers.clear();
     }
-    EXPECT_TRUE(questions.isEmpty());
+    // Only the screen permission's explanation was shown, never the confirmation.
+    ASSERT_EQ(h.prompter.alerts.size(), 1u);
+    EXPECT_TRUE(h.prompter.alerts[0].title.contains("Enregistrement de l'écran"));
     EXPECT_TRUE(calls().isEmpty());
     EXPECT_EQ(capture.takePendingHiddenNote(), "2 plugins masqués");
 }
@@ -312,9 +322,9 @@ TEST_F(LogicCaptureRunTest, RefusalsComeInOrderAndKeepTheHiddenNote) {
 TEST_F(LogicCaptureRunTest, DeclinedConfirmationLosesTheNoteAndTouchesNothing) {
     capture.logBatchRequest({}, {}, false, QStringLiteral("2 plugins masqués"));
     run({PluginFixture::au("Synth", "Acme").type(PluginType::instrument), effect("Verb")}, false);
-    ASSERT_EQ(questions.size(), 1);
-    EXPECT_EQ(std::tuple(questions[0].count, questions[0].includesEffects, questions[0].note),
-              std::tuple(2, true, std::optional<QString>("2 plugins masqués")));
+    ASSERT_EQ(h.prompter.alerts.size(), 1u);
+    EXPECT_EQ(h.prompter.alerts[0].text, LogicCaptureTexts::confirmationText(
+                                             2, true, QStringLiteral("2 plugins masqués"), service.dawSettleDelay()));
     EXPECT_EQ(h.journal().back(), "Capture Logic Pro annulée.");
     EXPECT_FALSE(capture.takePendingHiddenNote());
     EXPECT_FALSE(service.lastMessage());
@@ -344,7 +354,7 @@ TEST_F(LogicCaptureRunTest, SiblingPicturesAloneRunWithoutLogic) {
 
     const qsizetype start = h.journal().size();
     run({verbUp, echoUp, verbSurround});
-    EXPECT_TRUE(questions.isEmpty());
+    EXPECT_TRUE(h.prompter.alerts.empty());
     EXPECT_TRUE(calls().isEmpty());
     EXPECT_EQ(screen.requests, 0);
     const QString summary = "Terminé : 2 visuels repris d'une autre variante, 1 échec.";
@@ -368,7 +378,7 @@ TEST_F(LogicCaptureRunTest, SiblingPicturesAloneRunWithoutLogic) {
     h.accessibility.setTrusted(true);
     screen.granted = true;
     run({verbUp, lone}, false);
-    EXPECT_EQ(questions.size(), 1);
+    EXPECT_EQ(h.prompter.alerts.size(), 1u);
 }
 
 TEST_F(LogicCaptureRunTest, ARunCreatesTheTestTrackThenEndsWhereItBegan) {
@@ -389,7 +399,8 @@ TEST_F(LogicCaptureRunTest, ARunCreatesTheTestTrackThenEndsWhereItBegan) {
                            "Browser de Logic fermé pendant la capture (rouvert à la fin).",
                            "Retour sur la piste de départ « Basse »…", summary}));
     EXPECT_EQ(h.center.entries().back().level, LogLevel::success);
-    EXPECT_EQ(questions[0].includesEffects, false);
+    ASSERT_EQ(h.prompter.alerts.size(), 1u);
+    EXPECT_EQ(h.prompter.alerts[0].text, LogicCaptureTexts::confirmationText(1, false, std::nullopt, 3.0));
     const QList<InsertionCenterHarnessToast> toasts(h.toasts.end() - 3, h.toasts.end());
     EXPECT_EQ(toasts, (QList<InsertionCenterHarnessToast>{
                           {ToastStyle::running, "Capture Logic Pro — création de la piste de test…"},
@@ -409,7 +420,7 @@ TEST_F(LogicCaptureRunTest, EveryCreationFailureGoesStraightToTheEnd) {
     const QString notRunning = LogicApp::notRunningMessage(h.workspace);
     const struct {
         const char* what;
-        std::function<std::optional<CaptureTracks>()> create;
+        std::function<LogicCaptureSession::TrackCreation()> create;
         std::optional<QString> quitAt;
         QStringList lines;
         QStringList endCalls;
@@ -422,10 +433,10 @@ TEST_F(LogicCaptureRunTest, EveryCreationFailureGoesStraightToTheEnd) {
          {"closePluginWindows", "setBrowserOpen 0", "returnToCaptureStart Basse 1"},
          notRunning},
         {"another track kept selected",
-         [this]() -> std::optional<CaptureTracks> {
+         [this]() -> LogicCaptureSession::TrackCreation {
              testTrack.setStart(CaptureTestTrack::Start{"Basse", 1, 2, {"Batterie", "Basse"}});
              testTrack.noteForeign("Guitare");
-             throw InsertionError::captureTrackNotSelected("Inst 3");
+             return InsertionError::captureTrackNotSelected("Inst 3");
          },
          std::nullopt,
          {notSelected + " — capture annulée.", "Retour sur la piste sélectionnée pendant la capture « Guitare »…"},
@@ -433,13 +444,15 @@ TEST_F(LogicCaptureRunTest, EveryCreationFailureGoesStraightToTheEnd) {
           "setBrowserOpen 0", "returnToCaptureStart Basse 0"},
          notSelected},
         {"no new track",
-         []() -> std::optional<CaptureTracks> { throw InsertionError::testTrackNotCreated("aucune piste nouvelle"); },
+         []() -> LogicCaptureSession::TrackCreation {
+             return InsertionError::testTrackNotCreated("aucune piste nouvelle");
+         },
          std::nullopt,
          {notCreated + " — capture annulée."},
          {"closePluginWindows", "setBrowserOpen 0", "returnToCaptureStart Basse 1"},
          notCreated},
         {"another error",
-         []() -> std::optional<CaptureTracks> { throw InsertionError::noStripSelected("rien"); },
+         []() -> LogicCaptureSession::TrackCreation { return InsertionError::noStripSelected("rien"); },
          std::nullopt,
          {InsertionError::noStripSelected("rien").message() + " — capture annulée, aucune piste modifiée."},
          {"closePluginWindows", "setBrowserOpen 0", "returnToCaptureStart Basse 1"},
@@ -474,7 +487,7 @@ TEST_F(LogicCaptureRunTest, TheEndDeletesOnlyATrackItCanStillTellApart) {
     const struct {
         const char* what;
         std::optional<QString> foreign;
-        std::function<std::optional<Identity>(const QString&)> follow;
+        std::function<std::optional<TestTrackIdentity>(const QString&)> follow;
         bool deletes;
         std::optional<QString> quitAt;
         QStringList lines;
@@ -483,7 +496,7 @@ TEST_F(LogicCaptureRunTest, TheEndDeletesOnlyATrackItCanStillTellApart) {
         {"renamed by Logic",
          std::nullopt,
          [](const QString&) {
-             return Identity{"Inst 3 bis", 2};
+             return TestTrackIdentity{"Inst 3 bis", 2};
          },
          true,
          std::nullopt,
@@ -493,7 +506,7 @@ TEST_F(LogicCaptureRunTest, TheEndDeletesOnlyATrackItCanStillTellApart) {
         {"the foreign track is the test track's default name",
          "Instrument 3",
          [](const QString& name) {
-             return Identity{name, 2};
+             return TestTrackIdentity{name, 2};
          },
          true,
          std::nullopt,
@@ -503,7 +516,7 @@ TEST_F(LogicCaptureRunTest, TheEndDeletesOnlyATrackItCanStillTellApart) {
           "returnToCaptureStart Basse 1"}},
         {"no longer identifiable",
          std::nullopt,
-         [](const QString&) { return std::optional<Identity>(); },
+         [](const QString&) { return std::optional<TestTrackIdentity>(); },
          true,
          std::nullopt,
          {left, "Piste de départ « Basse » non resélectionnée : la piste de test est restée dans le projet."},
@@ -511,7 +524,7 @@ TEST_F(LogicCaptureRunTest, TheEndDeletesOnlyATrackItCanStillTellApart) {
         {"deletion refused",
          std::nullopt,
          [](const QString& name) {
-             return Identity{name, 2};
+             return TestTrackIdentity{name, 2};
          },
          false,
          std::nullopt,
@@ -521,7 +534,7 @@ TEST_F(LogicCaptureRunTest, TheEndDeletesOnlyATrackItCanStillTellApart) {
         {"Logic quits during the end",
          std::nullopt,
          [](const QString& name) {
-             return Identity{name, 2};
+             return TestTrackIdentity{name, 2};
          },
          true,
          "closePluginWindows",
@@ -529,7 +542,7 @@ TEST_F(LogicCaptureRunTest, TheEndDeletesOnlyATrackItCanStillTellApart) {
          {"setBrowserOpen 0", "returnToCaptureStart Basse 0"}},
     };
     for (const auto& c : cases) {
-        script.create = [this, foreign = c.foreign] {
+        script.create = [this, foreign = c.foreign]() -> LogicCaptureSession::TrackCreation {
             if (foreign)
                 testTrack.noteForeign(*foreign);
             return created();
@@ -549,7 +562,7 @@ TEST_F(LogicCaptureRunTest, TheEndDeletesOnlyATrackItCanStillTellApart) {
 }
 
 TEST_F(LogicCaptureRunTest, AStopStillEndsTheRunAndSaysSo) {
-    script.create = [this] {
+    script.create = [this]() -> LogicCaptureSession::TrackCreation {
         h.queue.invoke([this] { service.task()->cancel(); });
         return created();
     };
