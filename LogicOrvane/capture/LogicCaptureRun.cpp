@@ -3,6 +3,7 @@
 #include "LogicOrvane/capture/LogicCaptureSession.h"
 #include "LogicOrvane/capture/LogicCaptureSummary.h"
 #include "LogicOrvane/capture/LogicCaptureTexts.h"
+#include "LogicOrvane/capture/LogicDAWCaptureSession.h"
 #include "LogicOrvane/capture/LogicVisualCapture.h"
 #include "LogicOrvane/driver/CaptureTestTrack.h"
 #include "LogicOrvane/driver/InsertionError.h"
@@ -16,6 +17,9 @@
 #include "OrvaneCore/insertion/InsertionCenter.h"
 #include "OrvaneCore/model/Plural.h"
 #include "platform/MainQueue.h"
+#include "platform/Prompter.h"
+#include "platform/SharedInstance.h"
+#include "platform/Workspace.h"
 
 namespace orvane::logic {
 
@@ -57,6 +61,38 @@ struct LogicCaptureRun::RunState {
 };
 
 LogicCaptureRun::LogicCaptureRun(Collaborators collaborators) : tools_(std::move(collaborators)) {}
+
+LogicCaptureRun& LogicCaptureRun::shared() {
+    return platform::SharedInstance<LogicCaptureRun>::get();
+}
+
+std::unique_ptr<LogicCaptureRun> LogicCaptureRun::makeShared() {
+    InsertionCenter& center = InsertionCenter::shared();
+    platform::MainQueue& queue = platform::MainQueue::shared();
+    return std::make_unique<LogicCaptureRun>(Collaborators{
+        .capture = LogicVisualCapture::shared(),
+        .service = VisualCaptureService::shared(),
+        .journal = center,
+        .accessibility = AccessibilityPermission::shared(),
+        .workspace = platform::Workspace::shared(),
+        .queue = queue,
+        .testTrack = CaptureTestTrack::shared(),
+        .menuDump = LegacyMenuDump::shared(),
+        .prompter = platform::Prompter::shared(),
+        .session = [&center, &queue] { return std::make_unique<LogicDAWCaptureSession>(center, queue); },
+    });
+}
+
+void LogicCaptureRun::stopAtQuit(const std::function<void()>& serveMainThread) {
+    if (!thread_.joinable())
+        return;
+    runTask_->cancel();
+    const auto deadline = std::chrono::steady_clock::now() + quitWait;
+    while (!runTask_->waitUntilFinished(std::chrono::milliseconds(20)) && std::chrono::steady_clock::now() < deadline)
+        serveMainThread();
+    if (runTask_->isFinished())
+        thread_.join();
+}
 
 LogicCaptureRun::~LogicCaptureRun() {
     if (!thread_.joinable())

@@ -12,6 +12,7 @@
 
 #include <QList>
 #include <QString>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -53,14 +54,23 @@ public:
         MakeSession session;
     };
 
+    // How long a quit waits for a started run to end; the test track's deletion takes some seconds.
+    static constexpr std::chrono::seconds quitWait{20};
+
     explicit LogicCaptureRun(Collaborators collaborators);
     // A run still going is stopped; one that cannot end any more is left to the end of the process.
     ~LogicCaptureRun();
     LogicCaptureRun(const LogicCaptureRun&) = delete;
     LogicCaptureRun& operator=(const LogicCaptureRun&) = delete;
 
+    static LogicCaptureRun& shared();
+    static std::unique_ptr<LogicCaptureRun> makeShared();
+
     // Main thread. Every refusal is reported; a started run ends on its own thread.
     void runBatch(const QList<AudioPlugin>& plugins);
+    // At quit: stops a started run and holds the quit until its end has run (the test track
+    // deleted), at most quitWait, calling `serveMainThread` meanwhile for the end's main-thread work.
+    void stopAtQuit(const std::function<void()>& serveMainThread);
     // True when the last run wrote its end within `timeout` (or none ran).
     bool waitUntilFinished(std::chrono::milliseconds timeout) const;
 

@@ -575,5 +575,15 @@ TEST_F(LogicCaptureRunTest, AStopStillEndsTheRunAndSaysSo) {
     EXPECT_TRUE(calls().contains("returnToCaptureStart Basse 1"));
 }
 
+TEST_F(LogicCaptureRunTest, AQuitStopsTheRunAndWaitsForTheTestTracksDeletion) {
+    h.prompter.answerButton(0);
+    runner.runBatch({effect("Verb")});
+    runner.stopAtQuit([this] { h.queue.runPending(); });
+    h.queue.runPending();
+    EXPECT_TRUE(runner.waitUntilFinished(std::chrono::milliseconds(0)));
+    EXPECT_TRUE(calls().contains("deleteTestTrack Inst 3"));
+    EXPECT_EQ(h.journal().back(), "Arrêté : 0 capturé, 0 échec.");
+}
+
 } // namespace
 } // namespace orvane::logic
