@@ -17,6 +17,7 @@ EditionProgram::Edition LogicOrvaneApp::edition() {
 int LogicOrvaneApp::run(int& argc, char** argv) {
     EditionProgram program(edition());
     QObject::connect(&program, &EditionProgram::launchFinished, &program, [] {
+        LogicCaptureRun::shared().reportInterruptedRun();
         // A started run deletes its test track before the program ends.
         QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, [] {
             LogicCaptureRun::shared().stopAtQuit([] { QCoreApplication::processEvents(QEventLoop::AllEvents, 20); });

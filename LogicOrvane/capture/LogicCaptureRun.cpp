@@ -19,6 +19,7 @@
 #include "platform/MainQueue.h"
 #include "platform/Prompter.h"
 #include "platform/SharedInstance.h"
+#include "platform/UserDefaults.h"
 #include "platform/Workspace.h"
 
 namespace orvane::logic {
@@ -79,8 +80,32 @@ std::unique_ptr<LogicCaptureRun> LogicCaptureRun::makeShared() {
         .testTrack = CaptureTestTrack::shared(),
         .menuDump = LegacyMenuDump::shared(),
         .prompter = platform::Prompter::shared(),
+        .defaults = platform::UserDefaults::standard(),
         .session = [&center, &queue] { return std::make_unique<LogicDAWCaptureSession>(center, queue); },
     });
+}
+
+void LogicCaptureRun::reportInterruptedRun() {
+    const QVariantMap record = tools_.defaults.dictionary(testTrackSetting);
+    if (record.isEmpty())
+        return;
+    tools_.defaults.remove(testTrackSetting);
+    const QVariant position = record.value(QStringLiteral("position"));
+    const QString message =
+        QStringLiteral("Une capture via Logic Pro s'est interrompue : la piste de test « ") +
+        record.value(QStringLiteral("name")).toString() + QStringLiteral(" » (position ") +
+        (position.isValid() ? QString::number(position.toLongLong() + 1) : QStringLiteral("?")) +
+        QStringLiteral(" à sa création) est peut-être restée dans le projet. Vérifiez dans Logic et supprimez-la à "
+                       "la main si c'est bien elle.");
+    tools_.journal.log(LogLevel::warning, message);
+    tools_.journal.showToast(ToastStyle::warning, message);
+}
+
+void LogicCaptureRun::rememberTestTrack(const QString& name, std::optional<qsizetype> position) const {
+    QVariantMap record{{QStringLiteral("name"), name}};
+    if (position)
+        record.insert(QStringLiteral("position"), qlonglong(*position));
+    tools_.queue.invoke([&] { tools_.defaults.set(testTrackSetting, record); });
 }
 
 void LogicCaptureRun::stopAtQuit(const std::function<void()>& serveMainThread) {
@@ -255,6 +280,7 @@ void LogicCaptureRun::createTestTrack(LogicCaptureSession& steps, RunState& stat
         case InsertionError::Case::captureTrackNotSelected:
             log(LogLevel::error, message + QStringLiteral(" — capture annulée."));
             state.testTrack = RunState::TestTrack{error->details().text, std::nullopt};
+            rememberTestTrack(state.testTrack->name, std::nullopt);
             // What the driver had read before it gave up.
             if (const auto start = tools_.testTrack.start()) {
                 state.startTrack = {start->name, start->index, start->headerCount};
@@ -279,6 +305,7 @@ void LogicCaptureRun::createTestTrack(LogicCaptureSession& steps, RunState& stat
                                                         .reselectionsLeft = 2});
     tools_.testTrack.setValue(tracks.test);
     state.testTrack = RunState::TestTrack{tracks.test, tracks.index};
+    rememberTestTrack(tracks.test, tracks.index);
     state.startTrack = {tracks.original, tracks.originalIndex, tracks.originalHeaderCount};
     state.verifyName = tracks.test;
 }
@@ -295,6 +322,7 @@ void LogicCaptureRun::end(LogicCaptureSession& steps, RunState& state, const Cap
     record.setForeign(std::nullopt);
     record.setLayout(std::nullopt);
     record.setStart(std::nullopt);
+    tools_.queue.invoke([&] { tools_.defaults.remove(testTrackSetting); });
 
     if (state.browserAtStart != BrowserPanelState::unknown)
         steps.setBrowserOpen(state.browserAtStart == BrowserPanelState::open);
@@ -338,8 +366,11 @@ void LogicCaptureRun::endTestTrack(LogicCaptureSession& steps, RunState& state, 
         const auto identity = steps.followTestTrackRename(*state.verifyName, track.position.value_or(0),
                                                           state.existingNames, state.headerCount.value_or(0));
         if (identity && *identity) {
-            track = {(*identity)->name, (*identity)->index};
+            const bool renamed = (*identity)->name != track.name;
+            track = {(*identity)->name, track.position};
             record.setValue(track.name);
+            if (renamed)
+                rememberTestTrack(track.name, track.position);
         } else {
             state.identityUncertain = true;
         }

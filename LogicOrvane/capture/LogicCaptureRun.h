@@ -25,6 +25,7 @@ class VisualCaptureService;
 namespace platform {
 class MainQueue;
 class Prompter;
+class UserDefaults;
 class Workspace;
 } // namespace platform
 } // namespace orvane
@@ -51,11 +52,15 @@ public:
         CaptureTestTrack& testTrack;
         LegacyMenuDump& menuDump;
         platform::Prompter& prompter;
+        platform::UserDefaults& defaults;
         MakeSession session;
     };
 
     // How long a quit waits for a started run to end; the test track's deletion takes some seconds.
     static constexpr std::chrono::seconds quitWait{20};
+    // The test track's last name and its position at creation while a run has one, so that the
+    // next launch can tell about a track a crash left behind.
+    static inline const QString testTrackSetting = QStringLiteral("captureLogicTestTrack");
 
     explicit LogicCaptureRun(Collaborators collaborators);
     // A run still going is stopped; one that cannot end any more is left to the end of the process.
@@ -71,6 +76,9 @@ public:
     // At quit: stops a started run and holds the quit until its end has run (the test track
     // deleted), at most quitWait, calling `serveMainThread` meanwhile for the end's main-thread work.
     void stopAtQuit(const std::function<void()>& serveMainThread);
+    // At launch (main thread): a test track an interrupted run may have left, told once; nothing
+    // is deleted.
+    void reportInterruptedRun();
     // True when the last run wrote its end within `timeout` (or none ran).
     bool waitUntilFinished(std::chrono::milliseconds timeout) const;
 
@@ -86,6 +94,8 @@ private:
     void createTestTrack(LogicCaptureSession& steps, RunState& state);
     void end(LogicCaptureSession& steps, RunState& state, const CaptureTask& task);
     void endTestTrack(LogicCaptureSession& steps, RunState& state, bool& testTrackLeft, bool& targetIsForeign);
+    // The setting follows the test track, from the run's thread.
+    void rememberTestTrack(const QString& name, std::optional<qsizetype> position) const;
     void log(LogLevel level, const QString& message) const;
     void toast(ToastStyle style, const QString& message) const;
 

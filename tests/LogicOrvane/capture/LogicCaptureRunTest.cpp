@@ -245,6 +245,7 @@ protected:
         .testTrack = testTrack,
         .menuDump = menuDump,
         .prompter = h.prompter,
+        .defaults = h.defaults,
         .session = [this] { return std::make_unique<ScriptedSteps>(script); },
     }};
 };
@@ -583,6 +584,30 @@ TEST_F(LogicCaptureRunTest, AQuitStopsTheRunAndWaitsForTheTestTracksDeletion) {
     EXPECT_TRUE(runner.waitUntilFinished(std::chrono::milliseconds(0)));
     EXPECT_TRUE(calls().contains("deleteTestTrack Inst 3"));
     EXPECT_EQ(h.journal().back(), "Arrêté : 0 capturé, 0 échec.");
+}
+
+TEST_F(LogicCaptureRunTest, ASettingFollowsTheTestTrackUntilTheEndAndTellsTheNextLaunch) {
+    std::optional<QVariantMap> during;
+    script.follow = [&](const QString&) {
+        during = h.queue.invoke([&] { return h.defaults.dictionary(LogicCaptureRun::testTrackSetting); });
+        return std::optional(TestTrackIdentity{"Inst 3 bis", 5});
+    };
+    run({effect("Verb")});
+    EXPECT_EQ(during, (QVariantMap{{"name", "Inst 3"}, {"position", 2}}));
+    EXPECT_FALSE(h.defaults.contains(LogicCaptureRun::testTrackSetting)) << "removed at the end";
+
+    // What a crash after a rename leaves behind.
+    h.defaults.set(LogicCaptureRun::testTrackSetting, QVariantMap{{"name", "Inst 3 bis"}, {"position", 2}});
+    runner.reportInterruptedRun();
+    const QString warning = "Une capture via Logic Pro s'est interrompue : la piste de test « Inst 3 bis » (position 3 "
+                            "à sa création) est peut-être restée dans le projet. Vérifiez dans Logic et supprimez-la "
+                            "à la main si c'est bien elle.";
+    EXPECT_EQ(h.journal().back(), warning);
+    EXPECT_EQ(h.toasts.back(), (InsertionCenterHarnessToast{ToastStyle::warning, warning}));
+    EXPECT_FALSE(h.defaults.contains(LogicCaptureRun::testTrackSetting));
+    const qsizetype lines = h.journal().size();
+    runner.reportInterruptedRun();
+    EXPECT_EQ(h.journal().size(), lines) << "told once";
 }
 
 } // namespace
