@@ -228,7 +228,7 @@ void LogicCaptureRun::reuseVariants(const QList<AudioPlugin>& plugins) {
     });
 }
 
-void LogicCaptureRun::runOnTestTrack(const QList<AudioPlugin>& plugins, const CaptureTask& task) {
+void LogicCaptureRun::runOnTestTrack([[maybe_unused]] const QList<AudioPlugin>& plugins, const CaptureTask& task) {
     const std::unique_ptr<LogicCaptureSession> steps = tools_.session();
     RunState state;
     steps->logEnvironment();
@@ -261,7 +261,6 @@ void LogicCaptureRun::runOnTestTrack(const QList<AudioPlugin>& plugins, const Ca
     toast(ToastStyle::running, QStringLiteral("création de la piste de test…"));
     createTestTrack(*steps, state);
     // The loop over the plug-ins goes here, once a test track exists and no stop was asked.
-    (void)plugins;
     end(*steps, state, task);
 }
 

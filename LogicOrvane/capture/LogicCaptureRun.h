@@ -3,7 +3,7 @@
 // run on a thread of its own — the test track created, and at the end the plug-in windows closed,
 // the test track deleted when it can still be told apart, the user put back on a track, the
 // Browser and the start window restored, and the summary published. Logic is reached only through
-// the run's steps; the capture service, the journal and the toasts through the main queue.
+// the capture session; the capture service, the journal and the toasts through the main queue.
 
 #include "OrvaneCore/capture/CaptureTask.h"
 #include "OrvaneCore/model/AudioPlugin.h"
