@@ -1,31 +1,38 @@
 // The batch capture inside Logic from its start to its end against scripted steps: the refusals
 // and the confirmation on the main thread, the reuse-only run, the test track's creation and its
-// outcomes, and the end's steps, journal lines and summary, on the virtual clock.
+// outcomes, and the end's steps, journal lines and summary, on the virtual clock; and one whole run
+// on the simulated Logic in process, through the insertion centre and the Logic driver.
 #include "LogicOrvane/capture/LogicCaptureRun.h"
 
 #include "LogicOrvane/capture/LogicCaptureSession.h"
 #include "LogicOrvane/capture/LogicCaptureSummary.h"
 #include "LogicOrvane/capture/LogicCaptureTexts.h"
+#include "LogicOrvane/capture/LogicDAWCaptureSession.h"
 #include "LogicOrvane/capture/LogicVisualCapture.h"
 #include "LogicOrvane/capture/LogicWindowFinder.h"
 #include "LogicOrvane/driver/CaptureTestTrack.h"
 #include "LogicOrvane/driver/InsertionError.h"
 #include "LogicOrvane/driver/LegacyMenuDump.h"
 #include "LogicOrvane/driver/LogicApp.h"
+#include "LogicOrvane/driver/LogicDAWDriver.h"
 #include "LogicOrvane/driver/LogicNativeCatalog.h"
 #include "LogicOrvane/driver/StripStart.h"
 #include "LogicOrvane/driver/TestTrackIdentity.h"
 #include "OrvaneCore/capture/ScreenCapture.h"
 #include "OrvaneCore/capture/ScreenCapturePermission.h"
 #include "OrvaneCore/capture/VisualCaptureService.h"
+#include "OrvaneCore/model/Orvane.h"
 #include "OrvaneCore/visuals/ThumbnailStore.h"
 #include "family/CaptureActivity.h"
 #include "platform/AppPaths.h"
+#include "platform/InputSynth.h"
 #include "platform/MainBundle.h"
 #include "platform/SharedInstance.h"
+#include "platform/fakes/BundleFixture.h"
 #include "platform/fakes/FakeDistributedNotifications.h"
 #include "platform/fakes/FakeScreenCapture.h"
 #include "platform/fakes/FakeWindowList.h"
+#include "sim/logic/SimulatedLogic.h"
 #include "tests/support/core/InsertionCenterHarness.h"
 #include "tests/support/core/LibraryStores.h"
 #include "tests/support/core/PluginFixture.h"
@@ -235,6 +242,9 @@ protected:
     CaptureTestTrack& testTrack = CaptureTestTrack::shared();
     LegacyMenuDump menuDump;
     Script script;
+    std::function<std::unique_ptr<LogicCaptureSession>()> makeSession = [this] {
+        return std::make_unique<ScriptedSteps>(script);
+    };
     LogicCaptureRun runner{{
         .capture = capture,
         .service = service,
@@ -246,7 +256,7 @@ protected:
         .menuDump = menuDump,
         .prompter = h.prompter,
         .defaults = h.defaults,
-        .session = [this] { return std::make_unique<ScriptedSteps>(script); },
+        .session = [this] { return makeSession(); },
     }};
 };
 
@@ -608,6 +618,54 @@ TEST_F(LogicCaptureRunTest, ASettingFollowsTheTestTrackUntilTheEndAndTellsTheNex
     const qsizetype lines = h.journal().size();
     runner.reportInterruptedRun();
     EXPECT_EQ(h.journal().size(), lines) << "told once";
+}
+
+// The run's steps on the simulated Logic through the insertion centre and the Logic driver.
+class LogicCaptureRunOnSimulatedLogicTest : public LogicCaptureRunTest {
+protected:
+    LogicCaptureRunOnSimulatedLogicTest() {
+        const QString bundlePath = folder.filePath("Applications/Logic Pro.app");
+        platform::BundleFixture::write(bundlePath, platform::BundleFixture::info("com.apple.logic10", "11.1", "6140"));
+        h.workspace.registered["com.apple.logic10"] = {bundlePath};
+        h.accessibility.addApplication(logic.application());
+        synth.addReceiver(6120, logic);
+        makeSession = [this] { return std::make_unique<LogicDAWCaptureSession>(h.center, h.queue); };
+    }
+
+    sim::logic::LogicProject project = [] {
+        sim::logic::LogicProject demo = sim::logic::LogicProject::demo();
+        demo.browserShown = true;
+        return demo;
+    }();
+    platform::SharedInstance<platform::ax::Accessibility>::Scope axScope{h.accessibility};
+    sim::logic::SimulatedLogic logic{project, 6120, h.clock};
+    platform::InputSynth synth{h.clock};
+    std::shared_ptr<LogicDAWDriver> driver = std::make_shared<LogicDAWDriver>(LogicServices{
+        .defaults = h.defaults,
+        .mainQueue = h.queue,
+        .clock = h.clock,
+        .workspace = h.workspace,
+        .paths = paths,
+        .prompter = h.prompter,
+        .input = synth,
+    });
+    Orvane::ConfigurationScope configuration{QStringLiteral("LogicOrvane"), driver};
+};
+
+TEST_F(LogicCaptureRunOnSimulatedLogicTest, ARunCreatesTheTestTrackBelowTheSelectedOneThenLeavesTheProjectAsItWas) {
+    const sim::logic::LogicProject before = logic.project();
+    run({PluginFixture::au("Synth", "Acme").type(PluginType::instrument)});
+    const QStringList journal = h.journal();
+    EXPECT_EQ(journal.back(), "Terminé : 0 capturé, 0 échec.") << journal.join("\n").toStdString();
+    const sim::logic::LogicProject after = logic.project();
+    EXPECT_EQ(after.tracks, before.tracks) << journal.join("\n").toStdString();
+    EXPECT_EQ(after.selected, before.selected) << journal.join("\n").toStdString();
+    EXPECT_TRUE(after.browserShown) << "the Browser reopens";
+    for (const QString line :
+         {"Piste de test « Inst 8 » créée et sélectionnée (position 2 sur 8).", "Piste de test « Inst 8 » supprimée.",
+          "Piste « Basse » resélectionnée.", "Browser rouvert.",
+          "Retour à la fenêtre « Démo - Pistes », tranche « Basse » sélectionnée."})
+        EXPECT_TRUE(journal.contains(line)) << line.toStdString() << "\n" << journal.join("\n").toStdString();
 }
 
 } // namespace
