@@ -1,7 +1,10 @@
 #include "LogicOrvane/LogicOrvaneApp.h"
 
+#include "LogicOrvane/capture/LogicCaptureRun.h"
 #include "LogicOrvane/driver/LogicDAWDriver.h"
 #include "LogicOrvane/driver/LogicNewTrackCommands.h"
+
+#include <QCoreApplication>
 
 namespace orvane::logic {
 
@@ -13,6 +16,13 @@ EditionProgram::Edition LogicOrvaneApp::edition() {
 
 int LogicOrvaneApp::run(int& argc, char** argv) {
     EditionProgram program(edition());
+    QObject::connect(&program, &EditionProgram::launchFinished, &program, [] {
+        LogicCaptureRun::shared().reportInterruptedRun();
+        // A started run deletes its test track before the program ends.
+        QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, [] {
+            LogicCaptureRun::shared().stopAtQuit([] { QCoreApplication::processEvents(QEventLoop::AllEvents, 20); });
+        });
+    });
     return program.run(argc, argv);
 }
 

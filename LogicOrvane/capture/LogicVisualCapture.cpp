@@ -1,6 +1,7 @@
 #include "LogicOrvane/capture/LogicVisualCapture.h"
 
 #include "LogicOrvane/capture/LogicCaptureError.h"
+#include "LogicOrvane/capture/LogicCaptureRun.h"
 #include "LogicOrvane/capture/LogicWindowFinder.h"
 #include "LogicOrvane/driver/LogicApp.h"
 #include "LogicOrvane/driver/LogicNames.h"
@@ -88,8 +89,7 @@ std::unique_ptr<LogicVisualCapture> LogicVisualCapture::makeShared() {
         .libraryPlugins = [] { return AppCoordinator::shared().library().plugins(); },
         .workspace = workspace,
         .queue = queue,
-        // The batch run comes with the run itself; until then a request only journals.
-        .runner = {},
+        .runner = [](const QList<AudioPlugin>& plugins) { LogicCaptureRun::shared().runBatch(plugins); },
     });
 }
 

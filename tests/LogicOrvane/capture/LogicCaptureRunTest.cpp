@@ -1,0 +1,672 @@
+// The batch capture inside Logic from its start to its end against scripted steps: the refusals
+// and the confirmation on the main thread, the reuse-only run, the test track's creation and its
+// outcomes, and the end's steps, journal lines and summary, on the virtual clock; and one whole run
+// on the simulated Logic in process, through the insertion centre and the Logic driver.
+#include "LogicOrvane/capture/LogicCaptureRun.h"
+
+#include "LogicOrvane/capture/LogicCaptureSession.h"
+#include "LogicOrvane/capture/LogicCaptureSummary.h"
+#include "LogicOrvane/capture/LogicCaptureTexts.h"
+#include "LogicOrvane/capture/LogicDAWCaptureSession.h"
+#include "LogicOrvane/capture/LogicVisualCapture.h"
+#include "LogicOrvane/capture/LogicWindowFinder.h"
+#include "LogicOrvane/driver/CaptureTestTrack.h"
+#include "LogicOrvane/driver/InsertionError.h"
+#include "LogicOrvane/driver/LegacyMenuDump.h"
+#include "LogicOrvane/driver/LogicApp.h"
+#include "LogicOrvane/driver/LogicDAWDriver.h"
+#include "LogicOrvane/driver/LogicNativeCatalog.h"
+#include "LogicOrvane/driver/StripStart.h"
+#include "LogicOrvane/driver/TestTrackIdentity.h"
+#include "OrvaneCore/capture/ScreenCapture.h"
+#include "OrvaneCore/capture/ScreenCapturePermission.h"
+#include "OrvaneCore/capture/VisualCaptureService.h"
+#include "OrvaneCore/model/Orvane.h"
+#include "OrvaneCore/visuals/ThumbnailStore.h"
+#include "family/CaptureActivity.h"
+#include "platform/AppPaths.h"
+#include "platform/InputSynth.h"
+#include "platform/MainBundle.h"
+#include "platform/SharedInstance.h"
+#include "platform/fakes/BundleFixture.h"
+#include "platform/fakes/FakeDistributedNotifications.h"
+#include "platform/fakes/FakeScreenCapture.h"
+#include "platform/fakes/FakeWindowList.h"
+#include "sim/logic/SimulatedLogic.h"
+#include "tests/support/core/InsertionCenterHarness.h"
+#include "tests/support/core/LibraryStores.h"
+#include "tests/support/core/PluginFixture.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <mutex>
+#include <thread>
+
+namespace orvane::logic {
+namespace {
+
+using orvane::testing::PluginFixture;
+using InsertionCenterHarnessToast = orvane::testing::InsertionCenterHarness::Toast;
+
+AudioPlugin effect(const QString& name) {
+    return PluginFixture::au(name, QStringLiteral("Acme")).type(PluginType::effect);
+}
+
+CaptureTracks created(const QString& test = QStringLiteral("Inst 3")) {
+    return CaptureTracks{.test = test,
+                         .original = QStringLiteral("Basse"),
+                         .existingNames = {QStringLiteral("Batterie"), QStringLiteral("Basse")},
+                         .index = 2,
+                         .headerCount = 3,
+                         .originalIndex = 1,
+                         .originalHeaderCount = 2};
+}
+
+// What Logic answers to each step, and every step asked, in order. Logic quits at the step named
+// `quitAt`: that step and every later one find it gone.
+struct Script {
+    BrowserPanelState browser = BrowserPanelState::closed;
+    bool browserCloses = true;
+    std::function<LogicCaptureSession::TrackCreation()> create = [] { return created(); };
+    std::function<std::optional<TestTrackIdentity>(const QString&)> follow = [](const QString& name) {
+        return TestTrackIdentity{name, 2};
+    };
+    bool deletes = true;
+    std::optional<QString> quitAt;
+
+    std::mutex lock;
+    QStringList calls;
+    bool gone = false;
+
+    // False when Logic is gone.
+    bool note(const QString& call) {
+        std::lock_guard guard(lock);
+        calls << call;
+        if (quitAt && call.startsWith(*quitAt))
+            gone = true;
+        return !gone;
+    }
+};
+
+class ScriptedSteps : public LogicCaptureSession {
+public:
+    explicit ScriptedSteps(Script& script) : script_(script) {}
+
+    bool logEnvironment() override { return script_.note("logEnvironment"); }
+    std::optional<std::optional<StripStart>> recordCaptureStart() override {
+        return answer("recordCaptureStart", std::optional(StripStart{"Projet - Pistes", "Basse"}));
+    }
+    bool returnToCaptureStart(const StripStart& start, bool reselectStrip) override {
+        return script_.note(
+            QStringLiteral("returnToCaptureStart %1 %2").arg(start.stripName.value_or("-")).arg(reselectStrip));
+    }
+    std::optional<BrowserPanelState> browserPanelState() override {
+        return answer("browserPanelState", script_.browser);
+    }
+    std::optional<bool> setBrowserOpen(bool open) override {
+        return answer(QStringLiteral("setBrowserOpen %1").arg(open), !open ? script_.browserCloses : true);
+    }
+    bool closeBrowserIfOpen() override { return script_.note("closeBrowserIfOpen"); }
+    std::optional<TrackCreation> createTestTrack() override {
+        if (!script_.note("createTestTrack"))
+            return std::nullopt;
+        return script_.create();
+    }
+    std::optional<bool> restoreInstrumentSlot() override { return answer("restoreInstrumentSlot", true); }
+    std::optional<bool> removeMIDIFX(int) override { return answer("removeMIDIFX", true); }
+    std::optional<bool> openSlotWindow(InsertionSlot) override { return answer("openSlotWindow", true); }
+    std::optional<UtilityLoad> loadStereoUtility(bool, bool) override {
+        return answer("loadStereoUtility", UtilityLoad(QString()));
+    }
+    std::optional<bool> deleteTestTrack(const QString& name) override {
+        return answer("deleteTestTrack " + name, script_.deletes);
+    }
+    std::optional<bool> reselectOriginalTrack(const QString& name, std::optional<qsizetype> position,
+                                              std::optional<qsizetype> headerCount,
+                                              const QStringList& existingNames) override {
+        return answer(QStringLiteral("reselectOriginalTrack %1 %2 %3 %4")
+                          .arg(name, position ? QString::number(*position) : "-",
+                               headerCount ? QString::number(*headerCount) : "-", existingNames.join('/')),
+                      true);
+    }
+    std::optional<std::optional<TestTrackIdentity>> followTestTrackRename(const QString& name, qsizetype position,
+                                                                          const QStringList& existingNames,
+                                                                          qsizetype headerCount) override {
+        if (!script_.note(
+                QStringLiteral("followTestTrackRename %1 %2 %3 %4")
+                    .arg(name, QString::number(position), existingNames.join('/'), QString::number(headerCount))))
+            return std::nullopt;
+        return script_.follow(name);
+    }
+    std::optional<std::optional<QStringList>> loadedPluginNames() override {
+        return answer("loadedPluginNames", std::optional(QStringList()));
+    }
+    std::optional<int> closeOpenMenu() override { return answer("closeOpenMenu", 0); }
+    std::optional<int> closePluginWindows() override { return answer("closePluginWindows", 0); }
+    std::optional<SessionOutcome> insert(const InsertionRequest&) override {
+        script_.note("insert");
+        return std::nullopt;
+    }
+
+private:
+    template <typename T> std::optional<T> answer(const QString& call, T value) {
+        if (!script_.note(call))
+            return std::nullopt;
+        return value;
+    }
+
+    Script& script_;
+};
+
+class LogicCaptureRunTest : public ::testing::Test {
+protected:
+    LogicCaptureRunTest() {
+        thumbnails.start();
+        h.workspace.running.push_back(logicApp);
+        testTrack.reset();
+    }
+    ~LogicCaptureRunTest() override {
+        // Every run's end leaves the service idle and the insertions free again.
+        EXPECT_FALSE(service.isRunning());
+        EXPECT_FALSE(service.task());
+        EXPECT_FALSE(h.center.isDAWCaptureRunning());
+        testTrack.reset();
+    }
+
+    // Confirmed (or declined) and run to its end.
+    void run(const QList<AudioPlugin>& plugins, bool confirm = true) {
+        h.prompter.answerButton(confirm ? 0 : 1);
+        runner.runBatch(plugins);
+        ASSERT_TRUE(h.queue.runUntil([&] { return runner.waitUntilFinished(std::chrono::milliseconds(0)); },
+                                     std::chrono::seconds(60)));
+        h.queue.runPending();
+    }
+    QStringList journalFrom(qsizetype start) const { return h.journal().mid(start); }
+    QStringList calls() {
+        std::lock_guard guard(script.lock);
+        return script.calls;
+    }
+
+    QTemporaryDir folder;
+    platform::AppPaths paths = [this] {
+        platform::AppPaths inFolder;
+        inFolder.applicationSupport = inFolder.home = folder.filePath("data");
+        inFolder.systemRoot = folder.filePath("root");
+        QDir().mkpath(inFolder.applicationSupport);
+        return inFolder;
+    }();
+    platform::SharedInstance<platform::AppPaths>::Scope pathsScope{paths};
+    orvane::testing::InsertionCenterHarness h;
+    std::shared_ptr<platform::FakeRunningApplication> logicApp =
+        std::make_shared<platform::FakeRunningApplication>(6120, QStringLiteral("com.apple.logic10"));
+    orvane::testing::LibraryStores stores;
+    ThumbnailStore thumbnails{h.defaults, h.queue};
+    platform::MainBundle bundle;
+    platform::FakeDistributedNotifications notifications;
+    family::CaptureActivity activity{notifications, h.clock, paths};
+    platform::FakeScreenCapture screen;
+    platform::FakeWindowList list{h.clock};
+    ScreenCapture photographs{screen};
+    ScreenCapturePermission permission{screen, h.workspace};
+    VisualCaptureService service{{.defaults = &h.defaults,
+                                  .journal = &h.center,
+                                  .thumbnails = &thumbnails,
+                                  .favorites = &stores.favorites,
+                                  .variants = &stores.variants,
+                                  .runner = [](const QList<AudioPlugin>&, bool) {},
+                                  .activity = &activity,
+                                  .prompter = &h.prompter,
+                                  .permission = ScreenCapturePermission(screen, h.workspace),
+                                  .bundle = &bundle,
+                                  .paths = &paths}};
+    LogicNativeCatalog marks{h.workspace, h.defaults};
+    LogicWindowFinder windows{
+        list, [] { return std::optional<qint64>(6120); }, h.accessibility, photographs, permission, h.clock, h.queue};
+    QList<AudioPlugin> library;
+    LogicVisualCapture capture{{
+        .service = service,
+        .thumbnails = thumbnails,
+        .journal = h.center,
+        .marks = marks,
+        .defaults = h.defaults,
+        .windows = windows,
+        .permission = permission,
+        .libraryPlugins = [this] { return library; },
+        .workspace = h.workspace,
+        .queue = h.queue,
+        .runner = {},
+    }};
+    CaptureTestTrack& testTrack = CaptureTestTrack::shared();
+    LegacyMenuDump menuDump;
+    Script script;
+    std::function<std::unique_ptr<LogicCaptureSession>()> makeSession = [this] {
+        return std::make_unique<ScriptedSteps>(script);
+    };
+    LogicCaptureRun runner{{
+        .capture = capture,
+        .service = service,
+        .journal = h.center,
+        .accessibility = h.permission,
+        .workspace = h.workspace,
+        .queue = h.queue,
+        .testTrack = testTrack,
+        .menuDump = menuDump,
+        .prompter = h.prompter,
+        .defaults = h.defaults,
+        .session = [this] { return makeSession(); },
+    }};
+};
+
+TEST(LogicCaptureSummaryTest, WordsTheCountsInOrder) {
+    EXPECT_EQ(
+        (LogicCaptureSummary{.succeeded = 12, .failed = 1, .reused = 2, .surroundSkipped = 1, .ignored = 3}.text()),
+        "Terminé : 12 capturés (dont 2 visuels repris d'une autre variante), 1 échec, 1 non capturable via "
+        "Logic (surround), 3 ignorés.");
+    EXPECT_EQ((LogicCaptureSummary{.stopReason = "Logic Pro a été fermé", .cancelled = true, .succeeded = 4}.text()),
+              "Arrêté (Logic Pro a été fermé) : 4 capturés, 0 échec.");
+    EXPECT_EQ((LogicCaptureSummary{.cancelled = true, .succeeded = 1}.text()), "Arrêté : 1 capturé, 0 échec.");
+    EXPECT_EQ((LogicCaptureSummary{.failed = 2, .reused = 1, .surroundSkipped = 2, .ignored = 1}.text()),
+              "Terminé : 0 capturé (dont 1 visuel repris d'une autre variante), 2 échecs, 2 non capturables via "
+              "Logic (surround), 1 ignoré.");
+}
+
+TEST_F(LogicCaptureRunTest, RefusalsComeInOrderAndKeepTheHiddenNote) {
+    const QString accessibilityMessage =
+        "Autorisation « " + h.permission.settingName() + " » requise pour piloter Logic Pro.";
+    const QString screenMessage =
+        "Autorisation « Enregistrement de l'écran » requise pour capturer les fenêtres de Logic Pro.";
+    const struct {
+        const char* what;
+        bool running;
+        bool empty;
+        bool trusted;
+        bool screenGranted;
+        bool logicRuns;
+        QString message;
+        LogLevel level;
+        int screenRequests;
+    } cases[] = {
+        {"a capture running, empty list", true, true, false, false, false, "Une capture est déjà en cours.",
+         LogLevel::warning, 0},
+        {"empty list", false, true, false, false, false, "Aucun plugin à capturer via Logic Pro.", LogLevel::warning,
+         0},
+        {"Accessibility refused, no screen check", false, false, false, false, false, accessibilityMessage,
+         LogLevel::error, 0},
+        {"screen refused before Logic", false, false, true, false, false, screenMessage, LogLevel::error, 1},
+        {"Logic not running", false, false, true, true, false, LogicApp::notRunningMessage(h.workspace),
+         LogLevel::error, 0},
+    };
+    capture.logBatchRequest({}, {}, false, QStringLiteral("2 plugins masqués"));
+    for (const auto& c : cases) {
+        if (c.running)
+            service.beginDAWRun(1);
+        h.accessibility.setTrusted(c.trusted);
+        screen.granted = c.screenGranted;
+        screen.requests = 0;
+        h.workspace.openedUrls.clear();
+        h.workspace.running.clear();
+        if (c.logicRuns)
+            h.workspace.running.push_back(logicApp);
+        h.prompter.answerButton(1);
+        runner.runBatch(c.empty ? QList<AudioPlugin>{} : QList{effect("Verb")});
+        h.queue.runPending();
+        EXPECT_EQ(service.lastMessage(), c.message) << c.what;
+        EXPECT_EQ(h.center.entries().back().level, c.level) << c.what;
+        EXPECT_TRUE(h.toasts.back().message.endsWith(" — " + c.message)) << c.what;
+        EXPECT_EQ(screen.requests, c.screenRequests) << c.what;
+        EXPECT_EQ(!h.workspace.openedUrls.isEmpty(), !c.trusted && !c.running && !c.empty)
+            << c.what << ": the settings open on a refused Accessibility only";
+        if (c.running)
+            service.endRun("fin");
+        h.prompter.alertAnswers.clear();
+    }
+    // Only the screen permission's explanation was shown, never the confirmation.
+    ASSERT_EQ(h.prompter.alerts.size(), 1u);
+    EXPECT_TRUE(h.prompter.alerts[0].title.contains("Enregistrement de l'écran"));
+    EXPECT_TRUE(calls().isEmpty());
+    EXPECT_EQ(capture.takePendingHiddenNote(), "2 plugins masqués");
+}
+
+TEST_F(LogicCaptureRunTest, DeclinedConfirmationLosesTheNoteAndTouchesNothing) {
+    capture.logBatchRequest({}, {}, false, QStringLiteral("2 plugins masqués"));
+    run({PluginFixture::au("Synth", "Acme").type(PluginType::instrument), effect("Verb")}, false);
+    ASSERT_EQ(h.prompter.alerts.size(), 1u);
+    EXPECT_EQ(h.prompter.alerts[0].text, LogicCaptureTexts::confirmationText(
+                                             2, true, QStringLiteral("2 plugins masqués"), service.dawSettleDelay()));
+    EXPECT_EQ(h.journal().back(), "Capture Logic Pro annulée.");
+    EXPECT_FALSE(capture.takePendingHiddenNote());
+    EXPECT_FALSE(service.lastMessage());
+    EXPECT_TRUE(calls().isEmpty());
+}
+
+TEST_F(LogicCaptureRunTest, SiblingPicturesAloneRunWithoutLogic) {
+    const AudioPlugin verbStereo = effect("Verb (s)"), verbUp = effect("Verb (m->s)"),
+                      verbSurround = effect("Verb (5->6)");
+    const AudioPlugin echoStereo = effect("Echo (s)"), echoUp = effect("Echo (m->s)");
+    const AudioPlugin lone = effect("Lone (m->s)");
+    library = {verbStereo, verbUp, verbSurround, echoStereo, echoUp, lone};
+    QImage image(20, 10, QImage::Format_ARGB32);
+    image.fill(Qt::darkCyan);
+    std::atomic<bool> saved = false;
+    std::thread saver([&] {
+        thumbnails.save(image, verbStereo);
+        saved = true;
+    });
+    EXPECT_TRUE(h.queue.runUntil([&] { return saved.load(); }));
+    saver.join();
+    h.queue.runPending();
+    // Echo's sibling has a picture that can no longer be read.
+    thumbnails.setExisting({verbStereo.visualKey(), echoStereo.visualKey()});
+    h.accessibility.setTrusted(false);
+    screen.granted = false;
+
+    const qsizetype start = h.journal().size();
+    run({verbUp, echoUp, verbSurround});
+    EXPECT_TRUE(h.prompter.alerts.empty());
+    EXPECT_TRUE(calls().isEmpty());
+    EXPECT_EQ(screen.requests, 0);
+    const QString summary = "Terminé : 2 visuels repris d'une autre variante, 1 échec.";
+    const QStringList lines = journalFrom(start);
+    EXPECT_EQ(lines.front(), "──── Capture via Logic Pro de 3 plugins : visuel d'une autre variante de la même "
+                             "carte, Logic n'est pas utilisé.");
+    EXPECT_EQ(lines.back(), summary);
+    EXPECT_EQ(h.center.entries().back().level, LogLevel::warning);
+    EXPECT_EQ(h.toasts.back(), (InsertionCenterHarnessToast{ToastStyle::warning, "Capture Logic Pro — " + summary}));
+    EXPECT_EQ(service.lastMessage(), summary);
+    ASSERT_EQ(service.results().size(), 3);
+    EXPECT_EQ(std::tuple(service.results()[1].name, service.results()[1].succeeded, service.results()[1].message),
+              std::tuple(QString("Echo (m->s)"), false, QString("visuel non repris")));
+    EXPECT_TRUE(thumbnails.hasThumbnail(verbSurround));
+
+    run({verbUp});
+    EXPECT_EQ(h.journal().back(), "Terminé : 1 visuel repris d'une autre variante.");
+    EXPECT_EQ(h.center.entries().back().level, LogLevel::success);
+
+    // One plug-in without a pictured sibling sends the whole list to Logic.
+    h.accessibility.setTrusted(true);
+    screen.granted = true;
+    run({verbUp, lone}, false);
+    EXPECT_EQ(h.prompter.alerts.size(), 1u);
+}
+
+TEST_F(LogicCaptureRunTest, ARunCreatesTheTestTrackThenEndsWhereItBegan) {
+    script.browser = BrowserPanelState::open;
+    testTrack.setValue(QStringLiteral("Ancienne piste"));
+    menuDump.markDone();
+    const qsizetype start = h.journal().size();
+    run({PluginFixture::au("Synth", "Acme").type(PluginType::instrument)});
+
+    EXPECT_EQ(calls(),
+              QStringList({"logEnvironment", "recordCaptureStart", "browserPanelState", "setBrowserOpen 0",
+                           "createTestTrack", "closePluginWindows", "followTestTrackRename Inst 3 2 Batterie/Basse 3",
+                           "deleteTestTrack Inst 3", "reselectOriginalTrack Basse 1 2 Batterie/Basse",
+                           "setBrowserOpen 1", "returnToCaptureStart Basse 1"}));
+    const QString summary = "Terminé : 0 capturé, 0 échec.";
+    EXPECT_EQ(journalFrom(start),
+              QStringList({"──── Capture via Logic Pro de 1 plugin", "Browser de Logic ouvert au début de la capture.",
+                           "Browser de Logic fermé pendant la capture (rouvert à la fin).",
+                           "Retour sur la piste de départ « Basse »…", summary}));
+    EXPECT_EQ(h.center.entries().back().level, LogLevel::success);
+    ASSERT_EQ(h.prompter.alerts.size(), 1u);
+    EXPECT_EQ(h.prompter.alerts[0].text, LogicCaptureTexts::confirmationText(1, false, std::nullopt, 3.0));
+    const QList<InsertionCenterHarnessToast> toasts(h.toasts.end() - 3, h.toasts.end());
+    EXPECT_EQ(toasts, (QList<InsertionCenterHarnessToast>{
+                          {ToastStyle::running, "Capture Logic Pro — création de la piste de test…"},
+                          {ToastStyle::running, "Capture Logic Pro — suppression de la piste de test…"},
+                          {ToastStyle::success, "Capture Logic Pro — " + summary}}));
+    EXPECT_EQ(service.lastMessage(), summary);
+    EXPECT_FALSE(menuDump.isDone()) << "the legacy menu is dumped once more in each run";
+    EXPECT_FALSE(testTrack.value());
+    EXPECT_FALSE(testTrack.layout());
+    EXPECT_FALSE(testTrack.start());
+    EXPECT_EQ(testTrack.seen(), QSet<QString>({"Ancienne piste", "Inst 3"})) << "the names borne stay";
+}
+
+TEST_F(LogicCaptureRunTest, EveryCreationFailureGoesStraightToTheEnd) {
+    const QString notCreated = InsertionError::testTrackNotCreated("aucune piste nouvelle").message();
+    const QString notSelected = InsertionError::captureTrackNotSelected("Inst 3").message();
+    const QString notRunning = LogicApp::notRunningMessage(h.workspace);
+    const struct {
+        const char* what;
+        std::function<LogicCaptureSession::TrackCreation()> create;
+        std::optional<QString> quitAt;
+        QStringList lines;
+        QStringList endCalls;
+        QString reason;
+    } cases[] = {
+        {"Logic gone",
+         [] { return created(); },
+         "createTestTrack",
+         {"Piste de test non créée : " + notRunning},
+         {"closePluginWindows", "setBrowserOpen 0", "returnToCaptureStart Basse 1"},
+         notRunning},
+        {"another track kept selected",
+         [this]() -> LogicCaptureSession::TrackCreation {
+             testTrack.setStart(CaptureTestTrack::Start{"Basse", 1, 2, {"Batterie", "Basse"}});
+             testTrack.noteForeign("Guitare");
+             return InsertionError::captureTrackNotSelected("Inst 3");
+         },
+         std::nullopt,
+         {notSelected + " — capture annulée.", "Retour sur la piste sélectionnée pendant la capture « Guitare »…"},
+         {"closePluginWindows", "deleteTestTrack Inst 3", "reselectOriginalTrack Guitare - - Batterie/Basse",
+          "setBrowserOpen 0", "returnToCaptureStart Basse 0"},
+         notSelected},
+        {"no new track",
+         []() -> LogicCaptureSession::TrackCreation {
+             return InsertionError::testTrackNotCreated("aucune piste nouvelle");
+         },
+         std::nullopt,
+         {notCreated + " — capture annulée."},
+         {"closePluginWindows", "setBrowserOpen 0", "returnToCaptureStart Basse 1"},
+         notCreated},
+        {"another error",
+         []() -> LogicCaptureSession::TrackCreation { return InsertionError::noStripSelected("rien"); },
+         std::nullopt,
+         {InsertionError::noStripSelected("rien").message() + " — capture annulée, aucune piste modifiée."},
+         {"closePluginWindows", "setBrowserOpen 0", "returnToCaptureStart Basse 1"},
+         InsertionError::noStripSelected("rien").message()},
+    };
+    for (const auto& c : cases) {
+        script.create = c.create;
+        script.quitAt = c.quitAt;
+        script.gone = false;
+        script.calls.clear();
+        testTrack.reset();
+        const qsizetype start = h.journal().size();
+        run({effect("Verb")});
+        const QString summary = "Arrêté (" + c.reason + ") : 0 capturé, 0 échec.";
+        EXPECT_EQ(journalFrom(start), QStringList({"──── Capture via Logic Pro de 1 plugin",
+                                                   "Browser de Logic fermé au début de la capture."}) +
+                                          c.lines + QStringList({summary}))
+            << c.what;
+        EXPECT_EQ(h.center.entries().back().level, LogLevel::warning) << c.what;
+        EXPECT_EQ(h.toasts.back().style, ToastStyle::warning) << c.what;
+        // Logic gone at the creation answers no later step either.
+        const QStringList after = calls().mid(calls().indexOf("createTestTrack") + 1);
+        EXPECT_EQ(after, c.endCalls) << c.what;
+        EXPECT_FALSE(testTrack.foreign()) << c.what;
+    }
+}
+
+TEST_F(LogicCaptureRunTest, TheEndDeletesOnlyATrackItCanStillTellApart) {
+    const QString left = "La piste de test, créée sous le nom « Inst 3 » (position 3 dans la liste des pistes à sa "
+                         "création), n'a pas été supprimée : elle n'est plus identifiable avec certitude (renommée "
+                         "par Logic ?). Vérifiez dans Logic et supprimez-la à la main si c'est bien elle.";
+    const struct {
+        const char* what;
+        std::optional<QString> foreign;
+        std::function<std::optional<TestTrackIdentity>(const QString&)> follow;
+        bool deletes;
+        std::optional<QString> quitAt;
+        QStringList lines;
+        QStringList endCalls;
+    } cases[] = {
+        {"renamed by Logic",
+         std::nullopt,
+         [](const QString&) {
+             return TestTrackIdentity{"Inst 3 bis", 2};
+         },
+         true,
+         std::nullopt,
+         {"Retour sur la piste de départ « Basse »…"},
+         {"deleteTestTrack Inst 3 bis", "reselectOriginalTrack Basse 1 2 Batterie/Basse", "setBrowserOpen 0",
+          "returnToCaptureStart Basse 1"}},
+        {"the foreign track is the test track's default name",
+         "Instrument 3",
+         [](const QString& name) {
+             return TestTrackIdentity{name, 2};
+         },
+         true,
+         std::nullopt,
+         {"« Instrument 3 » était la piste de test elle-même : retour sur la piste de départ.",
+          "Retour sur la piste de départ « Basse »…"},
+         {"deleteTestTrack Inst 3", "reselectOriginalTrack Basse 1 2 Batterie/Basse", "setBrowserOpen 0",
+          "returnToCaptureStart Basse 1"}},
+        {"no longer identifiable",
+         std::nullopt,
+         [](const QString&) { return std::optional<TestTrackIdentity>(); },
+         true,
+         std::nullopt,
+         {left, "Piste de départ « Basse » non resélectionnée : la piste de test est restée dans le projet."},
+         {"setBrowserOpen 0", "returnToCaptureStart Basse 0"}},
+        {"deletion refused",
+         std::nullopt,
+         [](const QString& name) {
+             return TestTrackIdentity{name, 2};
+         },
+         false,
+         std::nullopt,
+         {"La piste de test « Inst 3 » est restée dans le projet : supprimez la piste « Inst 3 » à la main.",
+          "Piste de départ « Basse » non resélectionnée : la piste de test est restée dans le projet."},
+         {"deleteTestTrack Inst 3", "setBrowserOpen 0", "returnToCaptureStart Basse 0"}},
+        {"Logic quits during the end",
+         std::nullopt,
+         [](const QString& name) {
+             return TestTrackIdentity{name, 2};
+         },
+         true,
+         "closePluginWindows",
+         {left, "Piste de départ « Basse » non resélectionnée : la piste de test est restée dans le projet."},
+         {"setBrowserOpen 0", "returnToCaptureStart Basse 0"}},
+    };
+    for (const auto& c : cases) {
+        script.create = [this, foreign = c.foreign]() -> LogicCaptureSession::TrackCreation {
+            if (foreign)
+                testTrack.noteForeign(*foreign);
+            return created();
+        };
+        script.follow = c.follow;
+        script.deletes = c.deletes;
+        script.quitAt = c.quitAt;
+        script.gone = false;
+        script.calls.clear();
+        const qsizetype start = h.journal().size();
+        run({effect("Verb")});
+        EXPECT_EQ(journalFrom(start).mid(2), c.lines + QStringList({"Terminé : 0 capturé, 0 échec."})) << c.what;
+        const QStringList all = calls();
+        EXPECT_EQ(all.mid(all.indexOf("closePluginWindows") + 2), c.endCalls) << c.what;
+        EXPECT_FALSE(testTrack.value()) << c.what;
+    }
+}
+
+TEST_F(LogicCaptureRunTest, AStopStillEndsTheRunAndSaysSo) {
+    script.create = [this]() -> LogicCaptureSession::TrackCreation {
+        h.queue.invoke([this] { service.task()->cancel(); });
+        return created();
+    };
+    run({effect("Verb")});
+    const QString summary = "Arrêté : 0 capturé, 0 échec.";
+    EXPECT_EQ(h.journal().back(), summary);
+    EXPECT_EQ(h.center.entries().back().level, LogLevel::warning);
+    EXPECT_EQ(h.toasts.back(), (InsertionCenterHarnessToast{ToastStyle::success, "Capture Logic Pro — " + summary}));
+    EXPECT_TRUE(calls().contains("deleteTestTrack Inst 3"));
+    EXPECT_TRUE(calls().contains("returnToCaptureStart Basse 1"));
+}
+
+TEST_F(LogicCaptureRunTest, AQuitStopsTheRunAndWaitsForTheTestTracksDeletion) {
+    h.prompter.answerButton(0);
+    runner.runBatch({effect("Verb")});
+    runner.stopAtQuit([this] { h.queue.runPending(); });
+    h.queue.runPending();
+    EXPECT_TRUE(runner.waitUntilFinished(std::chrono::milliseconds(0)));
+    EXPECT_TRUE(calls().contains("deleteTestTrack Inst 3"));
+    EXPECT_EQ(h.journal().back(), "Arrêté : 0 capturé, 0 échec.");
+}
+
+TEST_F(LogicCaptureRunTest, ASettingFollowsTheTestTrackUntilTheEndAndTellsTheNextLaunch) {
+    std::optional<QVariantMap> during;
+    script.follow = [&](const QString&) {
+        during = h.queue.invoke([&] { return h.defaults.dictionary(LogicCaptureRun::testTrackSetting); });
+        return std::optional(TestTrackIdentity{"Inst 3 bis", 5});
+    };
+    run({effect("Verb")});
+    EXPECT_EQ(during, (QVariantMap{{"name", "Inst 3"}, {"position", 2}}));
+    EXPECT_FALSE(h.defaults.contains(LogicCaptureRun::testTrackSetting)) << "removed at the end";
+
+    // What a crash after a rename leaves behind.
+    h.defaults.set(LogicCaptureRun::testTrackSetting, QVariantMap{{"name", "Inst 3 bis"}, {"position", 2}});
+    runner.reportInterruptedRun();
+    const QString warning = "Une capture via Logic Pro s'est interrompue : la piste de test « Inst 3 bis » (position 3 "
+                            "à sa création) est peut-être restée dans le projet. Vérifiez dans Logic et supprimez-la "
+                            "à la main si c'est bien elle.";
+    EXPECT_EQ(h.journal().back(), warning);
+    EXPECT_EQ(h.toasts.back(), (InsertionCenterHarnessToast{ToastStyle::warning, warning}));
+    EXPECT_FALSE(h.defaults.contains(LogicCaptureRun::testTrackSetting));
+    const qsizetype lines = h.journal().size();
+    runner.reportInterruptedRun();
+    EXPECT_EQ(h.journal().size(), lines) << "told once";
+}
+
+// The run's steps on the simulated Logic through the insertion centre and the Logic driver.
+class LogicCaptureRunOnSimulatedLogicTest : public LogicCaptureRunTest {
+protected:
+    LogicCaptureRunOnSimulatedLogicTest() {
+        const QString bundlePath = folder.filePath("Applications/Logic Pro.app");
+        platform::BundleFixture::write(bundlePath, platform::BundleFixture::info("com.apple.logic10", "11.1", "6140"));
+        h.workspace.registered["com.apple.logic10"] = {bundlePath};
+        h.accessibility.addApplication(logic.application());
+        synth.addReceiver(6120, logic);
+        makeSession = [this] { return std::make_unique<LogicDAWCaptureSession>(h.center, h.queue); };
+    }
+
+    sim::logic::LogicProject project = [] {
+        sim::logic::LogicProject demo = sim::logic::LogicProject::demo();
+        demo.browserShown = true;
+        return demo;
+    }();
+    platform::SharedInstance<platform::ax::Accessibility>::Scope axScope{h.accessibility};
+    sim::logic::SimulatedLogic logic{project, 6120, h.clock};
+    platform::InputSynth synth{h.clock};
+    std::shared_ptr<LogicDAWDriver> driver = std::make_shared<LogicDAWDriver>(LogicServices{
+        .defaults = h.defaults,
+        .mainQueue = h.queue,
+        .clock = h.clock,
+        .workspace = h.workspace,
+        .paths = paths,
+        .prompter = h.prompter,
+        .input = synth,
+    });
+    Orvane::ConfigurationScope configuration{QStringLiteral("LogicOrvane"), driver};
+};
+
+TEST_F(LogicCaptureRunOnSimulatedLogicTest, ARunCreatesTheTestTrackBelowTheSelectedOneThenLeavesTheProjectAsItWas) {
+    const sim::logic::LogicProject before = logic.project();
+    run({PluginFixture::au("Synth", "Acme").type(PluginType::instrument)});
+    const QStringList journal = h.journal();
+    EXPECT_EQ(journal.back(), "Terminé : 0 capturé, 0 échec.") << journal.join("\n").toStdString();
+    const sim::logic::LogicProject after = logic.project();
+    EXPECT_EQ(after.tracks, before.tracks) << journal.join("\n").toStdString();
+    EXPECT_EQ(after.selected, before.selected) << journal.join("\n").toStdString();
+    EXPECT_TRUE(after.browserShown) << "the Browser reopens";
+    for (const QString line :
+         {"Piste de test « Inst 8 » créée et sélectionnée (position 2 sur 8).", "Piste de test « Inst 8 » supprimée.",
+          "Piste « Basse » resélectionnée.", "Browser rouvert.",
+          "Retour à la fenêtre « Démo - Pistes », tranche « Basse » sélectionnée."})
+        EXPECT_TRUE(journal.contains(line)) << line.toStdString() << "\n" << journal.join("\n").toStdString();
+}
+
+} // namespace
+} // namespace orvane::logic
