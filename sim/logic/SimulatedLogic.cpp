@@ -1309,6 +1309,8 @@ void SimulatedLogic::buildMixer() {
                 selected.push_back(strip->element());
         return Value(std::move(selected));
     });
+    area->setSettable(QStringLiteral("AXSelectedChildren"),
+                      [this](Node&, const Value& strips) { return selectInMixer(strips); });
     mixer->addChild(area);
     double x = frame.left() + 8;
     for (int number : project_.visibleTracks()) {
