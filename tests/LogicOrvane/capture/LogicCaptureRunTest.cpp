@@ -33,6 +33,7 @@
 #include "platform/fakes/FakeScreenCapture.h"
 #include "platform/fakes/FakeWindowList.h"
 #include "sim/logic/SimulatedLogic.h"
+#include "tests/LogicOrvane/capture/LogicCaptureWorld.h"
 #include "tests/support/core/InsertionCenterHarness.h"
 #include "tests/support/core/LibraryStores.h"
 #include "tests/support/core/PluginFixture.h"
@@ -161,7 +162,7 @@ private:
     Script& script_;
 };
 
-class LogicCaptureRunTest : public ::testing::Test {
+class LogicCaptureRunTest : public ::testing::Test, protected orvane::logic::testing::LogicCaptureWorld {
 protected:
     LogicCaptureRunTest() {
         thumbnails.start();
@@ -190,39 +191,8 @@ protected:
         return script.calls;
     }
 
-    QTemporaryDir folder;
-    platform::AppPaths paths = [this] {
-        platform::AppPaths inFolder;
-        inFolder.applicationSupport = inFolder.home = folder.filePath("data");
-        inFolder.systemRoot = folder.filePath("root");
-        QDir().mkpath(inFolder.applicationSupport);
-        return inFolder;
-    }();
-    platform::SharedInstance<platform::AppPaths>::Scope pathsScope{paths};
-    orvane::testing::InsertionCenterHarness h;
     std::shared_ptr<platform::FakeRunningApplication> logicApp =
         std::make_shared<platform::FakeRunningApplication>(6120, QStringLiteral("com.apple.logic10"));
-    orvane::testing::LibraryStores stores;
-    ThumbnailStore thumbnails{h.defaults, h.queue};
-    platform::MainBundle bundle;
-    platform::FakeDistributedNotifications notifications;
-    family::CaptureActivity activity{notifications, h.clock, paths};
-    platform::FakeScreenCapture screen;
-    platform::FakeWindowList list{h.clock};
-    ScreenCapture photographs{screen};
-    ScreenCapturePermission permission{screen, h.workspace};
-    VisualCaptureService service{{.defaults = &h.defaults,
-                                  .journal = &h.center,
-                                  .thumbnails = &thumbnails,
-                                  .favorites = &stores.favorites,
-                                  .variants = &stores.variants,
-                                  .runner = [](const QList<AudioPlugin>&, bool) {},
-                                  .activity = &activity,
-                                  .prompter = &h.prompter,
-                                  .permission = ScreenCapturePermission(screen, h.workspace),
-                                  .bundle = &bundle,
-                                  .paths = &paths}};
-    LogicNativeCatalog marks{h.workspace, h.defaults};
     LogicWindowFinder windows{
         list, [] { return std::optional<qint64>(6120); }, h.accessibility, photographs, permission, h.clock, h.queue};
     QList<AudioPlugin> library;

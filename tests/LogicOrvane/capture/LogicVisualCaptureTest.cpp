@@ -3,6 +3,7 @@
 // sibling variant's picture reused, and the photograph of a window open in the simulated Logic,
 // in process and as its program on an X server of the test's own.
 #include "LogicOrvane/capture/LogicVisualCapture.h"
+#include "tests/LogicOrvane/capture/LogicCaptureWorld.h"
 
 #include "LogicOrvane/capture/LogicWindowFinder.h"
 #include "LogicOrvane/driver/LogicDAWDriver.h"
@@ -77,7 +78,7 @@ QImage filled(const QColor& colour, QSize size = QSize(40, 30)) {
     return image;
 }
 
-class LogicVisualCaptureTest : public ::testing::Test {
+class LogicVisualCaptureTest : public ::testing::Test, protected orvane::logic::testing::LogicCaptureWorld {
 protected:
     LogicVisualCaptureTest() { thumbnails.start(); }
 
@@ -114,38 +115,7 @@ protected:
         return file ? ThumbnailStore::loadThumbnail(*file, 10000) : std::nullopt;
     }
 
-    QTemporaryDir folder;
-    platform::AppPaths paths = [this] {
-        platform::AppPaths inFolder;
-        inFolder.applicationSupport = inFolder.home = folder.filePath("data");
-        inFolder.systemRoot = folder.filePath("root");
-        QDir().mkpath(inFolder.applicationSupport);
-        return inFolder;
-    }();
-    platform::SharedInstance<platform::AppPaths>::Scope pathsScope{paths};
-    orvane::testing::InsertionCenterHarness h;
     platform::SharedInstance<platform::ax::Accessibility>::Scope axScope{h.accessibility};
-    orvane::testing::LibraryStores stores;
-    ThumbnailStore thumbnails{h.defaults, h.queue};
-    platform::MainBundle bundle;
-    platform::FakeDistributedNotifications notifications;
-    family::CaptureActivity activity{notifications, h.clock, paths};
-    platform::FakeScreenCapture screen;
-    platform::FakeWindowList list{h.clock};
-    ScreenCapture photographs{screen};
-    ScreenCapturePermission permission{screen, h.workspace};
-    VisualCaptureService service{{.defaults = &h.defaults,
-                                  .journal = &h.center,
-                                  .thumbnails = &thumbnails,
-                                  .favorites = &stores.favorites,
-                                  .variants = &stores.variants,
-                                  .runner = [](const QList<AudioPlugin>&, bool) {},
-                                  .activity = &activity,
-                                  .prompter = &h.prompter,
-                                  .permission = ScreenCapturePermission(screen, h.workspace),
-                                  .bundle = &bundle,
-                                  .paths = &paths}};
-    LogicNativeCatalog marks{h.workspace, h.defaults};
     std::optional<qint64> running = logicPid;
     LogicWindowFinder windows{list,   [this] { return running; }, h.accessibility, photographs, permission, h.clock,
                               h.queue};
