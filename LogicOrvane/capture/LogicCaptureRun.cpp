@@ -22,6 +22,8 @@
 #include "platform/UserDefaults.h"
 #include "platform/Workspace.h"
 
+#include <limits>
+
 namespace orvane::logic {
 
 namespace {
@@ -91,10 +93,13 @@ void LogicCaptureRun::reportInterruptedRun() {
         return;
     tools_.defaults.remove(testTrackSetting);
     const QVariant position = record.value(QStringLiteral("position"));
+    // The setting may have been edited by hand: a position beyond the largest number stays there.
+    const qlonglong index = position.toLongLong();
+    const qlonglong shown = index < std::numeric_limits<qlonglong>::max() ? index + 1 : index;
     const QString message =
         QStringLiteral("Une capture via Logic Pro s'est interrompue : la piste de test « ") +
         record.value(QStringLiteral("name")).toString() + QStringLiteral(" » (position ") +
-        (position.isValid() ? QString::number(position.toLongLong() + 1) : QStringLiteral("?")) +
+        (position.isValid() ? QString::number(shown) : QStringLiteral("?")) +
         QStringLiteral(" à sa création) est peut-être restée dans le projet. Vérifiez dans Logic et supprimez-la à "
                        "la main si c'est bien elle.");
     tools_.journal.log(LogLevel::warning, message);

@@ -43,6 +43,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <limits>
 #include <mutex>
 #include <thread>
 
@@ -588,6 +589,13 @@ TEST_F(LogicCaptureRunTest, ASettingFollowsTheTestTrackUntilTheEndAndTellsTheNex
     const qsizetype lines = h.journal().size();
     runner.reportInterruptedRun();
     EXPECT_EQ(h.journal().size(), lines) << "told once";
+
+    // A position edited by hand to the largest number is shown as it stands.
+    h.defaults.set(LogicCaptureRun::testTrackSetting,
+                   QVariantMap{{"name", "Inst 3"}, {"position", std::numeric_limits<qlonglong>::max()}});
+    runner.reportInterruptedRun();
+    EXPECT_TRUE(h.journal().back().contains("(position 9223372036854775807 à sa création)"))
+        << h.journal().back().toStdString();
 }
 
 // The run's steps on the simulated Logic through the insertion centre and the Logic driver.
