@@ -92,13 +92,9 @@ struct Bench {
     }
 };
 
-InsertionRequest wholeMenuRequest() {
-    return InsertionRequest(QStringLiteral("M150 Effect 20"), QStringLiteral("Maker 150"), PluginType::effect,
-                            QStringLiteral("aufx:Plug:Make"));
-}
-
-// The last maker's last plug-in, chosen after the titles of every maker were read.
-InsertionRequest chosenRequest() {
+// The last maker's last plug-in: searched through the whole menu, or chosen after the titles of
+// every maker were read.
+InsertionRequest lastMakersLastRequest() {
     return InsertionRequest(QStringLiteral("M150 Effect 20"), QStringLiteral("Maker 150"), PluginType::effect,
                             QStringLiteral("aufx:Plug:Make"));
 }
@@ -205,7 +201,8 @@ void searchWholeMenu(benchmark::State& state) {
     qint64 searchRequests = 0, plainRequests = 0;
     for (auto _ : state) {
         qint64 before = bench.requests();
-        search += seconds([&] { benchmark::DoNotOptimize(bench.driver.searchWholeMenu(menu, wholeMenuRequest())); });
+        search +=
+            seconds([&] { benchmark::DoNotOptimize(bench.driver.searchWholeMenu(menu, lastMakersLastRequest())); });
         searchRequests = bench.requests() - before;
         before = bench.requests();
         plain += seconds([&] { benchmark::DoNotOptimize(plainWholeMenuReads(menu, 6000)); });
@@ -217,7 +214,8 @@ void searchWholeMenu(benchmark::State& state) {
     state.counters["search_ms"] = 1e3 * search / runs;
     state.counters["plain_ms"] = 1e3 * plain / runs;
     state.counters["search_x_plain"] = search / plain;
-    coldBaseline(state, [](Bench& cold, const AXNode& menu) { cold.driver.searchWholeMenu(menu, wholeMenuRequest()); });
+    coldBaseline(state,
+                 [](Bench& cold, const AXNode& menu) { cold.driver.searchWholeMenu(menu, lastMakersLastRequest()); });
 }
 
 void findAbsentNativePlugin(benchmark::State& state) {
@@ -256,7 +254,8 @@ void chooseAudioUnit(benchmark::State& state) {
     qint64 searchRequests = 0, plainRequests = 0;
     for (auto _ : state) {
         qint64 before = bench.requests();
-        search += seconds([&] { benchmark::DoNotOptimize(bench.driver.findPluginItem(menu, chosenRequest())); });
+        search +=
+            seconds([&] { benchmark::DoNotOptimize(bench.driver.findPluginItem(menu, lastMakersLastRequest())); });
         searchRequests = bench.requests() - before;
         before = bench.requests();
         plain += seconds([&] { benchmark::DoNotOptimize(plainPathReads(menu, path)); });
@@ -270,7 +269,7 @@ void chooseAudioUnit(benchmark::State& state) {
     state.counters["choose_x_plain"] = search / plain;
     // The whole choice, the Stéréo variant pressed, in a menu whose submenus fill when pressed.
     coldBaseline(state, [](Bench& cold, const AXNode& menu) {
-        cold.driver.chooseInOpenMenu(menu, InsertionSlot::audioFX, chosenRequest());
+        cold.driver.chooseInOpenMenu(menu, InsertionSlot::audioFX, lastMakersLastRequest());
     });
 }
 
