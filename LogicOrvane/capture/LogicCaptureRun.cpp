@@ -200,8 +200,18 @@ void LogicCaptureRun::start(bool stoppable, std::function<void(const CaptureTask
     runTask_ = task;
     if (stoppable)
         tools_.service.setTask(task);
-    thread_ = std::thread([body = std::move(body), task] {
-        body(task);
+    thread_ = std::thread([this, body = std::move(body), task] {
+        try {
+            body(task);
+        } catch (...) {
+            // A fault no step foresaw still ends the run, so that the sheet and the insertions are freed.
+            const QString message = QStringLiteral("Capture Logic Pro arrêtée par une erreur inattendue.");
+            tools_.queue.invoke([&] {
+                tools_.journal.log(LogLevel::error, message);
+                if (tools_.service.isRunning())
+                    tools_.service.endRun(message);
+            });
+        }
         task.markFinished();
     });
 }

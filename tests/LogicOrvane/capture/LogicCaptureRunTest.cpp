@@ -45,6 +45,7 @@
 #include <atomic>
 #include <limits>
 #include <mutex>
+#include <stdexcept>
 #include <thread>
 
 namespace orvane::logic {
@@ -555,6 +556,13 @@ TEST_F(LogicCaptureRunTest, AStopStillEndsTheRunAndSaysSo) {
     EXPECT_EQ(h.toasts.back(), (InsertionCenterHarnessToast{ToastStyle::success, "Capture Logic Pro — " + summary}));
     EXPECT_TRUE(calls().contains("deleteTestTrack Inst 3"));
     EXPECT_TRUE(calls().contains("returnToCaptureStart Basse 1"));
+}
+
+TEST_F(LogicCaptureRunTest, AnUnforeseenFaultStillEndsTheRun) {
+    script.create = []() -> LogicCaptureSession::TrackCreation { throw std::runtime_error("fault"); };
+    run({effect("Verb")});
+    EXPECT_EQ(h.journal().back(), "Capture Logic Pro arrêtée par une erreur inattendue.");
+    EXPECT_EQ(h.center.entries().back().level, LogLevel::error);
 }
 
 TEST_F(LogicCaptureRunTest, AQuitStopsTheRunAndWaitsForTheTestTracksDeletion) {
