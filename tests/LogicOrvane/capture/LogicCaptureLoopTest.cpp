@@ -16,23 +16,15 @@ namespace orvane::logic {
 namespace {
 
 using orvane::testing::PluginFixture;
+using testing::builtIn;
 using testing::effect;
 
-AudioPlugin native(const QString& name, PluginType type) {
-    return AudioPlugin{.id = "logic-native:" + name,
-                       .name = name,
-                       .manufacturer = QStringLiteral("Logic Pro"),
-                       .detectedType = type,
-                       .location = PluginLocation::dawNative,
-                       .isNativeDAWPlugin = true};
-}
-
 AudioPlugin instrument(const QString& name) {
-    return native(name, PluginType::instrument);
+    return builtIn(name, PluginType::instrument);
 }
 
 AudioPlugin midiFX(const QString& name) {
-    return native(name, PluginType::midiProcessor);
+    return builtIn(name, PluginType::midiProcessor);
 }
 
 const QString captured = QStringLiteral("Captured OK (820×540 px)");
@@ -151,7 +143,7 @@ TEST_F(LogicCaptureLoopTest, AFailedSwitchOnlyWarnsUnlessItIsFatal) {
     const QString switchFailure = InsertionError(InsertionError::Case::stereoSwitchFailed).message();
     const QString absent = InsertionError::notInLogicMenus("Channel EQ").message();
     qsizetype start = h.journal().size();
-    run({native("Channel EQ", PluginType::effect), effect("Echo (m->s)")});
+    run({builtIn("Channel EQ", PluginType::effect), effect("Echo (m->s)")});
     EXPECT_EQ(loopLines(start).filter("Utilitaire"),
               QStringList({"Utilitaire Stéréo non chargé (" + switchFailure +
                                ") : les effets stéréo uniquement risquent d'être introuvables.",
@@ -304,7 +296,7 @@ TEST_F(LogicCaptureLoopTest, AStopDuringThePauseEndsTheRunBeforeTheNextPlugin) {
 TEST_F(LogicCaptureLoopTest, EveryOutcomeIsCountedListedAndSummed) {
     const AudioPlugin echoStereo = effect("Echo (s)"), echoUp = effect("Echo (m->s)");
     const AudioPlugin delayStereo = effect("Delay (s)"), delayUp = effect("Delay (m->s)");
-    const AudioPlugin verb = native("ChromaVerb", PluginType::effect);
+    const AudioPlugin verb = builtIn("ChromaVerb", PluginType::effect);
     library = {echoStereo, echoUp, delayStereo, delayUp};
     picture(echoStereo);
     // Delay's sibling is said to have a picture that can no longer be read.
