@@ -115,24 +115,33 @@ TEST_F(LogicCaptureLoopTest, TheTestTrackSwitchesToMonoOnlyForAMonoToStereoVaria
         QList<AudioPlugin> plugins;
         QStringList utilityCalls;
         QStringList lines;
+        QStringList switches;
     } cases[] = {
         {"two ordinary effects switch once",
          {effect("Verb"), effect("Delay")},
          {"loadStereoUtility 0 0"},
-         {"Piste test prête pour les effets (Stéréo) : Gain.", "Verb : " + captured, "Delay : " + captured}},
+         {"Piste test prête pour les effets (Stéréo) : Gain.", "Verb : " + captured, "Delay : " + captured},
+         {"Stéréo…"}},
         {"Mono first, then back to Stéréo reloading the utility",
          {effect("Echo (m->s)"), effect("Delay"), instrument("Alchemy"), effect("Verb")},
          {"loadStereoUtility 1 0", "loadStereoUtility 0 1"},
          {toMono, "Piste test prête pour les effets (Mono) : Mono.", "Echo (m->s) : " + captured,
           "Piste test prête pour les effets (Stéréo) : Gain.", "Delay : " + captured, "Alchemy : " + captured,
-          "Verb : " + captured}},
+          "Verb : " + captured},
+         {"Mono…", "Stéréo…"}},
     };
     for (const auto& c : cases) {
         script.calls.clear();
         const qsizetype start = h.journal().size();
+        const qsizetype toasts = h.toasts.size();
         run(c.plugins);
         EXPECT_EQ(calls().filter("loadStereoUtility"), c.utilityCalls) << c.what;
         EXPECT_EQ(loopLines(start), c.lines) << c.what;
+        QStringList switches;
+        for (const auto& toast : h.toasts.mid(toasts))
+            if (toast.style == ToastStyle::running && toast.message.contains(" — passage de la piste test en "))
+                switches << toast.message.section(" — passage de la piste test en ", 1);
+        EXPECT_EQ(switches, c.switches) << c.what;
     }
 }
 
