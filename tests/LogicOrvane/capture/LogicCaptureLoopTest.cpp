@@ -176,6 +176,24 @@ TEST_F(LogicCaptureLoopTest, AFailedSwitchOnlyWarnsUnlessItIsFatal) {
     EXPECT_EQ(h.journal().back(), "Arrêté (" + fatal + ") : 0 capturé, 1 échec.");
 }
 
+TEST_F(LogicCaptureLoopTest, ABuiltInEffectAbsentFromTheMenusIsMarkedOnlyOverTheStereoUtility) {
+    const struct {
+        const char* what;
+        AudioPlugin plugin;
+        bool marked;
+    } cases[] = {
+        {"Stéréo utility loaded", builtIn("Channel EQ", PluginType::effect), true},
+        {"Mono utility loaded", builtIn("Channel EQ (m->s)", PluginType::effect), false},
+    };
+    for (const auto& c : cases) {
+        failing(c.plugin.name, InsertionError::notInLogicMenus(c.plugin.name));
+        run({c.plugin});
+        EXPECT_EQ(capture.unavailableNativeKeys().contains(c.plugin.componentKey()), c.marked) << c.what;
+        EXPECT_EQ(service.results().front().message.endsWith("marqué indisponible"), c.marked) << c.what;
+        EXPECT_EQ(h.journal().back(), "Terminé : 0 capturé, 1 échec.") << c.what;
+    }
+}
+
 TEST_F(LogicCaptureLoopTest, EveryFatalInsertionErrorStopsTheRunAndNoOtherDoes) {
     const struct {
         InsertionError error;
