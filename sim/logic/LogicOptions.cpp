@@ -354,6 +354,7 @@ std::optional<LogicOptions> LogicOptions::parse(const QStringList& arguments, co
     QString arrows;
     QString paneFocus;
     QString behind;
+    QString browser;
     QString noPlugin;
     QString removalDelay;
     QString returns;
@@ -379,6 +380,7 @@ std::optional<LogicOptions> LogicOptions::parse(const QStringList& arguments, co
                          : name == QLatin1String("--focus")             ? &options.focus
                          : name == QLatin1String("--tracks-pane-focus") ? &paneFocus
                          : name == QLatin1String("--behind")            ? &behind
+                         : name == QLatin1String("--browser")           ? &browser
                          : name == QLatin1String("--no-plugin")         ? &noPlugin
                          : name == QLatin1String("--removal-delay")     ? &removalDelay
                          : name == QLatin1String("--new-track-returns") ? &returns
@@ -462,6 +464,9 @@ std::optional<LogicOptions> LogicOptions::parse(const QStringList& arguments, co
     if (!choice(paneFocus, "--tracks-pane-focus", "refused", "taken", options.tracksPaneRefusesFocus) ||
         !choice(behind, "--behind", "yes", "no", options.behind))
         return std::nullopt;
+    bool browserOpen = false;
+    if (!choice(browser, "--browser", "open", "closed", browserOpen))
+        return std::nullopt;
     if (noPlugin == QLatin1String("position")) {
         options.noPluginItem = SimulatedLogic::NoPluginItem::byPosition;
     } else if (noPlugin == QLatin1String("absent")) {
@@ -505,6 +510,8 @@ std::optional<LogicOptions> LogicOptions::parse(const QStringList& arguments, co
         options.project = std::move(*project);
     }
     options.project.language = language.value_or(Language::en);
+    if (!browser.isEmpty())
+        options.project.browserShown = browserOpen;
     return options;
 }
 

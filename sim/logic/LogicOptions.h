@@ -96,7 +96,8 @@ public:
     // instrument's strip is Mono once its instrument was loaded through its Mono variant, as
     // External Instrument › Mono), the surround ones on a surround strip only (a track whose input
     // is "surround" in the project).
-    // A batch capture's meetings: `--reopen-browser` (no value: Logic reopens the Browser as each
+    // A batch capture's meetings: `--browser open|closed` (the Browser at the start, whatever the
+    // project says), `--reopen-browser` (no value: Logic reopens the Browser as each
     // plug-in shows in its slot), `--library-button stuck` (its press leaves the Browser open),
     // `--stuck-undo <plug-in>` (repeatable: Edit › Undo does nothing to the step that loaded it),
     // `--stack-undo once|never` (whether Edit › Undo takes back the Track Stack Drum Machine Designer
