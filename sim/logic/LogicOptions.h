@@ -37,7 +37,6 @@ public:
     int newTrackReturns = 0;
     // The slots' menus, their gestures and the input format button.
     LogicSlotMenu::Look slotMenuLook;
-    bool legacyMenuGiven = false;
     // By gesture and slot kind (none for every kind).
     std::map<std::pair<SimulatedLogic::SlotGesture, std::optional<LogicSlotMenu::Kind>>, SimulatedLogic::GestureAnswer>
         slotGestures;
