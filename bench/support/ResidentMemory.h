@@ -1,0 +1,19 @@
+#pragma once
+// A process's resident memory now, as the memory targets of the benchmarks compare it between two
+// moments of one run (PeakMemory gives the largest so far).
+
+#include <QtGlobal>
+
+namespace orvane::bench {
+
+class ResidentMemory {
+public:
+    ResidentMemory() = delete;
+
+    // The resident set of process `pid` (VmRSS of /proc/<pid>/status), in MiB; 0 when unreadable.
+    static double ofProcessMiB(qint64 pid);
+    // The same for this process.
+    static double nowMiB();
+};
+
+} // namespace orvane::bench
