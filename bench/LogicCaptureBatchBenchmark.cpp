@@ -34,8 +34,8 @@
 #include "sim/logic/LogicSlotMenu.h"
 #include "sim/logic/SimulatedLogic.h"
 #include "tests/LogicOrvane/capture/LogicCaptureWorld.h"
+#include "tests/LogicOrvane/capture/SimulatedLogicWindowList.h"
 #include "tests/LogicOrvane/driver/LogicProgram.h"
-#include "tests/support/logic/LiveWindowList.h"
 
 #include <benchmark/benchmark.h>
 
@@ -167,7 +167,7 @@ struct Batch : logic::testing::LogicCaptureWorld {
     });
     Orvane::ConfigurationScope configuration{QStringLiteral("LogicOrvane"), driver};
 
-    logic::testing::LiveWindowList windowsOnScreen{logic, list, screen};
+    logic::testing::SimulatedLogicWindowList windowsOnScreen{logic, list, screen};
     LogicWindowFinder windows{windowsOnScreen, [] { return std::optional<qint64>(logicPid); },
                               h.accessibility, photographs,
                               permission,      windowClock,
@@ -198,6 +198,18 @@ struct Batch : logic::testing::LogicCaptureWorld {
         .prompter = h.prompter,
         .defaults = h.defaults,
         .session = [this] { return std::make_unique<LogicDAWCaptureSession>(h.center, h.queue); },
+        .captureInLogic =
+            [this](LogicCaptureSession& steps, const AudioPlugin& plugin, const platform::CancellationToken& cancel) {
+                LogicPluginCapture one({.session = steps,
+                                        .windows = windows,
+                                        .thumbnails = thumbnails,
+                                        .service = service,
+                                        .journal = h.center,
+                                        .queue = h.queue,
+                                        .clock = captureClock});
+                return one.captureInLogic(plugin, cancel);
+            },
+        .clock = pauseClock,
     }};
 };
 
@@ -215,16 +227,17 @@ void batchCapture(benchmark::State& state) {
         const auto wallStart = std::chrono::steady_clock::now();
         batch.h.prompter.answerButton(0);
         batch.runner.runBatch(plugins);
+        // Read while the run's thread waits for the counts it hands to the main thread, so that no
+        // step is half done.
+        QObject::connect(&batch.service, &VisualCaptureService::countersChanged, [&] {
+            const int processed = batch.service.processed();
+            if (processed >= firstLevelAt && firstLevel == 0)
+                firstLevel = bench::ResidentMemory::heldMiB();
+            if (processed >= batchSize && lastLevel == 0)
+                lastLevel = bench::ResidentMemory::heldMiB();
+        });
         const bool finished = batch.h.queue.runUntil(
-            [&] {
-                const int processed = batch.service.processed();
-                if (processed >= firstLevelAt && firstLevel == 0)
-                    firstLevel = bench::ResidentMemory::nowMiB();
-                if (processed >= batchSize && lastLevel == 0)
-                    lastLevel = bench::ResidentMemory::nowMiB();
-                return batch.runner.waitUntilFinished(std::chrono::milliseconds(0));
-            },
-            std::chrono::minutes(5));
+            [&] { return batch.runner.waitUntilFinished(std::chrono::milliseconds(0)); }, std::chrono::minutes(5));
         const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
         batch.h.queue.runPending();
         if (!finished) {

@@ -2,6 +2,7 @@
 
 #include <QFile>
 
+#include <malloc.h>
 #include <unistd.h>
 
 namespace orvane::bench {
@@ -18,7 +19,8 @@ double ResidentMemory::ofProcessMiB(qint64 pid) {
     return 0;
 }
 
-double ResidentMemory::nowMiB() {
+double ResidentMemory::heldMiB() {
+    ::malloc_trim(0);
     return ofProcessMiB(qint64(::getpid()));
 }
 

@@ -12,8 +12,9 @@ public:
 
     // The resident set of process `pid` (VmRSS of /proc/<pid>/status), in MiB; 0 when unreadable.
     static double ofProcessMiB(qint64 pid);
-    // The same for this process.
-    static double nowMiB();
+    // The same for this process, once the allocator has handed its free pages back (malloc_trim):
+    // what the process holds, not the pages a large picture freed just before left cached.
+    static double heldMiB();
 };
 
 } // namespace orvane::bench

@@ -20,8 +20,8 @@
 #include "platform/fakes/FakeWindowList.h"
 #include "sim/logic/LogicPainter.h"
 #include "sim/logic/SimulatedLogic.h"
+#include "tests/LogicOrvane/capture/SimulatedLogicWindowList.h"
 #include "tests/support/core/InsertionCenterHarness.h"
-#include "tests/support/logic/LiveWindowList.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -35,6 +35,8 @@ namespace {
 
 constexpr qint32 logicPid = 6130;
 const QString logic10 = QStringLiteral("com.apple.logic10");
+
+using testing::SimulatedLogicWindowList;
 
 class LogicDAWCaptureSessionTest : public ::testing::Test {
 protected:
@@ -143,7 +145,7 @@ TEST_F(LogicDAWCaptureSessionTest, APluginOpenedWithItsButtonIsCapturedPastAWind
     launch();
     platform::FakeWindowList list{h.clock};
     platform::FakeScreenCapture screen;
-    orvane::logic::testing::LiveWindowList windowsOnScreen(logic, list, screen);
+    SimulatedLogicWindowList windowsOnScreen(logic, list, screen);
     ScreenCapture photographs{screen};
     ScreenCapturePermission permission{screen, h.workspace};
     LogicWindowFinder windows(

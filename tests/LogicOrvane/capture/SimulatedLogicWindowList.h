@@ -1,7 +1,6 @@
 #pragma once
-// The simulated Logic's windows as they are at each read of the window list: each read publishes
-// them first to the fake list and screen the capture reads, so that a window Logic opens or closes
-// shows at once, as on a window server.
+// The simulated Logic's windows as the window finder reads them: published on the test's fake
+// window list and screen at each read, so a plug-in window Logic opens or closes is seen at once.
 
 #include "platform/WindowList.h"
 #include "platform/fakes/FakeScreenCapture.h"
@@ -11,10 +10,10 @@
 
 namespace orvane::logic::testing {
 
-class LiveWindowList : public platform::WindowList {
+class SimulatedLogicWindowList : public platform::WindowList {
 public:
-    LiveWindowList(const sim::logic::SimulatedLogic& logic, platform::FakeWindowList& list,
-                   platform::FakeScreenCapture& screen)
+    SimulatedLogicWindowList(const sim::logic::SimulatedLogic& logic, platform::FakeWindowList& list,
+                             platform::FakeScreenCapture& screen)
         : logic_(logic), list_(list), screen_(screen) {}
 
     QList<QVariantMap> onScreenWindows() const override {
