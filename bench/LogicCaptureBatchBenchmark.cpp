@@ -6,7 +6,9 @@
 // blank-picture retries, its waits for a plug-in window, the pause between two plug-ins, and the
 // rest, the driver's own polling. Targets: polling at most 1 s a plug-in, wall time under 100 ms a
 // plug-in, and resident memory after the 100th plug-in within 4 MiB of its level after the 10th,
-// the journal kept. The built-in plug-ins the simulated Logic does not list end marked unavailable.
+// the journal kept (read once the allocator has handed its free pages back, so that a large
+// picture freed just before does not count). The batch takes first the plug-ins the simulated
+// Logic lists; the others it needs end as failures after a search of Logic's whole menu.
 //
 // Beside it, the Logic Pro.app program run as a child over its socket: 100 plug-in windows opened
 // by inserting effects in its slot menu and closed, its resident memory after the 10th and the
@@ -223,10 +225,6 @@ void batchCapture(benchmark::State& state) {
         }
         double firstLevel = 0;
         double lastLevel = 0;
-        const platform::Clock::TimePoint virtualStart = batch.h.clock.now();
-        const auto wallStart = std::chrono::steady_clock::now();
-        batch.h.prompter.answerButton(0);
-        batch.runner.runBatch(plugins);
         // Read while the run's thread waits for the counts it hands to the main thread, so that no
         // step is half done.
         QObject::connect(&batch.service, &VisualCaptureService::countersChanged, [&] {
@@ -236,6 +234,10 @@ void batchCapture(benchmark::State& state) {
             if (processed >= batchSize && lastLevel == 0)
                 lastLevel = bench::ResidentMemory::heldMiB();
         });
+        const platform::Clock::TimePoint virtualStart = batch.h.clock.now();
+        const auto wallStart = std::chrono::steady_clock::now();
+        batch.h.prompter.answerButton(0);
+        batch.runner.runBatch(plugins);
         const bool finished = batch.h.queue.runUntil(
             [&] { return batch.runner.waitUntilFinished(std::chrono::milliseconds(0)); }, std::chrono::minutes(5));
         const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
