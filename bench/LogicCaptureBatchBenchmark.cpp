@@ -32,6 +32,7 @@
 #include "platform/SharedInstance.h"
 #include "platform/fakes/BundleFixture.h"
 #include "platform/fakes/FakeRunningApplication.h"
+#include "sim/logic/LogicPainter.h"
 #include "sim/logic/LogicProject.h"
 #include "sim/logic/LogicSlotMenu.h"
 #include "sim/logic/SimulatedLogic.h"
@@ -145,6 +146,26 @@ struct Batch : logic::testing::LogicCaptureWorld {
         std::sort(natives.begin(), natives.end(),
                   [](const AudioPlugin& a, const AudioPlugin& b) { return LogicVisualCapture::captureOrder(a, b); });
         return natives;
+    }
+
+    // The pictures stored whose first row is not their plug-in's view (the simulated Logic paints
+    // each view in a colour of its own, under the name its menu gives): another plug-in's window,
+    // or Logic's controls left above the view.
+    int picturesNotOfTheirView(const QList<AudioPlugin>& plugins) const {
+        int wrong = 0;
+        for (const AudioPlugin& plugin : plugins) {
+            const auto file = thumbnails.fileURL(plugin.visualKey());
+            const auto picture = file ? ThumbnailStore::loadThumbnail(*file, 10000) : std::nullopt;
+            if (!picture)
+                continue;
+            const QRgb shown = picture->pixelColor(2, 0).rgb();
+            const QStringList names = NativeLogicCatalog::displayNames(plugin.name);
+            if (std::none_of(names.begin(), names.end(), [&](const QString& name) {
+                    return sim::logic::LogicPainter::viewColour(name).rgb() == shown;
+                }))
+                ++wrong;
+        }
+        return wrong;
     }
 
     std::shared_ptr<platform::FakeRunningApplication> logicApp =
@@ -270,6 +291,7 @@ void batchCapture(benchmark::State& state) {
         state.counters["captured"] = batch.service.succeeded();
         state.counters["failed"] = batch.service.failed();
         state.counters["journal_lines"] = double(batch.h.center.entries().size());
+        state.counters["pictures_not_of_their_view"] = batch.picturesNotOfTheirView(plugins);
         state.SetLabel(batch.h.journal().value(batch.h.journal().size() - 1).toStdString());
     }
 }
