@@ -115,24 +115,33 @@ TEST_F(LogicCaptureLoopTest, TheTestTrackSwitchesToMonoOnlyForAMonoToStereoVaria
         QList<AudioPlugin> plugins;
         QStringList utilityCalls;
         QStringList lines;
+        QStringList switches;
     } cases[] = {
         {"two ordinary effects switch once",
          {effect("Verb"), effect("Delay")},
          {"loadStereoUtility 0 0"},
-         {"Piste test prête pour les effets (Stéréo) : Gain.", "Verb : " + captured, "Delay : " + captured}},
+         {"Piste test prête pour les effets (Stéréo) : Gain.", "Verb : " + captured, "Delay : " + captured},
+         {"Stéréo…"}},
         {"Mono first, then back to Stéréo reloading the utility",
          {effect("Echo (m->s)"), effect("Delay"), instrument("Alchemy"), effect("Verb")},
          {"loadStereoUtility 1 0", "loadStereoUtility 0 1"},
          {toMono, "Piste test prête pour les effets (Mono) : Mono.", "Echo (m->s) : " + captured,
           "Piste test prête pour les effets (Stéréo) : Gain.", "Delay : " + captured, "Alchemy : " + captured,
-          "Verb : " + captured}},
+          "Verb : " + captured},
+         {"Mono…", "Stéréo…"}},
     };
     for (const auto& c : cases) {
         script.calls.clear();
         const qsizetype start = h.journal().size();
+        const qsizetype toasts = h.toasts.size();
         run(c.plugins);
         EXPECT_EQ(calls().filter("loadStereoUtility"), c.utilityCalls) << c.what;
         EXPECT_EQ(loopLines(start), c.lines) << c.what;
+        QStringList switches;
+        for (const auto& toast : h.toasts.mid(toasts))
+            if (toast.style == ToastStyle::running && toast.message.contains(" — passage de la piste test en "))
+                switches << toast.message.section(" — passage de la piste test en ", 1);
+        EXPECT_EQ(switches, c.switches) << c.what;
     }
 }
 
@@ -165,6 +174,24 @@ TEST_F(LogicCaptureLoopTest, AFailedSwitchOnlyWarnsUnlessItIsFatal) {
     EXPECT_TRUE(capturedNames().isEmpty());
     EXPECT_EQ(service.processed(), 1);
     EXPECT_EQ(h.journal().back(), "Arrêté (" + fatal + ") : 0 capturé, 1 échec.");
+}
+
+TEST_F(LogicCaptureLoopTest, ABuiltInEffectAbsentFromTheMenusIsMarkedOnlyOverTheStereoUtility) {
+    const struct {
+        const char* what;
+        AudioPlugin plugin;
+        bool marked;
+    } cases[] = {
+        {"Stéréo utility loaded", builtIn("Channel EQ", PluginType::effect), true},
+        {"Mono utility loaded", builtIn("Channel EQ (m->s)", PluginType::effect), false},
+    };
+    for (const auto& c : cases) {
+        failing(c.plugin.name, InsertionError::notInLogicMenus(c.plugin.name));
+        run({c.plugin});
+        EXPECT_EQ(capture.unavailableNativeKeys().contains(c.plugin.componentKey()), c.marked) << c.what;
+        EXPECT_EQ(service.results().front().message.endsWith("marqué indisponible"), c.marked) << c.what;
+        EXPECT_EQ(h.journal().back(), "Terminé : 0 capturé, 1 échec.") << c.what;
+    }
 }
 
 TEST_F(LogicCaptureLoopTest, EveryFatalInsertionErrorStopsTheRunAndNoOtherDoes) {

@@ -520,5 +520,19 @@ TEST_F(LogicCaptureRunOnSimulatedLogicTest, ARunCreatesTheTestTrackBelowTheSelec
         EXPECT_TRUE(journal.contains(line)) << line.toStdString() << "\n" << journal.join("\n").toStdString();
 }
 
+TEST_F(LogicCaptureRunOnSimulatedLogicTest, ATestTrackLogicRenamesAfterItsInstrumentIsFollowedUntilItsDeletion) {
+    logic.setRenamedToInstrument(true);
+    const sim::logic::LogicProject before = logic.project();
+    run({builtIn("Alchemy", PluginType::instrument), builtIn("Retro Synth", PluginType::instrument)});
+    const QStringList journal = h.journal();
+    EXPECT_EQ(journal.back(), "Terminé : 2 capturés, 0 échec.") << journal.join("\n").toStdString();
+    EXPECT_EQ(logic.project().tracks, before.tracks) << journal.join("\n").toStdString();
+    for (const QString line : {"Piste de test « Inst 8 » renommée « Alchemy » par Logic (même position 2, "
+                               "sélectionnée, nom nouveau et unique) : suivie sous ce nom.",
+                               "Piste de test « Alchemy » supprimée."})
+        EXPECT_TRUE(journal.contains(line)) << line.toStdString() << "\n" << journal.join("\n").toStdString();
+    EXPECT_EQ(testTrack.seen(), QSet<QString>({"Inst 8", "Alchemy"}));
+}
+
 } // namespace
 } // namespace orvane::logic
