@@ -63,7 +63,12 @@ struct SimulatedAppServer::State {
     QHash<ax::Element, quint64> byElement;
     QHash<quint64, std::weak_ptr<const ax::Node>> byId;
     quint64 lastId = 0;
-    quint64 sweepAt = 1 << 16;
+    // A gone node's memory lasts as long as a weak handle to it (node and count are one
+    // allocation): the handles of gone nodes are swept each time as many new ones as there are
+    // live ones were given out, and at least every sweepEvery, so that the memory of a program
+    // that builds its menus anew at each opening stays flat.
+    static constexpr quint64 sweepEvery = 1 << 10;
+    quint64 sweepAt = sweepEvery;
 
     quint64 number(const ax::Element& element);
     quint64 numberLocked(const ax::Element& element);
@@ -99,7 +104,7 @@ void SimulatedAppServer::State::sweepLocked() {
         it = it->expired() ? byId.erase(it) : std::next(it);
     for (auto it = byElement.begin(); it != byElement.end();)
         it = it.key().node() ? std::next(it) : byElement.erase(it);
-    sweepAt = lastId + std::max<quint64>(1 << 16, quint64(byId.size()));
+    sweepAt = lastId + std::max<quint64>(sweepEvery, quint64(byId.size()));
 }
 
 std::shared_ptr<ax::Node> SimulatedAppServer::State::node(quint64 id) {
