@@ -8,6 +8,7 @@
 #include "platform/InputSynth.h"
 #include "platform/ax/Application.h"
 #include "platform/ax/Node.h"
+#include "tests/LogicOrvane/driver/LazyLogicDriver.h"
 #include "tests/LogicOrvane/driver/LogicDriverFixture.h"
 #include "tests/LogicOrvane/driver/LogicOpenMenu.h"
 #include "tests/sim/RuntimeFolder.h"
@@ -19,6 +20,7 @@
 
 using namespace orvane;
 using namespace orvane::logic;
+using orvane::logic::testing::LazyLogicDriver;
 using orvane::logic::testing::LogicDriverFixture;
 using orvane::platform::ax::Application;
 using orvane::platform::ax::Error;
@@ -43,14 +45,6 @@ protected:
         slotNode = app->root()->addChild(Node::make("AXButton"));
     }
 
-    LogicProDriver& driver() {
-        if (!driver_) {
-            driver_.emplace(
-                pid, [this](LogLevel level, const QString& text) { journal << level.rawValue() + ": " + text; },
-                LogicServices{defaults, queue, clock, workspace, paths, prompter, synth, testTrack, legacyDump, once});
-        }
-        return *driver_;
-    }
     // The slot's ordinary menu and, when `legacy` is given, its legacy action and menu.
     void menus(const std::vector<M>& ordinary, std::optional<std::vector<M>> legacy) {
         const NodePtr ordinaryMenu = shown->add(holder, ordinary);
@@ -105,8 +99,10 @@ protected:
     QStringList opened;
     QStringList journal;
 
-private:
-    std::optional<LogicProDriver> driver_;
+    LazyLogicDriver driver{pid, journal, [this] {
+                               return LogicServices{defaults, queue, clock,     workspace,  paths,
+                                                    prompter, synth, testTrack, legacyDump, once};
+                           }};
 };
 
 const std::vector<M> withChorus = {{"Aucun module"}, {"Modulation", {{"Chorus"}, {"Old Chorus"}}}};

@@ -5,6 +5,7 @@
 
 #include "LogicOrvane/driver/InsertionError.h"
 #include "platform/MacKeyCodes.h"
+#include "tests/LogicOrvane/driver/LazyLogicDriver.h"
 #include "tests/LogicOrvane/driver/LogicOpenMenu.h"
 #include "tests/LogicOrvane/driver/LogicTreeFixture.h"
 
@@ -22,6 +23,7 @@ using orvane::platform::ax::Value;
 
 namespace {
 
+using orvane::logic::testing::LazyLogicDriver;
 using M = orvane::logic::testing::MenuTree;
 
 const std::vector<M> variants = {{"Mono"}, {"Stéréo"}};
@@ -61,13 +63,6 @@ protected:
                 QRectF(4, 90, 110, 800), strips);
         strips->set("AXSelectedChildren", Value(Value::List{stripNode->element()}));
         testTrack.setValue(QStringLiteral("Piste test"));
-    }
-    LogicProDriver& driver() {
-        if (!driver_)
-            driver_.emplace(
-                pid, [this](LogLevel level, const QString& text) { journal << level.rawValue() + ": " + text; },
-                LogicServices{defaults, queue, clock, workspace, paths, prompter, input, testTrack, legacyDump, once});
-        return *driver_;
     }
 
     // The strip: an empty MIDI FX slot, the Instrument slot (empty when `instrument` is empty),
@@ -158,8 +153,10 @@ protected:
     bool loads = true;
     QStringList journal;
 
-private:
-    std::optional<LogicProDriver> driver_;
+    LazyLogicDriver driver{pid, journal, [this] {
+                               return LogicServices{defaults, queue, clock,     workspace,  paths,
+                                                    prompter, input, testTrack, legacyDump, once};
+                           }};
 };
 
 const QString gainLoaded = QString::fromUtf8("info: Instrument utilitaire chargé : « Gain › Stéréo »");
