@@ -18,7 +18,6 @@
 using namespace orvane;
 using namespace orvane::logic;
 using namespace std::chrono_literals;
-using orvane::logic::testing::LazyLogicDriver;
 using orvane::logic::testing::LogicDriverFixture;
 using orvane::platform::ax::Application;
 using orvane::platform::ax::Node;
@@ -98,7 +97,7 @@ protected:
     QStringList journal;
     std::shared_ptr<Application> scripted;
 
-    LazyLogicDriver driver{
+    orvane::logic::testing::LazyLogicDriver driver{
         pid, journal, [this] {
             return LogicServices{
                 defaults,  queue,     clock, workspace, paths, prompter, platform::InputSynth::shared(),

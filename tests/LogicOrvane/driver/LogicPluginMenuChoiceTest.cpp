@@ -17,7 +17,6 @@
 
 using namespace orvane;
 using namespace orvane::logic;
-using orvane::logic::testing::LazyLogicDriver;
 using orvane::logic::testing::LogicDriverFixture;
 using orvane::platform::ax::Application;
 using orvane::platform::ax::Error;
@@ -86,10 +85,11 @@ protected:
     QStringList pressed;
     QStringList journal;
 
-    LazyLogicDriver driver{pid, journal, [this] {
-                               return LogicServices{defaults, queue, clock,     workspace,  paths,
-                                                    prompter, synth, testTrack, legacyDump, once};
-                           }};
+    orvane::logic::testing::LazyLogicDriver driver{pid, journal, [this] {
+                                                       return LogicServices{defaults,   queue,    clock, workspace,
+                                                                            paths,      prompter, synth, testTrack,
+                                                                            legacyDump, once};
+                                                   }};
 };
 
 const QString rootLine = QString::fromUtf8("info: Menu : Aucun module · Réverbération · Audio Units · AU Instruments");

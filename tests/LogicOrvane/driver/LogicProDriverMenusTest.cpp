@@ -18,7 +18,6 @@
 using namespace orvane;
 using namespace orvane::logic;
 using namespace std::chrono_literals;
-using orvane::logic::testing::LazyLogicDriver;
 using orvane::logic::testing::LogicDriverFixture;
 using orvane::platform::InputSynth;
 using orvane::platform::ax::Application;
@@ -82,8 +81,9 @@ protected:
     Journal journal;
     std::shared_ptr<Application> scripted;
 
-    LazyLogicDriver driver{pid, journal.lines,
-                           [this] { return LogicServices{defaults, queue, clock, workspace, paths, prompter, synth}; }};
+    orvane::logic::testing::LazyLogicDriver driver{
+        pid, journal.lines,
+        [this] { return LogicServices{defaults, queue, clock, workspace, paths, prompter, synth}; }};
 };
 
 TEST_F(LogicProDriverMenusTest, MenuItemsAreFoundByExactKeyThenPrefixThenContainment) {

@@ -20,7 +20,6 @@
 
 using namespace orvane;
 using namespace orvane::logic;
-using orvane::logic::testing::LazyLogicDriver;
 using orvane::logic::testing::LogicDriverFixture;
 using orvane::platform::ax::Application;
 using orvane::platform::ax::Error;
@@ -99,10 +98,11 @@ protected:
     QStringList opened;
     QStringList journal;
 
-    LazyLogicDriver driver{pid, journal, [this] {
-                               return LogicServices{defaults, queue, clock,     workspace,  paths,
-                                                    prompter, synth, testTrack, legacyDump, once};
-                           }};
+    orvane::logic::testing::LazyLogicDriver driver{pid, journal, [this] {
+                                                       return LogicServices{defaults,   queue,    clock, workspace,
+                                                                            paths,      prompter, synth, testTrack,
+                                                                            legacyDump, once};
+                                                   }};
 };
 
 const std::vector<M> withChorus = {{"Aucun module"}, {"Modulation", {{"Chorus"}, {"Old Chorus"}}}};

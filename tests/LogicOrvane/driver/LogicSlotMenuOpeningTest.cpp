@@ -18,7 +18,6 @@
 using namespace orvane;
 using namespace orvane::logic;
 using namespace std::chrono_literals;
-using orvane::logic::testing::LazyLogicDriver;
 using orvane::logic::testing::LogicDriverFixture;
 using orvane::platform::ax::Application;
 using orvane::platform::ax::Error;
@@ -117,8 +116,8 @@ protected:
     QStringList closed;
     QStringList journal;
 
-    LazyLogicDriver driver{pid, journal,
-                           [this] { return LogicServices{defaults, queue, clock, workspace, paths, prompter, synth}; }};
+    orvane::logic::testing::LazyLogicDriver driver{
+        pid, journal, [this] { return LogicServices{defaults, queue, clock, workspace, paths, prompter, synth}; }};
 };
 
 TEST_F(LogicSlotMenuOpeningTest, AnEmptySlotsGesturesAreTriedInTurnEachGivenOneSecond) {

@@ -23,7 +23,6 @@ using orvane::platform::ax::Value;
 
 namespace {
 
-using orvane::logic::testing::LazyLogicDriver;
 using M = orvane::logic::testing::MenuTree;
 
 const std::vector<M> variants = {{"Mono"}, {"Stéréo"}};
@@ -153,10 +152,11 @@ protected:
     bool loads = true;
     QStringList journal;
 
-    LazyLogicDriver driver{pid, journal, [this] {
-                               return LogicServices{defaults, queue, clock,     workspace,  paths,
-                                                    prompter, input, testTrack, legacyDump, once};
-                           }};
+    orvane::logic::testing::LazyLogicDriver driver{pid, journal, [this] {
+                                                       return LogicServices{defaults,   queue,    clock, workspace,
+                                                                            paths,      prompter, input, testTrack,
+                                                                            legacyDump, once};
+                                                   }};
 };
 
 const QString gainLoaded = QString::fromUtf8("info: Instrument utilitaire chargé : « Gain › Stéréo »");

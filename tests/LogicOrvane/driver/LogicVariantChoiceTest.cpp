@@ -13,7 +13,6 @@
 
 using namespace orvane;
 using namespace orvane::logic;
-using orvane::logic::testing::LazyLogicDriver;
 using orvane::logic::testing::LogicDriverFixture;
 using orvane::platform::ax::Application;
 using orvane::platform::ax::Error;
@@ -62,8 +61,8 @@ protected:
     QStringList pressed;
     QStringList journal;
 
-    LazyLogicDriver driver{pid, journal,
-                           [this] { return LogicServices{defaults, queue, clock, workspace, paths, prompter}; }};
+    orvane::logic::testing::LazyLogicDriver driver{
+        pid, journal, [this] { return LogicServices{defaults, queue, clock, workspace, paths, prompter}; }};
 };
 
 TEST_F(LogicVariantChoiceTest, StereoIsPreferredThenMonoThenTheFirstUsableEntry) {
