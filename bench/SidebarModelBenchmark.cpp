@@ -8,7 +8,6 @@
 
 #include "OrvaneCore/cards/SidebarModel.h"
 #include "OrvaneCore/favorites/PluginChainStore.h"
-#include "OrvaneCore/matching/FormatLinkStore.h"
 #include "bench/support/CaptureServices.h"
 #include "bench/support/SyntheticLibrary.h"
 
@@ -81,8 +80,7 @@ struct Fixture : orvane::bench::CaptureServices {
         benchmark::DoNotOptimize(model.groupLines());
     }
 
-    FormatLinkStore links{storeDefaults};
-    PluginChainStore chains{dir.filePath("chains"), clock, {}, prompter, queue};
+    PluginChainStore chains{folder.filePath("chains"), clock, {}, prompter, queue};
     PluginLibrary library{collaborators()};
     AudioPlugin first;
     bool corrected = false;

@@ -5,26 +5,20 @@
 #include "AbletonOrvane/capture/LiveCaptureError.h"
 #include "AbletonOrvane/capture/LiveVisualCapture.h"
 #include "OrvaneCore/capture/CaptureCancelled.h"
-#include "OrvaneCore/capture/VisualCaptureService.h"
-#include "OrvaneCore/visuals/ThumbnailStore.h"
-#include "family/CaptureActivity.h"
 #include "platform/SharedInstance.h"
 #include "platform/Worker.h"
 #include "platform/ax/Accessibility.h"
 #include "platform/ax/Application.h"
 #include "platform/ax/Node.h"
-#include "platform/fakes/FakeDistributedNotifications.h"
 #include "platform/fakes/FakeScreenCapture.h"
 #include "platform/fakes/FakeWindowList.h"
 #include "tests/support/Thrown.h"
-#include "tests/support/core/InsertionCenterHarness.h"
-#include "tests/support/core/LibraryStores.h"
+#include "tests/support/core/CaptureWorld.h"
 #include "tests/support/core/PluginFixture.h"
 #include "tests/support/live/ScriptedBridgePeer.h"
 
 #include <QJsonArray>
 #include <QPainter>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -103,7 +97,7 @@ struct TimedWindowList : FakeWindowList {
     platform::CancellationToken stop;
 };
 
-class LiveCaptureFixture : public ::testing::Test {
+class LiveCaptureFixture : public ::testing::Test, public orvane::testing::CaptureWorld<SequencedScreen> {
 public:
     LiveCaptureFixture() {
         h.workspace.running = {liveApp};
@@ -171,28 +165,6 @@ public:
         if (title)
             group->set("AXTitle", *title);
     }
-
-    orvane::testing::InsertionCenterHarness h;
-    orvane::testing::LibraryStores stores;
-    QTemporaryDir folder;
-    platform::AppPaths paths{folder.path(), folder.path(), folder.filePath("root"), folder.path()};
-    platform::SharedInstance<platform::AppPaths>::Scope pathsScope{paths};
-    ThumbnailStore thumbnails{h.defaults, h.queue};
-    platform::MainBundle bundle;
-    platform::FakeDistributedNotifications notifications;
-    family::CaptureActivity activity{notifications, h.clock, paths};
-    SequencedScreen screen{h.clock};
-    VisualCaptureService service{{.defaults = &h.defaults,
-                                  .journal = &h.center,
-                                  .thumbnails = &thumbnails,
-                                  .favorites = &stores.favorites,
-                                  .variants = &stores.variants,
-                                  .runner = [](const QList<AudioPlugin>&, bool) {},
-                                  .activity = &activity,
-                                  .prompter = &h.prompter,
-                                  .permission = ScreenCapturePermission(screen, h.workspace),
-                                  .bundle = &bundle,
-                                  .paths = &paths}};
 
     std::shared_ptr<platform::FakeRunningApplication> liveApp =
         std::make_shared<platform::FakeRunningApplication>(livePid, "com.ableton.live");

@@ -1,15 +1,8 @@
 #include "AbletonOrvane/capture/LiveVisualCapture.h"
-#include "OrvaneCore/capture/VisualCaptureService.h"
-#include "OrvaneCore/visuals/ThumbnailStore.h"
-#include "family/CaptureActivity.h"
 #include "platform/fakes/BundleFixture.h"
-#include "platform/fakes/FakeDistributedNotifications.h"
-#include "platform/fakes/FakeScreenCapture.h"
-#include "tests/support/core/InsertionCenterHarness.h"
-#include "tests/support/core/LibraryStores.h"
+#include "tests/support/core/CaptureWorld.h"
 #include "tests/support/core/PluginFixture.h"
 
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace orvane::live {
@@ -38,39 +31,14 @@ QStringList names(const QList<AudioPlugin>& plugins) {
     return result;
 }
 
-class LiveVisualCaptureTest : public ::testing::Test {
+class LiveVisualCaptureTest : public ::testing::Test, protected orvane::testing::CaptureWorld<> {
 protected:
-    LiveVisualCaptureTest() {
-        paths.applicationSupport = paths.home = folder.path();
-        paths.systemRoot = folder.filePath("root");
-    }
-
     QList<AudioPlugin> selected(const QList<AudioPlugin>& natives, const QList<AudioPlugin>& others,
                                 bool missingOnly = false) const {
         return capture.capturablePlugins(natives, others, missingOnly);
     }
     QString lastLine() const { return h.center.entries().back().message; }
 
-    orvane::testing::InsertionCenterHarness h;
-    orvane::testing::LibraryStores stores;
-    ThumbnailStore thumbnails{h.defaults, h.queue};
-    QTemporaryDir folder;
-    platform::AppPaths paths;
-    platform::MainBundle bundle;
-    platform::FakeDistributedNotifications notifications;
-    family::CaptureActivity activity{notifications, h.clock, paths};
-    platform::FakeScreenCapture screen;
-    VisualCaptureService service{{.defaults = &h.defaults,
-                                  .journal = &h.center,
-                                  .thumbnails = &thumbnails,
-                                  .favorites = &stores.favorites,
-                                  .variants = &stores.variants,
-                                  .runner = [](const QList<AudioPlugin>&, bool) {},
-                                  .activity = &activity,
-                                  .prompter = &h.prompter,
-                                  .permission = ScreenCapturePermission(screen, h.workspace),
-                                  .bundle = &bundle,
-                                  .paths = &paths}};
     QList<QList<AudioPlugin>> runs;
     LiveVisualCapture capture{
         service, thumbnails, h.center, h.workspace, [this](const QList<AudioPlugin>& plugins) { runs.append(plugins); },

@@ -227,19 +227,7 @@ protected:
     LogicWindowFinder windows{
         list, [] { return std::optional<qint64>(6120); }, h.accessibility, photographs, permission, h.clock, h.queue};
     QList<AudioPlugin> library;
-    LogicVisualCapture capture{{
-        .service = service,
-        .thumbnails = thumbnails,
-        .journal = h.center,
-        .marks = marks,
-        .defaults = h.defaults,
-        .windows = windows,
-        .permission = permission,
-        .libraryPlugins = [this] { return library; },
-        .workspace = h.workspace,
-        .queue = h.queue,
-        .runner = {},
-    }};
+    LogicVisualCapture capture{captureCollaborators(windows, [this] { return library; })};
     CaptureTestTrack& testTrack = CaptureTestTrack::shared();
     LegacyMenuDump menuDump;
     Script script;

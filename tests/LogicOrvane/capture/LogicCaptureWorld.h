@@ -1,61 +1,44 @@
 #pragma once
-// What the Logic capture works with in a test: a data folder of its own, the insertion centre's
-// harness (virtual clock, main queue, defaults, journal, prompter, workspace), the library's
-// stores and pictures, the capture service, and the screen and window-list fakes the window
-// finder reads.
+// What the Logic capture works with in a test: the capture world of the core (a data folder of
+// its own, the insertion centre's harness — virtual clock, main queue, defaults, journal,
+// prompter, workspace —, the library's stores and pictures, the capture service, the fake
+// screen), the window list the window finder reads, Logic's unavailable marks, and the Logic
+// capture's collaborators on them.
 
+#include "LogicOrvane/capture/LogicVisualCapture.h"
+#include "LogicOrvane/capture/LogicWindowFinder.h"
 #include "LogicOrvane/driver/LogicNativeCatalog.h"
 #include "OrvaneCore/capture/ScreenCapture.h"
 #include "OrvaneCore/capture/ScreenCapturePermission.h"
-#include "OrvaneCore/capture/VisualCaptureService.h"
-#include "OrvaneCore/visuals/ThumbnailStore.h"
-#include "family/CaptureActivity.h"
-#include "platform/AppPaths.h"
-#include "platform/MainBundle.h"
-#include "platform/SharedInstance.h"
-#include "platform/fakes/FakeDistributedNotifications.h"
-#include "platform/fakes/FakeScreenCapture.h"
 #include "platform/fakes/FakeWindowList.h"
-#include "tests/support/core/InsertionCenterHarness.h"
-#include "tests/support/core/LibraryStores.h"
-
-#include <QDir>
-#include <QTemporaryDir>
+#include "tests/support/core/CaptureWorld.h"
 
 namespace orvane::logic::testing {
 
-struct LogicCaptureWorld {
-    QTemporaryDir folder;
-    platform::AppPaths paths = [this] {
-        platform::AppPaths inFolder;
-        inFolder.applicationSupport = inFolder.home = folder.filePath("data");
-        inFolder.systemRoot = folder.filePath("root");
-        QDir().mkpath(inFolder.applicationSupport);
-        return inFolder;
-    }();
-    platform::SharedInstance<platform::AppPaths>::Scope pathsScope{paths};
-    orvane::testing::InsertionCenterHarness h;
-    orvane::testing::LibraryStores stores;
-    ThumbnailStore thumbnails{h.defaults, h.queue};
-    platform::MainBundle bundle;
-    platform::FakeDistributedNotifications notifications;
-    family::CaptureActivity activity{notifications, h.clock, paths};
-    platform::FakeScreenCapture screen;
+struct LogicCaptureWorld : orvane::testing::CaptureWorld<> {
     platform::FakeWindowList list{h.clock};
     ScreenCapture photographs{screen};
     ScreenCapturePermission permission{screen, h.workspace};
-    VisualCaptureService service{{.defaults = &h.defaults,
-                                  .journal = &h.center,
-                                  .thumbnails = &thumbnails,
-                                  .favorites = &stores.favorites,
-                                  .variants = &stores.variants,
-                                  .runner = [](const QList<AudioPlugin>&, bool) {},
-                                  .activity = &activity,
-                                  .prompter = &h.prompter,
-                                  .permission = ScreenCapturePermission(screen, h.workspace),
-                                  .bundle = &bundle,
-                                  .paths = &paths}};
     LogicNativeCatalog marks{h.workspace, h.defaults};
+
+    // With the test's window finder, library and batch runner (no run when none).
+    LogicVisualCapture::Collaborators captureCollaborators(LogicWindowFinder& windows,
+                                                           LogicVisualCapture::LibraryPlugins library,
+                                                           LogicVisualCapture::Runner runner = {}) {
+        return {
+            .service = service,
+            .thumbnails = thumbnails,
+            .journal = h.center,
+            .marks = marks,
+            .defaults = h.defaults,
+            .windows = windows,
+            .permission = permission,
+            .libraryPlugins = std::move(library),
+            .workspace = h.workspace,
+            .queue = h.queue,
+            .runner = std::move(runner),
+        };
+    }
 };
 
 } // namespace orvane::logic::testing

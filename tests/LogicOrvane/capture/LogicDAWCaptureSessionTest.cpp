@@ -12,7 +12,6 @@
 #include "OrvaneCore/insertion/InsertionCenter.h"
 #include "OrvaneCore/model/Orvane.h"
 #include "OrvaneCore/visuals/ThumbnailStore.h"
-#include "platform/AppPaths.h"
 #include "platform/SharedInstance.h"
 #include "platform/fakes/BundleFixture.h"
 #include "platform/fakes/FakeRunningApplication.h"
@@ -22,9 +21,9 @@
 #include "sim/logic/SimulatedLogic.h"
 #include "tests/LogicOrvane/capture/SimulatedLogicWindowList.h"
 #include "tests/support/core/InsertionCenterHarness.h"
+#include "tests/support/core/TestDataFolder.h"
 
 #include <QDir>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -38,7 +37,7 @@ const QString logic10 = QStringLiteral("com.apple.logic10");
 
 using testing::SimulatedLogicWindowList;
 
-class LogicDAWCaptureSessionTest : public ::testing::Test {
+class LogicDAWCaptureSessionTest : public ::testing::Test, protected orvane::testing::TestDataFolder {
 protected:
     LogicDAWCaptureSessionTest() {
         const QString bundle = paths.system("/Applications/Logic Pro.app");
@@ -67,15 +66,6 @@ protected:
         return h.queue.invoke([this] { return h.journal(); });
     }
 
-    QTemporaryDir folder;
-    platform::AppPaths paths = [this] {
-        platform::AppPaths inFolder;
-        inFolder.applicationSupport = inFolder.home = folder.filePath("data");
-        inFolder.systemRoot = folder.filePath("root");
-        QDir().mkpath(inFolder.applicationSupport);
-        return inFolder;
-    }();
-    platform::SharedInstance<platform::AppPaths>::Scope pathsScope{paths};
     orvane::testing::InsertionCenterHarness h;
     platform::SharedInstance<platform::ax::Accessibility>::Scope axScope{h.accessibility};
     CaptureTestTrack testTrack;

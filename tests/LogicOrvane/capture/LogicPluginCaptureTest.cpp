@@ -13,16 +13,12 @@
 #include "OrvaneCore/capture/CaptureError.h"
 #include "OrvaneCore/capture/VisualCaptureService.h"
 #include "OrvaneCore/visuals/ThumbnailStore.h"
-#include "platform/AppPaths.h"
-#include "platform/SharedInstance.h"
 #include "platform/fakes/FakeScreenCapture.h"
 #include "platform/fakes/FakeWindowList.h"
 #include "tests/support/Thrown.h"
-#include "tests/support/core/InsertionCenterHarness.h"
+#include "tests/support/core/CaptureWorld.h"
 #include "tests/support/core/PluginFixture.h"
 
-#include <QDir>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -120,7 +116,7 @@ private:
     const platform::Clock& clock_;
 };
 
-class LogicPluginCaptureTest : public ::testing::Test {
+class LogicPluginCaptureTest : public ::testing::Test, protected orvane::testing::CaptureWorld<TimedScreen> {
 protected:
     LogicPluginCaptureTest() {
         thumbnails.start();
@@ -160,19 +156,7 @@ protected:
     }
     double grabbedAfterInsertion(qsizetype index = 0) const { return seconds(screen.grabTimes.at(index) - inserted); }
 
-    QTemporaryDir folder;
-    platform::AppPaths paths = [this] {
-        platform::AppPaths inFolder;
-        inFolder.applicationSupport = inFolder.home = folder.filePath("data");
-        QDir().mkpath(inFolder.applicationSupport);
-        return inFolder;
-    }();
-    platform::SharedInstance<platform::AppPaths>::Scope pathsScope{paths};
-    orvane::testing::InsertionCenterHarness h;
-    ThumbnailStore thumbnails{h.defaults, h.queue};
-    VisualCaptureService service{{.defaults = &h.defaults, .journal = &h.center, .thumbnails = &thumbnails}};
     platform::FakeWindowList list{h.clock};
-    TimedScreen screen{h.clock};
     ScreenCapture photographs{screen};
     ScreenCapturePermission permission{screen, h.workspace};
     LogicWindowFinder windows{

@@ -7,6 +7,7 @@
 #include "platform/ax/Application.h"
 #include "platform/ax/Node.h"
 #include "platform/fakes/FakeComponentRegistry.h"
+#include "tests/LogicOrvane/driver/LazyLogicDriver.h"
 #include "tests/LogicOrvane/driver/LogicDriverFixture.h"
 
 #include <gtest/gtest.h>
@@ -83,15 +84,6 @@ class LogicMenuSearchTest : public ::testing::Test, protected LogicDriverFixture
 protected:
     void SetUp() override { prefer("fr"); }
 
-    LogicProDriver& driver() {
-        if (!driver_) {
-            driver_.emplace(
-                pid, [this](LogLevel level, const QString& text) { journal << level.rawValue() + ": " + text; },
-                LogicServices{defaults, queue, clock, workspace, paths, prompter, platform::InputSynth::shared(),
-                              testTrack, legacyDump});
-        }
-        return *driver_;
-    }
     AXNode scriptedMenu(const std::vector<M>& items) {
         if (!scripted) {
             scripted = Application::make(pid, clock);
@@ -105,8 +97,12 @@ protected:
     QStringList journal;
     std::shared_ptr<Application> scripted;
 
-private:
-    std::optional<LogicProDriver> driver_;
+    orvane::logic::testing::LazyLogicDriver driver{
+        pid, journal, [this] {
+            return LogicServices{
+                defaults,  queue,     clock, workspace, paths, prompter, platform::InputSynth::shared(),
+                testTrack, legacyDump};
+        }};
 };
 
 // A French slot menu: categories, a grouping submenu, a root instrument with variants, a folder,

@@ -7,6 +7,7 @@
 #include "platform/InputSynth.h"
 #include "platform/ax/Application.h"
 #include "platform/ax/Node.h"
+#include "tests/LogicOrvane/driver/LazyLogicDriver.h"
 #include "tests/LogicOrvane/driver/LogicDriverFixture.h"
 #include "tests/sim/RuntimeFolder.h"
 
@@ -47,14 +48,6 @@ protected:
         app = Application::make(pid, clock);
         accessibility.addApplication(app);
     }
-    LogicProDriver& driver() {
-        if (!driver_) {
-            driver_.emplace(
-                pid, [this](LogLevel level, const QString& text) { journal << level.rawValue() + ": " + text; },
-                LogicServices{defaults, queue, clock, workspace, paths, prompter, synth, testTrack, legacyDump, once});
-        }
-        return *driver_;
-    }
     AXNode menu(const std::vector<M>& items) { return AXNode(addMenu(app->root(), items)->element()); }
     NodePtr addMenu(const NodePtr& parent, const std::vector<M>& items) {
         const NodePtr made = parent->addChild(Node::make("AXMenu"));
@@ -92,8 +85,11 @@ protected:
     QStringList pressed;
     QStringList journal;
 
-private:
-    std::optional<LogicProDriver> driver_;
+    orvane::logic::testing::LazyLogicDriver driver{pid, journal, [this] {
+                                                       return LogicServices{defaults,   queue,    clock, workspace,
+                                                                            paths,      prompter, synth, testTrack,
+                                                                            legacyDump, once};
+                                                   }};
 };
 
 const QString rootLine = QString::fromUtf8("info: Menu : Aucun module · Réverbération · Audio Units · AU Instruments");

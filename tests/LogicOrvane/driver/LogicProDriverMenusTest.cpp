@@ -6,6 +6,7 @@
 #include "platform/MacKeyCodes.h"
 #include "platform/ax/Application.h"
 #include "platform/ax/Node.h"
+#include "tests/LogicOrvane/driver/LazyLogicDriver.h"
 #include "tests/LogicOrvane/driver/LogicDriverFixture.h"
 #include "tests/sim/RuntimeFolder.h"
 
@@ -52,12 +53,6 @@ class LogicProDriverMenusTest : public ::testing::Test, protected LogicDriverFix
 protected:
     void SetUp() override { prefer("fr"); }
 
-    LogicProDriver& driver() {
-        if (!driver_)
-            driver_.emplace(pid, journal.log(),
-                            LogicServices{defaults, queue, clock, workspace, paths, prompter, synth});
-        return *driver_;
-    }
     void startLogic() {
         start(Language::fr, "fr");
         synth.addReceiver(pid, *logic);
@@ -86,8 +81,9 @@ protected:
     Journal journal;
     std::shared_ptr<Application> scripted;
 
-private:
-    std::optional<LogicProDriver> driver_;
+    orvane::logic::testing::LazyLogicDriver driver{
+        pid, journal.lines,
+        [this] { return LogicServices{defaults, queue, clock, workspace, paths, prompter, synth}; }};
 };
 
 TEST_F(LogicProDriverMenusTest, MenuItemsAreFoundByExactKeyThenPrefixThenContainment) {

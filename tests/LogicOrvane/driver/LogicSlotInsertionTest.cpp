@@ -8,6 +8,7 @@
 #include "platform/InputSynth.h"
 #include "platform/ax/Application.h"
 #include "platform/ax/Node.h"
+#include "tests/LogicOrvane/driver/LazyLogicDriver.h"
 #include "tests/LogicOrvane/driver/LogicDriverFixture.h"
 #include "tests/LogicOrvane/driver/LogicOpenMenu.h"
 #include "tests/sim/RuntimeFolder.h"
@@ -43,14 +44,6 @@ protected:
         slotNode = app->root()->addChild(Node::make("AXButton"));
     }
 
-    LogicProDriver& driver() {
-        if (!driver_) {
-            driver_.emplace(
-                pid, [this](LogLevel level, const QString& text) { journal << level.rawValue() + ": " + text; },
-                LogicServices{defaults, queue, clock, workspace, paths, prompter, synth, testTrack, legacyDump, once});
-        }
-        return *driver_;
-    }
     // The slot's ordinary menu and, when `legacy` is given, its legacy action and menu.
     void menus(const std::vector<M>& ordinary, std::optional<std::vector<M>> legacy) {
         const NodePtr ordinaryMenu = shown->add(holder, ordinary);
@@ -105,8 +98,11 @@ protected:
     QStringList opened;
     QStringList journal;
 
-private:
-    std::optional<LogicProDriver> driver_;
+    orvane::logic::testing::LazyLogicDriver driver{pid, journal, [this] {
+                                                       return LogicServices{defaults,   queue,    clock, workspace,
+                                                                            paths,      prompter, synth, testTrack,
+                                                                            legacyDump, once};
+                                                   }};
 };
 
 const std::vector<M> withChorus = {{"Aucun module"}, {"Modulation", {{"Chorus"}, {"Old Chorus"}}}};

@@ -6,6 +6,7 @@
 #include "platform/InputSynth.h"
 #include "platform/ax/Application.h"
 #include "platform/ax/Node.h"
+#include "tests/LogicOrvane/driver/LazyLogicDriver.h"
 #include "tests/LogicOrvane/driver/LogicDriverFixture.h"
 #include "tests/sim/RuntimeFolder.h"
 
@@ -53,7 +54,7 @@ protected:
     }
     // A new slot, only the project window shown, nothing recorded.
     void reset() {
-        driver_.reset();
+        driver.reset();
         windows.clear();
         window("Démo - Pistes", false);
         if (slotNode)
@@ -65,14 +66,6 @@ protected:
         journal.clear();
     }
 
-    LogicProDriver& driver() {
-        if (!driver_) {
-            driver_.emplace(
-                pid, [this](LogLevel level, const QString& text) { journal << level.rawValue() + ": " + text; },
-                LogicServices{defaults, queue, clock, workspace, paths, prompter, synth});
-        }
-        return *driver_;
-    }
     NodePtr window(const QString& title, bool isQuestion) {
         const NodePtr made = root->addChild(Node::make("AXWindow"));
         made->set("AXTitle", title);
@@ -123,8 +116,8 @@ protected:
     QStringList closed;
     QStringList journal;
 
-private:
-    std::optional<LogicProDriver> driver_;
+    orvane::logic::testing::LazyLogicDriver driver{
+        pid, journal, [this] { return LogicServices{defaults, queue, clock, workspace, paths, prompter, synth}; }};
 };
 
 TEST_F(LogicSlotMenuOpeningTest, AnEmptySlotsGesturesAreTriedInTurnEachGivenOneSecond) {

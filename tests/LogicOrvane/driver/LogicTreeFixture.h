@@ -6,6 +6,7 @@
 #include "platform/InputSynth.h"
 #include "platform/ax/Application.h"
 #include "platform/ax/Node.h"
+#include "tests/LogicOrvane/driver/LazyLogicDriver.h"
 #include "tests/LogicOrvane/driver/LogicDriverFixture.h"
 
 #include <QRectF>
@@ -74,22 +75,13 @@ public:
     }
     static AXNode ax(const NodePtr& node) { return AXNode(node->element()); }
 
-    // The driver of a test, its journal lines as "level: text".
-    LogicProDriver& driver() {
-        if (!driver_)
-            driver_.emplace(
-                pid, [this](LogLevel level, const QString& text) { journal << level.rawValue() + ": " + text; },
-                LogicServices{defaults, queue, clock, workspace, paths, prompter, input});
-        return *driver_;
-    }
-
     std::shared_ptr<platform::ax::Application> app;
     std::vector<NodePtr> windows;
     platform::InputSynth input{clock};
     QStringList journal;
 
-private:
-    std::optional<LogicProDriver> driver_;
+    LazyLogicDriver driver{pid, journal,
+                           [this] { return LogicServices{defaults, queue, clock, workspace, paths, prompter, input}; }};
 };
 
 } // namespace orvane::logic::testing

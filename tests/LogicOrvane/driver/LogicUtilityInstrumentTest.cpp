@@ -5,6 +5,7 @@
 
 #include "LogicOrvane/driver/InsertionError.h"
 #include "platform/MacKeyCodes.h"
+#include "tests/LogicOrvane/driver/LazyLogicDriver.h"
 #include "tests/LogicOrvane/driver/LogicOpenMenu.h"
 #include "tests/LogicOrvane/driver/LogicTreeFixture.h"
 
@@ -61,13 +62,6 @@ protected:
                 QRectF(4, 90, 110, 800), strips);
         strips->set("AXSelectedChildren", Value(Value::List{stripNode->element()}));
         testTrack.setValue(QStringLiteral("Piste test"));
-    }
-    LogicProDriver& driver() {
-        if (!driver_)
-            driver_.emplace(
-                pid, [this](LogLevel level, const QString& text) { journal << level.rawValue() + ": " + text; },
-                LogicServices{defaults, queue, clock, workspace, paths, prompter, input, testTrack, legacyDump, once});
-        return *driver_;
     }
 
     // The strip: an empty MIDI FX slot, the Instrument slot (empty when `instrument` is empty),
@@ -158,8 +152,11 @@ protected:
     bool loads = true;
     QStringList journal;
 
-private:
-    std::optional<LogicProDriver> driver_;
+    orvane::logic::testing::LazyLogicDriver driver{pid, journal, [this] {
+                                                       return LogicServices{defaults,   queue,    clock, workspace,
+                                                                            paths,      prompter, input, testTrack,
+                                                                            legacyDump, once};
+                                                   }};
 };
 
 const QString gainLoaded = QString::fromUtf8("info: Instrument utilitaire chargé : « Gain › Stéréo »");

@@ -4,6 +4,7 @@
 #include "LogicOrvane/driver/LogicProDriver.h"
 #include "platform/ax/Application.h"
 #include "platform/ax/Node.h"
+#include "tests/LogicOrvane/driver/LazyLogicDriver.h"
 #include "tests/LogicOrvane/driver/LogicDriverFixture.h"
 
 #include <gtest/gtest.h>
@@ -30,14 +31,6 @@ protected:
         prefer("fr");
         app = Application::make(pid, clock);
         accessibility.addApplication(app);
-    }
-    LogicProDriver& driver() {
-        if (!driver_) {
-            driver_.emplace(
-                pid, [this](LogLevel level, const QString& text) { journal << level.rawValue() + ": " + text; },
-                LogicServices{defaults, queue, clock, workspace, paths, prompter});
-        }
-        return *driver_;
     }
     NodePtr pressable(const NodePtr& parent, const QString& title, Error code = Error::Success) {
         const NodePtr node = parent->addChild(Node::make("AXMenuItem"));
@@ -68,8 +61,8 @@ protected:
     QStringList pressed;
     QStringList journal;
 
-private:
-    std::optional<LogicProDriver> driver_;
+    orvane::logic::testing::LazyLogicDriver driver{
+        pid, journal, [this] { return LogicServices{defaults, queue, clock, workspace, paths, prompter}; }};
 };
 
 TEST_F(LogicVariantChoiceTest, StereoIsPreferredThenMonoThenTheFirstUsableEntry) {

@@ -11,30 +11,25 @@
 #include "OrvaneCore/capture/CaptureError.h"
 #include "OrvaneCore/capture/ScreenCapture.h"
 #include "OrvaneCore/capture/ScreenCapturePermission.h"
-#include "OrvaneCore/capture/VisualCaptureService.h"
-#include "OrvaneCore/visuals/ThumbnailStore.h"
-#include "family/CaptureActivity.h"
 #include "platform/LinuxScreenCapture.h"
 #include "platform/LinuxWorkspace.h"
 #include "platform/SharedInstance.h"
 #include "platform/X11WindowList.h"
 #include "platform/ax/Accessibility.h"
-#include "platform/fakes/FakeDistributedNotifications.h"
 #include "sim/app/ScreenLayout.h"
 #include "sim/live/launcher/NameColour.h"
 #include "tests/AbletonOrvane/capture/endtoend/QuickenedClock.h"
 #include "tests/platform/WaitFor.h"
 #include "tests/platform/XvfbServer.h"
 #include "tests/sim/RuntimeFolder.h"
+#include "tests/support/core/CaptureServiceWorld.h"
 #include "tests/support/core/InsertionCenterHarness.h"
-#include "tests/support/core/LibraryStores.h"
 #include "tests/support/core/PluginFixture.h"
 #include "tests/support/live/PluginFolderTree.h"
 #include "tests/support/live/SimulatedLive.h"
 
 #include <QJsonArray>
 #include <QRegularExpression>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -412,8 +407,10 @@ TEST_F(LiveCaptureEndToEndTest, TheTreeMethodReadsWhatLivesDescriptionLeavesInIt
 
 // One item of a batch at a time, the capture's own code from the load to the clean-up, on a clock
 // four times as fast as Live's.
-class LiveItemEndToEndTest : public LiveCaptureEndToEndTest {
+class LiveItemEndToEndTest : public LiveCaptureEndToEndTest, protected orvane::testing::CaptureServiceWorld {
 protected:
+    LiveItemEndToEndTest() : CaptureServiceWorld(h, linuxCapture, workspace) {}
+
     void SetUp() override {
         LiveCaptureEndToEndTest::SetUp();
         bridgeClock = &quick;
@@ -498,25 +495,6 @@ protected:
         orvane::testing::PluginFixture::vst3("Pad", "Acme").browserPath(QStringList{"VST3", "Acme", "Pad"});
     static inline const QJsonArray oneTrack{QJsonObject{{"name", "1-MIDI"}, {"midi", true}}};
 
-    QTemporaryDir folder;
-    platform::AppPaths paths{folder.path(), folder.path(), folder.filePath("root"), folder.path()};
-    platform::SharedInstance<platform::AppPaths>::Scope pathsScope{paths};
-    orvane::testing::LibraryStores stores;
-    ThumbnailStore thumbnails{h.defaults, h.queue};
-    platform::MainBundle bundle;
-    platform::FakeDistributedNotifications notifications;
-    family::CaptureActivity activity{notifications, h.clock, paths};
-    VisualCaptureService service{{.defaults = &h.defaults,
-                                  .journal = &h.center,
-                                  .thumbnails = &thumbnails,
-                                  .favorites = &stores.favorites,
-                                  .variants = &stores.variants,
-                                  .runner = [](const QList<AudioPlugin>&, bool) {},
-                                  .activity = &activity,
-                                  .prompter = &h.prompter,
-                                  .permission = ScreenCapturePermission(linuxCapture, workspace),
-                                  .bundle = &bundle,
-                                  .paths = &paths}};
     testing::QuickenedClock quick{4};
     LiveWindows quickWindows{list, workspace, capture, permission, quick, h.queue};
     std::optional<LiveVisualCapture> item;
