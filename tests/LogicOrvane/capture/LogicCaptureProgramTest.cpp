@@ -12,12 +12,16 @@
 #include "LogicOrvane/driver/CaptureTestTrack.h"
 #include "LogicOrvane/driver/LegacyMenuDump.h"
 #include "LogicOrvane/driver/LogicDAWDriver.h"
+#include "LogicOrvane/driver/NativeLogicCatalog.h"
 #include "LogicOrvane/driver/StripStart.h"
 #include "OrvaneCore/capture/ScreenCapture.h"
 #include "OrvaneCore/capture/ScreenCapturePermission.h"
 #include "OrvaneCore/model/Orvane.h"
 #include "OrvaneCore/visuals/ThumbnailStore.h"
+#include "platform/ComponentBundles.h"
 #include "platform/SystemClock.h"
+#include "platform/WindowList.h"
+#include "platform/fakes/BundleFixture.h"
 #include "sim/logic/LogicPainter.h"
 #include "sim/logic/LogicProject.h"
 #include "tests/LogicOrvane/capture/LogicCaptureWorld.h"
@@ -25,9 +29,13 @@
 #include "tests/LogicOrvane/driver/LogicProgram.h"
 #include "tests/platform/WaitFor.h"
 
+#include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
+#include <algorithm>
 #include <atomic>
 #include <exception>
 #include <memory>
@@ -83,6 +91,13 @@ protected:
             .prompter = h.prompter,
             .defaults = h.defaults,
             .session = [this] { return std::make_unique<LogicDAWCaptureSession>(h.center, h.queue); },
+            .captureInLogic =
+                [this](LogicCaptureSession& steps, const AudioPlugin& plugin,
+                       const platform::CancellationToken& cancel) {
+                    return LogicPluginCapture({steps, *finder, thumbnails, service, h.center, h.queue, clock})
+                        .captureInLogic(plugin, cancel);
+                },
+            .clock = clock,
         });
     }
 
@@ -135,21 +150,39 @@ protected:
         }
         return true;
     }
-    // Confirmed and run to its end.
-    void runToTheEnd(const std::function<void()>& start) {
+    // Confirmed and run to its end; `watch` is called on the main thread as the run goes.
+    void runToTheEnd(
+        const std::function<void()>& start, const std::function<void()>& watch = [] {}) {
         h.prompter.answerButton(0);
         start();
-        EXPECT_TRUE(
-            h.queue.runUntil([&] { return runner->waitUntilFinished(std::chrono::milliseconds(0)); }, generous));
+        EXPECT_TRUE(h.queue.runUntil(
+            [&] {
+                watch();
+                return runner->waitUntilFinished(std::chrono::milliseconds(0));
+            },
+            generous));
         h.queue.runPending();
     }
-    // The plug-in's picture shows its view: its top rows are the view's, not Logic's header.
+    // The program shows a window bearing that title.
+    bool showsWindow(const QString& title) const {
+        const QList<QVariantMap> windows = onScreen.windows->onScreenWindows();
+        return std::any_of(windows.begin(), windows.end(), [&](const QVariantMap& window) {
+            return window.value(platform::WindowList::ownerPidKey).toLongLong() == program.pid &&
+                   window.value(platform::WindowList::nameKey).toString() == title;
+        });
+    }
+    // The plug-in's picture shows its view, in the colour of the plug-in its window bears (a
+    // variant's window bears the plug-in's name): its top rows are the view's, not Logic's header.
+    // Drum Machine Designer's window is one of Logic's own: its picture is of that window.
     void expectPictureOfView(const AudioPlugin& plugin) const {
         const auto file = thumbnails.fileURL(plugin.visualKey());
         const auto image = file ? ThumbnailStore::loadThumbnail(*file, 10000) : std::nullopt;
         ASSERT_TRUE(image) << plugin.name.toStdString();
-        EXPECT_EQ(image->pixelColor(2, 0).rgb(), sim::logic::LogicPainter::viewColour(plugin.name).rgb())
-            << plugin.name.toStdString();
+        if (NativeLogicCatalog::isDrumMachineDesignerName(plugin.name))
+            EXPECT_FALSE(ScreenCapture::isBlank(*image));
+        else
+            EXPECT_EQ(image->pixelColor(2, 0).rgb(), sim::logic::LogicPainter::viewColour(plugin.baseName()).rgb())
+                << plugin.name.toStdString();
     }
     std::string journalText() const { return h.journal().join('\n').toStdString(); }
 
@@ -223,27 +256,134 @@ TEST_F(LogicCaptureProgramTest, TwoPlugInsArePhotographedOnATestTrackAndTheTrack
     EXPECT_TRUE(program.stop());
 }
 
-TEST_F(LogicCaptureProgramTest, AConfirmedRunWithTheBrowserOpenEndsWithTheProjectAsItWas) {
+// Another maker's effect as the library holds it, marked for the capture inside Logic, and its
+// component where the program's Logic finds it.
+AudioPlugin acme(const QString& name, const QString& subtype, const QString& variant) {
+    return AudioPlugin{.id = "/Library/Audio/Plug-Ins/Components/Acme.component#" + name,
+                       .name = name + " (" + variant + ")",
+                       .manufacturer = "Acme",
+                       .detectedType = PluginType::effect,
+                       .typeCode = "aufx",
+                       .subtypeCode = subtype,
+                       .manufacturerCode = "Acme",
+                       .bundleURL = QUrl::fromLocalFile("/Library/Audio/Plug-Ins/Components/Acme.component")};
+}
+
+class LogicCaptureBatchProgramTest : public LogicCaptureProgramTest {
+protected:
+    // The maker's two effects among the program's Audio Units, then the program on `project`.
+    LogicProject startWithAcme(const LogicProject& project) {
+        QVariantList components;
+        for (const AudioPlugin& plugin : {wideDelay, surroundRoom})
+            components << QVariantMap{{"type", "aufx"},
+                                      {"subtype", plugin.subtypeCode},
+                                      {"manufacturer", "Acme"},
+                                      {"name", "Acme: " + plugin.baseName()}};
+        EXPECT_TRUE(
+            platform::BundleFixture::write(platform::ComponentBundles::systemFolder(program.paths) + "/Acme.component",
+                                           {{"CFBundleName", "Acme"}, {"AudioComponents", components}}));
+        const LogicProject before = startLogic(
+            project, QStringList{"--variants", "Wide Delay=mono,stereo,m->s", "--variants", "Surround Room=5.1,7.1"});
+        for (const AudioPlugin& plugin : {wideDelay, surroundRoom})
+            service.markForDAWCapture(plugin);
+        return before;
+    }
+    // The capture sheet's batch: Logic's own plug-ins then the others, sorted by the capture.
+    void requestBatch(const QStringList& builtInNames, const QList<AudioPlugin>& others = {}) {
+        QList<AudioPlugin> natives;
+        for (const QString& name : builtInNames)
+            natives << builtIn(name);
+        capture->logBatchRequest(natives, others, false, std::nullopt);
+    }
+    // The run's summary, its last line.
+    QString summary() const { return h.journal().value(h.journal().size() - 1); }
+
+    const AudioPlugin wideDelay = acme("Wide Delay", "wdly", "m->s");
+    const AudioPlugin surroundRoom = acme("Surround Room", "srnd", "6->6");
+};
+
+TEST_F(LogicCaptureBatchProgramTest, ABatchFromTheSheetPhotographsEachPlugInAndLeavesTheProjectAsItBegan) {
     LogicProject project = LogicProject::demo();
     project.browserShown = true;
-    const LogicProject before = startLogic(project);
-    runToTheEnd([&] { runner->runBatch({builtIn("Alchemy")}); });
+    const LogicProject before = startWithAcme(project);
+    const QStringList names{"Alchemy",    "Arpeggiator", "Chord Trigger",
+                            "Channel EQ", "Compressor",  "Drum Machine Designer"};
+    runToTheEnd([&] { requestBatch(names, {wideDelay}); });
 
-    const QStringList journal = h.journal();
-    ASSERT_FALSE(journal.isEmpty());
-    EXPECT_EQ(journal.back(), "Terminé : 0 capturé, 0 échec.") << journalText();
+    EXPECT_EQ(summary(), "Terminé : 7 capturés, 0 échec.") << journalText();
     ASSERT_EQ(h.prompter.alerts.size(), 1u);
     EXPECT_EQ(h.prompter.alerts[0].buttons.value(0), "Démarrer la capture");
+    EXPECT_EQ(QDir(thumbnails.directory()).entryList({"*.png"}, QDir::Files).size(), 7);
+    for (const QString& name : names)
+        expectPictureOfView(builtIn(name));
+    expectPictureOfView(wideDelay);
+    const QStringList journal = h.journal();
     for (const QString line :
          {"Browser de Logic fermé pendant la capture (rouvert à la fin).",
           "Piste de test « Inst 8 » créée et sélectionnée (position 2 sur 8).", "Piste de test « Inst 8 » supprimée.",
           "Piste « Basse » resélectionnée.", "Browser rouvert.",
           "Retour à la fenêtre « Démo - Pistes », tranche « Basse » sélectionnée."})
         EXPECT_TRUE(journal.contains(line)) << line.toStdString() << "\n" << journalText();
+    // No test track and no MIDI FX left, the start track selected, the Browser open again.
     const LogicProject after = state();
     EXPECT_EQ(after.tracks, before.tracks);
     EXPECT_EQ(after.selected, before.selected);
-    EXPECT_TRUE(after.browserShown) << "the Browser reopens";
+    EXPECT_TRUE(after.browserShown);
+    EXPECT_TRUE(program.stop());
+}
+
+TEST_F(LogicCaptureBatchProgramTest, LogicEndedWhileTheThirdWindowIsOpenStopsTheRunAndLeavesTheTestTrackToTheUser) {
+    startLogic(LogicProject::demo());
+    bool ended = false;
+    // The third plug-in in the run's order, after Alchemy and Arpeggiator.
+    runToTheEnd(
+        [&] {
+            requestBatch({"Alchemy", "Arpeggiator", "Chord Trigger", "Channel EQ"});
+        },
+        [&] {
+            if (!ended && showsWindow("Chord Trigger"))
+                ended = ::kill(program.pid, SIGTERM) == 0;
+        });
+
+    ASSERT_TRUE(ended) << journalText();
+    EXPECT_TRUE(summary().startsWith("Arrêté (Logic Pro a été fermé) : ")) << journalText();
+    const QStringList journal = h.journal();
+    EXPECT_EQ(journal
+                  .filter("La piste de test, créée sous le nom « Inst 8 » (position 2 dans la liste des pistes à "
+                          "sa création), n'a pas été supprimée : ")
+                  .size(),
+              1)
+        << journalText();
+    EXPECT_TRUE(
+        journal.contains("Piste de départ « Basse » non resélectionnée : la piste de test est restée dans le projet."))
+        << journalText();
+    // The program wrote its project until it ended: the test track was left in it.
+    const LogicProject last = state();
+    EXPECT_TRUE(std::any_of(last.tracks.begin(), last.tracks.end(),
+                            [](const LogicProject::Track& track) { return track.name == "Inst 8"; }));
+}
+
+TEST_F(LogicCaptureBatchProgramTest, AStopFromTheSheetDuringTheSecondPlugInEndsTheRunAndDeletesTheTestTrack) {
+    const LogicProject before = startLogic(LogicProject::demo());
+    bool stopped = false;
+    runToTheEnd(
+        [&] {
+            requestBatch({"Alchemy", "Arpeggiator", "Chord Trigger"});
+        },
+        [&] {
+            // The sheet's « Arrêter » cancels the service's task.
+            if (!stopped && service.currentName() == "Arpeggiator" && service.task()) {
+                service.task()->cancel();
+                stopped = true;
+            }
+        });
+
+    ASSERT_TRUE(stopped) << journalText();
+    EXPECT_EQ(summary(), "Arrêté : 1 capturé, 0 échec.") << journalText();
+    EXPECT_TRUE(h.journal().contains("Piste de test « Inst 8 » supprimée.")) << journalText();
+    const LogicProject after = state();
+    EXPECT_EQ(after.tracks, before.tracks);
+    EXPECT_EQ(after.selected, before.selected);
     EXPECT_TRUE(program.stop());
 }
 
