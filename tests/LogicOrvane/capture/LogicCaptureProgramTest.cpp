@@ -11,6 +11,7 @@
 #include "LogicOrvane/capture/LogicWindowFinder.h"
 #include "LogicOrvane/driver/CaptureTestTrack.h"
 #include "LogicOrvane/driver/LegacyMenuDump.h"
+#include "LogicOrvane/driver/LogicApp.h"
 #include "LogicOrvane/driver/LogicDAWDriver.h"
 #include "LogicOrvane/driver/NativeLogicCatalog.h"
 #include "LogicOrvane/driver/StripStart.h"
@@ -28,6 +29,7 @@
 #include "tests/LogicOrvane/capture/LogicOnScreen.h"
 #include "tests/LogicOrvane/driver/LogicProgram.h"
 #include "tests/platform/WaitFor.h"
+#include "tests/support/core/PluginFixture.h"
 
 #include <QDir>
 #include <QFile>
@@ -44,6 +46,7 @@
 namespace orvane::logic {
 namespace {
 
+using orvane::testing::PluginFixture;
 using sim::logic::LogicProject;
 
 // Real time throughout: each step waits for the program as it would for Logic.
@@ -207,6 +210,18 @@ protected:
     std::optional<LogicVisualCapture> capture;
     std::optional<LogicCaptureRun> runner;
 };
+
+TEST_F(LogicCaptureProgramTest, AnotherTestsCopyOfLogicIsNotTakenForThisOne) {
+    testing::LogicProgram other;
+    ASSERT_TRUE(other.start({"--language", "fr"}));
+    ASSERT_TRUE(platform::waitFor([&] { return other.runningProcess() == other.pid; }));
+    h.prompter.answerButton(0);
+    runner->runBatch({PluginFixture::au("Wide Delay", "Acme")});
+
+    EXPECT_EQ(h.journal().value(h.journal().size() - 1), LogicApp::notRunningMessage(*program.workspace));
+    EXPECT_TRUE(h.prompter.alerts.empty()) << "refused before the confirmation";
+    EXPECT_TRUE(other.stop());
+}
 
 TEST_F(LogicCaptureProgramTest, TwoPlugInsArePhotographedOnATestTrackAndTheTracksEndAsTheyBegan) {
     const LogicProject before = startLogic(LogicProject::demo());
