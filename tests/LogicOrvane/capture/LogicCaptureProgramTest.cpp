@@ -298,7 +298,7 @@ protected:
             platform::BundleFixture::write(platform::ComponentBundles::systemFolder(program.paths) + "/Acme.component",
                                            {{"CFBundleName", "Acme"}, {"AudioComponents", components}}));
         const LogicProject before = startLogic(
-            project, QStringList{"--variants", "Wide Delay=mono,stereo,m->s", "--variants", "Surround Room=5.1,7.1"});
+            project, QStringList{"--variants", "Wide Delay=mono,stereo,m->s", "--variants", "Surround Room=6->6"});
         for (const AudioPlugin& plugin : {wideDelay, surroundRoom})
             service.markForDAWCapture(plugin);
         return before;
@@ -323,15 +323,16 @@ TEST_F(LogicCaptureBatchProgramTest, ABatchFromTheSheetPhotographsEachPlugInAndL
     const LogicProject before = startWithAcme(project);
     const QStringList names{"Alchemy",    "Arpeggiator", "Chord Trigger",
                             "Channel EQ", "Compressor",  "Drum Machine Designer"};
-    runToTheEnd([&] { requestBatch(names, {wideDelay}); });
+    runToTheEnd([&] { requestBatch(names, {wideDelay, surroundRoom}); });
 
-    EXPECT_EQ(summary(), "Terminé : 7 capturés, 0 échec.") << journalText();
+    EXPECT_EQ(summary(), "Terminé : 7 capturés, 0 échec, 1 non capturable via Logic (surround).") << journalText();
     ASSERT_EQ(h.prompter.alerts.size(), 1u);
     EXPECT_EQ(h.prompter.alerts[0].buttons.value(0), "Démarrer la capture");
     EXPECT_EQ(QDir(thumbnails.directory()).entryList({"*.png"}, QDir::Files).size(), 7);
     for (const QString& name : names)
         expectPictureOfView(builtIn(name));
     expectPictureOfView(wideDelay);
+    EXPECT_FALSE(thumbnails.hasThumbnail(surroundRoom));
     const QStringList journal = h.journal();
     for (const QString line :
          {"Browser de Logic fermé pendant la capture (rouvert à la fin).",
