@@ -49,8 +49,10 @@ namespace {
 using orvane::testing::PluginFixture;
 using sim::logic::LogicProject;
 
-// Real time throughout: each step waits for the program as it would for Logic.
-constexpr std::chrono::seconds generous{180};
+// Real time throughout: each step waits for the program as it would for Logic. A whole batch takes
+// well under this; it stays within CTest's limit of 120 s, so that a run that stalls fails with its
+// journal.
+constexpr std::chrono::seconds generous{100};
 
 class LogicCaptureProgramTest : public ::testing::Test, protected testing::LogicCaptureWorld {
 protected:
