@@ -79,7 +79,7 @@ protected:
             .defaults = h.defaults,
             .windows = *finder,
             .permission = *granted,
-            .libraryPlugins = [this] { return library; },
+            .libraryPlugins = [] { return QList<AudioPlugin>(); },
             .workspace = *program.workspace,
             .queue = h.queue,
             .runner = [this](const QList<AudioPlugin>& plugins) { runner->runBatch(plugins); },
@@ -205,7 +205,6 @@ protected:
     Orvane::ConfigurationScope configuration{QStringLiteral("LogicOrvane"), driver};
     CaptureTestTrack& testTrack = CaptureTestTrack::shared();
     QHash<QString, AudioPlugin> builtIns;
-    QList<AudioPlugin> library;
     std::optional<ScreenCapture> shots;
     std::optional<ScreenCapturePermission> granted;
     std::optional<LogicWindowFinder> finder;
