@@ -75,7 +75,7 @@ LogicCaptureLoop::Next LogicCaptureLoop::capture(const AudioPlugin& plugin, bool
     const ChannelVariantKind kind = LogicVisualCapture::reusableVariantKind(plugin);
     if (kind != ChannelVariantKind::none && tools.capture.reuseVariantVisual(plugin)) {
         ++state_.reusedCount;
-        return Next::next;
+        return Next::atOnce;
     }
 
     const bool logicRuns = tools.queue.invoke([&] { return LogicApp::runningApplication(tools.workspace) != nullptr; });
@@ -92,21 +92,22 @@ LogicCaptureLoop::Next LogicCaptureLoop::capture(const AudioPlugin& plugin, bool
     const bool isMIDIFX = type == PluginType::midiProcessor;
     const bool isEffect = type == PluginType::effect;
     if (isMIDIFX && !prepareMIDIFX(plugin))
-        return Next::next;
+        return Next::atOnce;
     if (isEffect && !prepareTrackMode(plugin, kind == ChannelVariantKind::monoToStereo))
         return Next::stop;
 
     const bool effectsReadyAtInsertion = state_.effectsReady;
+    std::optional<QString> text;
+    std::exception_ptr error;
     try {
-        const QString text = tools.captureInLogic(steps_, plugin, task_.token());
-        if (!captured(plugin, text, last))
-            return Next::stop;
+        text = tools.captureInLogic(steps_, plugin, task_.token());
     } catch (const CaptureCancelled&) {
         return Next::stop;
     } catch (...) {
-        if (!failed(plugin, std::current_exception(), effectsReadyAtInsertion))
-            return Next::stop;
+        error = std::current_exception();
     }
+    if (text ? !captured(plugin, *text, last) : !failed(plugin, error, effectsReadyAtInsertion))
+        return Next::stop;
     tools.queue.invoke([&] { tools.service.addCounts(0, 0, 1); });
 
     if (task_.isCancelled())

@@ -41,7 +41,8 @@ public:
     void run(const QList<AudioPlugin>& plugins);
 
 private:
-    enum class Next { pause, next, stop };
+    // What follows a plug-in: the pause, then the next one; the next one at once; the run's end.
+    enum class Next { pause, atOnce, stop };
 
     Next capture(const AudioPlugin& plugin, bool last);
     // False when the test track cannot be told apart: the run is stopped.

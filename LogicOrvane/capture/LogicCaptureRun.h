@@ -1,9 +1,10 @@
 #pragma once
 // The batch capture inside Logic: the refusals and the confirmation on the main thread, then the
-// run on a thread of its own — the test track created, and at the end the plug-in windows closed,
-// the test track deleted when it can still be told apart, the user put back on a track, the
-// Browser and the start window restored, and the summary published. Logic is reached only through
-// the capture session; the capture service, the journal and the toasts through the main queue.
+// run on a thread of its own — the test track created, each plug-in captured on it in turn
+// (LogicCaptureLoop), and at the end the plug-in windows closed, the test track deleted when it can
+// still be told apart, the user put back on a track, the Browser and the start window restored, and
+// the summary published. Logic is reached only through the capture session; the capture service,
+// the journal and the toasts through the main queue.
 
 #include "OrvaneCore/capture/CaptureTask.h"
 #include "OrvaneCore/model/AudioPlugin.h"

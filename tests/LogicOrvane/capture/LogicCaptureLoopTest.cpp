@@ -16,23 +16,15 @@ namespace orvane::logic {
 namespace {
 
 using orvane::testing::PluginFixture;
+using testing::builtIn;
 using testing::effect;
 
-AudioPlugin native(const QString& name, PluginType type) {
-    return AudioPlugin{.id = "logic-native:" + name,
-                       .name = name,
-                       .manufacturer = QStringLiteral("Logic Pro"),
-                       .detectedType = type,
-                       .location = PluginLocation::dawNative,
-                       .isNativeDAWPlugin = true};
-}
-
 AudioPlugin instrument(const QString& name) {
-    return native(name, PluginType::instrument);
+    return builtIn(name, PluginType::instrument);
 }
 
 AudioPlugin midiFX(const QString& name) {
-    return native(name, PluginType::midiProcessor);
+    return builtIn(name, PluginType::midiProcessor);
 }
 
 const QString captured = QStringLiteral("Captured OK (820×540 px)");
@@ -123,24 +115,33 @@ TEST_F(LogicCaptureLoopTest, TheTestTrackSwitchesToMonoOnlyForAMonoToStereoVaria
         QList<AudioPlugin> plugins;
         QStringList utilityCalls;
         QStringList lines;
+        QStringList switches;
     } cases[] = {
         {"two ordinary effects switch once",
          {effect("Verb"), effect("Delay")},
          {"loadStereoUtility 0 0"},
-         {"Piste test prête pour les effets (Stéréo) : Gain.", "Verb : " + captured, "Delay : " + captured}},
+         {"Piste test prête pour les effets (Stéréo) : Gain.", "Verb : " + captured, "Delay : " + captured},
+         {"Stéréo…"}},
         {"Mono first, then back to Stéréo reloading the utility",
          {effect("Echo (m->s)"), effect("Delay"), instrument("Alchemy"), effect("Verb")},
          {"loadStereoUtility 1 0", "loadStereoUtility 0 1"},
          {toMono, "Piste test prête pour les effets (Mono) : Mono.", "Echo (m->s) : " + captured,
           "Piste test prête pour les effets (Stéréo) : Gain.", "Delay : " + captured, "Alchemy : " + captured,
-          "Verb : " + captured}},
+          "Verb : " + captured},
+         {"Mono…", "Stéréo…"}},
     };
     for (const auto& c : cases) {
         script.calls.clear();
         const qsizetype start = h.journal().size();
+        const qsizetype toasts = h.toasts.size();
         run(c.plugins);
         EXPECT_EQ(calls().filter("loadStereoUtility"), c.utilityCalls) << c.what;
         EXPECT_EQ(loopLines(start), c.lines) << c.what;
+        QStringList switches;
+        for (const auto& toast : h.toasts.mid(toasts))
+            if (toast.style == ToastStyle::running && toast.message.contains(" — passage de la piste test en "))
+                switches << toast.message.section(" — passage de la piste test en ", 1);
+        EXPECT_EQ(switches, c.switches) << c.what;
     }
 }
 
@@ -151,7 +152,7 @@ TEST_F(LogicCaptureLoopTest, AFailedSwitchOnlyWarnsUnlessItIsFatal) {
     const QString switchFailure = InsertionError(InsertionError::Case::stereoSwitchFailed).message();
     const QString absent = InsertionError::notInLogicMenus("Channel EQ").message();
     qsizetype start = h.journal().size();
-    run({native("Channel EQ", PluginType::effect), effect("Echo (m->s)")});
+    run({builtIn("Channel EQ", PluginType::effect), effect("Echo (m->s)")});
     EXPECT_EQ(loopLines(start).filter("Utilitaire"),
               QStringList({"Utilitaire Stéréo non chargé (" + switchFailure +
                                ") : les effets stéréo uniquement risquent d'être introuvables.",
@@ -173,6 +174,24 @@ TEST_F(LogicCaptureLoopTest, AFailedSwitchOnlyWarnsUnlessItIsFatal) {
     EXPECT_TRUE(capturedNames().isEmpty());
     EXPECT_EQ(service.processed(), 1);
     EXPECT_EQ(h.journal().back(), "Arrêté (" + fatal + ") : 0 capturé, 1 échec.");
+}
+
+TEST_F(LogicCaptureLoopTest, ABuiltInEffectAbsentFromTheMenusIsMarkedOnlyOverTheStereoUtility) {
+    const struct {
+        const char* what;
+        AudioPlugin plugin;
+        bool marked;
+    } cases[] = {
+        {"Stéréo utility loaded", builtIn("Channel EQ", PluginType::effect), true},
+        {"Mono utility loaded", builtIn("Channel EQ (m->s)", PluginType::effect), false},
+    };
+    for (const auto& c : cases) {
+        failing(c.plugin.name, InsertionError::notInLogicMenus(c.plugin.name));
+        run({c.plugin});
+        EXPECT_EQ(capture.unavailableNativeKeys().contains(c.plugin.componentKey()), c.marked) << c.what;
+        EXPECT_EQ(service.results().front().message.endsWith("marqué indisponible"), c.marked) << c.what;
+        EXPECT_EQ(h.journal().back(), "Terminé : 0 capturé, 1 échec.") << c.what;
+    }
 }
 
 TEST_F(LogicCaptureLoopTest, EveryFatalInsertionErrorStopsTheRunAndNoOtherDoes) {
@@ -304,7 +323,7 @@ TEST_F(LogicCaptureLoopTest, AStopDuringThePauseEndsTheRunBeforeTheNextPlugin) {
 TEST_F(LogicCaptureLoopTest, EveryOutcomeIsCountedListedAndSummed) {
     const AudioPlugin echoStereo = effect("Echo (s)"), echoUp = effect("Echo (m->s)");
     const AudioPlugin delayStereo = effect("Delay (s)"), delayUp = effect("Delay (m->s)");
-    const AudioPlugin verb = native("ChromaVerb", PluginType::effect);
+    const AudioPlugin verb = builtIn("ChromaVerb", PluginType::effect);
     library = {echoStereo, echoUp, delayStereo, delayUp};
     picture(echoStereo);
     // Delay's sibling is said to have a picture that can no longer be read.

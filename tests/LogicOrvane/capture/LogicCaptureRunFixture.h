@@ -33,6 +33,16 @@ inline AudioPlugin effect(const QString& name) {
     return orvane::testing::PluginFixture::au(name, QStringLiteral("Acme")).type(PluginType::effect);
 }
 
+// One of Logic's own plug-ins.
+inline AudioPlugin builtIn(const QString& name, PluginType type) {
+    return AudioPlugin{.id = "logic-native:" + name,
+                       .name = name,
+                       .manufacturer = QStringLiteral("Logic Pro"),
+                       .detectedType = type,
+                       .location = PluginLocation::dawNative,
+                       .isNativeDAWPlugin = true};
+}
+
 inline CaptureTracks created(const QString& test = QStringLiteral("Inst 3")) {
     return CaptureTracks{.test = test,
                          .original = QStringLiteral("Basse"),

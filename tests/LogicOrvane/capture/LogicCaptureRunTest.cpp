@@ -1,13 +1,15 @@
 // The batch capture inside Logic from its start to its end against scripted steps: the refusals
 // and the confirmation on the main thread, the reuse-only run, the test track's creation and its
 // outcomes, and the end's steps, journal lines and summary, on the virtual clock; and one whole run
-// on the simulated Logic in process, through the insertion centre and the Logic driver.
+// on the simulated Logic in process, through the insertion centre and the Logic driver, capturing
+// two of its own plug-ins.
 #include "LogicOrvane/capture/LogicCaptureRun.h"
 
 #include "LogicOrvane/capture/LogicCaptureSession.h"
 #include "LogicOrvane/capture/LogicCaptureSummary.h"
 #include "LogicOrvane/capture/LogicCaptureTexts.h"
 #include "LogicOrvane/capture/LogicDAWCaptureSession.h"
+#include "LogicOrvane/capture/LogicPluginCapture.h"
 #include "LogicOrvane/capture/LogicVisualCapture.h"
 #include "LogicOrvane/capture/LogicWindowFinder.h"
 #include "LogicOrvane/driver/CaptureTestTrack.h"
@@ -32,8 +34,10 @@
 #include "platform/fakes/FakeDistributedNotifications.h"
 #include "platform/fakes/FakeScreenCapture.h"
 #include "platform/fakes/FakeWindowList.h"
+#include "sim/logic/LogicPainter.h"
 #include "sim/logic/SimulatedLogic.h"
 #include "tests/LogicOrvane/capture/LogicCaptureRunFixture.h"
+#include "tests/LogicOrvane/capture/SimulatedLogicWindowList.h"
 #include "tests/support/core/InsertionCenterHarness.h"
 #include "tests/support/core/LibraryStores.h"
 #include "tests/support/core/PluginFixture.h"
@@ -53,6 +57,7 @@ namespace {
 
 using orvane::testing::PluginFixture;
 using InsertionCenterHarnessToast = orvane::testing::InsertionCenterHarness::Toast;
+using testing::builtIn;
 using testing::created;
 using testing::effect;
 using testing::Script;
@@ -452,6 +457,17 @@ protected:
         h.accessibility.addApplication(logic.application());
         synth.addReceiver(6120, logic);
         makeSession = [this] { return std::make_unique<LogicDAWCaptureSession>(h.center, h.queue); };
+        captureInLogic = [this](LogicCaptureSession& steps, const AudioPlugin& plugin,
+                                const platform::CancellationToken& cancel) {
+            LogicPluginCapture one({.session = steps,
+                                    .windows = windowsOnScreen,
+                                    .thumbnails = thumbnails,
+                                    .service = service,
+                                    .journal = h.center,
+                                    .queue = h.queue,
+                                    .clock = h.clock});
+            return one.captureInLogic(plugin, cancel);
+        };
     }
 
     sim::logic::LogicProject project = [] {
@@ -472,13 +488,27 @@ protected:
         .input = synth,
     });
     Orvane::ConfigurationScope configuration{QStringLiteral("LogicOrvane"), driver};
+    testing::SimulatedLogicWindowList logicWindows{logic, list, screen};
+    LogicWindowFinder windowsOnScreen{
+        logicWindows, [] { return std::optional<qint64>(6120); }, h.accessibility, photographs, permission, h.clock,
+        h.queue};
 };
 
 TEST_F(LogicCaptureRunOnSimulatedLogicTest, ARunCreatesTheTestTrackBelowTheSelectedOneThenLeavesTheProjectAsItWas) {
     const sim::logic::LogicProject before = logic.project();
-    run({PluginFixture::au("Synth", "Acme").type(PluginType::instrument)});
+    const QList<AudioPlugin> plugins = {builtIn("Alchemy", PluginType::instrument),
+                                        builtIn("Channel EQ", PluginType::effect)};
+    run(plugins);
     const QStringList journal = h.journal();
-    EXPECT_EQ(journal.back(), "Terminé : 1 capturé, 0 échec.") << journal.join("\n").toStdString();
+    EXPECT_EQ(journal.back(), "Terminé : 2 capturés, 0 échec.") << journal.join("\n").toStdString();
+    for (const AudioPlugin& plugin : plugins) {
+        const auto file = thumbnails.fileURL(plugin.visualKey());
+        ASSERT_TRUE(file) << plugin.name.toStdString();
+        const auto image = ThumbnailStore::loadThumbnail(*file, 10000);
+        ASSERT_TRUE(image) << plugin.name.toStdString();
+        EXPECT_EQ(image->pixelColor(2, 0).rgb(), sim::logic::LogicPainter::viewColour(plugin.name).rgb())
+            << "the plug-in's own view: " << plugin.name.toStdString();
+    }
     const sim::logic::LogicProject after = logic.project();
     EXPECT_EQ(after.tracks, before.tracks) << journal.join("\n").toStdString();
     EXPECT_EQ(after.selected, before.selected) << journal.join("\n").toStdString();
@@ -488,6 +518,20 @@ TEST_F(LogicCaptureRunOnSimulatedLogicTest, ARunCreatesTheTestTrackBelowTheSelec
           "Piste « Basse » resélectionnée.", "Browser rouvert.",
           "Retour à la fenêtre « Démo - Pistes », tranche « Basse » sélectionnée."})
         EXPECT_TRUE(journal.contains(line)) << line.toStdString() << "\n" << journal.join("\n").toStdString();
+}
+
+TEST_F(LogicCaptureRunOnSimulatedLogicTest, ATestTrackLogicRenamesAfterItsInstrumentIsFollowedUntilItsDeletion) {
+    logic.setRenamedToInstrument(true);
+    const sim::logic::LogicProject before = logic.project();
+    run({builtIn("Alchemy", PluginType::instrument), builtIn("Retro Synth", PluginType::instrument)});
+    const QStringList journal = h.journal();
+    EXPECT_EQ(journal.back(), "Terminé : 2 capturés, 0 échec.") << journal.join("\n").toStdString();
+    EXPECT_EQ(logic.project().tracks, before.tracks) << journal.join("\n").toStdString();
+    for (const QString line : {"Piste de test « Inst 8 » renommée « Alchemy » par Logic (même position 2, "
+                               "sélectionnée, nom nouveau et unique) : suivie sous ce nom.",
+                               "Piste de test « Alchemy » supprimée."})
+        EXPECT_TRUE(journal.contains(line)) << line.toStdString() << "\n" << journal.join("\n").toStdString();
+    EXPECT_EQ(testTrack.seen(), QSet<QString>({"Inst 8", "Alchemy"}));
 }
 
 } // namespace
