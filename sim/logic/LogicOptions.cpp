@@ -222,7 +222,6 @@ std::optional<QString> readSlotOption(const QString& name, const QString& given,
         if (given != QLatin1String("submenu") && given != QLatin1String("action"))
             return QStringLiteral("expected submenu or action");
         look.legacyMenu = given == QLatin1String("action");
-        options.legacyMenuGiven = true;
     } else if (name == QLatin1String("--format-switch")) {
         if (!formatSwitchOf(given, options.formatSwitch, options.formatPressRefused))
             return QStringLiteral("expected delay:<ms>, ignored, unreadable or refused, not ") + given;
@@ -354,6 +353,7 @@ std::optional<LogicOptions> LogicOptions::parse(const QStringList& arguments, co
     QString arrows;
     QString paneFocus;
     QString behind;
+    QString browser;
     QString noPlugin;
     QString removalDelay;
     QString returns;
@@ -379,6 +379,7 @@ std::optional<LogicOptions> LogicOptions::parse(const QStringList& arguments, co
                          : name == QLatin1String("--focus")             ? &options.focus
                          : name == QLatin1String("--tracks-pane-focus") ? &paneFocus
                          : name == QLatin1String("--behind")            ? &behind
+                         : name == QLatin1String("--browser")           ? &browser
                          : name == QLatin1String("--no-plugin")         ? &noPlugin
                          : name == QLatin1String("--removal-delay")     ? &removalDelay
                          : name == QLatin1String("--new-track-returns") ? &returns
@@ -462,6 +463,9 @@ std::optional<LogicOptions> LogicOptions::parse(const QStringList& arguments, co
     if (!choice(paneFocus, "--tracks-pane-focus", "refused", "taken", options.tracksPaneRefusesFocus) ||
         !choice(behind, "--behind", "yes", "no", options.behind))
         return std::nullopt;
+    bool browserOpen = false;
+    if (!choice(browser, "--browser", "open", "closed", browserOpen))
+        return std::nullopt;
     if (noPlugin == QLatin1String("position")) {
         options.noPluginItem = SimulatedLogic::NoPluginItem::byPosition;
     } else if (noPlugin == QLatin1String("absent")) {
@@ -493,7 +497,7 @@ std::optional<LogicOptions> LogicOptions::parse(const QStringList& arguments, co
         options.newTrackReturns = int(*count);
     }
     // Logic's own plug-ins are looked for in the legacy menu too before they are found nowhere.
-    if (!options.slotMenuLook.absent.isEmpty() && !options.legacyMenuGiven)
+    if (!options.slotMenuLook.absent.isEmpty() && !arguments.contains(QStringLiteral("--legacy-menu")))
         options.slotMenuLook.legacyMenu = true;
     options.stateFile = stateFile;
     if (projectPath.isEmpty()) {
@@ -505,6 +509,8 @@ std::optional<LogicOptions> LogicOptions::parse(const QStringList& arguments, co
         options.project = std::move(*project);
     }
     options.project.language = language.value_or(Language::en);
+    if (!browser.isEmpty())
+        options.project.browserShown = browserOpen;
     return options;
 }
 

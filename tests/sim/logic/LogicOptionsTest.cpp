@@ -274,6 +274,8 @@ TEST_F(LogicOptionsTest, WhatABatchCaptureMeetsLogicsWaysAndItsUserAtWork) {
                                                                      {std::nullopt, 1500ms, Does::deleteTrack, 4, {}},
                                                                      {1, 0ms, Does::closeMainWindow, 0, {}}}));
     EXPECT_FALSE(parse({"--absent", "Compressor", "--legacy-menu", "submenu"})->slotMenuLook.legacyMenu);
+    EXPECT_FALSE(parse({})->project.browserShown);
+    EXPECT_TRUE(parse({"--browser", "open"})->project.browserShown);
     EXPECT_EQ(parse({"--quit-on", "new-track"})->quitMoment, (SimulatedLogic::QuitMoment{When::newTrack, 1}));
     EXPECT_EQ(parse({"--quit-on", "delete-track"})->quitMoment, (SimulatedLogic::QuitMoment{When::deleteTrack, 1}));
 
@@ -283,6 +285,7 @@ TEST_F(LogicOptionsTest, WhatABatchCaptureMeetsLogicsWaysAndItsUserAtWork) {
         {{"--quit-on", "insertion:0"}, "--quit-on: expected insertion:<n>, new-track or delete-track, not insertion:0"},
         {{"--quit-on", "later"}, "--quit-on: expected insertion:<n>, new-track or delete-track, not later"},
         {{"--stack-undo", "twice"}, "--stack-undo: expected once or never"},
+        {{"--browser", "shown"}, "--browser: expected closed or open"},
         {{"--library-button", "gone"}, "--library-button: expected stuck or works"},
         {{"--mixer-selection-refused", "25204"},
          "--mixer-selection-refused: expected a negative accessibility error, "

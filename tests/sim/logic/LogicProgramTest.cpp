@@ -332,6 +332,32 @@ TEST(LogicProgramTest, WhatABatchCaptureMeetsComesFromItsArguments) {
               QJsonArray({"Compressor", "Space Designer"}));
 }
 
+TEST(LogicProgramTest, ABrowserOpenAtTheStartThatItsButtonCannotCloseAndAQuitWhenAskedForANewTrack) {
+    sim::RuntimeFolder runtime;
+    QTemporaryDir home;
+    const QString state = home.filePath("state.json");
+    LogicProgram logic;
+    ASSERT_TRUE(logic.start(home.path(), {"--language", "fr", "--state-file", state, "--browser", "open",
+                                          "--library-button", "stuck", "--quit-on", "new-track"}));
+    EXPECT_TRUE(stateIn(state).value("browser").toBool());
+    const auto library = findBelow(mainWindowOf(logic.pid), [](const AXNode& node) {
+        return node.stringAttribute("AXIdentifier") == "controlBar/libraryButton";
+    });
+    ASSERT_TRUE(library);
+    ASSERT_EQ(library->perform("AXPress"), Error::Success);
+    const qsizetype tracks = stateIn(state).value("tracks").toArray().size();
+    EXPECT_TRUE(waitFor([&] { return stateIn(state).value("commands").toArray().contains("view/showLibrary"); }));
+    EXPECT_TRUE(stateIn(state).value("browser").toBool());
+
+    const AXNode bar(*AXNode::application(logic.pid).attribute("AXMenuBar")->asElement());
+    const AXNode newTrack = bar.children()[4].children()[0].children()[0];
+    ASSERT_EQ(newTrack.title(), "Nouvelle piste d’instrument logiciel");
+    newTrack.perform("AXPress");
+    ASSERT_TRUE(logic.process.waitForFinished(10000));
+    EXPECT_EQ(logic.process.exitCode(), 0);
+    EXPECT_EQ(stateIn(state).value("tracks").toArray().size(), tracks);
+}
+
 // An X server of the test's own at the demo's screen size, without a window manager; the test's
 // own X connections reach it through DISPLAY while it runs.
 class XvfbLogicTest : public ::testing::Test {
