@@ -338,6 +338,8 @@ TEST_F(LogicCaptureBatchProgramTest, ABatchFromTheSheetPhotographsEachPlugInAndL
     for (const QString line :
          {"Browser de Logic fermé pendant la capture (rouvert à la fin).",
           "Piste de test « Inst 8 » créée et sélectionnée (position 2 sur 8).", "Piste de test « Inst 8 » supprimée.",
+          "Wide Delay (m->s) : variante Mono → Stéréo, proposée par Logic sur une piste mono seulement : piste "
+          "test passée en Mono (External Instrument › Mono).",
           "Piste « Basse » resélectionnée.", "Browser rouvert.",
           "Retour à la fenêtre « Démo - Pistes », tranche « Basse » sélectionnée."})
         EXPECT_TRUE(journal.contains(line)) << line.toStdString() << "\n" << journalText();
