@@ -4,6 +4,7 @@
 // in process and as its program on an X server of the test's own.
 #include "LogicOrvane/capture/LogicVisualCapture.h"
 #include "tests/LogicOrvane/capture/LogicCaptureWorld.h"
+#include "tests/LogicOrvane/capture/LogicOnScreen.h"
 
 #include "LogicOrvane/capture/LogicWindowFinder.h"
 #include "LogicOrvane/driver/LogicDAWDriver.h"
@@ -17,11 +18,9 @@
 #include "OrvaneCore/visuals/ThumbnailStore.h"
 #include "family/CaptureActivity.h"
 #include "platform/AppPaths.h"
-#include "platform/LinuxScreenCapture.h"
 #include "platform/MainBundle.h"
 #include "platform/SharedInstance.h"
 #include "platform/SystemClock.h"
-#include "platform/X11WindowList.h"
 #include "platform/fakes/BundleFixture.h"
 #include "platform/fakes/FakeClipboard.h"
 #include "platform/fakes/FakeDistributedNotifications.h"
@@ -31,7 +30,7 @@
 #include "sim/logic/LogicScreen.h"
 #include "sim/logic/SimulatedLogic.h"
 #include "tests/LogicOrvane/driver/LogicProgram.h"
-#include "tests/platform/XvfbServer.h"
+#include "tests/platform/WaitFor.h"
 #include "tests/support/core/InsertionCenterHarness.h"
 #include "tests/support/core/LibraryStores.h"
 #include "tests/support/core/PluginFixture.h"
@@ -453,43 +452,24 @@ TEST_F(LogicOpenWindowCaptureTest, TheLogicEditionsCardMenuTakesTheOpenWindowAsT
 class LogicCaptureOnScreenTest : public LogicVisualCaptureTest {
 protected:
     void SetUp() override {
-        if (xvfb.display().isEmpty())
+        if (!screen.available())
             GTEST_SKIP() << "Xvfb is missing (scripts/setup.sh installs it)";
-        previousDisplay = qgetenv("DISPLAY");
-        previousPlatform = qgetenv("QT_QPA_PLATFORM");
-        // For the program started below.
-        qputenv("DISPLAY", xvfb.display().toLocal8Bit());
-        qputenv("QT_QPA_PLATFORM", "xcb");
-    }
-    void TearDown() override {
-        qputenv("DISPLAY", previousDisplay);
-        qputenv("QT_QPA_PLATFORM", previousPlatform);
     }
 
-    platform::XvfbServer xvfb{QSize(2560, 1440)};
-    QByteArray previousDisplay;
-    QByteArray previousPlatform;
+    orvane::logic::testing::LogicOnScreen screen;
 };
 
 TEST_F(LogicCaptureOnScreenTest,
        AChannelEQInsertedByTheDriverOpensAWindowThatBecomesTheCardsPictureWithoutLogicsHeader) {
     orvane::logic::testing::LogicProgram program;
     ASSERT_TRUE(program.start({"--language", "fr", "--window", "palette", "--window", "transparent"}));
-    // The workspace sees Logic's bundles machine-wide: other tests' copies are passed over.
-    const auto logicProcess = [&program]() -> std::optional<qint64> {
-        for (const auto& application : program.workspace->runningApplications(logic10))
-            if (!application->isTerminated() && application->processIdentifier() == program.pid)
-                return application->processIdentifier();
-        return std::nullopt;
-    };
-    ASSERT_TRUE(platform::waitFor([&] { return logicProcess().has_value(); }));
+    const auto logicProcess = [&program] { return program.runningProcess(); };
+    ASSERT_TRUE(platform::waitFor([&] { return logicProcess() == program.pid; }));
 
-    platform::X11WindowList onScreen(xvfb.display());
-    platform::LinuxScreenCapture grabber(xvfb.display());
-    ScreenCapture shots(grabber);
-    ScreenCapturePermission granted(grabber, h.workspace);
+    ScreenCapture shots(*screen.grabber);
+    ScreenCapturePermission granted(*screen.grabber, h.workspace);
     platform::SystemClock clock;
-    LogicWindowFinder finder(onScreen, logicProcess, h.accessibility, shots, granted, clock, h.queue);
+    LogicWindowFinder finder(*screen.windows, logicProcess, h.accessibility, shots, granted, clock, h.queue);
     LogicVisualCapture onLogic{{
         .service = service,
         .thumbnails = thumbnails,

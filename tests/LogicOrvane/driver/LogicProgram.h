@@ -2,13 +2,16 @@
 // The simulated Logic program run as a child process on a temporary home, system root and runtime
 // folder, and a driver reading its tree over its socket. The driver waits in real time; nothing
 // here runs on the main queue. The program is ended with SIGTERM at the latest when this goes.
+// Its workspace lists only this copy of Logic: other tests run theirs beside it.
 
+#include "LogicOrvane/driver/LogicApp.h"
 #include "LogicOrvane/driver/LogicProDriver.h"
 #include "platform/AppPaths.h"
 #include "platform/Clock.h"
 #include "platform/LinuxWorkspace.h"
 #include "platform/fakes/FakeUserDefaults.h"
 #include "platform/fakes/ManualMainQueue.h"
+#include "platform/fakes/OneProcessWorkspace.h"
 #include "platform/fakes/ScriptedPrompter.h"
 #include "platform/fakes/VirtualClock.h"
 #include "tests/sim/RuntimeFolder.h"
@@ -30,7 +33,8 @@ public:
     LogicProgram() {
         paths.home = home.path();
         paths.systemRoot = home.filePath("root");
-        workspace = std::make_unique<platform::LinuxWorkspace>(paths);
+        machine = std::make_unique<platform::LinuxWorkspace>(paths);
+        workspace = std::make_unique<platform::OneProcessWorkspace>(*machine);
     }
     ~LogicProgram() { stop(); }
 
@@ -44,10 +48,16 @@ public:
         if (!process.waitForStarted(5000) || !process.waitForReadyRead(20000))
             return false;
         pid = qint32(process.processId());
+        workspace->setProcess(pid);
         driver.emplace(
             pid, [this](LogLevel level, const QString& text) { journal << level.rawValue() + ": " + text; },
             LogicServices{defaults, queue, platform::Clock::shared(), *workspace, paths, prompter});
         return true;
+    }
+    // The program's process while Logic's binding finds it running on this workspace.
+    std::optional<qint64> runningProcess() const {
+        const auto application = LogicApp::runningApplication(*workspace);
+        return application ? std::optional<qint64>(application->processIdentifier()) : std::nullopt;
     }
     // Ends the program with SIGTERM; true when it ended within 10 s (or was not running).
     bool stop() {
@@ -62,7 +72,8 @@ public:
     QProcess process;
     qint32 pid = 0;
     platform::AppPaths paths;
-    std::unique_ptr<platform::LinuxWorkspace> workspace;
+    std::unique_ptr<platform::LinuxWorkspace> machine;
+    std::unique_ptr<platform::OneProcessWorkspace> workspace;
     platform::FakeUserDefaults defaults;
     platform::VirtualClock queueClock;
     platform::ManualMainQueue queue{queueClock};

@@ -1,0 +1,16 @@
+#include "platform/fakes/OneProcessWorkspace.h"
+
+namespace orvane::platform {
+
+Workspace::Applications OneProcessWorkspace::runningApplications() const {
+    Applications own;
+    const qint64 pid = pid_;
+    if (pid == 0)
+        return own;
+    for (auto& application : machine_.runningApplications())
+        if (application->processIdentifier() == pid)
+            own.push_back(std::move(application));
+    return own;
+}
+
+} // namespace orvane::platform
