@@ -120,19 +120,8 @@ protected:
                               h.queue};
     QList<AudioPlugin> library;
     QList<QList<AudioPlugin>> runs;
-    LogicVisualCapture capture{{
-        .service = service,
-        .thumbnails = thumbnails,
-        .journal = h.center,
-        .marks = marks,
-        .defaults = h.defaults,
-        .windows = windows,
-        .permission = permission,
-        .libraryPlugins = [this] { return library; },
-        .workspace = h.workspace,
-        .queue = h.queue,
-        .runner = [this](const QList<AudioPlugin>& plugins) { runs.append(plugins); },
-    }};
+    LogicVisualCapture capture{captureCollaborators(
+        windows, [this] { return library; }, [this](const QList<AudioPlugin>& plugins) { runs.append(plugins); })};
 };
 
 TEST_F(LogicVisualCaptureTest, CapturesTheFiveTypesOfLogicsSlotsAndNamesItsCopy) {

@@ -15,6 +15,7 @@
 #include "platform/LinuxWorkspace.h"
 #include "platform/SharedInstance.h"
 #include "platform/X11WindowList.h"
+#include "platform/fakes/OneProcessWorkspace.h"
 #include "platform/ax/Accessibility.h"
 #include "sim/app/ScreenLayout.h"
 #include "sim/live/launcher/NameColour.h"
@@ -80,6 +81,7 @@ protected:
         live.emplace(tree);
         ASSERT_EQ(live->start(description, ORVANE_SIM_LIVE_BUNDLE "/Contents/MacOS/Live", display), "");
         pid = live->process().processId();
+        workspace.setProcess(pid);
         bridge.emplace(live->client(*bridgeClock, h.queue), LivePluginSource(h.defaults, tree.paths()), h.center,
                        h.queue, workspace);
         ASSERT_TRUE(waitFor([&] { return LiveDeviceFrame::mainWindow(windows).has_value(); }));
@@ -147,7 +149,9 @@ protected:
     qint64 pid = 0;
     platform::X11WindowList list{server.display()};
     platform::LinuxScreenCapture linuxCapture{server.display()};
-    platform::LinuxWorkspace workspace{tree.paths()};
+    platform::LinuxWorkspace machine{tree.paths()};
+    // Other tests' copies of Live run beside this one: the capture must see only its own.
+    platform::OneProcessWorkspace workspace{machine};
     ScreenCapture capture{linuxCapture};
     ScreenCapturePermission permission{linuxCapture, workspace};
     LiveWindows windows{list, workspace, capture, permission, h.clock, h.queue};
