@@ -114,7 +114,45 @@ QString keyWithoutParentheses(const QString& text, const QString& key) {
     return alphanumericKey(strippingParentheses(text));
 }
 
-std::optional<qsizetype> bestNameMatchIndex(const QString& name, const NameKeys& candidates) {
+namespace {
+
+// The keys of Logic's own plug-ins' names and aliases, with and without their parentheses, and
+// the same keys sorted.
+struct NativeKeys {
+    QSet<QString> keys, strippedKeys;
+    QStringList sorted;
+};
+
+const NativeKeys& nativeKeys() {
+    static const NativeKeys native = [] {
+        NativeKeys made;
+        const NameKeys names(nativePluginNamesWithAliases());
+        for (const QString& key : names.keys) {
+            if (!key.isEmpty())
+                made.keys.insert(key);
+        }
+        for (const QString& key : names.strippedKeys) {
+            if (!key.isEmpty())
+                made.strippedKeys.insert(key);
+        }
+        made.sorted = QStringList(made.keys.cbegin(), made.keys.cend());
+        made.sorted.sort();
+        return made;
+    }();
+    return native;
+}
+
+// The text of these keys is, parentheses aside, the very name of one of Logic's own plug-ins.
+bool isExactNativePluginKey(const QString& key, const QString& strippedKey) {
+    const NativeKeys& native = nativeKeys();
+    return native.keys.contains(key) || native.strippedKeys.contains(strippedKey);
+}
+
+// The three passes of bestNameMatchIndex; the prefix pass takes only the candidates
+// `acceptsPrefix` accepts, given their key and their key without parentheses.
+template <typename AcceptsPrefix>
+std::optional<qsizetype> nameMatchIndex(const QString& name, const NameKeys& candidates,
+                                        const AcceptsPrefix& acceptsPrefix) {
     const QString key = alphanumericKey(name);
     if (key.isEmpty())
         return std::nullopt;
@@ -133,11 +171,25 @@ std::optional<qsizetype> bestNameMatchIndex(const QString& name, const NameKeys&
     const QStringView wanted(key);
     for (qsizetype index = 0; index < keys.size(); ++index) {
         const QStringView candidate(keys[index]);
-        if (!candidate.isEmpty() && (candidate.size() < wanted.size() ? wanted.left(candidate.size()) == candidate
-                                                                      : candidate.left(wanted.size()) == wanted))
+        if (!candidate.isEmpty() &&
+            (candidate.size() < wanted.size() ? wanted.left(candidate.size()) == candidate
+                                              : candidate.left(wanted.size()) == wanted) &&
+            acceptsPrefix(keys[index], candidates.strippedKeys[index]))
             return index;
     }
     return std::nullopt;
+}
+
+} // namespace
+
+std::optional<qsizetype> bestNameMatchIndex(const QString& name, const NameKeys& candidates) {
+    return nameMatchIndex(name, candidates, [](const QString&, const QString&) { return true; });
+}
+
+std::optional<qsizetype> bestPluginNameMatchIndex(const QString& name, const NameKeys& candidates) {
+    return nameMatchIndex(name, candidates, [](const QString& key, const QString& strippedKey) {
+        return !isExactNativePluginKey(key, strippedKey);
+    });
 }
 
 std::optional<qsizetype> bestWordMatchIndex(const QString& name, const QStringList& candidates) {
@@ -329,25 +381,7 @@ bool isNativePluginName(const QString& title) {
 }
 
 bool isNativePluginName(const QString& title, const QString& key) {
-    struct Keys {
-        QSet<QString> keys, strippedKeys;
-        QStringList sorted;
-    };
-    static const Keys native = [] {
-        Keys made;
-        const NameKeys names(nativePluginNamesWithAliases());
-        for (const QString& key : names.keys) {
-            if (!key.isEmpty())
-                made.keys.insert(key);
-        }
-        for (const QString& key : names.strippedKeys) {
-            if (!key.isEmpty())
-                made.strippedKeys.insert(key);
-        }
-        made.sorted = QStringList(made.keys.cbegin(), made.keys.cend());
-        made.sorted.sort();
-        return made;
-    }();
+    const NativeKeys& native = nativeKeys();
     if (key.isEmpty())
         return false;
     if (native.strippedKeys.contains(key))

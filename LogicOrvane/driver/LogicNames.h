@@ -24,6 +24,9 @@ QStringList nameWords(const QString& name, bool parenthesesRemoved = false);
 // (with or without its own), else the first whose key begins the name's or begins with it.
 std::optional<qsizetype> bestNameMatchIndex(const QString& name, const QStringList& candidates);
 std::optional<qsizetype> bestNameMatchIndex(const QString& name, const NameKeys& candidates);
+// The same for a plug-in's name among menu titles, but the prefix pass passes over a title that is
+// itself the name of one of Logic's own plug-ins: "Distortion" is no "Distortion II".
+std::optional<qsizetype> bestPluginNameMatchIndex(const QString& name, const NameKeys& candidates);
 // The key of the text without its parenthesised parts, given the text's key.
 QString keyWithoutParentheses(const QString& text, const QString& key);
 // The word-by-word match: the accepted candidate sharing the most words with the name, the shorter

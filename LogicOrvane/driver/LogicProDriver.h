@@ -404,6 +404,7 @@ public:
     // The last resort: the submenus already in the tree, breadth-first up to 6000 menus; a match
     // under the manufacturer's submenu first, then under an Audio Units submenu, then the first.
     std::optional<AXNode> searchWholeMenu(const AXNode& menu, const InsertionRequest& request);
+    // Each alias by bestPluginNameMatchIndex, then, when allowed, approximately.
     std::optional<AXNode> matchAliases(const QStringList& aliases, const QList<AXNode>& items, bool approximate);
     // The item and the titles followed.
     std::optional<std::pair<AXNode, QStringList>> followNativePath(const NativeLogicCatalog::SubmenuPath& path,
@@ -412,6 +413,8 @@ public:
     // The item and the title of the grouping submenu that held it.
     std::optional<std::pair<AXNode, QString>> searchCategoryGroups(const AXNode& categoryMenu,
                                                                    const QStringList& aliases, bool approximate);
+    // The aliases among the items of a walk that leaves built-in plug-ins' submenus closed, by
+    // name then approximately; a folder the walk opened is no candidate.
     std::optional<AXNode> walkAndMatch(const QStringList& aliases, const AXNode& menu, const QStringList& startPath,
                                        const QSet<QString>& excludedKeys);
     // The submenu's items, indented by depth, in journal lines of 40.

@@ -52,7 +52,7 @@ struct KeyedMenu {
 
 std::optional<AXNode> exactKeyedMatch(const QStringList& aliases, const KeyedMenuItems& items) {
     for (const QString& alias : aliases) {
-        if (const auto index = bestNameMatchIndex(alias, items.keys))
+        if (const auto index = bestPluginNameMatchIndex(alias, items.keys))
             return items.titled[*index];
     }
     return std::nullopt;
@@ -145,6 +145,7 @@ QList<MenuWalkEntry> LogicProDriver::collectMenuItems(const AXNode& menu, const 
             if (!enter)
                 continue;
             if (const auto submenu = pressForMenu(item)) {
+                entries.back().opened = true;
                 QStringList path = pending.path;
                 path.append(std::move(*title));
                 queue.push_back({*submenu, std::move(path), pending.depth + 1});
@@ -477,12 +478,13 @@ std::optional<AXNode> LogicProDriver::walkAndMatch(const QStringList& aliases, c
     titles.reserve(entries.size());
     titleKeys.reserve(entries.size());
     for (const MenuWalkEntry& entry : entries) {
-        titles << entry.title;
-        titleKeys << entry.key;
+        // A submenu the walk opened is a folder of plug-ins, no plug-in: it is matched as untitled.
+        titles << (entry.opened ? QString() : entry.title);
+        titleKeys << (entry.opened ? QString() : entry.key);
     }
     const NameKeys keys(titles, std::move(titleKeys));
     for (const QString& alias : aliases) {
-        if (const auto index = bestNameMatchIndex(alias, keys)) {
+        if (const auto index = bestPluginNameMatchIndex(alias, keys)) {
             log(LogLevel::info,
                 QStringLiteral("Trouvé en parcourant %1 : %2").arg(scope, entries[*index].path().join(pathSeparator)));
             return entries[*index].item;

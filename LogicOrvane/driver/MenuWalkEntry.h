@@ -1,8 +1,8 @@
 #pragma once
 // One item found by the driver's breadth-first walk of a Logic menu: the item, the path of the
 // menu that holds it (the walk's starting path and the titles of the submenus opened on the way,
-// shared by that menu's items), its title and the key of its title, and the depth of that menu
-// (0 for the starting menu).
+// shared by that menu's items), its title and the key of its title, the depth of that menu (0
+// for the starting menu), and whether the walk opened the item's submenu.
 
 #include "OrvaneCore/insertion/AXNode.h"
 
@@ -16,6 +16,8 @@ struct MenuWalkEntry {
     QString title;
     int depth = 0;
     QString key;
+    // The walk opened the item's submenu and read it: a folder, not a plug-in.
+    bool opened = false;
 
     // The menu's path, the item's own title last.
     QStringList path() const {

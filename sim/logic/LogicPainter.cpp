@@ -365,25 +365,28 @@ void LogicPainter::paintWindow(QPainter& painter, const LogicScene::Window& show
         return;
     }
     painter.fillRect(shown.frame, window);
-    if (shown.plugin.isEmpty()) {
-        // One of Logic's own: its title across the top.
-        painter.fillRect(QRectF(shown.frame.topLeft(), QSizeF(shown.frame.width(), 28)), titleBar);
+    if (shown.plugin.isEmpty() || shown.titleBar) {
+        // One of Logic's own, or a plug-in under Logic's title bar: its title across the top.
+        const QRectF bar =
+            shown.plugin.isEmpty() ? QRectF(shown.frame.topLeft(), QSizeF(shown.frame.width(), 28)) : shown.header;
+        painter.fillRect(bar, titleBar);
         setPixelSize(painter, 13, true);
-        label(painter, QRectF(shown.frame.left(), shown.frame.top(), shown.frame.width(), 28), shown.title, text,
-              Qt::AlignCenter);
-        return;
-    }
-    // Logic's controls above the plug-in: the setting menu, compare, copy and paste, view size.
-    painter.fillRect(shown.header, controlBar);
-    painter.fillRect(QRectF(shown.header.bottomLeft() - QPointF(0, 1), QSizeF(shown.header.width(), 1)), line);
-    setPixelSize(painter, 12);
-    const char* controls[] = {"Manuel", "Comparer", "Copier", "Coller", "100 %"};
-    double x = shown.header.left() + 10;
-    for (const char* control : controls) {
-        const QRectF button(x, shown.header.top() + 9, 74, 22);
-        rounded(painter, button, 4, header);
-        label(painter, button, QString::fromUtf8(control), dimText, Qt::AlignCenter);
-        x += 82;
+        label(painter, bar, shown.title, text, Qt::AlignCenter);
+        if (shown.plugin.isEmpty())
+            return;
+    } else {
+        // Logic's controls above the plug-in: the setting menu, compare, copy and paste, view size.
+        painter.fillRect(shown.header, controlBar);
+        painter.fillRect(QRectF(shown.header.bottomLeft() - QPointF(0, 1), QSizeF(shown.header.width(), 1)), line);
+        setPixelSize(painter, 12);
+        const char* controls[] = {"Manuel", "Comparer", "Copier", "Coller", "100 %"};
+        double x = shown.header.left() + 10;
+        for (const char* control : controls) {
+            const QRectF button(x, shown.header.top() + 9, 74, 22);
+            rounded(painter, button, 4, header);
+            label(painter, button, QString::fromUtf8(control), dimText, Qt::AlignCenter);
+            x += 82;
+        }
     }
     const QColor colour = viewColour(shown.plugin);
     painter.fillRect(shown.view, colour);

@@ -92,6 +92,8 @@ struct LogicScene {
         double opacity = 1;
         // The plug-in shown; empty for Logic's own windows.
         QString plugin;
+        // Its header is Logic's title bar, not the plug-in's controls (Drum Machine Designer's).
+        bool titleBar = false;
         QRectF header;
         QRectF view;
         std::optional<QRectF> footer;

@@ -550,13 +550,16 @@ LogicScene SimulatedLogic::scene() const {
         scene.dialog = dialog;
     }
     for (const OpenWindow& open : windows_) {
-        // Drum Machine Designer's window is drawn as one of Logic's own, under its title.
-        const bool ownLook = open.plugin.isEmpty() || isDrumMachineDesigner(open.plugin);
-        LogicScene::Window window{open.number, open.frame, {}, true, 1, ownLook ? QString() : open.plugin,
-                                  {},          {},         {}, false};
+        const bool ownLook = open.plugin.isEmpty();
+        LogicScene::Window window{open.number, open.frame, {}, true, 1, open.plugin, false, {}, {}, {}, false};
         window.title = windowTitle(open.plugin, open.kind);
-        if (!ownLook) {
-            const QString prefix = QStringLiteral("window/%1/").arg(open.number);
+        const QString prefix = QStringLiteral("window/%1/").arg(open.number);
+        if (isDrumMachineDesigner(open.plugin)) {
+            // Under Logic's title bar, its pads for a view.
+            window.titleBar = true;
+            window.header = frame(prefix + QStringLiteral("titleBar"));
+            window.view = frame(prefix + QStringLiteral("pads"));
+        } else if (!ownLook) {
             window.header = frame(prefix + QStringLiteral("header"));
             window.view = frame(prefix + QStringLiteral("view"));
             if (open.look.footer)

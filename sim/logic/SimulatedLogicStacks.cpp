@@ -98,8 +98,11 @@ void SimulatedLogic::turnIntoDrumStack(int number) {
 }
 
 void SimulatedLogic::buildDrumMachineDesigner(const QString& handle, const QRectF& frame) {
-    // The pads, sixteen to a row, in a scroll area below the title bar.
-    const QRectF area = frame.adjusted(0, 28, 0, 0);
+    // Logic's title bar, then the pads, sixteen to a row, in a scroll area below it.
+    constexpr double titleBar = 28;
+    nodes_.value(handle)->addChild(make(handle + QStringLiteral("/titleBar"), QStringLiteral("AXGroup"),
+                                        QRectF(frame.topLeft(), QSizeF(frame.width(), titleBar))));
+    const QRectF area = frame.adjusted(0, titleBar, 0, 0);
     const NodePtr pads = make(handle + QStringLiteral("/pads"), QStringLiteral("AXScrollArea"), area);
     const NodePtr grid = make(handle + QStringLiteral("/pads/grid"), QStringLiteral("AXGroup"), area);
     for (int pad = 0; pad < 16; ++pad)

@@ -185,6 +185,50 @@ TEST_F(LogicMenuSearchTest, APluginAbsentEverywhereFailsAfterSayingWhereItWasLoo
                                            "info: « Phat FX » absent de tout le menu (0 élément parcouru)."}));
 }
 
+TEST_F(LogicMenuSearchTest, APluginLogicDoesNotListIsTakenNeitherForAnotherOfItsOwnNorForAFolder) {
+    // Neither Distortion II nor Modulation Delay is listed; Distortion is, in its category, or
+    // only in a folder that the whole menu's walk alone reaches.
+    const AXNode menu = scriptedMenu({
+        {"Distorsion", {{"Clip Distortion", stereoVariants}, {"Distortion", stereoVariants}}},
+        {"Dynamique", {{"DeEsser", stereoVariants}}},
+        {"Modulation", {{"Chorus", stereoVariants}, {"Flanger", stereoVariants}}},
+        {"Vintage B3 Organ", stereoVariants},
+    });
+    const AXNode onlyTheSecond = scriptedMenu({{"Distorsion", {{"Distortion II", stereoVariants}}}});
+    const AXNode deep = scriptedMenu({{"Favoris", {{"Guitare", {{"Distortion", stereoVariants}}}}}});
+    const struct {
+        const char* plugin;
+        std::optional<QString> category;
+        const AXNode& menu;
+        QStringList found; // empty: not found
+    } cases[] = {
+        {"Distortion II", "Distortion", menu, {}},
+        {"Distortion II", std::nullopt, deep, {}},
+        {"Distortion", "Distortion", onlyTheSecond, {}},
+        // The category's folder, which the root search and the whole menu's walk both meet.
+        {"Modulation Delay", "Modulation", menu, {}},
+        {"Modulation Delay", std::nullopt, menu, {}},
+        {"Distortion", "Distortion", menu, {"Distorsion", "Distortion"}},
+        {"Distortion", std::nullopt, deep, {"Favoris", "Guitare", "Distortion"}},
+        {"Chorus", "Modulation", menu, {"Modulation", "Chorus"}},
+        // A title beginning the name still matches when it names none of Logic's plug-ins, or is
+        // one of the plug-in's own names.
+        {"DeEsser 2", "Dynamics", menu, {"Dynamique", "DeEsser"}},
+        {"Vintage B3", std::nullopt, menu, {"Vintage B3 Organ"}},
+    };
+    for (const auto& c : cases) {
+        journal.clear();
+        try {
+            const AXNode item = driver().findNativePluginItem(c.menu, request(c.plugin, c.category), {});
+            EXPECT_EQ(item, c.found.isEmpty() ? c.menu : itemAt(c.menu, c.found)) << c.plugin << "\n"
+                                                                                  << journal.join("\n").toStdString();
+        } catch (const InsertionError& error) {
+            EXPECT_TRUE(c.found.isEmpty()) << c.plugin << ": " << error.message().toStdString();
+            EXPECT_EQ(error.kind(), InsertionError::Case::menuItemNotFound) << c.plugin;
+        }
+    }
+}
+
 TEST_F(LogicMenuSearchTest, ACaptureDumpsTheLegacyMenuOncePerBatch) {
     const AXNode menu = scriptedMenu(frenchMenu);
     const QStringList dump = {

@@ -182,6 +182,16 @@ TEST_F(LogicWindowsFoundTest, TheFinderTakesThePluginWindowCroppedAndPassesOverL
     EXPECT_EQ(image.pixelColor(0, image.height() - 1).rgb(), LogicPainter::viewColour(eq).rgb());
 }
 
+TEST_F(LogicWindowsFoundTest, DrumMachineDesignersPictureIsItsPadsWithoutLogicsTitleBar) {
+    ASSERT_TRUE(logic.insertPlugin(QStringLiteral("inspector/strip/instrument"), "Drum Machine Designer"));
+    published();
+    const QImage image = finder.captureLogicPluginWindow();
+    EXPECT_EQ(image.size(), QSize(560, 380 - 28 - 4));
+    const QRgb view = LogicPainter::viewColour("Drum Machine Designer").rgb();
+    EXPECT_EQ(image.pixelColor(0, 0).rgb(), view);
+    EXPECT_EQ(image.pixelColor(0, image.height() - 1).rgb(), view);
+}
+
 class LogicLiveScreenTest : public LogicPluginWindowsTest {
 protected:
     platform::ManualMainQueue queue{clock};
