@@ -13,7 +13,6 @@
 #include "LogicOrvane/driver/LegacyMenuDump.h"
 #include "LogicOrvane/driver/LogicApp.h"
 #include "LogicOrvane/driver/LogicDAWDriver.h"
-#include "LogicOrvane/driver/NativeLogicCatalog.h"
 #include "LogicOrvane/driver/StripStart.h"
 #include "OrvaneCore/capture/ScreenCapture.h"
 #include "OrvaneCore/capture/ScreenCapturePermission.h"
@@ -178,16 +177,13 @@ protected:
     }
     // The plug-in's picture shows its view, in the colour of the plug-in its window bears (a
     // variant's window bears the plug-in's name): its top rows are the view's, not Logic's header.
-    // Drum Machine Designer's window is one of Logic's own: its picture is of that window.
+    // Drum Machine Designer's picture is its pads, below Logic's title bar.
     void expectPictureOfView(const AudioPlugin& plugin) const {
         const auto file = thumbnails.fileURL(plugin.visualKey());
         const auto image = file ? ThumbnailStore::loadThumbnail(*file, 10000) : std::nullopt;
         ASSERT_TRUE(image) << plugin.name.toStdString();
-        if (NativeLogicCatalog::isDrumMachineDesignerName(plugin.name))
-            EXPECT_FALSE(ScreenCapture::isBlank(*image));
-        else
-            EXPECT_EQ(image->pixelColor(2, 0).rgb(), sim::logic::LogicPainter::viewColour(plugin.baseName()).rgb())
-                << plugin.name.toStdString();
+        EXPECT_EQ(image->pixelColor(2, 0).rgb(), sim::logic::LogicPainter::viewColour(plugin.baseName()).rgb())
+            << plugin.name.toStdString();
     }
     std::string journalText() const { return h.journal().join('\n').toStdString(); }
 
