@@ -93,17 +93,23 @@ X11HotKeys::X11HotKeys() {
     if (!x11 || !x11->connection())
         return;
     connection_ = x11->connection();
+    application_ = application;
     const xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(connection_));
     if (!screens.rem) {
         connection_ = nullptr;
+        application_ = nullptr;
         return;
     }
     root_ = screens.data->root;
 }
 
 X11HotKeys::~X11HotKeys() {
-    if (filterInstalled_ && QCoreApplication::instance())
-        QCoreApplication::instance()->removeNativeEventFilter(this);
+    // The connection closed with the application object, and the server dropped the grabs with
+    // it: the shared instance, destroyed as the process ends, must not write to it.
+    if (!application_)
+        return;
+    if (filterInstalled_)
+        application_->removeNativeEventFilter(this);
     for (const Grab& grab : std::as_const(grabs_))
         ungrab(grab.keycode, grab.grabbedStates);
 }

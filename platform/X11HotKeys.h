@@ -6,8 +6,10 @@
 #include "platform/HotKeys.h"
 
 #include <QAbstractNativeEventFilter>
+#include <QCoreApplication>
 #include <QList>
 #include <QMap>
+#include <QPointer>
 #include <optional>
 
 struct xcb_connection_t;
@@ -47,6 +49,8 @@ private:
     void ungrab(quint8 keycode, const QList<quint16>& states);
 
     xcb_connection_t* connection_ = nullptr;
+    // The application whose connection `connection_` is; null once it is gone.
+    QPointer<QCoreApplication> application_;
     quint32 root_ = 0;
     quint16 numLockMask_ = 0;
     Handler handler_;

@@ -6,6 +6,7 @@
 
 #include <QThreadPool>
 
+#include <chrono>
 #include <functional>
 #include <future>
 #include <memory>
@@ -58,6 +59,12 @@ public:
         pool().start([task] { (*task)(); }, int(priority));
         return future;
     }
+
+    // At quit, before the application object goes: waits up to `timeout` for the tasks given and
+    // ends the idle threads, whose thread-local state (a collator and its locale) refers to Qt's
+    // globals. Left idle, a thread would end on its own 30 s after its last task, maybe while the
+    // process ends. False when a task was still running; the threads start again on demand.
+    static bool finish(std::chrono::milliseconds timeout);
 
 private:
     static QThreadPool& pool();

@@ -4,6 +4,7 @@
 #include "OrvaneCore/capture/ui/QtCaptureHostWindow.h"
 #include "OrvaneCore/favorites/PluginChainStore.h"
 #include "OrvaneCore/insertion/InsertionCenter.h"
+#include "OrvaneCore/matching/MatchThreads.h"
 #include "OrvaneCore/model/DAWDriver.h"
 #include "OrvaneCore/model/Journal.h"
 #include "OrvaneCore/model/Orvane.h"
@@ -207,7 +208,8 @@ int EditionProgram::run(int& argc, char** argv) {
 
     const int status = app.exec();
     // Work still running past the grace period would come back to destroyed objects: leave now.
-    if (!platform::Worker::waitForAll(quitGrace)) {
+    // The matching threads, fed by the workers' scans, end after them.
+    if (!platform::Worker::waitForAll(quitGrace) || !MatchThreads::finish(quitGrace)) {
         std::fflush(nullptr);
         std::_Exit(status);
     }
