@@ -3,6 +3,8 @@
 #include "platform/Bundle.h"
 #include "platform/LimitedFile.h"
 
+#include <QRegularExpression>
+
 #include <algorithm>
 
 namespace orvane::sim::logic {
@@ -54,6 +56,8 @@ std::optional<std::pair<QString, LogicPluginLook>> lookOf(const QString& text) {
         } else if (name == QLatin1String("delay") && wholeNumber(value)) {
             look.opening = LogicPluginLook::Opening::afterDelay;
             look.delay = std::chrono::milliseconds(*wholeNumber(value));
+        } else if (item == QLatin1String("never")) {
+            look.opening = LogicPluginLook::Opening::never;
         } else if (name == QLatin1String("black") && value == QLatin1String("always")) {
             look.blackFor = LogicPluginLook::always;
         } else if (name == QLatin1String("black") && wholeNumber(value)) {
@@ -112,6 +116,7 @@ const QStringList slotOptionNames{
     QStringLiteral("--legacy-only"),   QStringLiteral("--stereo-only"),
     QStringLiteral("--legacy-menu"),   QStringLiteral("--slot-gesture"),
     QStringLiteral("--format-switch"), QStringLiteral("--effects-menu-on-instrument"),
+    QStringLiteral("--absent"),
 };
 
 // "Channel EQ=mono,!stereo" as the variants it offers; none for anything else.
@@ -131,9 +136,13 @@ std::optional<std::vector<LogicSlotMenu::Offered>> variantsOf(const QString& ite
             item.remove(0, 1);
         const auto named = std::find_if(std::begin(names), std::end(names),
                                         [&](const auto& name) { return item == QLatin1String(name.first); });
-        if (named == std::end(names))
+        static const QRegularExpression configuration(QStringLiteral("^\\d{1,2}->\\d{1,2}$"));
+        if (named != std::end(names))
+            offered.push_back({named->second, !disabled, {}});
+        else if (configuration.match(item).hasMatch())
+            offered.push_back({Variant::configuration, !disabled, item});
+        else
             return std::nullopt;
-        offered.push_back({named->second, !disabled});
     }
     return offered;
 }
@@ -207,10 +216,13 @@ std::optional<QString> readSlotOption(const QString& name, const QString& given,
         look.legacyOnly.append(given);
     } else if (name == QLatin1String("--stereo-only")) {
         look.stereoOnly.append(given);
+    } else if (name == QLatin1String("--absent")) {
+        look.absent.append(given);
     } else if (name == QLatin1String("--legacy-menu")) {
         if (given != QLatin1String("submenu") && given != QLatin1String("action"))
             return QStringLiteral("expected submenu or action");
         look.legacyMenu = given == QLatin1String("action");
+        options.legacyMenuGiven = true;
     } else if (name == QLatin1String("--format-switch")) {
         if (!formatSwitchOf(given, options.formatSwitch, options.formatPressRefused))
             return QStringLiteral("expected delay:<ms>, ignored, unreadable or refused, not ") + given;
@@ -228,7 +240,9 @@ std::optional<QString> readSlotOption(const QString& name, const QString& given,
     } else if (name == QLatin1String("--variants")) {
         const auto offered = variantsOf(value);
         if (!offered)
-            return QStringLiteral("expected mono, stereo, m->s, 5.1 or 7.1 (! to disable), or none, not ") + value;
+            return QStringLiteral("expected mono, stereo, m->s, 5.1, 7.1 or <in>-><out> (! to disable), or none, "
+                                  "not ") +
+                   value;
         look.variants.insert(key, *offered);
     } else {
         // "instrument:list-press" for the Instrument slot only.
@@ -244,6 +258,92 @@ std::optional<QString> readSlotOption(const QString& name, const QString& given,
     return std::nullopt;
 }
 
+// The options of what a batch capture meets that take a value.
+const QStringList captureOptionNames{
+    QStringLiteral("--library-button"), QStringLiteral("--stuck-undo"),  QStringLiteral("--stack-undo"),
+    QStringLiteral("--quit-on"),        QStringLiteral("--user-action"), QStringLiteral("--mixer-selection-refused"),
+};
+
+// "insertion2:rename 3=Piano", "1500ms:delete 4", "insertion1:close-main-window".
+std::optional<LogicOptions::UserAction> userActionOf(const QString& text) {
+    using Does = LogicOptions::UserAction::Does;
+    LogicOptions::UserAction action;
+    const QString when = text.section(u':', 0, 0);
+    const QString what = text.section(u':', 1);
+    if (when.startsWith(QLatin1String("insertion"))) {
+        const auto count = wholeNumber(when.mid(9));
+        if (!count || *count < 1 || *count > 10000)
+            return std::nullopt;
+        action.afterInsertion = int(*count);
+    } else if (when.endsWith(QLatin1String("ms"))) {
+        const auto ms = wholeNumber(when.chopped(2));
+        if (!ms)
+            return std::nullopt;
+        action.at = std::chrono::milliseconds(*ms);
+    } else {
+        return std::nullopt;
+    }
+    const QString verb = what.section(u' ', 0, 0);
+    const QString rest = what.section(u' ', 1);
+    const auto track = [](const QString& number) {
+        const auto value = wholeNumber(number);
+        return value && *value >= 1 && *value <= 100000 ? std::optional<int>(int(*value)) : std::nullopt;
+    };
+    if (what == QLatin1String("close-main-window")) {
+        action.does = Does::closeMainWindow;
+    } else if (verb == QLatin1String("delete") && track(rest)) {
+        action.does = Does::deleteTrack;
+        action.track = *track(rest);
+    } else if (verb == QLatin1String("rename") && track(rest.section(u'=', 0, 0)) && !rest.section(u'=', 1).isEmpty()) {
+        action.does = Does::renameTrack;
+        action.track = *track(rest.section(u'=', 0, 0));
+        action.name = rest.section(u'=', 1);
+    } else {
+        return std::nullopt;
+    }
+    return action;
+}
+
+// Reads one of the batch capture's options into `options`; the reason when its value is wrong.
+std::optional<QString> readCaptureOption(const QString& name, const QString& given, LogicOptions& options) {
+    using When = SimulatedLogic::QuitMoment::When;
+    if (name == QLatin1String("--library-button")) {
+        if (given != QLatin1String("stuck") && given != QLatin1String("works"))
+            return QStringLiteral("expected stuck or works");
+        options.libraryButtonStuck = given == QLatin1String("stuck");
+    } else if (name == QLatin1String("--stuck-undo")) {
+        options.stuckUndos.append(given);
+    } else if (name == QLatin1String("--stack-undo")) {
+        if (given != QLatin1String("once") && given != QLatin1String("never"))
+            return QStringLiteral("expected once or never");
+        options.stackUndone = given == QLatin1String("once");
+    } else if (name == QLatin1String("--quit-on")) {
+        const auto count = wholeNumber(given.section(u':', 1));
+        if (given == QLatin1String("new-track"))
+            options.quitMoment = SimulatedLogic::QuitMoment{When::newTrack, 1};
+        else if (given == QLatin1String("delete-track"))
+            options.quitMoment = SimulatedLogic::QuitMoment{When::deleteTrack, 1};
+        else if (given.section(u':', 0, 0) == QLatin1String("insertion") && count && *count >= 1 && *count <= 10000)
+            options.quitMoment = SimulatedLogic::QuitMoment{When::insertion, int(*count)};
+        else
+            return QStringLiteral("expected insertion:<n>, new-track or delete-track, not ") + given;
+    } else if (name == QLatin1String("--user-action")) {
+        const auto action = userActionOf(given);
+        if (!action)
+            return QStringLiteral("expected insertion<n>|<ms>ms:rename <track>=<name>|delete <track>|"
+                                  "close-main-window, not ") +
+                   given;
+        options.userActions.append(*action);
+    } else {
+        bool number = false;
+        const int error = given.toInt(&number);
+        if (!number || error >= 0)
+            return QStringLiteral("expected a negative accessibility error, not ") + given;
+        options.mixerSelectionRefused = platform::ax::Error(error);
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 std::optional<LogicOptions> LogicOptions::parse(const QStringList& arguments, const QString& home,
@@ -254,15 +354,25 @@ std::optional<LogicOptions> LogicOptions::parse(const QStringList& arguments, co
     QString arrows;
     QString paneFocus;
     QString behind;
+    QString browser;
     QString noPlugin;
     QString removalDelay;
     QString returns;
     LogicOptions options;
     for (qsizetype index = 0; index < arguments.size(); ++index) {
         const QString& name = arguments[index];
+        if (name == QLatin1String("--reopen-browser")) {
+            options.browserReopened = true;
+            continue;
+        }
+        if (name == QLatin1String("--rename-to-instrument")) {
+            options.renamedToInstrument = true;
+            continue;
+        }
         const bool slotOption = slotOptionNames.contains(name);
+        const bool captureOption = captureOptionNames.contains(name);
         const bool repeated = name == QLatin1String("--plugin-look") || name == QLatin1String("--window") ||
-                              name == QLatin1String("--plugin-load") || slotOption;
+                              name == QLatin1String("--plugin-load") || slotOption || captureOption;
         QString* value = name == QLatin1String("--project")             ? &projectPath
                          : name == QLatin1String("--language")          ? &languageCode
                          : name == QLatin1String("--state-file")        ? &stateFile
@@ -270,6 +380,7 @@ std::optional<LogicOptions> LogicOptions::parse(const QStringList& arguments, co
                          : name == QLatin1String("--focus")             ? &options.focus
                          : name == QLatin1String("--tracks-pane-focus") ? &paneFocus
                          : name == QLatin1String("--behind")            ? &behind
+                         : name == QLatin1String("--browser")           ? &browser
                          : name == QLatin1String("--no-plugin")         ? &noPlugin
                          : name == QLatin1String("--removal-delay")     ? &removalDelay
                          : name == QLatin1String("--new-track-returns") ? &returns
@@ -283,8 +394,9 @@ std::optional<LogicOptions> LogicOptions::parse(const QStringList& arguments, co
         const QString& given = arguments[++index];
         if (value) {
             *value = given;
-        } else if (slotOption) {
-            if (const auto wrong = readSlotOption(name, given, options)) {
+        } else if (slotOption || captureOption) {
+            if (const auto wrong =
+                    slotOption ? readSlotOption(name, given, options) : readCaptureOption(name, given, options)) {
                 if (error)
                     *error = name + QStringLiteral(": ") + *wrong;
                 return std::nullopt;
@@ -352,6 +464,9 @@ std::optional<LogicOptions> LogicOptions::parse(const QStringList& arguments, co
     if (!choice(paneFocus, "--tracks-pane-focus", "refused", "taken", options.tracksPaneRefusesFocus) ||
         !choice(behind, "--behind", "yes", "no", options.behind))
         return std::nullopt;
+    bool browserOpen = false;
+    if (!choice(browser, "--browser", "open", "closed", browserOpen))
+        return std::nullopt;
     if (noPlugin == QLatin1String("position")) {
         options.noPluginItem = SimulatedLogic::NoPluginItem::byPosition;
     } else if (noPlugin == QLatin1String("absent")) {
@@ -382,6 +497,9 @@ std::optional<LogicOptions> LogicOptions::parse(const QStringList& arguments, co
         }
         options.newTrackReturns = int(*count);
     }
+    // Logic's own plug-ins are looked for in the legacy menu too before they are found nowhere.
+    if (!options.slotMenuLook.absent.isEmpty() && !options.legacyMenuGiven)
+        options.slotMenuLook.legacyMenu = true;
     options.stateFile = stateFile;
     if (projectPath.isEmpty()) {
         options.project = LogicProject::demo();
@@ -392,6 +510,8 @@ std::optional<LogicOptions> LogicOptions::parse(const QStringList& arguments, co
         options.project = std::move(*project);
     }
     options.project.language = language.value_or(Language::en);
+    if (!browser.isEmpty())
+        options.project.browserShown = browserOpen;
     return options;
 }
 

@@ -16,6 +16,7 @@ struct LogicPluginLook {
         atOnce,       // at insertion
         afterDelay,   // `delay` after insertion
         onOpenButton, // only when the slot's « open » button is pressed
+        never,        // not even then
     };
     // Drawn black for good.
     static constexpr platform::Clock::Duration always = platform::Clock::Duration::max();

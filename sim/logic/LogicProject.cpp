@@ -131,9 +131,11 @@ public:
             return fail(at(where, QStringLiteral("kind")),
                         QStringLiteral("expected audio, softwareInstrument, aux, output or stack"));
         track.kind = named->first;
-        if (input != QLatin1String("mono") && input != QLatin1String("stereo"))
-            return fail(at(where, QStringLiteral("input")), QStringLiteral("expected mono or stereo"));
-        track.strip.input = input == QLatin1String("mono") ? Input::mono : Input::stereo;
+        if (input != QLatin1String("mono") && input != QLatin1String("stereo") && input != QLatin1String("surround"))
+            return fail(at(where, QStringLiteral("input")), QStringLiteral("expected mono, stereo or surround"));
+        track.strip.input = input == QLatin1String("mono")       ? Input::mono
+                            : input == QLatin1String("surround") ? Input::surround
+                                                                 : Input::stereo;
         if (!numbers(object, where, QStringLiteral("members"), track.members, QStringLiteral("a track number")))
             return false;
         if (!track.members.isEmpty() && track.kind != Kind::stack)
@@ -224,8 +226,9 @@ QJsonArray tracksJson(const QList<LogicProject::Track>& tracks) {
             {QStringLiteral("midiFx"), QJsonArray::fromStringList(track.strip.midiFx)},
             {QStringLiteral("instrument"), track.strip.instrument},
             {QStringLiteral("audioFx"), QJsonArray::fromStringList(track.strip.audioFx)},
-            {QStringLiteral("input"),
-             track.strip.input == Input::mono ? QStringLiteral("mono") : QStringLiteral("stereo")},
+            {QStringLiteral("input"), track.strip.input == Input::mono       ? QStringLiteral("mono")
+                                      : track.strip.input == Input::surround ? QStringLiteral("surround")
+                                                                             : QStringLiteral("stereo")},
             {QStringLiteral("members"), members},
             {QStringLiteral("expanded"), track.expanded},
             {QStringLiteral("midiControlledEffects"), track.midiControlledEffectsInAudioFx},

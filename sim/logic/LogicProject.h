@@ -20,7 +20,8 @@ namespace orvane::sim::logic {
 class LogicProject {
 public:
     enum class Kind { audio, softwareInstrument, aux, output, stack };
-    enum class Input { mono, stereo };
+    // A surround track's channels are laid out 5.1.
+    enum class Input { mono, stereo, surround };
 
     // Each slot list holds the loaded plug-ins top to bottom; an empty name is an empty slot left
     // between two plug-ins. Logic shows one more empty slot below the last one.

@@ -1,6 +1,7 @@
 #include "sim/logic/LogicSlotMenu.h"
 
 #include <QMap>
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <functional>
@@ -144,6 +145,53 @@ std::vector<Entry> categoryMenus(const std::vector<Category>& categories, Langua
     return menus;
 }
 
+// "6->6" as its inputs and outputs; none for anything else.
+std::optional<std::pair<int, int>> channelsOf(const QString& configuration) {
+    static const QRegularExpression form(QStringLiteral("^(\\d{1,2})->(\\d{1,2})$"));
+    const QRegularExpressionMatch match = form.match(configuration);
+    if (!match.hasMatch())
+        return std::nullopt;
+    return std::pair(match.captured(1).toInt(), match.captured(2).toInt());
+}
+
+// Whether Logic offers the variant on the strip shown: Mono->Stéréo (or one input to more) on a
+// Mono strip, surround (three inputs or more, or more than two outputs) on a surround one.
+bool fits(const LogicSlotMenu::Offered& variant, LogicSlotMenu::Shown shown) {
+    using Variant = LogicSlotMenu::Variant;
+    switch (variant.variant) {
+    case Variant::monoToStereo:
+        return shown.monoStrip;
+    case Variant::surround51:
+    case Variant::surround71:
+        return shown.surroundStrip;
+    case Variant::configuration:
+        if (const auto channels = channelsOf(variant.configuration)) {
+            if (channels->first >= 3 || channels->second > 2)
+                return shown.surroundStrip;
+            if (channels->first == 1 && channels->second == 2)
+                return shown.monoStrip;
+        }
+        return true;
+    case Variant::mono:
+    case Variant::stereo:
+        break;
+    }
+    return true;
+}
+
+// An Audio Unit whose name ends in a channel configuration ("Wide (m->s)", "Wide (6->6)") is
+// listed on the strips that configuration fits.
+bool nameFits(const QString& name, LogicSlotMenu::Shown shown) {
+    static const QRegularExpression suffix(QStringLiteral("\\((m->s|\\d{1,2}->\\d{1,2})\\)\\s*$"));
+    const QRegularExpressionMatch match = suffix.match(name);
+    if (!match.hasMatch())
+        return true;
+    const QString configuration = match.captured(1);
+    using Variant = LogicSlotMenu::Variant;
+    return configuration == QLatin1String("m->s") ? fits({Variant::monoToStereo, true, {}}, shown)
+                                                  : fits({Variant::configuration, true, configuration}, shown);
+}
+
 quint32 code(const char (&text)[5]) {
     return quint32(quint8(text[0])) << 24 | quint32(quint8(text[1])) << 16 | quint32(quint8(text[2])) << 8 |
            quint32(quint8(text[3]));
@@ -154,7 +202,7 @@ quint32 code(const char (&text)[5]) {
 std::optional<Entry> audioUnits(const std::vector<platform::ComponentRegistry::Component>& components,
                                 const std::function<bool(quint32 type, const QString& name)>& listed,
                                 const QString& title, const std::vector<Entry>& variants,
-                                const LogicSlotMenu::Look& look) {
+                                const LogicSlotMenu::Look& look, LogicSlotMenu::Shown shown) {
     QMap<QString, std::vector<Entry>> byManufacturer;
     for (const auto& component : components) {
         if (!component.description || !component.name)
@@ -162,7 +210,7 @@ std::optional<Entry> audioUnits(const std::vector<platform::ComponentRegistry::C
         const qsizetype colon = component.name->indexOf(QStringLiteral(": "));
         const QString manufacturer = colon < 0 ? QStringLiteral("?") : component.name->left(colon);
         const QString name = colon < 0 ? *component.name : component.name->mid(colon + 2);
-        if (!listed(component.description->type, name))
+        if (!listed(component.description->type, name) || !nameFits(name, shown))
             continue;
         const QString submenu = look.filedUnder.value(name, look.manufacturerTitles.value(manufacturer, manufacturer));
         byManufacturer[submenu].push_back(variants.empty() ? plugin(name) : withVariants(name, variants));
@@ -195,19 +243,29 @@ void takePlugins(std::vector<Entry>& entries, const QStringList& names, const QS
     }
 }
 
-void applyVariants(std::vector<Entry>& entries, const LogicSlotMenu::Look& look, Language language) {
-    for (Entry& entry : entries) {
-        const auto offered = look.variants.constFind(entry.title);
-        if (!isPlugin(entry) || offered == look.variants.cend()) {
-            applyVariants(entry.submenu, look, language);
+void applyVariants(std::vector<Entry>& entries, const LogicSlotMenu::Look& look, Language language,
+                   LogicSlotMenu::Shown shown) {
+    for (auto entry = entries.begin(); entry != entries.end();) {
+        const auto offered = look.variants.constFind(entry->title);
+        if (!isPlugin(*entry) || offered == look.variants.cend()) {
+            applyVariants(entry->submenu, look, language, shown);
+            ++entry;
             continue;
         }
         std::vector<Entry> variants;
         for (const LogicSlotMenu::Offered& variant : *offered) {
-            variants.push_back(leaf(LogicSlotMenu::variantTitle(variant.variant, language)));
+            if (!fits(variant, shown))
+                continue;
+            variants.push_back(leaf(LogicSlotMenu::variantTitle(variant, language)));
             variants.back().enabled = variant.enabled;
         }
-        entry = variants.empty() ? plugin(entry.title) : withVariants(entry.title, std::move(variants));
+        // Offered on other strips only.
+        if (variants.empty() && !offered->empty()) {
+            entry = entries.erase(entry);
+            continue;
+        }
+        *entry = variants.empty() ? plugin(entry->title) : withVariants(entry->title, std::move(variants));
+        ++entry;
     }
 }
 
@@ -221,8 +279,8 @@ LogicSlotMenu::Kind LogicSlotMenu::kindOf(const QString& slot) {
     return Kind::audioEffect;
 }
 
-QString LogicSlotMenu::variantTitle(Variant variant, Language language) {
-    switch (variant) {
+QString LogicSlotMenu::variantTitle(const Offered& variant, Language language) {
+    switch (variant.variant) {
     case Variant::mono:
         return LogicTexts::text(LogicTexts::Text::mono, language);
     case Variant::stereo:
@@ -232,9 +290,11 @@ QString LogicSlotMenu::variantTitle(Variant variant, Language language) {
     case Variant::surround51:
         return LogicTexts::menuText(MenuText::surround, language);
     case Variant::surround71:
+        return LogicTexts::menuText(MenuText::surround71, language);
+    case Variant::configuration:
         break;
     }
-    return LogicTexts::menuText(MenuText::surround71, language);
+    return variant.configuration;
 }
 
 std::vector<LogicSlotMenu::Entry>
@@ -271,25 +331,26 @@ LogicSlotMenu::build(Kind kind, const std::vector<platform::ComponentRegistry::C
         add(audioUnits(
             components,
             [&](quint32 type, const QString& name) { return type == code("aumu") || asInstrument(type, name); },
-            au(MenuText::auInstruments), instrumentVariants(language), look));
+            au(MenuText::auInstruments), instrumentVariants(language), look, shown));
         add(audioUnits(
             components,
             [&](quint32 type, const QString& name) { return type == code("augn") && !asInstrument(type, name); },
-            au(MenuText::auGenerators), instrumentVariants(language), look));
+            au(MenuText::auGenerators), instrumentVariants(language), look, shown));
         add(audioUnits(components, ofType(code("aumf")), au(MenuText::auMIDIControlledEffects),
-                       instrumentVariants(language), look));
+                       instrumentVariants(language), look, shown));
         break;
     }
     case Kind::audioEffect:
         for (Entry& category : categoryMenus(effectCategories(), language))
             menu.push_back(std::move(category));
         legacy = categoryMenus(legacyCategories(), language);
-        add(audioUnits(components, ofType(code("aufx")), au(MenuText::audioUnits), effectVariants(language), look));
+        add(audioUnits(components, ofType(code("aufx")), au(MenuText::audioUnits), effectVariants(language), look,
+                       shown));
         break;
     case Kind::midiEffect:
         for (const char* name : midiEffects)
             menu.push_back(plugin(QString::fromUtf8(name)));
-        add(audioUnits(components, ofType(code("aumi")), au(MenuText::audioUnits), {}, look));
+        add(audioUnits(components, ofType(code("aumi")), au(MenuText::audioUnits), {}, look, shown));
         break;
     }
     // Plug-ins moved to Legacy keep their category there.
@@ -312,7 +373,9 @@ LogicSlotMenu::build(Kind kind, const std::vector<platform::ComponentRegistry::C
         std::vector<std::pair<QString, Entry>> hidden;
         takePlugins(menu, look.stereoOnly, {}, hidden);
     }
-    applyVariants(menu, look, language);
+    std::vector<std::pair<QString, Entry>> lacking;
+    takePlugins(menu, look.absent, {}, lacking);
+    applyVariants(menu, look, language, shown);
     return menu;
 }
 

@@ -41,11 +41,14 @@ public:
     };
 
     // The channel variants a plug-in may offer, titled in the interface language ("Mono",
-    // "Stéréo", "Mono->Stéréo", "5.1 (ITU 775)", "7.1 (ITU)").
-    enum class Variant { mono, stereo, monoToStereo, surround51, surround71 };
+    // "Stéréo", "Mono->Stéréo", "5.1 (ITU 775)", "7.1 (ITU)"), or an Audio Unit's channel
+    // configuration titled as it stands ("6->6").
+    enum class Variant { mono, stereo, monoToStereo, surround51, surround71, configuration };
     struct Offered {
         Variant variant = Variant::stereo;
         bool enabled = true;
+        // For a configuration: "<inputs>-><outputs>".
+        QString configuration{};
         bool operator==(const Offered&) const = default;
     };
 
@@ -68,12 +71,19 @@ public:
         bool legacyMenu = false;
         // Effects Logic hides from the Audio FX menus of a Mono strip.
         QStringList stereoOnly;
+        // Logic's own plug-ins this Logic lacks: in no menu at all.
+        QStringList absent;
     };
 
-    // The menu shown: the ordinary one or the legacy one, for a Mono strip or not.
+    // The menu shown: the ordinary one or the legacy one, for a Mono, a surround or a Stereo strip.
+    // The channel variants a look sets follow the strip: Mono->Stéréo on a Mono strip only, the
+    // surround ones on a surround strip only, and a plug-in none of whose variants fits is not
+    // listed. So are Audio Units whose name ends in such a configuration ("Wide (m->s)",
+    // "Wide (6->6)").
     struct Shown {
         bool legacy = false;
         bool monoStrip = false;
+        bool surroundStrip = false;
     };
 
     // The slot of this handle ("inspector/strip/instrument", "…/audioFx/<i>", "…/midiFx/<i>").
@@ -83,7 +93,7 @@ public:
     // The ordinary menu as Logic ships it.
     static std::vector<Entry> build(Kind kind, const std::vector<platform::ComponentRegistry::Component>& components,
                                     LogicTexts::Language language);
-    static QString variantTitle(Variant variant, LogicTexts::Language language);
+    static QString variantTitle(const Offered& variant, LogicTexts::Language language);
 };
 
 } // namespace orvane::sim::logic

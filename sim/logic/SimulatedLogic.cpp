@@ -355,6 +355,8 @@ void SimulatedLogic::quit() {
     reactions_.clear();
     application_->quit();
     record(QStringLiteral("quit"));
+    if (onQuit_)
+        onQuit_();
 }
 
 bool SimulatedLogic::hasQuit() const {
@@ -643,6 +645,10 @@ void SimulatedLogic::openPluginWindow(const QString& plugin) {
 }
 
 void SimulatedLogic::openPluginWindowLocked(const QString& plugin) {
+    if (looks_.value(plugin).opening == LogicPluginLook::Opening::never) {
+        record(QStringLiteral("no window %1").arg(plugin));
+        return;
+    }
     const auto open = std::find_if(windows_.begin(), windows_.end(),
                                    [&](const OpenWindow& window) { return window.plugin == plugin; });
     if (open == windows_.end()) {
@@ -1133,12 +1139,15 @@ void SimulatedLogic::updateHeader(const LogicProject::Track& track) {
         nodes_.value(prefix + QStringLiteral("solo"))->set(QStringLiteral("AXDescription"), text(Text::solo));
         for (const char* toggle : {"mute", "solo"})
             nodes_.value(prefix + QLatin1String(toggle))->set(QStringLiteral("AXValue"), Value::integer(0));
-        if (track.kind == Kind::stack) {
-            header->addChild(make(prefix + QStringLiteral("triangle"), QStringLiteral("AXDisclosureTriangle")));
-            addAction(prefix + QStringLiteral("triangle"), QStringLiteral("AXPress"),
-                      [this, number] { toggleStack(number); });
-        }
         headers_.insert(track.number, header);
+    }
+    // A track Drum Machine Designer turns into a stack gains the triangle, and loses it again on undo.
+    const QString triangle = prefix + QStringLiteral("triangle");
+    if (track.kind == Kind::stack && !nodes_.contains(triangle)) {
+        header->addChild(make(triangle, QStringLiteral("AXDisclosureTriangle")));
+        addAction(triangle, QStringLiteral("AXPress"), [this, number = track.number] { toggleStack(number); });
+    } else if (track.kind != Kind::stack && nodes_.contains(triangle)) {
+        nodes_.take(triangle)->removeFromParent();
     }
     // Members of a stack sit indented below it.
     double indent = 0;
@@ -1274,7 +1283,9 @@ std::shared_ptr<Node> SimulatedLogic::buildStripNode(const QString& handle, cons
             format->set(QStringLiteral("AXDescription"), text(Text::inputFormat));
         if (!unreadableFormats_.contains(track.number))
             format->set(QStringLiteral("AXValue"),
-                        text(content.input == LogicProject::Input::mono ? Text::mono : Text::stereo));
+                        content.input == LogicProject::Input::surround
+                            ? LogicTexts::menuText(LogicTexts::MenuText::surround, project_.language)
+                            : text(content.input == LogicProject::Input::mono ? Text::mono : Text::stereo));
         addAction(prefix + QStringLiteral("format"), QStringLiteral("AXPress"),
                   [this, number = track.number] { switchInputFormat(number); });
         formatButtons_.insert(prefix + QStringLiteral("format"), track.number);
@@ -1404,7 +1415,9 @@ void SimulatedLogic::runCommand(const QString& command) {
     if (command == QLatin1String("edit/undo")) {
         undo();
     } else if (command == QLatin1String("view/showLibrary")) {
-        if (browserDelay_ > Duration::zero())
+        if (libraryButtonStuck_ && project_.browserShown)
+            record(QStringLiteral("browser stays shown"));
+        else if (browserDelay_ > Duration::zero())
             reactions_.emplace(clock_.now() + browserDelay_, [this] { toggleBrowser(); });
         else
             toggleBrowser();
@@ -1419,8 +1432,12 @@ void SimulatedLogic::runCommand(const QString& command) {
     } else if (command == QLatin1String("logic/quit")) {
         quit();
     } else if (command == QLatin1String("track/newSoftwareInstrumentTrack")) {
+        if (quitsAt(QuitMoment::When::newTrack))
+            return;
         reactions_.emplace(clock_.now() + newTrackLook_.delay, [this] { createTrack(); });
     } else if (command == QLatin1String("track/deleteTrack")) {
+        if (quitsAt(QuitMoment::When::deleteTrack))
+            return;
         deleteSelectedTrack();
     }
 }
@@ -1462,6 +1479,10 @@ void SimulatedLogic::toggleStack(int number) {
 }
 
 void SimulatedLogic::undo() {
+    if (undoStuck(project_.undoHistory.last())) {
+        record(QStringLiteral("undo stuck %1").arg(project_.undoHistory.last().action));
+        return;
+    }
     const LogicProject::UndoEntry entry = project_.undoHistory.takeLast();
     record(QStringLiteral("undo %1").arg(entry.action));
     if (entry.tracksBefore) {

@@ -287,6 +287,31 @@ public:
     // The integrated Mixer's "AXSelectedChildren" takes a write of strips, selecting the first's
     // track, or answers `error` and keeps its selection.
     void setMixerSelectionRefused(std::optional<platform::ax::Error> error);
+    // Logic reopens the Browser, when it is closed, as each plug-in it loads shows in its slot.
+    void setBrowserReopenedOnInsertion(bool reopened);
+    // A fault: pressing the Library button leaves the Browser open (it still opens a closed one).
+    void setLibraryButtonStuck(bool stuck);
+    // Edit › Undo does nothing to the step that loaded `plugin`: it stays the last step.
+    void setUndoStuck(const QString& plugin, bool stuck);
+    // Drum Machine Designer loaded on a software-instrument track turns it into a Track Stack of
+    // two sub-tracks, one step of the history; when `undone` is false, Edit › Undo leaves it so.
+    void setStackUndone(bool undone);
+    // Logic quits at a set moment: as it is about to load its `count`-th plug-in from now on
+    // (every load counts, a utility's too), when asked for a new track, or when asked to delete
+    // a track. None: only when told.
+    struct QuitMoment {
+        enum class When { insertion, newTrack, deleteTrack };
+        When when = When::insertion;
+        int count = 1;
+        bool operator==(const QuitMoment&) const = default;
+    };
+    void setQuitMoment(std::optional<QuitMoment> moment);
+    // Runs once Logic has quit, for whatever reason, under the simulation's lock: a test takes it
+    // out of its Workspace (the program ends by itself).
+    void setOnQuit(std::function<void()> onQuit);
+    // Runs `reaction` under the simulation's lock once the `count`-th plug-in loaded from now on
+    // shows in its slot (before its window opens).
+    void afterInsertion(int count, std::function<void()> reaction);
 
     // What its windows show now, at its elements' frames.
     LogicScene scene() const;
@@ -392,9 +417,12 @@ private:
     void closePopUpMenu();
 
     // Loading plug-ins (SimulatedLogicLoading.cpp).
-    bool loadPlugin(const QString& slot, const QString& plugin);
+    // A software instrument's variant sets its track's format ("External Instrument › Mono").
+    bool loadPlugin(const QString& slot, const QString& plugin,
+                    std::optional<LogicProject::Input> format = std::nullopt);
     // The plug-in now shows in the slot at `place` ("audioFx/2") of track `number`.
-    void placePlugin(int number, const QString& slot, const QString& place, const QString& plugin);
+    void placePlugin(int number, const QString& slot, const QString& place, const QString& plugin,
+                     std::optional<LogicProject::Input> format);
     // Track `number`'s strip in the integrated Mixer, built anew in its place (the others kept).
     void redrawMixerStrip(int number);
     // The Audio Units the slot's menu of `kind` lists: the MIDI-controlled effects among the
@@ -419,7 +447,7 @@ private:
     void fillSlotSubmenu(const QString& item);
     void pressSlotMenuItem(const QString& item);
     // Loads the plug-in pressed in `slot`'s menu into that slot, replacing what was there.
-    void loadSlotMenuPick(const QString& slot, const QString& plugin);
+    void loadSlotMenuPick(const QString& slot, const QString& plugin, std::optional<LogicProject::Input> format);
     void closeSlotMenu();
     // The slot menu and the submenus open down to the item pressed last, as drawn.
     void appendSlotMenus(LogicScene& scene) const;
@@ -465,6 +493,14 @@ private:
     void nameAfterInstrument(LogicProject::Track& track, const QString& instrument);
     // A write of the integrated Mixer's "AXSelectedChildren".
     platform::ax::Error selectInMixer(const platform::ax::Value& strips);
+    // Whether Logic quits now instead of doing `when` (it has quit when true).
+    bool quitsAt(QuitMoment::When when);
+    // Counts a plug-in shown in its slot and runs the reactions due at that count.
+    void runInsertionReactions();
+    // Whether Edit › Undo leaves the step as it is.
+    bool undoStuck(const LogicProject::UndoEntry& entry) const;
+    // Track `number` becomes the Track Stack Drum Machine Designer makes of it.
+    void turnIntoDrumStack(int number);
     // The input format button of track `number`'s strip pressed or clicked.
     void switchInputFormat(int number);
     // The format button's AXPress refused while the format switch says so.
@@ -578,6 +614,15 @@ private:
     // A capture run.
     bool renamedToInstrument_ = false;
     std::optional<platform::ax::Error> mixerSelectionRefused_;
+    bool browserReopened_ = false;
+    bool libraryButtonStuck_ = false;
+    QSet<QString> stuckUndos_;
+    bool stackUndone_ = true;
+    std::optional<QuitMoment> quitMoment_;
+    int insertionsBeforeQuit_ = 0;
+    std::function<void()> onQuit_;
+    int insertionsShown_ = 0;
+    std::multimap<int, std::function<void()>> insertionReactions_;
 };
 
 } // namespace orvane::sim::logic

@@ -1,6 +1,7 @@
 // The simulated Logic as a capture run meets it: tracks Logic renames after the instrument they
 // receive, a user who renames or deletes a track or closes the main window while the run goes on,
-// and the Mixer's selection written by the driver.
+// the Mixer's selection written by the driver, the Browser Logic reopens or will not close, undo
+// steps that do nothing, and Logic quitting at a set moment.
 
 #include "sim/logic/SimulatedLogic.h"
 
@@ -81,6 +82,69 @@ Error SimulatedLogic::selectInMixer(const Value& strips) {
         mixerSelection_ = numbers;
     ++revision_;
     return Error::Success;
+}
+
+void SimulatedLogic::setBrowserReopenedOnInsertion(bool reopened) {
+    std::lock_guard lock(mutex_);
+    browserReopened_ = reopened;
+}
+
+void SimulatedLogic::setLibraryButtonStuck(bool stuck) {
+    std::lock_guard lock(mutex_);
+    libraryButtonStuck_ = stuck;
+}
+
+void SimulatedLogic::setUndoStuck(const QString& plugin, bool stuck) {
+    std::lock_guard lock(mutex_);
+    if (stuck)
+        stuckUndos_.insert(plugin);
+    else
+        stuckUndos_.remove(plugin);
+}
+
+void SimulatedLogic::setStackUndone(bool undone) {
+    std::lock_guard lock(mutex_);
+    stackUndone_ = undone;
+}
+
+bool SimulatedLogic::undoStuck(const LogicProject::UndoEntry& entry) const {
+    return stuckUndos_.contains(entry.action) || (!stackUndone_ && isDrumMachineDesigner(entry.action));
+}
+
+void SimulatedLogic::setQuitMoment(std::optional<QuitMoment> moment) {
+    std::lock_guard lock(mutex_);
+    quitMoment_ = moment;
+    insertionsBeforeQuit_ = 0;
+}
+
+void SimulatedLogic::setOnQuit(std::function<void()> onQuit) {
+    std::lock_guard lock(mutex_);
+    onQuit_ = std::move(onQuit);
+}
+
+void SimulatedLogic::afterInsertion(int count, std::function<void()> reaction) {
+    std::lock_guard lock(mutex_);
+    insertionReactions_.emplace(insertionsShown_ + count, std::move(reaction));
+}
+
+void SimulatedLogic::runInsertionReactions() {
+    ++insertionsShown_;
+    const auto [first, last] = insertionReactions_.equal_range(insertionsShown_);
+    std::vector<std::function<void()>> due;
+    for (auto reaction = first; reaction != last; ++reaction)
+        due.push_back(std::move(reaction->second));
+    insertionReactions_.erase(first, last);
+    for (const auto& reaction : due)
+        reaction();
+}
+
+bool SimulatedLogic::quitsAt(QuitMoment::When when) {
+    if (!quitMoment_ || quitMoment_->when != when)
+        return false;
+    if (when == QuitMoment::When::insertion && ++insertionsBeforeQuit_ < quitMoment_->count)
+        return false;
+    quit();
+    return true;
 }
 
 } // namespace orvane::sim::logic

@@ -25,11 +25,13 @@ void SimulatedLogic::setPluginLoad(const QString& plugin, const PluginLoad& load
     loads_.insert(plugin, load);
 }
 
-bool SimulatedLogic::loadPlugin(const QString& slot, const QString& plugin) {
+bool SimulatedLogic::loadPlugin(const QString& slot, const QString& plugin, std::optional<LogicProject::Input> format) {
     const QString prefix = QStringLiteral("inspector/strip/");
     const int number = project_.selected;
     if (!slot.startsWith(prefix) || !project_.track(number) || !nodes_.contains(slot))
         return false;
+    if (quitsAt(QuitMoment::When::insertion))
+        return true;
     const PluginLoad load = loads_.value(plugin);
     if (!load.delay) {
         record(QStringLiteral("load failed %1 %2").arg(slot, plugin));
@@ -37,14 +39,16 @@ bool SimulatedLogic::loadPlugin(const QString& slot, const QString& plugin) {
     }
     const QString place = slot.mid(prefix.size());
     if (*load.delay == Duration::zero())
-        placePlugin(number, slot, place, plugin);
+        placePlugin(number, slot, place, plugin, format);
     else
-        reactions_.emplace(clock_.now() + *load.delay,
-                           [this, number, slot, place, plugin] { placePlugin(number, slot, place, plugin); });
+        reactions_.emplace(clock_.now() + *load.delay, [this, number, slot, place, plugin, format] {
+            placePlugin(number, slot, place, plugin, format);
+        });
     return true;
 }
 
-void SimulatedLogic::placePlugin(int number, const QString& slot, const QString& place, const QString& plugin) {
+void SimulatedLogic::placePlugin(int number, const QString& slot, const QString& place, const QString& plugin,
+                                 std::optional<LogicProject::Input> format) {
     if (!project_.track(number))
         return;
     pushUndo(plugin, project_.tracks);
@@ -53,8 +57,12 @@ void SimulatedLogic::placePlugin(int number, const QString& slot, const QString&
     const QString shown = shownName.isEmpty() ? plugin : shownName;
     QString old;
     const QString name = track->name;
+    bool stacked = false;
     if (place == QLatin1String("instrument")) {
         old = std::exchange(track->strip.instrument, shown);
+        if (format && track->kind == LogicProject::Kind::softwareInstrument)
+            track->strip.input = *format;
+        stacked = isDrumMachineDesigner(plugin) && track->kind == LogicProject::Kind::softwareInstrument;
         nameAfterInstrument(*track, shown);
     } else {
         QStringList& list = place.startsWith(QLatin1String("midiFx/")) ? track->strip.midiFx : track->strip.audioFx;
@@ -67,15 +75,25 @@ void SimulatedLogic::placePlugin(int number, const QString& slot, const QString&
     record(QStringLiteral("insert %1 %2").arg(slot, shown));
     if (!old.isEmpty())
         record(QStringLiteral("replaced %1").arg(old));
-    // Only its strips change, unless the track took the instrument's name: a large Mixer keeps the others.
-    if (track->name == name) {
+    if (stacked)
+        turnIntoDrumStack(number);
+    if (browserReopened_ && !project_.browserShown)
+        toggleBrowser();
+    // Only its strips change, unless the track took the instrument's name or became a stack: a
+    // large Mixer keeps the others.
+    if (!stacked && project_.track(number)->name == name) {
         buildStrip(false);
         redrawMixerStrip(number);
     } else {
+        if (stacked)
+            layoutHeaders();
         buildStrip();
     }
     refreshMenus();
     changed();
+    runInsertionReactions();
+    if (quit_)
+        return;
     const LogicPluginLook look = looks_.value(plugin);
     if (look.opening == LogicPluginLook::Opening::atOnce)
         openPluginWindowLocked(plugin);

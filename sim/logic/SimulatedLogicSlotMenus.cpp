@@ -11,6 +11,7 @@ namespace {
 
 using platform::ax::Node;
 using platform::ax::Value;
+using Text = LogicTexts::Text;
 
 constexpr double slotMenuWidth = 260;
 constexpr double slotItemHeight = 22;
@@ -141,16 +142,17 @@ void SimulatedLogic::openSlotMenuLocked(const QString& slot, bool legacy) {
     closeSlotMenu();
     // Logic counts a software instrument without an instrument as Mono.
     const LogicProject::Track* track = project_.track(trackOfSlot(slot));
-    const bool mono = track && (track->kind == LogicProject::Kind::softwareInstrument
-                                    ? track->strip.instrument.isEmpty()
-                                    : track->strip.input == LogicProject::Input::mono);
+    const bool mono =
+        track && (track->strip.input == LogicProject::Input::mono ||
+                  (track->kind == LogicProject::Kind::softwareInstrument && track->strip.instrument.isEmpty()));
+    const bool surround = track && track->strip.input == LogicProject::Input::surround;
     LogicSlotMenu::Kind kind = LogicSlotMenu::kindOf(slot);
     if (kind == LogicSlotMenu::Kind::instrument && effectsMenusOnInstrument_ > 0) {
         --effectsMenusOnInstrument_;
         kind = LogicSlotMenu::Kind::audioEffect;
     }
-    slotMenu_ =
-        LogicSlotMenu::build(kind, slotMenuComponents(slot, kind), project_.language, slotMenuLook_, {legacy, mono});
+    slotMenu_ = LogicSlotMenu::build(kind, slotMenuComponents(slot, kind), project_.language, slotMenuLook_,
+                                     {legacy, mono, surround});
     shapeNoPluginItem(slotMenu_);
     const QRectF slotFrame = frameOf(slot).value_or(QRectF(project_.mainWindow.center(), QSizeF(100, 20)));
     const QRectF frame = menuFrame(slotFrame.topRight(), slotMenu_.size());
@@ -233,12 +235,21 @@ void SimulatedLogic::pressSlotMenuItem(const QString& item) {
     const QString pick = slot + u' ' + pressed.path.join(QStringLiteral(" › "));
     slotMenuPicks_.append(pick);
     record(QStringLiteral("slot menu pick %1").arg(pick));
+    // A software instrument's Mono or Stéréo variant sets its track's format.
+    std::optional<LogicProject::Input> format;
+    if (LogicSlotMenu::kindOf(slot) == LogicSlotMenu::Kind::instrument && pressed.entry->title != plugin) {
+        if (pressed.entry->title == text(Text::mono))
+            format = LogicProject::Input::mono;
+        else if (pressed.entry->title == text(Text::stereo))
+            format = LogicProject::Input::stereo;
+    }
     closeSlotMenu();
     if (!plugin.isEmpty())
-        loadSlotMenuPick(slot, plugin);
+        loadSlotMenuPick(slot, plugin, format);
 }
 
-void SimulatedLogic::loadSlotMenuPick(const QString& slot, const QString& plugin) {
+void SimulatedLogic::loadSlotMenuPick(const QString& slot, const QString& plugin,
+                                      std::optional<LogicProject::Input> format) {
     QString inspectorSlot = slot;
     if (!slot.startsWith(QLatin1String("inspector/strip/"))) {
         // A Mixer strip's slot, "…/strip/<track>/<place>": its track becomes selected, as a click on
@@ -250,7 +261,7 @@ void SimulatedLogic::loadSlotMenuPick(const QString& slot, const QString& plugin
         select(trackOfSlot(slot));
         inspectorSlot = QStringLiteral("inspector/strip/") + parts.mid(strip + 2).join(u'/');
     }
-    insertPlugin(inspectorSlot, plugin);
+    loadPlugin(inspectorSlot, plugin, format);
 }
 
 void SimulatedLogic::closeSlotMenu() {

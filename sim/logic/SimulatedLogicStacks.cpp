@@ -1,6 +1,6 @@
 // The simulated Logic's Track Stacks: where a new track goes beside one, a stack deleted with its
 // sub-tracks after Logic's question (a dialog or a sheet) that the project's user may answer, and
-// Drum Machine Designer's window.
+// Drum Machine Designer: the stack it makes of its track and its window.
 
 #include "sim/logic/SimulatedLogic.h"
 
@@ -66,6 +66,35 @@ void SimulatedLogic::askBeforeDeleting(const LogicProject::Track& track) {
 
 bool SimulatedLogic::isDrumMachineDesigner(const QString& plugin) {
     return plugin.startsWith(QLatin1String("Drum Machine Designer"));
+}
+
+void SimulatedLogic::turnIntoDrumStack(int number) {
+    LogicProject::Track* stack = project_.track(number);
+    if (!stack)
+        return;
+    stack->kind = Kind::stack;
+    stack->expanded = false;
+    int next = 1;
+    for (const LogicProject::Track& track : std::as_const(project_.tracks))
+        next = std::max(next, track.number + 1);
+    // The kit's pads, each a sub-track playing its sample, just below the stack.
+    const auto row = std::find_if(project_.tracks.cbegin(), project_.tracks.cend(),
+                                  [number](const LogicProject::Track& track) { return track.number == number; }) -
+                     project_.tracks.cbegin();
+    QList<LogicProject::Track> pads;
+    for (const char* name : {"Kick", "Snare"}) {
+        LogicProject::Track pad;
+        pad.number = next++;
+        pad.name = QString::fromLatin1(name);
+        pad.kind = Kind::softwareInstrument;
+        pad.strip.instrument = QStringLiteral("Quick Sampler");
+        pads << pad;
+    }
+    for (qsizetype index = 0; index < pads.size(); ++index) {
+        project_.track(number)->members << pads[index].number;
+        project_.tracks.insert(row + 1 + index, pads[index]);
+    }
+    record(QStringLiteral("stack %1 made by %2").arg(number).arg(project_.track(number)->strip.instrument));
 }
 
 void SimulatedLogic::buildDrumMachineDesigner(const QString& handle, const QRectF& frame) {

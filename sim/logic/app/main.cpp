@@ -51,6 +51,29 @@ int main(int argc, char** argv) {
     logic.setTracksPaneRefusesFocus(options->tracksPaneRefusesFocus);
     logic.setNoPluginItem(options->noPluginItem);
     logic.setRemovalDelay(options->removalDelay);
+    logic.setBrowserReopenedOnInsertion(options->browserReopened);
+    logic.setLibraryButtonStuck(options->libraryButtonStuck);
+    for (const QString& plugin : options->stuckUndos)
+        logic.setUndoStuck(plugin, true);
+    logic.setStackUndone(options->stackUndone);
+    logic.setQuitMoment(options->quitMoment);
+    logic.setRenamedToInstrument(options->renamedToInstrument);
+    logic.setMixerSelectionRefused(options->mixerSelectionRefused);
+    for (const auto& action : options->userActions) {
+        using Does = sim::logic::LogicOptions::UserAction::Does;
+        auto does = [&logic, action] {
+            if (action.does == Does::renameTrack)
+                logic.renameTrack(action.track, action.name);
+            else if (action.does == Does::deleteTrack)
+                logic.deleteTrackNow(action.track);
+            else
+                logic.closeMainWindow();
+        };
+        if (action.afterInsertion)
+            logic.afterInsertion(*action.afterInsertion, does);
+        else
+            logic.after(action.at, does);
+    }
     if (!options->focus.isEmpty())
         logic.setFocus(options->focus);
     if (options->behind)

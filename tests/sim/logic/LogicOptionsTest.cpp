@@ -200,7 +200,7 @@ TEST_F(LogicOptionsTest, TheSlotMenusTheirGesturesAndTheFormatButton) {
 
     const std::pair<QStringList, QString> bad[] = {
         {{"--variants", "Echo=quad"},
-         "--variants: expected mono, stereo, m->s, 5.1 or 7.1 (! to disable), or none, not quad"},
+         "--variants: expected mono, stereo, m->s, 5.1, 7.1 or <in>-><out> (! to disable), or none, not quad"},
         {{"--variants", "Echo"}, "--variants: expected <name>=<value>, not Echo"},
         {{"--maker-title", "=Acme"}, "--maker-title: expected <name>=<value>, not =Acme"},
         {{"--legacy-menu", "yes"}, "--legacy-menu: expected submenu or action"},
@@ -215,6 +215,85 @@ TEST_F(LogicOptionsTest, TheSlotMenusTheirGesturesAndTheFormatButton) {
          "--format-switch: expected delay:<ms>, ignored, unreadable or refused, not delay:-1"},
         {{"--stereo-only"}, "--stereo-only needs a value"},
         {{"--effects-menu-on-instrument", "-1"}, "--effects-menu-on-instrument: expected a number of openings, not -1"},
+    };
+    for (const auto& [arguments, message] : bad) {
+        EXPECT_FALSE(parse(arguments)) << arguments.join(" ").toStdString();
+        EXPECT_EQ(error, message);
+    }
+}
+
+TEST_F(LogicOptionsTest, WhatABatchCaptureMeetsLogicsWaysAndItsUserAtWork) {
+    using namespace std::chrono_literals;
+    using When = SimulatedLogic::QuitMoment::When;
+    using Does = LogicOptions::UserAction::Does;
+    using Variant = LogicSlotMenu::Variant;
+    EXPECT_FALSE(parse({})->slotMenuLook.legacyMenu);
+    const auto options = parse({"--absent",
+                                "Compressor",
+                                "--absent",
+                                "Alchemy",
+                                "--variants",
+                                "Wide=m->s,6->6",
+                                "--plugin-look",
+                                "Retro Synth=never",
+                                "--reopen-browser",
+                                "--stuck-undo",
+                                "Arpeggiator",
+                                "--stuck-undo",
+                                "Chord Trigger",
+                                "--stack-undo",
+                                "never",
+                                "--quit-on",
+                                "insertion:3",
+                                "--library-button",
+                                "stuck",
+                                "--rename-to-instrument",
+                                "--mixer-selection-refused",
+                                "-25204",
+                                "--user-action",
+                                "insertion2:rename 3=Piano",
+                                "--user-action",
+                                "1500ms:delete 4",
+                                "--user-action",
+                                "insertion1:close-main-window"});
+    ASSERT_TRUE(options) << error.toStdString();
+    EXPECT_EQ(options->slotMenuLook.absent, QStringList({"Compressor", "Alchemy"}));
+    // Looked for in the legacy menu too, then found nowhere.
+    EXPECT_TRUE(options->slotMenuLook.legacyMenu);
+    EXPECT_EQ(options->slotMenuLook.variants.value("Wide"),
+              (std::vector<LogicSlotMenu::Offered>{{Variant::monoToStereo}, {Variant::configuration, true, "6->6"}}));
+    EXPECT_EQ(options->looks.value("Retro Synth").opening, LogicPluginLook::Opening::never);
+    EXPECT_TRUE(options->browserReopened);
+    EXPECT_EQ(options->stuckUndos, QStringList({"Arpeggiator", "Chord Trigger"}));
+    EXPECT_FALSE(options->stackUndone);
+    EXPECT_EQ(options->quitMoment, (SimulatedLogic::QuitMoment{When::insertion, 3}));
+    EXPECT_TRUE(options->libraryButtonStuck);
+    EXPECT_TRUE(options->renamedToInstrument);
+    EXPECT_EQ(options->mixerSelectionRefused, orvane::platform::ax::Error::CannotComplete);
+    EXPECT_EQ(options->userActions, (QList<LogicOptions::UserAction>{{2, 0ms, Does::renameTrack, 3, "Piano"},
+                                                                     {std::nullopt, 1500ms, Does::deleteTrack, 4, {}},
+                                                                     {1, 0ms, Does::closeMainWindow, 0, {}}}));
+    EXPECT_FALSE(parse({"--absent", "Compressor", "--legacy-menu", "submenu"})->slotMenuLook.legacyMenu);
+    EXPECT_FALSE(parse({})->project.browserShown);
+    EXPECT_TRUE(parse({"--browser", "open"})->project.browserShown);
+    EXPECT_EQ(parse({"--quit-on", "new-track"})->quitMoment, (SimulatedLogic::QuitMoment{When::newTrack, 1}));
+    EXPECT_EQ(parse({"--quit-on", "delete-track"})->quitMoment, (SimulatedLogic::QuitMoment{When::deleteTrack, 1}));
+
+    const QString userAction =
+        "--user-action: expected insertion<n>|<ms>ms:rename <track>=<name>|delete <track>|close-main-window, not ";
+    const std::pair<QStringList, QString> bad[] = {
+        {{"--quit-on", "insertion:0"}, "--quit-on: expected insertion:<n>, new-track or delete-track, not insertion:0"},
+        {{"--quit-on", "later"}, "--quit-on: expected insertion:<n>, new-track or delete-track, not later"},
+        {{"--stack-undo", "twice"}, "--stack-undo: expected once or never"},
+        {{"--browser", "shown"}, "--browser: expected closed or open"},
+        {{"--library-button", "gone"}, "--library-button: expected stuck or works"},
+        {{"--mixer-selection-refused", "25204"},
+         "--mixer-selection-refused: expected a negative accessibility error, "
+         "not 25204"},
+        {{"--user-action", "soon:delete 4"}, userAction + "soon:delete 4"},
+        {{"--user-action", "insertion2:rename 3"}, userAction + "insertion2:rename 3"},
+        {{"--user-action", "insertion2:delete none"}, userAction + "insertion2:delete none"},
+        {{"--stuck-undo"}, "--stuck-undo needs a value"},
     };
     for (const auto& [arguments, message] : bad) {
         EXPECT_FALSE(parse(arguments)) << arguments.join(" ").toStdString();

@@ -1,6 +1,6 @@
 // The simulated Logic's plug-in windows and its other windows: when they open, their
 // accessibility windows, and what they put on a fake screen, where Logic's window finder takes
-// them as it would take the real ones.
+// them as it would take the real ones, a late one at its moment on a live screen.
 #include "LogicOrvane/capture/LogicWindowFinder.h"
 #include "OrvaneCore/capture/ScreenCapture.h"
 #include "OrvaneCore/capture/ScreenCapturePermission.h"
@@ -13,6 +13,7 @@
 #include "platform/fakes/FakeWorkspace.h"
 #include "platform/fakes/ManualMainQueue.h"
 #include "platform/fakes/VirtualClock.h"
+#include "sim/logic/LogicLiveScreen.h"
 #include "sim/logic/LogicPainter.h"
 #include "sim/logic/LogicScreen.h"
 #include "sim/logic/SimulatedLogic.h"
@@ -179,6 +180,41 @@ TEST_F(LogicWindowsFoundTest, TheFinderTakesThePluginWindowCroppedAndPassesOverL
     EXPECT_EQ(image.size(), QSize(560, 380 - 44 - 24));
     EXPECT_EQ(image.pixelColor(0, 0).rgb(), LogicPainter::viewColour(eq).rgb());
     EXPECT_EQ(image.pixelColor(0, image.height() - 1).rgb(), LogicPainter::viewColour(eq).rgb());
+}
+
+class LogicLiveScreenTest : public LogicPluginWindowsTest {
+protected:
+    platform::ManualMainQueue queue{clock};
+    platform::FakeWorkspace workspace;
+    LogicLiveScreen live{logic, list, screen};
+    ScreenCapture capture{live};
+    ScreenCapturePermission permission{live, workspace};
+    logic::LogicWindowFinder finder{
+        live, [] { return std::optional<qint64>(logicPid); }, accessibility, capture, permission, clock, queue};
+};
+
+TEST_F(LogicLiveScreenTest, AWaitOnTheVirtualClockSeesALateWindowOpenAtItsMomentAndPhotographsItLoaded) {
+    LogicPluginLook look{LogicPluginLook::Opening::afterDelay, 1200ms, QSizeF(560, 380), false, 1000ms};
+    logic.setPluginLook(eq, look);
+    ASSERT_TRUE(logic.insertPlugin(slot, eq));
+    const auto start = clock.now();
+    const auto window = finder.waitForLogicPluginWindow(10s, {});
+    ASSERT_TRUE(window);
+    EXPECT_EQ(window->id, firstWindow());
+    const auto waited = clock.now() - start;
+    EXPECT_GE(waited, 1200ms);
+    EXPECT_LT(waited, 2s);
+    EXPECT_TRUE(ScreenCapture::isBlank(capture.capture(window->id))) << "still loading";
+    // A settle on the clock alone, then the photograph shows the view.
+    clock.sleep(1s);
+    EXPECT_EQ(capture.capture(window->id).pixelColor(2, 45).rgb(), LogicPainter::viewColour(eq).rgb());
+
+    // A window that never opens is never seen.
+    LogicPluginLook never;
+    never.opening = LogicPluginLook::Opening::never;
+    logic.setPluginLook("ChromaVerb", never);
+    ASSERT_TRUE(logic.insertPlugin(QStringLiteral("inspector/strip/audioFx/1"), "ChromaVerb"));
+    EXPECT_EQ(finder.waitForLogicPluginWindow(10s, {}, {firstWindow()}), std::nullopt);
 }
 
 } // namespace

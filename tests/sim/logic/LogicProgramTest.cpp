@@ -211,6 +211,40 @@ std::optional<AXNode> itemOnceShown(const AXNode& menu, const QString& title) {
     return found;
 }
 
+// The inspector's strip of the program's main window.
+std::optional<AXNode> inspectorStripOf(qint32 pid) {
+    return findBelow(mainWindowOf(pid), [](const AXNode& node) {
+        return node.stringAttribute("AXHelp") == "Tranche de console, inspecteur gauche";
+    });
+}
+
+// The slot menu of the application, as a context menu is.
+std::optional<AXNode> slotMenuOf(qint32 pid) {
+    for (const AXNode& child : AXNode::application(pid).children())
+        if (child.role() == "AXMenu")
+            return child;
+    return std::nullopt;
+}
+
+// The submenu reached from the menu that the inspector strip's `control`-th control opens, its
+// items titled `path` pressed one after the other; none when one does not show.
+std::optional<AXNode> submenuReached(qint32 pid, int control, const QStringList& path) {
+    const auto strip = inspectorStripOf(pid);
+    if (!strip || strip->children().size() <= control ||
+        strip->children()[control].perform("AXPress") != Error::Success)
+        return std::nullopt;
+    std::optional<AXNode> menu;
+    if (!waitFor([&] { return (menu = slotMenuOf(pid)).has_value(); }))
+        return std::nullopt;
+    for (const QString& title : path) {
+        const auto item = itemOnceShown(*menu, title);
+        if (!item || item->perform("AXPress") != Error::Success || item->children().size() != 1)
+            return std::nullopt;
+        menu = item->children().first();
+    }
+    return menu;
+}
+
 TEST(LogicProgramTest, APluginWalkedToInASlotMenuAppearsInItsSlot) {
     sim::RuntimeFolder runtime;
     QTemporaryDir home;
@@ -218,36 +252,13 @@ TEST(LogicProgramTest, APluginWalkedToInASlotMenuAppearsInItsSlot) {
     LogicProgram logic;
     ASSERT_TRUE(logic.start(home.path(), {"--language", "fr", "--state-file", state, "--slot-gesture",
                                           "empty-press=menu:100", "--variants", "ChromaVerb=mono,stereo"}));
-    const AXNode application = AXNode::application(logic.pid);
-    const auto inspectorStrip = [&] {
-        return findBelow(mainWindowOf(logic.pid), [](const AXNode& node) {
-            return node.stringAttribute("AXHelp") == "Tranche de console, inspecteur gauche";
-        });
-    };
-    const auto strip = inspectorStrip();
-    ASSERT_TRUE(strip);
     // Basse: its MIDI FX slot, Alchemy, Compressor, then the empty Audio FX slot.
-    const QList<AXNode> slotButtons = strip->children();
-    ASSERT_EQ(slotButtons.size(), 4);
-    ASSERT_EQ(slotButtons[3].perform("AXPress"), Error::Success);
-
-    // The slot menu is a menu of the application, as a context menu is.
-    const auto slotMenu = [&]() -> std::optional<AXNode> {
-        for (const AXNode& child : application.children())
-            if (child.role() == "AXMenu")
-                return child;
-        return std::nullopt;
-    };
-    std::optional<AXNode> menu;
-    ASSERT_TRUE(waitFor([&] { return (menu = slotMenu()).has_value(); }));
-    QList<AXNode> path{*menu};
-    for (const char* title : {"Réverbération", "ChromaVerb"}) {
-        const auto item = itemOnceShown(path.last(), title);
-        ASSERT_TRUE(item) << title;
-        ASSERT_EQ(item->perform("AXPress"), Error::Success);
-        ASSERT_EQ(item->children().size(), 1);
-        path << item->children().first();
-    }
+    const auto strip = inspectorStripOf(logic.pid);
+    ASSERT_TRUE(strip);
+    ASSERT_EQ(strip->children().size(), 4);
+    const auto reached = submenuReached(logic.pid, 3, {"Réverbération", "ChromaVerb"});
+    ASSERT_TRUE(reached);
+    const QList<AXNode> path{*reached};
     ASSERT_TRUE(itemOnceShown(path.last(), "Mono"));
     QStringList variants;
     for (const AXNode& variant : path.last().children())
@@ -263,14 +274,88 @@ TEST(LogicProgramTest, APluginWalkedToInASlotMenuAppearsInItsSlot) {
         return !tracks.isEmpty() &&
                tracks[0].toObject().value("audioFx").toArray() == QJsonArray({"Compressor", "ChromaVerb"});
     }));
-    const auto drawn = inspectorStrip();
+    const auto drawn = inspectorStripOf(logic.pid);
     ASSERT_TRUE(drawn);
     QStringList shown;
     for (const AXNode& slot : drawn->children())
         shown << slot.stringAttribute("AXDescription").value_or("");
     EXPECT_EQ(shown, QStringList({"Module MIDI", "Alchemy", "Compressor", "ChromaVerb", "module audio"}));
-    EXPECT_FALSE(slotMenu());
+    EXPECT_FALSE(slotMenuOf(logic.pid));
     EXPECT_TRUE(logic.terminate());
+}
+
+QJsonObject stateIn(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QJsonDocument::fromJson(file.readAll()).object() : QJsonObject();
+}
+
+TEST(LogicProgramTest, WhatABatchCaptureMeetsComesFromItsArguments) {
+    sim::RuntimeFolder runtime;
+    QTemporaryDir home;
+    const QString state = home.filePath("state.json");
+    LogicProgram logic;
+    ASSERT_TRUE(
+        logic.start(home.path(), {"--language", "fr", "--state-file", state, "--slot-gesture", "empty-press=menu:100",
+                                  "--reopen-browser", "--user-action", "insertion1:rename 1=Piano", "--quit-on",
+                                  "insertion:2", "--absent", "ChromaVerb"}));
+    EXPECT_FALSE(stateIn(state).value("browser").toBool());
+    // Not in its category, nor in the legacy menu the slots now offer.
+    const auto reverbs = submenuReached(logic.pid, 3, {"Réverbération"});
+    ASSERT_TRUE(reverbs);
+    const auto designer = itemOnceShown(*reverbs, "Space Designer");
+    ASSERT_TRUE(designer);
+    for (const AXNode& item : reverbs->children())
+        EXPECT_NE(item.title(), "ChromaVerb");
+    EXPECT_TRUE(inspectorStripOf(logic.pid)->children()[3].actionNames().join(' ').contains(
+        "Afficher le menu des modules hérités"));
+    ASSERT_EQ(designer->perform("AXPress"), Error::Success);
+    ASSERT_EQ(designer->children().size(), 1);
+    const auto stereo = itemOnceShown(designer->children().first(), "Stéréo");
+    ASSERT_TRUE(stereo);
+    ASSERT_EQ(stereo->perform("AXPress"), Error::Success);
+    // Once it shows, the Browser reopens and the user renames the track.
+    EXPECT_TRUE(waitFor([&] {
+        const QJsonObject project = stateIn(state);
+        const QJsonObject basse = project.value("tracks").toArray().at(0).toObject();
+        return project.value("browser").toBool() && basse.value("name") == "Piano" &&
+               basse.value("audioFx").toArray() == QJsonArray({"Compressor", "Space Designer"});
+    }));
+    // Logic quits at the second insertion, and the program ends in order.
+    const auto again = submenuReached(logic.pid, 4, {"Réverbération", "Space Designer"});
+    ASSERT_TRUE(again);
+    const auto pressed = itemOnceShown(*again, "Stéréo");
+    ASSERT_TRUE(pressed);
+    pressed->perform("AXPress");
+    ASSERT_TRUE(logic.process.waitForFinished(10000));
+    EXPECT_EQ(logic.process.exitCode(), 0);
+    EXPECT_EQ(stateIn(state).value("tracks").toArray().at(0).toObject().value("audioFx").toArray(),
+              QJsonArray({"Compressor", "Space Designer"}));
+}
+
+TEST(LogicProgramTest, ABrowserOpenAtTheStartThatItsButtonCannotCloseAndAQuitWhenAskedForANewTrack) {
+    sim::RuntimeFolder runtime;
+    QTemporaryDir home;
+    const QString state = home.filePath("state.json");
+    LogicProgram logic;
+    ASSERT_TRUE(logic.start(home.path(), {"--language", "fr", "--state-file", state, "--browser", "open",
+                                          "--library-button", "stuck", "--quit-on", "new-track"}));
+    EXPECT_TRUE(stateIn(state).value("browser").toBool());
+    const auto library = findBelow(mainWindowOf(logic.pid), [](const AXNode& node) {
+        return node.stringAttribute("AXIdentifier") == "controlBar/libraryButton";
+    });
+    ASSERT_TRUE(library);
+    ASSERT_EQ(library->perform("AXPress"), Error::Success);
+    const qsizetype tracks = stateIn(state).value("tracks").toArray().size();
+    EXPECT_TRUE(waitFor([&] { return stateIn(state).value("commands").toArray().contains("view/showLibrary"); }));
+    EXPECT_TRUE(stateIn(state).value("browser").toBool());
+
+    const AXNode bar(*AXNode::application(logic.pid).attribute("AXMenuBar")->asElement());
+    const AXNode newTrack = bar.children()[4].children()[0].children()[0];
+    ASSERT_EQ(newTrack.title(), "Nouvelle piste d’instrument logiciel");
+    newTrack.perform("AXPress");
+    ASSERT_TRUE(logic.process.waitForFinished(10000));
+    EXPECT_EQ(logic.process.exitCode(), 0);
+    EXPECT_EQ(stateIn(state).value("tracks").toArray().size(), tracks);
 }
 
 // An X server of the test's own at the demo's screen size, without a window manager; the test's

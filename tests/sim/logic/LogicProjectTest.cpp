@@ -58,7 +58,7 @@ TEST(LogicProjectTest, ABadFileSaysWhichFieldIsWrong) {
         {R"({"tracks": [{"name": "a"}]})", "tracks[0].number: missing"},
         {R"({"tracks": [{"number": 1.5}]})", "tracks[0].number: expected a whole number"},
         {R"({"tracks": [{"number": 1, "kind": "midi"}]})", "tracks[0].kind: expected audio"},
-        {R"({"tracks": [{"number": 1, "input": "5.1"}]})", "tracks[0].input: expected mono or stereo"},
+        {R"({"tracks": [{"number": 1, "input": "5.1"}]})", "tracks[0].input: expected mono, stereo or surround"},
         {R"({"tracks": [{"number": 1}, {"number": 1}]})", "tracks[1].number: track 1 twice"},
         {R"({"tracks": [{"number": 1, "members": [2]}]})", "tracks[0].members: only a Track Stack"},
         {R"({"tracks": [{"number": 1, "kind": "stack", "members": [9]}]})", "tracks[0].members: no other track 9"},

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -131,7 +132,7 @@ TEST(LogicSlotMenuPickTest, APressedPluginOrVariantIsLoadedIntoItsSlotReplacingW
         {"inspector/strip/instrument/list",
          {"Utilitaire", "Gain", "Mono"},
          "Gain",
-         {{}, "Gain", {"Compressor"}, LogicProject::Input::stereo}},
+         {{}, "Gain", {"Compressor"}, LogicProject::Input::mono}},
         {"inspector/strip/instrument/list",
          {"Instrument externe", "Stéréo"},
          "Instrument externe",
@@ -203,17 +204,17 @@ TEST(LogicSlotMenuLookTest, VariantsOfferedDisabledOrNoneReplaceAPluginsUsualOne
     using Variant = LogicSlotMenu::Variant;
     LogicSlotMenu::Look look;
     look.variants = {{"Tape Delay", {{Variant::mono}, {Variant::monoToStereo}}},
-                     {"ChromaVerb", {{Variant::surround51}, {Variant::surround71}}},
                      {"Channel EQ", {{Variant::mono}, {Variant::stereo, false}, {Variant::monoToStereo}}},
                      {"Compressor", {}}};
-    const auto menu = LogicSlotMenu::build(Kind::audioEffect, {}, Language::fr, look, {});
+    LogicSlotMenu::Shown monoStrip;
+    monoStrip.monoStrip = true;
+    const auto menu = LogicSlotMenu::build(Kind::audioEffect, {}, Language::fr, look, monoStrip);
     const struct {
         QStringList path;
         QStringList variants;
         std::vector<bool> enabled;
     } cases[] = {
         {{"Délai", "Tape Delay"}, {"Mono", "Mono->Stéréo"}, {true, true}},
-        {{"Réverbération", "ChromaVerb"}, {"5.1 (ITU 775)", "7.1 (ITU)"}, {true, true}},
         {{"Égaliseur", "Channel EQ"}, {"Mono", "Stéréo", "Mono->Stéréo"}, {true, false, true}},
         // Untouched.
         {{"Délai", "Echo"}, {"Mono", "Stéréo", "Mono->Stéréo", "5.1 (ITU 775)"}, {true, true, true, true}},
@@ -233,6 +234,78 @@ TEST(LogicSlotMenuLookTest, VariantsOfferedDisabledOrNoneReplaceAPluginsUsualOne
     ASSERT_TRUE(compressor);
     EXPECT_FALSE(compressor->opens);
     EXPECT_EQ(compressor->plugin, "Compressor");
+}
+
+// The titles under `path` (the menu's own for an empty path), none when the path leads nowhere.
+std::optional<QStringList> titlesAt(const std::vector<Entry>& menu, const QStringList& path) {
+    if (path.isEmpty())
+        return titles(menu);
+    const Entry* entry = at(menu, path);
+    return entry ? std::optional(titles(entry->submenu)) : std::nullopt;
+}
+
+TEST(LogicSlotMenuLookTest, VariantsALookSetsAndAudioUnitsNamedForAConfigurationFollowTheStrip) {
+    using Variant = LogicSlotMenu::Variant;
+    LogicSlotMenu::Look look;
+    look.variants = {{"Tape Delay", {{Variant::mono}, {Variant::monoToStereo}}},
+                     {"ChromaVerb", {{Variant::surround51}, {Variant::surround71}}},
+                     {"Phaser", {{Variant::stereo}, {Variant::configuration, true, "6->6"}}}};
+    platform::FakeComponentRegistry registry;
+    registry.add(u"aufx", u"Wms1", u"Acme", "Acme: Wide (m->s)");
+    registry.add(u"aufx", u"Wsu1", u"Acme", "Acme: Wide (6->6)");
+    registry.add(u"aufx", u"Wst1", u"Acme", "Acme: Wide (s)");
+    registry.add(u"aufx", u"Wqu1", u"Acme", "Acme: Wide (4->4)");
+    const struct {
+        const char* strip;
+        LogicSlotMenu::Shown shown;
+        std::optional<QStringList> tapeDelay, chromaVerb, phaser, acme;
+    } cases[] = {
+        {"stereo", {}, QStringList{"Mono"}, std::nullopt, QStringList{"Stéréo"}, QStringList{"Wide (s)"}},
+        {"mono",
+         {false, true, false},
+         QStringList{"Mono", "Mono->Stéréo"},
+         std::nullopt,
+         QStringList{"Stéréo"},
+         QStringList{"Wide (m->s)", "Wide (s)"}},
+        {"surround",
+         {false, false, true},
+         QStringList{"Mono"},
+         QStringList{"5.1 (ITU 775)", "7.1 (ITU)"},
+         QStringList{"Stéréo", "6->6"},
+         QStringList{"Wide (6->6)", "Wide (s)", "Wide (4->4)"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.strip);
+        const auto menu = LogicSlotMenu::build(Kind::audioEffect, registry.entries, Language::fr, look, c.shown);
+        EXPECT_EQ(titlesAt(menu, {"Délai", "Tape Delay"}), c.tapeDelay);
+        // A plug-in none of whose variants fits the strip is not listed.
+        EXPECT_EQ(titlesAt(menu, {"Réverbération", "ChromaVerb"}), c.chromaVerb);
+        EXPECT_EQ(titlesAt(menu, {"Modulation", "Phaser"}), c.phaser);
+        EXPECT_EQ(titlesAt(menu, {"Audio Units", "Acme"}), c.acme);
+        // The variants Logic ships stay.
+        EXPECT_EQ(titlesAt(menu, {"Délai", "Echo"}), QStringList({"Mono", "Stéréo", "Mono->Stéréo", "5.1 (ITU 775)"}));
+    }
+}
+
+TEST(LogicSlotMenuLookTest, APluginThisLogicLacksIsInNoMenuTheLegacyOneIncluded) {
+    LogicSlotMenu::Look look;
+    look.absent = {"Compressor", "Silver EQ", "Alchemy", "Arpeggiator"};
+    look.legacyMenu = true;
+    const std::function<bool(const std::vector<Entry>&, const QString&)> holds = [&](const std::vector<Entry>& menu,
+                                                                                     const QString& plugin) {
+        return std::any_of(menu.begin(), menu.end(),
+                           [&](const Entry& entry) { return entry.plugin == plugin || holds(entry.submenu, plugin); });
+    };
+    for (const bool legacy : {false, true}) {
+        const auto effects = LogicSlotMenu::build(Kind::audioEffect, {}, Language::fr, look, {legacy, false, false});
+        EXPECT_FALSE(holds(effects, "Compressor"));
+        EXPECT_FALSE(holds(effects, "Silver EQ"));
+        EXPECT_TRUE(holds(effects, "Limiter"));
+        EXPECT_EQ(holds(effects, "Silver Gate"), legacy);
+    }
+    EXPECT_FALSE(holds(LogicSlotMenu::build(Kind::instrument, {}, Language::fr, look, {}), "Alchemy"));
+    EXPECT_TRUE(holds(LogicSlotMenu::build(Kind::instrument, {}, Language::fr, look, {}), "Sculpture"));
+    EXPECT_FALSE(holds(LogicSlotMenu::build(Kind::midiEffect, {}, Language::fr, look, {}), "Arpeggiator"));
 }
 
 TEST(LogicSlotMenuLookTest, MakersTitlesPluginsFiledElsewhereAndGeneratorsAmongInstruments) {

@@ -1,6 +1,7 @@
 // The simulated Logic's Track Stacks on virtual time: a collapsed Drum Machine Designer stack and
 // its strip, where a new track goes beside it, Track › Delete Track on it with Logic's question
-// as a dialog or a sheet that the project's user answers, and Drum Machine Designer's window.
+// as a dialog or a sheet that the project's user answers, Drum Machine Designer's window, and the
+// stack it makes of the track it is loaded on, which one undo takes back unless set otherwise.
 
 #include "platform/ax/Application.h"
 #include "platform/ax/Node.h"
@@ -188,6 +189,43 @@ TEST_F(SimulatedLogicStacksTest, DrumMachineDesignerOpensAsADialogTitledAsItsSta
     ASSERT_EQ(window->value("AXCloseButton"), Value(logic->node(handle + "/close")->element()));
     press(handle + "/close");
     EXPECT_TRUE(logic->windowHandles().isEmpty());
+}
+
+TEST_F(SimulatedLogicStacksTest, DrumMachineDesignerTurnsItsTrackIntoAStackThatOneUndoTakesBackUnlessSetNot) {
+    for (const bool undone : {true, false}) {
+        SCOPED_TRACE(undone);
+        start(LogicProject::demo());
+        logic->setStackUndone(undone);
+        createTrack();
+        const int number = logic->project().selected;
+        const LogicProject before = logic->project();
+        ASSERT_TRUE(logic->insertPlugin("inspector/strip/instrument", "Drum Machine Designer"));
+        const LogicProject stacked = logic->project();
+        const LogicProject::Track* stack = stacked.track(number);
+        ASSERT_TRUE(stack);
+        EXPECT_EQ(stack->kind, LogicProject::Kind::stack);
+        ASSERT_EQ(stack->members.size(), 2);
+        EXPECT_EQ(stacked.track(stack->members[0])->name, "Kick");
+        EXPECT_FALSE(stack->expanded);
+        // Collapsed: its header with a triangle, the sub-tracks hidden below it.
+        EXPECT_EQ(listed().filter("Kick").size(), 1) << "the demo's own Kick only";
+        EXPECT_NE(logic->node(QStringLiteral("track/%1/triangle").arg(number)), nullptr);
+        EXPECT_EQ(roles("inspector/strip"), (QStringList{"AXGroup Drum Machine Designer", "AXButton module audio"}));
+        // Its window bears the stack's name.
+        ASSERT_EQ(logic->windowHandles().size(), 1);
+        EXPECT_EQ(logic->node(logic->windowHandles().first())->value("AXTitle"), Value("Inst 8"));
+
+        ASSERT_EQ(press("menu/edit/undo"), Error::Success);
+        if (undone) {
+            EXPECT_EQ(logic->project().tracks, before.tracks);
+            EXPECT_EQ(logic->node(QStringLiteral("track/%1/triangle").arg(number)), nullptr);
+            EXPECT_EQ(roles("inspector/strip").first(), "AXButton Module MIDI");
+        } else {
+            EXPECT_EQ(logic->project().track(number)->kind, LogicProject::Kind::stack);
+            EXPECT_EQ(logic->project().tracks.size(), before.tracks.size() + 2);
+            EXPECT_TRUE(logic->log().contains("undo stuck Drum Machine Designer"));
+        }
+    }
 }
 
 } // namespace
