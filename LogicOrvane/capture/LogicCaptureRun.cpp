@@ -1,9 +1,12 @@
 #include "LogicOrvane/capture/LogicCaptureRun.h"
 
+#include "LogicOrvane/capture/LogicCaptureLoop.h"
+#include "LogicOrvane/capture/LogicCaptureRunState.h"
 #include "LogicOrvane/capture/LogicCaptureSession.h"
 #include "LogicOrvane/capture/LogicCaptureSummary.h"
 #include "LogicOrvane/capture/LogicCaptureTexts.h"
 #include "LogicOrvane/capture/LogicDAWCaptureSession.h"
+#include "LogicOrvane/capture/LogicPluginCapture.h"
 #include "LogicOrvane/capture/LogicVisualCapture.h"
 #include "LogicOrvane/driver/CaptureTestTrack.h"
 #include "LogicOrvane/driver/InsertionError.h"
@@ -16,6 +19,8 @@
 #include "OrvaneCore/insertion/AccessibilityPermission.h"
 #include "OrvaneCore/insertion/InsertionCenter.h"
 #include "OrvaneCore/model/Plural.h"
+#include "OrvaneCore/visuals/ThumbnailStore.h"
+#include "platform/Clock.h"
 #include "platform/MainQueue.h"
 #include "platform/Prompter.h"
 #include "platform/SharedInstance.h"
@@ -36,33 +41,6 @@ QString heading(qsizetype count) {
 
 } // namespace
 
-struct LogicCaptureRun::RunState {
-    // Its name as last seen; its position at creation, unknown when Logic selected another track.
-    struct TestTrack {
-        QString name;
-        std::optional<qsizetype> position;
-    };
-    struct StartTrack {
-        std::optional<QString> name;
-        std::optional<qsizetype> position;
-        std::optional<qsizetype> headerCount;
-    };
-
-    BrowserPanelState browserAtStart = BrowserPanelState::unknown;
-    std::optional<StripStart> captureStart;
-    std::optional<TestTrack> testTrack;
-    StartTrack startTrack;
-    QStringList existingNames;
-    std::optional<qsizetype> headerCount;
-    std::optional<QString> verifyName;
-    bool identityUncertain = false;
-    int reusedCount = 0;
-    int ignoredCount = 0;
-    QStringList surroundSkipped;
-    QStringList unavailableNames;
-    std::optional<QString> stopReason;
-};
-
 LogicCaptureRun::LogicCaptureRun(Collaborators collaborators) : tools_(std::move(collaborators)) {}
 
 LogicCaptureRun& LogicCaptureRun::shared() {
@@ -72,9 +50,13 @@ LogicCaptureRun& LogicCaptureRun::shared() {
 std::unique_ptr<LogicCaptureRun> LogicCaptureRun::makeShared() {
     InsertionCenter& center = InsertionCenter::shared();
     platform::MainQueue& queue = platform::MainQueue::shared();
+    LogicVisualCapture& capture = LogicVisualCapture::shared();
+    VisualCaptureService& service = VisualCaptureService::shared();
+    ThumbnailStore& thumbnails = ThumbnailStore::shared();
+    platform::Clock& clock = platform::Clock::shared();
     return std::make_unique<LogicCaptureRun>(Collaborators{
-        .capture = LogicVisualCapture::shared(),
-        .service = VisualCaptureService::shared(),
+        .capture = capture,
+        .service = service,
         .journal = center,
         .accessibility = AccessibilityPermission::shared(),
         .workspace = platform::Workspace::shared(),
@@ -84,6 +66,18 @@ std::unique_ptr<LogicCaptureRun> LogicCaptureRun::makeShared() {
         .prompter = platform::Prompter::shared(),
         .defaults = platform::UserDefaults::standard(),
         .session = [&center, &queue] { return std::make_unique<LogicDAWCaptureSession>(center, queue); },
+        .captureInLogic =
+            [&](LogicCaptureSession& steps, const AudioPlugin& plugin, const platform::CancellationToken& cancel) {
+                LogicPluginCapture one({.session = steps,
+                                        .windows = capture.windows(),
+                                        .thumbnails = thumbnails,
+                                        .service = service,
+                                        .journal = center,
+                                        .queue = queue,
+                                        .clock = clock});
+                return one.captureInLogic(plugin, cancel);
+            },
+        .clock = clock,
     });
 }
 
@@ -243,7 +237,7 @@ void LogicCaptureRun::reuseVariants(const QList<AudioPlugin>& plugins) {
     });
 }
 
-void LogicCaptureRun::runOnTestTrack([[maybe_unused]] const QList<AudioPlugin>& plugins, const CaptureTask& task) {
+void LogicCaptureRun::runOnTestTrack(const QList<AudioPlugin>& plugins, const CaptureTask& task) {
     const std::unique_ptr<LogicCaptureSession> steps = tools_.session();
     RunState state;
     steps->logEnvironment();
@@ -275,7 +269,9 @@ void LogicCaptureRun::runOnTestTrack([[maybe_unused]] const QList<AudioPlugin>& 
     }
     toast(ToastStyle::running, QStringLiteral("création de la piste de test…"));
     createTestTrack(*steps, state);
-    // The loop over the plug-ins goes here, once a test track exists and no stop was asked.
+    // After a failed creation nothing is inserted.
+    if (!state.stopReason && !task.isCancelled())
+        LogicCaptureLoop(*this, *steps, state, task).run(plugins);
     end(*steps, state, task);
 }
 
@@ -375,20 +371,8 @@ void LogicCaptureRun::endTestTrack(LogicCaptureSession& steps, RunState& state, 
                                    bool& targetIsForeign) {
     CaptureTestTrack& record = tools_.testTrack;
     RunState::TestTrack& track = *state.testTrack;
-    if (!state.identityUncertain && state.verifyName) {
-        // A track to verify was created, so its position and the header count are known.
-        const auto identity = steps.followTestTrackRename(*state.verifyName, track.position.value_or(0),
-                                                          state.existingNames, state.headerCount.value_or(0));
-        if (identity && *identity) {
-            const bool renamed = (*identity)->name != track.name;
-            track = {(*identity)->name, track.position};
-            record.setValue(track.name);
-            if (renamed)
-                rememberTestTrack(track.name, track.position);
-        } else {
-            state.identityUncertain = true;
-        }
-    }
+    if (!state.identityUncertain && state.verifyName && !followTestTrack(steps, state))
+        state.identityUncertain = true;
     toast(ToastStyle::running, QStringLiteral("suppression de la piste de test…"));
     if (state.identityUncertain) {
         const QString position = track.position ? QString::number(*track.position + 1) : QStringLiteral("inconnue");
@@ -439,6 +423,23 @@ void LogicCaptureRun::endTestTrack(LogicCaptureSession& steps, RunState& state, 
     else
         steps.reselectOriginalTrack(*target, state.startTrack.position, state.startTrack.headerCount,
                                     state.existingNames);
+}
+
+bool LogicCaptureRun::followTestTrack(LogicCaptureSession& steps, RunState& state) const {
+    RunState::TestTrack& track = *state.testTrack;
+    // A track to verify was created, so its position and the header count are known.
+    const auto identity = steps.followTestTrackRename(*state.verifyName, track.position.value_or(0),
+                                                      state.existingNames, state.headerCount.value_or(0));
+    if (!identity || !*identity)
+        return false;
+    const bool renamed = (*identity)->name != track.name;
+    // The position stays the one at creation, which the driver compares against.
+    track.name = (*identity)->name;
+    state.verifyName = track.name;
+    tools_.testTrack.setValue(track.name);
+    if (renamed)
+        rememberTestTrack(track.name, track.position);
+    return true;
 }
 
 void LogicCaptureRun::log(LogLevel level, const QString& message) const {

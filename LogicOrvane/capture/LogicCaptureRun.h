@@ -1,14 +1,16 @@
 #pragma once
 // The batch capture inside Logic: the refusals and the confirmation on the main thread, then the
-// run on a thread of its own — the test track created, and at the end the plug-in windows closed,
-// the test track deleted when it can still be told apart, the user put back on a track, the
-// Browser and the start window restored, and the summary published. Logic is reached only through
-// the capture session; the capture service, the journal and the toasts through the main queue.
+// run on a thread of its own — the test track created, each plug-in captured on it in turn
+// (LogicCaptureLoop), and at the end the plug-in windows closed, the test track deleted when it can
+// still be told apart, the user put back on a track, the Browser and the start window restored, and
+// the summary published. Logic is reached only through the capture session; the capture service,
+// the journal and the toasts through the main queue.
 
 #include "OrvaneCore/capture/CaptureTask.h"
 #include "OrvaneCore/model/AudioPlugin.h"
 #include "OrvaneCore/model/LogLevel.h"
 #include "OrvaneCore/services/ToastStyle.h"
+#include "platform/CancellationToken.h"
 
 #include <QList>
 #include <QString>
@@ -23,6 +25,7 @@ class AccessibilityPermission;
 class InsertionCenter;
 class VisualCaptureService;
 namespace platform {
+class Clock;
 class MainQueue;
 class Prompter;
 class UserDefaults;
@@ -36,11 +39,16 @@ class CaptureTestTrack;
 class LegacyMenuDump;
 class LogicCaptureSession;
 class LogicVisualCapture;
+struct LogicCaptureRunState;
 
 class LogicCaptureRun {
 public:
     // The steps of one run, made on its thread when it starts.
     using MakeSession = std::function<std::unique_ptr<LogicCaptureSession>()>;
+    // One plug-in inserted on the test track through the run's steps and photographed; its result
+    // text, or the capture's failure (CaptureCancelled on a stop).
+    using CaptureInLogic = std::function<QString(LogicCaptureSession& steps, const AudioPlugin& plugin,
+                                                 const platform::CancellationToken& cancel)>;
 
     struct Collaborators {
         LogicVisualCapture& capture;
@@ -54,6 +62,9 @@ public:
         platform::Prompter& prompter;
         platform::UserDefaults& defaults;
         MakeSession session;
+        CaptureInLogic captureInLogic;
+        // The pause between two plug-ins.
+        platform::Clock& clock;
     };
 
     // How long a quit waits for a started run to end; the test track's deletion takes some seconds.
@@ -83,7 +94,9 @@ public:
     bool waitUntilFinished(std::chrono::milliseconds timeout) const;
 
 private:
-    struct RunState;
+    // The loop over the plug-ins shares the run's state, steps and words.
+    friend class LogicCaptureLoop;
+    using RunState = LogicCaptureRunState;
 
     bool isReuseOnly(const QList<AudioPlugin>& plugins) const;
     // Runs `body` on the run's thread, then marks its task finished.
@@ -94,6 +107,9 @@ private:
     void createTestTrack(LogicCaptureSession& steps, RunState& state);
     void end(LogicCaptureSession& steps, RunState& state, const CaptureTask& task);
     void endTestTrack(LogicCaptureSession& steps, RunState& state, bool& testTrackLeft, bool& targetIsForeign);
+    // The test track found again under the name it now bears, which the record and the setting
+    // follow; false when it cannot be told apart with certainty (or Logic is gone).
+    bool followTestTrack(LogicCaptureSession& steps, RunState& state) const;
     // The setting follows the test track, from the run's thread.
     void rememberTestTrack(const QString& name, std::optional<qsizetype> position) const;
     void log(LogLevel level, const QString& message) const;

@@ -90,6 +90,8 @@ public:
     // A built-in plug-in absent from Logic's menus: marked under the current version and no
     // longer proposed.
     void markNativeUnavailable(const QString& componentKey);
+    // Logic's windows as this capture finds them; the batch run photographs through it too.
+    LogicWindowFinder& windows() const { return tools_.windows; }
     // The note on hidden plug-ins of the last request, which the batch start takes once.
     std::optional<QString> takePendingHiddenNote();
 

@@ -1,13 +1,15 @@
 // The batch capture inside Logic from its start to its end against scripted steps: the refusals
 // and the confirmation on the main thread, the reuse-only run, the test track's creation and its
 // outcomes, and the end's steps, journal lines and summary, on the virtual clock; and one whole run
-// on the simulated Logic in process, through the insertion centre and the Logic driver.
+// on the simulated Logic in process, through the insertion centre and the Logic driver, capturing
+// two of its own plug-ins.
 #include "LogicOrvane/capture/LogicCaptureRun.h"
 
 #include "LogicOrvane/capture/LogicCaptureSession.h"
 #include "LogicOrvane/capture/LogicCaptureSummary.h"
 #include "LogicOrvane/capture/LogicCaptureTexts.h"
 #include "LogicOrvane/capture/LogicDAWCaptureSession.h"
+#include "LogicOrvane/capture/LogicPluginCapture.h"
 #include "LogicOrvane/capture/LogicVisualCapture.h"
 #include "LogicOrvane/capture/LogicWindowFinder.h"
 #include "LogicOrvane/driver/CaptureTestTrack.h"
@@ -32,8 +34,10 @@
 #include "platform/fakes/FakeDistributedNotifications.h"
 #include "platform/fakes/FakeScreenCapture.h"
 #include "platform/fakes/FakeWindowList.h"
+#include "sim/logic/LogicPainter.h"
 #include "sim/logic/SimulatedLogic.h"
-#include "tests/LogicOrvane/capture/LogicCaptureWorld.h"
+#include "tests/LogicOrvane/capture/LogicCaptureRunFixture.h"
+#include "tests/LogicOrvane/capture/SimulatedLogicWindowList.h"
 #include "tests/support/core/InsertionCenterHarness.h"
 #include "tests/support/core/LibraryStores.h"
 #include "tests/support/core/PluginFixture.h"
@@ -53,184 +57,12 @@ namespace {
 
 using orvane::testing::PluginFixture;
 using InsertionCenterHarnessToast = orvane::testing::InsertionCenterHarness::Toast;
+using testing::builtIn;
+using testing::created;
+using testing::effect;
+using testing::Script;
 
-AudioPlugin effect(const QString& name) {
-    return PluginFixture::au(name, QStringLiteral("Acme")).type(PluginType::effect);
-}
-
-CaptureTracks created(const QString& test = QStringLiteral("Inst 3")) {
-    return CaptureTracks{.test = test,
-                         .original = QStringLiteral("Basse"),
-                         .existingNames = {QStringLiteral("Batterie"), QStringLiteral("Basse")},
-                         .index = 2,
-                         .headerCount = 3,
-                         .originalIndex = 1,
-                         .originalHeaderCount = 2};
-}
-
-// What Logic answers to each step, and every step asked, in order. Logic quits at the step named
-// `quitAt`: that step and every later one find it gone.
-struct Script {
-    BrowserPanelState browser = BrowserPanelState::closed;
-    bool browserCloses = true;
-    std::function<LogicCaptureSession::TrackCreation()> create = [] { return created(); };
-    std::function<std::optional<TestTrackIdentity>(const QString&)> follow = [](const QString& name) {
-        return TestTrackIdentity{name, 2};
-    };
-    bool deletes = true;
-    std::optional<QString> quitAt;
-
-    std::mutex lock;
-    QStringList calls;
-    bool gone = false;
-
-    // False when Logic is gone.
-    bool note(const QString& call) {
-        std::lock_guard guard(lock);
-        calls << call;
-        if (quitAt && call.startsWith(*quitAt))
-            gone = true;
-        return !gone;
-    }
-};
-
-class ScriptedSteps : public LogicCaptureSession {
-public:
-    explicit ScriptedSteps(Script& script) : script_(script) {}
-
-    bool logEnvironment() override { return script_.note("logEnvironment"); }
-    std::optional<std::optional<StripStart>> recordCaptureStart() override {
-        return answer("recordCaptureStart", std::optional(StripStart{"Projet - Pistes", "Basse"}));
-    }
-    bool returnToCaptureStart(const StripStart& start, bool reselectStrip) override {
-        return script_.note(
-            QStringLiteral("returnToCaptureStart %1 %2").arg(start.stripName.value_or("-")).arg(reselectStrip));
-    }
-    std::optional<BrowserPanelState> browserPanelState() override {
-        return answer("browserPanelState", script_.browser);
-    }
-    std::optional<bool> setBrowserOpen(bool open) override {
-        return answer(QStringLiteral("setBrowserOpen %1").arg(open), !open ? script_.browserCloses : true);
-    }
-    bool closeBrowserIfOpen() override { return script_.note("closeBrowserIfOpen"); }
-    std::optional<TrackCreation> createTestTrack() override {
-        if (!script_.note("createTestTrack"))
-            return std::nullopt;
-        return script_.create();
-    }
-    std::optional<bool> restoreInstrumentSlot() override { return answer("restoreInstrumentSlot", true); }
-    std::optional<bool> removeMIDIFX(int) override { return answer("removeMIDIFX", true); }
-    std::optional<bool> openSlotWindow(InsertionSlot) override { return answer("openSlotWindow", true); }
-    std::optional<UtilityLoad> loadStereoUtility(bool, bool) override {
-        return answer("loadStereoUtility", UtilityLoad(QString()));
-    }
-    std::optional<bool> deleteTestTrack(const QString& name) override {
-        return answer("deleteTestTrack " + name, script_.deletes);
-    }
-    std::optional<bool> reselectOriginalTrack(const QString& name, std::optional<qsizetype> position,
-                                              std::optional<qsizetype> headerCount,
-                                              const QStringList& existingNames) override {
-        return answer(QStringLiteral("reselectOriginalTrack %1 %2 %3 %4")
-                          .arg(name, position ? QString::number(*position) : "-",
-                               headerCount ? QString::number(*headerCount) : "-", existingNames.join('/')),
-                      true);
-    }
-    std::optional<std::optional<TestTrackIdentity>> followTestTrackRename(const QString& name, qsizetype position,
-                                                                          const QStringList& existingNames,
-                                                                          qsizetype headerCount) override {
-        if (!script_.note(
-                QStringLiteral("followTestTrackRename %1 %2 %3 %4")
-                    .arg(name, QString::number(position), existingNames.join('/'), QString::number(headerCount))))
-            return std::nullopt;
-        return script_.follow(name);
-    }
-    std::optional<std::optional<QStringList>> loadedPluginNames() override {
-        return answer("loadedPluginNames", std::optional(QStringList()));
-    }
-    std::optional<int> closeOpenMenu() override { return answer("closeOpenMenu", 0); }
-    std::optional<int> closePluginWindows() override { return answer("closePluginWindows", 0); }
-    std::optional<SessionOutcome> insert(const InsertionRequest&) override {
-        script_.note("insert");
-        return std::nullopt;
-    }
-
-private:
-    template <typename T> std::optional<T> answer(const QString& call, T value) {
-        if (!script_.note(call))
-            return std::nullopt;
-        return value;
-    }
-
-    Script& script_;
-};
-
-class LogicCaptureRunTest : public ::testing::Test, protected orvane::logic::testing::LogicCaptureWorld {
-protected:
-    LogicCaptureRunTest() {
-        thumbnails.start();
-        h.workspace.running.push_back(logicApp);
-        testTrack.reset();
-    }
-    ~LogicCaptureRunTest() override {
-        // Every run's end leaves the service idle and the insertions free again.
-        EXPECT_FALSE(service.isRunning());
-        EXPECT_FALSE(service.task());
-        EXPECT_FALSE(h.center.isDAWCaptureRunning());
-        testTrack.reset();
-    }
-
-    // Confirmed (or declined) and run to its end.
-    void run(const QList<AudioPlugin>& plugins, bool confirm = true) {
-        h.prompter.answerButton(confirm ? 0 : 1);
-        runner.runBatch(plugins);
-        ASSERT_TRUE(h.queue.runUntil([&] { return runner.waitUntilFinished(std::chrono::milliseconds(0)); },
-                                     std::chrono::seconds(60)));
-        h.queue.runPending();
-    }
-    QStringList journalFrom(qsizetype start) const { return h.journal().mid(start); }
-    QStringList calls() {
-        std::lock_guard guard(script.lock);
-        return script.calls;
-    }
-
-    std::shared_ptr<platform::FakeRunningApplication> logicApp =
-        std::make_shared<platform::FakeRunningApplication>(6120, QStringLiteral("com.apple.logic10"));
-    LogicWindowFinder windows{
-        list, [] { return std::optional<qint64>(6120); }, h.accessibility, photographs, permission, h.clock, h.queue};
-    QList<AudioPlugin> library;
-    LogicVisualCapture capture{{
-        .service = service,
-        .thumbnails = thumbnails,
-        .journal = h.center,
-        .marks = marks,
-        .defaults = h.defaults,
-        .windows = windows,
-        .permission = permission,
-        .libraryPlugins = [this] { return library; },
-        .workspace = h.workspace,
-        .queue = h.queue,
-        .runner = {},
-    }};
-    CaptureTestTrack& testTrack = CaptureTestTrack::shared();
-    LegacyMenuDump menuDump;
-    Script script;
-    std::function<std::unique_ptr<LogicCaptureSession>()> makeSession = [this] {
-        return std::make_unique<ScriptedSteps>(script);
-    };
-    LogicCaptureRun runner{{
-        .capture = capture,
-        .service = service,
-        .journal = h.center,
-        .accessibility = h.permission,
-        .workspace = h.workspace,
-        .queue = h.queue,
-        .testTrack = testTrack,
-        .menuDump = menuDump,
-        .prompter = h.prompter,
-        .defaults = h.defaults,
-        .session = [this] { return makeSession(); },
-    }};
-};
+class LogicCaptureRunTest : public testing::LogicCaptureRunFixture {};
 
 TEST(LogicCaptureSummaryTest, WordsTheCountsInOrder) {
     EXPECT_EQ(
@@ -320,16 +152,7 @@ TEST_F(LogicCaptureRunTest, SiblingPicturesAloneRunWithoutLogic) {
     const AudioPlugin echoStereo = effect("Echo (s)"), echoUp = effect("Echo (m->s)");
     const AudioPlugin lone = effect("Lone (m->s)");
     library = {verbStereo, verbUp, verbSurround, echoStereo, echoUp, lone};
-    QImage image(20, 10, QImage::Format_ARGB32);
-    image.fill(Qt::darkCyan);
-    std::atomic<bool> saved = false;
-    std::thread saver([&] {
-        thumbnails.save(image, verbStereo);
-        saved = true;
-    });
-    EXPECT_TRUE(h.queue.runUntil([&] { return saved.load(); }));
-    saver.join();
-    h.queue.runPending();
+    picture(verbStereo);
     // Echo's sibling has a picture that can no longer be read.
     thumbnails.setExisting({verbStereo.visualKey(), echoStereo.visualKey()});
     h.accessibility.setTrusted(false);
@@ -371,24 +194,28 @@ TEST_F(LogicCaptureRunTest, ARunCreatesTheTestTrackThenEndsWhereItBegan) {
     const qsizetype start = h.journal().size();
     run({PluginFixture::au("Synth", "Acme").type(PluginType::instrument)});
 
-    EXPECT_EQ(calls(),
-              QStringList({"logEnvironment", "recordCaptureStart", "browserPanelState", "setBrowserOpen 0",
-                           "createTestTrack", "closePluginWindows", "followTestTrackRename Inst 3 2 Batterie/Basse 3",
-                           "deleteTestTrack Inst 3", "reselectOriginalTrack Basse 1 2 Batterie/Basse",
-                           "setBrowserOpen 1", "returnToCaptureStart Basse 1"}));
-    const QString summary = "Terminé : 0 capturé, 0 échec.";
+    EXPECT_EQ(calls(), QStringList({"logEnvironment", "recordCaptureStart", "browserPanelState", "setBrowserOpen 0",
+                                    "createTestTrack", "followTestTrackRename Inst 3 2 Batterie/Basse 3",
+                                    "captureInLogic Synth", "closeOpenMenu", "closeBrowserIfOpen", "closePluginWindows",
+                                    "followTestTrackRename Inst 3 2 Batterie/Basse 3", "deleteTestTrack Inst 3",
+                                    "reselectOriginalTrack Basse 1 2 Batterie/Basse", "setBrowserOpen 1",
+                                    "returnToCaptureStart Basse 1"}));
+    const QString summary = "Terminé : 1 capturé, 0 échec.";
     EXPECT_EQ(journalFrom(start),
               QStringList({"──── Capture via Logic Pro de 1 plugin", "Browser de Logic ouvert au début de la capture.",
                            "Browser de Logic fermé pendant la capture (rouvert à la fin).",
-                           "Retour sur la piste de départ « Basse »…", summary}));
+                           "Synth : Captured OK (820×540 px)", "Retour sur la piste de départ « Basse »…", summary}));
     EXPECT_EQ(h.center.entries().back().level, LogLevel::success);
     ASSERT_EQ(h.prompter.alerts.size(), 1u);
     EXPECT_EQ(h.prompter.alerts[0].text, LogicCaptureTexts::confirmationText(1, false, std::nullopt, 3.0));
-    const QList<InsertionCenterHarnessToast> toasts(h.toasts.end() - 3, h.toasts.end());
-    EXPECT_EQ(toasts, (QList<InsertionCenterHarnessToast>{
-                          {ToastStyle::running, "Capture Logic Pro — création de la piste de test…"},
-                          {ToastStyle::running, "Capture Logic Pro — suppression de la piste de test…"},
-                          {ToastStyle::success, "Capture Logic Pro — " + summary}}));
+    QList<InsertionCenterHarnessToast> toasts;
+    std::copy_if(h.toasts.begin(), h.toasts.end(), std::back_inserter(toasts),
+                 [](const auto& toast) { return toast.message.startsWith("Capture Logic Pro — "); });
+    EXPECT_EQ(toasts.mid(toasts.size() - 3),
+              (QList<InsertionCenterHarnessToast>{
+                  {ToastStyle::running, "Capture Logic Pro — création de la piste de test…"},
+                  {ToastStyle::running, "Capture Logic Pro — suppression de la piste de test…"},
+                  {ToastStyle::success, "Capture Logic Pro — " + summary}}));
     EXPECT_EQ(service.lastMessage(), summary);
     EXPECT_FALSE(menuDump.isDone()) << "the legacy menu is dumped once more in each run";
     EXPECT_FALSE(testTrack.value());
@@ -467,6 +294,11 @@ TEST_F(LogicCaptureRunTest, TheEndDeletesOnlyATrackItCanStillTellApart) {
     const QString left = "La piste de test, créée sous le nom « Inst 3 » (position 3 dans la liste des pistes à sa "
                          "création), n'a pas été supprimée : elle n'est plus identifiable avec certitude (renommée "
                          "par Logic ?). Vérifiez dans Logic et supprimez-la à la main si c'est bien elle.";
+    const QString unidentifiable =
+        "la piste de test « Inst 3 » n'est plus identifiable avec certitude (renommée par Logic ?)";
+    const QStringList captured = {"Piste test prête pour les effets (Stéréo) : Gain.",
+                                  "Verb : Captured OK (820×540 px)"};
+    const QString follow = "followTestTrackRename Inst 3 2 Batterie/Basse 3";
     const struct {
         const char* what;
         std::optional<QString> foreign;
@@ -475,6 +307,7 @@ TEST_F(LogicCaptureRunTest, TheEndDeletesOnlyATrackItCanStillTellApart) {
         std::optional<QString> quitAt;
         QStringList lines;
         QStringList endCalls;
+        QString summary = "Terminé : 1 capturé, 0 échec.";
     } cases[] = {
         {"renamed by Logic",
          std::nullopt,
@@ -483,9 +316,9 @@ TEST_F(LogicCaptureRunTest, TheEndDeletesOnlyATrackItCanStillTellApart) {
          },
          true,
          std::nullopt,
-         {"Retour sur la piste de départ « Basse »…"},
-         {"deleteTestTrack Inst 3 bis", "reselectOriginalTrack Basse 1 2 Batterie/Basse", "setBrowserOpen 0",
-          "returnToCaptureStart Basse 1"}},
+         captured + QStringList{"Retour sur la piste de départ « Basse »…"},
+         {"followTestTrackRename Inst 3 bis 2 Batterie/Basse 3", "deleteTestTrack Inst 3 bis",
+          "reselectOriginalTrack Basse 1 2 Batterie/Basse", "setBrowserOpen 0", "returnToCaptureStart Basse 1"}},
         {"the foreign track is the test track's default name",
          "Instrument 3",
          [](const QString& name) {
@@ -493,17 +326,19 @@ TEST_F(LogicCaptureRunTest, TheEndDeletesOnlyATrackItCanStillTellApart) {
          },
          true,
          std::nullopt,
-         {"« Instrument 3 » était la piste de test elle-même : retour sur la piste de départ.",
-          "Retour sur la piste de départ « Basse »…"},
-         {"deleteTestTrack Inst 3", "reselectOriginalTrack Basse 1 2 Batterie/Basse", "setBrowserOpen 0",
+         captured + QStringList{"« Instrument 3 » était la piste de test elle-même : retour sur la piste de départ.",
+                                "Retour sur la piste de départ « Basse »…"},
+         {follow, "deleteTestTrack Inst 3", "reselectOriginalTrack Basse 1 2 Batterie/Basse", "setBrowserOpen 0",
           "returnToCaptureStart Basse 1"}},
-        {"no longer identifiable",
+        {"no longer identifiable before the first insertion",
          std::nullopt,
          [](const QString&) { return std::optional<TestTrackIdentity>(); },
          true,
          std::nullopt,
-         {left, "Piste de départ « Basse » non resélectionnée : la piste de test est restée dans le projet."},
-         {"setBrowserOpen 0", "returnToCaptureStart Basse 0"}},
+         {"Verb : rien n'a été inséré — " + unidentifiable + " — capture arrêtée.", left,
+          "Piste de départ « Basse » non resélectionnée : la piste de test est restée dans le projet."},
+         {"setBrowserOpen 0", "returnToCaptureStart Basse 0"},
+         "Arrêté (" + unidentifiable + ") : 0 capturé, 0 échec."},
         {"deletion refused",
          std::nullopt,
          [](const QString& name) {
@@ -511,9 +346,11 @@ TEST_F(LogicCaptureRunTest, TheEndDeletesOnlyATrackItCanStillTellApart) {
          },
          false,
          std::nullopt,
-         {"La piste de test « Inst 3 » est restée dans le projet : supprimez la piste « Inst 3 » à la main.",
-          "Piste de départ « Basse » non resélectionnée : la piste de test est restée dans le projet."},
-         {"deleteTestTrack Inst 3", "setBrowserOpen 0", "returnToCaptureStart Basse 0"}},
+         captured +
+             QStringList{"La piste de test « Inst 3 » est restée dans le projet : supprimez la piste « Inst 3 » à la "
+                         "main.",
+                         "Piste de départ « Basse » non resélectionnée : la piste de test est restée dans le projet."},
+         {follow, "deleteTestTrack Inst 3", "setBrowserOpen 0", "returnToCaptureStart Basse 0"}},
         {"Logic quits during the end",
          std::nullopt,
          [](const QString& name) {
@@ -521,8 +358,9 @@ TEST_F(LogicCaptureRunTest, TheEndDeletesOnlyATrackItCanStillTellApart) {
          },
          true,
          "closePluginWindows",
-         {left, "Piste de départ « Basse » non resélectionnée : la piste de test est restée dans le projet."},
-         {"setBrowserOpen 0", "returnToCaptureStart Basse 0"}},
+         captured + QStringList{left, "Piste de départ « Basse » non resélectionnée : la piste de test est restée "
+                                      "dans le projet."},
+         {follow, "setBrowserOpen 0", "returnToCaptureStart Basse 0"}},
     };
     for (const auto& c : cases) {
         script.create = [this, foreign = c.foreign]() -> LogicCaptureSession::TrackCreation {
@@ -537,9 +375,9 @@ TEST_F(LogicCaptureRunTest, TheEndDeletesOnlyATrackItCanStillTellApart) {
         script.calls.clear();
         const qsizetype start = h.journal().size();
         run({effect("Verb")});
-        EXPECT_EQ(journalFrom(start).mid(2), c.lines + QStringList({"Terminé : 0 capturé, 0 échec."})) << c.what;
+        EXPECT_EQ(journalFrom(start).mid(2), c.lines + QStringList({c.summary})) << c.what;
         const QStringList all = calls();
-        EXPECT_EQ(all.mid(all.indexOf("closePluginWindows") + 2), c.endCalls) << c.what;
+        EXPECT_EQ(all.mid(all.indexOf("closePluginWindows") + 1), c.endCalls) << c.what;
         EXPECT_FALSE(testTrack.value()) << c.what;
     }
 }
@@ -576,13 +414,16 @@ TEST_F(LogicCaptureRunTest, AQuitStopsTheRunAndWaitsForTheTestTracksDeletion) {
 }
 
 TEST_F(LogicCaptureRunTest, ASettingFollowsTheTestTrackUntilTheEndAndTellsTheNextLaunch) {
-    std::optional<QVariantMap> during;
+    // Read at each re-identification: before the first insertion, then at the end.
+    QList<QVariantMap> during;
     script.follow = [&](const QString&) {
-        during = h.queue.invoke([&] { return h.defaults.dictionary(LogicCaptureRun::testTrackSetting); });
+        during << h.queue.invoke([&] { return h.defaults.dictionary(LogicCaptureRun::testTrackSetting); });
         return std::optional(TestTrackIdentity{"Inst 3 bis", 5});
     };
     run({effect("Verb")});
-    EXPECT_EQ(during, (QVariantMap{{"name", "Inst 3"}, {"position", 2}}));
+    EXPECT_EQ(during,
+              (QList<QVariantMap>{{{"name", "Inst 3"}, {"position", 2}}, {{"name", "Inst 3 bis"}, {"position", 2}}}))
+        << "a rename followed before an insertion moves the setting, its position the one at creation";
     EXPECT_FALSE(h.defaults.contains(LogicCaptureRun::testTrackSetting)) << "removed at the end";
 
     // What a crash after a rename leaves behind.
@@ -616,6 +457,17 @@ protected:
         h.accessibility.addApplication(logic.application());
         synth.addReceiver(6120, logic);
         makeSession = [this] { return std::make_unique<LogicDAWCaptureSession>(h.center, h.queue); };
+        captureInLogic = [this](LogicCaptureSession& steps, const AudioPlugin& plugin,
+                                const platform::CancellationToken& cancel) {
+            LogicPluginCapture one({.session = steps,
+                                    .windows = windowsOnScreen,
+                                    .thumbnails = thumbnails,
+                                    .service = service,
+                                    .journal = h.center,
+                                    .queue = h.queue,
+                                    .clock = h.clock});
+            return one.captureInLogic(plugin, cancel);
+        };
     }
 
     sim::logic::LogicProject project = [] {
@@ -636,13 +488,27 @@ protected:
         .input = synth,
     });
     Orvane::ConfigurationScope configuration{QStringLiteral("LogicOrvane"), driver};
+    testing::SimulatedLogicWindowList logicWindows{logic, list, screen};
+    LogicWindowFinder windowsOnScreen{
+        logicWindows, [] { return std::optional<qint64>(6120); }, h.accessibility, photographs, permission, h.clock,
+        h.queue};
 };
 
 TEST_F(LogicCaptureRunOnSimulatedLogicTest, ARunCreatesTheTestTrackBelowTheSelectedOneThenLeavesTheProjectAsItWas) {
     const sim::logic::LogicProject before = logic.project();
-    run({PluginFixture::au("Synth", "Acme").type(PluginType::instrument)});
+    const QList<AudioPlugin> plugins = {builtIn("Alchemy", PluginType::instrument),
+                                        builtIn("Channel EQ", PluginType::effect)};
+    run(plugins);
     const QStringList journal = h.journal();
-    EXPECT_EQ(journal.back(), "Terminé : 0 capturé, 0 échec.") << journal.join("\n").toStdString();
+    EXPECT_EQ(journal.back(), "Terminé : 2 capturés, 0 échec.") << journal.join("\n").toStdString();
+    for (const AudioPlugin& plugin : plugins) {
+        const auto file = thumbnails.fileURL(plugin.visualKey());
+        ASSERT_TRUE(file) << plugin.name.toStdString();
+        const auto image = ThumbnailStore::loadThumbnail(*file, 10000);
+        ASSERT_TRUE(image) << plugin.name.toStdString();
+        EXPECT_EQ(image->pixelColor(2, 0).rgb(), sim::logic::LogicPainter::viewColour(plugin.name).rgb())
+            << "the plug-in's own view: " << plugin.name.toStdString();
+    }
     const sim::logic::LogicProject after = logic.project();
     EXPECT_EQ(after.tracks, before.tracks) << journal.join("\n").toStdString();
     EXPECT_EQ(after.selected, before.selected) << journal.join("\n").toStdString();
@@ -652,6 +518,20 @@ TEST_F(LogicCaptureRunOnSimulatedLogicTest, ARunCreatesTheTestTrackBelowTheSelec
           "Piste « Basse » resélectionnée.", "Browser rouvert.",
           "Retour à la fenêtre « Démo - Pistes », tranche « Basse » sélectionnée."})
         EXPECT_TRUE(journal.contains(line)) << line.toStdString() << "\n" << journal.join("\n").toStdString();
+}
+
+TEST_F(LogicCaptureRunOnSimulatedLogicTest, ATestTrackLogicRenamesAfterItsInstrumentIsFollowedUntilItsDeletion) {
+    logic.setRenamedToInstrument(true);
+    const sim::logic::LogicProject before = logic.project();
+    run({builtIn("Alchemy", PluginType::instrument), builtIn("Retro Synth", PluginType::instrument)});
+    const QStringList journal = h.journal();
+    EXPECT_EQ(journal.back(), "Terminé : 2 capturés, 0 échec.") << journal.join("\n").toStdString();
+    EXPECT_EQ(logic.project().tracks, before.tracks) << journal.join("\n").toStdString();
+    for (const QString line : {"Piste de test « Inst 8 » renommée « Alchemy » par Logic (même position 2, "
+                               "sélectionnée, nom nouveau et unique) : suivie sous ce nom.",
+                               "Piste de test « Alchemy » supprimée."})
+        EXPECT_TRUE(journal.contains(line)) << line.toStdString() << "\n" << journal.join("\n").toStdString();
+    EXPECT_EQ(testTrack.seen(), QSet<QString>({"Inst 8", "Alchemy"}));
 }
 
 } // namespace

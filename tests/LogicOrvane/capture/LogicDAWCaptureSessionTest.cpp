@@ -19,8 +19,8 @@
 #include "platform/fakes/FakeScreenCapture.h"
 #include "platform/fakes/FakeWindowList.h"
 #include "sim/logic/LogicPainter.h"
-#include "sim/logic/LogicScreen.h"
 #include "sim/logic/SimulatedLogic.h"
+#include "tests/LogicOrvane/capture/SimulatedLogicWindowList.h"
 #include "tests/support/core/InsertionCenterHarness.h"
 
 #include <QDir>
@@ -36,24 +36,7 @@ namespace {
 constexpr qint32 logicPid = 6130;
 const QString logic10 = QStringLiteral("com.apple.logic10");
 
-// The simulated Logic's windows as they are at each read.
-class LiveWindowList : public platform::WindowList {
-public:
-    LiveWindowList(const sim::logic::SimulatedLogic& logic, platform::FakeWindowList& list,
-                   platform::FakeScreenCapture& screen)
-        : logic_(logic), list_(list), screen_(screen) {}
-
-    QList<QVariantMap> onScreenWindows() const override {
-        sim::logic::LogicScreen::publish(logic_, list_, screen_);
-        return list_.onScreenWindows();
-    }
-    double titleBarHeight() const override { return list_.titleBarHeight(); }
-
-private:
-    const sim::logic::SimulatedLogic& logic_;
-    platform::FakeWindowList& list_;
-    platform::FakeScreenCapture& screen_;
-};
+using testing::SimulatedLogicWindowList;
 
 class LogicDAWCaptureSessionTest : public ::testing::Test {
 protected:
@@ -162,7 +145,7 @@ TEST_F(LogicDAWCaptureSessionTest, APluginOpenedWithItsButtonIsCapturedPastAWind
     launch();
     platform::FakeWindowList list{h.clock};
     platform::FakeScreenCapture screen;
-    LiveWindowList windowsOnScreen(logic, list, screen);
+    SimulatedLogicWindowList windowsOnScreen(logic, list, screen);
     ScreenCapture photographs{screen};
     ScreenCapturePermission permission{screen, h.workspace};
     LogicWindowFinder windows(
