@@ -56,8 +56,9 @@ run_session() {
     trap stop_daw EXIT
     case "$edition" in
     LogicOrvane)
+        # This Logic's menus lack Ultrabeat, which a capture of every plug-in then marks unavailable.
         "$demo/root/Applications/Logic Pro.app/Contents/MacOS/Logic Pro" --project "$demo/logic-project.json" \
-            >"$demo/logic.log" 2>&1 &
+            --absent Ultrabeat >"$demo/logic.log" 2>&1 &
         daw=$!
         for _ in $(seq 300); do
             grep -q '^logic ready ' "$demo/logic.log" && break
