@@ -102,7 +102,11 @@ X11HotKeys::X11HotKeys() {
 }
 
 X11HotKeys::~X11HotKeys() {
-    if (filterInstalled_ && QCoreApplication::instance())
+    // The program's instance outlives the application, whose connection (and with it every grab)
+    // is gone by then.
+    if (!QCoreApplication::instance())
+        return;
+    if (filterInstalled_)
         QCoreApplication::instance()->removeNativeEventFilter(this);
     for (const Grab& grab : std::as_const(grabs_))
         ungrab(grab.keycode, grab.grabbedStates);
