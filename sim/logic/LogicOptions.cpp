@@ -222,7 +222,6 @@ std::optional<QString> readSlotOption(const QString& name, const QString& given,
         if (given != QLatin1String("submenu") && given != QLatin1String("action"))
             return QStringLiteral("expected submenu or action");
         look.legacyMenu = given == QLatin1String("action");
-        options.legacyMenuGiven = true;
     } else if (name == QLatin1String("--format-switch")) {
         if (!formatSwitchOf(given, options.formatSwitch, options.formatPressRefused))
             return QStringLiteral("expected delay:<ms>, ignored, unreadable or refused, not ") + given;
@@ -498,7 +497,7 @@ std::optional<LogicOptions> LogicOptions::parse(const QStringList& arguments, co
         options.newTrackReturns = int(*count);
     }
     // Logic's own plug-ins are looked for in the legacy menu too before they are found nowhere.
-    if (!options.slotMenuLook.absent.isEmpty() && !options.legacyMenuGiven)
+    if (!options.slotMenuLook.absent.isEmpty() && !arguments.contains(QStringLiteral("--legacy-menu")))
         options.slotMenuLook.legacyMenu = true;
     options.stateFile = stateFile;
     if (projectPath.isEmpty()) {

@@ -37,7 +37,6 @@ public:
     int newTrackReturns = 0;
     // The slots' menus, their gestures and the input format button.
     LogicSlotMenu::Look slotMenuLook;
-    bool legacyMenuGiven = false;
     // By gesture and slot kind (none for every kind).
     std::map<std::pair<SimulatedLogic::SlotGesture, std::optional<LogicSlotMenu::Kind>>, SimulatedLogic::GestureAnswer>
         slotGestures;
@@ -89,16 +88,15 @@ public:
     // A plug-in look may also be "never": its window opens neither at insertion nor from its slot's
     // « open » button. `--absent <plug-in>` (repeatable) leaves one of Logic's own plug-ins out of
     // every menu, the legacy one included, which the slots then offer unless `--legacy-menu
-    // submenu` is given: a driver finds it in none (notInLogicMenus); a `--variants` item may also be an Audio Unit's
-    // configuration "<in>-><out>"
-    // ("6->6"). Variants a look sets, and Audio Units whose name ends in a configuration ("Wide
-    // (m->s)", "Wide (6->6)"), follow the strip: Mono->Stéréo on a Mono strip only (a software
-    // instrument's strip is Mono once its instrument was loaded through its Mono variant, as
+    // submenu` is given: a driver finds it in none (notInLogicMenus). A `--variants` item may also
+    // be an Audio Unit's configuration "<in>-><out>" ("6->6"). Variants a look sets, and Audio
+    // Units whose name ends in a configuration ("Wide (m->s)", "Wide (6->6)"), follow the strip: Mono->Stéréo on a Mono
+    // strip only (a software instrument's strip is Mono once its instrument was loaded through its Mono variant, as
     // External Instrument › Mono), the surround ones on a surround strip only (a track whose input
     // is "surround" in the project).
     // A batch capture's meetings: `--browser open|closed` (the Browser at the start, whatever the
-    // project says), `--reopen-browser` (no value: Logic reopens the Browser as each
-    // plug-in shows in its slot), `--library-button stuck` (its press leaves the Browser open),
+    // project says), `--reopen-browser` (no value: Logic reopens the Browser as each plug-in shows
+    // in its slot), `--library-button stuck|works` (stuck: its press leaves the Browser open),
     // `--stuck-undo <plug-in>` (repeatable: Edit › Undo does nothing to the step that loaded it),
     // `--stack-undo once|never` (whether Edit › Undo takes back the Track Stack Drum Machine Designer
     // makes of its track), `--quit-on insertion:<n>|new-track|delete-track` (Logic quits, and the
