@@ -1,5 +1,6 @@
 #include "LogicOrvane/LogicOrvaneApp.h"
 
+#include "LogicOrvane/LogicDemoBatch.h"
 #include "LogicOrvane/capture/LogicCaptureRun.h"
 #include "LogicOrvane/driver/LogicDAWDriver.h"
 #include "LogicOrvane/driver/LogicNewTrackCommands.h"
@@ -15,7 +16,12 @@ EditionProgram::Edition LogicOrvaneApp::edition() {
 }
 
 int LogicOrvaneApp::run(int& argc, char** argv) {
-    EditionProgram program(edition());
+    EditionProgram::Edition logic = edition();
+    logic.demoCapture = [every = LogicDemoBatch::isEveryRequested()](const CaptureSheetContent& sheet) {
+        return std::optional(
+            DemoCapture::Batch{.natives = LogicDemoBatch::pick(sheet.dawNatives, every), .others = {}});
+    };
+    EditionProgram program(std::move(logic));
     QObject::connect(&program, &EditionProgram::launchFinished, &program, [] {
         LogicCaptureRun::shared().reportInterruptedRun();
         // A started run deletes its test track before the program ends.

@@ -5,15 +5,17 @@
 # the simulated Logic Pro starts first (in French, on a project of the demo's), the simulated Live
 # once AbletonOrvane has installed OrvaneBridge; the DAW is ended after the edition. Ctrl+C quits
 # the edition in order.
-#   scripts/demo.sh [LogicOrvane|AbletonOrvane|OrvaneHub]
+#   scripts/demo.sh [LogicOrvane|capture|AbletonOrvane|OrvaneHub]
 # Without a display it runs under one Xvfb (with QT_QPA_PLATFORM=offscreen, offscreen), writes a
 # picture of each window to build/demo/shots/ after the first scan (the DAW's as it is ended), and
 # quits. Before the pictures LogicOrvane takes the demo's tour (ORVANE_DEMO_TOUR, build/demo/tour.json;
 # empty for none): an effect into "Audio 1", an instrument on it that lands on a new track, and a
 # chain of two effects on that track, each once the one before has ended; under Xvfb the edition
-# then captures a few pictures through its DAW (ORVANE_DEMO_CAPTURE=1), so the pictures follow that
-# capture's summary. The simulated Logic leaves logic-main.png and one picture of each plug-in
-# window it shows as it is ended. ORVANE_JOBS sets how many compilers run at once (every core by default);
+# then captures a few pictures through its DAW (ORVANE_DEMO_CAPTURE=1; LogicOrvane eight of Logic's
+# own plug-ins, each settling 1.5 s), so the pictures follow that capture's summary. `capture` runs
+# LogicOrvane asking instead for every Logic plug-in without a picture (ORVANE_DEMO_CAPTURE_EVERY=1).
+# The simulated Logic leaves logic-main.png and one picture of each plug-in window it shows as it is
+# ended. ORVANE_JOBS sets how many compilers run at once (every core by default);
 # ORVANE_BRIDGE_PORT the bridge's port (9871).
 set -euo pipefail
 
@@ -27,10 +29,15 @@ if [[ "${1:-}" == --session ]]; then
 fi
 case "${1:-LogicOrvane}" in
 LogicOrvane | logic) edition=LogicOrvane ;;
+capture)
+    # LogicOrvane asking its capture for every Logic plug-in without a picture.
+    edition=LogicOrvane
+    export ORVANE_DEMO_CAPTURE_EVERY=1
+    ;;
 AbletonOrvane | ableton | live) edition=AbletonOrvane ;;
 OrvaneHub | hub) edition=OrvaneHub ;;
 *)
-    echo "usage: $0 [LogicOrvane|AbletonOrvane|OrvaneHub]" >&2
+    echo "usage: $0 [LogicOrvane|capture|AbletonOrvane|OrvaneHub]" >&2
     exit 2
     ;;
 esac
@@ -49,8 +56,9 @@ run_session() {
     trap stop_daw EXIT
     case "$edition" in
     LogicOrvane)
+        # This Logic's menus lack Ultrabeat, which a capture of every plug-in then marks unavailable.
         "$demo/root/Applications/Logic Pro.app/Contents/MacOS/Logic Pro" --project "$demo/logic-project.json" \
-            >"$demo/logic.log" 2>&1 &
+            --absent Ultrabeat >"$demo/logic.log" 2>&1 &
         daw=$!
         for _ in $(seq 300); do
             grep -q '^logic ready ' "$demo/logic.log" && break
@@ -142,10 +150,15 @@ cat >"$demo/logic-project.json" <<'JSON'
 JSON
 
 # LogicOrvane's defaults: an instrument on a track without an Instrument slot goes to a new track
-# without asking. Its chain store holds the chain the tour inserts.
+# without asking, and a plug-in window captured through Logic settles 1.5 s. Its chain store holds
+# the chain the tour inserts.
 mkdir -p "$XDG_CONFIG_HOME/Orvane" "$XDG_DATA_HOME/LogicOrvane"
-cat >"$XDG_CONFIG_HOME/Orvane/org.orvane.Orvane.json" <<'JSON'
-{"LogicAlwaysCreateInstrumentTrack": {"type": "boolean", "value": true}}
+settle=""
+if [[ "$edition" == LogicOrvane ]]; then
+    settle=', "captureLogicSettleDelay": {"type": "double", "value": 1.5}'
+fi
+cat >"$XDG_CONFIG_HOME/Orvane/org.orvane.Orvane.json" <<JSON
+{"LogicAlwaysCreateInstrumentTrack": {"type": "boolean", "value": true}$settle}
 JSON
 cat >"$XDG_DATA_HOME/LogicOrvane/PluginChains.json" <<'JSON'
 [

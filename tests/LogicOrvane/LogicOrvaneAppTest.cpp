@@ -83,7 +83,8 @@ protected:
             20s));
     }
     static void expectCleanExit(QProcess& process, std::chrono::milliseconds within) {
-        ASSERT_TRUE(process.waitForFinished(int(within.count())));
+        // A quick exit may already have been seen while the start was awaited.
+        ASSERT_TRUE(process.state() == QProcess::NotRunning || process.waitForFinished(int(within.count())));
         EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(process.exitCode(), 0);
     }
