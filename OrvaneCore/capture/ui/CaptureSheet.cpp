@@ -35,6 +35,8 @@ const QColor green(48, 209, 88);
 const QColor red(255, 69, 58);
 // The sliders move by half seconds.
 constexpr int stepsPerSecond = 2;
+// The widest a result's plug-in name gets before it is elided, a third of the results list.
+constexpr int resultNameWidth = 210;
 
 QFont scaled(const QFont& base, qreal factor, QFont::Weight weight = QFont::Normal) {
     QFont font = base;
@@ -388,6 +390,7 @@ void CaptureSheet::buildProgress(QVBoxLayout* middle) {
     results_->setMaximumHeight(160);
     results_->setFrameShape(QFrame::NoFrame);
     results_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    results_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     results_->setStyleSheet(QStringLiteral("#results, #resultRows { background-color: rgb(28, 28, 36); "
                                            "border-radius: 8px; }"));
     auto* rows = new QWidget;
@@ -503,12 +506,24 @@ void CaptureSheet::showResults() {
     platform::LayoutItems::clear(*resultRows_);
     const qreal ratio = devicePixelRatioF();
     for (const VisualCaptureService::ItemResult& result : results) {
-        QLabel* name = plainLabel(result.name);
+        // Within the list's width: a long name elided to a third of it, the message wrapped in
+        // the rest whatever its longest word (a word that alone does not fit is cut at the edge);
+        // the whole texts in their tooltips.
+        QLabel* name = plainLabel();
+        name->setObjectName(QStringLiteral("resultName"));
         name->setWordWrap(false);
         name->setFont(scaled(caption(font()), 1.0, QFont::Medium));
+        name->setText(name->fontMetrics().elidedText(result.name, Qt::ElideRight, resultNameWidth));
+        if (name->text() != result.name)
+            name->setToolTip(result.name);
         QLabel* message = plainLabel(result.message, Palette::secondaryText());
+        message->setObjectName(QStringLiteral("resultMessage"));
         message->setFont(caption(font()));
         message->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        message->setToolTip(result.message);
+        QSizePolicy fill = message->sizePolicy();
+        fill.setHorizontalPolicy(QSizePolicy::Ignored);
+        message->setSizePolicy(fill);
         auto* line = new QWidget;
         auto* stack = new QHBoxLayout(line);
         stack->setContentsMargins(0, 0, 0, 0);
@@ -526,7 +541,10 @@ void CaptureSheet::showResults() {
     for (int i = 0; i < resultRows_->count(); ++i)
         if (QWidget* line = resultRows_->itemAt(i)->widget())
             line->show();
-    results_->setMinimumHeight(std::min(results_->maximumHeight(), results_->widget()->sizeHint().height()));
+    QWidget* rows = results_->widget();
+    const int height =
+        rows->hasHeightForWidth() ? rows->heightForWidth(results_->viewport()->width()) : rows->sizeHint().height();
+    results_->setMinimumHeight(std::min(results_->maximumHeight(), height));
 }
 
 void CaptureSheet::reject() {

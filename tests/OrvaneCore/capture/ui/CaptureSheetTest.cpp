@@ -160,7 +160,8 @@ TEST_F(CaptureSheetTest, ARunStartedElsewhereShowsItsProgressAndOnlyStops) {
     EXPECT_EQ(text("failed"), "2 échecs");
     EXPECT_TRUE(shown("results"));
     // The list grows with its rows, every one in view, up to its limit.
-    EXPECT_GE(part<QScrollArea>("results")->viewport()->height(), part("resultRows")->sizeHint().height());
+    const QWidget* viewport = part<QScrollArea>("results")->viewport();
+    EXPECT_GE(viewport->height(), part("resultRows")->heightForWidth(viewport->width()));
     shoot("capture-sheet-running");
     for (int i = 0; i < 8; ++i)
         service.appendResult(QString("Delay %1").arg(i), true, "visuel enregistré");
@@ -180,6 +181,50 @@ TEST_F(CaptureSheetTest, ARunStartedElsewhereShowsItsProgressAndOnlyStops) {
     settle();
     EXPECT_TRUE(shown("options"));
     EXPECT_EQ(text("lastMessage"), "Terminé");
+}
+
+TEST_F(CaptureSheetTest, LongResultsStayWithinTheListsWidth) {
+    open();
+    service.setMode(VisualCaptureService::Mode::daw);
+    service.setRunning(true);
+    service.appendResult("Ultrabeat", false,
+                         "absent des menus de cette version de Logic (renommé ou retiré ?) — marqué indisponible");
+    service.appendResult("Space Designer", false,
+                         "insertion impossible : le menu des plug-ins de la tranche « Piste test Orvane » ne s'est "
+                         "pas ouvert après trois essais, le plug-in n'a pas été inséré");
+    service.appendResult("Drum Machine Designer Extended Edition Pro", true,
+                         "Captured OK (1124×786 px, fenêtre n°4194320, « Drum Machine Designer » (pid 22745), "
+                         "1124×786, niveau 0, ouverte via le bouton « open »)");
+    service.appendResult("Echo", true,
+                         "Captured OK (Sans_espaces_un_très_long_identifiant_de_fenêtre_qui_ne_se_"
+                         "coupe_nulle_part_dans_le_texte_du_résultat_de_la_capture)");
+    // Appended while the sheet is open, and on a sheet opened over them.
+    for (const bool reopened : {false, true}) {
+        SCOPED_TRACE(reopened ? "reopened" : "open");
+        if (reopened)
+            open();
+        shoot(reopened ? "capture-sheet-long-results-reopened" : "capture-sheet-long-results");
+        EXPECT_EQ(sheet->width(), 700);
+        const QWidget* rows = part("resultRows");
+        const int listWidth = part<QScrollArea>("results")->viewport()->width();
+        EXPECT_LE(rows->width(), listWidth);
+        const QList<QLabel*> messages = rows->findChildren<QLabel*>("resultMessage");
+        ASSERT_EQ(messages.size(), 4);
+        for (const QLabel* message : messages) {
+            SCOPED_TRACE(message->text().toStdString());
+            EXPECT_LE(message->mapTo(rows, QPoint(message->width() - 1, 0)).x(), listWidth - 1);
+            // Wrapped, as tall as its text at its width, and whole in its tooltip.
+            EXPECT_GE(message->height(), message->heightForWidth(message->width()));
+            EXPECT_EQ(message->toolTip(), message->text());
+        }
+        // A name too long for its third of the list is elided, whole in its tooltip; a short one is not.
+        const QList<QLabel*> names = rows->findChildren<QLabel*>("resultName");
+        ASSERT_EQ(names.size(), 4);
+        EXPECT_TRUE(names[2]->text().endsWith(QChar(0x2026)));
+        EXPECT_EQ(names[2]->toolTip(), "Drum Machine Designer Extended Edition Pro");
+        EXPECT_EQ(names[0]->text(), "Ultrabeat");
+        EXPECT_TRUE(names[0]->toolTip().isEmpty());
+    }
 }
 
 TEST_F(CaptureSheetTest, TheBannerShowsWithoutThePermissionAndAllowOpensTheSettings) {
