@@ -206,8 +206,11 @@ TEST_F(CaptureSheetTest, LongResultsStayWithinTheListsWidth) {
         shoot(reopened ? "capture-sheet-long-results-reopened" : "capture-sheet-long-results");
         EXPECT_EQ(sheet->width(), 700);
         const QWidget* rows = part("resultRows");
-        const int listWidth = part<QScrollArea>("results")->viewport()->width();
+        const QWidget* viewport = part<QScrollArea>("results")->viewport();
+        const int listWidth = viewport->width();
         EXPECT_LE(rows->width(), listWidth);
+        // Under the list's limit every wrapped line is in view.
+        EXPECT_GE(viewport->height(), rows->heightForWidth(listWidth));
         const QList<QLabel*> messages = rows->findChildren<QLabel*>("resultMessage");
         ASSERT_EQ(messages.size(), 4);
         for (const QLabel* message : messages) {
