@@ -376,6 +376,17 @@ const QStringList& nativePluginNamesWithAliases() {
     return names;
 }
 
+QStringList nativeMenuNames(const QString& name) {
+    QStringList names = NativeLogicCatalog::displayNames(name);
+    if (name == QLatin1String("External Instrument")) {
+        for (const QString& text : LogicLabel(LogicLabel::externalInstrument).row().allTexts()) {
+            if (!names.contains(text))
+                names << text;
+        }
+    }
+    return names;
+}
+
 bool isNativePluginName(const QString& title) {
     return isNativePluginName(title, alphanumericKey(title));
 }

@@ -56,6 +56,9 @@ bool sameTrackName(const QString& first, const QString& second);
 const QStringList& auSubmenuTitleKeys();
 // Every built-in plug-in name of the catalogue followed by its other names.
 const QStringList& nativePluginNamesWithAliases();
+// The titles a built-in plug-in goes by in Logic's menus and slots: its catalogue name and other
+// names, and for External Instrument, which Logic translates, its name in every language.
+QStringList nativeMenuNames(const QString& name);
 // bestNameMatchIndex finds the title among nativePluginNamesWithAliases().
 bool isNativePluginName(const QString& title);
 // The same, given the title's key.

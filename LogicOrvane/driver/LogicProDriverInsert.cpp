@@ -249,7 +249,7 @@ QString LogicProDriver::confirmLoad(const InsertionRequest& request, const Slot&
                                     const WindowFrame& window, platform::Clock::TimePoint started) {
     const QString& name = request.pluginName;
     const QString slotTitle = chosen.kind.value_or(InsertionSlot::instrument).title();
-    const QStringList expected = NativeLogicCatalog::displayNames(name);
+    const QStringList expected = nativeMenuNames(name);
     const QString verb =
         chosen.content.isEmpty() ? QStringLiteral("inséré") : QStringLiteral("remplace « %1 »").arg(chosen.content);
     const QString head = QStringLiteral("« %1 » %2 (%3").arg(name, verb, slotTitle);

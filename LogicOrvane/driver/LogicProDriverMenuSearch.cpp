@@ -168,7 +168,7 @@ AXNode LogicProDriver::findNativePluginItem(const AXNode& menu, const InsertionR
     const QString& plugin = request.pluginName;
     QList<AXNode> rootItems = menuItems(menu);
     const auto category = NativeLogicCatalog::Category::withKey(request.nativeCategory);
-    const QStringList aliases = NativeLogicCatalog::displayNames(plugin);
+    const QStringList aliases = nativeMenuNames(plugin);
     if (aliases.size() > 1)
         log(LogLevel::info, QStringLiteral("Alias recherchés : ") + aliases.join(QStringLiteral(" · ")));
 

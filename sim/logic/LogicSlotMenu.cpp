@@ -27,18 +27,25 @@ const std::vector<Category>& effectCategories() {
     static const std::vector<Category> categories = {
         {MenuText::ampsAndPedals, {"Amp Designer", "Bass Amp Designer", "Pedalboard"}},
         {MenuText::delay, {"Delay Designer", "Echo", "Sample Delay", "Stereo Delay", "Tape Delay"}},
-        {MenuText::distortion, {"Bitcrusher", "ChromaGlow", "Clip Distortion", "Distortion", "Overdrive"}},
+        {MenuText::distortion,
+         {"Bitcrusher", "ChromaGlow", "Clip Distortion", "Distortion", "Distortion II", "Overdrive",
+          "Phase Distortion"}},
         {MenuText::dynamics,
          {"Adaptive Limiter", "Compressor", "DeEsser 2", "Enveloper", "Expander", "Limiter", "Multipressor",
           "Noise Gate"}},
         {MenuText::eq, {"Channel EQ", "Linear Phase EQ", "Match EQ"}},
-        {MenuText::filter, {"AutoFilter", "EVOC 20 Filterbank", "Fuzz-Wah", "Spectral Gate"}},
+        {MenuText::filter,
+         {"AutoFilter", "EVOC 20 Filterbank", "EVOC 20 TrackOscillator", "Fuzz-Wah", "Spectral Gate"}},
         {MenuText::imaging, {"Direction Mixer", "Stereo Spread"}},
-        {MenuText::metering, {"=BPM Counter", "=Correlation Meter", "=Level Meter", "=Loudness Meter", "=Tuner"}},
-        {MenuText::modulation, {"Chorus", "Ensemble", "Flanger", "Phaser", "Tremolo"}},
+        {MenuText::metering,
+         {"=BPM Counter", "=Correlation Meter", "=Level Meter", "=Loudness Meter", "=MultiMeter", "=Tuner"}},
+        {MenuText::modulation,
+         {"Chorus", "Ensemble", "Flanger", "Microphaser", "Modulation Delay", "Phaser", "Ringshifter", "Rotor Cabinet",
+          "Scanner Vibrato", "Spreader", "Tremolo"}},
         {MenuText::multiEffects, {"Beat Breaker", "Phat FX", "Remix FX", "Step FX"}},
         {MenuText::pitch, {"Pitch Correction", "Pitch Shifter", "Vocal Transformer"}},
-        {MenuText::reverb, {"ChromaVerb", "EnVerb", "PlatinumVerb", "SilverVerb", "Space Designer"}},
+        {MenuText::reverb,
+         {"ChromaVerb", "EnVerb", "PlatinumVerb", "Quantec Room Simulator", "SilverVerb", "Space Designer"}},
         {MenuText::specialized, {"Exciter", "Grooveshifter", "SubBass"}},
         {MenuText::utility, {"Gain", "=I/O", "=Test Oscillator"}},
     };
@@ -61,6 +68,7 @@ const std::vector<Category>& legacyCategories() {
 const std::vector<const char*> instruments = {"Alchemy",
                                               "Drum Kit Designer",
                                               "Drum Machine Designer",
+                                              "Drum Synth",
                                               "EFM1 (FM Synth)",
                                               "ES E (Ensemble Synth)",
                                               "ES M (Monophonic Synth)",
@@ -69,14 +77,20 @@ const std::vector<const char*> instruments = {"Alchemy",
                                               "ES2",
                                               "EVOC 20 PS (Vocoder Synth)",
                                               "External Instrument",
+                                              "Klopfgeist",
                                               "Quick Sampler",
                                               "Retro Synth",
                                               "Sampler",
                                               "Sculpture",
+                                              "Studio Bass",
+                                              "Studio Horns",
                                               "Studio Piano",
+                                              "Studio Strings",
+                                              "Ultrabeat",
                                               "Vintage B3 Organ",
                                               "Vintage Clav",
-                                              "Vintage Electric Piano"};
+                                              "Vintage Electric Piano",
+                                              "Vintage Mellotron"};
 
 QString instrumentTitle(const char* name, Language language) {
     const QString title = QString::fromUtf8(name);
@@ -84,8 +98,9 @@ QString instrumentTitle(const char* name, Language language) {
                                                          : title;
 }
 
-const std::vector<const char*> midiEffects = {"Arpeggiator", "Chord Trigger", "Modifier",  "Note Repeater",
-                                              "Randomizer",  "Scripter",      "Transposer"};
+const std::vector<const char*> midiEffects = {"Arpeggiator", "Chord Trigger", "Modifier",
+                                              "Modulator",   "Note Repeater", "Randomizer",
+                                              "Scripter",    "Transposer",    "Velocity Processor"};
 
 Entry leaf(const QString& title) {
     return Entry{title, false, false, {}, {}, true};

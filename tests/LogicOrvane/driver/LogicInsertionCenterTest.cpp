@@ -166,10 +166,13 @@ TEST_F(LogicInsertionCenterTest, AnInstrumentOnAnAudioTrackGoesToANewTrackOrIsCa
           "Actions AX du slot : AXPress, AXShowMenu",
           "Menu ouvert via AXPress.",
           "Menu des plugins ouvert.",
-          "Menu : Aucun module · Alchemy · Drum Kit Designer · Drum Machine Designer · EFM1 (FM Synth) · ES E "
+          "Menu : Aucun module · Alchemy · Drum Kit Designer · Drum Machine Designer · Drum Synth · EFM1 (FM Synth) · "
+          "ES E "
           "(Ensemble Synth) · ES M (Monophonic Synth) · ES P (Polyphonic Synth) · ES1 · ES2 · EVOC 20 PS (Vocoder "
-          "Synth) · Instrument externe · Quick Sampler · Retro Synth · Sampler · Sculpture · Studio Piano · Vintage B3 "
-          "Organ · Vintage Clav · Vintage Electric Piano · Utilitaire",
+          "Synth) · Instrument externe · Klopfgeist · Quick Sampler · Retro Synth · Sampler · Sculpture · Studio Bass "
+          "· "
+          "Studio Horns · Studio Piano · Studio Strings · Ultrabeat · Vintage B3 Organ · Vintage Clav · Vintage "
+          "Electric Piano · Vintage Mellotron · Utilitaire",
           "Chemin natif : Retro Synth (racine du menu)",
           "Variantes proposées : Mono, Stéréo",
           "Variante choisie : « Stéréo » (Stéréo par défaut).",
@@ -302,6 +305,9 @@ TEST_F(LogicInsertionCenterTest, AChainOfThreeEffectsSkipsTheOneMissingFromLogic
     const QList<AudioPlugin> effects{native("Tape Delay", "Delay"), native("Quantec Room Simulator", "Reverb"),
                                      native("ChromaVerb", "Reverb")};
     library.setScannedPlugins(effects);
+    sim::logic::LogicSlotMenu::Look lacking;
+    lacking.absent = {"Quantec Room Simulator"};
+    logic.setSlotMenuLook(lacking);
     PluginChain chain{.id = QUuid::createUuid(), .name = "Espace"};
     for (const AudioPlugin& effect : effects)
         chain.items << item(effect);
@@ -334,7 +340,7 @@ TEST_F(LogicInsertionCenterTest, AChainOfThreeEffectsSkipsTheOneMissingFromLogic
              "« Quantec Room Simulator » absent de « Réverbération » : ChromaVerb, EnVerb, PlatinumVerb, SilverVerb, "
              "Space Designer",
              "« Quantec Room Simulator » absent de tout le sous-menu « Anciens modules » (9 éléments parcourus).",
-             "« Quantec Room Simulator » absent de tout le menu (77 éléments parcourus).",
+             "« Quantec Room Simulator » absent de tout le menu (87 éléments parcourus).",
              "« Quantec Room Simulator » absent du menu normal : réouverture du menu avec les plugins legacy…",
              "Aucune action AX « menu legacy » sur ce slot.",
              "Format d'entrée de la piste : stereo (« Stéréo »).",

@@ -115,6 +115,7 @@ const std::vector<M> frenchMenu = {
       {"Collection d'égaliseurs vintage", {{"Vintage Console EQ", stereoVariants}, {"Vintage Tube EQ"}}}}},
     {"Réverbération", {{"ChromaVerb", stereoVariants}}},
     {"ES P (Polyphonic Synth)", stereoVariants},
+    {"Instrument externe", stereoVariants},
     {"Studio", {{"Studio Piano"}, {"Studio Bass"}}},
     {"Anciens modules", {{"Dynamique", {{"Silver Compressor", stereoVariants}}}}},
     {"Legacy", {{"Old Thing"}}},
@@ -139,6 +140,13 @@ TEST_F(LogicMenuSearchTest, FindsLogicsOwnPluginsInTheirPlacesAndSaysWhere) {
          {"ES P (Polyphonic Synth)"},
          {"info: Alias recherchés : ES P · ES P (Polyphonic Synth)",
           "info: Chemin natif : ES P (Polyphonic Synth) (racine du menu)"}},
+        // Logic translates External Instrument.
+        {"External Instrument",
+         std::nullopt,
+         {"Instrument externe"},
+         {"info: Alias recherchés : External Instrument · Instrument externe · Externes Instrument · Instrumento "
+          "externo · Strumento esterno",
+          "info: Chemin natif : Instrument externe (racine du menu)"}},
         // A root folder that matches by prefix is not; its submenu is searched one level down.
         {"Studio Piano", std::nullopt, {"Studio", "Studio Piano"}, {"info: Chemin natif : Studio › Studio Piano"}},
         // Not one of the 14 categories: searched without a category.
@@ -175,7 +183,7 @@ TEST_F(LogicMenuSearchTest, APluginAbsentEverywhereFailsAfterSayingWhereItWasLoo
                            "warning: « Match EQ » absent de « Égaliseur » : Channel EQ, Linear Phase EQ, Collection "
                            "d'égaliseurs vintage",
                            "info: « Match EQ » absent de tout le sous-menu « Anciens modules » (2 éléments parcourus).",
-                           "info: « Match EQ » absent de tout le menu (11 éléments parcourus)."}));
+                           "info: « Match EQ » absent de tout le menu (12 éléments parcourus)."}));
 
     journal.clear();
     const AXNode small = scriptedMenu({{"Legacy", {{"Old Thing"}}}});

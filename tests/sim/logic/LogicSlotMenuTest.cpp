@@ -2,6 +2,9 @@
 // and a pressed plug-in loaded into its slot, on virtual time.
 
 #include "sim/logic/LogicSlotMenu.h"
+#include "LogicOrvane/driver/LogicLabel.h"
+#include "LogicOrvane/driver/LogicLabelRow.h"
+#include "LogicOrvane/driver/NativeLogicCatalog.h"
 #include "platform/ax/Application.h"
 #include "platform/ax/Node.h"
 #include "platform/fakes/FakeComponentRegistry.h"
@@ -63,6 +66,48 @@ TEST(LogicSlotMenuTest, TheInstrumentMenuHoldsUtilityGainAndTheExternalInstrumen
         // Also at the top level, among the instruments.
         EXPECT_TRUE(child(menu, QString::fromUtf8(c.external))) << c.external;
         EXPECT_FALSE(child(menu, "Gain"));
+    }
+}
+
+// The plug-ins a press loads anywhere under these entries.
+QStringList pluginsUnder(const std::vector<Entry>& entries) {
+    QStringList all;
+    for (const Entry& entry : entries) {
+        if (!entry.plugin.isEmpty() && entry.plugin == entry.title)
+            all << entry.plugin;
+        else
+            all << pluginsUnder(entry.submenu);
+    }
+    return all;
+}
+
+// Every one of Logic's own plug-ins the driver knows is in the menu of its slot kind, in every
+// language, under its name or one of its other names; an effect in its category's submenu.
+TEST(LogicSlotMenuTest, EveryPluginOfTheNativeCatalogueIsInItsSlotKindsMenuInEachLanguage) {
+    using logic::NativeLogicCatalog;
+    for (const Language language : {Language::en, Language::fr, Language::de, Language::es, Language::it}) {
+        for (const NativeLogicCatalog::Entry& native : NativeLogicCatalog::entries()) {
+            const Kind kind = native.type == PluginType::instrument ? Kind::instrument
+                              : native.type == PluginType::effect   ? Kind::audioEffect
+                                                                    : Kind::midiEffect;
+            const std::vector<Entry> menu = LogicSlotMenu::build(kind, {}, language);
+            QStringList listed;
+            if (native.category) {
+                for (const QString& title : NativeLogicCatalog::categoryNames(*native.category)) {
+                    if (const Entry* category = child(menu, title))
+                        listed << pluginsUnder(category->submenu);
+                }
+            } else {
+                listed = pluginsUnder(menu);
+            }
+            QStringList names = NativeLogicCatalog::displayNames(native.name);
+            // The one Logic translates.
+            if (native.name == QLatin1String("External Instrument"))
+                names << logic::LogicLabel(logic::LogicLabel::externalInstrument).row().allTexts();
+            EXPECT_TRUE(
+                std::any_of(names.begin(), names.end(), [&](const QString& name) { return listed.contains(name); }))
+                << native.name.toStdString() << " in language " << int(language);
+        }
     }
 }
 
