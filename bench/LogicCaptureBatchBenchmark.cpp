@@ -195,19 +195,7 @@ struct Batch : logic::testing::LogicCaptureWorld {
                               h.accessibility, photographs,
                               permission,      windowClock,
                               h.queue};
-    LogicVisualCapture capture{{
-        .service = service,
-        .thumbnails = thumbnails,
-        .journal = h.center,
-        .marks = marks,
-        .defaults = h.defaults,
-        .windows = windows,
-        .permission = permission,
-        .libraryPlugins = [] { return QList<AudioPlugin>(); },
-        .workspace = h.workspace,
-        .queue = h.queue,
-        .runner = {},
-    }};
+    LogicVisualCapture capture{captureCollaborators(windows, [] { return QList<AudioPlugin>(); })};
     LegacyMenuDump menuDump;
     LogicCaptureRun runner{{
         .capture = capture,
