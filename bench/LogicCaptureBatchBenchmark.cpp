@@ -17,7 +17,6 @@
 #include "LogicOrvane/capture/LogicCaptureRun.h"
 #include "LogicOrvane/capture/LogicCaptureSession.h"
 #include "LogicOrvane/capture/LogicDAWCaptureSession.h"
-#include "LogicOrvane/capture/LogicPluginCapture.h"
 #include "LogicOrvane/capture/LogicVisualCapture.h"
 #include "LogicOrvane/capture/LogicWindowFinder.h"
 #include "LogicOrvane/driver/CaptureTestTrack.h"
@@ -209,17 +208,7 @@ struct Batch : logic::testing::LogicCaptureWorld {
         .prompter = h.prompter,
         .defaults = h.defaults,
         .session = [this] { return std::make_unique<LogicDAWCaptureSession>(h.center, h.queue); },
-        .captureInLogic =
-            [this](LogicCaptureSession& steps, const AudioPlugin& plugin, const platform::CancellationToken& cancel) {
-                LogicPluginCapture one({.session = steps,
-                                        .windows = windows,
-                                        .thumbnails = thumbnails,
-                                        .service = service,
-                                        .journal = h.center,
-                                        .queue = h.queue,
-                                        .clock = captureClock});
-                return one.captureInLogic(plugin, cancel);
-            },
+        .captureInLogic = LogicCaptureRun::pluginCapture(windows, thumbnails, service, h.center, h.queue, captureClock),
         .clock = pauseClock,
     }};
 };

@@ -66,19 +66,26 @@ std::unique_ptr<LogicCaptureRun> LogicCaptureRun::makeShared() {
         .prompter = platform::Prompter::shared(),
         .defaults = platform::UserDefaults::standard(),
         .session = [&center, &queue] { return std::make_unique<LogicDAWCaptureSession>(center, queue); },
-        .captureInLogic =
-            [&](LogicCaptureSession& steps, const AudioPlugin& plugin, const platform::CancellationToken& cancel) {
-                LogicPluginCapture one({.session = steps,
-                                        .windows = capture.windows(),
-                                        .thumbnails = thumbnails,
-                                        .service = service,
-                                        .journal = center,
-                                        .queue = queue,
-                                        .clock = clock});
-                return one.captureInLogic(plugin, cancel);
-            },
+        .captureInLogic = pluginCapture(capture.windows(), thumbnails, service, center, queue, clock),
         .clock = clock,
     });
+}
+
+LogicCaptureRun::CaptureInLogic LogicCaptureRun::pluginCapture(LogicWindowFinder& windows, ThumbnailStore& thumbnails,
+                                                               const VisualCaptureService& service,
+                                                               InsertionCenter& journal, platform::MainQueue& queue,
+                                                               platform::Clock& clock) {
+    return [&windows, &thumbnails, &service, &journal, &queue,
+            &clock](LogicCaptureSession& steps, const AudioPlugin& plugin, const platform::CancellationToken& cancel) {
+        return LogicPluginCapture({.session = steps,
+                                   .windows = windows,
+                                   .thumbnails = thumbnails,
+                                   .service = service,
+                                   .journal = journal,
+                                   .queue = queue,
+                                   .clock = clock})
+            .captureInLogic(plugin, cancel);
+    };
 }
 
 void LogicCaptureRun::reportInterruptedRun() {

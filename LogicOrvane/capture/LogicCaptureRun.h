@@ -23,6 +23,7 @@
 namespace orvane {
 class AccessibilityPermission;
 class InsertionCenter;
+class ThumbnailStore;
 class VisualCaptureService;
 namespace platform {
 class Clock;
@@ -39,6 +40,7 @@ class CaptureTestTrack;
 class LegacyMenuDump;
 class LogicCaptureSession;
 class LogicVisualCapture;
+class LogicWindowFinder;
 struct LogicCaptureRunState;
 
 class LogicCaptureRun {
@@ -66,6 +68,11 @@ public:
         // The pause between two plug-ins.
         platform::Clock& clock;
     };
+
+    // The one-plug-in capture through these pieces, a plug-in at a time on the run's steps.
+    static CaptureInLogic pluginCapture(LogicWindowFinder& windows, ThumbnailStore& thumbnails,
+                                        const VisualCaptureService& service, InsertionCenter& journal,
+                                        platform::MainQueue& queue, platform::Clock& clock);
 
     // How long a quit waits for a started run to end; the test track's deletion takes some seconds.
     static constexpr std::chrono::seconds quitWait{20};

@@ -95,12 +95,7 @@ protected:
             .prompter = h.prompter,
             .defaults = h.defaults,
             .session = [this] { return std::make_unique<LogicDAWCaptureSession>(h.center, h.queue); },
-            .captureInLogic =
-                [this](LogicCaptureSession& steps, const AudioPlugin& plugin,
-                       const platform::CancellationToken& cancel) {
-                    return LogicPluginCapture({steps, *finder, thumbnails, service, h.center, h.queue, clock})
-                        .captureInLogic(plugin, cancel);
-                },
+            .captureInLogic = LogicCaptureRun::pluginCapture(*finder, thumbnails, service, h.center, h.queue, clock),
             .clock = clock,
         });
     }
