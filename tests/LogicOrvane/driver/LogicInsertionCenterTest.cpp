@@ -4,15 +4,13 @@
 // them missing from Logic's menus.
 
 #include "LogicOrvane/driver/LogicDAWDriver.h"
-#include "OrvaneCore/favorites/FavoriteGroupsStore.h"
-#include "OrvaneCore/favorites/FavoritesStore.h"
 #include "OrvaneCore/favorites/PluginChain.h"
-#include "OrvaneCore/library/HiddenItemsStore.h"
 #include "OrvaneCore/library/PluginLibrary.h"
 #include "OrvaneCore/model/Orvane.h"
 #include "platform/InputSynth.h"
 #include "platform/fakes/BundleFixture.h"
 #include "sim/logic/SimulatedLogic.h"
+#include "tests/support/core/HarnessLibrary.h"
 #include "tests/support/core/InsertionCenterHarness.h"
 
 #include <QDir>
@@ -292,16 +290,8 @@ TEST(LogicInsertionCenterMonoTest, AStereoOnlyEffectOnAMonoTrackAsksForThePlaceh
 }
 
 TEST_F(LogicInsertionCenterTest, AChainOfThreeEffectsSkipsTheOneMissingFromLogicsMenus) {
-    HiddenItemsStore hidden{h.defaults};
-    FavoritesStore favorites{h.defaults};
-    FavoriteGroupsStore groups{h.defaults, favorites, {}, h.prompter, h.queue};
-    PluginLibrary library{{.defaults = &h.defaults,
-                           .hiddenItems = &hidden,
-                           .typeOverrides = &h.typeOverrides,
-                           .variants = &h.variants,
-                           .formats = &h.formats,
-                           .favorites = &favorites,
-                           .groups = &groups}};
+    orvane::testing::HarnessLibrary stores{h};
+    PluginLibrary& library = stores.library;
     const QList<AudioPlugin> effects{native("Tape Delay", "Delay"), native("Quantec Room Simulator", "Reverb"),
                                      native("ChromaVerb", "Reverb")};
     library.setScannedPlugins(effects);

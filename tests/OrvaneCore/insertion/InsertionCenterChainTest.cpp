@@ -1,10 +1,8 @@
-#include "OrvaneCore/favorites/FavoriteGroupsStore.h"
-#include "OrvaneCore/favorites/FavoritesStore.h"
 #include "OrvaneCore/favorites/PluginChain.h"
 #include "OrvaneCore/insertion/InsertionCenter.h"
-#include "OrvaneCore/library/HiddenItemsStore.h"
 #include "OrvaneCore/library/PluginLibrary.h"
 #include "tests/support/core/FakeDAWInsertionError.h"
+#include "tests/support/core/HarnessLibrary.h"
 #include "tests/support/core/InsertionCenterHarness.h"
 
 #include <QMap>
@@ -124,16 +122,8 @@ struct ChainHarness {
     }
 
     Harness h;
-    HiddenItemsStore hidden{h.defaults};
-    FavoritesStore favorites{h.defaults};
-    FavoriteGroupsStore groups{h.defaults, favorites, {}, h.prompter, h.queue};
-    PluginLibrary library{{.defaults = &h.defaults,
-                           .hiddenItems = &hidden,
-                           .typeOverrides = &h.typeOverrides,
-                           .variants = &h.variants,
-                           .formats = &h.formats,
-                           .favorites = &favorites,
-                           .groups = &groups}};
+    orvane::testing::HarnessLibrary stores{h};
+    PluginLibrary& library = stores.library;
     // Set before the chain starts; read on the sessions' threads.
     QMap<QString, Behaviour> behaviours;
     QMap<QString, std::function<void()>> duringInsert;

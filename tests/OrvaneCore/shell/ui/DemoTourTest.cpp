@@ -1,10 +1,8 @@
 #include "OrvaneCore/shell/ui/DemoTour.h"
 
-#include "OrvaneCore/favorites/FavoriteGroupsStore.h"
-#include "OrvaneCore/favorites/FavoritesStore.h"
 #include "OrvaneCore/favorites/PluginChainStore.h"
-#include "OrvaneCore/library/HiddenItemsStore.h"
 #include "OrvaneCore/library/PluginLibrary.h"
+#include "tests/support/core/HarnessLibrary.h"
 #include "tests/support/core/InsertionCenterHarness.h"
 
 #include <QFile>
@@ -57,16 +55,8 @@ protected:
 
     orvane::testing::InsertionCenterHarness h;
     QTemporaryDir folder;
-    HiddenItemsStore hidden{h.defaults};
-    FavoritesStore favorites{h.defaults};
-    FavoriteGroupsStore groups{h.defaults, favorites, {}, h.prompter, h.queue};
-    PluginLibrary library{{.defaults = &h.defaults,
-                           .hiddenItems = &hidden,
-                           .typeOverrides = &h.typeOverrides,
-                           .variants = &h.variants,
-                           .formats = &h.formats,
-                           .favorites = &favorites,
-                           .groups = &groups}};
+    orvane::testing::HarnessLibrary stores{h};
+    PluginLibrary& library = stores.library;
     PluginChainStore chains{folder.filePath("chains"), h.clock, {}, h.prompter, h.queue};
     DemoTour tour{h.center, library, chains, h.queue};
 };
