@@ -15,5 +15,9 @@ export CCACHE_NOHASHDIR="${CCACHE_NOHASHDIR:-1}"
 if [[ -d "$folder" ]]; then
     find "$folder" -path '*_autogen/timestamp' -delete
 fi
-cmake -S "$root" -B "$folder" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
+# Line tables are all the sanitizers' reports need; full debug information, copied into each of
+# some forty test programs, would fill tens of gigabytes of disk per build folder.
+cmake -S "$root" -B "$folder" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" \
+    -DCMAKE_EXE_LINKER_FLAGS="-Wl,--compress-debug-sections=zlib" "$@" >/dev/null
 cmake --build "$folder" --parallel "${ORVANE_JOBS:-$(nproc)}"
