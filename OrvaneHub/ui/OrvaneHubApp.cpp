@@ -11,6 +11,7 @@
 #include "platform/ui/DarkPalette.h"
 #include "platform/ui/MenuAdapter.h"
 #include "platform/ui/QtPrompter.h"
+#include "platform/ui/QtTranslations.h"
 #include "platform/ui/SingleInstanceGuard.h"
 #include "platform/ui/SymbolIcons.h"
 
@@ -78,6 +79,7 @@ int OrvaneHubApp::run(int& argc, char** argv) {
     QObject::connect(&guard, &platform::SingleInstanceGuard::quitRequested, &app, &QCoreApplication::quit);
 
     platform::DarkPalette::install(app);
+    platform::QtTranslations::install(app);
     const platform::MainBundle& bundle = platform::MainBundle::shared();
     if (const auto icon = bundle.resourcePath(QStringLiteral("OrvaneHub"), QStringLiteral("png")))
         app.setWindowIcon(QIcon(*icon));
