@@ -10,6 +10,7 @@
 #include "platform/UserDefaults.h"
 #include "platform/ui/DarkPalette.h"
 #include "platform/ui/MenuAdapter.h"
+#include "platform/ui/ProgramStart.h"
 #include "platform/ui/QtPrompter.h"
 #include "platform/ui/QtTranslations.h"
 #include "platform/ui/SingleInstanceGuard.h"
@@ -56,6 +57,16 @@ void showAbout() {
 } // namespace
 
 int OrvaneHubApp::run(int& argc, char** argv) {
+    platform::ProgramStart start(
+        {.name = QStringLiteral("OrvaneHub"),
+         .description =
+             QStringLiteral("Ouvre l'app Orvane de votre DAW quand il démarre, et la referme quand il se ferme."),
+         .options = {QCommandLineOption(
+             QStringLiteral("login-item"),
+             QStringLiteral("Démarrage à l'ouverture de session : la fenêtre reste fermée."))},
+         .desktopFileName = bundleIdentifier});
+    if (const std::optional<int> status = start.answer(argc, argv))
+        return *status;
     QApplication app(argc, argv);
     app.setApplicationName(QStringLiteral("OrvaneHub"));
     app.setApplicationDisplayName(QStringLiteral("OrvaneHub"));
