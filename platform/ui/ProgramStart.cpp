@@ -113,9 +113,9 @@ std::optional<int> ProgramStart::answer(int argc, char** argv) {
     const bool refused = !parser_.parse(arguments) && !program_.readsOwnArguments;
     const bool asked = parser_.isSet(helpOption) || parser_.isSet(versionOption);
     std::optional<QString> missing;
-    const bool noneNamed = qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
-                           qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
     if (!asked && !refused) {
+        const bool noneNamed = qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") &&
+                               qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
         if (program_.offscreenWithoutDisplay && noneNamed)
             qputenv("QT_QPA_PLATFORM", "offscreen");
         else
