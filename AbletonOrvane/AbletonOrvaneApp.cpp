@@ -26,6 +26,7 @@
 #include "platform/WindowList.h"
 #include "platform/Worker.h"
 #include "platform/Workspace.h"
+#include "platform/ui/ProgramStart.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -149,6 +150,12 @@ EditionProgram::Edition AbletonOrvaneApp::edition() {
 }
 
 int AbletonOrvaneApp::run(int& argc, char** argv) {
+    platform::ProgramStart start(
+        {.name = appName,
+         .description = QStringLiteral("Parcourt les plugins installés et les insère dans Ableton Live."),
+         .desktopFileName = QStringLiteral("org.orvane.") + appName});
+    if (const std::optional<int> status = start.answer(argc, argv))
+        return *status;
     BridgeClient::appStartDate();
     EditionProgram::Edition live = edition();
     live.awaitShots = &awaitLiveLists;

@@ -4,6 +4,7 @@
 #include "LogicOrvane/capture/LogicCaptureRun.h"
 #include "LogicOrvane/driver/LogicDAWDriver.h"
 #include "LogicOrvane/driver/LogicNewTrackCommands.h"
+#include "platform/ui/ProgramStart.h"
 
 #include <QCoreApplication>
 
@@ -16,6 +17,12 @@ EditionProgram::Edition LogicOrvaneApp::edition() {
 }
 
 int LogicOrvaneApp::run(int& argc, char** argv) {
+    platform::ProgramStart start(
+        {.name = appName,
+         .description = QStringLiteral("Parcourt les plugins installés et les insère dans Logic Pro."),
+         .desktopFileName = QStringLiteral("org.orvane.") + appName});
+    if (const std::optional<int> status = start.answer(argc, argv))
+        return *status;
     EditionProgram::Edition logic = edition();
     logic.demoCapture = [every = LogicDemoBatch::isEveryRequested()](const CaptureSheetContent& sheet) {
         return std::optional(

@@ -1,7 +1,9 @@
 # Application bundles laid out as on macOS, in <build>/Applications:
 #   Name.app/Contents/Info.plist, Contents/MacOS/Name, Contents/Resources/Name.png and, for the
 #   editions, Contents/Resources/Aide/ with both guides rendered from help/.
-# `cmake --install <build> --prefix <system root>` copies them into <system root>/Applications.
+# `cmake --install <build> --prefix <system root>` copies them into <system root>/Applications,
+# and gives the desktop an entry and an icon for each (component "desktop", under
+# <system root>/usr/share: org.orvane.<Name>.desktop and the hicolor icon of that name).
 
 set(ORVANE_BUILD_NUMBER "1" CACHE STRING "The build number written into the bundles' Info.plist")
 set(ORVANE_APPLICATIONS_DIR "${CMAKE_BINARY_DIR}/Applications")
@@ -14,12 +16,14 @@ file(CHMOD "${ORVANE_TOOL_RUNTIME_DIR}" DIRECTORY_PERMISSIONS OWNER_READ OWNER_W
 set(ORVANE_RENDER_GUIDE "${CMAKE_COMMAND}" -E env "XDG_RUNTIME_DIR=${ORVANE_TOOL_RUNTIME_DIR}"
     "$<TARGET_FILE:orvane_render_guide>")
 
-# orvane_add_app_bundle(<name> SOURCES <file>... LINK <lib>... ICON_LETTER <letter> [GUIDES]
+# orvane_add_app_bundle(<name> SOURCES <file>... LINK <lib>... ICON_LETTER <letter>
+#                       DESKTOP_COMMENT <French line> [GUIDES]
 #                       [RESOURCES <source folder> <folder under Contents/Resources>]...
 #                       [HELPERS <executable target>...])
-# HELPERS are copied beside the program in Contents/MacOS, where it starts them.
+# HELPERS are copied beside the program in Contents/MacOS, where it starts them. DESKTOP_COMMENT
+# is what the desktop's menu says of the program.
 function(orvane_add_app_bundle name)
-    cmake_parse_arguments(ARG "GUIDES" "ICON_LETTER" "SOURCES;LINK;RESOURCES;HELPERS" ${ARGN})
+    cmake_parse_arguments(ARG "GUIDES" "ICON_LETTER;DESKTOP_COMMENT" "SOURCES;LINK;RESOURCES;HELPERS" ${ARGN})
     set(contents "${ORVANE_APPLICATIONS_DIR}/${name}.app/Contents")
 
     add_executable(${name} ${ARG_SOURCES})
@@ -70,4 +74,12 @@ function(orvane_add_app_bundle name)
     add_dependencies(${name} ${name}_resources)
 
     install(DIRECTORY "${ORVANE_APPLICATIONS_DIR}/${name}.app" DESTINATION Applications USE_SOURCE_PERMISSIONS)
+    # The entry names the program where this install puts it, which only the install knows.
+    install(CODE "set(ORVANE_DESKTOP_NAME [==[${name}]==])
+        set(ORVANE_DESKTOP_COMMENT [==[${ARG_DESKTOP_COMMENT}]==])
+        set(ORVANE_DESKTOP_FOLDER [==[${CMAKE_BINARY_DIR}/desktop]==])
+        include([==[${PROJECT_SOURCE_DIR}/cmake/OrvaneDesktopEntry.cmake]==])"
+        COMPONENT desktop)
+    install(FILES "${contents}/Resources/${name}.png" DESTINATION usr/share/icons/hicolor/512x512/apps
+        RENAME "org.orvane.${name}.png" COMPONENT desktop)
 endfunction()

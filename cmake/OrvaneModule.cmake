@@ -47,10 +47,10 @@ function(orvane_add_library target)
 endfunction()
 
 # orvane_add_tests(<target> DIR <dir> [ONLY <regex>] [EXCLUDE <regex>] [LINK <lib>...] [GUI]
-#                  [RESOURCE_LOCK <name>])
+#                  [RESOURCE_LOCK <name>...])
 # One GoogleTest executable per module, its cases discovered by CTest.
 function(orvane_add_tests target)
-    cmake_parse_arguments(ARG "GUI" "DIR;ONLY;EXCLUDE;RESOURCE_LOCK" "LINK" ${ARGN})
+    cmake_parse_arguments(ARG "GUI" "DIR;ONLY;EXCLUDE" "LINK;RESOURCE_LOCK" ${ARGN})
     _orvane_sources(sources "${ARG_ONLY}" "${ARG_EXCLUDE}" ${ARG_DIR})
     _orvane_has_cpp(compiled ${sources})
     if(NOT compiled)
@@ -68,7 +68,10 @@ function(orvane_add_tests target)
     set(properties ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 120)
     if(ARG_RESOURCE_LOCK)
         # Tests that start processes other tests would see as theirs never run side by side.
-        list(APPEND properties RESOURCE_LOCK ${ARG_RESOURCE_LOCK})
+        # Several names in one value of the flat list: each list it passes through on its way to
+        # the discovered tests takes one level of escapes off their semicolons.
+        list(JOIN ARG_RESOURCE_LOCK "\\\\\\\\\\\\\\\\;" locks)
+        list(APPEND properties RESOURCE_LOCK "${locks}")
     endif()
     gtest_discover_tests(${target}
         DISCOVERY_TIMEOUT 60

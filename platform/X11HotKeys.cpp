@@ -5,6 +5,10 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <xcb/xcb.h>
+// The header names a field "explicit", a word of C++.
+#define explicit explicitField
+#include <xcb/xkb.h>
+#undef explicit
 
 #include <algorithm>
 #include <cstdlib>
@@ -51,25 +55,31 @@ std::optional<quint16> x11Modifiers(quint32 modifiers) {
     return modifiers ? std::nullopt : std::optional(mask);
 }
 
-// The first keycode whose mapping holds the keysym in any column.
-std::optional<xcb_keycode_t> keycodeOf(xcb_connection_t* connection, xcb_keysym_t keysym) {
+using KeyboardMapping = Reply<xcb_get_keyboard_mapping_reply_t>;
+
+KeyboardMapping keyboardMapping(xcb_connection_t* connection) {
     const xcb_setup_t* setup = xcb_get_setup(connection);
     const int count = setup->max_keycode - setup->min_keycode + 1;
-    const auto mapping = reply(xcb_get_keyboard_mapping_reply(
+    return reply(xcb_get_keyboard_mapping_reply(
         connection, xcb_get_keyboard_mapping(connection, setup->min_keycode, quint8(count)), nullptr));
+}
+
+// The first keycode whose mapping holds the keysym in any column.
+std::optional<xcb_keycode_t> keycodeOf(xcb_connection_t* connection, const KeyboardMapping& mapping,
+                                       xcb_keysym_t keysym) {
     if (!mapping || mapping->keysyms_per_keycode == 0)
         return std::nullopt;
     const xcb_keysym_t* keysyms = xcb_get_keyboard_mapping_keysyms(mapping.get());
     const int length = xcb_get_keyboard_mapping_keysyms_length(mapping.get());
     for (int i = 0; i < length; ++i)
         if (keysyms[i] == keysym)
-            return xcb_keycode_t(setup->min_keycode + i / mapping->keysyms_per_keycode);
+            return xcb_keycode_t(xcb_get_setup(connection)->min_keycode + i / mapping->keysyms_per_keycode);
     return std::nullopt;
 }
 
 // The modifier bit NumLock sets, read from the modifier mapping; 0 when no modifier carries it.
-quint16 numLockMask(xcb_connection_t* connection) {
-    const std::optional<xcb_keycode_t> numLock = keycodeOf(connection, numLockKeysym);
+quint16 numLockMask(xcb_connection_t* connection, const KeyboardMapping& keyboard) {
+    const std::optional<xcb_keycode_t> numLock = keycodeOf(connection, keyboard, numLockKeysym);
     if (!numLock)
         return 0;
     const auto mapping =
@@ -101,6 +111,9 @@ X11HotKeys::X11HotKeys() {
         return;
     }
     root_ = screens.data->root;
+    // Qt's connection uses XKB, whose map notifications then come in place of the core ones.
+    if (const xcb_query_extension_reply_t* xkb = xcb_get_extension_data(connection_, &xcb_xkb_id); xkb && xkb->present)
+        xkbFirstEvent_ = xkb->first_event;
 }
 
 X11HotKeys::~X11HotKeys() {
@@ -133,32 +146,62 @@ HotKeys::Claim X11HotKeys::claim(quint32 keyCode, quint32 modifiers, quint32 id)
     if (!keysym || !mask)
         return {eventHotKeyInvalidErr, std::nullopt};
     // A keypad key is grabbed by its keycode, so it matches with NumLock off too.
-    const std::optional<xcb_keycode_t> keycode = keycodeOf(connection_, *keysym);
+    const KeyboardMapping keyboard = keyboardMapping(connection_);
+    const std::optional<xcb_keycode_t> keycode = keycodeOf(connection_, keyboard, *keysym);
     if (!keycode)
         return {eventHotKeyInvalidErr, std::nullopt};
     for (const Grab& grab : std::as_const(grabs_))
         if (grab.keycode == *keycode && grab.modifiers == *mask)
             return {eventHotKeyExistsErr, std::nullopt};
 
-    numLockMask_ = numLockMask(connection_);
-    QList<quint16> states = {*mask, quint16(*mask | XCB_MOD_MASK_LOCK)};
-    if (numLockMask_ && !(*mask & numLockMask_))
-        states << quint16(*mask | numLockMask_) << quint16(*mask | numLockMask_ | XCB_MOD_MASK_LOCK);
+    numLockMask_ = numLockMask(connection_, keyboard);
+    Grab grab{*keysym, *keycode, *mask, id, {}};
+    if (const std::optional<qint32> refused = grabAll(grab))
+        return {*refused, std::nullopt};
+    const Reference reference = nextReference_++;
+    grabs_.insert(reference, grab);
+    return {noErr, reference};
+}
 
-    QList<quint16> grabbed;
+std::optional<qint32> X11HotKeys::grabAll(Grab& grab) {
+    QList<quint16> states = {grab.modifiers, quint16(grab.modifiers | XCB_MOD_MASK_LOCK)};
+    if (numLockMask_ && !(grab.modifiers & numLockMask_))
+        states << quint16(grab.modifiers | numLockMask_) << quint16(grab.modifiers | numLockMask_ | XCB_MOD_MASK_LOCK);
     for (quint16 state : states) {
         const xcb_void_cookie_t cookie =
-            xcb_grab_key_checked(connection_, 1, root_, state, *keycode, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC);
+            xcb_grab_key_checked(connection_, 1, root_, state, grab.keycode, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC);
         if (const auto error = reply(xcb_request_check(connection_, cookie))) {
             // Held whole or not at all.
-            ungrab(*keycode, grabbed);
-            return {error->error_code == XCB_ACCESS ? eventHotKeyExistsErr : eventHotKeyInvalidErr, std::nullopt};
+            ungrab(grab.keycode, grab.grabbedStates);
+            grab.grabbedStates.clear();
+            return error->error_code == XCB_ACCESS ? eventHotKeyExistsErr : eventHotKeyInvalidErr;
         }
-        grabbed << state;
+        grab.grabbedStates << state;
     }
-    const Reference reference = nextReference_++;
-    grabs_.insert(reference, Grab{*keycode, *mask, id, grabbed});
-    return {noErr, reference};
+    return std::nullopt;
+}
+
+void X11HotKeys::grabAgain() {
+    const KeyboardMapping keyboard = keyboardMapping(connection_);
+    const quint16 numLock = numLockMask(connection_, keyboard);
+    const bool numLockMoved = numLock != numLockMask_;
+    numLockMask_ = numLock;
+    // All that moved is let go before any is taken again, as one key may pass to another.
+    QList<Grab*> moved;
+    for (Grab& grab : grabs_) {
+        const std::optional<xcb_keycode_t> keycode = keycodeOf(connection_, keyboard, grab.keysym);
+        if (keycode == grab.keycode && !numLockMoved && !grab.grabbedStates.isEmpty())
+            continue;
+        ungrab(grab.keycode, grab.grabbedStates);
+        grab.grabbedStates.clear();
+        // A layout without the key leaves the combination silent until one brings it back.
+        if (keycode) {
+            grab.keycode = *keycode;
+            moved << &grab;
+        }
+    }
+    for (Grab* grab : std::as_const(moved))
+        grabAll(*grab);
 }
 
 QString X11HotKeys::refusalText(qint32 status) const {
@@ -190,6 +233,18 @@ bool X11HotKeys::nativeEventFilter(const QByteArray& eventType, void* message, q
         return false;
     const auto* event = static_cast<const xcb_generic_event_t*>(message);
     const quint8 type = event->response_type & 0x7f;
+    // The keyboard's layout changed: its keys may have other keycodes now.
+    if (type == XCB_MAPPING_NOTIFY) {
+        if (reinterpret_cast<const xcb_mapping_notify_event_t*>(event)->request != XCB_MAPPING_POINTER)
+            grabAgain();
+        return false;
+    }
+    if (xkbFirstEvent_ && type == *xkbFirstEvent_) {
+        const quint8 xkbType = reinterpret_cast<const xcb_xkb_map_notify_event_t*>(event)->xkbType;
+        if (xkbType == XCB_XKB_NEW_KEYBOARD_NOTIFY || xkbType == XCB_XKB_MAP_NOTIFY)
+            grabAgain();
+        return false;
+    }
     if (type == XCB_KEY_RELEASE) {
         const auto* key = reinterpret_cast<const xcb_key_release_event_t*>(event);
         if (heldKeycode_ == key->detail) {
@@ -203,7 +258,7 @@ bool X11HotKeys::nativeEventFilter(const QByteArray& eventType, void* message, q
     const auto* key = reinterpret_cast<const xcb_key_press_event_t*>(event);
     const quint16 state = key->state & modifierBits & ~(numLockMask_ | XCB_MOD_MASK_LOCK);
     const auto grab = std::find_if(grabs_.cbegin(), grabs_.cend(), [&](const Grab& candidate) {
-        return candidate.keycode == key->detail && candidate.modifiers == state;
+        return candidate.keycode == key->detail && candidate.modifiers == state && !candidate.grabbedStates.isEmpty();
     });
     if (grab == grabs_.cend())
         return false;

@@ -1,7 +1,8 @@
 #pragma once
 // Hot keys on X11: each combination is a passive key grab on the root window, taken on Qt's own
 // xcb connection so that presses reach a native event filter on the main thread. Without an X11
-// connection (offscreen, Wayland without XWayland) every claim is refused.
+// connection (offscreen, Wayland without XWayland) every claim is refused. A change of keyboard
+// layout grabs each combination again on the keycode its key has now.
 
 #include "platform/HotKeys.h"
 
@@ -35,6 +36,7 @@ public:
 
 private:
     struct Grab {
+        quint32 keysym = 0;
         quint8 keycode = 0;
         quint16 modifiers = 0;
         quint32 id = 0;
@@ -47,12 +49,18 @@ private:
 
     bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
     void ungrab(quint8 keycode, const QList<quint16>& states);
+    // Grabs every lock variant of `grab` into its grabbedStates; the refusal, holding none.
+    std::optional<qint32> grabAll(Grab& grab);
+    // After a mapping change: each grab that moved to another keycode, or lost its key, moves too.
+    void grabAgain();
 
     xcb_connection_t* connection_ = nullptr;
     // The application whose connection `connection_` is; null once it is gone.
     QPointer<QCoreApplication> application_;
     quint32 root_ = 0;
     quint16 numLockMask_ = 0;
+    // The first event number of XKB on Qt's connection, when the server has it.
+    std::optional<quint8> xkbFirstEvent_;
     Handler handler_;
     bool filterInstalled_ = false;
     QMap<Reference, Grab> grabs_;

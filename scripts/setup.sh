@@ -10,7 +10,8 @@ packages=(
     python3 dbus
     qt6-image-formats-plugins
     xvfb xauth xfonts-base fonts-dejavu-core
-    libxcb1-dev libxcb-xtest0-dev
+    libxcb1-dev libxcb-xtest0-dev libxcb-xkb-dev
+    qt6-translations-l10n
 )
 
 missing=()

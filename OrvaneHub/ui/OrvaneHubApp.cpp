@@ -5,14 +5,19 @@
 #include "OrvaneHub/MenuBarContent.h"
 #include "OrvaneHub/ui/TilesWindow.h"
 #include "platform/MainBundle.h"
+#include "platform/MainQueue.h"
 #include "platform/SharedInstance.h"
 #include "platform/TerminationSignal.h"
 #include "platform/UserDefaults.h"
+#include "platform/X11TrayColour.h"
 #include "platform/ui/DarkPalette.h"
 #include "platform/ui/MenuAdapter.h"
+#include "platform/ui/ProgramStart.h"
 #include "platform/ui/QtPrompter.h"
+#include "platform/ui/QtTranslations.h"
 #include "platform/ui/SingleInstanceGuard.h"
 #include "platform/ui/SymbolIcons.h"
+#include "platform/ui/TrayWatch.h"
 
 #include <QApplication>
 #include <QDir>
@@ -30,9 +35,11 @@ namespace {
 
 const QString bundleIdentifier = QStringLiteral("org.orvane.OrvaneHub");
 
-QIcon trayIcon(bool autoMode) {
-    return QIcon(platform::SymbolIcons::pixmap(
-        autoMode ? QStringLiteral("square.grid.2x2.fill") : QStringLiteral("square.grid.2x2"), 22, Qt::white, 2));
+// In the colour the panel asks for; white, as on a dark menu bar, when it says nothing.
+QIcon trayIcon(bool autoMode, std::optional<QColor> panelColour) {
+    return QIcon(platform::SymbolIcons::pixmap(autoMode ? QStringLiteral("square.grid.2x2.fill")
+                                                        : QStringLiteral("square.grid.2x2"),
+                                               22, panelColour.value_or(Qt::white), 2));
 }
 
 void showAbout() {
@@ -55,6 +62,16 @@ void showAbout() {
 } // namespace
 
 int OrvaneHubApp::run(int& argc, char** argv) {
+    platform::ProgramStart start(
+        {.name = QStringLiteral("OrvaneHub"),
+         .description =
+             QStringLiteral("Ouvre l'app Orvane de votre DAW quand il démarre, et la referme quand il se ferme."),
+         .options = {QCommandLineOption(
+             QStringLiteral("login-item"),
+             QStringLiteral("Démarrage à l'ouverture de session : la fenêtre reste fermée."))},
+         .desktopFileName = bundleIdentifier});
+    if (const std::optional<int> status = start.answer(argc, argv))
+        return *status;
     QApplication app(argc, argv);
     app.setApplicationName(QStringLiteral("OrvaneHub"));
     app.setApplicationDisplayName(QStringLiteral("OrvaneHub"));
@@ -78,6 +95,7 @@ int OrvaneHubApp::run(int& argc, char** argv) {
     QObject::connect(&guard, &platform::SingleInstanceGuard::quitRequested, &app, &QCoreApplication::quit);
 
     platform::DarkPalette::install(app);
+    platform::QtTranslations::install(app);
     const platform::MainBundle& bundle = platform::MainBundle::shared();
     if (const auto icon = bundle.resourcePath(QStringLiteral("OrvaneHub"), QStringLiteral("png")))
         app.setWindowIcon(QIcon(*icon));
@@ -102,22 +120,32 @@ int OrvaneHubApp::run(int& argc, char** argv) {
     window->setAttribute(Qt::WA_QuitOnClose, false);
     model.setTilesWindowVisibleTest([&window] { return window && window->isVisible(); });
 
+    // The tray may come after the Hub (the panel still starting at a login start): taken when it comes.
+    platform::X11TrayColour panel;
     std::unique_ptr<QSystemTrayIcon> tray;
     QMenu trayMenu;
-    if (hasTray) {
-        tray = std::make_unique<QSystemTrayIcon>(trayIcon(model.autoMode()));
+    platform::MenuAdapter::attach(trayMenu, menu);
+    const auto drawTrayIcon = [&tray, &model, &panel] {
+        if (tray)
+            tray->setIcon(trayIcon(model.autoMode(), panel.foreground()));
+    };
+    platform::TrayWatch trayWatch([] { return QSystemTrayIcon::isSystemTrayAvailable(); },
+                                  platform::MainQueue::shared());
+    QObject::connect(&trayWatch, &platform::TrayWatch::appeared, &app, [&tray, &trayMenu, &drawTrayIcon] {
+        tray = std::make_unique<QSystemTrayIcon>();
+        drawTrayIcon();
         tray->setToolTip(QStringLiteral("OrvaneHub"));
-        platform::MenuAdapter::attach(trayMenu, menu);
         tray->setContextMenu(&trayMenu);
         QObject::connect(tray.get(), &QSystemTrayIcon::activated,
                          [&trayMenu](QSystemTrayIcon::ActivationReason reason) {
                              if (reason == QSystemTrayIcon::Trigger)
                                  trayMenu.popup(QCursor::pos());
                          });
-        QObject::connect(&model, &HubModel::autoModeChanged, tray.get(),
-                         [&tray, &model] { tray->setIcon(trayIcon(model.autoMode())); });
         tray->show();
-    }
+    });
+    QObject::connect(&model, &HubModel::autoModeChanged, &app, drawTrayIcon);
+    QObject::connect(&panel, &platform::X11TrayColour::changed, &app, drawTrayIcon);
+    trayWatch.start();
     QObject::connect(&guard, &platform::SingleInstanceGuard::reopenRequested, &app, actions.openTilesWindow);
 
     if (delegate.applicationDidFinishLaunching())

@@ -1,7 +1,8 @@
 #pragma once
 // The OrvaneHub program: one instance per user, the dark look, the tiles window, and the
-// menu-bar extra as a tray icon (or, without a tray, the same menu in the window). A launch at
-// login shows no window. SIGTERM and "quit" end it in order; closing the window does not.
+// menu-bar extra as a tray icon in the panel's colour (without a tray at the start, the same menu
+// in the window, and the tray icon once a tray comes). A launch at login shows no window. SIGTERM
+// and "quit" end it in order; closing the window does not.
 
 #include <QString>
 

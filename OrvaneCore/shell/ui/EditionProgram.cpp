@@ -28,6 +28,7 @@
 #include "platform/Worker.h"
 #include "platform/ui/DarkPalette.h"
 #include "platform/ui/QtPrompter.h"
+#include "platform/ui/QtTranslations.h"
 #include "platform/ui/SingleInstanceGuard.h"
 
 #include <QApplication>
@@ -117,6 +118,7 @@ int EditionProgram::run(int& argc, char** argv) {
     }
 
     platform::DarkPalette::install(app);
+    platform::QtTranslations::install(app);
     app.setWindowIcon(bundleIcon(bundle));
 
     const QString shots = qEnvironmentVariable(shotsVariable);

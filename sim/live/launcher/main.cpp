@@ -4,8 +4,9 @@
 // passes SIGTERM and SIGINT on to it and exits with its status. Meanwhile it draws the Set the
 // simulation sends it, serves Live's accessibility tree under its own pid, and raises its windows
 // when another program asks (there is no window manager to do it). Without a display it draws
-// offscreen.
+// offscreen. It answers --help and --version itself, and passes the simulation's options on.
 
+#include "platform/ui/ProgramStart.h"
 #include "sim/app/ActivationRequestWatch.h"
 #include "sim/app/SimulatedAppServer.h"
 #include "sim/live/launcher/LiveAccessibility.h"
@@ -23,14 +24,30 @@ using namespace orvane;
 using namespace orvane::sim::live;
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
-        qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    const QList<QCommandLineOption> runnerOptions{
+        {QStringLiteral("description"), QStringLiteral("Le Set et le navigateur, décrits en JSON."),
+         QStringLiteral("fichier")},
+        {QStringLiteral("system-root"),
+         QStringLiteral("La racine des dossiers de plugins du système (ORVANE_SYSTEM_ROOT sinon)."),
+         QStringLiteral("dossier")},
+        {QStringLiteral("state-file"), QStringLiteral("Le fichier où écrire l'état du Set après chaque changement."),
+         QStringLiteral("fichier")},
+        {QStringLiteral("tick"), QStringLiteral("Le pas de la simulation, en secondes."), QStringLiteral("secondes")}};
+    platform::ProgramStart start(
+        {.name = QStringLiteral("Live"),
+         .description = QStringLiteral("Ableton Live simulé, pour les tests et la démo d'Orvane."),
+         .options = runnerOptions,
+         .offscreenWithoutDisplay = true});
+    if (const std::optional<int> status = start.answer(argc, argv))
+        return *status;
     RunnerProcess::forwardTerminationSignals();
-    // The runner's options as given: QApplication takes the ones Qt knows out of argv.
+    // The simulation's options as given, without Qt's.
     QStringList options;
-    for (int i = 1; i < argc; ++i)
-        options.append(QString::fromLocal8Bit(argv[i]));
+    for (const QCommandLineOption& option : runnerOptions) {
+        const QString name = option.names().constFirst();
+        if (start.isSet(name))
+            options << QStringLiteral("--") + name << start.value(name);
+    }
     QApplication application(argc, argv);
     application.setQuitOnLastWindowClosed(false);
 

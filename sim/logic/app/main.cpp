@@ -2,10 +2,11 @@
 // accessibility tree and input over its per-user socket, says "logic ready <pid>" once serving,
 // writes its state after each change when asked, shows its plug-in windows as asked, answers "activate" on its
 // single-instance socket, and quits in order on SIGTERM or SIGINT, leaving pictures of its main window and of its
-// open plug-in windows when asked.
+// open plug-in windows when asked. It answers --help and --version before all that.
 
 #include "platform/AtomicFile.h"
 #include "platform/Clock.h"
+#include "platform/ui/ProgramStart.h"
 #include "sim/app/SimulatedAppProgram.h"
 #include "sim/logic/LogicOptions.h"
 #include "sim/logic/SimulatedLogic.h"
@@ -21,6 +22,22 @@
 using namespace orvane;
 
 int main(int argc, char** argv) {
+    platform::ProgramStart start(
+        {.name = QStringLiteral("Logic Pro"),
+         .description =
+             QStringLiteral("Logic Pro simulé, pour les tests et la démo d'Orvane ; s'y ajoutent les options "
+                            "de mise en scène des tests (--plugin-look, --slot-gesture, --user-action…)."),
+         .options = {{QStringLiteral("project"), QStringLiteral("Le projet ouvert (JSON), sinon celui de la démo."),
+                      QStringLiteral("fichier")},
+                     {QStringLiteral("language"), QStringLiteral("La langue : en, fr, de, es ou it."),
+                      QStringLiteral("code")},
+                     {QStringLiteral("state-file"),
+                      QStringLiteral("Le fichier où écrire le projet après chaque changement."),
+                      QStringLiteral("chemin")}},
+         .readsOwnArguments = true,
+         .offscreenWithoutDisplay = true});
+    if (const std::optional<int> status = start.answer(argc, argv))
+        return *status;
     sim::SimulatedAppProgram program(argc, argv, QStringLiteral("com.apple.logic10"), QStringLiteral("logic"));
     QString error;
     const auto options =

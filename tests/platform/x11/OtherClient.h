@@ -67,6 +67,30 @@ public:
     void ungrab(xcb_keysym_t keysym, quint16 state) {
         std::free(xcb_request_check(connection_, xcb_ungrab_key_checked(connection_, keycode(keysym), root_, state)));
     }
+    // The first keycode that carries no keysym.
+    xcb_keycode_t unusedKeycode() const {
+        const xcb_setup_t* setup = xcb_get_setup(connection_);
+        const int count = setup->max_keycode - setup->min_keycode + 1;
+        xcb_get_keyboard_mapping_reply_t* mapping = xcb_get_keyboard_mapping_reply(
+            connection_, xcb_get_keyboard_mapping(connection_, setup->min_keycode, count), nullptr);
+        const xcb_keysym_t* keysyms = xcb_get_keyboard_mapping_keysyms(mapping);
+        const int perKeycode = mapping->keysyms_per_keycode;
+        xcb_keycode_t found = 0;
+        for (int keycode = 0; keycode < count && !found; ++keycode) {
+            bool empty = true;
+            for (int column = 0; column < perKeycode; ++column)
+                empty = empty && keysyms[keycode * perKeycode + column] == 0;
+            if (empty)
+                found = xcb_keycode_t(setup->min_keycode + keycode);
+        }
+        std::free(mapping);
+        return found;
+    }
+    // Gives `keycode` this one keysym (0 for none), as a change of keyboard layout does.
+    void mapKey(xcb_keycode_t keycode, xcb_keysym_t keysym) {
+        xcb_change_keyboard_mapping(connection_, 1, keycode, 1, &keysym);
+        sync();
+    }
     quint16 lockState() {
         xcb_query_pointer_reply_t* pointer =
             xcb_query_pointer_reply(connection_, xcb_query_pointer(connection_, root_), nullptr);

@@ -117,6 +117,43 @@ TEST_F(X11HotKeysTest, AKeyHeldForASecondIsOnePress) {
     EXPECT_TRUE(waitFor([&] { return pressed.size() == 2; }));
 }
 
+TEST_F(X11HotKeysTest, AfterAChangeOfLayoutTheCombinationFollowsItsKey) {
+    ASSERT_EQ(hotKeys.claim(MacKeyCodes::space, HotKeys::optionKey, 49).status, HotKeys::noErr);
+    const xcb_keycode_t usual = other.keycode(spaceKeysym);
+    const xcb_keycode_t moved = other.unusedKeycode();
+    ASSERT_NE(moved, 0);
+    struct Layout {
+        OtherClient& client;
+        xcb_keycode_t space;
+        xcb_keycode_t free;
+        ~Layout() {
+            client.mapKey(space, spaceKeysym);
+            client.mapKey(free, 0);
+        }
+    } restore{other, usual, moved};
+    // Presses before the hot keys have seen the change go to nobody; the first after it counts.
+    const auto pressedOnce = [&] {
+        return waitFor([&] {
+            other.chord({altKeysym, spaceKeysym});
+            return !pressed.isEmpty();
+        });
+    };
+
+    // Space on another key, as in another layout, then back.
+    other.mapKey(moved, spaceKeysym);
+    other.mapKey(usual, 0);
+    ASSERT_EQ(other.keycode(spaceKeysym), moved);
+    ASSERT_TRUE(pressedOnce());
+    EXPECT_EQ(pressed.first(), 49u);
+
+    pressed.clear();
+    other.mapKey(usual, spaceKeysym);
+    other.mapKey(moved, 0);
+    ASSERT_EQ(other.keycode(spaceKeysym), usual);
+    ASSERT_TRUE(pressedOnce());
+    EXPECT_EQ(pressed.first(), 49u);
+}
+
 TEST(OffscreenHotKeysTest, WithoutAnX11ConnectionEveryClaimIsInvalid) {
     if (QGuiApplication::platformName() != "offscreen")
         GTEST_SKIP() << "runs on the offscreen platform";
