@@ -9,7 +9,7 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     python3 dbus
     qt6-image-formats-plugins
-    xvfb xauth xfonts-base fonts-dejavu-core
+    xvfb xauth xfonts-base fonts-dejavu-core fonts-noto-color-emoji
     libxcb1-dev libxcb-xtest0-dev libxcb-xkb-dev
     qt6-translations-l10n
 )

@@ -36,8 +36,9 @@ std::optional<quint32> HotKeyManager::registerHotKey(quint32 keyCode, quint32 mo
         handlers_.insert(id, std::move(action));
         return id;
     }
-    qWarning().noquote() << QString::fromUtf8("HotKeyManager: échec de l'enregistrement (status %1) : %2.")
-                                .arg(QString::number(claim.status), hotKeys_.refusalText(claim.status));
+    // What the refusal means on this system comes first; the status keeps the Carbon value.
+    qWarning().noquote() << QString::fromUtf8("HotKeyManager: échec de l'enregistrement : %1 (status %2).")
+                                .arg(hotKeys_.refusalText(claim.status), QString::number(claim.status));
     return std::nullopt;
 }
 

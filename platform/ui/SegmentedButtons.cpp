@@ -16,7 +16,9 @@ void SegmentedButtons::apply(const QList<QAbstractButton*>& buttons) {
                            " border-top-left-radius: %3px; border-bottom-left-radius: %3px;"
                            " border-top-right-radius: %4px; border-bottom-right-radius: %4px;"
                            " padding: 3px 6px; }"
-                           " QAbstractButton:hover:!checked { background: rgba(255, 255, 255, 36); }"
+                           // Under the pointer a segment brightens its label and edge, never its
+                           // fill: a filled segment reads as the chosen one.
+                           " QAbstractButton:hover:!checked { color: white; border-color: rgba(255, 255, 255, 64); }"
                            " QAbstractButton:checked { background: %5; color: white;"
                            " border-color: %5; }")
                 .arg(trackFill().name(QColor::HexArgb), i == 0 ? QString() : QStringLiteral("border-left: none;"))

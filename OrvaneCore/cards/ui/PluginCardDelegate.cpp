@@ -15,7 +15,7 @@ PluginCardView PluginCardDelegate::card(const PluginFamily& family, const QRect&
     const QRectF frame(
         QPointF(cell.center().x() + 0.5 - cardSize_.width() / 2, cell.center().y() + 0.5 - cardSize_.height() / 2),
         cardSize_);
-    return PluginCardView(PluginCardModel::make(family, stores_, context_, touchMode_), frame);
+    return PluginCardView(PluginCardModel::make(family, stores_, context_, touchMode_), frame, badgeLines_);
 }
 
 void PluginCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {

@@ -21,7 +21,11 @@ class PluginCardDelegate : public QStyledItemDelegate {
 public:
     PluginCardDelegate(PluginCardModel::Stores stores, CardPictures& pictures, QObject* parent = nullptr);
 
-    void setCardSize(const QSizeF& size) { cardSize_ = size; }
+    // The cards' size and the lines of their badge rows.
+    void setCardSize(const QSizeF& size, int badgeLines = 1) {
+        cardSize_ = size;
+        badgeLines_ = badgeLines;
+    }
     const QSizeF& cardSize() const { return cardSize_; }
     void setTouchMode(bool touchMode) { touchMode_ = touchMode; }
     void setReorderContext(const std::optional<FavoriteReorderContext>& context) { context_ = context; }
@@ -42,6 +46,7 @@ private:
     PluginCardModel::Stores stores_;
     CardPictures& pictures_;
     QSizeF cardSize_;
+    int badgeLines_ = 1;
     bool touchMode_ = false;
     std::optional<FavoriteReorderContext> context_;
     std::function<qreal(int)> hover_;

@@ -1,6 +1,8 @@
 #include "OrvaneCore/cards/ui/PluginCardGrid.h"
 
+#include "OrvaneCore/cards/FormatPicker.h"
 #include "OrvaneCore/cards/TouchMode.h"
+#include "OrvaneCore/cards/VariantPicker.h"
 #include "OrvaneCore/cards/ui/PluginCardDelegate.h"
 #include "OrvaneCore/favorites/FavoritesStore.h"
 #include "OrvaneCore/library/HiddenItemsStore.h"
@@ -16,6 +18,7 @@
 #include <QMouseEvent>
 #include <QPointer>
 #include <QScrollBar>
+#include <QSet>
 #include <QShowEvent>
 #include <QToolTip>
 #include <QtMath>
@@ -73,7 +76,11 @@ PluginCardGrid::PluginCardGrid(const Collaborators& collaborators, QWidget* pare
 PluginCardGrid::~PluginCardGrid() = default;
 
 void PluginCardGrid::setFamilies(const QList<PluginFamily>& families) {
-    if (!model_.setFamilies(families))
+    const bool same = families.constData() == model_.families().constData();
+    const bool reset = model_.setFamilies(families);
+    if (!same)
+        noteBadgeRows();
+    if (!reset)
         return;
     press_.reset();
     hoveredRow_.reset();
@@ -95,18 +102,43 @@ void PluginCardGrid::refreshSettings() {
     layOutCells();
 }
 
+void PluginCardGrid::noteBadgeRows() {
+    // Thousands of families share a few rows of badges: each is kept once.
+    QSet<QString> seen;
+    badgeRows_.clear();
+    const PluginCardModel::Stores stores{actions_.hidden(), actions_.favorites(), actions_.variants()};
+    for (const PluginFamily& family : model_.families()) {
+        const PluginCardModel card = PluginCardModel::make(family, stores, std::nullopt, false);
+        QString key = card.type.rawValue();
+        for (const QString& part :
+             {card.showsVariantPicker ? VariantPicker::text(family) : QString(),
+              card.showsFormatPicker ? FormatPicker::text(family) : QString(), card.versionText.value_or(QString())})
+            key += QLatin1Char('|') + part;
+        if (!seen.contains(key)) {
+            seen.insert(key);
+            badgeRows_ << card;
+        }
+    }
+    layOutCells();
+}
+
 void PluginCardGrid::layOutCells() {
     // The whole width beside the scroll bar, the inset included.
     const CardGridMetrics::Columns columns = metrics_.columns(viewport()->width() + viewportMargins().left());
     const qreal spacing = metrics_.spacing();
-    const QSizeF card(columns.cellWidth, PluginCardView::height(columns.cellWidth, metrics_.touchMode));
+    int lines = 1;
+    for (PluginCardModel& row : badgeRows_) {
+        row.touchMode = metrics_.touchMode;
+        lines = std::max(lines, PluginCardView::badgeLines(row, columns.cellWidth));
+    }
+    const QSizeF card(columns.cellWidth, PluginCardView::height(columns.cellWidth, metrics_.touchMode, lines));
     // Each grid cell holds its card with half the spacing on every side.
     const QSize cell(qCeil(card.width() + spacing), qCeil(card.height() + spacing));
     const int inset = std::max(0, qFloor(columns.leftInset - spacing / 2));
     const bool changed = delegate_->cardSize() != card || gridSize() != cell || viewportMargins().left() != inset;
     if (!changed)
         return;
-    delegate_->setCardSize(card);
+    delegate_->setCardSize(card, lines);
     setSpacing(0);
     setGridSize(cell);
     setViewportMargins(inset, 0, 0, 0);

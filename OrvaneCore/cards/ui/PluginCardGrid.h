@@ -69,6 +69,9 @@ private:
     };
     // The row and card under a viewport point.
     std::optional<std::pair<int, PluginCardView>> cardAt(const QPoint& position) const;
+    // The distinct badge rows of the listed families, from which every card gets the lines the
+    // widest of them needs at the cell's width.
+    void noteBadgeRows();
     void layOutCells();
     void setHoveredRow(std::optional<int> row);
     void click(int row, PluginCardView::Part part);
@@ -82,6 +85,7 @@ private:
     CardPictures pictures_;
     PluginCardDelegate* delegate_;
     CardGridMetrics metrics_;
+    QList<PluginCardModel> badgeRows_;
     std::optional<Press> press_;
     std::optional<int> hoveredRow_;
     std::optional<int> leavingRow_;

@@ -18,6 +18,8 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <algorithm>
+
 namespace orvane {
 
 namespace {
@@ -25,6 +27,44 @@ namespace {
 constexpr qreal overlayInset = 6;
 constexpr qreal rowSpacing = 6;
 constexpr qreal titleLineSpacing = 2;
+constexpr qreal badgeLineSpacing = 4;
+
+// The badge row's capsules from left to right, each on the line where it fits whole, and the
+// version at the right end of the last line, or of a line of its own.
+struct BadgeFlow {
+    struct Place {
+        int line = 0;
+        qreal x = 0;
+    };
+    QList<Place> capsules;
+    std::optional<Place> version;
+    int lines = 1;
+
+    // `lineCount` 1 keeps everything on the first line, whatever its width.
+    static BadgeFlow of(const QList<QSizeF>& sizes, std::optional<qreal> versionWidth, qreal width, int lineCount = 0) {
+        BadgeFlow flow;
+        const auto wraps = [&](qreal x, qreal next) { return lineCount != 1 && x > 0 && x + next > width; };
+        int line = 0;
+        qreal x = 0;
+        for (const QSizeF& size : sizes) {
+            if (wraps(x, size.width())) {
+                ++line;
+                x = 0;
+            }
+            flow.capsules << Place{line, x};
+            x += size.width() + rowSpacing;
+        }
+        if (versionWidth) {
+            if (wraps(x, *versionWidth)) {
+                ++line;
+                x = 0;
+            }
+            flow.version = Place{line, std::max(x, width - *versionWidth)};
+        }
+        flow.lines = line + 1;
+        return flow;
+    }
+};
 
 QFont titleFont(const PluginCardModel& model) {
     return model.titleStyle().font(PluginCardModel::titleWeight());
@@ -176,19 +216,21 @@ QRectF circleAround(const QSizeF& content, qreal padding) {
 
 } // namespace
 
-PluginCardView::PluginCardView(const PluginCardModel& model, const QRectF& rect) : model_(model), rect_(rect) {
+PluginCardView::PluginCardView(const PluginCardModel& model, const QRectF& rect, int badgeLines)
+    : model_(model), rect_(rect), badgeLines_(std::clamp(badgeLines, 1, maximumBadgeLines)) {
     layOut();
 }
 
-qreal PluginCardView::textAreaHeight(bool touchMode) {
+qreal PluginCardView::textAreaHeight(bool touchMode, int badgeLines) {
     PluginCardModel model;
     model.touchMode = touchMode;
     return 2 * model.textPadding() + titleRowHeight(touchMode) + titleLineSpacing +
-           QFontMetricsF(manufacturerFont()).height() + model.textSpacing() + badgeRowHeight();
+           QFontMetricsF(manufacturerFont()).height() + model.textSpacing() + badgeLines * badgeRowHeight() +
+           (badgeLines - 1) * badgeLineSpacing;
 }
 
-qreal PluginCardView::height(qreal width, bool touchMode) {
-    return width / PluginCardModel::pictureAspectRatio + textAreaHeight(touchMode);
+qreal PluginCardView::height(qreal width, bool touchMode, int badgeLines) {
+    return width / PluginCardModel::pictureAspectRatio + textAreaHeight(touchMode, badgeLines);
 }
 
 void PluginCardView::layOut() {
@@ -234,43 +276,65 @@ void PluginCardView::layOut() {
     manufacturerRect_ = QRectF(left, y, available, manufacturerHeight);
     y += manufacturerHeight + model_.textSpacing();
 
-    const qreal rowHeight = badgeRowHeight();
-    qreal x = left;
-    auto place = [&](const CapsuleLabel& label) {
-        const QSizeF size = CapsuleSprite::size(label);
-        const QRectF placed(QPointF(x, y + (rowHeight - size.height()) / 2), size);
-        x += size.width() + rowSpacing;
-        return placed;
-    };
-    // When the row is too narrow, its capsules give up the ends of their texts, the pickers first
-    // and then the type, each down to its first letter, so that the version shows whole; a user
-    // opening a picker sees the choice whole.
+    // The type, the pickers and the version, whole, on the lines the grid gives the cards; when
+    // they need more, on one line whose capsules give up the ends of their texts, the pickers
+    // first and then the type, each down to its first letter, so that the version shows whole; a
+    // user opening a picker sees the choice whole.
     typeBadge_ = TypeBadge{model_.type}.label();
     variantPicker_ = model_.showsVariantPicker ? variantPickerLabel(model_) : CapsuleLabel{};
     formatPicker_ = model_.showsFormatPicker ? formatPickerLabel(model_) : CapsuleLabel{};
-    QList<CapsuleLabel*> giving;
+    QList<CapsuleLabel*> row{&typeBadge_};
     if (model_.showsVariantPicker)
-        giving << &variantPicker_;
+        row << &variantPicker_;
     if (model_.showsFormatPicker)
-        giving << &formatPicker_;
-    giving << &typeBadge_;
-    qreal excess =
-        (model_.versionText ? QFontMetricsF(versionFont()).horizontalAdvance(*model_.versionText) : -rowSpacing) -
-        available;
-    for (const CapsuleLabel* label : std::as_const(giving))
-        excess += CapsuleSprite::size(*label).width() + rowSpacing;
-    CapsuleShortening::shorten(giving, excess);
-    typeRect_ = place(typeBadge_);
-    if (model_.showsVariantPicker)
-        variantPickerRect_ = place(variantPicker_);
-    if (model_.showsFormatPicker)
-        formatPickerRect_ = place(formatPicker_);
-    if (model_.versionText) {
-        const qreal versionWidth = QFontMetricsF(versionFont()).horizontalAdvance(*model_.versionText);
-        const qreal versionLeft =
-            std::min(rect_.right() - padding, std::max(x, rect_.right() - padding - versionWidth));
-        versionRect_ = QRectF(versionLeft, y, std::max<qreal>(0, rect_.right() - padding - versionLeft), rowHeight);
+        row << &formatPicker_;
+    const std::optional<qreal> versionWidth =
+        model_.versionText ? std::optional(QFontMetricsF(versionFont()).horizontalAdvance(*model_.versionText))
+                           : std::nullopt;
+    const auto sizes = [&row] {
+        QList<QSizeF> all;
+        for (const CapsuleLabel* label : std::as_const(row))
+            all << CapsuleSprite::size(*label);
+        return all;
+    };
+    BadgeFlow flow = BadgeFlow::of(sizes(), versionWidth, available);
+    if (flow.lines > badgeLines_) {
+        QList<CapsuleLabel*> giving = row.mid(1);
+        giving << &typeBadge_;
+        qreal excess = (versionWidth ? *versionWidth : -rowSpacing) - available;
+        for (const CapsuleLabel* label : std::as_const(row))
+            excess += CapsuleSprite::size(*label).width() + rowSpacing;
+        CapsuleShortening::shorten(giving, excess);
+        flow = BadgeFlow::of(sizes(), versionWidth, available, 1);
     }
+    const qreal rowHeight = badgeRowHeight();
+    const auto placed = [&](const BadgeFlow::Place& place, QSizeF size) {
+        const qreal top = y + place.line * (rowHeight + badgeLineSpacing);
+        return QRectF(QPointF(left + place.x, top + (rowHeight - size.height()) / 2), size);
+    };
+    const QList<QSizeF> shown = sizes();
+    typeRect_ = placed(flow.capsules.at(0), shown.at(0));
+    if (model_.showsVariantPicker)
+        variantPickerRect_ = placed(flow.capsules.at(1), shown.at(1));
+    if (model_.showsFormatPicker)
+        formatPickerRect_ = placed(flow.capsules.last(), shown.last());
+    if (flow.version) {
+        const qreal top = y + flow.version->line * (rowHeight + badgeLineSpacing);
+        const qreal versionLeft = std::min(rect_.right() - padding, left + flow.version->x);
+        versionRect_ = QRectF(versionLeft, top, std::max<qreal>(0, rect_.right() - padding - versionLeft), rowHeight);
+    }
+}
+
+int PluginCardView::badgeLines(const PluginCardModel& model, qreal width) {
+    QList<QSizeF> sizes{CapsuleSprite::size(TypeBadge{model.type}.label())};
+    if (model.showsVariantPicker)
+        sizes << CapsuleSprite::size(variantPickerLabel(model));
+    if (model.showsFormatPicker)
+        sizes << CapsuleSprite::size(formatPickerLabel(model));
+    const std::optional<qreal> version =
+        model.versionText ? std::optional(QFontMetricsF(versionFont()).horizontalAdvance(*model.versionText))
+                          : std::nullopt;
+    return std::min(maximumBadgeLines, BadgeFlow::of(sizes, version, width - 2 * model.textPadding()).lines);
 }
 
 QRectF PluginCardView::partRect(Part part) const {

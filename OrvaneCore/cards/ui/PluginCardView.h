@@ -31,17 +31,26 @@ public:
         formatPicker
     };
 
-    PluginCardView(const PluginCardModel& model, const QRectF& rect);
+    // `badgeLines`: the lines the grid gives every card's badge row (at most `maximumBadgeLines`).
+    PluginCardView(const PluginCardModel& model, const QRectF& rect, int badgeLines = 1);
 
     const PluginCardModel& model() const { return model_; }
     const QRectF& rect() const { return rect_; }
 
+    static constexpr int maximumBadgeLines = 3;
     // The picture fills the width at the 1.6 ratio; the text area below has a height of its own.
-    static qreal textAreaHeight(bool touchMode);
-    static qreal height(qreal width, bool touchMode);
+    static qreal textAreaHeight(bool touchMode, int badgeLines = 1);
+    static qreal height(qreal width, bool touchMode, int badgeLines = 1);
+    // The lines a card of this width needs to show its type, pickers and version whole.
+    static int badgeLines(const PluginCardModel& model, qreal width);
 
     QRectF pictureRect() const { return pictureRect_; }
     QRectF versionRect() const { return versionRect_; }
+    QRectF typeRect() const { return typeRect_; }
+    // The capsules as drawn, their texts perhaps shortened.
+    const CapsuleLabel& typeBadge() const { return typeBadge_; }
+    const CapsuleLabel& variantPicker() const { return variantPicker_; }
+    const CapsuleLabel& formatPicker() const { return formatPicker_; }
     QRectF partRect(Part part) const;
     // Within the card's rounded shape; `none` outside it.
     Part hit(QPointF point) const;
@@ -56,6 +65,7 @@ private:
 
     PluginCardModel model_;
     QRectF rect_;
+    int badgeLines_;
     QRectF pictureRect_;
     QRectF starRect_;
     QRectF arrowsRect_;

@@ -12,12 +12,17 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QScrollBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace orvane {
 
 namespace {
+
+constexpr int sectionMargin = 12;
 
 QVBoxLayout* stack(QWidget* owner, int spacing) {
     auto* layout = new QVBoxLayout(owner);
@@ -77,7 +82,7 @@ SidebarView::SidebarView(PluginLibrary& library, SidebarModel::Collaborators col
 
     auto* content = new QWidget;
     auto* sections = new QVBoxLayout(content);
-    sections->setContentsMargins(12, 12, 12, 12);
+    sections->setContentsMargins(sectionMargin, sectionMargin, sectionMargin, sectionMargin);
     sections->setSpacing(18);
 
     // The top block.
@@ -148,7 +153,15 @@ SidebarView::SidebarView(PluginLibrary& library, SidebarModel::Collaborators col
 }
 
 QSize SidebarView::sizeHint() const {
-    return {idealColumnWidth, QScrollArea::sizeHint().height()};
+    return {idealWidth(), QScrollArea::sizeHint().height()};
+}
+
+int SidebarView::idealWidth() const {
+    int widest = 0;
+    for (const SourceSwitchRow* row : sourceRows())
+        widest = std::max(widest, row->sizeHint().width());
+    const int needed = widest + 2 * sectionMargin + verticalScrollBar()->sizeHint().width() + 2 * frameWidth();
+    return std::clamp(needed, idealColumnWidth, maximumColumnWidth);
 }
 
 QWidget* SidebarView::section(const QString& title, QVBoxLayout*& rows, QWidget* beforeRows) {

@@ -34,6 +34,9 @@ public:
     SidebarView(PluginLibrary& library, SidebarModel::Collaborators collaborators, QWidget* parent = nullptr);
 
     SidebarModel& model() const { return *model_; }
+    // The ideal width, or more, up to the maximum, where a source switch needs it to read whole
+    // beside the scroll bar.
+    int idealWidth() const;
 
     // The rows as shown, in order.
     FilterRowView& allPluginsRow() const { return *allPlugins_; }

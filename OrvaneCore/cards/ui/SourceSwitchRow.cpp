@@ -18,6 +18,7 @@ constexpr int spacing = 8;
 constexpr int iconFrame = 18;
 constexpr int iconSize = 14;
 constexpr QSize switchSize(26, 15);
+constexpr int titleGap = 4; // at least, between the title and the count
 
 } // namespace
 
@@ -33,22 +34,42 @@ void SourceSwitchRow::setSwitch(const SidebarModel::SourceSwitch& source) {
     source_ = source;
     setToolTip(source.help);
     setAccessibleName(source.title);
+    updateGeometry();
     update();
 }
 
+QFont SourceSwitchRow::countFont() {
+    return TextStyle(TextStyle::caption).font(QFont::Normal, true);
+}
+
+int SourceSwitchRow::countWidth() const {
+    return QFontMetrics(countFont()).horizontalAdvance(QString::number(source_.count));
+}
+
+QRect SourceSwitchRow::titleRect() const {
+    const int left = horizontalPadding + iconFrame + spacing;
+    const int countRight = width() - horizontalPadding - switchSize.width() - spacing;
+    return {left, 0, qMax(0, countRight - countWidth() - titleGap - left), height()};
+}
+
 QSize SourceSwitchRow::sizeHint() const {
-    return {160, qMax(fontMetrics().height(), switchSize.height()) + 2 * verticalPadding + 4};
+    const int fixed =
+        horizontalPadding + iconFrame + spacing + titleGap + spacing + switchSize.width() + horizontalPadding;
+    return {fixed + fontMetrics().horizontalAdvance(source_.title) + countWidth() + 1,
+            qMax(fontMetrics().height(), switchSize.height()) + 2 * verticalPadding + 4};
+}
+
+QString SourceSwitchRow::shownTitle() const {
+    return fontMetrics().elidedText(source_.title, Qt::ElideRight, titleRect().width());
 }
 
 void SourceSwitchRow::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const int middle = height() / 2;
-    int x = horizontalPadding;
     painter.drawPixmap(
-        QRect(x + (iconFrame - iconSize) / 2, middle - iconSize / 2, iconSize, iconSize),
+        QRect(horizontalPadding + (iconFrame - iconSize) / 2, middle - iconSize / 2, iconSize, iconSize),
         platform::SymbolIcons::pixmap(source_.symbol, iconSize, Palette::secondaryText(), devicePixelRatioF()));
-    x += iconFrame + spacing;
 
     const QRectF track(width() - horizontalPadding - switchSize.width(), middle - switchSize.height() / 2.0,
                        switchSize.width(), switchSize.height());
@@ -60,19 +81,16 @@ void SourceSwitchRow::paintEvent(QPaintEvent*) {
     painter.drawEllipse(
         QRectF(source_.isOn ? track.right() - knob - 1.5 : track.left() + 1.5, track.top() + 1.5, knob, knob));
 
-    const QFont countFont = TextStyle(TextStyle::caption).font(QFont::Normal, true);
     const QString count = QString::number(source_.count);
-    const int countWidth = QFontMetrics(countFont).horizontalAdvance(count);
     const int countRight = int(track.left()) - spacing;
-    painter.setFont(countFont);
+    painter.setFont(countFont());
     painter.setPen(Palette::secondaryText());
-    painter.drawText(QRect(countRight - countWidth, 0, countWidth, height()), Qt::AlignVCenter | Qt::AlignRight, count);
+    painter.drawText(QRect(countRight - countWidth(), 0, countWidth(), height()), Qt::AlignVCenter | Qt::AlignRight,
+                     count);
 
-    const QRect title(x, 0, qMax(0, countRight - countWidth - 4 - x), height());
     painter.setFont(font());
     painter.setPen(palette().color(QPalette::WindowText));
-    painter.drawText(title, Qt::AlignVCenter | Qt::AlignLeft,
-                     fontMetrics().elidedText(source_.title, Qt::ElideRight, title.width()));
+    painter.drawText(titleRect(), Qt::AlignVCenter | Qt::AlignLeft, shownTitle());
 }
 
 void SourceSwitchRow::mouseReleaseEvent(QMouseEvent* event) {

@@ -20,13 +20,20 @@ public:
     void setSwitch(const SidebarModel::SourceSwitch& source);
     const SidebarModel::SourceSwitch& source() const { return source_; }
 
+    // As wide as the title needs to read whole.
     QSize sizeHint() const override;
+    // The title as drawn, cut when the row is narrower than its size hint.
+    QString shownTitle() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
+    static QFont countFont();
+    int countWidth() const;
+    QRect titleRect() const;
+
     std::function<void(const QString&, bool)> toggled_;
     SidebarModel::SourceSwitch source_;
 };

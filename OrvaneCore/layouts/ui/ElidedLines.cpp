@@ -5,28 +5,48 @@
 
 namespace orvane {
 
-QStringList ElidedLines::of(const QString& text, const QFont& font, qreal width, int maximumLines) {
+QStringList ElidedLines::of(const QString& text, const QFont& font, qreal width, int maximumLines,
+                            std::optional<qreal> lastLineWidth) {
     const QFontMetricsF metrics(font);
-    QTextLayout layout(text, font);
-    layout.beginLayout();
-    QStringList lines;
-    int lastStart = 0;
-    int consumed = 0;
-    while (lines.size() < maximumLines) {
-        QTextLine line = layout.createLine();
-        if (!line.isValid())
-            break;
-        line.setLineWidth(width);
-        // A word wider than the line is cut too.
-        lines << metrics.elidedText(text.mid(line.textStart(), line.textLength()).trimmed(), Qt::ElideRight, width);
-        lastStart = line.textStart();
-        consumed = line.textStart() + line.textLength();
+    const qreal last = lastLineWidth.value_or(width);
+    // The fewest lines that hold the text whole, the last at its own width; else all of them, cut.
+    for (int count = 1; count <= maximumLines; ++count) {
+        QTextLayout layout(text, font);
+        layout.beginLayout();
+        QStringList lines;
+        QList<qreal> widths;
+        bool fits = true;
+        int lastStart = 0;
+        int consumed = 0;
+        while (lines.size() < count) {
+            QTextLine line = layout.createLine();
+            if (!line.isValid())
+                break;
+            const qreal lineWidth = lines.size() == count - 1 ? last : width;
+            line.setLineWidth(lineWidth);
+            fits = fits && line.naturalTextWidth() <= lineWidth + 0.5;
+            lines << text.mid(line.textStart(), line.textLength()).trimmed();
+            widths << lineWidth;
+            lastStart = line.textStart();
+            consumed = line.textStart() + line.textLength();
+        }
+        layout.endLayout();
+        if (lines.isEmpty())
+            return lines;
+        if (!(fits && consumed >= text.size()) && count < maximumLines)
+            continue;
+        // A word wider than its line is cut, and the last line holds the rest of the text, cut.
+        for (qsizetype i = 0; i < lines.size(); ++i)
+            lines[i] = metrics.elidedText(lines[i], Qt::ElideRight, widths[i]);
+        if (consumed < text.size())
+            lines.last() = metrics.elidedText(text.mid(lastStart).simplified(), Qt::ElideRight, widths.last());
+        return lines;
     }
-    layout.endLayout();
-    // The last line holds the rest of the text, cut.
-    if (consumed < text.size() && !lines.isEmpty())
-        lines.last() = metrics.elidedText(text.mid(lastStart).simplified(), Qt::ElideRight, width);
-    return lines;
+    return {};
+}
+
+bool ElidedLines::whole(const QStringList& lines, const QString& text) {
+    return lines.join(QLatin1Char(' ')) == text.simplified();
 }
 
 } // namespace orvane

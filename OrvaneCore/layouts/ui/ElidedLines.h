@@ -1,10 +1,12 @@
 #pragma once
-// A text wrapped at word boundaries into a width, on at most a number of lines, the last one cut
-// with "…" when more follows; a word wider than the width is cut too. The rack module's name and the number-pad tile's
-// name use it.
+// A text wrapped at word boundaries into a width, on as few lines as it needs and at most a
+// number of them, the last one cut with "…" when more follows; a word wider than the width is cut
+// too. The last line may have a narrower width of its own, for what follows it on its line. The
+// rack module's name and the number-pad tile's name use it.
 
 #include <QFont>
 #include <QStringList>
+#include <optional>
 
 namespace orvane {
 
@@ -12,7 +14,10 @@ class ElidedLines {
 public:
     ElidedLines() = delete;
 
-    static QStringList of(const QString& text, const QFont& font, qreal width, int maximumLines);
+    static QStringList of(const QString& text, const QFont& font, qreal width, int maximumLines,
+                          std::optional<qreal> lastLineWidth = std::nullopt);
+    // Whether `lines` hold all of `text`, nothing cut.
+    static bool whole(const QStringList& lines, const QString& text);
 };
 
 } // namespace orvane

@@ -385,27 +385,34 @@ void RackModuleView::arrange() {
         x += size.width() + gap;
     }
 
-    // The text column, laid out once for the paintings to come; the name's badges follow its
-    // first line.
+    // The text column, laid out once for the paintings to come. The name takes the lines it
+    // needs, at most two, shrinking to 85 % of its size before it is cut; its badges follow its
+    // last line.
     const QRectF text = textRect();
     rebuildStrip(text.width());
-    const QFont name = nameFont();
-    const QFontMetricsF nameMetrics(name);
     qreal badgesWidth = 0;
     for (QWidget* badge : nameBadges_)
-        badgesWidth += badge->sizeHint().width() + nameSpacing;
-    titleLines_ =
-        ElidedLines::of(content_.title(), name, std::max<qreal>(20, text.width() - badgesWidth), nameLineCount);
+        badgesWidth += nameSpacing + badge->sizeHint().width();
+    const qreal lineWidth = std::max<qreal>(20, text.width());
+    for (const qreal scale : {1.0, 0.95, 0.9, 0.85}) {
+        titleFont_ = nameFont();
+        titleFont_.setPointSizeF(titleFont_.pointSizeF() * scale);
+        titleLines_ = ElidedLines::of(content_.title(), titleFont_, lineWidth, nameLineCount,
+                                      std::max<qreal>(20, lineWidth - badgesWidth));
+        if (ElidedLines::whole(titleLines_, content_.title()))
+            break;
+    }
+    const QFontMetricsF nameMetrics(titleFont_);
     textTop_ = textTop();
     const QFont maker = makerFont();
     maker_ =
         QFontMetricsF(maker).elidedText(content_.representative().manufacturer.toUpper(), Qt::ElideRight, text.width());
-    qreal badgeX =
-        text.left() + (titleLines_.isEmpty() ? 0 : nameMetrics.horizontalAdvance(titleLines_.first())) + nameSpacing;
+    const QRectF lastLine = lastTitleLine();
+    qreal badgeX = (titleLines_.isEmpty() ? text.left() : lastLine.right()) + nameSpacing;
     for (QWidget* badge : nameBadges_) {
         const QSize size = badge->sizeHint();
         badge->setGeometry(
-            QRect(QPoint(qRound(badgeX), qRound(textTop_ + (nameMetrics.height() - size.height()) / 2)), size));
+            QRect(QPoint(qRound(badgeX), qRound(lastLine.top() + (nameMetrics.height() - size.height()) / 2)), size));
         badgeX += size.width() + nameSpacing;
     }
     update();
@@ -420,13 +427,19 @@ QRectF RackModuleView::textRect() const {
     return {left, 0, std::max<qreal>(0, right - RackModuleLayout::faceSpacing - left), qreal(height())};
 }
 
+QRectF RackModuleView::lastTitleLine() const {
+    if (titleLines_.isEmpty())
+        return {};
+    const QFontMetricsF metrics(titleFont_);
+    return {textRect().left(), textTop_ + qreal(titleLines_.size() - 1) * metrics.height(),
+            metrics.horizontalAdvance(titleLines_.last()), metrics.height()};
+}
+
 qreal RackModuleView::textTop() const {
-    const QRectF text = textRect();
-    const QFontMetricsF nameMetrics(nameFont());
-    const int lines = int(
-        ElidedLines::of(content_.title(), nameFont(), std::max<qreal>(20, text.width() - 60), nameLineCount).size());
-    const qreal total = lines * nameMetrics.height() + columnSpacing + QFontMetricsF(makerFont()).height() +
-                        columnSpacing + RackBadge{QStringLiteral("X")}.size().height();
+    const QFontMetricsF nameMetrics(titleFont_);
+    const qreal total = qreal(titleLines_.size()) * nameMetrics.height() + columnSpacing +
+                        QFontMetricsF(makerFont()).height() + columnSpacing +
+                        RackBadge{QStringLiteral("X")}.size().height();
     return std::max<qreal>(RackModuleLayout::faceInset, (height() - total) / 2);
 }
 
@@ -566,9 +579,8 @@ void RackModuleView::paintEvent(QPaintEvent*) {
     // Name, maker and badges, as laid out.
     const QRectF text = textRect();
     qreal y = textTop_;
-    const QFont name = nameFont();
-    const QFontMetricsF nameMetrics(name);
-    painter.setFont(name);
+    const QFontMetricsF nameMetrics(titleFont_);
+    painter.setFont(titleFont_);
     painter.setPen(Qt::white);
     for (const QString& line : std::as_const(titleLines_)) {
         painter.drawText(QRectF(text.left(), y, text.width(), nameMetrics.height()), Qt::AlignLeft | Qt::AlignVCenter,

@@ -72,6 +72,10 @@ public:
     // The badges after the type that the strip shows whole, the overflow last; and the strip's width.
     const QList<RackBadge>& stripBadges() const { return stripBadges_; }
     qreal stripWidth() const { return textRect().width(); }
+    // The name's lines as drawn, where the last one lies, and the count and hidden badges that follow it.
+    const QStringList& titleLines() const { return titleLines_; }
+    QRectF lastTitleLine() const;
+    const QList<QWidget*>& nameBadges() const { return nameBadges_; }
     QToolButton* groupMenuButton() const { return groupButton_; }
     // The face's current opacity, the ring's and the LED's look follow hover and selection.
     qreal currentOpacity() const;
@@ -134,6 +138,7 @@ private:
     QList<QWidget*> nameBadges_; // the count and the hidden badge, when shown
     // The text column as last laid out.
     QStringList titleLines_;
+    QFont titleFont_;
     qreal textTop_ = 0;
     QString maker_;
     CapsuleLabel typeLabel_;

@@ -44,6 +44,8 @@ namespace {
 
 constexpr int regularIcon = 16;
 constexpr int largeIcon = 22;
+constexpr int searchWidth = 240;
+constexpr int searchMinimumWidth = 120;
 
 QIcon symbolIcon(const QString& symbol, int size, qreal devicePixelRatio) {
     return QIcon(platform::SymbolIcons::pixmap(symbol, size, QColor(235, 235, 240), devicePixelRatio));
@@ -152,7 +154,8 @@ void ContentViewWindow::showEvent(QShowEvent* event) {
     if (placedSidebar_)
         return;
     placedSidebar_ = true;
-    split_->setSizes({SidebarView::idealColumnWidth, qMax(0, width() - SidebarView::idealColumnWidth)});
+    const int sidebar = sidebar_->idealWidth();
+    split_->setSizes({sidebar, qMax(0, width() - sidebar)});
 }
 
 QWidget* ContentViewWindow::buildChainsScreen(const Collaborators& collaborators) {
@@ -227,7 +230,10 @@ void ContentViewWindow::buildToolbar() {
     search_ = new QLineEdit;
     search_->setPlaceholderText(QString::fromUtf8("Rechercher un plugin, un fabricant…"));
     search_->setClearButtonEnabled(true);
-    search_->setFixedWidth(240);
+    // In the smallest window the field narrows, so that every item of the bar stays on it.
+    search_->setMinimumWidth(searchMinimumWidth);
+    search_->setMaximumWidth(searchWidth);
+    search_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     connect(search_, &QLineEdit::textEdited, this, [&library](const QString& text) { library.setSearchText(text); });
     bar->addWidget(search_);
     auto* spacer = new QWidget;
@@ -324,6 +330,9 @@ void ContentViewWindow::buildToolbar() {
     addAction(rescan);
     connect(rescan_, &QToolButton::clicked, this, [this] { view_->rescan(); });
     bar->addWidget(rescan_);
+    // Should the bar ever overflow, its menu's button reads in the dark palette.
+    if (auto* more = bar->findChild<QToolButton*>(QStringLiteral("qt_toolbar_ext_button")))
+        more->setIcon(symbolIcon(QStringLiteral("chevron.right"), regularIcon, devicePixelRatioF()));
 }
 
 void ContentViewWindow::refresh() {

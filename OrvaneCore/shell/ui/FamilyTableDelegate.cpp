@@ -18,8 +18,10 @@
 #include "platform/ui/SymbolIcons.h"
 
 #include <QFontMetricsF>
+#include <QHash>
 #include <QPainter>
 #include <QPainterPath>
+#include <QSet>
 
 #include <algorithm>
 #include <cmath>
@@ -63,7 +65,8 @@ FavoriteOrderArrows FamilyTableDelegate::arrows(const PluginFamily& family) cons
             .touchMode = touchMode_};
 }
 
-FamilyTableDelegate::NameCell FamilyTableDelegate::nameCell(const PluginFamily& family, const QRect& cell) const {
+QList<std::pair<FamilyTableDelegate::Part, CapsuleLabel>>
+FamilyTableDelegate::nameControls(const PluginFamily& family) const {
     QList<std::pair<Part, CapsuleLabel>> labels;
     if (family.displayVariants().size() >= 2)
         labels.append({Part::variantPicker, PickerChrome::label(VariantPicker::text(family), Qt::white)});
@@ -71,6 +74,22 @@ FamilyTableDelegate::NameCell FamilyTableDelegate::nameCell(const PluginFamily& 
         labels.append({Part::formatPicker, PickerChrome::label(FormatPicker::text(family), Qt::white, true)});
     if (const auto reason = hidden_.hiddenReasonForFamily(family.variants))
         labels.append({Part::hiddenBadge, HiddenBadge{.reason = *reason, .compact = true}.label()});
+    return labels;
+}
+
+qreal FamilyTableDelegate::nameCellWidth(const PluginFamily& family) const {
+    qreal controls = 0;
+    for (const auto& [part, label] : nameControls(family))
+        controls += controlSpacing + CapsuleSprite::size(label).width();
+    const qreal name = QFontMetricsF(nameFont(touchMode_)).horizontalAdvance(family.displayName());
+    // A touch-mode row puts its controls under the name.
+    const qreal line = touchMode_ ? std::max(name, controls - controlSpacing) : name + controls;
+    // One more for the cell's right edge, which is its last pixel.
+    return 2 * cellPadding + symbolFrame + controlSpacing + line + 1;
+}
+
+FamilyTableDelegate::NameCell FamilyTableDelegate::nameCell(const PluginFamily& family, const QRect& cell) const {
+    QList<std::pair<Part, CapsuleLabel>> labels = nameControls(family);
     const auto controlsWidth = [&labels] {
         qreal width = 0;
         for (const auto& [part, label] : labels)
@@ -189,6 +208,8 @@ void FamilyTableDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
         rounded.addRoundedRect(frame, 4, 4);
         painter->setClipPath(rounded);
         const AudioPlugin visual = family.visualRepresentative();
+        // The picture and its placeholder look the same on a selected row as on any other.
+        painter->fillRect(frame, Palette::background());
         PluginThumbnailPainter::paint(
             *painter, frame, (touchMode_ ? touchPictures_ : pictures_).image(visual, (frame.size() * ratio).toSize()),
             visual.effectiveType());
@@ -197,7 +218,10 @@ void FamilyTableDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
     case Column::name: {
         const QRectF symbol(cell.left() + cellPadding, cell.center().y() + 0.5 - symbolFrame / 2, symbolFrame,
                             symbolFrame);
-        const QPixmap pixmap = platform::SymbolIcons::pixmap(type.symbolName(), 14, PluginTypeColor::of(type),
+        // On the selection's accent the type's colour would fade into it: the symbol turns white.
+        const bool selected = option.state & QStyle::State_Selected;
+        const QPixmap pixmap = platform::SymbolIcons::pixmap(type.symbolName(), 14,
+                                                             selected ? QColor(Qt::white) : PluginTypeColor::of(type),
                                                              painter->device()->devicePixelRatioF());
         painter->drawPixmap(centred(QSizeF(14, 14), symbol), pixmap, pixmap.rect());
         const NameCell laidOut = nameCell(family, cell);
@@ -239,19 +263,54 @@ void FamilyTableDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
     painter->restore();
 }
 
-qreal FamilyTableDelegate::contentWidth(FamilyTableModel::Column column) {
-    qreal widest = 0;
-    if (column == Column::type) {
-        for (const PluginType::Value type : PluginType::allCases)
-            widest = std::max(widest, CapsulePainter::size(TypeBadge{type}.label()).width());
-    } else if (column == Column::location) {
-        const QFontMetricsF metrics(TextStyle(TextStyle::body).font());
-        for (const PluginLocation::Value location : PluginLocation::allCases)
-            widest = std::max(widest, metrics.horizontalAdvance(PluginLocation(location).label()));
-    } else {
+qreal FamilyTableDelegate::ContentWidths::of(FamilyTableModel::Column column) const {
+    switch (column) {
+    case Column::name:
+        return name;
+    case Column::manufacturer:
+        return manufacturer;
+    case Column::type:
+        return type;
+    case Column::version:
+        return version;
+    case Column::location:
+        return location;
+    default:
         return 0;
     }
-    return std::ceil(widest) + 2 * cellPadding;
+}
+
+FamilyTableDelegate::ContentWidths FamilyTableDelegate::contentWidths(const FamilyTableModel& model) const {
+    // Thousands of rows share a few values: each is measured once.
+    const QFontMetricsF body(TextStyle(TextStyle::body).font());
+    const QFontMetricsF digits(TextStyle(TextStyle::body).font(QFont::Normal, true));
+    QHash<QString, qreal> makers;
+    QHash<QString, qreal> versions;
+    QHash<QString, qreal> locations;
+    const auto widest = [](QHash<QString, qreal>& measured, const QFontMetricsF& metrics, const QString& value,
+                           qreal& width) {
+        auto found = measured.constFind(value);
+        if (found == measured.cend())
+            found = measured.insert(value, metrics.horizontalAdvance(value));
+        width = std::max(width, *found);
+    };
+    ContentWidths widths;
+    QSet<PluginType::Value> types;
+    for (int row = 0; row < model.rowCount(); ++row) {
+        const PluginFamily& family = model.family(row);
+        const AudioPlugin representative = family.representative();
+        widest(makers, body, family.manufacturer, widths.manufacturer);
+        widest(versions, digits, FamilyTableModel::versionText(representative), widths.version);
+        widest(locations, body, representative.location.label(), widths.location);
+        types.insert(representative.effectiveType());
+        widths.name = std::max(widths.name, nameCellWidth(family));
+    }
+    for (const PluginType::Value type : std::as_const(types))
+        widths.type = std::max(widths.type, CapsulePainter::size(TypeBadge{type}.label()).width());
+    widths.name = std::ceil(widths.name);
+    for (qreal* width : {&widths.manufacturer, &widths.type, &widths.version, &widths.location})
+        *width = std::ceil(*width) + 2 * cellPadding;
+    return widths;
 }
 
 QSize FamilyTableDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const {

@@ -32,15 +32,26 @@ public:
     bool touchMode() const { return touchMode_; }
     void setReorderContext(const std::optional<FavoriteReorderContext>& context) { context_ = context; }
     static int rowHeight(bool touchMode) { return touchMode ? 56 : 38; }
-    // The width a column needs to show each of its values whole: the widest type badge, the
-    // longest location; 0 for the other columns.
-    static qreal contentWidth(FamilyTableModel::Column column);
+    // The widths the text columns need to show the values of the model's rows whole.
+    struct ContentWidths {
+        qreal name = 0; // the name whole with its pickers and hidden mark
+        qreal manufacturer = 0;
+        qreal type = 0;
+        qreal version = 0;
+        qreal location = 0;
+        // 0 for the other columns.
+        qreal of(FamilyTableModel::Column column) const;
+        bool operator==(const ContentWidths&) const = default;
+    };
+    ContentWidths contentWidths(const FamilyTableModel& model) const;
 
     FavoriteStar star(const PluginFamily& family) const;
     FavoriteOrderArrows arrows(const PluginFamily& family) const;
     // The control under `point` in the cell `cell` of the row's family, and its rectangle.
     std::pair<Part, QRectF> hit(const FamilyTableModel& model, const QModelIndex& index, const QRect& cell,
                                 QPointF point) const;
+    // The name as the name cell `cell` shows it, cut short when the cell is too narrow.
+    QString shownName(const PluginFamily& family, const QRect& cell) const { return nameCell(family, cell).name; }
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
@@ -56,6 +67,10 @@ private:
         QRectF nameRect;
         QList<Placed> controls; // left to right after the name
     };
+    // The pickers and the hidden mark that follow the name.
+    QList<std::pair<Part, CapsuleLabel>> nameControls(const PluginFamily& family) const;
+    // The width that shows them and the name whole.
+    qreal nameCellWidth(const PluginFamily& family) const;
     // The name cell laid out: the pickers and the hidden mark keep their room, the name gets the rest.
     NameCell nameCell(const PluginFamily& family, const QRect& cell) const;
 

@@ -11,7 +11,9 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QScopedValueRollback>
 #include <QScrollBar>
+#include <QStyleOptionHeader>
 #include <QtMath>
 
 #include <algorithm>
@@ -48,10 +50,15 @@ FamilyTableView::FamilyTableView(const Collaborators& collaborators, QWidget* pa
             QSignalBlocker blocker(horizontalHeader());
             horizontalHeader()->setSortIndicator(*model_.section(model_.sortColumn()), model_.sortOrder());
         }
+        // The sorted column now shows the indicator.
+        applyColumns();
     });
-    connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this](int section) {
-        if (section != model_.section(FamilyTableModel::Column::name))
-            fitNameColumn();
+    connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this](int section, int, int size) {
+        if (fitting_ || !naturalWidths_.contains(section))
+            return;
+        naturalWidths_[section] = size;
+        sizedByHand_.insert(section);
+        fitColumns();
     });
     connect(&actions_.hidden(), &HiddenItemsStore::changed, viewport(), qOverload<>(&QWidget::update));
     connect(&actions_.favorites(), &FavoritesStore::keysChanged, viewport(), qOverload<>(&QWidget::update));
@@ -75,6 +82,9 @@ void FamilyTableView::setFamilies(const QList<PluginFamily>& families,
     delegate_->setTouchMode(touchMode);
     const bool reset = model_.setFamilies(families, context.has_value(), touchMode);
     if (!reset && wasTouch == touchMode) {
+        // The same rows, their values perhaps changed: a maker's displayed name, a version.
+        if (delegate_->contentWidths(model_) != content_)
+            applyColumns();
         viewport()->update();
         return;
     }
@@ -101,6 +111,11 @@ QStringList FamilyTableView::selectedIDs() const {
 }
 
 void FamilyTableView::applyColumns() {
+    layOutColumns();
+    fitColumns();
+}
+
+void FamilyTableView::layOutColumns() {
     const bool touch = delegate_->touchMode();
     verticalHeader()->setDefaultSectionSize(FamilyTableDelegate::rowHeight(touch));
     {
@@ -111,39 +126,83 @@ void FamilyTableView::applyColumns() {
     QHeaderView& header = *horizontalHeader();
     header.setMinimumSectionSize(20);
     const QList<FamilyTableModel::ColumnSpec>& columns = model_.columns();
+    content_ = delegate_->contentWidths(model_);
+    naturalWidths_.clear();
+    sizedByHand_.clear();
+    const QScopedValueRollback quiet(fitting_, true);
     for (int section = 0; section < columns.size(); ++section) {
         const FamilyTableModel::ColumnSpec& spec = columns[section];
         if (spec.fixedWidth > 0) {
             header.setSectionResizeMode(section, QHeaderView::Fixed);
             header.resizeSection(section, qCeil(spec.fixedWidth));
-        } else if (spec.column == FamilyTableModel::Column::name) {
-            header.setSectionResizeMode(section, QHeaderView::Interactive);
-        } else {
-            header.setSectionResizeMode(section, QHeaderView::Interactive);
-            header.resizeSection(section,
-                                 qCeil(std::max(spec.idealWidth, FamilyTableDelegate::contentWidth(spec.column))));
+            continue;
         }
+        header.setSectionResizeMode(section, QHeaderView::Interactive);
+        if (spec.column != FamilyTableModel::Column::name)
+            naturalWidths_.insert(
+                section, qCeil(std::max({spec.minimumWidth, content_.of(spec.column),
+                                         qreal(headerWidth(section, section == header.sortIndicatorSection()))})));
     }
-    fitNameColumn();
 }
 
-void FamilyTableView::fitNameColumn() {
+int FamilyTableView::headerWidth(int section, bool sorted) const {
+    const QHeaderView& header = *horizontalHeader();
+    QStyleOptionHeader option;
+    option.initFrom(&header);
+    option.orientation = Qt::Horizontal;
+    option.section = section;
+    option.text = model_.columns().at(section).title;
+    const QSize size = header.style()->sizeFromContents(QStyle::CT_HeaderSection, &option, QSize(), &header);
+    // The sorted column shows its indicator beside the title.
+    return sorted
+               ? size.width() + size.height() + header.style()->pixelMetric(QStyle::PM_HeaderMargin, &option, &header)
+               : size.width();
+}
+
+void FamilyTableView::fitColumns() {
     const std::optional<int> name = model_.section(FamilyTableModel::Column::name);
-    if (!name)
+    if (!name || fitting_)
         return;
+    const QScopedValueRollback quiet(fitting_, true);
     QHeaderView& header = *horizontalHeader();
-    int others = 0;
-    for (int section = 0; section < header.count(); ++section) {
-        if (section != *name)
-            others += header.sectionSize(section);
+    const QList<FamilyTableModel::ColumnSpec>& columns = model_.columns();
+    int room = viewport()->width();
+    int asked = 0;
+    int givable = 0;
+    for (int section = 0; section < columns.size(); ++section) {
+        if (columns[section].fixedWidth > 0)
+            room -= header.sectionSize(section);
+        if (const auto natural = naturalWidths_.constFind(section); natural != naturalWidths_.cend()) {
+            asked += *natural;
+            if (!sizedByHand_.contains(section))
+                givable += *natural - qCeil(columns[section].minimumWidth);
+        }
     }
-    const int minimum = qCeil(model_.columns().at(*name).minimumWidth);
-    header.resizeSection(*name, std::max(minimum, viewport()->width() - others));
+    const FamilyTableModel::ColumnSpec& nameSpec = columns.at(*name);
+    // What the others give so that the name shows whole, in proportion to what each can give.
+    const int nameNeeds = qCeil(std::max(nameSpec.minimumWidth, content_.name));
+    const int given = std::clamp(nameNeeds - (room - asked), 0, givable);
+    // Shares rounded as they add up, so that the others give all of it.
+    int others = 0;
+    qint64 spread = 0;
+    int spent = 0;
+    for (auto natural = naturalWidths_.cbegin(); natural != naturalWidths_.cend(); ++natural) {
+        int width = *natural;
+        if (given > 0 && !sizedByHand_.contains(natural.key())) {
+            spread += qint64(given) * (width - qCeil(columns[natural.key()].minimumWidth));
+            const int share = int((spread + givable / 2) / givable) - spent;
+            spent += share;
+            width -= share;
+        }
+        header.resizeSection(natural.key(), width);
+        others += width;
+    }
+    header.resizeSection(*name, std::max(qCeil(nameSpec.minimumWidth), room - others));
 }
 
 void FamilyTableView::updateGeometries() {
     // Called as the viewport's size changes, scroll bars included.
-    fitNameColumn();
+    fitColumns();
     QTableView::updateGeometries();
 }
 

@@ -9,13 +9,14 @@
 #include "OrvaneCore/cards/FavoriteReorderContext.h"
 #include "OrvaneCore/cards/ui/PluginViewActions.h"
 #include "OrvaneCore/shell/FamilyTableModel.h"
+#include "OrvaneCore/shell/ui/FamilyTableDelegate.h"
 
+#include <QHash>
+#include <QSet>
 #include <QTableView>
 #include <optional>
 
 namespace orvane {
-
-class FamilyTableDelegate;
 
 class FamilyTableView : public QTableView {
     Q_OBJECT
@@ -44,10 +45,14 @@ protected:
 
 private:
     void insertRow(int row);
-    // "Nom" takes the width the other columns leave, and never less than its minimum: a
-    // narrower table scrolls sideways.
-    void fitNameColumn();
+    // The text columns start at their content's width (their header's included) and "Nom" takes
+    // the rest; when that does not show every name whole they give up room down to their own
+    // minimum, save those the user sized by hand. Narrower still, the table scrolls sideways.
+    void fitColumns();
     void applyColumns();
+    void layOutColumns();
+    // The width that shows the section's title whole, and the sort indicator of the sorted one.
+    int headerWidth(int section, bool sorted) const;
 
     PluginViewActions actions_;
     FamilyTableModel model_;
@@ -56,6 +61,11 @@ private:
     FamilyTableDelegate* delegate_;
     std::optional<FavoriteReorderContext> context_;
     std::optional<std::pair<int, QPoint>> dragStart_;
+    // By section: the width a text column asks for; the ones sized by hand keep theirs.
+    FamilyTableDelegate::ContentWidths content_;
+    QHash<int, int> naturalWidths_;
+    QSet<int> sizedByHand_;
+    bool fitting_ = false;
 };
 
 } // namespace orvane

@@ -68,16 +68,16 @@ TEST_F(HotKeyManagerTest, ARefusedAttemptUsesUpItsIdAndLogsItsStatusOnce) {
     EXPECT_EQ(manager.registerHotKey(49, HotKeys::optionKey, action("refused")), std::nullopt);
     EXPECT_EQ(manager.registerHotKey(49, HotKeys::controlKey, action("taken")), 2u);
     EXPECT_EQ(WarningLines::lines(),
-              QStringList{QString::fromUtf8("HotKeyManager: échec de l'enregistrement (status -9878) : la combinaison "
-                                            "est déjà prise par une autre application.")});
+              QStringList{QString::fromUtf8("HotKeyManager: échec de l'enregistrement : la combinaison est déjà prise "
+                                            "par une autre application (status -9878).")});
     EXPECT_EQ(backend.heldIDs(), QList<quint32>{2});
 
     // Success without a reference is a refusal too.
     backend.claimsWithoutReference = true;
     EXPECT_EQ(manager.registerHotKey(0x52, HotKeys::controlKey, action("none")), std::nullopt);
-    EXPECT_EQ(WarningLines::lines().last(), QString::fromUtf8("HotKeyManager: échec de l'enregistrement (status 0) : "
-                                                              "le système n'a rendu aucune référence pour la "
-                                                              "combinaison."));
+    EXPECT_EQ(WarningLines::lines().last(), QString::fromUtf8("HotKeyManager: échec de l'enregistrement : le système "
+                                                              "n'a rendu aucune référence pour la combinaison "
+                                                              "(status 0)."));
     EXPECT_EQ(backend.press(3), HotKeys::noErr);
     EXPECT_TRUE(ran.isEmpty());
 }
@@ -96,8 +96,8 @@ TEST_F(HotKeyManagerTest, EachRefusalSaysWhatHappenedInWords) {
         backend.refusals.insert({keyCode, HotKeys::controlKey}, c.status);
         EXPECT_EQ(manager.registerHotKey(keyCode++, HotKeys::controlKey, action("refused")), std::nullopt);
         EXPECT_EQ(WarningLines::lines().last(),
-                  QString::fromUtf8("HotKeyManager: échec de l'enregistrement (status %1) : %2.")
-                      .arg(QString::number(c.status), QString::fromUtf8(c.words)));
+                  QString::fromUtf8("HotKeyManager: échec de l'enregistrement : %1 (status %2).")
+                      .arg(QString::fromUtf8(c.words), QString::number(c.status)));
     }
 }
 

@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <QToolButton>
 
 using namespace orvane;
@@ -114,6 +115,30 @@ TEST_F(SidebarViewTest, SourcesOnlyWithTheDAWsOwnDevices) {
     EXPECT_TRUE(library.optionalCategoryChoices().value("max"));
     click(*view->sourceRows()[0]);
     EXPECT_FALSE(library.showNativePlugins());
+}
+
+// Beside the scroll bar of a long list of makers, the switch of each DAW's devices reads whole
+// at the sidebar's width.
+TEST_F(SidebarViewTest, TheSourceSwitchesReadWholeBesideTheScrollBar) {
+    QList<AudioPlugin> plugins;
+    for (int i = 0; i < 60; ++i)
+        plugins << make(QStringLiteral("P%1").arg(i), QStringLiteral("Maker %1").arg(i));
+    show(plugins);
+    auto catalog = std::make_shared<FakeNativeCatalog>();
+    catalog->answers.optionalCategories = {{.id = "max", .title = "Max for Live", .symbolName = "cube"}};
+    h.driver->answers.nativeCatalog = catalog;
+    for (const QString daw : {"Logic Pro", "Ableton Live"}) {
+        SCOPED_TRACE(daw.toStdString());
+        h.driver->answers.displayName = daw;
+        auto view = makeView();
+        view->resize(view->idealWidth(), 760);
+        QApplication::processEvents();
+        ASSERT_TRUE(view->verticalScrollBar()->isVisible());
+        ASSERT_EQ(view->sourceRows().size(), 2);
+        for (const SourceSwitchRow* row : view->sourceRows())
+            EXPECT_EQ(row->shownTitle().toStdString(), row->source().title.toStdString());
+        EXPECT_LE(view->idealWidth(), SidebarView::maximumColumnWidth);
+    }
 }
 
 TEST_F(SidebarViewTest, DropsAndTheirSharedHighlight) {

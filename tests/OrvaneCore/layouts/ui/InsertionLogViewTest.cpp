@@ -11,11 +11,14 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QGlyphRun>
 #include <QImage>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRawFont>
 #include <QScrollBar>
+#include <QTextLayout>
 #include <gtest/gtest.h>
 
 using namespace orvane;
@@ -133,4 +136,21 @@ TEST_F(InsertionLogViewTest, LongEntriesWrapWithinTheWindow) {
     ASSERT_EQ(list->actions().size(), 1);
     list->actions().first()->trigger();
     EXPECT_TRUE(QApplication::clipboard()->text().contains(message));
+}
+
+// The journal's lines that point to the menu-bar extra draw its 🧩 with a font that has it.
+TEST_F(InsertionLogViewTest, TheMenuSymbolOfAnEntryIsDrawn) {
+    journal.log(LogLevel::info, QString::fromUtf8("Astuce : par le menu 🧩 › « Actualiser… »"));
+    view = std::make_unique<InsertionLogView>(journal, &workspace);
+    view->show();
+    const auto* list = part<QListWidget>("entries");
+    ASSERT_EQ(list->count(), 1);
+    QTextLayout layout(list->item(0)->text(), list->font());
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
+    bool drawn = false;
+    for (const QGlyphRun& run : layout.glyphRuns())
+        drawn = drawn || run.rawFont().supportsCharacter(0x1F9E9u);
+    EXPECT_TRUE(drawn);
 }

@@ -209,6 +209,38 @@ TEST_F(RackStudioViewTest, AReusedModuleShowsOnlyTheNewFamilysControls) {
     EXPECT_EQ(insertedKeys(), QStringList({"verb"}));
 }
 
+// At the library window's default width a name reads whole, on one line or two, and its variant
+// count follows its last line rather than splitting it.
+TEST_F(RackStudioViewTest, TheNameReadsWholeAndItsCountFollowsItsLastLine) {
+    QList<AudioPlugin> plugins;
+    for (const QString name : {"Analog Chorus 55", "Analog Compressor 1"})
+        for (const QString suffix : {" (m)", " (s)"})
+            for (const F format : {F::au, F::vst3}) {
+                AudioPlugin plugin = plug(name + suffix, format, name + suffix + format.label());
+                plugin.keyOverride.reset();
+                plugins << plugin;
+            }
+    const QList<PluginFamily> list = PluginFamily::group(plugins);
+    ASSERT_EQ(list.size(), 2);
+    for (const bool touch : {false, true}) {
+        SCOPED_TRACE(touch ? "touch mode" : "regular");
+        stores.storeDefaults.set(TouchMode::defaultsKey, touch);
+        auto view = rack(list, {836, 600});
+        QApplication::processEvents();
+        for (const PluginFamily& family : list) {
+            SCOPED_TRACE(family.baseName.toStdString());
+            const RackModuleView* module = view->moduleOf(family.id);
+            ASSERT_TRUE(module);
+            EXPECT_EQ(module->titleLines().join(' '), family.baseName);
+            ASSERT_EQ(module->nameBadges().size(), 1);
+            const QRect count = module->nameBadges().first()->geometry();
+            const QRectF line = module->lastTitleLine();
+            EXPECT_GE(count.left(), line.right());
+            EXPECT_TRUE(count.center().y() > line.top() && count.center().y() < line.bottom());
+        }
+    }
+}
+
 // From the rack's smallest width up, the badge strip shows whole badges only, none under the
 // module's buttons, and counts the tags and groups it leaves out in its overflow badge.
 TEST_F(RackStudioViewTest, TheBadgeStripShowsWholeBadgesAndCountsTheRest) {

@@ -1,11 +1,16 @@
 #include "OrvaneCore/shell/ui/ContentViewWindow.h"
 #include "OrvaneCore/capture/ui/CaptureSheet.h"
+#include "OrvaneCore/cards/FormatPicker.h"
+#include "OrvaneCore/cards/TextStyle.h"
+#include "OrvaneCore/cards/TypeBadge.h"
+#include "OrvaneCore/cards/VariantPicker.h"
 #include "OrvaneCore/cards/ui/FilterRowView.h"
 #include "OrvaneCore/cards/ui/PluginCardGrid.h"
 #include "OrvaneCore/cards/ui/SidebarView.h"
 #include "OrvaneCore/layouts/ui/ChainEditor.h"
 #include "OrvaneCore/layouts/ui/ChainsView.h"
 #include "OrvaneCore/model/Orvane.h"
+#include "OrvaneCore/shell/ui/FamilyTableDelegate.h"
 #include "OrvaneCore/shell/ui/FamilyTableView.h"
 #include "OrvaneCore/shell/ui/InsertionStatusBar.h"
 #include "OrvaneCore/shell/ui/LibraryHeaderView.h"
@@ -19,9 +24,11 @@
 #include <QBoxLayout>
 #include <QDialog>
 #include <QDir>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSlider>
 #include <QSplitter>
 #include <QTableView>
@@ -104,6 +111,13 @@ TEST_F(ContentViewWindowTest, TheLayoutPickerShowsTheChosenLayout) {
     settings.setTouchMode(true);
     settle();
     EXPECT_EQ(chosenSegment(segments()), 1);
+    // A segment under the pointer does not read as chosen too.
+    for (const int hovered : {0, 2}) {
+        QTest::mouseMove(window->layoutButtons()[hovered]);
+        settle();
+        ASSERT_TRUE(window->layoutButtons()[hovered]->underMouse());
+        EXPECT_EQ(chosenSegment(segments()), 1) << hovered;
+    }
 }
 
 TEST_F(ContentViewWindowTest, SliderOnlyInGridAndTouchModeGrowsItsControls) {
@@ -135,6 +149,147 @@ TEST_F(ContentViewWindowTest, SliderOnlyInGridAndTouchModeGrowsItsControls) {
     window->numpadButton().click();
     settle();
     EXPECT_FALSE(window->numpadSection().isVisible());
+}
+
+// At the default size the names read whole, in touch mode too, and the other columns are as wide
+// as what they show: nothing runs past the window's edge.
+TEST_F(ContentViewWindowTest, AtTheDefaultSizeTheListGivesItsRoomToTheNames) {
+    using Column = FamilyTableModel::Column;
+    driver->answers.displayName = "Ableton Live";
+    QList<AudioPlugin> plugins;
+    for (const QString suffix : {" (m)", " (s)"})
+        for (const PluginFormat format : {PluginFormat::au, PluginFormat::vst3}) {
+            AudioPlugin chorus = plug("Analog Chorus 55" + suffix, "Onyx Studio", PluginType::musicEffect);
+            chorus.id += format.label();
+            chorus.keyOverride = chorus.id;
+            chorus.format = format;
+            chorus.version = "2.10.3";
+            plugins << chorus;
+        }
+    AudioPlugin native = plug("Channel EQ", "Ableton");
+    native.location = PluginLocation::dawNative;
+    plugins << native << plug("Analog Compressor 12", "Saffron Sound")
+            << plug("Analog Chorus 56", "Onyx Audio", PluginType::instrument);
+    library.setScannedPlugins(plugins);
+    settings.setLayoutMode(LibraryLayout::list);
+    auto window = makeWindow();
+    FamilyTableView& table = window->libraryBody().table();
+    const auto* delegate = dynamic_cast<const FamilyTableDelegate*>(table.itemDelegate());
+    ASSERT_TRUE(delegate);
+    for (const bool touch : {false, true}) {
+        SCOPED_TRACE(touch ? "touch mode" : "regular");
+        settings.setTouchMode(touch);
+        settle();
+        const FamilyTableModel& model = table.table();
+        ASSERT_EQ(model.rowCount(), 4);
+        const int name = *model.section(Column::name);
+        for (int row = 0; row < model.rowCount(); ++row) {
+            const PluginFamily& family = model.family(row);
+            EXPECT_EQ(delegate->shownName(family, table.visualRect(model.index(row, name))).toStdString(),
+                      family.displayName().toStdString());
+        }
+        QHeaderView& header = *table.horizontalHeader();
+        EXPECT_EQ(table.horizontalScrollBar()->maximum(), 0);
+        EXPECT_LE(header.sectionPosition(header.count() - 1) + header.sectionSize(header.count() - 1),
+                  table.viewport()->width());
+        const QFontMetricsF body(TextStyle(TextStyle::body).font());
+        const int maker = *model.section(Column::manufacturer);
+        EXPECT_LE(header.sectionSize(maker), qCeil(std::max({120.0, body.horizontalAdvance("Saffron Sound") + 12,
+                                                             qreal(header.sectionSizeHint(maker))})));
+        const int margin = header.style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, &header);
+        for (const Column column : {Column::type, Column::version, Column::location}) {
+            const int section = *model.section(column);
+            const QString title = model.columns()[section].title;
+            EXPECT_GE(header.sectionSize(section), header.fontMetrics().horizontalAdvance(title) + 2 * margin)
+                << title.toStdString();
+        }
+    }
+}
+
+// Whatever the card width, the longest type, both pickers and the version read whole, each apart
+// from the others inside the card.
+TEST_F(ContentViewWindowTest, ACardShowsItsTypeItsPickersAndItsVersionWhole) {
+    QList<AudioPlugin> plugins;
+    for (const QString suffix : {" (m)", " (s)"})
+        for (const PluginFormat format : {PluginFormat::au, PluginFormat::vst3}) {
+            AudioPlugin chorus = plug("Analog Chorus 55" + suffix, "Onyx Studio", PluginType::musicEffect);
+            chorus.id += format.label();
+            chorus.keyOverride = chorus.id;
+            chorus.format = format;
+            chorus.version = "2.10.3";
+            plugins << chorus;
+        }
+    library.setScannedPlugins(plugins << plug("Verb", "Acme"));
+    auto window = makeWindow();
+    PluginCardGrid& grid = window->libraryBody().grid();
+    const QFontMetricsF version(TextStyle(TextStyle::caption2).font(QFont::Normal, true));
+    for (const QSize size : {QSize(1100, 720), QSize(900, 560)})
+        for (const int width : {170, 240, 420})
+            for (const bool touch : {false, true}) {
+                SCOPED_TRACE(::testing::Message() << size.width() << ", card " << width << ", touch " << touch);
+                window->resize(size);
+                settings.setCardWidth(width);
+                settings.setTouchMode(touch);
+                settle();
+                ASSERT_EQ(grid.families().rowCount(), 2);
+                const int row = grid.families().family(0).variants.size() > 1 ? 0 : 1;
+                const std::optional<PluginCardView> card = grid.card(row);
+                ASSERT_TRUE(card);
+                const PluginFamily& family = grid.families().family(row);
+                EXPECT_EQ(card->typeBadge().text, TypeBadge{PluginType::musicEffect}.label().text);
+                EXPECT_EQ(card->variantPicker().text, VariantPicker::text(family));
+                EXPECT_EQ(card->formatPicker().text, FormatPicker::text(family));
+                EXPECT_GE(card->versionRect().width() + 0.5, version.horizontalAdvance("v2.10.3"));
+                const QRectF inside = card->rect().adjusted(0, 0, 0.5, 0.5);
+                const QList<QRectF> parts = {card->typeRect(), card->partRect(PluginCardView::Part::variantPicker),
+                                             card->partRect(PluginCardView::Part::formatPicker), card->versionRect()};
+                for (int i = 0; i < parts.size(); ++i) {
+                    EXPECT_TRUE(inside.contains(parts[i])) << i;
+                    for (int j = i + 1; j < parts.size(); ++j)
+                        EXPECT_FALSE(parts[i].intersects(parts[j])) << i << " and " << j;
+                }
+            }
+}
+
+// In the smallest window, with every optional item and a three-digit hidden count, each toolbar
+// item shows inside the window, in touch mode too, and none is left to the overflow menu.
+TEST_F(ContentViewWindowTest, AtTheSmallestSizeTheWholeToolbarShows) {
+    QList<AudioPlugin> plugins;
+    for (int i = 0; i < 120; ++i)
+        plugins << plug(QStringLiteral("Plug %1").arg(i), "Acme");
+    library.setScannedPlugins(plugins);
+    for (int i = 0; i < 100; ++i)
+        hidden.setPlugin(true, plugins[i]);
+    ContentViewWindow::Collaborators with = windowCollaborators();
+    with.content.showQuickSearch = [] {};
+    auto window = makeWindow(std::move(with));
+    window->resize(ContentViewWindow::minimumContentSize);
+    for (const bool touch : {false, true})
+        for (const LibraryLayout layout : {LibraryLayout::grid, LibraryLayout::list}) {
+            SCOPED_TRACE(::testing::Message() << "touch " << touch << ", " << layout.rawValue().toStdString());
+            settings.setTouchMode(touch);
+            settings.setLayoutMode(layout);
+            settle();
+            ASSERT_EQ(window->hiddenItemsButton().text(), "Afficher les masqués (100)");
+            QList<QWidget*> items = {
+                &window->searchField(),       &window->quickSearchButton(), &window->favoritesButton(),
+                &window->hiddenItemsButton(), &window->numpadButton(),      &window->stripCleanupButton(),
+                &window->touchModeButton(),   &window->visualsButton(),     &window->rescanButton()};
+            for (QToolButton* segment : window->layoutButtons())
+                items << segment;
+            if (layout == LibraryLayout::grid)
+                items << &window->cardWidthSlider();
+            for (const QWidget* item : std::as_const(items)) {
+                const QString name =
+                    item->accessibleName().isEmpty() ? item->metaObject()->className() : item->accessibleName();
+                EXPECT_TRUE(item->isVisible()) << name.toStdString();
+                EXPECT_TRUE(window->rect().contains(QRect(item->mapTo(window.get(), QPoint()), item->size())))
+                    << name.toStdString();
+            }
+            if (const auto* more = window->findChild<QToolButton*>("qt_toolbar_ext_button")) {
+                EXPECT_FALSE(more->isVisible());
+            }
+        }
 }
 
 TEST_F(ContentViewWindowTest, SearchFieldBothWays) {

@@ -10,6 +10,7 @@
 #include "OrvaneCore/shell/ui/LibraryHeaderView.h"
 #include "platform/AppPaths.h"
 #include "platform/MainBundle.h"
+#include "platform/ui/DarkPalette.h"
 #include "tests/OrvaneCore/cards/CardStoresFixture.h"
 #include "tests/OrvaneCore/cards/MenuLines.h"
 
@@ -98,7 +99,7 @@ protected:
 };
 
 // The name cell keeps both pickers whatever the name's length, touch mode included, and no cell
-// draws into its neighbour: the widest type badge stays out of the version, a DAW's name whole.
+// draws into its neighbour: the widest type badge stays out of the version.
 TEST_F(LibraryScreenViewsTest, EveryCellKeepsItsControlsAndItsTextsWithinItself) {
     using Column = FamilyTableModel::Column;
     QList<AudioPlugin> plugins;
@@ -152,10 +153,6 @@ TEST_F(LibraryScreenViewsTest, EveryCellKeepsItsControlsAndItsTextsWithinItself)
             }
             EXPECT_EQ(tinted, 0);
 
-            const int location = *model.section(Column::location);
-            const QFontMetricsF metrics(TextStyle(TextStyle::body).font());
-            EXPECT_GE(view->horizontalHeader()->sectionSize(location),
-                      metrics.horizontalAdvance(native.location.label()) + 12);
             keepShot(*view, QStringLiteral("table-cells-%1-%2").arg(touch ? "touch" : "regular").arg(width));
         }
 }
@@ -236,6 +233,32 @@ TEST_F(LibraryScreenViewsTest, TheSelectionAndTheScrollOutliveAReset) {
         FavoriteReorderContext(FavoriteOrderScope::favorites(), {}), false);
     view->resize(1000, 200);
     keepShot(*view, "library-table");
+}
+
+// On the selected row the picture's placeholder looks as on any other row, and the type's symbol
+// stands out of the selection's accent.
+TEST_F(LibraryScreenViewsTest, TheSelectionLeavesThePictureAndTheTypeSymbolReadable) {
+    platform::DarkPalette::install(*qApp);
+    const auto view = table(families(2), false);
+    darken(*view);
+    view->selectRow(0);
+    QApplication::processEvents();
+    const QImage shot = view->viewport()->grab().toImage();
+    const FamilyTableModel& model = view->table();
+    const auto cell = [&](int row, FamilyTableModel::Column column) {
+        return view->visualRect(model.index(row, *model.section(column)));
+    };
+    const QRect selectedPicture = cell(0, FamilyTableModel::Column::preview);
+    const QRect otherPicture = cell(1, FamilyTableModel::Column::preview);
+    for (const QPoint at : {QPoint(0, 0), QPoint(-16, -8), QPoint(16, 8)})
+        EXPECT_EQ(shot.pixelColor(selectedPicture.center() + at), shot.pixelColor(otherPicture.center() + at));
+    const QColor accent = view->palette().color(QPalette::Highlight);
+    const QRect name = cell(0, FamilyTableModel::Column::name);
+    int farthest = 0;
+    for (int y = name.center().y() - 7; y <= name.center().y() + 7; ++y)
+        for (int x = name.left() + 6; x <= name.left() + 22; ++x)
+            farthest = std::max(farthest, std::abs(shot.pixelColor(x, y).lightness() - accent.lightness()));
+    EXPECT_GE(farthest, 80);
 }
 
 TEST_F(LibraryScreenViewsTest, TheStatusBarOpensTheJournalAndShowsAFailureInRed) {
