@@ -55,7 +55,10 @@ QString LogicProDriver::insert(const InsertionRequest& request) {
     return journaled([&]() -> QString {
         newTrackReselections = 0;
         lastStripChoice.reset();
-        const auto forgetWindow = qScopeGuard([this] { insertionWindow.reset(); });
+        const auto forget = qScopeGuard([this] {
+            insertionWindow.reset();
+            announcedStrip.reset();
+        });
         try {
             return insertIntoSelectedStrip(request, std::nullopt);
         } catch (const InstrumentTrackNeeded& needed) {

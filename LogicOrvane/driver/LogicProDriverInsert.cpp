@@ -133,6 +133,7 @@ QString LogicProDriver::insertIntoSelectedStrip(const InsertionRequest& request,
     const QString stripName = stripNameOf(*strip);
     log(LogLevel::info,
         QStringLiteral("Tranche trouvée : « %1 » (%2 s).").arg(stripName, secondsSince(services_.clock, started)));
+    announcedStrip = {*strip, stripName};
 
     const QList<StripSlot> slotList = stripSlots(*strip);
     if (slotList.isEmpty() && kind != InsertionSlot::instrument) {

@@ -300,9 +300,10 @@ TEST_F(LogicInsertionRoadTest, TheNewTrackLogicLetsGoOfIsSelectedAgainOrTheLoadI
          {"warning: Logic est revenu tout seul sur la piste de départ « Voix » : resélection de la nouvelle piste « "
           "Inst 8 » (1/2)…",
           "success: Nouvelle piste « Inst 8 » resélectionnée et stable (1/2)."}},
-        // The start track's strip is not read as the new track's.
+        // The start track's strip is not read as the new track's (Logic goes back to it after the
+        // press: before the press, nothing would be pressed).
         {"while the load is watched for",
-         2400ms,
+         2900ms,
          1,
          "« Retro Synth » envoyé à Logic (Instrument). (nouvelle piste « Inst 8 »)",
          {"warning: Impossible de confirmer le chargement : aucun nouveau slot occupé et aucun nom reconnu dans la "
