@@ -124,6 +124,13 @@ void LogicProDriver::remember(const QString& setting, const QString& componentKe
     services_.defaults.set(setting, sorted);
 }
 
+bool LogicProDriver::logicHasQuit() const {
+    if (app.role())
+        return false;
+    const auto running = LogicApp::runningApplication(services_.workspace);
+    return !running || running->processIdentifier() != pid;
+}
+
 void LogicProDriver::warnTestTrackUnidentified(const QString& trackName, const QString& reason) const {
     log(LogLevel::warning, QStringLiteral("Piste de test « %1 » introuvable sous son nom et non identifiable avec "
                                           "certitude (%2) : elle ne sera ni utilisée ni supprimée.")

@@ -668,6 +668,8 @@ private:
     static bool isMissingFromMenu(const InsertionError& error);
     // Presses the item found at `path` once the inspector still shows the announced strip.
     void pressOnAnnouncedStrip(const AXNode& entry, const QString& path);
+    // Logic's application element no longer answers and no Logic of this process runs.
+    bool logicHasQuit() const;
 
     LogicServices services_;
     std::optional<LogicLanguageDetection> language_;

@@ -1,8 +1,8 @@
 // Insertions asked of the insertion centre with the Logic edition's driver on the simulated Logic
 // in process, on virtual time: what the journal, the status and the toasts say; the stereo
 // placeholder question after a Mono refusal and its one retry; a chain of three effects, one of
-// them missing from Logic's menus; a slot menu that opens late, and the selection changed by the
-// user while the plug-in is being inserted.
+// them missing from Logic's menus; a slot menu that opens late, the selection changed by the user
+// while the plug-in is being inserted, and Logic quitting in the middle of a chain.
 
 #include "LogicOrvane/driver/LogicDAWDriver.h"
 #include "OrvaneCore/favorites/PluginChain.h"
@@ -496,6 +496,44 @@ TEST(LogicInsertionCenterSelectionTest, ATrackSelectedMeanwhileGetsNothingAndThe
         if (const auto* audio = after.track(1)) {
             EXPECT_EQ(audio->strip.audioFx, QStringList{"Channel EQ"});
         }
+    }
+}
+
+TEST(LogicInsertionCenterQuitTest, LogicQuittingAtAnyInsertionOfAChainStopsItCountingThePluginsOnTheTrack) {
+    const QList<AudioPlugin> effects{native("Tape Delay", "Delay"), native("Compressor", "Dynamics"),
+                                     native("ChromaVerb", "Reverb"), native("Chorus", "Modulation"),
+                                     native("Limiter", "Dynamics")};
+    const QString notRunning =
+        "Logic Pro n'est pas lancé (identifiants cherchés : « com.apple.logic10 », « com.apple.mobilelogic »).";
+    for (int quitAt = 1; quitAt <= int(effects.size()); ++quitAt) {
+        SCOPED_TRACE(quitAt);
+        LogicCentre centre;
+        orvane::testing::HarnessLibrary stores{centre.h};
+        stores.library.setScannedPlugins(effects);
+        // A process that ends leaves the running applications.
+        centre.logic.setOnQuit([&centre] { centre.running->terminated = true; });
+        centre.logic.setQuitMoment(SimulatedLogic::QuitMoment{SimulatedLogic::QuitMoment::When::insertion, quitAt});
+        PluginChain chain{.id = QUuid::createUuid(), .name = "Cinq"};
+        for (const AudioPlugin& effect : effects)
+            chain.items << item(effect);
+
+        centre.h.center.insertChain(chain, stores.library);
+        ASSERT_TRUE(centre.h.finish());
+        QStringList onTrack{"Channel EQ"};
+        for (int index = 0; index + 1 < quitAt; ++index)
+            onTrack << effects[index].name;
+        EXPECT_EQ(centre.audioFx(1), onTrack);
+        const int inserted = quitAt - 1;
+        EXPECT_EQ(centre.h.center.status(),
+                  Status::failure(QStringLiteral("Chaîne « Cinq » arrêtée : %1 — %2/5 %3 %4.")
+                                      .arg(notRunning)
+                                      .arg(inserted)
+                                      .arg(inserted < 2 ? "effet" : "effets", inserted < 2 ? "inséré" : "insérés")));
+        const QStringList lines = centre.journal();
+        EXPECT_TRUE(lines.contains(QStringLiteral("« %1 » : %2").arg(effects[quitAt - 1].name, notRunning)))
+            << lines.join(u'\n').toStdString();
+        for (const QString& line : lines)
+            EXPECT_FALSE(line.contains("envoyé à Logic")) << line.toStdString();
     }
 }
 
