@@ -285,6 +285,11 @@ void SimulatedLogic::acknowledgeLate(const QString& handle, const QString& actio
     lateAcknowledgements_.insert(handle + u' ' + action);
 }
 
+void SimulatedLogic::setOnAction(std::function<void(const QString&, const QString&)> reaction) {
+    std::lock_guard lock(mutex_);
+    onAction_ = std::move(reaction);
+}
+
 void SimulatedLogic::showDialog(const QString& message) {
     showQuestion(message, false);
 }
@@ -828,6 +833,8 @@ void SimulatedLogic::addAction(const QString& handle, const QString& name, std::
             return *refused;
         }
         record(QStringLiteral("press %1 %2").arg(handle, name));
+        if (onAction_)
+            onAction_(handle, name);
         run();
         return lateAcknowledgements_.contains(handle + u' ' + name) ? Error::CannotComplete : Error::Success;
     });

@@ -323,6 +323,18 @@ TEST_P(SimulatedLogicUndoTest, ARefusedPressAnswersItsCodeAndUndoesNothing) {
     EXPECT_TRUE(logic.log().contains(QStringLiteral("refused menu/edit/undo AXPress %1").arg(code(Error::Failure))));
 }
 
+TEST_P(SimulatedLogicTest, TheUserActsAsAnActionReachesAnElementBeforeItsWorkUnlessItIsRefused) {
+    QStringList seen;
+    logic.setOnAction([&](const QString& handle, const QString& action) {
+        seen << QStringLiteral("%1 %2, track %3 selected").arg(handle, action).arg(logic.project().selected);
+    });
+    logic.refuseAction("track/3/radio", "AXPress", Error::Failure);
+    press("track/3/radio");
+    press("track/2/radio");
+    EXPECT_EQ(seen, QStringList{"track/2/radio AXPress, track 1 selected"});
+    EXPECT_EQ(selected(), 2);
+}
+
 TEST_P(SimulatedLogicTest, AClickOutsideAnOpenMenuClosesItAndSelectsNothing) {
     click(centre("menu/edit"));
     clock.sleep(400ms);
