@@ -10,6 +10,7 @@
 #include <QThread>
 
 #include <csignal>
+#include <optional>
 
 using namespace orvane;
 using namespace orvane::hub;
@@ -50,6 +51,7 @@ protected:
             model_ = std::make_unique<HubModel>(HubModel::Collaborators{defaults, own, notifications, clock, queue,
                                                                         prompter, loginItems, loginRecords, paths,
                                                                         system, mainBundle});
+            // Every message, since a later one replaces it.
             QObject::connect(model_.get(), &HubModel::messageChanged, [this] {
                 if (model_->message())
                     posted.append(model_->message()->text);
@@ -77,7 +79,8 @@ protected:
         return running.empty() ? std::nullopt : std::optional(running.front()->processIdentifier());
     }
     bool editionRuns() { return editionPid().has_value(); }
-    // The edition's stand-in ignores SIGTERM once its own start has got that far.
+    // Whether the process ignores SIGTERM yet: the edition's stand-in does so only once its start has
+    // got that far, and a quit request sent before would end it.
     static bool ignoresTermination(qint64 pid) {
         QFile status(QStringLiteral("/proc/%1/status").arg(pid));
         if (!status.open(QIODevice::ReadOnly))
