@@ -2,8 +2,8 @@
 // Synthesised input, as Quartz events post it: keys posted to a process and mouse events at a
 // point of the screen, delivered to the simulated application that takes them (an InputReceiver
 // registered here in process, else one served over its socket by SimulatedAppServer). A post
-// waits for the receipt (at most half a second in all), never for the effect. The real pointer never
-// moves: this keeps a pointer of its own. Every event is logged with where it went.
+// waits for the receipt (at most half a second in all), never for the effect. The real pointer
+// never moves: this keeps a pointer of its own. Every event is logged with where it went.
 // The Logic driver posts through `shared()`; a test installs its own instance.
 
 #include "platform/Clock.h"
