@@ -360,16 +360,21 @@ TEST_F(RemoteAccessibilityTest, OutOfDescriptorsTheServerWaitsWithoutSpinningAnd
     for (FrameSocket& client : crowd)
         ASSERT_EQ(FrameSocket::connect(socketOf(child.pid()), generously(), client), FrameSocket::Status::Done);
 
-    const Element element = ax.createApplication(child.pid());
-    ax.setMessagingTimeout(element, 1.0f);
+    // A client greeting meanwhile waits out its second, and so does the server, without spinning.
+    FrameSocket greeting;
+    ASSERT_EQ(FrameSocket::connect(socketOf(child.pid()), generously(), greeting), FrameSocket::Status::Done);
+    WireRequest hello;
+    hello.operation = quint8(WireFormat::Operation::Hello);
+    ASSERT_EQ(greeting.send(hello.encode(), soon()), FrameSocket::Status::Done);
+    QByteArray body;
     const auto used = processorTimeOf(child.pid());
-    read(element, Error::CannotComplete);
-    // Waiting, not spinning: far less than the second of the request.
+    EXPECT_EQ(greeting.receive(body, std::chrono::steady_clock::now() + 1s), FrameSocket::Status::TimedOut);
     EXPECT_LT(processorTimeOf(child.pid()) - used, 300ms);
 
+    // Once the others leave, it is answered, and so is a new client.
     crowd.clear();
-    ax.setMessagingTimeout(element, 30.0f);
-    EXPECT_EQ(read(element, Error::Success), Value("Enfant"));
+    EXPECT_EQ(greeting.receive(body, generously()), FrameSocket::Status::Done);
+    EXPECT_EQ(read(ax.createApplication(child.pid()), Error::Success), Value("Enfant"));
 }
 
 TEST_F(RemoteAccessibilityTest, OnlyTheDefinedMouseKindsReachTheApplication) {
