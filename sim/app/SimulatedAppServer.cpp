@@ -42,7 +42,7 @@ constexpr auto sendBound = std::chrono::seconds(10);
 struct SimulatedAppServer::State {
     struct Connection {
         // Idle while it waits for a request, Busy from a request to its reply, Closing once the
-        // acceptor took it for a newcomer and Ended once its thread is done.
+        // acceptor closed it (idle too long, or for a newcomer) and Ended once its thread is done.
         enum class Phase { Idle, Busy, Closing, Ended };
         // Kept here, closed under connectionsMutex once its thread is done: the acceptor never
         // shuts a descriptor that has become another's.
@@ -86,6 +86,15 @@ struct SimulatedAppServer::State {
     void sweepLocked();
 
     void accept();
+    // Joins the threads of the connections that ended.
+    void sweepConnectionsLocked();
+    // Idle, with no request waiting on it.
+    static bool idleLocked(const Connection& connection);
+    // Closes an idle connection; false when it has just taken a request.
+    static bool closeLocked(Connection& connection);
+    // Closes the connections idle past the bound: how long until the next one may be, in
+    // milliseconds, or -1 when none is open.
+    int closeIdle();
     // Whether a newcomer may be served now, past the bound once the connection idle longest is
     // closed for it.
     bool makeRoom();
@@ -196,9 +205,9 @@ void SimulatedAppServer::State::serveConnection(Connection& connection) {
     QByteArray body;
     std::optional<ax::WireRequest> request;
     for (;;) {
-        if (socket.receive(body, std::chrono::steady_clock::now() + limits.idle, wake) != FrameSocket::Status::Done)
+        if (socket.receive(body, FrameSocket::Deadline::max(), wake) != FrameSocket::Status::Done)
             return;
-        // Closed for a newcomer meanwhile: the request is left unanswered, and so undone, for the
+        // Closed by the acceptor meanwhile: the request is left unanswered, and so undone, for the
         // client to send again.
         if (Phase idle = Phase::Idle; !connection.phase.compare_exchange_strong(idle, Phase::Busy))
             return;
@@ -225,31 +234,64 @@ void SimulatedAppServer::State::serveConnection(Connection& connection) {
     }
 }
 
-bool SimulatedAppServer::State::makeRoom() {
-    using Phase = Connection::Phase;
-    std::lock_guard lock(connectionsMutex);
+void SimulatedAppServer::State::sweepConnectionsLocked() {
     connections.remove_if([](Connection& connection) {
-        if (connection.phase != Phase::Ended)
+        if (connection.phase != Connection::Phase::Ended)
             return false;
         connection.thread.join();
         return true;
     });
+}
+
+bool SimulatedAppServer::State::idleLocked(const Connection& connection) {
+    int waiting = 0;
+    return connection.phase == Connection::Phase::Idle && ::ioctl(connection.socket.fd(), FIONREAD, &waiting) == 0 &&
+           waiting == 0;
+}
+
+bool SimulatedAppServer::State::closeLocked(Connection& connection) {
+    if (auto idle = Connection::Phase::Idle;
+        !connection.phase.compare_exchange_strong(idle, Connection::Phase::Closing))
+        return false;
+    ::shutdown(connection.socket.fd(), SHUT_RDWR);
+    return true;
+}
+
+int SimulatedAppServer::State::closeIdle() {
+    using Clock = std::chrono::steady_clock;
+    std::lock_guard lock(connectionsMutex);
+    sweepConnectionsLocked();
+    if (connections.empty())
+        return -1;
+    const auto now = Clock::now().time_since_epoch();
+    const auto bound = std::chrono::duration_cast<Clock::duration>(limits.idle);
+    // One busy now is idle a whole bound at the soonest.
+    Clock::duration next = bound;
+    for (Connection& connection : connections) {
+        if (connection.phase != Connection::Phase::Idle)
+            continue;
+        const auto left = Clock::duration(connection.idleSince) + bound - now;
+        if (left > Clock::duration::zero() || !idleLocked(connection) || !closeLocked(connection))
+            next = std::min(next, std::max(left, Clock::duration(std::chrono::milliseconds(1))));
+    }
+    return int(std::chrono::ceil<std::chrono::milliseconds>(next).count());
+}
+
+bool SimulatedAppServer::State::makeRoom() {
+    using Phase = Connection::Phase;
+    std::lock_guard lock(connectionsMutex);
+    sweepConnectionsLocked();
     const auto served = std::count_if(connections.begin(), connections.end(),
                                       [](const Connection& connection) { return connection.phase != Phase::Closing; });
     if (served < limits.connections)
         return true;
-    // The one idle longest, with no request waiting on it.
+    // The one idle longest.
     Connection* oldest = nullptr;
     for (Connection& connection : connections) {
-        int waiting = 0;
-        if (connection.phase == Phase::Idle && ::ioctl(connection.socket.fd(), FIONREAD, &waiting) == 0 &&
-            waiting == 0 && (!oldest || connection.idleSince < oldest->idleSince))
+        if (idleLocked(connection) && (!oldest || connection.idleSince < oldest->idleSince))
             oldest = &connection;
     }
-    if (Phase idle = Phase::Idle; !oldest || !oldest->phase.compare_exchange_strong(idle, Phase::Closing))
-        return false;
-    ::shutdown(oldest->socket.fd(), SHUT_RDWR);
-    return true;
+    return oldest && closeLocked(*oldest);
 }
 
 bool SimulatedAppServer::State::pause() {
@@ -260,13 +302,15 @@ bool SimulatedAppServer::State::pause() {
 void SimulatedAppServer::State::accept() {
     pollfd fds[2] = {{listener, POLLIN, 0}, {wake, POLLIN, 0}};
     for (;;) {
-        if (::poll(fds, 2, -1) < 0) {
+        if (::poll(fds, 2, closeIdle()) < 0) {
             if (errno == EINTR)
                 continue;
             return;
         }
         if (fds[1].revents)
             return;
+        if (!fds[0].revents)
+            continue;
         // Every connection busy: the newcomer waits in the queue.
         if (!makeRoom()) {
             if (pause())
