@@ -7,10 +7,8 @@
 #include "tests/sim/RecordingReceiver.h"
 #include "tests/sim/RuntimeFolder.h"
 
-#include <QFile>
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <memory>
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -115,12 +113,10 @@ TEST_F(InputSynthTest, ThePointerIsOursToReadAndPutBack) {
 
 // The body of a child process that listens at its socket and never answers, as a stopped
 // application does.
-std::function<void(int)> silentChild(const QString& folder) {
-    return [folder = QFile::encodeName(folder)](int ready) {
+std::function<void(int)> silentChild(const sim::RuntimeFolder& runtime) {
+    return [&runtime](int ready) {
         const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-        sockaddr_un address{};
-        address.sun_family = AF_UNIX;
-        std::snprintf(address.sun_path, sizeof address.sun_path, "%s/%d", folder.constData(), int(::getpid()));
+        const sockaddr_un address = runtime.addressOf(::getpid());
         const bool listening =
             ::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0 && ::listen(fd, 64) == 0;
         const char answer = listening ? '1' : '0';
@@ -132,20 +128,13 @@ std::function<void(int)> silentChild(const QString& folder) {
 
 TEST_F(InputSynthTest, APostHasOneBoundWhateverTheApplicationsThatDoNotAnswer) {
     // Sockets that dead processes left.
-    for (int i = 0; i < 50; ++i) {
-        const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-        sockaddr_un address{};
-        address.sun_family = AF_UNIX;
-        std::snprintf(address.sun_path, sizeof address.sun_path, "%s/%d",
-                      QFile::encodeName(runtime.sockets()).constData(), 0x7ffff000 + i);
-        ASSERT_EQ(::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
-        ::close(fd);
-    }
+    for (int i = 0; i < 50; ++i)
+        ASSERT_TRUE(runtime.leaveSocket(0x7ffff000 + i));
     remote.frontmost = false;
     std::vector<std::unique_ptr<sim::ChildProcess>> silent;
     for (const size_t count : {0, 1, 2, 10}) {
         while (silent.size() < count) {
-            silent.push_back(std::make_unique<sim::ChildProcess>(silentChild(runtime.sockets())));
+            silent.push_back(std::make_unique<sim::ChildProcess>(silentChild(runtime)));
             ASSERT_EQ(silent.back()->ready(), '1');
         }
         // Held by the application served here only, and by none.

@@ -19,7 +19,6 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
-#include <cstring>
 #include <future>
 #include <latch>
 #include <sys/resource.h>
@@ -42,22 +41,6 @@ std::shared_ptr<Application> scriptedApplication() {
     auto app = Application::make(::getpid());
     app->root()->set(title, "Logic Pro");
     return app;
-}
-
-sockaddr_un addressOf(const QString& path) {
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    const QByteArray encoded = QFile::encodeName(path);
-    std::memcpy(address.sun_path, encoded.constData(), size_t(encoded.size()));
-    return address;
-}
-
-// A socket bound at `path` and left there, as a process that died leaves it.
-void leaveSocketAt(const QString& path) {
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-    const sockaddr_un address = addressOf(path);
-    ASSERT_EQ(::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
-    ::close(fd);
 }
 
 FrameSocket::Deadline soon() {
@@ -148,7 +131,7 @@ TEST_F(RemoteAccessibilityTest, AKilledServerAnswersCannotCompleteAndItsStaleSoc
     read(ax.createApplication(pid), Error::CannotComplete);
 
     // A server whose pid finds such a socket takes the name over.
-    leaveSocketAt(socketOf(::getpid()));
+    ASSERT_TRUE(runtime.leaveSocket(::getpid()));
     ASSERT_TRUE(server.serve(*app, input));
     EXPECT_EQ(read(ax.createApplication(::getpid()), Error::Success), Value("Logic Pro"));
 }
@@ -216,7 +199,7 @@ TEST_F(RemoteAccessibilityTest, SocketsThatCannotBeTrustedAreNotUsed) {
 TEST_F(RemoteAccessibilityTest, AConnectionIsReportedOnlyOnceMadeAndAFullQueueIsWaitedOutUntilTheDeadline) {
     ASSERT_TRUE(SocketFolder::make());
     const QString path = socketOf(::getpid());
-    const sockaddr_un address = addressOf(path);
+    const sockaddr_un address = runtime.addressOf(::getpid());
     const int listener = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     ASSERT_EQ(::bind(listener, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
     ASSERT_EQ(::listen(listener, 64), 0);
@@ -449,7 +432,7 @@ TEST_F(RemoteAccessibilityTest, AReplyThatDoesNotDecodeIsAFailureAndEndsTheConne
     ASSERT_TRUE(SocketFolder::make());
     const QByteArray path = QFile::encodeName(socketOf(::getpid()));
     const int listener = ::socket(AF_UNIX, SOCK_STREAM, 0);
-    const sockaddr_un address = addressOf(socketOf(::getpid()));
+    const sockaddr_un address = runtime.addressOf(::getpid());
     ASSERT_EQ(::bind(listener, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
     ASSERT_EQ(::listen(listener, 8), 0);
     std::atomic<int> connections{0};
