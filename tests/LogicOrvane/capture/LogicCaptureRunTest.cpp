@@ -51,6 +51,7 @@
 #include <mutex>
 #include <stdexcept>
 #include <thread>
+#include <tuple>
 
 namespace orvane::logic {
 namespace {
@@ -447,10 +448,19 @@ TEST_F(LogicCaptureRunTest, ASettingFollowsTheTestTrackUntilTheEndAndTellsTheNex
         << h.journal().back().toStdString();
 }
 
+// The demo project with the Browser shown, saved under its name or not.
+sim::logic::LogicProject withBrowser(bool saved = false) {
+    sim::logic::LogicProject demo = sim::logic::LogicProject::demo();
+    demo.browserShown = true;
+    demo.saved = saved;
+    return demo;
+}
+
 // The run's steps on the simulated Logic through the insertion centre and the Logic driver.
 class LogicCaptureRunOnSimulatedLogicTest : public LogicCaptureRunTest {
 protected:
-    LogicCaptureRunOnSimulatedLogicTest() {
+    explicit LogicCaptureRunOnSimulatedLogicTest(sim::logic::LogicProject start = withBrowser())
+        : project(std::move(start)) {
         const QString bundlePath = folder.filePath("Applications/Logic Pro.app");
         platform::BundleFixture::write(bundlePath, platform::BundleFixture::info("com.apple.logic10", "11.1", "6140"));
         h.workspace.registered["com.apple.logic10"] = {bundlePath};
@@ -470,11 +480,19 @@ protected:
         };
     }
 
-    sim::logic::LogicProject project = [] {
-        sim::logic::LogicProject demo = sim::logic::LogicProject::demo();
-        demo.browserShown = true;
-        return demo;
-    }();
+    // Each picture shows the plug-in's own view.
+    void expectOwnPictures(const QList<AudioPlugin>& plugins) {
+        for (const AudioPlugin& plugin : plugins) {
+            const auto file = thumbnails.fileURL(plugin.visualKey());
+            ASSERT_TRUE(file) << plugin.name.toStdString();
+            const auto image = ThumbnailStore::loadThumbnail(*file, 10000);
+            ASSERT_TRUE(image) << plugin.name.toStdString();
+            EXPECT_EQ(image->pixelColor(2, 0).rgb(), sim::logic::LogicPainter::viewColour(plugin.name).rgb())
+                << "the plug-in's own view: " << plugin.name.toStdString();
+        }
+    }
+
+    sim::logic::LogicProject project;
     platform::SharedInstance<platform::ax::Accessibility>::Scope axScope{h.accessibility};
     sim::logic::SimulatedLogic logic{project, 6120, h.clock};
     platform::InputSynth synth{h.clock};
@@ -501,14 +519,7 @@ TEST_F(LogicCaptureRunOnSimulatedLogicTest, ARunCreatesTheTestTrackBelowTheSelec
     run(plugins);
     const QStringList journal = h.journal();
     EXPECT_EQ(journal.back(), "Terminé : 2 capturés, 0 échec.") << journal.join("\n").toStdString();
-    for (const AudioPlugin& plugin : plugins) {
-        const auto file = thumbnails.fileURL(plugin.visualKey());
-        ASSERT_TRUE(file) << plugin.name.toStdString();
-        const auto image = ThumbnailStore::loadThumbnail(*file, 10000);
-        ASSERT_TRUE(image) << plugin.name.toStdString();
-        EXPECT_EQ(image->pixelColor(2, 0).rgb(), sim::logic::LogicPainter::viewColour(plugin.name).rgb())
-            << "the plug-in's own view: " << plugin.name.toStdString();
-    }
+    expectOwnPictures(plugins);
     const sim::logic::LogicProject after = logic.project();
     EXPECT_EQ(after.tracks, before.tracks) << journal.join("\n").toStdString();
     EXPECT_EQ(after.selected, before.selected) << journal.join("\n").toStdString();
@@ -533,6 +544,41 @@ TEST_F(LogicCaptureRunOnSimulatedLogicTest, ATestTrackLogicRenamesAfterItsInstru
         EXPECT_TRUE(journal.contains(line)) << line.toStdString() << "\n" << journal.join("\n").toStdString();
     EXPECT_EQ(testTrack.seen(), QSet<QString>({"Inst 8", "Alchemy"}));
 }
+
+// Alchemy's window at a size of the row's beside Logic's 1500 × 1000 main window, « Démo - Pistes »
+// or saved as « Démo.logicx - Pistes ».
+class LogicCaptureWindowSizeTest : public LogicCaptureRunOnSimulatedLogicTest,
+                                   public ::testing::WithParamInterface<std::tuple<QSizeF, bool>> {
+protected:
+    LogicCaptureWindowSizeTest() : LogicCaptureRunOnSimulatedLogicTest(withBrowser(std::get<1>(GetParam()))) {}
+};
+
+TEST_P(LogicCaptureWindowSizeTest, EachPictureIsItsOwnPlugInsWhateverTheSizeOfItsWindow) {
+    sim::logic::LogicPluginLook look;
+    look.size = std::get<0>(GetParam());
+    logic.setPluginLook(QStringLiteral("Alchemy"), look);
+    const QList<AudioPlugin> plugins = {builtIn("Alchemy", PluginType::instrument),
+                                        builtIn("Retro Synth", PluginType::instrument)};
+    run(plugins);
+    const QStringList journal = h.journal();
+    EXPECT_EQ(journal.back(), "Terminé : 2 capturés, 0 échec.") << journal.join("\n").toStdString();
+    expectOwnPictures(plugins);
+    EXPECT_TRUE(journal.filter("« Démo").filter(" : fenêtre trouvée après ").isEmpty())
+        << journal.join("\n").toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(AgainstTheMainWindow, LogicCaptureWindowSizeTest,
+                         ::testing::Combine(::testing::Values(QSizeF(151, 101), QSizeF(1400, 130), QSizeF(1500, 1000),
+                                                              QSizeF(2400, 1350)),
+                                            ::testing::Bool()),
+                         [](const ::testing::TestParamInfo<std::tuple<QSizeF, bool>>& row) {
+                             const QSizeF size = std::get<0>(row.param);
+                             return QStringLiteral("%1x%2%3")
+                                 .arg(size.width())
+                                 .arg(size.height())
+                                 .arg(std::get<1>(row.param) ? "Saved" : "Untitled")
+                                 .toStdString();
+                         });
 
 } // namespace
 } // namespace orvane::logic
