@@ -285,16 +285,16 @@ std::optional<LogicWindow> LogicWindowFinder::waitForLogicPluginWindow(platform:
                                                                        const QString& pluginName) {
     // On the monotonic clock: setting the wall clock neither stretches nor ends the wait.
     const platform::Clock::TimePoint deadline = clock_.now() + timeout;
-    if (auto window = scanLogicWindows(passOver, pluginName).pluginWindow)
-        return window;
-    for (;;) {
+    std::optional<LogicWindow> window = scanLogicWindows(passOver, pluginName).pluginWindow;
+    while (!window) {
         if (!clock_.sleep(pollInterval, cancel))
             throw CaptureCancelled();
-        if (clock_.now() >= deadline)
-            return scanLogicWindows(passOver, pluginName).pluginWindow;
-        if (auto window = scanLogicWindows(passOver, pluginName).pluginWindow)
-            return window;
+        const bool last = clock_.now() >= deadline;
+        window = scanLogicWindows(passOver, pluginName).pluginWindow;
+        if (last)
+            break;
     }
+    return window;
 }
 
 } // namespace orvane::logic
