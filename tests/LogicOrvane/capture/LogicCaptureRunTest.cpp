@@ -49,9 +49,9 @@
 #include <atomic>
 #include <limits>
 #include <mutex>
+#include <ostream>
 #include <stdexcept>
 #include <thread>
-#include <tuple>
 
 namespace orvane::logic {
 namespace {
@@ -547,15 +547,25 @@ TEST_F(LogicCaptureRunOnSimulatedLogicTest, ATestTrackLogicRenamesAfterItsInstru
 
 // Alchemy's window at a size of the row's beside Logic's 1500 × 1000 main window, « Démo - Pistes »
 // or saved as « Démo.logicx - Pistes ».
+struct WindowRow {
+    int width = 0;
+    int height = 0;
+    bool saved = false;
+};
+
+void PrintTo(const WindowRow& row, std::ostream* out) {
+    *out << row.width << "x" << row.height << (row.saved ? "Saved" : "Untitled");
+}
+
 class LogicCaptureWindowSizeTest : public LogicCaptureRunOnSimulatedLogicTest,
-                                   public ::testing::WithParamInterface<std::tuple<QSizeF, bool>> {
+                                   public ::testing::WithParamInterface<WindowRow> {
 protected:
-    LogicCaptureWindowSizeTest() : LogicCaptureRunOnSimulatedLogicTest(withBrowser(std::get<1>(GetParam()))) {}
+    LogicCaptureWindowSizeTest() : LogicCaptureRunOnSimulatedLogicTest(withBrowser(GetParam().saved)) {}
 };
 
 TEST_P(LogicCaptureWindowSizeTest, EachPictureIsItsOwnPlugInsWhateverTheSizeOfItsWindow) {
     sim::logic::LogicPluginLook look;
-    look.size = std::get<0>(GetParam());
+    look.size = QSizeF(GetParam().width, GetParam().height);
     logic.setPluginLook(QStringLiteral("Alchemy"), look);
     const QList<AudioPlugin> plugins = {builtIn("Alchemy", PluginType::instrument),
                                         builtIn("Retro Synth", PluginType::instrument)};
@@ -568,16 +578,12 @@ TEST_P(LogicCaptureWindowSizeTest, EachPictureIsItsOwnPlugInsWhateverTheSizeOfIt
 }
 
 INSTANTIATE_TEST_SUITE_P(AgainstTheMainWindow, LogicCaptureWindowSizeTest,
-                         ::testing::Combine(::testing::Values(QSizeF(151, 101), QSizeF(1400, 130), QSizeF(1500, 1000),
-                                                              QSizeF(2400, 1350)),
-                                            ::testing::Bool()),
-                         [](const ::testing::TestParamInfo<std::tuple<QSizeF, bool>>& row) {
-                             const QSizeF size = std::get<0>(row.param);
-                             return QStringLiteral("%1x%2%3")
-                                 .arg(size.width())
-                                 .arg(size.height())
-                                 .arg(std::get<1>(row.param) ? "Saved" : "Untitled")
-                                 .toStdString();
+                         ::testing::Values(WindowRow{151, 101, false}, WindowRow{151, 101, true},
+                                           WindowRow{1400, 130, false}, WindowRow{1400, 130, true},
+                                           WindowRow{1500, 1000, false}, WindowRow{1500, 1000, true},
+                                           WindowRow{2400, 1350, false}, WindowRow{2400, 1350, true}),
+                         [](const ::testing::TestParamInfo<WindowRow>& row) {
+                             return ::testing::PrintToString(row.param);
                          });
 
 } // namespace
