@@ -483,7 +483,7 @@ LogicScene SimulatedLogic::scene() const {
     };
     scene.mainWindow = project_.mainWindow;
     scene.mainWindowShown = !hidden_.contains(QStringLiteral("window/main"));
-    scene.title = project_.name + QStringLiteral(" - ") + text(Text::tracks);
+    scene.title = project_.mainWindowTitle();
     scene.closeButton = frame(QStringLiteral("window/main/close"));
     scene.controlBar = frame(QStringLiteral("controlBar"));
     scene.libraryButton = {frame(QStringLiteral("controlBar/libraryButton")), text(Text::library),
@@ -940,7 +940,7 @@ void SimulatedLogic::refreshMenus() {
 void SimulatedLogic::buildMainWindow() {
     const NodePtr window = make(QStringLiteral("window/main"), QStringLiteral("AXWindow"));
     window->set(QStringLiteral("AXSubrole"), "AXStandardWindow")
-        .set(QStringLiteral("AXTitle"), project_.name + QStringLiteral(" - ") + text(Text::tracks))
+        .set(QStringLiteral("AXTitle"), project_.mainWindowTitle())
         .set(QStringLiteral("AXMain"), Value::boolean(true))
         .setSettable(QStringLiteral("AXMain"), [this](Node& main, const Value& value) {
             const auto flag = value.asBoolean();

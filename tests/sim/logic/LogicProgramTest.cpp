@@ -17,6 +17,7 @@
 #include "platform/ax/Accessibility.h"
 #include "sim/logic/LogicPainter.h"
 #include "tests/platform/WaitFor.h"
+#include "tests/platform/XvfbServer.h"
 #include "tests/platform/x11/OtherClient.h"
 #include "tests/sim/RuntimeFolder.h"
 
@@ -363,11 +364,9 @@ TEST(LogicProgramTest, ABrowserOpenAtTheStartThatItsButtonCannotCloseAndAQuitWhe
 class XvfbLogicTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        server.start("Xvfb", {"-displayfd", "1", "-nolisten", "tcp", "-screen", "0", "2560x1440x24"});
-        if (!server.waitForStarted())
-            GTEST_SKIP() << "Xvfb is missing (scripts/setup.sh installs it)";
-        ASSERT_TRUE(waitFor([&] { return server.canReadLine(); }));
-        display = ":" + QString::fromLatin1(server.readLine()).trimmed();
+        display = server.display();
+        if (display.isEmpty())
+            return platform::XvfbServer::skipOrFail();
         previousDisplay = qgetenv("DISPLAY");
         qputenv("DISPLAY", display.toLocal8Bit());
         connection = xcb_connect(nullptr, nullptr);
@@ -376,9 +375,8 @@ protected:
     void TearDown() override {
         if (connection)
             xcb_disconnect(connection);
-        qputenv("DISPLAY", previousDisplay);
-        server.terminate();
-        server.waitForFinished(5000);
+        if (!display.isEmpty())
+            qputenv("DISPLAY", previousDisplay);
     }
 
     // A window-valued property of a window; 0 when it has none.
@@ -418,7 +416,7 @@ protected:
         return found;
     }
 
-    QProcess server;
+    platform::XvfbServer server{QSize(2560, 1440)};
     QString display;
     QByteArray previousDisplay;
     xcb_connection_t* connection = nullptr;

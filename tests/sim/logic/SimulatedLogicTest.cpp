@@ -123,6 +123,15 @@ TEST_P(SimulatedLogicTest, ShowsLogicsTreeInItsLanguage) {
     EXPECT_FALSE(logic.node("browser"));
 }
 
+TEST_P(SimulatedLogicTest, ASavedProjectsMainWindowIsTitledWithItsFile) {
+    LogicProject project = LogicProject::demo(GetParam());
+    project.saved = true;
+    SimulatedLogic saved(project, 4322, clock);
+    const QString title = "Démo.logicx - " + text(Text::tracks);
+    EXPECT_EQ(saved.node("window/main")->value("AXTitle"), Value(title));
+    EXPECT_EQ(saved.scene().title, title);
+}
+
 TEST_P(SimulatedLogicTest, AnAudioStripShowsItsInputFormatBesideItsInputSlot) {
     press("track/2/radio");
     EXPECT_EQ(read("inspector/strip/format", "AXValue"), Value(text(Text::mono)));
