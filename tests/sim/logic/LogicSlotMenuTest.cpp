@@ -5,11 +5,8 @@
 #include "LogicOrvane/driver/LogicLabel.h"
 #include "LogicOrvane/driver/LogicLabelRow.h"
 #include "LogicOrvane/driver/NativeLogicCatalog.h"
-#include "platform/ax/Application.h"
-#include "platform/ax/Node.h"
 #include "platform/fakes/FakeComponentRegistry.h"
-#include "platform/fakes/VirtualClock.h"
-#include "sim/logic/SimulatedLogic.h"
+#include "tests/sim/logic/SimulatedLogicFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -23,6 +20,7 @@ using namespace orvane::platform;
 using namespace orvane::platform::ax;
 using namespace orvane::sim::logic;
 using namespace std::chrono_literals;
+using orvane::sim::logic::testing::SimulatedLogicFixture;
 using Language = LogicTexts::Language;
 using Entry = LogicSlotMenu::Entry;
 using Kind = LogicSlotMenu::Kind;
@@ -112,15 +110,11 @@ TEST(LogicSlotMenuTest, EveryPluginOfTheNativeCatalogueIsInItsSlotKindsMenuInEac
 }
 
 // The simulated Logic on `project`, its slot menus' submenus filled with the menu.
-struct SlotMenuLogic {
+struct SlotMenuLogic : SimulatedLogicFixture {
     explicit SlotMenuLogic(LogicProject project = LogicProject::demo(Language::fr))
-        : logic(std::move(project), 4321, clock), app(logic.application()) {
+        : SimulatedLogicFixture(std::move(project)) {
         logic.setSlotSubmenus(true, 0ms);
         logic.setAudioUnits({});
-    }
-    Error press(const QString& handle, const QString& action = QStringLiteral("AXPress")) {
-        const auto node = logic.node(handle);
-        return node ? app->performAction(*node, action, {}) : Error::InvalidUIElement;
     }
     // The handle of the item at the end of `path` in the open slot menu; empty when there is none.
     QString item(const QStringList& path) const {
@@ -143,15 +137,10 @@ struct SlotMenuLogic {
     bool open(const QString& slot, const QString& action = QStringLiteral("AXPress")) {
         if (press(slot, action) != Error::Success)
             return false;
-        clock.sleep(300ms);
-        logic.runDueReactions();
+        wait(300ms);
         return logic.node("slotMenu") != nullptr;
     }
     LogicProject::Strip strip(int track) const { return logic.project().track(track)->strip; }
-
-    VirtualClock clock;
-    SimulatedLogic logic;
-    std::shared_ptr<Application> app;
 };
 
 TEST(LogicSlotMenuPickTest, APressedPluginOrVariantIsLoadedIntoItsSlotReplacingWhatWasThere) {
