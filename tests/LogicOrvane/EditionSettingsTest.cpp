@@ -81,7 +81,7 @@ TEST_F(EditionSettings, EachEditionStartsFromACopyOfTheSharedFileThenKeepsItsOwn
         file.write(shared);
     }
 
-    run(QStringLiteral(ORVANE_LOGIC_EXECUTABLE), "LogicOrvane");
+    ASSERT_NO_FATAL_FAILURE(run(QStringLiteral(ORVANE_LOGIC_EXECUTABLE), "LogicOrvane"));
     const QJsonObject logic = settings(file("org.orvane.LogicOrvane"));
     EXPECT_EQ(logic.value("numpadSlotsMarker").toObject().value("value"), "Chorus");
     EXPECT_EQ(logic.value("libraryTouchMode").toObject().value("value"), true);
@@ -94,7 +94,7 @@ TEST_F(EditionSettings, EachEditionStartsFromACopyOfTheSharedFileThenKeepsItsOwn
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(QJsonDocument(changed).toJson());
     }
-    run(QStringLiteral(ORVANE_ABLETON_EXECUTABLE), "AbletonOrvane");
+    ASSERT_NO_FATAL_FAILURE(run(QStringLiteral(ORVANE_ABLETON_EXECUTABLE), "AbletonOrvane"));
     EXPECT_EQ(settings(file("org.orvane.AbletonOrvane")).value("numpadSlotsMarker").toObject().value("value"),
               "Chorus");
     EXPECT_EQ(settings(file("org.orvane.LogicOrvane")).value("numpadSlotsMarker").toObject().value("value"),
