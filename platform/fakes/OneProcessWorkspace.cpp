@@ -13,4 +13,13 @@ Workspace::Applications OneProcessWorkspace::runningApplications() const {
     return own;
 }
 
+QStringList OneProcessWorkspace::applicationPaths(const QString& bundleIdentifier) const {
+    QStringList paths = machine_.applicationPaths(bundleIdentifier);
+    for (const auto& application : runningApplications(bundleIdentifier)) {
+        if (!application->bundlePath().isEmpty() && !paths.contains(application->bundlePath()))
+            paths.prepend(application->bundlePath());
+    }
+    return paths;
+}
+
 } // namespace orvane::platform

@@ -1,8 +1,9 @@
 #pragma once
 // The machine's workspace narrowed to one process: it lists only the application running as the
 // process a test started, so that the test drives its own copy of a program and never another
-// test's running beside it. The registry and the openings are the machine's. Starts and ends are
-// not announced.
+// test's running beside it. The registry is the machine's, with that application's bundle listed
+// first as installed, wherever the build put it; the openings are the machine's. Starts and ends
+// are not announced.
 
 #include "platform/Workspace.h"
 
@@ -19,9 +20,7 @@ public:
 
     using Workspace::runningApplications;
     Applications runningApplications() const override;
-    QStringList applicationPaths(const QString& bundleIdentifier) const override {
-        return machine_.applicationPaths(bundleIdentifier);
-    }
+    QStringList applicationPaths(const QString& bundleIdentifier) const override;
     std::optional<WorkspaceError> openApplication(const QString& bundlePath, bool activates) override {
         return machine_.openApplication(bundlePath, activates);
     }
