@@ -108,14 +108,13 @@ const std::vector<SimulatedLogic::Menu>& SimulatedLogic::menus(MenuLayout layout
 }
 
 SimulatedLogic::SimulatedLogic(LogicProject project, qint32 pid, platform::Clock& clock)
-    : clock_(clock), pid_(pid), project_(std::move(project)), application_(platform::ax::Application::make(pid, clock)),
-      menuDelay_(300ms) {
-    std::lock_guard lock(mutex_);
-    const NodePtr root = application_->root();
+    : context_(pid, clock), project_(std::move(project)), menuDelay_(300ms) {
+    std::lock_guard lock(context_.mutex());
+    const NodePtr root = context_.application()->root();
     nodes_.insert(QStringLiteral("application"), root);
     root->set(QStringLiteral("AXTitle"), "Logic Pro");
     root->setGetter(QStringLiteral("AXWindows"), [this](const Node&) -> std::optional<Value> {
-        std::lock_guard lock(mutex_);
+        std::lock_guard lock(context_.mutex());
         Value::List windows;
         // A sheet is part of its window.
         QStringList handles;
@@ -130,14 +129,14 @@ SimulatedLogic::SimulatedLogic(LogicProject project, qint32 pid, platform::Clock
         return Value(std::move(windows));
     });
     root->setGetter(QStringLiteral("AXMainWindow"), [this](const Node&) -> std::optional<Value> {
-        std::lock_guard lock(mutex_);
+        std::lock_guard lock(context_.mutex());
         for (const QString& handle : {mainHandle_, QStringLiteral("window/main")})
             if (const NodePtr window = node(handle))
                 return Value(window->element());
         return std::nullopt;
     });
     root->setGetter(QStringLiteral("AXFocusedWindow"), [this](const Node&) -> std::optional<Value> {
-        std::lock_guard lock(mutex_);
+        std::lock_guard lock(context_.mutex());
         for (const QString& handle :
              {questionIsSheet_ ? QString() : QStringLiteral("dialog"), QStringLiteral("window/main")})
             if (const NodePtr window = node(handle))
@@ -145,7 +144,7 @@ SimulatedLogic::SimulatedLogic(LogicProject project, qint32 pid, platform::Clock
         return std::nullopt;
     });
     root->setGetter(QStringLiteral("AXFocusedUIElement"), [this](const Node&) -> std::optional<Value> {
-        std::lock_guard lock(mutex_);
+        std::lock_guard lock(context_.mutex());
         QString handle = focus_;
         if (nodes_.contains(QStringLiteral("dialog")))
             handle = QStringLiteral("dialog/ok");
@@ -156,46 +155,46 @@ SimulatedLogic::SimulatedLogic(LogicProject project, qint32 pid, platform::Clock
         return std::nullopt;
     });
     root->setGetter(QStringLiteral("AXFrontmost"), [this](const Node&) -> std::optional<Value> {
-        std::lock_guard lock(mutex_);
+        std::lock_guard lock(context_.mutex());
         return Value::boolean(frontmost_);
     });
     root->setSettable(QStringLiteral("AXFrontmost"), [this](Node&, const Value& value) {
         const auto flag = value.asBoolean();
         if (!flag)
             return Error::IllegalArgument;
-        std::lock_guard lock(mutex_);
+        std::lock_guard lock(context_.mutex());
         frontmost_ = *flag;
-        record(QStringLiteral("frontmost %1").arg(*flag ? QStringLiteral("true") : QStringLiteral("false")));
+        context_.record(QStringLiteral("frontmost %1").arg(*flag ? QStringLiteral("true") : QStringLiteral("false")));
         return Error::Success;
     });
     buildMenuBar();
     buildMainWindow();
-    application_->setBeforeRequest([this] { runDueReactions(); });
+    context_.application()->setBeforeRequest([this] { runDueReactions(); });
 }
 
 SimulatedLogic::~SimulatedLogic() {
-    application_->setBeforeRequest({});
-    const NodePtr root = application_->root();
+    context_.application()->setBeforeRequest({});
+    const NodePtr root = context_.application()->root();
     for (const char* name : {"AXWindows", "AXMainWindow", "AXFocusedWindow", "AXFocusedUIElement", "AXFrontmost"})
         root->remove(QString::fromLatin1(name));
     root->removeAllChildren();
 }
 
 std::shared_ptr<platform::ax::Application> SimulatedLogic::application() const {
-    return application_;
+    return context_.application();
 }
 
 qint32 SimulatedLogic::pid() const {
-    return pid_;
+    return context_.pid();
 }
 
 LogicProject SimulatedLogic::project() const {
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(context_.mutex());
     return project_;
 }
 
 void SimulatedLogic::setOnChange(std::function<void(const LogicProject&)> onChange) {
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(context_.mutex());
     onChange_ = std::move(onChange);
 }
 
@@ -205,54 +204,50 @@ void SimulatedLogic::changed() {
 }
 
 void SimulatedLogic::after(Duration delay, std::function<void()> reaction) {
-    std::lock_guard lock(mutex_);
-    reactions_.emplace(clock_.now() + delay, std::move(reaction));
+    std::lock_guard lock(context_.mutex());
+    context_.after(delay, std::move(reaction));
 }
 
 void SimulatedLogic::runDueReactions() {
-    std::lock_guard lock(mutex_);
-    while (!reactions_.empty() && reactions_.begin()->first <= clock_.now()) {
-        auto reaction = std::move(reactions_.begin()->second);
-        reactions_.erase(reactions_.begin());
-        reaction();
-    }
+    std::lock_guard lock(context_.mutex());
+    context_.runDueReactions();
 }
 
 void SimulatedLogic::setMenuDelay(Duration delay) {
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(context_.mutex());
     menuDelay_ = delay;
 }
 
 void SimulatedLogic::setKeyLatency(Duration latency) {
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(context_.mutex());
     keyLatency_ = latency;
 }
 
 std::shared_ptr<Node> SimulatedLogic::node(const QString& handle) const {
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(context_.mutex());
     if (hidden_.contains(handle))
         return nullptr;
     return nodes_.value(handle);
 }
 
 QStringList SimulatedLogic::openMenus() const {
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(context_.mutex());
     return openMenus_;
 }
 
 QString SimulatedLogic::focus() const {
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(context_.mutex());
     return focus_;
 }
 
 void SimulatedLogic::setFocus(const QString& handle) {
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(context_.mutex());
     focus_ = handle;
-    ++revision_;
+    context_.touch();
 }
 
 void SimulatedLogic::hide(const QString& handle) {
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(context_.mutex());
     if (const NodePtr shown = nodes_.value(handle); shown && shown->parent())
         hiddenFrom_.insert(handle, shown->parent());
     hidden_.insert(handle);
@@ -260,15 +255,15 @@ void SimulatedLogic::hide(const QString& handle) {
 }
 
 void SimulatedLogic::rename(const QString& handle, const QString& text) {
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(context_.mutex());
     renamed_.insert(handle, text);
     applyFaults();
 }
 
 void SimulatedLogic::setResponseTime(const QString& handle, std::optional<Duration> duration) {
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(context_.mutex());
     if (handle.isEmpty()) {
-        application_->setResponseTime(duration.value_or(Duration::zero()));
+        context_.application()->setResponseTime(duration.value_or(Duration::zero()));
         return;
     }
     responseTimes_.insert(handle, duration);
@@ -276,17 +271,17 @@ void SimulatedLogic::setResponseTime(const QString& handle, std::optional<Durati
 }
 
 void SimulatedLogic::refuseAction(const QString& handle, const QString& action, Error error) {
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(context_.mutex());
     refusals_.insert(handle + u' ' + action, error);
 }
 
 void SimulatedLogic::acknowledgeLate(const QString& handle, const QString& action) {
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(context_.mutex());
     lateAcknowledgements_.insert(handle + u' ' + action);
 }
 
 void SimulatedLogic::setOnAction(std::function<void(const QString&, const QString&)> reaction) {
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(context_.mutex());
     onAction_ = std::move(reaction);
 }
 
@@ -295,7 +290,7 @@ void SimulatedLogic::showDialog(const QString& message) {
 }
 
 void SimulatedLogic::showQuestion(const QString& message, bool sheet) {
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(context_.mutex());
     if (nodes_.contains(QStringLiteral("dialog")))
         return;
     const QRectF main = project_.mainWindow;
@@ -328,13 +323,13 @@ void SimulatedLogic::showQuestion(const QString& message, bool sheet) {
     if (const NodePtr window = nodes_.value(QStringLiteral("window/main")); sheet && window)
         window->addChild(dialog);
     else
-        application_->root()->addChild(dialog);
-    record(QStringLiteral("dialog shown"));
+        context_.application()->root()->addChild(dialog);
+    context_.record(QStringLiteral("dialog shown"));
     applyFaults();
 }
 
 void SimulatedLogic::answerDialog(bool ok) {
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(context_.mutex());
     const NodePtr dialog = nodes_.take(QStringLiteral("dialog"));
     if (!dialog)
         return;
@@ -342,52 +337,45 @@ void SimulatedLogic::answerDialog(bool ok) {
     nodes_.remove(QStringLiteral("dialog/cancel"));
     dialog->removeFromParent();
     questionIsSheet_ = false;
-    record(ok ? QStringLiteral("dialog ok") : QStringLiteral("dialog cancel"));
+    context_.record(ok ? QStringLiteral("dialog ok") : QStringLiteral("dialog cancel"));
     if (const auto pending = std::exchange(pendingDeletion_, std::nullopt); pending && ok)
         deleteTrack(*pending);
 }
 
 bool SimulatedLogic::dialogShown() const {
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(context_.mutex());
     return nodes_.contains(QStringLiteral("dialog"));
 }
 
 void SimulatedLogic::quit() {
-    std::lock_guard lock(mutex_);
-    if (quit_)
-        return;
-    quit_ = true;
-    reactions_.clear();
-    application_->quit();
-    record(QStringLiteral("quit"));
-    if (onQuit_)
-        onQuit_();
+    std::lock_guard lock(context_.mutex());
+    context_.quit();
 }
 
 bool SimulatedLogic::hasQuit() const {
-    std::lock_guard lock(mutex_);
-    return quit_;
+    std::lock_guard lock(context_.mutex());
+    return context_.hasQuit();
 }
 
 QStringList SimulatedLogic::log() const {
-    std::lock_guard lock(mutex_);
-    return log_;
+    std::lock_guard lock(context_.mutex());
+    return context_.log();
 }
 
 quint64 SimulatedLogic::revision() const {
-    return revision_;
+    return context_.revision();
 }
 
 void SimulatedLogic::activate() {
-    std::lock_guard lock(mutex_);
-    if (quit_ || frontmost_)
+    std::lock_guard lock(context_.mutex());
+    if (context_.hasQuit() || frontmost_)
         return;
     frontmost_ = true;
-    record(QStringLiteral("frontmost true"));
+    context_.record(QStringLiteral("frontmost true"));
 }
 
 void SimulatedLogic::moveMainWindow(const QRectF& frame) {
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(context_.mutex());
     const QRectF before = project_.mainWindow;
     if (frame == before || frame.isEmpty())
         return;
@@ -406,46 +394,46 @@ void SimulatedLogic::moveMainWindow(const QRectF& frame) {
     } else {
         buildStrip();
     }
-    record(
+    context_.record(
         QStringLiteral("window main %1,%2 %3x%4").arg(frame.x()).arg(frame.y()).arg(frame.width()).arg(frame.height()));
     changed();
 }
 
 void SimulatedLogic::setMainWindowReopenDelay(std::optional<Duration> delay) {
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(context_.mutex());
     mainWindowReopenDelay_ = delay;
 }
 
 bool SimulatedLogic::mainWindowShown() const {
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(context_.mutex());
     return !hidden_.contains(QStringLiteral("window/main"));
 }
 
 void SimulatedLogic::makeMain(const QString& handle) {
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(context_.mutex());
     mainHandle_ = handle;
-    record(QStringLiteral("main %1").arg(handle));
+    context_.record(QStringLiteral("main %1").arg(handle));
 }
 
 void SimulatedLogic::setMixerSelection(std::optional<QList<int>> numbers) {
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(context_.mutex());
     mixerSelection_ = std::move(numbers);
-    ++revision_;
+    context_.touch();
 }
 
 void SimulatedLogic::hideFromMixer(int number) {
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(context_.mutex());
     mixerHidden_.insert(number);
     buildMixer();
 }
 
 void SimulatedLogic::setBrowserDelay(Duration delay) {
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(context_.mutex());
     browserDelay_ = delay;
 }
 
 void SimulatedLogic::setLibraryValueShown(bool shown) {
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(context_.mutex());
     libraryValueShown_ = shown;
     const NodePtr library = nodes_.value(QStringLiteral("controlBar/libraryButton"));
     if (shown)
@@ -455,26 +443,26 @@ void SimulatedLogic::setLibraryValueShown(bool shown) {
 }
 
 void SimulatedLogic::unhide(const QString& handle) {
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(context_.mutex());
     if (!hidden_.remove(handle))
         return;
     const NodePtr shown = nodes_.value(handle);
     const NodePtr parent = hiddenFrom_.take(handle).lock();
     if (shown && parent && !shown->parent())
         parent->addChild(shown);
-    record(QStringLiteral("unhide %1").arg(handle));
+    context_.record(QStringLiteral("unhide %1").arg(handle));
     applyFaults();
 }
 
 void SimulatedLogic::setHeadersListedReversed(bool reversed) {
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(context_.mutex());
     headersReversed_ = reversed;
     shownHeaders_.clear();
     layoutHeaders();
 }
 
 LogicScene SimulatedLogic::scene() const {
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(context_.mutex());
     LogicScene scene;
     const auto frame = [this](const QString& handle) { return frameOf(handle).value_or(QRectF()); };
     const auto string = [](const NodePtr& node, const char* name) {
@@ -569,7 +557,7 @@ LogicScene SimulatedLogic::scene() const {
             window.view = frame(prefix + QStringLiteral("view"));
             if (open.look.footer)
                 window.footer = frame(prefix + QStringLiteral("footer"));
-            window.black = open.look.blackFor && clock_.now() - open.opened < *open.look.blackFor;
+            window.black = open.look.blackFor && context_.now() - open.opened < *open.look.blackFor;
         } else if (open.kind == ExtraWindow::secondProject || open.kind == ExtraWindow::mixer) {
             window.utility = false;
         } else if (open.kind == ExtraWindow::transparent) {
@@ -577,7 +565,7 @@ LogicScene SimulatedLogic::scene() const {
         }
         scene.windows.append(window);
     }
-    scene.frontmost = frontmost_ && !quit_;
+    scene.frontmost = frontmost_ && !context_.hasQuit();
     return scene;
 }
 
@@ -618,18 +606,18 @@ LogicScene::Strip SimulatedLogic::drawnStrip(const QString& handle, const LogicP
 }
 
 void SimulatedLogic::setPluginLook(const QString& plugin, const LogicPluginLook& look) {
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(context_.mutex());
     looks_.insert(plugin, look);
 }
 
 void SimulatedLogic::setStripLook(const StripLook& look) {
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(context_.mutex());
     stripLook_ = look;
     buildStrip();
 }
 
 void SimulatedLogic::setMenuLayout(MenuLayout layout) {
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(context_.mutex());
     closeMenus(0);
     menuLayout_ = layout;
     if (const NodePtr bar = nodes_.take(QStringLiteral("menuBar")))
@@ -643,18 +631,18 @@ void SimulatedLogic::setMenuLayout(MenuLayout layout) {
 }
 
 bool SimulatedLogic::insertPlugin(const QString& slot, const QString& plugin) {
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(context_.mutex());
     return loadPlugin(slot, plugin);
 }
 
 void SimulatedLogic::openPluginWindow(const QString& plugin) {
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(context_.mutex());
     openPluginWindowLocked(plugin);
 }
 
 void SimulatedLogic::openPluginWindowLocked(const QString& plugin) {
     if (looks_.value(plugin).opening == LogicPluginLook::Opening::never) {
-        record(QStringLiteral("no window %1").arg(plugin));
+        context_.record(QStringLiteral("no window %1").arg(plugin));
         return;
     }
     const auto open = std::find_if(windows_.begin(), windows_.end(),
@@ -664,11 +652,11 @@ void SimulatedLogic::openPluginWindowLocked(const QString& plugin) {
         return;
     }
     std::rotate(windows_.begin(), open, open + 1);
-    record(QStringLiteral("raise %1").arg(plugin));
+    context_.record(QStringLiteral("raise %1").arg(plugin));
 }
 
 void SimulatedLogic::showWindow(ExtraWindow kind) {
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(context_.mutex());
     openWindow({}, kind, {});
 }
 
@@ -727,12 +715,13 @@ void SimulatedLogic::openWindow(const QString& plugin, ExtraWindow kind, const L
         window->addChild(close);
         window->set(QStringLiteral("AXCloseButton"), close->element());
     }
-    application_->root()->addChild(window);
-    windows_.insert(windows_.begin(), OpenWindow{number, plugin, kind, look, frame, clock_.now()});
+    context_.application()->root()->addChild(window);
+    windows_.insert(windows_.begin(), OpenWindow{number, plugin, kind, look, frame, context_.now()});
     // Drawn again once its view has loaded.
     if (look.blackFor && *look.blackFor != LogicPluginLook::always)
-        reactions_.emplace(clock_.now() + *look.blackFor, [this] { ++revision_; });
-    record(plugin.isEmpty() ? QStringLiteral("show window %1").arg(number) : QStringLiteral("open %1").arg(plugin));
+        context_.after(*look.blackFor, [this] { context_.touch(); });
+    context_.record(plugin.isEmpty() ? QStringLiteral("show window %1").arg(number)
+                                     : QStringLiteral("open %1").arg(plugin));
 }
 
 QString SimulatedLogic::windowTitle(const QString& plugin, ExtraWindow kind) const {
@@ -767,13 +756,13 @@ void SimulatedLogic::closeWindow(quint32 number) {
     nodes_.value(handle)->removeFromParent();
     for (auto named = nodes_.begin(); named != nodes_.end();)
         named = named.key() == handle || named.key().startsWith(handle + u'/') ? nodes_.erase(named) : std::next(named);
-    record(open->plugin.isEmpty() ? QStringLiteral("close window %1").arg(number)
-                                  : QStringLiteral("close %1").arg(open->plugin));
+    context_.record(open->plugin.isEmpty() ? QStringLiteral("close window %1").arg(number)
+                                           : QStringLiteral("close %1").arg(open->plugin));
     windows_.erase(open);
 }
 
 QStringList SimulatedLogic::windowHandles() const {
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(context_.mutex());
     QStringList handles;
     for (const OpenWindow& open : windows_)
         handles << QStringLiteral("window/%1").arg(open.number);
@@ -781,7 +770,7 @@ QStringList SimulatedLogic::windowHandles() const {
 }
 
 void SimulatedLogic::showPopUpMenu(const QStringList& items) {
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(context_.mutex());
     closePopUpMenu();
     const QRectF frame(project_.mainWindow.center(), QSizeF(menuWidth, 8 + itemHeight * double(items.size())));
     const NodePtr menu = make(QStringLiteral("popUp"), QStringLiteral("AXMenu"), frame);
@@ -792,8 +781,8 @@ void SimulatedLogic::showPopUpMenu(const QStringList& items) {
             ->set(QStringLiteral("AXTitle"), items[index])
             .set(QStringLiteral("AXEnabled"), Value::boolean(true));
     }
-    application_->root()->addChild(menu);
-    record(QStringLiteral("pop-up open"));
+    context_.application()->root()->addChild(menu);
+    context_.record(QStringLiteral("pop-up open"));
 }
 
 void SimulatedLogic::closePopUpMenu() {
@@ -803,11 +792,11 @@ void SimulatedLogic::closePopUpMenu() {
     menu->removeFromParent();
     for (auto named = nodes_.begin(); named != nodes_.end();)
         named = named.key().startsWith(QLatin1String("popUp/")) ? nodes_.erase(named) : std::next(named);
-    record(QStringLiteral("pop-up close"));
+    context_.record(QStringLiteral("pop-up close"));
 }
 
 void SimulatedLogic::setEscapeClosesMenus(bool closes) {
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(context_.mutex());
     escapeClosesMenus_ = closes;
 }
 
@@ -826,13 +815,13 @@ std::shared_ptr<Node> SimulatedLogic::make(const QString& handle, const QString&
 
 void SimulatedLogic::addAction(const QString& handle, const QString& name, std::function<void()> run) {
     nodes_.value(handle)->addAction(name, [this, handle, name, run = std::move(run)](Node&) {
-        std::lock_guard lock(mutex_);
+        std::lock_guard lock(context_.mutex());
         const auto refused = refusals_.constFind(handle + u' ' + name);
         if (refused != refusals_.constEnd()) {
-            record(QStringLiteral("refused %1 %2 %3").arg(handle, name).arg(platform::ax::code(*refused)));
+            context_.record(QStringLiteral("refused %1 %2 %3").arg(handle, name).arg(platform::ax::code(*refused)));
             return *refused;
         }
-        record(QStringLiteral("press %1 %2").arg(handle, name));
+        context_.record(QStringLiteral("press %1 %2").arg(handle, name));
         if (onAction_)
             onAction_(handle, name);
         run();
@@ -841,7 +830,7 @@ void SimulatedLogic::addAction(const QString& handle, const QString& name, std::
 }
 
 void SimulatedLogic::applyFaults() {
-    ++revision_;
+    context_.touch();
     for (const QString& handle : std::as_const(hidden_))
         if (const NodePtr hidden = nodes_.value(handle))
             hidden->removeFromParent();
@@ -853,11 +842,6 @@ void SimulatedLogic::applyFaults() {
     for (auto slow = responseTimes_.constBegin(); slow != responseTimes_.constEnd(); ++slow)
         if (const NodePtr node = nodes_.value(slow.key()))
             node->setResponseTime(slow.value());
-}
-
-void SimulatedLogic::record(const QString& entry) {
-    log_.append(entry);
-    ++revision_;
 }
 
 std::optional<QRectF> SimulatedLogic::frameOf(const QString& handle) const {
@@ -874,8 +858,8 @@ std::optional<QRectF> SimulatedLogic::frameOf(const QString& handle) const {
 void SimulatedLogic::buildMenuBar() {
     const NodePtr bar = make(QStringLiteral("menuBar"), QStringLiteral("AXMenuBar"),
                              QRectF(0, 0, ScreenLayout::screen.width(), menuBarHeight));
-    application_->root()->addChild(bar);
-    application_->root()->set(QStringLiteral("AXMenuBar"), bar->element());
+    context_.application()->root()->addChild(bar);
+    context_.application()->root()->set(QStringLiteral("AXMenuBar"), bar->element());
     double x = 0;
     for (const Menu& menu : menus(menuLayout_)) {
         const QString owner = QStringLiteral("menu/") + menu.id;
@@ -946,16 +930,16 @@ void SimulatedLogic::buildMainWindow() {
             const auto flag = value.asBoolean();
             if (!flag)
                 return Error::IllegalArgument;
-            std::lock_guard lock(mutex_);
+            std::lock_guard lock(context_.mutex());
             main.set(QStringLiteral("AXMain"), value);
             if (*flag) {
                 mainHandle_ = QStringLiteral("window/main");
-                record(QStringLiteral("main window/main"));
+                context_.record(QStringLiteral("main window/main"));
             }
             return Error::Success;
         });
     addAction(QStringLiteral("window/main"), QStringLiteral("AXRaise"), [] {});
-    application_->root()->addChild(window);
+    context_.application()->root()->addChild(window);
 
     const NodePtr close = make(QStringLiteral("window/main/close"), QStringLiteral("AXButton"));
     close->set(QStringLiteral("AXSubrole"), "AXCloseButton");
@@ -980,7 +964,7 @@ void SimulatedLogic::buildMainWindow() {
     // Logic's inspector keeps its strip selected, as a Mixer does.
     inspector->addChild(make(QStringLiteral("inspector/strips"), QStringLiteral("AXLayoutArea")))
         ->setGetter(QStringLiteral("AXSelectedChildren"), [this](const Node&) -> std::optional<Value> {
-            std::lock_guard lock(mutex_);
+            std::lock_guard lock(context_.mutex());
             Value::List selected;
             if (const NodePtr strip = node(QStringLiteral("inspector/strip")))
                 selected.push_back(strip->element());
@@ -994,23 +978,23 @@ void SimulatedLogic::buildMainWindow() {
     pane->set(QStringLiteral("AXDescription"), text(Text::tracks))
         .setGetter(QStringLiteral("AXFocused"),
                    [this](const Node&) -> std::optional<Value> {
-                       std::lock_guard lock(mutex_);
+                       std::lock_guard lock(context_.mutex());
                        return Value::boolean(focus_ == QLatin1String("tracksPane"));
                    })
         .setSettable(QStringLiteral("AXFocused"), [this](Node&, const Value& value) {
             const auto flag = value.asBoolean();
             if (!flag)
                 return Error::IllegalArgument;
-            std::lock_guard lock(mutex_);
+            std::lock_guard lock(context_.mutex());
             if (paneRefusesFocus_) {
-                record(QStringLiteral("focus refused"));
+                context_.record(QStringLiteral("focus refused"));
                 return Error::Failure;
             }
             if (*flag)
                 focus_ = QStringLiteral("tracksPane");
             else if (focus_ == QLatin1String("tracksPane"))
                 focus_.clear();
-            record(QStringLiteral("focus %1").arg(focus_));
+            context_.record(QStringLiteral("focus %1").arg(focus_));
             return Error::Success;
         });
     area->addChild(pane);
@@ -1115,19 +1099,19 @@ void SimulatedLogic::layoutLanes() {
 }
 
 void SimulatedLogic::setArrowEffect(ArrowEffect effect) {
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(context_.mutex());
     arrowEffect_ = effect;
 }
 
 void SimulatedLogic::sendToBackground() {
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(context_.mutex());
     frontmost_ = false;
-    record(QStringLiteral("frontmost false"));
-    ++revision_;
+    context_.record(QStringLiteral("frontmost false"));
+    context_.touch();
 }
 
 void SimulatedLogic::setTracksPaneRefusesFocus(bool refuses) {
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(context_.mutex());
     paneRefusesFocus_ = refuses;
 }
 
@@ -1323,7 +1307,7 @@ void SimulatedLogic::buildMixer() {
     mixer->set(QStringLiteral("AXDescription"), text(Text::mixer));
     const NodePtr area = make(QStringLiteral("mixer/strips"), QStringLiteral("AXLayoutArea"), frame);
     area->setGetter(QStringLiteral("AXSelectedChildren"), [this](const Node&) -> std::optional<Value> {
-        std::lock_guard lock(mutex_);
+        std::lock_guard lock(context_.mutex());
         Value::List selected;
         for (int number : mixerSelection_.value_or(QList<int>{project_.selected}))
             if (const NodePtr strip = node(QStringLiteral("mixer/strip/%1").arg(number)))
@@ -1350,7 +1334,7 @@ void SimulatedLogic::buildMixerWindow(const QString& prefix, const QRectF& frame
     const NodePtr area =
         make(prefix + QStringLiteral("s"), QStringLiteral("AXLayoutArea"), frame.adjusted(0, 28, 0, 0));
     area->setGetter(QStringLiteral("AXSelectedChildren"), [this, prefix](const Node&) -> std::optional<Value> {
-        std::lock_guard lock(mutex_);
+        std::lock_guard lock(context_.mutex());
         Value::List selected;
         if (const NodePtr strip = node(prefix + QStringLiteral("/%1").arg(project_.selected)))
             selected.push_back(strip->element());
@@ -1389,7 +1373,7 @@ void SimulatedLogic::buildBrowser() {
 void SimulatedLogic::pressMenuOwner(const QString& owner) {
     if (nodes_.contains(QStringLiteral("dialog")))
         return;
-    after(menuDelay_, [this, owner] {
+    context_.after(menuDelay_, [this, owner] {
         if (openMenus_.contains(owner))
             return;
         // A bar item replaces whatever is open; a submenu opens over its own menu.
@@ -1402,14 +1386,14 @@ void SimulatedLogic::pressMenuOwner(const QString& owner) {
 void SimulatedLogic::openMenu(const QString& owner) {
     openMenus_.append(owner);
     nodes_.value(owner)->set(QStringLiteral("AXSelected"), Value::boolean(true));
-    record(QStringLiteral("menu open %1").arg(owner));
+    context_.record(QStringLiteral("menu open %1").arg(owner));
 }
 
 void SimulatedLogic::closeMenus(qsizetype keep) {
     while (openMenus_.size() > keep) {
         const QString owner = openMenus_.takeLast();
         nodes_.value(owner)->set(QStringLiteral("AXSelected"), Value::boolean(false));
-        record(QStringLiteral("menu close %1").arg(owner));
+        context_.record(QStringLiteral("menu close %1").arg(owner));
     }
 }
 
@@ -1419,22 +1403,21 @@ void SimulatedLogic::runCommand(const QString& command) {
     closeMenus(0);
     if (command == QLatin1String("edit/undo") && project_.undoHistory.isEmpty())
         return;
-    record(QStringLiteral("command %1").arg(command));
+    context_.record(QStringLiteral("command %1").arg(command));
     project_.commands.append(command);
     changed();
     if (command == QLatin1String("edit/undo")) {
         undo();
     } else if (command == QLatin1String("view/showLibrary")) {
         if (libraryButtonStuck_ && project_.browserShown)
-            record(QStringLiteral("browser stays shown"));
+            context_.record(QStringLiteral("browser stays shown"));
         else if (browserDelay_ > Duration::zero())
-            reactions_.emplace(clock_.now() + browserDelay_, [this] { toggleBrowser(); });
+            context_.after(browserDelay_, [this] { toggleBrowser(); });
         else
             toggleBrowser();
     } else if (command == QLatin1String("window/openMainWindow")) {
         if (hidden_.contains(QStringLiteral("window/main")) && mainWindowReopenDelay_)
-            reactions_.emplace(clock_.now() + *mainWindowReopenDelay_,
-                               [this] { unhide(QStringLiteral("window/main")); });
+            context_.after(*mainWindowReopenDelay_, [this] { unhide(QStringLiteral("window/main")); });
     } else if (command == QLatin1String("mix/showMixer") || command == QLatin1String("window/openMixer")) {
         project_.mixerShown = true;
         buildMixer();
@@ -1444,7 +1427,7 @@ void SimulatedLogic::runCommand(const QString& command) {
     } else if (command == QLatin1String("track/newSoftwareInstrumentTrack")) {
         if (quitsAt(QuitMoment::When::newTrack))
             return;
-        reactions_.emplace(clock_.now() + newTrackLook_.delay, [this] { createTrack(); });
+        context_.after(newTrackLook_.delay, [this] { createTrack(); });
     } else if (command == QLatin1String("track/deleteTrack")) {
         if (quitsAt(QuitMoment::When::deleteTrack))
             return;
@@ -1458,7 +1441,7 @@ void SimulatedLogic::toggleBrowser() {
         nodes_.value(QStringLiteral("controlBar/libraryButton"))
             ->set(QStringLiteral("AXValue"), Value::integer(project_.browserShown ? 1 : 0));
     buildBrowser();
-    record(QStringLiteral("browser %1").arg(project_.browserShown ? "shown" : "hidden"));
+    context_.record(QStringLiteral("browser %1").arg(project_.browserShown ? "shown" : "hidden"));
     changed();
 }
 
@@ -1466,7 +1449,7 @@ void SimulatedLogic::select(int number) {
     if (number == project_.selected || !project_.track(number))
         return;
     project_.selected = number;
-    record(QStringLiteral("select %1").arg(number));
+    context_.record(QStringLiteral("select %1").arg(number));
     layoutHeaders();
     buildStrip();
     refreshMenus();
@@ -1479,7 +1462,7 @@ void SimulatedLogic::toggleStack(int number) {
     if (!stack || stack->kind != Kind::stack)
         return;
     stack->expanded = !stack->expanded;
-    record(QStringLiteral("stack %1 %2").arg(number).arg(stack->expanded ? "expanded" : "collapsed"));
+    context_.record(QStringLiteral("stack %1 %2").arg(number).arg(stack->expanded ? "expanded" : "collapsed"));
     // A member hidden with its stack cannot stay selected.
     if (!project_.visibleTracks().contains(project_.selected))
         project_.selected = number;
@@ -1490,11 +1473,11 @@ void SimulatedLogic::toggleStack(int number) {
 
 void SimulatedLogic::undo() {
     if (undoStuck(project_.undoHistory.last())) {
-        record(QStringLiteral("undo stuck %1").arg(project_.undoHistory.last().action));
+        context_.record(QStringLiteral("undo stuck %1").arg(project_.undoHistory.last().action));
         return;
     }
     const LogicProject::UndoEntry entry = project_.undoHistory.takeLast();
-    record(QStringLiteral("undo %1").arg(entry.action));
+    context_.record(QStringLiteral("undo %1").arg(entry.action));
     if (entry.tracksBefore) {
         project_.tracks = *entry.tracksBefore;
         if (!project_.track(project_.selected))
@@ -1520,7 +1503,7 @@ void SimulatedLogic::handleKey(quint16 keyCode, quint64 flags) {
         if (nodes_.contains(QStringLiteral("dialog")))
             answerDialog(false);
         else if (menuOpen && !escapeClosesMenus_)
-            record(QStringLiteral("escape ignored"));
+            context_.record(QStringLiteral("escape ignored"));
         else if (nodes_.contains(QStringLiteral("popUp")))
             closePopUpMenu();
         else if (nodes_.contains(QStringLiteral("slotMenu")))
@@ -1537,14 +1520,14 @@ void SimulatedLogic::handleKey(quint16 keyCode, quint64 flags) {
     }
     if ((keyCode == MacKeyCodes::upArrow || keyCode == MacKeyCodes::downArrow) && modifiers == 0 && tracksFocused()) {
         if (arrowEffect_ == ArrowEffect::none) {
-            record(QStringLiteral("arrow ignored"));
+            context_.record(QStringLiteral("arrow ignored"));
             return;
         }
         if (arrowEffect_ == ArrowEffect::moveRegion) {
             const auto regions = project_.regions.find(project_.selected);
             if (regions != project_.regions.end() && !regions->isEmpty()) {
                 regions->first() = std::max(1, regions->first() + (keyCode == MacKeyCodes::downArrow ? 1 : -1));
-                record(QStringLiteral("region %1/0 at bar %2").arg(project_.selected).arg(regions->first()));
+                context_.record(QStringLiteral("region %1/0 at bar %2").arg(project_.selected).arg(regions->first()));
                 layoutHeaders();
                 changed();
             }
@@ -1560,12 +1543,12 @@ void SimulatedLogic::handleKey(quint16 keyCode, quint64 flags) {
 
 void SimulatedLogic::receiveKey(quint16 keyCode, quint64 flags, bool down) {
     runDueReactions();
-    std::lock_guard lock(mutex_);
-    if (quit_)
+    std::lock_guard lock(context_.mutex());
+    if (context_.hasQuit())
         return;
-    record(QStringLiteral("key %1 %2 0x%3").arg(down ? "down" : "up").arg(keyCode).arg(flags, 0, 16));
+    context_.record(QStringLiteral("key %1 %2 0x%3").arg(down ? "down" : "up").arg(keyCode).arg(flags, 0, 16));
     if (down)
-        after(keyLatency_, [this, keyCode, flags] { handleKey(keyCode, flags); });
+        context_.after(keyLatency_, [this, keyCode, flags] { handleKey(keyCode, flags); });
     runDueReactions();
 }
 
@@ -1621,7 +1604,7 @@ QString SimulatedLogic::hitTest(QPointF point) const {
 }
 
 void SimulatedLogic::click(const QString& target) {
-    record(QStringLiteral("click %1").arg(target));
+    context_.record(QStringLiteral("click %1").arg(target));
     if (nodes_.contains(QStringLiteral("popUp"))) {
         closePopUpMenu();
         return;
@@ -1661,12 +1644,12 @@ void SimulatedLogic::click(const QString& target) {
 // The input format button.
 
 void SimulatedLogic::setFormatSwitch(const FormatSwitch& behaviour) {
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(context_.mutex());
     formatSwitch_ = behaviour;
 }
 
 void SimulatedLogic::setFormatPressRefused(std::optional<Error> error) {
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(context_.mutex());
     const bool wasRefused = formatPressRefused_.has_value();
     formatPressRefused_ = error;
     for (auto button = formatButtons_.constBegin(); button != formatButtons_.constEnd(); ++button) {
@@ -1684,7 +1667,7 @@ void SimulatedLogic::refuseFormatPress(const QString& button) {
 void SimulatedLogic::switchInputFormat(int number) {
     if (formatSwitch_.ignored)
         return;
-    after(formatSwitch_.delay, [this, number] {
+    context_.after(formatSwitch_.delay, [this, number] {
         LogicProject::Track* track = project_.track(number);
         if (!track)
             return;
@@ -1692,20 +1675,21 @@ void SimulatedLogic::switchInputFormat(int number) {
         track->strip.input = track->strip.input == Input::mono ? Input::stereo : Input::mono;
         if (formatSwitch_.unreadableAfter)
             unreadableFormats_.insert(number);
-        record(QStringLiteral("input %1 %2").arg(number).arg(track->strip.input == Input::mono ? "mono" : "stereo"));
+        context_.record(
+            QStringLiteral("input %1 %2").arg(number).arg(track->strip.input == Input::mono ? "mono" : "stereo"));
         buildStrip();
         changed();
     });
 }
 
 void SimulatedLogic::redrawStrip() {
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(context_.mutex());
     buildStrip();
     changed();
 }
 
 void SimulatedLogic::moveElement(const QString& handle, QPointF offset) {
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(context_.mutex());
     const std::function<void(const NodePtr&)> move = [&](const NodePtr& node) {
         if (const auto position = node->value(QStringLiteral("AXPosition")); position && position->asPoint())
             node->set(QStringLiteral("AXPosition"), Value::point(*position->asPoint() + offset));
@@ -1714,19 +1698,19 @@ void SimulatedLogic::moveElement(const QString& handle, QPointF offset) {
     };
     if (const NodePtr node = nodes_.value(handle))
         move(node);
-    ++revision_;
+    context_.touch();
 }
 
 bool SimulatedLogic::offerMouse(Mouse kind, QPointF point, bool frontmostOnly) {
     runDueReactions();
-    std::lock_guard lock(mutex_);
-    if (quit_ || (frontmostOnly && !frontmost_))
+    std::lock_guard lock(context_.mutex());
+    if (context_.hasQuit() || (frontmostOnly && !frontmost_))
         return false;
     const QString target = hitTest(point);
     if (target.isEmpty())
         return false;
     static const char* const kinds[] = {"", "leftDown", "leftUp", "moved"};
-    record(QStringLiteral("mouse %1 %2,%3").arg(kinds[int(kind)]).arg(point.x()).arg(point.y()));
+    context_.record(QStringLiteral("mouse %1 %2,%3").arg(kinds[int(kind)]).arg(point.x()).arg(point.y()));
     if (kind == Mouse::LeftDown) {
         pressedTarget_ = target;
     } else if (kind == Mouse::LeftUp) {

@@ -19,6 +19,7 @@
 #include "platform/ComponentRegistry.h"
 #include "platform/InputReceiver.h"
 #include "platform/ax/Error.h"
+#include "sim/logic/LogicContext.h"
 #include "sim/logic/LogicPluginLook.h"
 #include "sim/logic/LogicProject.h"
 #include "sim/logic/LogicScene.h"
@@ -386,7 +387,6 @@ private:
     void applyFaults();
     // The element's frame on screen; none when it is hidden, gone or has no frame.
     std::optional<QRectF> frameOf(const QString& handle) const;
-    void record(const QString& entry);
     void changed();
 
     void buildMenuBar();
@@ -510,11 +510,8 @@ private:
     // The format button's AXPress refused while the format switch says so.
     void refuseFormatPress(const QString& button);
 
-    mutable std::recursive_mutex mutex_;
-    platform::Clock& clock_;
-    const qint32 pid_;
+    LogicContext context_;
     LogicProject project_;
-    std::shared_ptr<platform::ax::Application> application_;
     QHash<QString, NodePtr> nodes_;
     // The plug-in of each loaded slot's « open » button drawn, by the button's handle.
     QHash<QString, QString> openButtons_;
@@ -533,18 +530,15 @@ private:
     QStringList openMenus_;
     QString focus_ = QStringLiteral("tracksPane");
     bool frontmost_ = true;
-    bool quit_ = false;
     QString pressedTarget_;
     Duration menuDelay_;
     Duration keyLatency_{0};
-    std::multimap<platform::Clock::TimePoint, std::function<void()>> reactions_;
     QSet<QString> hidden_;
     QHash<QString, QString> renamed_;
     QHash<QString, std::optional<Duration>> responseTimes_;
     QHash<QString, platform::ax::Error> refusals_;
     QSet<QString> lateAcknowledgements_;
     std::function<void(const QString&, const QString&)> onAction_;
-    QStringList log_;
     QString dialogMessage_;
     bool questionIsSheet_ = false;
     struct OpenWindow {
@@ -574,7 +568,6 @@ private:
     // Front to back.
     std::vector<OpenWindow> windows_;
     quint32 nextWindowNumber_ = firstWindowNumber;
-    std::atomic<quint64> revision_{0};
     std::function<void(const LogicProject&)> onChange_;
     // The windows, the Mixer and the Browser.
     std::optional<Duration> mainWindowReopenDelay_{Duration::zero()};
@@ -625,7 +618,6 @@ private:
     bool stackUndone_ = true;
     std::optional<QuitMoment> quitMoment_;
     int insertionsBeforeQuit_ = 0;
-    std::function<void()> onQuit_;
     int insertionsShown_ = 0;
     std::multimap<int, std::function<void()>> insertionReactions_;
 };

@@ -21,7 +21,7 @@ constexpr quint32 midiControlledEffectType = 0x61756d66; // 'aumf'
 } // namespace
 
 void SimulatedLogic::setPluginLoad(const QString& plugin, const PluginLoad& load) {
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(context_.mutex());
     loads_.insert(plugin, load);
 }
 
@@ -34,14 +34,14 @@ bool SimulatedLogic::loadPlugin(const QString& slot, const QString& plugin, std:
         return true;
     const PluginLoad load = loads_.value(plugin);
     if (!load.delay) {
-        record(QStringLiteral("load failed %1 %2").arg(slot, plugin));
+        context_.record(QStringLiteral("load failed %1 %2").arg(slot, plugin));
         return true;
     }
     const QString place = slot.mid(prefix.size());
     if (*load.delay == Duration::zero())
         placePlugin(number, slot, place, plugin, format);
     else
-        reactions_.emplace(clock_.now() + *load.delay, [this, number, slot, place, plugin, format] {
+        context_.after(*load.delay, [this, number, slot, place, plugin, format] {
             placePlugin(number, slot, place, plugin, format);
         });
     return true;
@@ -72,9 +72,9 @@ void SimulatedLogic::placePlugin(int number, const QString& slot, const QString&
         else
             list.append(shown);
     }
-    record(QStringLiteral("insert %1 %2").arg(slot, shown));
+    context_.record(QStringLiteral("insert %1 %2").arg(slot, shown));
     if (!old.isEmpty())
-        record(QStringLiteral("replaced %1").arg(old));
+        context_.record(QStringLiteral("replaced %1").arg(old));
     if (stacked)
         turnIntoDrumStack(number);
     if (browserReopened_ && !project_.browserShown)
@@ -92,13 +92,13 @@ void SimulatedLogic::placePlugin(int number, const QString& slot, const QString&
     refreshMenus();
     changed();
     runInsertionReactions();
-    if (quit_)
+    if (context_.hasQuit())
         return;
     const LogicPluginLook look = looks_.value(plugin);
     if (look.opening == LogicPluginLook::Opening::atOnce)
         openPluginWindowLocked(plugin);
     else if (look.opening == LogicPluginLook::Opening::afterDelay)
-        reactions_.emplace(clock_.now() + look.delay, [this, plugin] { openPluginWindowLocked(plugin); });
+        context_.after(look.delay, [this, plugin] { openPluginWindowLocked(plugin); });
 }
 
 void SimulatedLogic::redrawMixerStrip(int number) {

@@ -24,18 +24,18 @@ QRectF menuFrame(QPointF topLeft, size_t count) {
 } // namespace
 
 void SimulatedLogic::setAudioUnits(std::vector<platform::ComponentRegistry::Component> components) {
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(context_.mutex());
     audioUnits_ = std::move(components);
 }
 
 void SimulatedLogic::setSlotSubmenus(bool loaded, Duration delay) {
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(context_.mutex());
     slotSubmenusLoaded_ = loaded;
     slotSubmenuDelay_ = delay;
 }
 
 bool SimulatedLogic::openSlotMenu(const QString& slot) {
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(context_.mutex());
     if (!slot.startsWith(QLatin1String("inspector/strip/")) || !nodes_.contains(slot))
         return false;
     openSlotMenuLocked(slot);
@@ -43,19 +43,19 @@ bool SimulatedLogic::openSlotMenu(const QString& slot) {
 }
 
 QStringList SimulatedLogic::slotMenuPicks() const {
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(context_.mutex());
     return slotMenuPicks_;
 }
 
 void SimulatedLogic::setSlotMenuLook(const LogicSlotMenu::Look& look) {
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(context_.mutex());
     slotMenuLook_ = look;
     buildStrip();
 }
 
 void SimulatedLogic::setSlotGesture(SlotGesture gesture, const GestureAnswer& answer,
                                     std::optional<LogicSlotMenu::Kind> kind) {
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(context_.mutex());
     GestureAnswer& set = slotGestures_[{gesture, kind}];
     const bool redraw = set.does == GestureAnswer::Does::absent || answer.does == GestureAnswer::Does::absent;
     set = answer;
@@ -64,12 +64,12 @@ void SimulatedLogic::setSlotGesture(SlotGesture gesture, const GestureAnswer& an
 }
 
 void SimulatedLogic::showEffectsMenuOnInstrument(int times) {
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(context_.mutex());
     effectsMenusOnInstrument_ = times;
 }
 
 void SimulatedLogic::openSlotMenuAfter(Duration delay, const QString& slot, bool legacy) {
-    after(delay, [this, slot, legacy] {
+    context_.after(delay, [this, slot, legacy] {
         if (nodes_.contains(slot))
             openSlotMenuLocked(slot, legacy);
     });
@@ -158,9 +158,9 @@ void SimulatedLogic::openSlotMenuLocked(const QString& slot, bool legacy) {
     const QRectF frame = menuFrame(slotFrame.topRight(), slotMenu_.size());
     const NodePtr menu = make(rootHandle, QStringLiteral("AXMenu"), frame);
     addSlotMenuItems(rootHandle, menu, slotMenu_, {}, frame);
-    application_->root()->addChild(menu);
+    context_.application()->root()->addChild(menu);
     slotMenuSlot_ = slot;
-    record(QString::fromLatin1(legacy ? "slot legacy menu open %1" : "slot menu open %1").arg(slot));
+    context_.record(QString::fromLatin1(legacy ? "slot legacy menu open %1" : "slot menu open %1").arg(slot));
     applyFaults();
 }
 
@@ -201,7 +201,7 @@ void SimulatedLogic::fillSlotSubmenu(const QString& item) {
     const SlotMenuItem opened = *found;
     const QRectF frame = menuFrame(QPointF(opened.frame.right(), opened.frame.top() - 4), opened.entry->submenu.size());
     addSlotMenuItems(item, submenu, opened.entry->submenu, opened.path, frame);
-    record(QStringLiteral("slot submenu open %1").arg(opened.path.join(QStringLiteral(" › "))));
+    context_.record(QStringLiteral("slot submenu open %1").arg(opened.path.join(QStringLiteral(" › "))));
     applyFaults();
 }
 
@@ -215,7 +215,7 @@ void SimulatedLogic::pressSlotMenuItem(const QString& item) {
     if (submenu && submenu->children().empty() && !pressed.entry->submenu.empty()) {
         // The menu may have been closed, or another opened, by the time it is due.
         const QString slot = slotMenuSlot_;
-        after(slotSubmenuDelay_, [this, item, slot] {
+        context_.after(slotSubmenuDelay_, [this, item, slot] {
             if (slotMenuSlot_ == slot)
                 fillSlotSubmenu(item);
         });
@@ -234,7 +234,7 @@ void SimulatedLogic::pressSlotMenuItem(const QString& item) {
     const QString plugin = pressed.entry->plugin;
     const QString pick = slot + u' ' + pressed.path.join(QStringLiteral(" › "));
     slotMenuPicks_.append(pick);
-    record(QStringLiteral("slot menu pick %1").arg(pick));
+    context_.record(QStringLiteral("slot menu pick %1").arg(pick));
     // A software instrument's Mono or Stéréo variant sets its track's format.
     std::optional<LogicProject::Input> format;
     if (LogicSlotMenu::kindOf(slot) == LogicSlotMenu::Kind::instrument && pressed.entry->title != plugin) {
@@ -274,7 +274,7 @@ void SimulatedLogic::closeSlotMenu() {
     slotMenuItems_.clear();
     slotMenu_.clear();
     slotMenuShown_.clear();
-    record(QStringLiteral("slot menu close %1").arg(std::exchange(slotMenuSlot_, QString())));
+    context_.record(QStringLiteral("slot menu close %1").arg(std::exchange(slotMenuSlot_, QString())));
 }
 
 void SimulatedLogic::appendSlotMenus(LogicScene& scene) const {

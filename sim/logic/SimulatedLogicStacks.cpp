@@ -55,13 +55,12 @@ void SimulatedLogic::askBeforeDeleting(const LogicProject::Track& track) {
         return;
     // The user answers this question, not one shown after it.
     const std::weak_ptr<platform::ax::Node> shown = nodes_.value(QStringLiteral("dialog"));
-    reactions_.emplace(
-        clock_.now() + std::chrono::milliseconds(question.answerAfterMs), [this, shown, ok = *question.answer] {
-            if (const NodePtr dialog = shown.lock(); dialog && dialog == nodes_.value(QStringLiteral("dialog"))) {
-                record(QStringLiteral("user answers"));
-                answerDialog(ok);
-            }
-        });
+    context_.after(std::chrono::milliseconds(question.answerAfterMs), [this, shown, ok = *question.answer] {
+        if (const NodePtr dialog = shown.lock(); dialog && dialog == nodes_.value(QStringLiteral("dialog"))) {
+            context_.record(QStringLiteral("user answers"));
+            answerDialog(ok);
+        }
+    });
 }
 
 bool SimulatedLogic::isDrumMachineDesigner(const QString& plugin) {
@@ -94,7 +93,7 @@ void SimulatedLogic::turnIntoDrumStack(int number) {
         project_.track(number)->members << pads[index].number;
         project_.tracks.insert(row + 1 + index, pads[index]);
     }
-    record(QStringLiteral("stack %1 made by %2").arg(number).arg(project_.track(number)->strip.instrument));
+    context_.record(QStringLiteral("stack %1 made by %2").arg(number).arg(project_.track(number)->strip.instrument));
 }
 
 void SimulatedLogic::buildDrumMachineDesigner(const QString& handle, const QRectF& frame) {
