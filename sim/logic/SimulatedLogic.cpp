@@ -108,10 +108,10 @@ const std::vector<SimulatedLogic::Menu>& SimulatedLogic::menus(MenuLayout layout
 }
 
 SimulatedLogic::SimulatedLogic(LogicProject project, qint32 pid, platform::Clock& clock)
-    : context_(pid, clock), project_(std::move(project)), menuDelay_(300ms) {
+    : context_(pid, clock), tree_(context_), project_(std::move(project)), menuDelay_(300ms) {
     std::lock_guard lock(context_.mutex());
     const NodePtr root = context_.application()->root();
-    nodes_.insert(QStringLiteral("application"), root);
+    tree_.insert(QStringLiteral("application"), root);
     root->set(QStringLiteral("AXTitle"), "Logic Pro");
     root->setGetter(QStringLiteral("AXWindows"), [this](const Node&) -> std::optional<Value> {
         std::lock_guard lock(context_.mutex());
@@ -146,7 +146,7 @@ SimulatedLogic::SimulatedLogic(LogicProject project, qint32 pid, platform::Clock
     root->setGetter(QStringLiteral("AXFocusedUIElement"), [this](const Node&) -> std::optional<Value> {
         std::lock_guard lock(context_.mutex());
         QString handle = focus_;
-        if (nodes_.contains(QStringLiteral("dialog")))
+        if (tree_.contains(QStringLiteral("dialog")))
             handle = QStringLiteral("dialog/ok");
         else if (!openMenus_.isEmpty())
             handle = openMenus_.last() + QStringLiteral("/menu");
@@ -225,9 +225,7 @@ void SimulatedLogic::setKeyLatency(Duration latency) {
 
 std::shared_ptr<Node> SimulatedLogic::node(const QString& handle) const {
     std::lock_guard lock(context_.mutex());
-    if (hidden_.contains(handle))
-        return nullptr;
-    return nodes_.value(handle);
+    return tree_.shown(handle);
 }
 
 QStringList SimulatedLogic::openMenus() const {
@@ -248,41 +246,32 @@ void SimulatedLogic::setFocus(const QString& handle) {
 
 void SimulatedLogic::hide(const QString& handle) {
     std::lock_guard lock(context_.mutex());
-    if (const NodePtr shown = nodes_.value(handle); shown && shown->parent())
-        hiddenFrom_.insert(handle, shown->parent());
-    hidden_.insert(handle);
-    applyFaults();
+    tree_.hide(handle);
 }
 
 void SimulatedLogic::rename(const QString& handle, const QString& text) {
     std::lock_guard lock(context_.mutex());
-    renamed_.insert(handle, text);
-    applyFaults();
+    tree_.rename(handle, text);
 }
 
 void SimulatedLogic::setResponseTime(const QString& handle, std::optional<Duration> duration) {
     std::lock_guard lock(context_.mutex());
-    if (handle.isEmpty()) {
-        context_.application()->setResponseTime(duration.value_or(Duration::zero()));
-        return;
-    }
-    responseTimes_.insert(handle, duration);
-    applyFaults();
+    tree_.setResponseTime(handle, duration);
 }
 
 void SimulatedLogic::refuseAction(const QString& handle, const QString& action, Error error) {
     std::lock_guard lock(context_.mutex());
-    refusals_.insert(handle + u' ' + action, error);
+    tree_.refuseAction(handle, action, error);
 }
 
 void SimulatedLogic::acknowledgeLate(const QString& handle, const QString& action) {
     std::lock_guard lock(context_.mutex());
-    lateAcknowledgements_.insert(handle + u' ' + action);
+    tree_.acknowledgeLate(handle, action);
 }
 
 void SimulatedLogic::setOnAction(std::function<void(const QString&, const QString&)> reaction) {
     std::lock_guard lock(context_.mutex());
-    onAction_ = std::move(reaction);
+    tree_.setOnAction(std::move(reaction));
 }
 
 void SimulatedLogic::showDialog(const QString& message) {
@@ -291,7 +280,7 @@ void SimulatedLogic::showDialog(const QString& message) {
 
 void SimulatedLogic::showQuestion(const QString& message, bool sheet) {
     std::lock_guard lock(context_.mutex());
-    if (nodes_.contains(QStringLiteral("dialog")))
+    if (tree_.contains(QStringLiteral("dialog")))
         return;
     const QRectF main = project_.mainWindow;
     // A sheet hangs from the top of its window.
@@ -300,7 +289,7 @@ void SimulatedLogic::showQuestion(const QString& message, bool sheet) {
     dialogMessage_ = message;
     questionIsSheet_ = sheet;
     const NodePtr dialog =
-        make(QStringLiteral("dialog"), sheet ? QStringLiteral("AXSheet") : QStringLiteral("AXWindow"), frame);
+        tree_.make(QStringLiteral("dialog"), sheet ? QStringLiteral("AXSheet") : QStringLiteral("AXWindow"), frame);
     if (!sheet)
         dialog->set(QStringLiteral("AXSubrole"), "AXDialog").set(QStringLiteral("AXModal"), Value::boolean(true));
     dialog->set(QStringLiteral("AXTitle"), "");
@@ -312,29 +301,29 @@ void SimulatedLogic::showQuestion(const QString& message, bool sheet) {
     } buttons[] = {{"cancel", Text::cancel, 200}, {"ok", Text::ok, 310}};
     for (const auto& button : buttons) {
         const QString handle = QStringLiteral("dialog/") + QLatin1String(button.id);
-        const NodePtr node =
-            make(handle, QStringLiteral("AXButton"), QRectF(frame.topLeft() + QPointF(button.x, 120), QSizeF(100, 28)));
+        const NodePtr node = tree_.make(handle, QStringLiteral("AXButton"),
+                                        QRectF(frame.topLeft() + QPointF(button.x, 120), QSizeF(100, 28)));
         node->set(QStringLiteral("AXTitle"), text(button.text));
         const bool ok = button.text == Text::ok;
-        addAction(handle, QStringLiteral("AXPress"), [this, ok] { answerDialog(ok); });
+        tree_.addAction(handle, QStringLiteral("AXPress"), [this, ok] { answerDialog(ok); });
         dialog->addChild(node);
         dialog->set(ok ? QStringLiteral("AXDefaultButton") : QStringLiteral("AXCancelButton"), node->element());
     }
-    if (const NodePtr window = nodes_.value(QStringLiteral("window/main")); sheet && window)
+    if (const NodePtr window = tree_.value(QStringLiteral("window/main")); sheet && window)
         window->addChild(dialog);
     else
         context_.application()->root()->addChild(dialog);
     context_.record(QStringLiteral("dialog shown"));
-    applyFaults();
+    tree_.applyFaults();
 }
 
 void SimulatedLogic::answerDialog(bool ok) {
     std::lock_guard lock(context_.mutex());
-    const NodePtr dialog = nodes_.take(QStringLiteral("dialog"));
+    const NodePtr dialog = tree_.take(QStringLiteral("dialog"));
     if (!dialog)
         return;
-    nodes_.remove(QStringLiteral("dialog/ok"));
-    nodes_.remove(QStringLiteral("dialog/cancel"));
+    tree_.remove(QStringLiteral("dialog/ok"));
+    tree_.remove(QStringLiteral("dialog/cancel"));
     dialog->removeFromParent();
     questionIsSheet_ = false;
     context_.record(ok ? QStringLiteral("dialog ok") : QStringLiteral("dialog cancel"));
@@ -344,7 +333,7 @@ void SimulatedLogic::answerDialog(bool ok) {
 
 bool SimulatedLogic::dialogShown() const {
     std::lock_guard lock(context_.mutex());
-    return nodes_.contains(QStringLiteral("dialog"));
+    return tree_.contains(QStringLiteral("dialog"));
 }
 
 void SimulatedLogic::quit() {
@@ -385,11 +374,11 @@ void SimulatedLogic::moveMainWindow(const QRectF& frame) {
     if (frame.size() == before.size()) {
         // The strip keeps its element when the window only moves.
         const QPointF by = frame.topLeft() - before.topLeft();
-        for (auto named = nodes_.cbegin(); named != nodes_.cend(); ++named)
-            if (named.key().startsWith(QLatin1String("inspector/strip/")) ||
-                named.key() == QLatin1String("inspector/strip"))
-                named.value()->set(QStringLiteral("AXPosition"),
-                                   Value::point(*named.value()->value(QStringLiteral("AXPosition"))->asPoint() + by));
+        tree_.forEach([&by](const QString& handle, const NodePtr& node) {
+            if (handle.startsWith(QLatin1String("inspector/strip/")) || handle == QLatin1String("inspector/strip"))
+                node->set(QStringLiteral("AXPosition"),
+                          Value::point(*node->value(QStringLiteral("AXPosition"))->asPoint() + by));
+        });
         buildMixer();
     } else {
         buildStrip();
@@ -406,7 +395,7 @@ void SimulatedLogic::setMainWindowReopenDelay(std::optional<Duration> delay) {
 
 bool SimulatedLogic::mainWindowShown() const {
     std::lock_guard lock(context_.mutex());
-    return !hidden_.contains(QStringLiteral("window/main"));
+    return !tree_.isHidden(QStringLiteral("window/main"));
 }
 
 void SimulatedLogic::makeMain(const QString& handle) {
@@ -435,7 +424,7 @@ void SimulatedLogic::setBrowserDelay(Duration delay) {
 void SimulatedLogic::setLibraryValueShown(bool shown) {
     std::lock_guard lock(context_.mutex());
     libraryValueShown_ = shown;
-    const NodePtr library = nodes_.value(QStringLiteral("controlBar/libraryButton"));
+    const NodePtr library = tree_.value(QStringLiteral("controlBar/libraryButton"));
     if (shown)
         library->set(QStringLiteral("AXValue"), Value::integer(project_.browserShown ? 1 : 0));
     else
@@ -444,14 +433,10 @@ void SimulatedLogic::setLibraryValueShown(bool shown) {
 
 void SimulatedLogic::unhide(const QString& handle) {
     std::lock_guard lock(context_.mutex());
-    if (!hidden_.remove(handle))
+    if (!tree_.unhide(handle))
         return;
-    const NodePtr shown = nodes_.value(handle);
-    const NodePtr parent = hiddenFrom_.take(handle).lock();
-    if (shown && parent && !shown->parent())
-        parent->addChild(shown);
     context_.record(QStringLiteral("unhide %1").arg(handle));
-    applyFaults();
+    tree_.applyFaults();
 }
 
 void SimulatedLogic::setHeadersListedReversed(bool reversed) {
@@ -464,13 +449,13 @@ void SimulatedLogic::setHeadersListedReversed(bool reversed) {
 LogicScene SimulatedLogic::scene() const {
     std::lock_guard lock(context_.mutex());
     LogicScene scene;
-    const auto frame = [this](const QString& handle) { return frameOf(handle).value_or(QRectF()); };
+    const auto frame = [this](const QString& handle) { return tree_.frameOf(handle).value_or(QRectF()); };
     const auto string = [](const NodePtr& node, const char* name) {
         const auto value = node->value(QLatin1String(name));
         return value && value->asString() ? *value->asString() : QString();
     };
     scene.mainWindow = project_.mainWindow;
-    scene.mainWindowShown = !hidden_.contains(QStringLiteral("window/main"));
+    scene.mainWindowShown = !tree_.isHidden(QStringLiteral("window/main"));
     scene.title = project_.mainWindowTitle();
     scene.closeButton = frame(QStringLiteral("window/main/close"));
     scene.controlBar = frame(QStringLiteral("controlBar"));
@@ -483,7 +468,7 @@ LogicScene SimulatedLogic::scene() const {
     for (int number : shownHeaders_) {
         const LogicProject::Track* track = project_.track(number);
         const QString prefix = QStringLiteral("track/%1/").arg(number);
-        if (!track || !frameOf(prefix + QStringLiteral("header")))
+        if (!track || !tree_.frameOf(prefix + QStringLiteral("header")))
             continue;
         LogicScene::Header header;
         header.number = number;
@@ -505,7 +490,7 @@ LogicScene SimulatedLogic::scene() const {
     }
     if (node(QStringLiteral("inspector/strip")))
         scene.strip = drawnStrip(QStringLiteral("inspector/strip"), project_.track(project_.selected));
-    if (const auto mixer = frameOf(QStringLiteral("mixer"))) {
+    if (const auto mixer = tree_.frameOf(QStringLiteral("mixer"))) {
         scene.mixer = mixer;
         for (int number : project_.visibleTracks())
             if (const QString handle = QStringLiteral("mixer/strip/%1").arg(number); node(handle))
@@ -514,13 +499,13 @@ LogicScene SimulatedLogic::scene() const {
     for (const LogicProject::Track& track : std::as_const(project_.tracks))
         if (track.kind == Kind::output && scene.outputStrip.isEmpty())
             scene.outputStrip = track.name;
-    if (project_.browserShown && frameOf(QStringLiteral("browser")))
+    if (project_.browserShown && tree_.frameOf(QStringLiteral("browser")))
         scene.browser = LogicScene::Control{frame(QStringLiteral("browser")), text(Text::library), true};
     for (const QString& owner : openMenus_) {
         LogicScene::Menu menu{menuFrames_.value(owner), {}};
         for (const QString& handle : menuItems_.value(owner)) {
-            const NodePtr item = nodes_.value(handle);
-            if (!item || hidden_.contains(handle))
+            const NodePtr item = tree_.value(handle);
+            if (!item || tree_.isHidden(handle))
                 continue;
             QString shortcut = string(item, "AXMenuItemCmdChar");
             if (!shortcut.isEmpty()) {
@@ -534,10 +519,10 @@ LogicScene SimulatedLogic::scene() const {
         scene.menus.append(menu);
     }
     appendSlotMenus(scene);
-    if (nodes_.contains(QStringLiteral("dialog"))) {
+    if (tree_.contains(QStringLiteral("dialog"))) {
         LogicScene::Dialog dialog{frame(QStringLiteral("dialog")), dialogMessage_, {}};
         for (const char* button : {"dialog/cancel", "dialog/ok"})
-            if (const NodePtr node = nodes_.value(QLatin1String(button)))
+            if (const NodePtr node = tree_.value(QLatin1String(button)))
                 dialog.buttons.append({frame(QLatin1String(button)), string(node, "AXTitle"),
                                        QLatin1String(button) == QLatin1String("dialog/ok")});
         scene.dialog = dialog;
@@ -570,9 +555,9 @@ LogicScene SimulatedLogic::scene() const {
 }
 
 LogicScene::Strip SimulatedLogic::drawnStrip(const QString& handle, const LogicProject::Track* track) const {
-    const NodePtr strip = nodes_.value(handle);
-    const NodePtr input = nodes_.value(handle + QStringLiteral("/input"));
-    const NodePtr format = nodes_.value(handle + QStringLiteral("/format"));
+    const NodePtr strip = tree_.value(handle);
+    const NodePtr input = tree_.value(handle + QStringLiteral("/input"));
+    const NodePtr format = tree_.value(handle + QStringLiteral("/format"));
     const auto string = [](const NodePtr& node, const char* name) {
         const auto value = node->value(QLatin1String(name));
         return value && value->asString() ? *value->asString() : QString();
@@ -620,10 +605,9 @@ void SimulatedLogic::setMenuLayout(MenuLayout layout) {
     std::lock_guard lock(context_.mutex());
     closeMenus(0);
     menuLayout_ = layout;
-    if (const NodePtr bar = nodes_.take(QStringLiteral("menuBar")))
+    if (const NodePtr bar = tree_.take(QStringLiteral("menuBar")))
         bar->removeFromParent();
-    for (auto named = nodes_.begin(); named != nodes_.end();)
-        named = named.key().startsWith(QLatin1String("menu/")) ? nodes_.erase(named) : std::next(named);
+    tree_.removeUnder(QStringLiteral("menu/"));
     commands_.clear();
     menuFrames_.clear();
     menuItems_.clear();
@@ -678,7 +662,7 @@ void SimulatedLogic::openWindow(const QString& plugin, ExtraWindow kind, const L
 
     const quint32 number = nextWindowNumber_++;
     const QString handle = QStringLiteral("window/%1").arg(number);
-    const NodePtr window = make(handle, QStringLiteral("AXWindow"), frame);
+    const NodePtr window = tree_.make(handle, QStringLiteral("AXWindow"), frame);
     // Logic's plug-in windows are standard windows to the accessibility tree, though they float.
     const bool floating = plugin.isEmpty() && (kind == ExtraWindow::palette || kind == ExtraWindow::transparent ||
                                                kind == ExtraWindow::untitled);
@@ -695,23 +679,23 @@ void SimulatedLogic::openWindow(const QString& plugin, ExtraWindow kind, const L
         constexpr double headerBand = 40;
         constexpr double footerBand = 24;
         const double footer = look.footer ? footerBand : 0;
-        window->addChild(make(handle + QStringLiteral("/header"), QStringLiteral("AXGroup"),
-                              QRectF(frame.left(), frame.top(), frame.width(), headerBand)));
+        window->addChild(tree_.make(handle + QStringLiteral("/header"), QStringLiteral("AXGroup"),
+                                    QRectF(frame.left(), frame.top(), frame.width(), headerBand)));
         window
-            ->addChild(make(
+            ->addChild(tree_.make(
                 handle + QStringLiteral("/view"), QStringLiteral("AXGroup"),
                 QRectF(frame.left(), frame.top() + headerBand, frame.width(), frame.height() - headerBand - footer)))
             ->set(QStringLiteral("AXDescription"), plugin);
         if (look.footer)
-            window->addChild(make(handle + QStringLiteral("/footer"), QStringLiteral("AXGroup"),
-                                  QRectF(frame.left(), frame.bottom() - footerBand, frame.width(), footerBand)));
+            window->addChild(tree_.make(handle + QStringLiteral("/footer"), QStringLiteral("AXGroup"),
+                                        QRectF(frame.left(), frame.bottom() - footerBand, frame.width(), footerBand)));
     }
     if (kind != ExtraWindow::untitled || !plugin.isEmpty()) {
         const QString closeHandle = handle + QStringLiteral("/close");
-        const NodePtr close =
-            make(closeHandle, QStringLiteral("AXButton"), QRectF(frame.topLeft() + QPointF(8, 6), QSizeF(14, 14)));
+        const NodePtr close = tree_.make(closeHandle, QStringLiteral("AXButton"),
+                                         QRectF(frame.topLeft() + QPointF(8, 6), QSizeF(14, 14)));
         close->set(QStringLiteral("AXSubrole"), "AXCloseButton");
-        addAction(closeHandle, QStringLiteral("AXPress"), [this, number] { closeWindow(number); });
+        tree_.addAction(closeHandle, QStringLiteral("AXPress"), [this, number] { closeWindow(number); });
         window->addChild(close);
         window->set(QStringLiteral("AXCloseButton"), close->element());
     }
@@ -753,9 +737,9 @@ void SimulatedLogic::closeWindow(quint32 number) {
     if (open == windows_.end())
         return;
     const QString handle = QStringLiteral("window/%1").arg(number);
-    nodes_.value(handle)->removeFromParent();
-    for (auto named = nodes_.begin(); named != nodes_.end();)
-        named = named.key() == handle || named.key().startsWith(handle + u'/') ? nodes_.erase(named) : std::next(named);
+    tree_.value(handle)->removeFromParent();
+    tree_.remove(handle);
+    tree_.removeUnder(handle + u'/');
     context_.record(open->plugin.isEmpty() ? QStringLiteral("close window %1").arg(number)
                                            : QStringLiteral("close %1").arg(open->plugin));
     windows_.erase(open);
@@ -773,11 +757,12 @@ void SimulatedLogic::showPopUpMenu(const QStringList& items) {
     std::lock_guard lock(context_.mutex());
     closePopUpMenu();
     const QRectF frame(project_.mainWindow.center(), QSizeF(menuWidth, 8 + itemHeight * double(items.size())));
-    const NodePtr menu = make(QStringLiteral("popUp"), QStringLiteral("AXMenu"), frame);
+    const NodePtr menu = tree_.make(QStringLiteral("popUp"), QStringLiteral("AXMenu"), frame);
     for (qsizetype index = 0; index < items.size(); ++index) {
         const QString handle = QStringLiteral("popUp/%1").arg(index);
-        menu->addChild(make(handle, QStringLiteral("AXMenuItem"),
-                            QRectF(frame.left(), frame.top() + 4 + itemHeight * double(index), menuWidth, itemHeight)))
+        menu->addChild(
+                tree_.make(handle, QStringLiteral("AXMenuItem"),
+                           QRectF(frame.left(), frame.top() + 4 + itemHeight * double(index), menuWidth, itemHeight)))
             ->set(QStringLiteral("AXTitle"), items[index])
             .set(QStringLiteral("AXEnabled"), Value::boolean(true));
     }
@@ -786,12 +771,11 @@ void SimulatedLogic::showPopUpMenu(const QStringList& items) {
 }
 
 void SimulatedLogic::closePopUpMenu() {
-    const NodePtr menu = nodes_.take(QStringLiteral("popUp"));
+    const NodePtr menu = tree_.take(QStringLiteral("popUp"));
     if (!menu)
         return;
     menu->removeFromParent();
-    for (auto named = nodes_.begin(); named != nodes_.end();)
-        named = named.key().startsWith(QLatin1String("popUp/")) ? nodes_.erase(named) : std::next(named);
+    tree_.removeUnder(QStringLiteral("popUp/"));
     context_.record(QStringLiteral("pop-up close"));
 }
 
@@ -804,71 +788,21 @@ QString SimulatedLogic::text(Text text) const {
     return LogicTexts::text(text, project_.language);
 }
 
-std::shared_ptr<Node> SimulatedLogic::make(const QString& handle, const QString& role, const QRectF& frame) {
-    const NodePtr node = Node::make(role);
-    if (!frame.isNull())
-        node->set(QStringLiteral("AXPosition"), Value::point(frame.topLeft()))
-            .set(QStringLiteral("AXSize"), Value::size(frame.size()));
-    nodes_.insert(handle, node);
-    return node;
-}
-
-void SimulatedLogic::addAction(const QString& handle, const QString& name, std::function<void()> run) {
-    nodes_.value(handle)->addAction(name, [this, handle, name, run = std::move(run)](Node&) {
-        std::lock_guard lock(context_.mutex());
-        const auto refused = refusals_.constFind(handle + u' ' + name);
-        if (refused != refusals_.constEnd()) {
-            context_.record(QStringLiteral("refused %1 %2 %3").arg(handle, name).arg(platform::ax::code(*refused)));
-            return *refused;
-        }
-        context_.record(QStringLiteral("press %1 %2").arg(handle, name));
-        if (onAction_)
-            onAction_(handle, name);
-        run();
-        return lateAcknowledgements_.contains(handle + u' ' + name) ? Error::CannotComplete : Error::Success;
-    });
-}
-
-void SimulatedLogic::applyFaults() {
-    context_.touch();
-    for (const QString& handle : std::as_const(hidden_))
-        if (const NodePtr hidden = nodes_.value(handle))
-            hidden->removeFromParent();
-    for (auto renamed = renamed_.constBegin(); renamed != renamed_.constEnd(); ++renamed)
-        if (const NodePtr node = nodes_.value(renamed.key())) {
-            const bool titled = node->value(QStringLiteral("AXTitle")).has_value();
-            node->set(titled ? QStringLiteral("AXTitle") : QStringLiteral("AXDescription"), renamed.value());
-        }
-    for (auto slow = responseTimes_.constBegin(); slow != responseTimes_.constEnd(); ++slow)
-        if (const NodePtr node = nodes_.value(slow.key()))
-            node->setResponseTime(slow.value());
-}
-
-std::optional<QRectF> SimulatedLogic::frameOf(const QString& handle) const {
-    const NodePtr node = nodes_.value(handle);
-    if (!node || hidden_.contains(handle))
-        return std::nullopt;
-    const auto position = node->value(QStringLiteral("AXPosition"));
-    const auto size = node->value(QStringLiteral("AXSize"));
-    if (!position || !size)
-        return std::nullopt;
-    return QRectF(*position->asPoint(), *size->asSize());
-}
-
 void SimulatedLogic::buildMenuBar() {
-    const NodePtr bar = make(QStringLiteral("menuBar"), QStringLiteral("AXMenuBar"),
-                             QRectF(0, 0, ScreenLayout::screen.width(), menuBarHeight));
+    const NodePtr bar = tree_.make(QStringLiteral("menuBar"), QStringLiteral("AXMenuBar"),
+                                   QRectF(0, 0, ScreenLayout::screen.width(), menuBarHeight));
     context_.application()->root()->addChild(bar);
     context_.application()->root()->set(QStringLiteral("AXMenuBar"), bar->element());
     double x = 0;
     for (const Menu& menu : menus(menuLayout_)) {
         const QString owner = QStringLiteral("menu/") + menu.id;
-        const NodePtr item = make(owner, QStringLiteral("AXMenuBarItem"), QRectF(x, 0, barItemWidth, menuBarHeight));
+        const NodePtr item =
+            tree_.make(owner, QStringLiteral("AXMenuBarItem"), QRectF(x, 0, barItemWidth, menuBarHeight));
         item->set(QStringLiteral("AXTitle"), text(menu.title))
             .set(QStringLiteral("AXSelected"), Value::boolean(false))
             .set(QStringLiteral("AXEnabled"), Value::boolean(true));
-        addAction(owner, QStringLiteral("AXPress"), [this, owner] { pressMenuOwner(owner); });
-        addAction(owner, QStringLiteral("AXCancel"), [this] { closeMenus(0); });
+        tree_.addAction(owner, QStringLiteral("AXPress"), [this, owner] { pressMenuOwner(owner); });
+        tree_.addAction(owner, QStringLiteral("AXCancel"), [this] { closeMenus(0); });
         bar->addChild(item);
         buildMenu(owner, menu.items, QRectF(x, menuBarHeight, menuWidth, 0));
         x += barItemWidth;
@@ -879,15 +813,15 @@ void SimulatedLogic::buildMenuBar() {
 void SimulatedLogic::buildMenu(const QString& owner, const std::vector<MenuItem>& items, QRectF frame) {
     frame.setHeight(8 + itemHeight * double(items.size()));
     const QString menuHandle = owner + QStringLiteral("/menu");
-    const NodePtr menu = make(menuHandle, QStringLiteral("AXMenu"), frame);
-    nodes_.value(owner)->addChild(menu);
+    const NodePtr menu = tree_.make(menuHandle, QStringLiteral("AXMenu"), frame);
+    tree_.value(owner)->addChild(menu);
     menuFrames_.insert(owner, frame);
     QStringList handles;
     double y = frame.top() + 4;
     for (const MenuItem& item : items) {
         const QString handle = handleOf(owner, item.id);
         const QRectF itemFrame(frame.left(), y, frame.width(), itemHeight);
-        const NodePtr node = make(handle, QStringLiteral("AXMenuItem"), itemFrame);
+        const NodePtr node = tree_.make(handle, QStringLiteral("AXMenuItem"), itemFrame);
         node->set(QStringLiteral("AXTitle"), item.text ? text(*item.text) : project_.name)
             .set(QStringLiteral("AXEnabled"), Value::boolean(true))
             .set(QStringLiteral("AXSelected"), Value::boolean(false));
@@ -898,9 +832,9 @@ void SimulatedLogic::buildMenu(const QString& owner, const std::vector<MenuItem>
         if (item.submenu.empty()) {
             // "menu/edit/undo" runs "edit/undo", and so does an item of the Edit menu's submenus.
             commands_.insert(handle, owner.section(u'/', 1, 1) + u'/' + item.id);
-            addAction(handle, QStringLiteral("AXPress"), [this, handle] { runCommand(commands_.value(handle)); });
+            tree_.addAction(handle, QStringLiteral("AXPress"), [this, handle] { runCommand(commands_.value(handle)); });
         } else {
-            addAction(handle, QStringLiteral("AXPress"), [this, handle] { pressMenuOwner(handle); });
+            tree_.addAction(handle, QStringLiteral("AXPress"), [this, handle] { pressMenuOwner(handle); });
             buildMenu(handle, item.submenu, QRectF(frame.right(), y - 4, menuWidth, 0));
         }
         handles.append(handle);
@@ -910,19 +844,19 @@ void SimulatedLogic::buildMenu(const QString& owner, const std::vector<MenuItem>
 }
 
 void SimulatedLogic::refreshMenus() {
-    const NodePtr undo = nodes_.value(QStringLiteral("menu/edit/undo"));
+    const NodePtr undo = tree_.value(QStringLiteral("menu/edit/undo"));
     const QString last = project_.undoHistory.isEmpty() ? QString() : project_.undoHistory.last().action;
     undo->set(QStringLiteral("AXTitle"), last.isEmpty() ? text(Text::undo) : text(Text::undo) + u' ' + last)
         .set(QStringLiteral("AXEnabled"), Value::boolean(!project_.undoHistory.isEmpty()));
     // Only a selected track can be deleted.
     for (auto command = commands_.constBegin(); command != commands_.constEnd(); ++command)
         if (command.value() == QLatin1String("track/deleteTrack"))
-            nodes_.value(command.key())->set(QStringLiteral("AXEnabled"), Value::boolean(project_.selected != 0));
-    applyFaults();
+            tree_.value(command.key())->set(QStringLiteral("AXEnabled"), Value::boolean(project_.selected != 0));
+    tree_.applyFaults();
 }
 
 void SimulatedLogic::buildMainWindow() {
-    const NodePtr window = make(QStringLiteral("window/main"), QStringLiteral("AXWindow"));
+    const NodePtr window = tree_.make(QStringLiteral("window/main"), QStringLiteral("AXWindow"));
     window->set(QStringLiteral("AXSubrole"), "AXStandardWindow")
         .set(QStringLiteral("AXTitle"), project_.mainWindowTitle())
         .set(QStringLiteral("AXMain"), Value::boolean(true))
@@ -938,31 +872,31 @@ void SimulatedLogic::buildMainWindow() {
             }
             return Error::Success;
         });
-    addAction(QStringLiteral("window/main"), QStringLiteral("AXRaise"), [] {});
+    tree_.addAction(QStringLiteral("window/main"), QStringLiteral("AXRaise"), [] {});
     context_.application()->root()->addChild(window);
 
-    const NodePtr close = make(QStringLiteral("window/main/close"), QStringLiteral("AXButton"));
+    const NodePtr close = tree_.make(QStringLiteral("window/main/close"), QStringLiteral("AXButton"));
     close->set(QStringLiteral("AXSubrole"), "AXCloseButton");
-    addAction(QStringLiteral("window/main/close"), QStringLiteral("AXPress"),
-              [this] { hide(QStringLiteral("window/main")); });
+    tree_.addAction(QStringLiteral("window/main/close"), QStringLiteral("AXPress"),
+                    [this] { hide(QStringLiteral("window/main")); });
     window->addChild(close);
 
-    const NodePtr controlBar = make(QStringLiteral("controlBar"), QStringLiteral("AXToolbar"));
+    const NodePtr controlBar = tree_.make(QStringLiteral("controlBar"), QStringLiteral("AXToolbar"));
     controlBar->set(QStringLiteral("AXDescription"), text(Text::controlBar));
     window->addChild(controlBar);
-    const NodePtr library = make(QStringLiteral("controlBar/libraryButton"), QStringLiteral("AXCheckBox"));
+    const NodePtr library = tree_.make(QStringLiteral("controlBar/libraryButton"), QStringLiteral("AXCheckBox"));
     library->set(QStringLiteral("AXIdentifier"), "controlBar/libraryButton")
         .set(QStringLiteral("AXDescription"), text(Text::library))
         .set(QStringLiteral("AXValue"), Value::integer(project_.browserShown ? 1 : 0));
-    addAction(QStringLiteral("controlBar/libraryButton"), QStringLiteral("AXPress"),
-              [this] { runCommand(QStringLiteral("view/showLibrary")); });
+    tree_.addAction(QStringLiteral("controlBar/libraryButton"), QStringLiteral("AXPress"),
+                    [this] { runCommand(QStringLiteral("view/showLibrary")); });
     controlBar->addChild(library);
 
-    const NodePtr inspector = make(QStringLiteral("inspector"), QStringLiteral("AXGroup"));
+    const NodePtr inspector = tree_.make(QStringLiteral("inspector"), QStringLiteral("AXGroup"));
     inspector->set(QStringLiteral("AXDescription"), text(Text::inspector));
     window->addChild(inspector);
     // Logic's inspector keeps its strip selected, as a Mixer does.
-    inspector->addChild(make(QStringLiteral("inspector/strips"), QStringLiteral("AXLayoutArea")))
+    inspector->addChild(tree_.make(QStringLiteral("inspector/strips"), QStringLiteral("AXLayoutArea")))
         ->setGetter(QStringLiteral("AXSelectedChildren"), [this](const Node&) -> std::optional<Value> {
             std::lock_guard lock(context_.mutex());
             Value::List selected;
@@ -971,10 +905,10 @@ void SimulatedLogic::buildMainWindow() {
             return Value(std::move(selected));
         });
 
-    const NodePtr area = make(QStringLiteral("tracksArea"), QStringLiteral("AXGroup"));
+    const NodePtr area = tree_.make(QStringLiteral("tracksArea"), QStringLiteral("AXGroup"));
     area->set(QStringLiteral("AXDescription"), text(Text::tracksArea));
     window->addChild(area);
-    const NodePtr pane = make(QStringLiteral("tracksPane"), QStringLiteral("AXGroup"));
+    const NodePtr pane = tree_.make(QStringLiteral("tracksPane"), QStringLiteral("AXGroup"));
     pane->set(QStringLiteral("AXDescription"), text(Text::tracks))
         .setGetter(QStringLiteral("AXFocused"),
                    [this](const Node&) -> std::optional<Value> {
@@ -998,9 +932,9 @@ void SimulatedLogic::buildMainWindow() {
             return Error::Success;
         });
     area->addChild(pane);
-    const NodePtr lanes = make(QStringLiteral("regions"), QStringLiteral("AXGroup"));
+    const NodePtr lanes = tree_.make(QStringLiteral("regions"), QStringLiteral("AXGroup"));
     area->addChild(lanes);
-    const NodePtr editor = make(QStringLiteral("editor"), QStringLiteral("AXGroup"));
+    const NodePtr editor = tree_.make(QStringLiteral("editor"), QStringLiteral("AXGroup"));
     editor->set(QStringLiteral("AXDescription"), text(Text::pianoRoll));
     window->addChild(editor);
 
@@ -1016,7 +950,7 @@ void SimulatedLogic::placeMainWindow() {
     const QRectF frame = project_.mainWindow;
     const QPointF origin = frame.topLeft();
     const auto place = [this](const char* handle, const QRectF& at) {
-        nodes_.value(QLatin1String(handle))
+        tree_.value(QLatin1String(handle))
             ->set(QStringLiteral("AXPosition"), Value::point(at.topLeft()))
             .set(QStringLiteral("AXSize"), Value::size(at.size()));
     };
@@ -1032,7 +966,7 @@ void SimulatedLogic::placeMainWindow() {
     place("tracksPane", area);
     place("regions", area.adjusted(8 + headerWidth + 6, 0, 0, 0));
     place("editor", QRectF(area.left(), area.bottom() - 160, frame.right() - area.left(), 160));
-    if (nodes_.contains(QStringLiteral("browser")))
+    if (tree_.contains(QStringLiteral("browser")))
         place("browser", QRectF(frame.right() - 300, frame.top() + 80, 300, frame.height() - 80));
 }
 
@@ -1045,35 +979,32 @@ void SimulatedLogic::layoutHeaders() {
         }
         header.value()->removeFromParent();
         const QString prefix = QStringLiteral("track/%1/").arg(header.key());
-        for (auto named = nodes_.begin(); named != nodes_.end();)
-            named = named.key().startsWith(prefix) ? nodes_.erase(named) : std::next(named);
+        tree_.removeUnder(prefix);
         header = headers_.erase(header);
     }
     const QList<int> visible = project_.visibleTracks();
     for (const LogicProject::Track& track : std::as_const(project_.tracks))
         updateHeader(track);
     if (visible != shownHeaders_) {
-        const NodePtr pane = nodes_.value(QStringLiteral("tracksPane"));
+        const NodePtr pane = tree_.value(QStringLiteral("tracksPane"));
         pane->removeAllChildren();
         for (qsizetype index = 0; index < visible.size(); ++index)
             pane->addChild(headers_.value(visible[headersReversed_ ? visible.size() - 1 - index : index]));
         shownHeaders_ = visible;
     }
     layoutLanes();
-    applyFaults();
+    tree_.applyFaults();
 }
 
 void SimulatedLogic::layoutLanes() {
-    const NodePtr group = nodes_.value(QStringLiteral("regions"));
+    const NodePtr group = tree_.value(QStringLiteral("regions"));
     if (!group)
         return;
     group->removeAllChildren();
-    for (auto named = nodes_.begin(); named != nodes_.end();) {
-        const bool lanePart =
-            named.key().startsWith(QLatin1String("track/")) &&
-            (named.key().endsWith(QLatin1String("/lane")) || named.key().contains(QLatin1String("/region/")));
-        named = lanePart ? nodes_.erase(named) : std::next(named);
-    }
+    tree_.removeIf([](const QString& handle) {
+        return handle.startsWith(QLatin1String("track/")) &&
+               (handle.endsWith(QLatin1String("/lane")) || handle.contains(QLatin1String("/region/")));
+    });
     // Where Logic draws its bars: 80 pt each, from 8 pt into the lane.
     constexpr double barWidth = 80;
     const QRectF area = project_.mainWindow.adjusted(240 + 8 + headerWidth + 6, 80, 0, 0);
@@ -1085,13 +1016,14 @@ void SimulatedLogic::layoutLanes() {
             continue;
         const QString prefix = QStringLiteral("track/%1/").arg(track->number);
         const QRectF frame(area.left(), area.top() + 8 + headerHeight * double(row), area.width(), headerHeight - 2);
-        const NodePtr lane = make(prefix + QStringLiteral("lane"), QStringLiteral("AXLayoutArea"), frame);
+        const NodePtr lane = tree_.make(prefix + QStringLiteral("lane"), QStringLiteral("AXLayoutArea"), frame);
         lane->set(QStringLiteral("AXDescription"),
                   text(Text::trackHeader).arg(project_.shownNumber(track->number)).arg(track->name));
         for (qsizetype index = 0; index < regions.size(); ++index) {
             const QRectF at(frame.left() + 8 + barWidth * double(regions[index] - 1), frame.top() + 3, 2 * barWidth - 2,
                             frame.height() - 6);
-            lane->addChild(make(prefix + QStringLiteral("region/%1").arg(index), QStringLiteral("AXLayoutItem"), at))
+            lane->addChild(
+                    tree_.make(prefix + QStringLiteral("region/%1").arg(index), QStringLiteral("AXLayoutItem"), at))
                 ->set(QStringLiteral("AXDescription"), text(Text::region).arg(index + 1));
         }
         group->addChild(lane);
@@ -1119,29 +1051,30 @@ void SimulatedLogic::updateHeader(const LogicProject::Track& track) {
     const QString prefix = QStringLiteral("track/%1/").arg(track.number);
     NodePtr header = headers_.value(track.number);
     if (!header) {
-        header = make(prefix + QStringLiteral("header"), QStringLiteral("AXLayoutItem"));
+        header = tree_.make(prefix + QStringLiteral("header"), QStringLiteral("AXLayoutItem"));
         const struct {
             const char* id;
             const char* role;
         } parts[] = {
             {"radio", "AXRadioButton"}, {"name", "AXTextField"}, {"mute", "AXCheckBox"}, {"solo", "AXCheckBox"}};
         for (const auto& part : parts)
-            header->addChild(make(prefix + QLatin1String(part.id), QString::fromLatin1(part.role)));
+            header->addChild(tree_.make(prefix + QLatin1String(part.id), QString::fromLatin1(part.role)));
         const int number = track.number;
-        addAction(prefix + QStringLiteral("radio"), QStringLiteral("AXPress"), [this, number] { select(number); });
-        nodes_.value(prefix + QStringLiteral("mute"))->set(QStringLiteral("AXDescription"), text(Text::mute));
-        nodes_.value(prefix + QStringLiteral("solo"))->set(QStringLiteral("AXDescription"), text(Text::solo));
+        tree_.addAction(prefix + QStringLiteral("radio"), QStringLiteral("AXPress"),
+                        [this, number] { select(number); });
+        tree_.value(prefix + QStringLiteral("mute"))->set(QStringLiteral("AXDescription"), text(Text::mute));
+        tree_.value(prefix + QStringLiteral("solo"))->set(QStringLiteral("AXDescription"), text(Text::solo));
         for (const char* toggle : {"mute", "solo"})
-            nodes_.value(prefix + QLatin1String(toggle))->set(QStringLiteral("AXValue"), Value::integer(0));
+            tree_.value(prefix + QLatin1String(toggle))->set(QStringLiteral("AXValue"), Value::integer(0));
         headers_.insert(track.number, header);
     }
     // A track Drum Machine Designer turns into a stack gains the triangle, and loses it again on undo.
     const QString triangle = prefix + QStringLiteral("triangle");
-    if (track.kind == Kind::stack && !nodes_.contains(triangle)) {
-        header->addChild(make(triangle, QStringLiteral("AXDisclosureTriangle")));
-        addAction(triangle, QStringLiteral("AXPress"), [this, number = track.number] { toggleStack(number); });
-    } else if (track.kind != Kind::stack && nodes_.contains(triangle)) {
-        nodes_.take(triangle)->removeFromParent();
+    if (track.kind == Kind::stack && !tree_.contains(triangle)) {
+        header->addChild(tree_.make(triangle, QStringLiteral("AXDisclosureTriangle")));
+        tree_.addAction(triangle, QStringLiteral("AXPress"), [this, number = track.number] { toggleStack(number); });
+    } else if (track.kind != Kind::stack && tree_.contains(triangle)) {
+        tree_.take(triangle)->removeFromParent();
     }
     // Members of a stack sit indented below it.
     double indent = 0;
@@ -1159,7 +1092,7 @@ void SimulatedLogic::updateHeader(const LogicProject::Track& track) {
         .set(QStringLiteral("AXDescription"),
              text(Text::trackHeader).arg(project_.shownNumber(track.number)).arg(track.name));
     const auto place = [&](const char* part, QRectF partFrame) {
-        nodes_.value(prefix + QLatin1String(part))
+        tree_.value(prefix + QLatin1String(part))
             ->set(QStringLiteral("AXPosition"), Value::point(partFrame.topLeft()))
             .set(QStringLiteral("AXSize"), Value::size(partFrame.size()));
     };
@@ -1167,23 +1100,22 @@ void SimulatedLogic::updateHeader(const LogicProject::Track& track) {
     place("name", QRectF(frame.left() + 40, frame.top() + 4, 140, 18));
     place("mute", QRectF(frame.left() + 40, frame.top() + 24, 18, 18));
     place("solo", QRectF(frame.left() + 62, frame.top() + 24, 18, 18));
-    nodes_.value(prefix + QStringLiteral("radio"))->set(QStringLiteral("AXValue"), selected ? "1" : "0");
-    nodes_.value(prefix + QStringLiteral("name"))
+    tree_.value(prefix + QStringLiteral("radio"))->set(QStringLiteral("AXValue"), selected ? "1" : "0");
+    tree_.value(prefix + QStringLiteral("name"))
         ->set(QStringLiteral("AXDescription"), track.name)
         .set(QStringLiteral("AXValue"), track.name);
     if (track.kind == Kind::stack) {
         place("triangle", QRectF(frame.left() + 24, frame.top() + 14, 14, 14));
-        nodes_.value(prefix + QStringLiteral("triangle"))->set(QStringLiteral("AXValue"), track.expanded ? "1" : "0");
+        tree_.value(prefix + QStringLiteral("triangle"))->set(QStringLiteral("AXValue"), track.expanded ? "1" : "0");
     }
 }
 
 void SimulatedLogic::buildStrip(bool withMixer) {
     // Logic draws the strip anew at each change of selection: a new element every time.
-    if (const NodePtr old = nodes_.value(QStringLiteral("inspector/strip")))
+    if (const NodePtr old = tree_.value(QStringLiteral("inspector/strip")))
         old->removeFromParent();
-    for (auto named = nodes_.begin(); named != nodes_.end();)
-        named = named.key().startsWith(QLatin1String("inspector/strip/")) ? nodes_.erase(named) : std::next(named);
-    nodes_.remove(QStringLiteral("inspector/strip"));
+    tree_.removeUnder(QStringLiteral("inspector/strip/"));
+    tree_.remove(QStringLiteral("inspector/strip"));
     if (withMixer)
         buildMixer();
     const LogicProject::Track* track = project_.track(project_.selected);
@@ -1193,13 +1125,13 @@ void SimulatedLogic::buildStrip(bool withMixer) {
     const QRectF frame(area.left() + 4, area.top() + 8, 110, area.height() - 16);
     const NodePtr strip = buildStripNode(QStringLiteral("inspector/strip"), *track, frame);
     strip->set(QStringLiteral("AXHelp"), text(Text::leftInspectorStrip));
-    nodes_.value(QStringLiteral("inspector/strips"))->addChild(strip);
-    applyFaults();
+    tree_.value(QStringLiteral("inspector/strips"))->addChild(strip);
+    tree_.applyFaults();
 }
 
 std::shared_ptr<Node> SimulatedLogic::buildStripNode(const QString& handle, const LogicProject::Track& track,
                                                      const QRectF& frame) {
-    const NodePtr strip = make(handle, QStringLiteral("AXLayoutItem"), frame);
+    const NodePtr strip = tree_.make(handle, QStringLiteral("AXLayoutItem"), frame);
     strip->set(QStringLiteral("AXDescription"), track.name);
     const QString prefix = handle + u'/';
     double y = frame.top() + 60;
@@ -1207,7 +1139,7 @@ std::shared_ptr<Node> SimulatedLogic::buildStripNode(const QString& handle, cons
         const QRectF slotFrame(frame.left() + 5, y, 100, slotHeight - 2);
         y += slotHeight;
         if (plugin.isEmpty()) {
-            const NodePtr button = make(slotHandle, QStringLiteral("AXButton"), slotFrame);
+            const NodePtr button = tree_.make(slotHandle, QStringLiteral("AXButton"), slotFrame);
             const Text help = emptyText == Text::emptyMIDIFXSlot    ? Text::midiFXSlotHelp
                               : emptyText == Text::emptyAudioFXSlot ? Text::audioFXSlotHelp
                                                                     : Text::instrumentSlotHelp;
@@ -1217,7 +1149,7 @@ std::shared_ptr<Node> SimulatedLogic::buildStripNode(const QString& handle, cons
             addSlotGestures(slotHandle, false, {});
             return strip->addChild(button);
         }
-        const NodePtr group = make(slotHandle, QStringLiteral("AXGroup"), slotFrame);
+        const NodePtr group = tree_.make(slotHandle, QStringLiteral("AXGroup"), slotFrame);
         group->set(QStringLiteral("AXDescription"), plugin);
         const struct {
             const char* id;
@@ -1231,26 +1163,27 @@ std::shared_ptr<Node> SimulatedLogic::buildStripNode(const QString& handle, cons
         for (const auto& part : parts) {
             const QString partHandle = slotHandle + u'/' + QLatin1String(part.id);
             const NodePtr control =
-                make(partHandle, QString::fromLatin1(part.role),
-                     QRectF(slotFrame.left() + part.x, slotFrame.top(), part.width, slotFrame.height()));
+                tree_.make(partHandle, QString::fromLatin1(part.role),
+                           QRectF(slotFrame.left() + part.x, slotFrame.top(), part.width, slotFrame.height()));
             if (!stripLook_.unnamedPluginControls)
                 control->set(QStringLiteral("AXDescription"), text(part.text));
             if (part.text == Text::open) {
                 if (!stripLook_.unnamedPluginControls)
                     control->set(QStringLiteral("AXTitle"), plugin);
-                addAction(partHandle, QStringLiteral("AXPress"), [this, plugin] { openPluginWindowLocked(plugin); });
+                tree_.addAction(partHandle, QStringLiteral("AXPress"),
+                                [this, plugin] { openPluginWindowLocked(plugin); });
                 openButtons_.insert(partHandle, plugin);
             } else if (part.text == Text::list) {
                 if (offersSlotGesture(SlotGesture::listPress, slotHandle))
-                    addAction(partHandle, QStringLiteral("AXPress"), [this, slotHandle, plugin] {
+                    tree_.addAction(partHandle, QStringLiteral("AXPress"), [this, slotHandle, plugin] {
                         answerSlotGesture(SlotGesture::listPress, slotHandle, plugin);
                     });
             } else {
-                addAction(partHandle, QStringLiteral("AXPress"), [] {});
+                tree_.addAction(partHandle, QStringLiteral("AXPress"), [] {});
             }
             // Without words the arrow is told apart by the menu it shows.
             if (part.text == Text::list && stripLook_.unnamedPluginControls)
-                addAction(partHandle, QStringLiteral("Show Menu"), [] {});
+                tree_.addAction(partHandle, QStringLiteral("Show Menu"), [] {});
             group->addChild(control);
         }
         addSlotGestures(slotHandle, true, plugin);
@@ -1267,12 +1200,12 @@ std::shared_ptr<Node> SimulatedLogic::buildStripNode(const QString& handle, cons
             slot(prefix + QStringLiteral("instrument"), content.instrument, Text::instrumentSlot);
     } else {
         const QRectF inputFrame(frame.left() + 5, y, 80, slotHeight - 2);
-        const NodePtr input = make(prefix + QStringLiteral("input"), QStringLiteral("AXButton"), inputFrame);
+        const NodePtr input = tree_.make(prefix + QStringLiteral("input"), QStringLiteral("AXButton"), inputFrame);
         input->set(QStringLiteral("AXDescription"), text(Text::input))
             .set(QStringLiteral("AXHelp"), text(Text::inputSlot));
         strip->addChild(input);
-        const NodePtr format = make(prefix + QStringLiteral("format"), QStringLiteral("AXButton"),
-                                    QRectF(inputFrame.right() + 2, y, 16, slotHeight - 2));
+        const NodePtr format = tree_.make(prefix + QStringLiteral("format"), QStringLiteral("AXButton"),
+                                          QRectF(inputFrame.right() + 2, y, 16, slotHeight - 2));
         if (!stripLook_.formatByPositionOnly)
             format->set(QStringLiteral("AXDescription"), text(Text::inputFormat));
         if (!unreadableFormats_.contains(track.number))
@@ -1280,8 +1213,8 @@ std::shared_ptr<Node> SimulatedLogic::buildStripNode(const QString& handle, cons
                         content.input == LogicProject::Input::surround
                             ? LogicTexts::menuText(LogicTexts::MenuText::surround, project_.language)
                             : text(content.input == LogicProject::Input::mono ? Text::mono : Text::stereo));
-        addAction(prefix + QStringLiteral("format"), QStringLiteral("AXPress"),
-                  [this, number = track.number] { switchInputFormat(number); });
+        tree_.addAction(prefix + QStringLiteral("format"), QStringLiteral("AXPress"),
+                        [this, number = track.number] { switchInputFormat(number); });
         formatButtons_.insert(prefix + QStringLiteral("format"), track.number);
         refuseFormatPress(prefix + QStringLiteral("format"));
         strip->addChild(format);
@@ -1293,19 +1226,18 @@ std::shared_ptr<Node> SimulatedLogic::buildStripNode(const QString& handle, cons
 }
 
 void SimulatedLogic::buildMixer() {
-    if (const NodePtr old = nodes_.take(QStringLiteral("mixer")))
+    if (const NodePtr old = tree_.take(QStringLiteral("mixer")))
         old->removeFromParent();
-    for (auto named = nodes_.begin(); named != nodes_.end();)
-        named = named.key().startsWith(QLatin1String("mixer/")) ? nodes_.erase(named) : std::next(named);
-    const NodePtr window = nodes_.value(QStringLiteral("window/main"));
+    tree_.removeUnder(QStringLiteral("mixer/"));
+    const NodePtr window = tree_.value(QStringLiteral("window/main"));
     if (!project_.mixerShown || !window)
         return;
     // Below the track list, between the inspector and the Browser's place.
     const QRectF main = project_.mainWindow;
     const QRectF frame(main.left() + 240, main.bottom() - 320, main.width() - 540, 320);
-    const NodePtr mixer = make(QStringLiteral("mixer"), QStringLiteral("AXGroup"), frame);
+    const NodePtr mixer = tree_.make(QStringLiteral("mixer"), QStringLiteral("AXGroup"), frame);
     mixer->set(QStringLiteral("AXDescription"), text(Text::mixer));
-    const NodePtr area = make(QStringLiteral("mixer/strips"), QStringLiteral("AXLayoutArea"), frame);
+    const NodePtr area = tree_.make(QStringLiteral("mixer/strips"), QStringLiteral("AXLayoutArea"), frame);
     area->setGetter(QStringLiteral("AXSelectedChildren"), [this](const Node&) -> std::optional<Value> {
         std::lock_guard lock(context_.mutex());
         Value::List selected;
@@ -1332,7 +1264,7 @@ void SimulatedLogic::buildMixer() {
 
 void SimulatedLogic::buildMixerWindow(const QString& prefix, const QRectF& frame, const NodePtr& window) {
     const NodePtr area =
-        make(prefix + QStringLiteral("s"), QStringLiteral("AXLayoutArea"), frame.adjusted(0, 28, 0, 0));
+        tree_.make(prefix + QStringLiteral("s"), QStringLiteral("AXLayoutArea"), frame.adjusted(0, 28, 0, 0));
     area->setGetter(QStringLiteral("AXSelectedChildren"), [this, prefix](const Node&) -> std::optional<Value> {
         std::lock_guard lock(context_.mutex());
         Value::List selected;
@@ -1352,26 +1284,26 @@ void SimulatedLogic::buildMixerWindow(const QString& prefix, const QRectF& frame
 }
 
 void SimulatedLogic::buildBrowser() {
-    const NodePtr window = nodes_.value(QStringLiteral("window/main"));
+    const NodePtr window = tree_.value(QStringLiteral("window/main"));
     if (!project_.browserShown) {
-        if (const NodePtr browser = nodes_.take(QStringLiteral("browser")))
+        if (const NodePtr browser = tree_.take(QStringLiteral("browser")))
             browser->removeFromParent();
         return;
     }
-    if (nodes_.contains(QStringLiteral("browser")))
+    if (tree_.contains(QStringLiteral("browser")))
         return;
     const QRectF main = project_.mainWindow;
-    const NodePtr browser = make(QStringLiteral("browser"), QStringLiteral("AXGroup"),
-                                 QRectF(main.right() - 300, main.top() + 80, 300, main.height() - 80));
+    const NodePtr browser = tree_.make(QStringLiteral("browser"), QStringLiteral("AXGroup"),
+                                       QRectF(main.right() - 300, main.top() + 80, 300, main.height() - 80));
     browser->set(QStringLiteral("AXDescription"), text(Text::library));
     browser->addChild(Node::make(QStringLiteral("AXButton")))
         ->set(QStringLiteral("AXIdentifier"), "replaceOnSelectionButton");
     window->addChild(browser);
-    applyFaults();
+    tree_.applyFaults();
 }
 
 void SimulatedLogic::pressMenuOwner(const QString& owner) {
-    if (nodes_.contains(QStringLiteral("dialog")))
+    if (tree_.contains(QStringLiteral("dialog")))
         return;
     context_.after(menuDelay_, [this, owner] {
         if (openMenus_.contains(owner))
@@ -1385,20 +1317,20 @@ void SimulatedLogic::pressMenuOwner(const QString& owner) {
 
 void SimulatedLogic::openMenu(const QString& owner) {
     openMenus_.append(owner);
-    nodes_.value(owner)->set(QStringLiteral("AXSelected"), Value::boolean(true));
+    tree_.value(owner)->set(QStringLiteral("AXSelected"), Value::boolean(true));
     context_.record(QStringLiteral("menu open %1").arg(owner));
 }
 
 void SimulatedLogic::closeMenus(qsizetype keep) {
     while (openMenus_.size() > keep) {
         const QString owner = openMenus_.takeLast();
-        nodes_.value(owner)->set(QStringLiteral("AXSelected"), Value::boolean(false));
+        tree_.value(owner)->set(QStringLiteral("AXSelected"), Value::boolean(false));
         context_.record(QStringLiteral("menu close %1").arg(owner));
     }
 }
 
 void SimulatedLogic::runCommand(const QString& command) {
-    if (nodes_.contains(QStringLiteral("dialog")))
+    if (tree_.contains(QStringLiteral("dialog")))
         return;
     closeMenus(0);
     if (command == QLatin1String("edit/undo") && project_.undoHistory.isEmpty())
@@ -1416,7 +1348,7 @@ void SimulatedLogic::runCommand(const QString& command) {
         else
             toggleBrowser();
     } else if (command == QLatin1String("window/openMainWindow")) {
-        if (hidden_.contains(QStringLiteral("window/main")) && mainWindowReopenDelay_)
+        if (tree_.isHidden(QStringLiteral("window/main")) && mainWindowReopenDelay_)
             context_.after(*mainWindowReopenDelay_, [this] { unhide(QStringLiteral("window/main")); });
     } else if (command == QLatin1String("mix/showMixer") || command == QLatin1String("window/openMixer")) {
         project_.mixerShown = true;
@@ -1438,7 +1370,7 @@ void SimulatedLogic::runCommand(const QString& command) {
 void SimulatedLogic::toggleBrowser() {
     project_.browserShown = !project_.browserShown;
     if (libraryValueShown_)
-        nodes_.value(QStringLiteral("controlBar/libraryButton"))
+        tree_.value(QStringLiteral("controlBar/libraryButton"))
             ->set(QStringLiteral("AXValue"), Value::integer(project_.browserShown ? 1 : 0));
     buildBrowser();
     context_.record(QStringLiteral("browser %1").arg(project_.browserShown ? "shown" : "hidden"));
@@ -1491,28 +1423,28 @@ void SimulatedLogic::undo() {
 
 bool SimulatedLogic::tracksFocused() const {
     return focus_ == QLatin1String("tracksPane") ||
-           (focus_.startsWith(QLatin1String("track/")) && nodes_.contains(focus_));
+           (focus_.startsWith(QLatin1String("track/")) && tree_.contains(focus_));
 }
 
 void SimulatedLogic::handleKey(quint16 keyCode, quint64 flags) {
     const quint64 modifiers =
         flags & (MacKeyCodes::shift | MacKeyCodes::control | MacKeyCodes::option | MacKeyCodes::command);
     if (keyCode == MacKeyCodes::escape) {
-        const bool menuOpen = nodes_.contains(QStringLiteral("popUp")) || nodes_.contains(QStringLiteral("slotMenu")) ||
+        const bool menuOpen = tree_.contains(QStringLiteral("popUp")) || tree_.contains(QStringLiteral("slotMenu")) ||
                               !openMenus_.isEmpty();
-        if (nodes_.contains(QStringLiteral("dialog")))
+        if (tree_.contains(QStringLiteral("dialog")))
             answerDialog(false);
         else if (menuOpen && !escapeClosesMenus_)
             context_.record(QStringLiteral("escape ignored"));
-        else if (nodes_.contains(QStringLiteral("popUp")))
+        else if (tree_.contains(QStringLiteral("popUp")))
             closePopUpMenu();
-        else if (nodes_.contains(QStringLiteral("slotMenu")))
+        else if (tree_.contains(QStringLiteral("slotMenu")))
             closeSlotMenu();
         else if (!openMenus_.isEmpty())
             closeMenus(openMenus_.size() - 1);
         return;
     }
-    if (nodes_.contains(QStringLiteral("dialog")) || !openMenus_.isEmpty())
+    if (tree_.contains(QStringLiteral("dialog")) || !openMenus_.isEmpty())
         return;
     if (keyCode == MacKeyCodes::z && modifiers == MacKeyCodes::command) {
         runCommand(QStringLiteral("edit/undo"));
@@ -1558,7 +1490,7 @@ QString SimulatedLogic::hitTest(QPointF point) const {
         if (!menuFrames_.value(*owner).contains(point))
             continue;
         for (const QString& item : menuItems_.value(*owner))
-            if (frameOf(item).value_or(QRectF()).contains(point))
+            if (tree_.frameOf(item).value_or(QRectF()).contains(point))
                 return item;
         return *owner + QStringLiteral("/menu");
     }
@@ -1570,46 +1502,48 @@ QString SimulatedLogic::hitTest(QPointF point) const {
     }
     if (!openMenus_.isEmpty())
         return QStringLiteral("outside");
-    if (nodes_.contains(QStringLiteral("dialog"))) {
+    if (tree_.contains(QStringLiteral("dialog"))) {
         for (const char* button : {"dialog/ok", "dialog/cancel"})
-            if (const auto frame = frameOf(QLatin1String(button)); frame && frame->contains(point))
+            if (const auto frame = tree_.frameOf(QLatin1String(button)); frame && frame->contains(point))
                 return QLatin1String(button);
-        if (frameOf(QStringLiteral("dialog")).value_or(QRectF()).contains(point))
+        if (tree_.frameOf(QStringLiteral("dialog")).value_or(QRectF()).contains(point))
             return QStringLiteral("dialog");
         // The modal dialog takes every click on Logic's windows and does nothing with it.
         return project_.mainWindow.contains(point) ? QStringLiteral("blocked") : QString();
     }
     // A closed main window takes no clicks.
-    if (!project_.mainWindow.contains(point) || hidden_.contains(QStringLiteral("window/main")))
+    if (!project_.mainWindow.contains(point) || tree_.isHidden(QStringLiteral("window/main")))
         return {};
     for (int number : shownHeaders_) {
         const QString prefix = QStringLiteral("track/%1/").arg(number);
-        if (const auto triangle = frameOf(prefix + QStringLiteral("triangle")); triangle && triangle->contains(point))
+        if (const auto triangle = tree_.frameOf(prefix + QStringLiteral("triangle"));
+            triangle && triangle->contains(point))
             return prefix + QStringLiteral("triangle");
-        if (const auto header = frameOf(prefix + QStringLiteral("header")); header && header->contains(point))
+        if (const auto header = tree_.frameOf(prefix + QStringLiteral("header")); header && header->contains(point))
             return prefix + QStringLiteral("header");
     }
-    if (const auto library = frameOf(QStringLiteral("controlBar/libraryButton")); library && library->contains(point))
+    if (const auto library = tree_.frameOf(QStringLiteral("controlBar/libraryButton"));
+        library && library->contains(point))
         return QStringLiteral("controlBar/libraryButton");
     for (auto button = openButtons_.constBegin(); button != openButtons_.constEnd(); ++button)
-        if (const auto frame = frameOf(button.key()); frame && frame->contains(point))
+        if (const auto frame = tree_.frameOf(button.key()); frame && frame->contains(point))
             return button.key();
     for (auto button = formatButtons_.constBegin(); button != formatButtons_.constEnd(); ++button)
-        if (const auto frame = frameOf(button.key()); frame && frame->contains(point))
+        if (const auto frame = tree_.frameOf(button.key()); frame && frame->contains(point))
             return button.key();
     for (auto target = slotClickTargets_.constBegin(); target != slotClickTargets_.constEnd(); ++target)
-        if (const auto frame = frameOf(target.key()); frame && frame->contains(point))
+        if (const auto frame = tree_.frameOf(target.key()); frame && frame->contains(point))
             return target.key();
     return QStringLiteral("window/main");
 }
 
 void SimulatedLogic::click(const QString& target) {
     context_.record(QStringLiteral("click %1").arg(target));
-    if (nodes_.contains(QStringLiteral("popUp"))) {
+    if (tree_.contains(QStringLiteral("popUp"))) {
         closePopUpMenu();
         return;
     }
-    if (nodes_.contains(QStringLiteral("slotMenu"))) {
+    if (tree_.contains(QStringLiteral("slotMenu"))) {
         closeSlotMenu();
         return;
     }
@@ -1654,14 +1588,14 @@ void SimulatedLogic::setFormatPressRefused(std::optional<Error> error) {
     formatPressRefused_ = error;
     for (auto button = formatButtons_.constBegin(); button != formatButtons_.constEnd(); ++button) {
         if (wasRefused)
-            refusals_.remove(button.key() + QStringLiteral(" AXPress"));
+            tree_.allowAction(button.key(), QStringLiteral("AXPress"));
         refuseFormatPress(button.key());
     }
 }
 
 void SimulatedLogic::refuseFormatPress(const QString& button) {
     if (formatPressRefused_)
-        refusals_.insert(button + QStringLiteral(" AXPress"), *formatPressRefused_);
+        tree_.refuseAction(button, QStringLiteral("AXPress"), *formatPressRefused_);
 }
 
 void SimulatedLogic::switchInputFormat(int number) {
@@ -1696,7 +1630,7 @@ void SimulatedLogic::moveElement(const QString& handle, QPointF offset) {
         for (const NodePtr& child : node->children())
             move(child);
     };
-    if (const NodePtr node = nodes_.value(handle))
+    if (const NodePtr node = tree_.value(handle))
         move(node);
     context_.touch();
 }

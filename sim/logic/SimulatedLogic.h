@@ -24,6 +24,7 @@
 #include "sim/logic/LogicProject.h"
 #include "sim/logic/LogicScene.h"
 #include "sim/logic/LogicSlotMenu.h"
+#include "sim/logic/LogicTree.h"
 
 #include <QHash>
 #include <QPointF>
@@ -380,13 +381,6 @@ private:
     static const std::vector<Menu>& menus(MenuLayout layout);
 
     QString text(LogicTexts::Text text) const;
-    NodePtr make(const QString& handle, const QString& role, const QRectF& frame = {});
-    // Adds `name` to the node of `handle`: it answers a refusal when one is scripted, else logs
-    // the press and runs `run` under the simulation's lock.
-    void addAction(const QString& handle, const QString& name, std::function<void()> run);
-    void applyFaults();
-    // The element's frame on screen; none when it is hidden, gone or has no frame.
-    std::optional<QRectF> frameOf(const QString& handle) const;
     void changed();
 
     void buildMenuBar();
@@ -511,8 +505,8 @@ private:
     void refuseFormatPress(const QString& button);
 
     LogicContext context_;
+    LogicTree tree_;
     LogicProject project_;
-    QHash<QString, NodePtr> nodes_;
     // The plug-in of each loaded slot's « open » button drawn, by the button's handle.
     QHash<QString, QString> openButtons_;
     // The input format buttons drawn: the track of each, by the button's handle.
@@ -533,12 +527,6 @@ private:
     QString pressedTarget_;
     Duration menuDelay_;
     Duration keyLatency_{0};
-    QSet<QString> hidden_;
-    QHash<QString, QString> renamed_;
-    QHash<QString, std::optional<Duration>> responseTimes_;
-    QHash<QString, platform::ax::Error> refusals_;
-    QSet<QString> lateAcknowledgements_;
-    std::function<void(const QString&, const QString&)> onAction_;
     QString dialogMessage_;
     bool questionIsSheet_ = false;
     struct OpenWindow {
@@ -577,7 +565,6 @@ private:
     Duration browserDelay_{0};
     bool libraryValueShown_ = true;
     bool headersReversed_ = false;
-    QHash<QString, std::weak_ptr<platform::ax::Node>> hiddenFrom_;
     // Slot menus.
     struct SlotMenuItem {
         const LogicSlotMenu::Entry* entry = nullptr;

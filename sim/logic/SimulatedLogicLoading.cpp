@@ -28,7 +28,7 @@ void SimulatedLogic::setPluginLoad(const QString& plugin, const PluginLoad& load
 bool SimulatedLogic::loadPlugin(const QString& slot, const QString& plugin, std::optional<LogicProject::Input> format) {
     const QString prefix = QStringLiteral("inspector/strip/");
     const int number = project_.selected;
-    if (!slot.startsWith(prefix) || !project_.track(number) || !nodes_.contains(slot))
+    if (!slot.startsWith(prefix) || !project_.track(number) || !tree_.contains(slot))
         return false;
     if (quitsAt(QuitMoment::When::insertion))
         return true;
@@ -103,21 +103,20 @@ void SimulatedLogic::placePlugin(int number, const QString& slot, const QString&
 
 void SimulatedLogic::redrawMixerStrip(int number) {
     const QString handle = QStringLiteral("mixer/strip/%1").arg(number);
-    const NodePtr old = nodes_.value(handle);
-    const NodePtr area = nodes_.value(QStringLiteral("mixer/strips"));
+    const NodePtr old = tree_.value(handle);
+    const NodePtr area = tree_.value(QStringLiteral("mixer/strips"));
     const LogicProject::Track* track = project_.track(number);
     if (!old || !area || !track)
         return;
     const auto siblings = area->children();
     const qsizetype index = std::find(siblings.begin(), siblings.end(), old) - siblings.begin();
-    const QRectF frame = frameOf(handle).value_or(QRectF());
+    const QRectF frame = tree_.frameOf(handle).value_or(QRectF());
     old->removeFromParent();
     const QString prefix = handle + u'/';
-    for (auto named = nodes_.begin(); named != nodes_.end();)
-        named = named.key().startsWith(prefix) ? nodes_.erase(named) : std::next(named);
-    nodes_.remove(handle);
+    tree_.removeUnder(prefix);
+    tree_.remove(handle);
     area->insertChild(index, buildStripNode(handle, *track, frame));
-    applyFaults();
+    tree_.applyFaults();
 }
 
 std::vector<platform::ComponentRegistry::Component> SimulatedLogic::slotMenuComponents(const QString& slot,

@@ -54,9 +54,9 @@ void SimulatedLogic::askBeforeDeleting(const LogicProject::Track& track) {
     if (!question.answer)
         return;
     // The user answers this question, not one shown after it.
-    const std::weak_ptr<platform::ax::Node> shown = nodes_.value(QStringLiteral("dialog"));
+    const std::weak_ptr<platform::ax::Node> shown = tree_.value(QStringLiteral("dialog"));
     context_.after(std::chrono::milliseconds(question.answerAfterMs), [this, shown, ok = *question.answer] {
-        if (const NodePtr dialog = shown.lock(); dialog && dialog == nodes_.value(QStringLiteral("dialog"))) {
+        if (const NodePtr dialog = shown.lock(); dialog && dialog == tree_.value(QStringLiteral("dialog"))) {
             context_.record(QStringLiteral("user answers"));
             answerDialog(ok);
         }
@@ -99,17 +99,17 @@ void SimulatedLogic::turnIntoDrumStack(int number) {
 void SimulatedLogic::buildDrumMachineDesigner(const QString& handle, const QRectF& frame) {
     // Logic's title bar, then the pads, sixteen to a row, in a scroll area below it.
     constexpr double titleBar = 28;
-    nodes_.value(handle)->addChild(make(handle + QStringLiteral("/titleBar"), QStringLiteral("AXGroup"),
-                                        QRectF(frame.topLeft(), QSizeF(frame.width(), titleBar))));
+    tree_.value(handle)->addChild(tree_.make(handle + QStringLiteral("/titleBar"), QStringLiteral("AXGroup"),
+                                             QRectF(frame.topLeft(), QSizeF(frame.width(), titleBar))));
     const QRectF area = frame.adjusted(0, titleBar, 0, 0);
-    const NodePtr pads = make(handle + QStringLiteral("/pads"), QStringLiteral("AXScrollArea"), area);
-    const NodePtr grid = make(handle + QStringLiteral("/pads/grid"), QStringLiteral("AXGroup"), area);
+    const NodePtr pads = tree_.make(handle + QStringLiteral("/pads"), QStringLiteral("AXScrollArea"), area);
+    const NodePtr grid = tree_.make(handle + QStringLiteral("/pads/grid"), QStringLiteral("AXGroup"), area);
     for (int pad = 0; pad < 16; ++pad)
-        grid->addChild(make(handle + QStringLiteral("/pads/%1").arg(pad), QStringLiteral("AXButton"),
-                            QRectF(area.left() + 8 + 60 * (pad % 4), area.top() + 8 + 60 * (pad / 4), 56, 56)))
+        grid->addChild(tree_.make(handle + QStringLiteral("/pads/%1").arg(pad), QStringLiteral("AXButton"),
+                                  QRectF(area.left() + 8 + 60 * (pad % 4), area.top() + 8 + 60 * (pad / 4), 56, 56)))
             ->set(QStringLiteral("AXDescription"), QStringLiteral("Pad %1").arg(pad + 1));
     pads->addChild(grid);
-    nodes_.value(handle)->addChild(pads);
+    tree_.value(handle)->addChild(pads);
 }
 
 } // namespace orvane::sim::logic
