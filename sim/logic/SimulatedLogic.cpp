@@ -1636,6 +1636,8 @@ void SimulatedLogic::moveElement(const QString& handle, QPointF offset) {
 }
 
 bool SimulatedLogic::offerMouse(Mouse kind, QPointF point, bool frontmostOnly) {
+    if (kind != Mouse::LeftDown && kind != Mouse::LeftUp && kind != Mouse::Moved)
+        return false;
     runDueReactions();
     std::lock_guard lock(context_.mutex());
     if (context_.hasQuit() || (frontmostOnly && !frontmost_))

@@ -440,6 +440,20 @@ TEST_P(SimulatedLogicTest, FrontmostIsSettableAndGatesClicksForTheFrontOnly) {
     EXPECT_EQ(app->setAttributeValue(*app->root(), "AXFrontmost", Value("oui"), {}), Error::IllegalArgument);
 }
 
+TEST_P(SimulatedLogicTest, AnUnknownKindOfMouseEventIsNotTaken) {
+    const QPointF point = centre("track/2/header");
+    for (const quint8 kind : {quint8(0), quint8(4), quint8(255)}) {
+        SCOPED_TRACE(int(kind));
+        EXPECT_FALSE(logic.offerMouse(InputReceiver::Mouse(kind), point, false));
+    }
+    EXPECT_TRUE(logic.log().filter("mouse").isEmpty());
+    // A press and a release around it still make a click.
+    logic.offerMouse(InputReceiver::Mouse::LeftDown, point, false);
+    logic.offerMouse(InputReceiver::Mouse(7), point, false);
+    logic.offerMouse(InputReceiver::Mouse::LeftUp, point, false);
+    EXPECT_EQ(selected(), 2);
+}
+
 TEST_P(SimulatedLogicTest, EachChangeOfTheProjectIsReported) {
     QList<int> selections;
     logic.setOnChange([&](const LogicProject& project) { selections.append(project.selected); });
