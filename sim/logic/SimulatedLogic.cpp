@@ -20,95 +20,21 @@ using platform::ax::Value;
 using Text = LogicTexts::Text;
 using Kind = LogicProject::Kind;
 
-struct SimulatedLogic::MenuItem {
-    QString id;
-    // None: the item shows the project's name (the recent projects).
-    std::optional<Text> text;
-    // The shortcut's key and modifiers (0 is Command alone, 1 adds Shift); none without one.
-    QString key;
-    qint64 modifiers = 0;
-    std::vector<MenuItem> submenu;
-};
-
-struct SimulatedLogic::Menu {
-    QString id;
-    Text title;
-    std::vector<MenuItem> items;
-};
-
 namespace {
 
 constexpr double menuWidth = 280;
 constexpr double itemHeight = 22;
-constexpr double barItemWidth = 90;
 constexpr double headerHeight = 48;
 constexpr double headerWidth = 260;
 constexpr double slotHeight = 22;
 
-QString handleOf(const QString& owner, const QString& id) {
-    return owner + u'/' + id;
-}
-
 } // namespace
 
-const std::vector<SimulatedLogic::Menu>& SimulatedLogic::menus(MenuLayout layout) {
-    using Item = MenuItem;
-    static const std::vector<Menu> bar = {
-        {QStringLiteral("apple"), Text::appleMenu, {Item{QStringLiteral("about"), Text::aboutThisMac, {}, 0, {}}}},
-        {QStringLiteral("logic"),
-         Text::logicProMenu,
-         {Item{QStringLiteral("about"), Text::aboutLogicPro, {}, 0, {}},
-          Item{QStringLiteral("quit"), Text::quitLogicPro, QStringLiteral("Q"), 0, {}}}},
-        {QStringLiteral("file"),
-         Text::fileMenu,
-         {Item{QStringLiteral("new"), Text::newProject, QStringLiteral("N"), 0, {}},
-          Item{QStringLiteral("openRecent"), Text::openRecent, {}, 0, {Item{QStringLiteral("project"), {}, {}, 0, {}}}},
-          Item{QStringLiteral("save"), Text::save, QStringLiteral("S"), 0, {}}}},
-        {QStringLiteral("edit"),
-         Text::editMenu,
-         {Item{QStringLiteral("undo"), Text::undo, QStringLiteral("Z"), 0, {}},
-          Item{QStringLiteral("redo"), Text::redo, QStringLiteral("Z"), 1, {}},
-          Item{QStringLiteral("undoHistory"), Text::undoHistory, {}, 0, {}}}},
-        {QStringLiteral("track"),
-         Text::trackMenu,
-         {Item{QStringLiteral("newSoftwareInstrumentTrack"), Text::newSoftwareInstrumentTrack, {}, 0, {}},
-          Item{QStringLiteral("deleteTrack"), Text::deleteTrack, {}, 0, {}},
-          Item{QStringLiteral("createTrackStack"), Text::createTrackStack, {}, 0, {}}}},
-        {QStringLiteral("navigate"),
-         Text::navigateMenu,
-         {Item{QStringLiteral("goToBeginning"), Text::goToBeginning, {}, 0, {}}}},
-        {QStringLiteral("record"), Text::recordMenu, {Item{QStringLiteral("record"), Text::recordItem, {}, 0, {}}}},
-        {QStringLiteral("mix"), Text::mixMenu, {Item{QStringLiteral("showMixer"), Text::showMixer, {}, 0, {}}}},
-        {QStringLiteral("view"), Text::viewMenu, {Item{QStringLiteral("showLibrary"), Text::showLibrary, {}, 0, {}}}},
-        {QStringLiteral("window"),
-         Text::windowMenu,
-         {Item{QStringLiteral("openMainWindow"), Text::openMainWindow, {}, 0, {}},
-          Item{QStringLiteral("openMixer"), Text::openMixer, {}, 0, {}}}},
-        {QStringLiteral("help"), Text::helpMenu, {Item{QStringLiteral("help"), Text::logicProHelp, {}, 0, {}}}},
-    };
-    static const std::vector<Menu> nested = [] {
-        std::vector<Menu> nestedBar = bar;
-        const auto in = [](const QString& id, Text text, std::vector<Item> items) {
-            return Item{id, text, {}, 0, std::move(items)};
-        };
-        for (Menu& menu : nestedBar) {
-            if (menu.id == QLatin1String("track")) {
-                const Item newTrack = menu.items[0], deleteTrack = menu.items[1], stack = menu.items[2];
-                menu.items = {in(QStringLiteral("more"), Text::moreCommands,
-                                 {in(QStringLiteral("other"), Text::otherCommands, {deleteTrack})}),
-                              in(QStringLiteral("other"), Text::otherCommands, {newTrack}), stack};
-            } else if (menu.id == QLatin1String("window")) {
-                const Item openMain = menu.items[0], openMixer = menu.items[1];
-                menu.items = {in(QStringLiteral("more"), Text::moreCommands, {openMain}), openMixer};
-            }
-        }
-        return nestedBar;
-    }();
-    return layout == MenuLayout::nested ? nested : bar;
-}
-
 SimulatedLogic::SimulatedLogic(LogicProject project, qint32 pid, platform::Clock& clock)
-    : context_(pid, clock), tree_(context_), project_(std::move(project)), menuDelay_(300ms) {
+    : context_(pid, clock), tree_(context_), project_(std::move(project)),
+      menuBar_(
+          context_, tree_, project_, [this](const QString& command) { runCommand(command); },
+          [this] { return tree_.contains(QStringLiteral("dialog")); }) {
     std::lock_guard lock(context_.mutex());
     const NodePtr root = context_.application()->root();
     tree_.insert(QStringLiteral("application"), root);
@@ -148,8 +74,8 @@ SimulatedLogic::SimulatedLogic(LogicProject project, qint32 pid, platform::Clock
         QString handle = focus_;
         if (tree_.contains(QStringLiteral("dialog")))
             handle = QStringLiteral("dialog/ok");
-        else if (!openMenus_.isEmpty())
-            handle = openMenus_.last() + QStringLiteral("/menu");
+        else if (menuBar_.anyOpen())
+            handle = menuBar_.open().last() + QStringLiteral("/menu");
         if (const NodePtr focused = node(handle))
             return Value(focused->element());
         return std::nullopt;
@@ -167,7 +93,7 @@ SimulatedLogic::SimulatedLogic(LogicProject project, qint32 pid, platform::Clock
         context_.record(QStringLiteral("frontmost %1").arg(*flag ? QStringLiteral("true") : QStringLiteral("false")));
         return Error::Success;
     });
-    buildMenuBar();
+    menuBar_.build();
     buildMainWindow();
     context_.application()->setBeforeRequest([this] { runDueReactions(); });
 }
@@ -215,7 +141,7 @@ void SimulatedLogic::runDueReactions() {
 
 void SimulatedLogic::setMenuDelay(Duration delay) {
     std::lock_guard lock(context_.mutex());
-    menuDelay_ = delay;
+    menuBar_.setDelay(delay);
 }
 
 void SimulatedLogic::setKeyLatency(Duration latency) {
@@ -230,7 +156,7 @@ std::shared_ptr<Node> SimulatedLogic::node(const QString& handle) const {
 
 QStringList SimulatedLogic::openMenus() const {
     std::lock_guard lock(context_.mutex());
-    return openMenus_;
+    return menuBar_.open();
 }
 
 QString SimulatedLogic::focus() const {
@@ -501,23 +427,7 @@ LogicScene SimulatedLogic::scene() const {
             scene.outputStrip = track.name;
     if (project_.browserShown && tree_.frameOf(QStringLiteral("browser")))
         scene.browser = LogicScene::Control{frame(QStringLiteral("browser")), text(Text::library), true};
-    for (const QString& owner : openMenus_) {
-        LogicScene::Menu menu{menuFrames_.value(owner), {}};
-        for (const QString& handle : menuItems_.value(owner)) {
-            const NodePtr item = tree_.value(handle);
-            if (!item || tree_.isHidden(handle))
-                continue;
-            QString shortcut = string(item, "AXMenuItemCmdChar");
-            if (!shortcut.isEmpty()) {
-                const auto modifiers = item->value(QStringLiteral("AXMenuItemCmdModifiers"));
-                shortcut.prepend(modifiers && modifiers->asInteger() == 1 ? QStringLiteral("⇧⌘") : QStringLiteral("⌘"));
-            }
-            menu.items.append({frame(handle), string(item, "AXTitle"), shortcut,
-                               item->value(QStringLiteral("AXEnabled")) != Value::boolean(false),
-                               menuItems_.contains(handle), openMenus_.contains(handle)});
-        }
-        scene.menus.append(menu);
-    }
+    menuBar_.appendTo(scene);
     appendSlotMenus(scene);
     if (tree_.contains(QStringLiteral("dialog"))) {
         LogicScene::Dialog dialog{frame(QStringLiteral("dialog")), dialogMessage_, {}};
@@ -603,15 +513,7 @@ void SimulatedLogic::setStripLook(const StripLook& look) {
 
 void SimulatedLogic::setMenuLayout(MenuLayout layout) {
     std::lock_guard lock(context_.mutex());
-    closeMenus(0);
-    menuLayout_ = layout;
-    if (const NodePtr bar = tree_.take(QStringLiteral("menuBar")))
-        bar->removeFromParent();
-    tree_.removeUnder(QStringLiteral("menu/"));
-    commands_.clear();
-    menuFrames_.clear();
-    menuItems_.clear();
-    buildMenuBar();
+    menuBar_.setLayout(layout);
 }
 
 bool SimulatedLogic::insertPlugin(const QString& slot, const QString& plugin) {
@@ -786,73 +688,6 @@ void SimulatedLogic::setEscapeClosesMenus(bool closes) {
 
 QString SimulatedLogic::text(Text text) const {
     return LogicTexts::text(text, project_.language);
-}
-
-void SimulatedLogic::buildMenuBar() {
-    const NodePtr bar = tree_.make(QStringLiteral("menuBar"), QStringLiteral("AXMenuBar"),
-                                   QRectF(0, 0, ScreenLayout::screen.width(), menuBarHeight));
-    context_.application()->root()->addChild(bar);
-    context_.application()->root()->set(QStringLiteral("AXMenuBar"), bar->element());
-    double x = 0;
-    for (const Menu& menu : menus(menuLayout_)) {
-        const QString owner = QStringLiteral("menu/") + menu.id;
-        const NodePtr item =
-            tree_.make(owner, QStringLiteral("AXMenuBarItem"), QRectF(x, 0, barItemWidth, menuBarHeight));
-        item->set(QStringLiteral("AXTitle"), text(menu.title))
-            .set(QStringLiteral("AXSelected"), Value::boolean(false))
-            .set(QStringLiteral("AXEnabled"), Value::boolean(true));
-        tree_.addAction(owner, QStringLiteral("AXPress"), [this, owner] { pressMenuOwner(owner); });
-        tree_.addAction(owner, QStringLiteral("AXCancel"), [this] { closeMenus(0); });
-        bar->addChild(item);
-        buildMenu(owner, menu.items, QRectF(x, menuBarHeight, menuWidth, 0));
-        x += barItemWidth;
-    }
-    refreshMenus();
-}
-
-void SimulatedLogic::buildMenu(const QString& owner, const std::vector<MenuItem>& items, QRectF frame) {
-    frame.setHeight(8 + itemHeight * double(items.size()));
-    const QString menuHandle = owner + QStringLiteral("/menu");
-    const NodePtr menu = tree_.make(menuHandle, QStringLiteral("AXMenu"), frame);
-    tree_.value(owner)->addChild(menu);
-    menuFrames_.insert(owner, frame);
-    QStringList handles;
-    double y = frame.top() + 4;
-    for (const MenuItem& item : items) {
-        const QString handle = handleOf(owner, item.id);
-        const QRectF itemFrame(frame.left(), y, frame.width(), itemHeight);
-        const NodePtr node = tree_.make(handle, QStringLiteral("AXMenuItem"), itemFrame);
-        node->set(QStringLiteral("AXTitle"), item.text ? text(*item.text) : project_.name)
-            .set(QStringLiteral("AXEnabled"), Value::boolean(true))
-            .set(QStringLiteral("AXSelected"), Value::boolean(false));
-        if (!item.key.isEmpty())
-            node->set(QStringLiteral("AXMenuItemCmdChar"), item.key)
-                .set(QStringLiteral("AXMenuItemCmdModifiers"), Value::integer(item.modifiers));
-        menu->addChild(node);
-        if (item.submenu.empty()) {
-            // "menu/edit/undo" runs "edit/undo", and so does an item of the Edit menu's submenus.
-            commands_.insert(handle, owner.section(u'/', 1, 1) + u'/' + item.id);
-            tree_.addAction(handle, QStringLiteral("AXPress"), [this, handle] { runCommand(commands_.value(handle)); });
-        } else {
-            tree_.addAction(handle, QStringLiteral("AXPress"), [this, handle] { pressMenuOwner(handle); });
-            buildMenu(handle, item.submenu, QRectF(frame.right(), y - 4, menuWidth, 0));
-        }
-        handles.append(handle);
-        y += itemHeight;
-    }
-    menuItems_.insert(owner, handles);
-}
-
-void SimulatedLogic::refreshMenus() {
-    const NodePtr undo = tree_.value(QStringLiteral("menu/edit/undo"));
-    const QString last = project_.undoHistory.isEmpty() ? QString() : project_.undoHistory.last().action;
-    undo->set(QStringLiteral("AXTitle"), last.isEmpty() ? text(Text::undo) : text(Text::undo) + u' ' + last)
-        .set(QStringLiteral("AXEnabled"), Value::boolean(!project_.undoHistory.isEmpty()));
-    // Only a selected track can be deleted.
-    for (auto command = commands_.constBegin(); command != commands_.constEnd(); ++command)
-        if (command.value() == QLatin1String("track/deleteTrack"))
-            tree_.value(command.key())->set(QStringLiteral("AXEnabled"), Value::boolean(project_.selected != 0));
-    tree_.applyFaults();
 }
 
 void SimulatedLogic::buildMainWindow() {
@@ -1302,37 +1137,10 @@ void SimulatedLogic::buildBrowser() {
     tree_.applyFaults();
 }
 
-void SimulatedLogic::pressMenuOwner(const QString& owner) {
-    if (tree_.contains(QStringLiteral("dialog")))
-        return;
-    context_.after(menuDelay_, [this, owner] {
-        if (openMenus_.contains(owner))
-            return;
-        // A bar item replaces whatever is open; a submenu opens over its own menu.
-        const qsizetype parent = openMenus_.indexOf(owner.section(u'/', 0, -2));
-        closeMenus(parent < 0 ? 0 : parent + 1);
-        openMenu(owner);
-    });
-}
-
-void SimulatedLogic::openMenu(const QString& owner) {
-    openMenus_.append(owner);
-    tree_.value(owner)->set(QStringLiteral("AXSelected"), Value::boolean(true));
-    context_.record(QStringLiteral("menu open %1").arg(owner));
-}
-
-void SimulatedLogic::closeMenus(qsizetype keep) {
-    while (openMenus_.size() > keep) {
-        const QString owner = openMenus_.takeLast();
-        tree_.value(owner)->set(QStringLiteral("AXSelected"), Value::boolean(false));
-        context_.record(QStringLiteral("menu close %1").arg(owner));
-    }
-}
-
 void SimulatedLogic::runCommand(const QString& command) {
     if (tree_.contains(QStringLiteral("dialog")))
         return;
-    closeMenus(0);
+    menuBar_.close(0);
     if (command == QLatin1String("edit/undo") && project_.undoHistory.isEmpty())
         return;
     context_.record(QStringLiteral("command %1").arg(command));
@@ -1384,7 +1192,7 @@ void SimulatedLogic::select(int number) {
     context_.record(QStringLiteral("select %1").arg(number));
     layoutHeaders();
     buildStrip();
-    refreshMenus();
+    menuBar_.refresh();
     changed();
     scheduleSelectionReturns(number);
 }
@@ -1417,7 +1225,7 @@ void SimulatedLogic::undo() {
         layoutHeaders();
         buildStrip();
     }
-    refreshMenus();
+    menuBar_.refresh();
     changed();
 }
 
@@ -1430,8 +1238,8 @@ void SimulatedLogic::handleKey(quint16 keyCode, quint64 flags) {
     const quint64 modifiers =
         flags & (MacKeyCodes::shift | MacKeyCodes::control | MacKeyCodes::option | MacKeyCodes::command);
     if (keyCode == MacKeyCodes::escape) {
-        const bool menuOpen = tree_.contains(QStringLiteral("popUp")) || tree_.contains(QStringLiteral("slotMenu")) ||
-                              !openMenus_.isEmpty();
+        const bool menuOpen =
+            tree_.contains(QStringLiteral("popUp")) || tree_.contains(QStringLiteral("slotMenu")) || menuBar_.anyOpen();
         if (tree_.contains(QStringLiteral("dialog")))
             answerDialog(false);
         else if (menuOpen && !escapeClosesMenus_)
@@ -1440,11 +1248,11 @@ void SimulatedLogic::handleKey(quint16 keyCode, quint64 flags) {
             closePopUpMenu();
         else if (tree_.contains(QStringLiteral("slotMenu")))
             closeSlotMenu();
-        else if (!openMenus_.isEmpty())
-            closeMenus(openMenus_.size() - 1);
+        else if (menuBar_.anyOpen())
+            menuBar_.close(menuBar_.open().size() - 1);
         return;
     }
-    if (tree_.contains(QStringLiteral("dialog")) || !openMenus_.isEmpty())
+    if (tree_.contains(QStringLiteral("dialog")) || menuBar_.anyOpen())
         return;
     if (keyCode == MacKeyCodes::z && modifiers == MacKeyCodes::command) {
         runCommand(QStringLiteral("edit/undo"));
@@ -1485,23 +1293,8 @@ void SimulatedLogic::receiveKey(quint16 keyCode, quint64 flags, bool down) {
 }
 
 QString SimulatedLogic::hitTest(QPointF point) const {
-    // Open menus first, innermost first.
-    for (auto owner = openMenus_.crbegin(); owner != openMenus_.crend(); ++owner) {
-        if (!menuFrames_.value(*owner).contains(point))
-            continue;
-        for (const QString& item : menuItems_.value(*owner))
-            if (tree_.frameOf(item).value_or(QRectF()).contains(point))
-                return item;
-        return *owner + QStringLiteral("/menu");
-    }
-    if (QRectF(0, 0, ScreenLayout::screen.width(), menuBarHeight).contains(point)) {
-        const auto index = qsizetype(point.x() / barItemWidth);
-        if (frontmost_ && index < qsizetype(menus(menuLayout_).size()))
-            return QStringLiteral("menu/") + menus(menuLayout_)[size_t(index)].id;
-        return openMenus_.isEmpty() ? QString() : QStringLiteral("outside");
-    }
-    if (!openMenus_.isEmpty())
-        return QStringLiteral("outside");
+    if (const auto onMenus = menuBar_.hitTest(point, frontmost_))
+        return *onMenus;
     if (tree_.contains(QStringLiteral("dialog"))) {
         for (const char* button : {"dialog/ok", "dialog/cancel"})
             if (const auto frame = tree_.frameOf(QLatin1String(button)); frame && frame->contains(point))
@@ -1548,15 +1341,9 @@ void SimulatedLogic::click(const QString& target) {
         return;
     }
     if (target == QLatin1String("outside")) {
-        closeMenus(0);
+        menuBar_.close(0);
     } else if (target.startsWith(QLatin1String("menu/"))) {
-        // A click on the title of the menu that is open closes it.
-        if (!openMenus_.isEmpty() && openMenus_.first() == target)
-            closeMenus(0);
-        else if (commands_.contains(target))
-            runCommand(commands_.value(target));
-        else if (menuItems_.contains(target))
-            pressMenuOwner(target);
+        menuBar_.click(target);
     } else if (target == QLatin1String("dialog/ok") || target == QLatin1String("dialog/cancel")) {
         answerDialog(target == QLatin1String("dialog/ok"));
     } else if (target.endsWith(QLatin1String("/triangle"))) {

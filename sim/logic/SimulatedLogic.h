@@ -20,6 +20,7 @@
 #include "platform/InputReceiver.h"
 #include "platform/ax/Error.h"
 #include "sim/logic/LogicContext.h"
+#include "sim/logic/LogicMenuBar.h"
 #include "sim/logic/LogicPluginLook.h"
 #include "sim/logic/LogicProject.h"
 #include "sim/logic/LogicScene.h"
@@ -52,7 +53,7 @@ class SimulatedLogic : public platform::InputReceiver {
 public:
     using Duration = platform::Clock::Duration;
 
-    static constexpr double menuBarHeight = 24;
+    static constexpr double menuBarHeight = LogicMenuBar::height;
 
     SimulatedLogic(LogicProject project, qint32 pid, platform::Clock& clock);
     ~SimulatedLogic() override;
@@ -159,10 +160,9 @@ public:
     };
     void setStripLook(const StripLook& look);
 
-    // Where the menus keep their commands: each at the top of its menu (as Logic ships), or
-    // nested, with Track › Other › New Software Instrument Track, Track › More › Other › Delete
-    // Track and Window › More › Open Main Window. The menu bar is built anew.
-    enum class MenuLayout { flat, nested };
+    // Where the menus keep their commands (as Logic ships, or nested deeper); the menu bar is
+    // built anew.
+    using MenuLayout = LogicMenuBar::Layout;
     void setMenuLayout(MenuLayout layout);
 
     // The windows, the Mixer and the Browser as the driver finds its way among them. Handles:
@@ -372,19 +372,11 @@ public:
     SimulatedLogic& operator=(const SimulatedLogic&) = delete;
 
 private:
-    struct MenuItem;
-    struct Menu;
-
     using NodePtr = std::shared_ptr<platform::ax::Node>;
-
-    // The menu bar's menus, in its order.
-    static const std::vector<Menu>& menus(MenuLayout layout);
 
     QString text(LogicTexts::Text text) const;
     void changed();
 
-    void buildMenuBar();
-    void buildMenu(const QString& owner, const std::vector<MenuItem>& items, QRectF frame);
     void buildMainWindow();
     // Puts the window's fixed parts where its frame says.
     void placeMainWindow();
@@ -404,8 +396,6 @@ private:
     // The strip drawn as its element shows it.
     LogicScene::Strip drawnStrip(const QString& handle, const LogicProject::Track* track) const;
     void toggleBrowser();
-    // The Undo item's title, and which commands are enabled.
-    void refreshMenus();
     // Opens a window in front of the others; `plugin` empty for one of Logic's own.
     void openWindow(const QString& plugin, ExtraWindow kind, const LogicPluginLook& look);
     void openPluginWindowLocked(const QString& plugin);
@@ -455,9 +445,6 @@ private:
     // has passed.
     void removeSlotPlugin(const QString& slot);
 
-    void pressMenuOwner(const QString& owner);
-    void openMenu(const QString& owner);
-    void closeMenus(qsizetype keep);
     void runCommand(const QString& command);
     void select(int number);
     void toggleStack(int number);
@@ -507,6 +494,7 @@ private:
     LogicContext context_;
     LogicTree tree_;
     LogicProject project_;
+    LogicMenuBar menuBar_;
     // The plug-in of each loaded slot's « open » button drawn, by the button's handle.
     QHash<QString, QString> openButtons_;
     // The input format buttons drawn: the track of each, by the button's handle.
@@ -515,17 +503,11 @@ private:
     std::optional<platform::ax::Error> formatPressRefused_;
     // The tracks whose format button shows no value.
     QSet<int> unreadableFormats_;
-    // Commands of the menu items, by handle; the submenus' items, by their owner's handle.
-    QHash<QString, QString> commands_;
-    QHash<QString, QRectF> menuFrames_;
-    QHash<QString, QStringList> menuItems_;
     QHash<int, NodePtr> headers_;
     QList<int> shownHeaders_;
-    QStringList openMenus_;
     QString focus_ = QStringLiteral("tracksPane");
     bool frontmost_ = true;
     QString pressedTarget_;
-    Duration menuDelay_;
     Duration keyLatency_{0};
     QString dialogMessage_;
     bool questionIsSheet_ = false;
@@ -540,7 +522,6 @@ private:
     QHash<QString, LogicPluginLook> looks_;
     QHash<QString, PluginLoad> loads_;
     StripLook stripLook_;
-    MenuLayout menuLayout_ = MenuLayout::flat;
     bool escapeClosesMenus_ = true;
     // Tracks.
     struct SelectionReturn {

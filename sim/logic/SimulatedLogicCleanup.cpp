@@ -109,7 +109,7 @@ void SimulatedLogic::removeSlotPlugin(const QString& slot) {
         pushUndo(LogicTexts::menuText(LogicTexts::MenuText::noPlugin, project_.language), before);
         context_.record(QStringLiteral("remove %1 %2").arg(slot, removed));
         buildStrip();
-        refreshMenus();
+        menuBar_.refresh();
         changed();
     });
 }

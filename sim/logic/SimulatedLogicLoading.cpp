@@ -89,7 +89,7 @@ void SimulatedLogic::placePlugin(int number, const QString& slot, const QString&
             layoutHeaders();
         buildStrip();
     }
-    refreshMenus();
+    menuBar_.refresh();
     changed();
     runInsertionReactions();
     if (context_.hasQuit())

@@ -87,7 +87,7 @@ void SimulatedLogic::addSlotGestures(const QString& slot, bool loaded, const QSt
     if (slotMenuLook_.legacyMenu) {
         const QString action = LogicTexts::menuText(LogicTexts::MenuText::legacyMenuAction, project_.language) +
                                QStringLiteral("\nTarget:0x0\nSelector:(null)");
-        tree_.addAction(slot, action, [this, slot] { openSlotMenuAfter(menuDelay_, slot, true); });
+        tree_.addAction(slot, action, [this, slot] { openSlotMenuAfter(menuBar_.delay(), slot, true); });
     }
     if (loaded)
         slotClickTargets_.insert(slot + QStringLiteral("/list"), {SlotGesture::listClick, slot, plugin});
@@ -110,7 +110,7 @@ void SimulatedLogic::answerSlotGesture(SlotGesture gesture, const QString& slot,
     const GestureAnswer answer = slotGestureAnswer(gesture, slot);
     switch (answer.does) {
     case GestureAnswer::Does::openMenu:
-        openSlotMenuAfter(answer.delay.value_or(menuDelay_), slot, false);
+        openSlotMenuAfter(answer.delay.value_or(menuBar_.delay()), slot, false);
         break;
     case GestureAnswer::Does::openPluginWindow: {
         QStringList candidates{plugin};

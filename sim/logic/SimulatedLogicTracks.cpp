@@ -79,7 +79,7 @@ void SimulatedLogic::createTrack() {
             buildStrip();
             changed();
         });
-    refreshMenus();
+    menuBar_.refresh();
     changed();
     select(number);
 }
@@ -114,7 +114,7 @@ void SimulatedLogic::deleteTrack(int number) {
     }
     layoutHeaders();
     buildStrip();
-    refreshMenus();
+    menuBar_.refresh();
     changed();
 }
 
