@@ -22,8 +22,6 @@ using Kind = LogicProject::Kind;
 
 namespace {
 
-constexpr double menuWidth = 280;
-constexpr double itemHeight = 22;
 constexpr double headerHeight = 48;
 constexpr double headerWidth = 260;
 constexpr double slotHeight = 22;
@@ -34,7 +32,11 @@ SimulatedLogic::SimulatedLogic(LogicProject project, qint32 pid, platform::Clock
     : context_(pid, clock), tree_(context_), project_(std::move(project)),
       menuBar_(
           context_, tree_, project_, [this](const QString& command) { runCommand(command); },
-          [this] { return tree_.contains(QStringLiteral("dialog")); }) {
+          [this] { return dialogs_.asking(); }),
+      dialogs_(context_, tree_, project_, [this](bool ok) {
+          if (const auto pending = std::exchange(pendingDeletion_, std::nullopt); pending && ok)
+              deleteTrack(*pending);
+      }) {
     std::lock_guard lock(context_.mutex());
     const NodePtr root = context_.application()->root();
     tree_.insert(QStringLiteral("application"), root);
@@ -44,7 +46,7 @@ SimulatedLogic::SimulatedLogic(LogicProject project, qint32 pid, platform::Clock
         Value::List windows;
         // A sheet is part of its window.
         QStringList handles;
-        if (!questionIsSheet_)
+        if (!dialogs_.asksInSheet())
             handles << QStringLiteral("dialog");
         for (const OpenWindow& open : windows_)
             handles << QStringLiteral("window/%1").arg(open.number);
@@ -64,7 +66,7 @@ SimulatedLogic::SimulatedLogic(LogicProject project, qint32 pid, platform::Clock
     root->setGetter(QStringLiteral("AXFocusedWindow"), [this](const Node&) -> std::optional<Value> {
         std::lock_guard lock(context_.mutex());
         for (const QString& handle :
-             {questionIsSheet_ ? QString() : QStringLiteral("dialog"), QStringLiteral("window/main")})
+             {dialogs_.asksInSheet() ? QString() : QStringLiteral("dialog"), QStringLiteral("window/main")})
             if (const NodePtr window = node(handle))
                 return Value(window->element());
         return std::nullopt;
@@ -72,7 +74,7 @@ SimulatedLogic::SimulatedLogic(LogicProject project, qint32 pid, platform::Clock
     root->setGetter(QStringLiteral("AXFocusedUIElement"), [this](const Node&) -> std::optional<Value> {
         std::lock_guard lock(context_.mutex());
         QString handle = focus_;
-        if (tree_.contains(QStringLiteral("dialog")))
+        if (dialogs_.asking())
             handle = QStringLiteral("dialog/ok");
         else if (menuBar_.anyOpen())
             handle = menuBar_.open().last() + QStringLiteral("/menu");
@@ -206,60 +208,17 @@ void SimulatedLogic::showDialog(const QString& message) {
 
 void SimulatedLogic::showQuestion(const QString& message, bool sheet) {
     std::lock_guard lock(context_.mutex());
-    if (tree_.contains(QStringLiteral("dialog")))
-        return;
-    const QRectF main = project_.mainWindow;
-    // A sheet hangs from the top of its window.
-    const QRectF frame = sheet ? QRectF(main.center().x() - 210, main.top() + 28, 420, 160)
-                               : QRectF(main.center() - QPointF(210, 80), QSizeF(420, 160));
-    dialogMessage_ = message;
-    questionIsSheet_ = sheet;
-    const NodePtr dialog =
-        tree_.make(QStringLiteral("dialog"), sheet ? QStringLiteral("AXSheet") : QStringLiteral("AXWindow"), frame);
-    if (!sheet)
-        dialog->set(QStringLiteral("AXSubrole"), "AXDialog").set(QStringLiteral("AXModal"), Value::boolean(true));
-    dialog->set(QStringLiteral("AXTitle"), "");
-    dialog->addChild(Node::make(QStringLiteral("AXStaticText")))->set(QStringLiteral("AXValue"), message);
-    const struct {
-        const char* id;
-        Text text;
-        double x;
-    } buttons[] = {{"cancel", Text::cancel, 200}, {"ok", Text::ok, 310}};
-    for (const auto& button : buttons) {
-        const QString handle = QStringLiteral("dialog/") + QLatin1String(button.id);
-        const NodePtr node = tree_.make(handle, QStringLiteral("AXButton"),
-                                        QRectF(frame.topLeft() + QPointF(button.x, 120), QSizeF(100, 28)));
-        node->set(QStringLiteral("AXTitle"), text(button.text));
-        const bool ok = button.text == Text::ok;
-        tree_.addAction(handle, QStringLiteral("AXPress"), [this, ok] { answerDialog(ok); });
-        dialog->addChild(node);
-        dialog->set(ok ? QStringLiteral("AXDefaultButton") : QStringLiteral("AXCancelButton"), node->element());
-    }
-    if (const NodePtr window = tree_.value(QStringLiteral("window/main")); sheet && window)
-        window->addChild(dialog);
-    else
-        context_.application()->root()->addChild(dialog);
-    context_.record(QStringLiteral("dialog shown"));
-    tree_.applyFaults();
+    dialogs_.ask(message, sheet);
 }
 
 void SimulatedLogic::answerDialog(bool ok) {
     std::lock_guard lock(context_.mutex());
-    const NodePtr dialog = tree_.take(QStringLiteral("dialog"));
-    if (!dialog)
-        return;
-    tree_.remove(QStringLiteral("dialog/ok"));
-    tree_.remove(QStringLiteral("dialog/cancel"));
-    dialog->removeFromParent();
-    questionIsSheet_ = false;
-    context_.record(ok ? QStringLiteral("dialog ok") : QStringLiteral("dialog cancel"));
-    if (const auto pending = std::exchange(pendingDeletion_, std::nullopt); pending && ok)
-        deleteTrack(*pending);
+    dialogs_.answer(ok);
 }
 
 bool SimulatedLogic::dialogShown() const {
     std::lock_guard lock(context_.mutex());
-    return tree_.contains(QStringLiteral("dialog"));
+    return dialogs_.asking();
 }
 
 void SimulatedLogic::quit() {
@@ -376,10 +335,6 @@ LogicScene SimulatedLogic::scene() const {
     std::lock_guard lock(context_.mutex());
     LogicScene scene;
     const auto frame = [this](const QString& handle) { return tree_.frameOf(handle).value_or(QRectF()); };
-    const auto string = [](const NodePtr& node, const char* name) {
-        const auto value = node->value(QLatin1String(name));
-        return value && value->asString() ? *value->asString() : QString();
-    };
     scene.mainWindow = project_.mainWindow;
     scene.mainWindowShown = !tree_.isHidden(QStringLiteral("window/main"));
     scene.title = project_.mainWindowTitle();
@@ -429,14 +384,7 @@ LogicScene SimulatedLogic::scene() const {
         scene.browser = LogicScene::Control{frame(QStringLiteral("browser")), text(Text::library), true};
     menuBar_.appendTo(scene);
     appendSlotMenus(scene);
-    if (tree_.contains(QStringLiteral("dialog"))) {
-        LogicScene::Dialog dialog{frame(QStringLiteral("dialog")), dialogMessage_, {}};
-        for (const char* button : {"dialog/cancel", "dialog/ok"})
-            if (const NodePtr node = tree_.value(QLatin1String(button)))
-                dialog.buttons.append({frame(QLatin1String(button)), string(node, "AXTitle"),
-                                       QLatin1String(button) == QLatin1String("dialog/ok")});
-        scene.dialog = dialog;
-    }
+    dialogs_.appendTo(scene);
     for (const OpenWindow& open : windows_) {
         const bool ownLook = open.plugin.isEmpty();
         LogicScene::Window window{open.number, open.frame, {}, true, 1, open.plugin, false, {}, {}, {}, false};
@@ -657,28 +605,7 @@ QStringList SimulatedLogic::windowHandles() const {
 
 void SimulatedLogic::showPopUpMenu(const QStringList& items) {
     std::lock_guard lock(context_.mutex());
-    closePopUpMenu();
-    const QRectF frame(project_.mainWindow.center(), QSizeF(menuWidth, 8 + itemHeight * double(items.size())));
-    const NodePtr menu = tree_.make(QStringLiteral("popUp"), QStringLiteral("AXMenu"), frame);
-    for (qsizetype index = 0; index < items.size(); ++index) {
-        const QString handle = QStringLiteral("popUp/%1").arg(index);
-        menu->addChild(
-                tree_.make(handle, QStringLiteral("AXMenuItem"),
-                           QRectF(frame.left(), frame.top() + 4 + itemHeight * double(index), menuWidth, itemHeight)))
-            ->set(QStringLiteral("AXTitle"), items[index])
-            .set(QStringLiteral("AXEnabled"), Value::boolean(true));
-    }
-    context_.application()->root()->addChild(menu);
-    context_.record(QStringLiteral("pop-up open"));
-}
-
-void SimulatedLogic::closePopUpMenu() {
-    const NodePtr menu = tree_.take(QStringLiteral("popUp"));
-    if (!menu)
-        return;
-    menu->removeFromParent();
-    tree_.removeUnder(QStringLiteral("popUp/"));
-    context_.record(QStringLiteral("pop-up close"));
+    dialogs_.showPopUp(items);
 }
 
 void SimulatedLogic::setEscapeClosesMenus(bool closes) {
@@ -1138,7 +1065,7 @@ void SimulatedLogic::buildBrowser() {
 }
 
 void SimulatedLogic::runCommand(const QString& command) {
-    if (tree_.contains(QStringLiteral("dialog")))
+    if (dialogs_.asking())
         return;
     menuBar_.close(0);
     if (command == QLatin1String("edit/undo") && project_.undoHistory.isEmpty())
@@ -1238,21 +1165,20 @@ void SimulatedLogic::handleKey(quint16 keyCode, quint64 flags) {
     const quint64 modifiers =
         flags & (MacKeyCodes::shift | MacKeyCodes::control | MacKeyCodes::option | MacKeyCodes::command);
     if (keyCode == MacKeyCodes::escape) {
-        const bool menuOpen =
-            tree_.contains(QStringLiteral("popUp")) || tree_.contains(QStringLiteral("slotMenu")) || menuBar_.anyOpen();
-        if (tree_.contains(QStringLiteral("dialog")))
+        const bool menuOpen = dialogs_.popUpShown() || tree_.contains(QStringLiteral("slotMenu")) || menuBar_.anyOpen();
+        if (dialogs_.asking())
             answerDialog(false);
         else if (menuOpen && !escapeClosesMenus_)
             context_.record(QStringLiteral("escape ignored"));
-        else if (tree_.contains(QStringLiteral("popUp")))
-            closePopUpMenu();
+        else if (dialogs_.popUpShown())
+            dialogs_.closePopUp();
         else if (tree_.contains(QStringLiteral("slotMenu")))
             closeSlotMenu();
         else if (menuBar_.anyOpen())
             menuBar_.close(menuBar_.open().size() - 1);
         return;
     }
-    if (tree_.contains(QStringLiteral("dialog")) || menuBar_.anyOpen())
+    if (dialogs_.asking() || menuBar_.anyOpen())
         return;
     if (keyCode == MacKeyCodes::z && modifiers == MacKeyCodes::command) {
         runCommand(QStringLiteral("edit/undo"));
@@ -1295,15 +1221,8 @@ void SimulatedLogic::receiveKey(quint16 keyCode, quint64 flags, bool down) {
 QString SimulatedLogic::hitTest(QPointF point) const {
     if (const auto onMenus = menuBar_.hitTest(point, frontmost_))
         return *onMenus;
-    if (tree_.contains(QStringLiteral("dialog"))) {
-        for (const char* button : {"dialog/ok", "dialog/cancel"})
-            if (const auto frame = tree_.frameOf(QLatin1String(button)); frame && frame->contains(point))
-                return QLatin1String(button);
-        if (tree_.frameOf(QStringLiteral("dialog")).value_or(QRectF()).contains(point))
-            return QStringLiteral("dialog");
-        // The modal dialog takes every click on Logic's windows and does nothing with it.
-        return project_.mainWindow.contains(point) ? QStringLiteral("blocked") : QString();
-    }
+    if (const auto onDialog = dialogs_.hitTest(point))
+        return *onDialog;
     // A closed main window takes no clicks.
     if (!project_.mainWindow.contains(point) || tree_.isHidden(QStringLiteral("window/main")))
         return {};
@@ -1332,8 +1251,8 @@ QString SimulatedLogic::hitTest(QPointF point) const {
 
 void SimulatedLogic::click(const QString& target) {
     context_.record(QStringLiteral("click %1").arg(target));
-    if (tree_.contains(QStringLiteral("popUp"))) {
-        closePopUpMenu();
+    if (dialogs_.popUpShown()) {
+        dialogs_.closePopUp();
         return;
     }
     if (tree_.contains(QStringLiteral("slotMenu"))) {

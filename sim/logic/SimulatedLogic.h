@@ -20,6 +20,7 @@
 #include "platform/InputReceiver.h"
 #include "platform/ax/Error.h"
 #include "sim/logic/LogicContext.h"
+#include "sim/logic/LogicDialogs.h"
 #include "sim/logic/LogicMenuBar.h"
 #include "sim/logic/LogicPluginLook.h"
 #include "sim/logic/LogicProject.h"
@@ -402,7 +403,6 @@ private:
     // The title of a window beside the main one, as its title bar shows it (empty for an untitled one).
     QString windowTitle(const QString& plugin, ExtraWindow kind) const;
     void closeWindow(quint32 number);
-    void closePopUpMenu();
 
     // Loading plug-ins (SimulatedLogicLoading.cpp).
     // A software instrument's variant sets its track's format ("External Instrument › Mono").
@@ -495,6 +495,7 @@ private:
     LogicTree tree_;
     LogicProject project_;
     LogicMenuBar menuBar_;
+    LogicDialogs dialogs_;
     // The plug-in of each loaded slot's « open » button drawn, by the button's handle.
     QHash<QString, QString> openButtons_;
     // The input format buttons drawn: the track of each, by the button's handle.
@@ -509,8 +510,6 @@ private:
     bool frontmost_ = true;
     QString pressedTarget_;
     Duration keyLatency_{0};
-    QString dialogMessage_;
-    bool questionIsSheet_ = false;
     struct OpenWindow {
         quint32 number = 0;
         QString plugin;

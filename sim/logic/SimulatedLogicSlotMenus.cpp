@@ -137,7 +137,7 @@ int SimulatedLogic::trackOfSlot(const QString& slot) const {
 }
 
 void SimulatedLogic::openSlotMenuLocked(const QString& slot, bool legacy) {
-    if (tree_.contains(QStringLiteral("dialog")))
+    if (dialogs_.asking())
         return;
     closeSlotMenu();
     // Logic counts a software instrument without an instrument as Mono.
