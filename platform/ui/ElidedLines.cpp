@@ -1,9 +1,11 @@
-#include "OrvaneCore/layouts/ui/ElidedLines.h"
+#include "platform/ui/ElidedLines.h"
 
 #include <QFontMetricsF>
 #include <QTextLayout>
 
-namespace orvane {
+#include <algorithm>
+
+namespace orvane::platform {
 
 QStringList ElidedLines::of(const QString& text, const QFont& font, qreal width, int maximumLines,
                             std::optional<qreal> lastLineWidth) {
@@ -49,4 +51,18 @@ bool ElidedLines::whole(const QStringList& lines, const QString& text) {
     return lines.join(QLatin1Char(' ')) == text.simplified();
 }
 
-} // namespace orvane
+ElidedLines::Shrunk ElidedLines::shrunk(const QString& text, const QFont& font, qreal width, int maximumLines,
+                                        qreal leastScale, std::optional<qreal> lastLineWidth) {
+    Shrunk fitted{font, {}};
+    // Steps of 5 %, the least size last.
+    for (int percent = 100;; percent -= 5) {
+        const qreal scale = std::max(leastScale, percent / 100.0);
+        fitted.font = font;
+        fitted.font.setPointSizeF(font.pointSizeF() * scale);
+        fitted.lines = of(text, fitted.font, width, maximumLines, lastLineWidth);
+        if (scale <= leastScale || whole(fitted.lines, text))
+            return fitted;
+    }
+}
+
+} // namespace orvane::platform
