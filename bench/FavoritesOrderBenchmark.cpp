@@ -24,11 +24,12 @@ struct Fixture : orvane::testing::LibraryStores {
             PluginFamily family{.id = base, .baseName = base, .manufacturer = "Acme"};
             for (const char* code : {"m", "s", "m->s"}) {
                 const QString key = QStringLiteral("k%1-%2").arg(i).arg(QString::fromLatin1(code));
-                family.variants.append(
-                    AudioPlugin{.id = key,
-                                .name = base + QStringLiteral(" (%1)").arg(QString::fromLatin1(code)),
-                                .manufacturer = "Acme",
-                                .keyOverride = key});
+                const AudioPlugin variant{.id = key,
+                                          .name = base + QStringLiteral(" (%1)").arg(QString::fromLatin1(code)),
+                                          .manufacturer = "Acme",
+                                          .keyOverride = key};
+                // A copy: appending the moved temporary makes GCC's optimiser warn of an uninitialised string.
+                family.variants.append(variant);
             }
             order << family.variants[0].componentKey() << family.variants[1].componentKey();
             families.append(std::move(family));

@@ -44,41 +44,39 @@ std::unique_ptr<InputSynth> InputSynth::makeShared() {
     return std::make_unique<InputSynth>();
 }
 
-std::optional<bool> InputSynth::deliver(qint32 pid, const Post& post) {
-    InputReceiver* local = nullptr;
-    {
-        std::lock_guard lock(mutex_);
-        const auto found =
-            std::find_if(receivers_.begin(), receivers_.end(), [&](const auto& entry) { return entry.first == pid; });
-        if (found != receivers_.end())
-            local = found->second;
+InputReceiver* InputSynth::localReceiver(qint32 pid) const {
+    std::lock_guard lock(mutex_);
+    const auto found =
+        std::find_if(receivers_.begin(), receivers_.end(), [&](const auto& entry) { return entry.first == pid; });
+    return found != receivers_.end() ? found->second : nullptr;
+}
+
+bool InputSynth::deliverLocally(InputReceiver& receiver, const Post& post) {
+    if (post.key) {
+        receiver.receiveKey(post.keyCode, post.flags, post.down);
+        return true;
     }
-    if (local) {
-        if (post.key) {
-            local->receiveKey(post.keyCode, post.flags, post.down);
-            return true;
-        }
-        return local->offerMouse(post.mouse, post.point, post.frontmostOnly);
-    }
+    return receiver.offerMouse(post.mouse, post.point, post.frontmostOnly);
+}
+
+std::optional<bool> InputSynth::deliverOn(ax::FrameSocket& socket, const Post& post, quint64 id, Deadline deadline) {
     ax::WireRequest request;
     request.operation = quint8(post.key ? ax::WireFormat::Operation::KeyEvent : ax::WireFormat::Operation::MouseEvent);
-    request.id = 1;
+    request.id = id;
     request.keyCode = post.keyCode;
     request.flags = post.flags;
     request.down = post.down;
     request.mouse = quint8(post.mouse);
     request.point = post.point;
     request.frontmostOnly = post.frontmostOnly;
-    const auto deadline = std::chrono::steady_clock::now() + receiptBound;
-    ax::FrameSocket socket;
     ax::WireReply reply;
-    if (!ax::RemoteApplication::greet(pid, deadline, socket) ||
-        ax::RemoteApplication::exchange(socket, request, deadline, reply) != ax::FrameSocket::Status::Done ||
-        reply.error != ax::Error::Success)
+    if (ax::RemoteApplication::exchange(socket, request, deadline, reply) != ax::FrameSocket::Status::Done) {
+        socket.close();
         return std::nullopt;
-    if (post.key)
-        return true;
-    return reply.value && reply.value->asBoolean().value_or(false);
+    }
+    if (reply.error != ax::Error::Success)
+        return false;
+    return post.key || (reply.value && reply.value->asBoolean().value_or(false));
 }
 
 void InputSynth::record(Entry entry) {
@@ -98,35 +96,80 @@ bool InputSynth::postKey(qint32 pid, quint16 keyCode, quint64 flags, bool down) 
     post.keyCode = keyCode;
     post.flags = flags;
     post.down = down;
-    const bool received = deliver(pid, post).value_or(false);
+    bool received = false;
+    if (InputReceiver* local = localReceiver(pid)) {
+        received = deliverLocally(*local, post);
+    } else {
+        const auto deadline = std::chrono::steady_clock::now() + receiptBound;
+        ax::FrameSocket socket;
+        received =
+            ax::RemoteApplication::greet(pid, deadline, socket) && deliverOn(socket, post, 1, deadline).value_or(false);
+    }
     record({down ? Kind::KeyDown : Kind::KeyUp, keyCode, flags, {}, received ? std::optional(pid) : std::nullopt, {}});
     return received;
 }
 
 bool InputSynth::postMouse(InputReceiver::Mouse kind, QPointF point) {
-    std::vector<qint32> pids;
+    struct Peer {
+        qint32 pid = 0;
+        InputReceiver* local = nullptr;
+        // Open while the application served over it has answered every request of this post.
+        ax::FrameSocket socket;
+    };
+    std::vector<Peer> peers;
     {
         std::lock_guard lock(mutex_);
         if (!eventsCreated_)
             return false;
         pointer_ = point;
         for (const auto& [pid, receiver] : receivers_)
-            pids.push_back(pid);
+            peers.push_back({pid, receiver, {}});
     }
     for (const qint32 pid : ax::SocketFolder::servedPids()) {
-        if (std::find(pids.begin(), pids.end(), pid) == pids.end())
-            pids.push_back(pid);
+        if (std::none_of(peers.begin(), peers.end(), [&](const Peer& peer) { return peer.pid == pid; }))
+            peers.push_back({pid, nullptr, {}});
     }
+    // One bound for the whole post, whatever the number of applications: those served over their
+    // socket are greeted all at once, the first time one is needed, and one that has not answered
+    // within half the bound is passed over for the rest of the post, which leaves the other half
+    // to the event.
+    const auto start = std::chrono::steady_clock::now();
+    const auto deadline = start + receiptBound;
+    bool greeted = false;
+    const auto greet = [&] {
+        greeted = true;
+        std::vector<qint32> pids;
+        for (const Peer& peer : peers) {
+            if (!peer.local)
+                pids.push_back(peer.pid);
+        }
+        auto sockets = ax::RemoteApplication::greetAll(pids, start + receiptBound / 2);
+        auto socket = sockets.begin();
+        for (Peer& peer : peers) {
+            if (!peer.local)
+                peer.socket = std::move(*socket++);
+        }
+    };
     Post post;
     post.mouse = kind;
     post.point = point;
     std::optional<qint32> target;
+    quint64 request = 0;
     // The frontmost application first, then any other whose window holds the point.
     for (const bool frontmostOnly : {true, false}) {
         post.frontmostOnly = frontmostOnly;
-        for (const qint32 pid : pids) {
-            if (deliver(pid, post).value_or(false)) {
-                target = pid;
+        for (Peer& peer : peers) {
+            std::optional<bool> taken;
+            if (peer.local) {
+                taken = deliverLocally(*peer.local, post);
+            } else {
+                if (!greeted)
+                    greet();
+                if (peer.socket.isOpen())
+                    taken = deliverOn(peer.socket, post, ++request, deadline);
+            }
+            if (taken.value_or(false)) {
+                target = peer.pid;
                 break;
             }
         }

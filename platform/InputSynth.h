@@ -2,8 +2,8 @@
 // Synthesised input, as Quartz events post it: keys posted to a process and mouse events at a
 // point of the screen, delivered to the simulated application that takes them (an InputReceiver
 // registered here in process, else one served over its socket by SimulatedAppServer). A post
-// waits for the receipt (at most half a second), never for the effect. The real pointer never
-// moves: this keeps a pointer of its own. Every event is logged with where it went.
+// waits for the receipt (at most half a second in all), never for the effect. The real pointer
+// never moves: this keeps a pointer of its own. Every event is logged with where it went.
 // The Logic driver posts through `shared()`; a test installs its own instance.
 
 #include "platform/Clock.h"
@@ -18,6 +18,10 @@
 #include <vector>
 
 namespace orvane::platform {
+
+namespace ax {
+class FrameSocket;
+}
 
 class InputSynth {
 public:
@@ -68,8 +72,14 @@ public:
 
 private:
     struct Post;
-    // Delivers to the application of `pid`: in process, or over its socket.
-    std::optional<bool> deliver(qint32 pid, const Post& post);
+    using Deadline = std::chrono::steady_clock::time_point;
+
+    InputReceiver* localReceiver(qint32 pid) const;
+    // True once the receiver took the event.
+    static bool deliverLocally(InputReceiver& receiver, const Post& post);
+    // The same, on a connection to an application that greeted on it; none when it did not
+    // answer in time (the connection is then closed).
+    static std::optional<bool> deliverOn(ax::FrameSocket& socket, const Post& post, quint64 id, Deadline deadline);
     void record(Entry entry);
 
     Clock& clock_;

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything with AddressSanitizer and
-# UndefinedBehaviorSanitizer, and runs the whole test suite. ORVANE_JOBS sets how many compilers
-# and tests run at once (every core by default). A compiler warning in our code stops the build.
+# UndefinedBehaviorSanitizer, builds the demo's Release configuration, and runs the whole test
+# suite. ORVANE_JOBS sets how many compilers and tests run at once (every core by default). A
+# compiler warning in our code stops either build.
 # The tests run with HOME and the XDG folders in a scratch folder; a new entry at the root of the
 # file system afterwards fails the run, since no test may write outside its own folders.
 set -euo pipefail
@@ -10,6 +11,10 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 "$root/scripts/setup.sh"
 # The benchmarks are built too (not run), so they cannot fall behind the code.
 "$root/scripts/build.sh" "$root/build/test" -DORVANE_SANITIZE=ON -DORVANE_TESTS=ON -DORVANE_BENCH=ON -DORVANE_WERROR=ON
+# The demo's Release configuration (scripts/demo.sh), warnings as errors too: the optimiser warns of
+# what the test build does not see. Its own folder, so the demo's build stays as the demo makes it.
+"$root/scripts/build.sh" "$root/build/release-check" -DCMAKE_BUILD_TYPE=Release -DORVANE_TESTS=OFF -DORVANE_BENCH=ON \
+    -DORVANE_WERROR=ON
 
 scratch="$(mktemp -d "${TMPDIR:-/tmp}/orvane-tests.XXXXXX")"
 trap 'rm -rf "$scratch"' EXIT

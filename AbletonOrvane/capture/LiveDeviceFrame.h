@@ -65,7 +65,9 @@ public:
     // caller then drops the result).
     static AXResult locateByAccessibility(qint32 pid, const QRectF& windowFrame, const QString& deviceName,
                                           const platform::CancellationToken& cancel);
-    // Live's main window among its visible windows; none when Live shows no large window.
+    // Live's main window among its visible windows: the one titled "… Ableton Live …", else the
+    // largest untitled one (no titles without the screen-recording permission); never another
+    // titled window, a plug-in's window larger than Live's included. None without such a window.
     static std::optional<LiveWindow> mainWindow(const LiveWindows& windows);
     // "(10, 20, 300×120)": origin and size truncated toward zero.
     static QString rectText(const QRectF& rect);

@@ -258,6 +258,8 @@ std::optional<LiveWindow> LiveDeviceFrame::mainWindow(const LiveWindows& windows
             continue;
         if (window.title.contains(QLatin1String("Ableton Live"), Qt::CaseInsensitive))
             return window;
+        if (!window.title.isEmpty())
+            continue;
         const auto area = [](const LiveWindow& kept) { return kept.frame.width() * kept.frame.height(); };
         if (!largest || area(window) > area(*largest))
             largest = window;

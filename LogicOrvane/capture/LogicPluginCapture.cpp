@@ -46,7 +46,7 @@ QString LogicPluginCapture::captureInLogic(const AudioPlugin& plugin, const plat
     // A window that close left open (one of Logic's questions, a window without a close button)
     // would be taken for the plug-in's: every window the finder would take now is passed over.
     QSet<quint32> passOver;
-    while (const auto leftOpen = tools_.windows.scanLogicWindows(passOver).pluginWindow)
+    while (const auto leftOpen = tools_.windows.scanLogicWindows(passOver, plugin.name).pluginWindow)
         passOver.insert(leftOpen->id);
 
     tools_.queue.invoke([&] {
@@ -71,18 +71,19 @@ QString LogicPluginCapture::captureInLogic(const AudioPlugin& plugin, const plat
                                 window.summary() + QStringLiteral(")."));
     };
     bool openedWithButton = false;
-    std::optional<LogicWindow> window = tools_.windows.waitForLogicPluginWindow(windowWait, cancel, passOver);
+    std::optional<LogicWindow> window =
+        tools_.windows.waitForLogicPluginWindow(windowWait, cancel, passOver, plugin.name);
     if (!window) {
         log(LogLevel::info,
             plugin.name + QStringLiteral(" : aucune fenêtre après 10 s, ouverture via le bouton « open » du slot…"));
         if (tools_.session.openSlotWindow(*slot).value_or(false)) {
-            window = tools_.windows.waitForLogicPluginWindow(windowWait, cancel, passOver);
+            window = tools_.windows.waitForLogicPluginWindow(windowWait, cancel, passOver, plugin.name);
             openedWithButton = window.has_value();
         }
     }
     if (!window) {
         log(LogLevel::warning, plugin.name + QStringLiteral(" : fenêtres visibles de Logic —"));
-        for (const QString& line : tools_.windows.logicWindowReport())
+        for (const QString& line : tools_.windows.logicWindowReport(plugin.name))
             log(LogLevel::info, QStringLiteral("  ") + line);
         throw LogicCaptureError::noLogicPluginWindow();
     }
@@ -96,12 +97,12 @@ QString LogicPluginCapture::captureInLogic(const AudioPlugin& plugin, const plat
     if (!tools_.clock.sleep(settle, cancel))
         throw CaptureCancelled();
 
-    const std::optional<LogicWindow> shown = tools_.windows.scanLogicWindows(passOver).pluginWindow;
-    QImage image = tools_.windows.captureLogicPluginWindow(passOver);
+    const std::optional<LogicWindow> shown = tools_.windows.scanLogicWindows(passOver, plugin.name).pluginWindow;
+    QImage image = tools_.windows.captureLogicPluginWindow(passOver, plugin.name);
     if (ScreenCapture::isBlank(image)) {
         if (!tools_.clock.sleep(blankRetry, cancel))
             throw CaptureCancelled();
-        image = tools_.windows.captureLogicPluginWindow(passOver);
+        image = tools_.windows.captureLogicPluginWindow(passOver, plugin.name);
         if (ScreenCapture::isBlank(image))
             throw CaptureError(CaptureError::Case::blankCapture);
     }

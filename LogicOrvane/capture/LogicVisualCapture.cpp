@@ -273,7 +273,7 @@ void LogicVisualCapture::captureFromOpenWindow(const AudioPlugin& plugin) {
         return;
     }
     try {
-        const QImage image = tools_.windows.captureLogicPluginWindow();
+        const QImage image = tools_.windows.captureLogicPluginWindow({}, plugin.name);
         tools_.thumbnails.save(image, plugin);
         log(LogLevel::success,
             QStringLiteral("Visuel de « ") + plugin.name + QStringLiteral(" » capturé depuis Logic Pro."));

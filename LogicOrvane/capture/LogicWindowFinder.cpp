@@ -1,9 +1,9 @@
 #include "LogicOrvane/capture/LogicWindowFinder.h"
 
 #include "LogicOrvane/capture/LogicCaptureError.h"
+#include "LogicOrvane/driver/LogicProDriver.h"
 #include "OrvaneCore/capture/CaptureCancelled.h"
 #include "OrvaneCore/capture/CaptureError.h"
-#include "OrvaneCore/insertion/AXNode.h"
 
 #include <algorithm>
 #include <cmath>
@@ -87,23 +87,77 @@ QList<LogicWindow> LogicWindowFinder::candidateLogicWindows(const QSet<quint32>&
     return windows;
 }
 
-LogicWindowScan LogicWindowFinder::classifyLogicWindows(const QList<LogicWindow>& candidates) {
+std::optional<AXNode> LogicWindowFinder::logicApplication() const {
+    const auto pid = logicProcess_();
+    if (!pid || !accessibility_.isProcessTrusted())
+        return std::nullopt;
+    const AXNode application(accessibility_.createApplication(qint32(*pid)));
+    application.setMessagingTimeout(messagingTimeout);
+    return application;
+}
+
+std::optional<LogicWindowFinder::TreeWindow> LogicWindowFinder::treeMainWindow() const {
+    const auto application = logicApplication();
+    if (!application)
+        return std::nullopt;
+    const auto value = application->attribute(QStringLiteral("AXMainWindow"));
+    const auto element = value ? value->asElement() : std::nullopt;
+    if (!element)
+        return std::nullopt;
+    const AXNode window(*element);
+    const auto frame = window.frame();
+    if (!frame)
+        return std::nullopt;
+    return TreeWindow{*frame, window.title().value_or(QString())};
+}
+
+LogicWindowScan LogicWindowFinder::classifyLogicWindows(const QList<LogicWindow>& candidates,
+                                                        const std::optional<TreeWindow>& treeMain,
+                                                        const QString& pluginName) {
     LogicWindowScan scan;
     if (candidates.isEmpty())
         return scan;
     const auto isProject = [](const LogicWindow& window) { return window.title.contains(projectMark); };
-    const LogicWindow* main = largest(candidates, isProject);
-    const bool mainIsProject = main != nullptr;
+    const auto isTitledMain = [](const LogicWindow& window) { return LogicProDriver::isMainWindowTitle(window.title); };
+    const auto isTreeMain = [&treeMain](const LogicWindow& window) {
+        return treeMain && window.title == treeMain->title && matches(window.frame, treeMain->frame);
+    };
+    const auto isMain = [&](const LogicWindow& window) {
+        return isProject(window) || isTitledMain(window) || isTreeMain(window);
+    };
+    const auto tree = std::find_if(candidates.cbegin(), candidates.cend(), isTreeMain);
+    const LogicWindow* main = tree != candidates.cend() ? &*tree : largest(candidates, isProject);
     if (!main)
-        main = largest(candidates, [](const LogicWindow&) { return true; });
+        main = largest(candidates, isTitledMain);
+    const bool mainIsProject = main && isProject(*main);
+    const auto named = std::find_if(candidates.cbegin(), candidates.cend(), [&](const LogicWindow& window) {
+        return !pluginName.isEmpty() && window.title == pluginName && !isMain(window);
+    });
 
     for (const LogicWindow& window : candidates) {
-        if (window.id == main->id) {
+        if (main && window.id == main->id) {
             scan.reasons.insert(window.id, QStringLiteral("fenêtre du projet"));
             continue;
         }
         if (isProject(window)) {
             scan.reasons.insert(window.id, QStringLiteral("autre fenêtre du projet (titre « .logicx »)"));
+            continue;
+        }
+        if (isMain(window)) {
+            scan.reasons.insert(window.id, QStringLiteral("autre fenêtre principale de Logic"));
+            continue;
+        }
+        if (named != candidates.cend()) {
+            if (window.id == named->id) {
+                scan.pluginWindow = window;
+                return scan;
+            }
+            scan.reasons.insert(window.id, QStringLiteral("une autre fenêtre porte le nom du plugin"));
+            continue;
+        }
+        if (!main) {
+            scan.reasons.insert(window.id, QStringLiteral("fenêtre principale de Logic non reconnue (ni par son "
+                                                          "titre, ni par l'accessibilité)"));
             continue;
         }
         if (window.layer != 0 || !window.title.isEmpty() || mainIsProject ||
@@ -117,17 +171,17 @@ LogicWindowScan LogicWindowFinder::classifyLogicWindows(const QList<LogicWindow>
     return scan;
 }
 
-LogicWindowScan LogicWindowFinder::scanLogicWindows(const QSet<quint32>& passOver) const {
-    return classifyLogicWindows(candidateLogicWindows(passOver));
+LogicWindowScan LogicWindowFinder::scanLogicWindows(const QSet<quint32>& passOver, const QString& pluginName) const {
+    return classifyLogicWindows(candidateLogicWindows(passOver), treeMainWindow(), pluginName);
 }
 
-QStringList LogicWindowFinder::logicWindowReport() const {
+QStringList LogicWindowFinder::logicWindowReport(const QString& pluginName) const {
     const QList<LogicWindow> windows = logicWindows();
     if (windows.isEmpty())
         return {QStringLiteral("aucune fenêtre visible de Logic (Logic masqué, autre bureau ?)")};
     QList<LogicWindow> candidates = windows;
     candidates.removeIf([](const LogicWindow& window) { return !isCandidate(window); });
-    const LogicWindowScan scan = classifyLogicWindows(candidates);
+    const LogicWindowScan scan = classifyLogicWindows(candidates, treeMainWindow(), pluginName);
 
     QStringList lines;
     for (const LogicWindow& window : windows) {
@@ -146,12 +200,10 @@ QStringList LogicWindowFinder::logicWindowReport() const {
 }
 
 std::optional<ScreenCapture::Insets> LogicWindowFinder::pluginWindowInsets(const QRectF& frame) const {
-    const auto pid = logicProcess_();
-    if (!pid || !accessibility_.isProcessTrusted())
+    const auto application = logicApplication();
+    if (!application)
         return std::nullopt;
-    const AXNode application(accessibility_.createApplication(qint32(*pid)));
-    application.setMessagingTimeout(messagingTimeout);
-    const auto windows = windowsOf(application);
+    const auto windows = windowsOf(*application);
     if (!windows)
         return std::nullopt;
     std::optional<AXNode> matched;
@@ -199,11 +251,11 @@ std::optional<ScreenCapture::Insets> LogicWindowFinder::pluginWindowInsets(const
     return insets;
 }
 
-QImage LogicWindowFinder::captureLogicPluginWindow(const QSet<quint32>& passOver) {
+QImage LogicWindowFinder::captureLogicPluginWindow(const QSet<quint32>& passOver, const QString& pluginName) {
     if (!queue_.invoke([&] { return permission_.grantedOrAsk(); }))
         throw CaptureError(CaptureError::Case::permissionDenied);
 
-    const auto window = scanLogicWindows(passOver).pluginWindow;
+    const auto window = scanLogicWindows(passOver, pluginName).pluginWindow;
     if (!window)
         throw LogicCaptureError::noLogicPluginWindow();
     // Read here, off the main thread: Logic may take its whole time-out to answer.
@@ -229,19 +281,20 @@ QImage LogicWindowFinder::captureLogicPluginWindow(const QSet<quint32>& passOver
 
 std::optional<LogicWindow> LogicWindowFinder::waitForLogicPluginWindow(platform::Clock::Duration timeout,
                                                                        const platform::CancellationToken& cancel,
-                                                                       const QSet<quint32>& passOver) {
+                                                                       const QSet<quint32>& passOver,
+                                                                       const QString& pluginName) {
     // On the monotonic clock: setting the wall clock neither stretches nor ends the wait.
     const platform::Clock::TimePoint deadline = clock_.now() + timeout;
-    if (auto window = scanLogicWindows(passOver).pluginWindow)
-        return window;
-    for (;;) {
+    std::optional<LogicWindow> window = scanLogicWindows(passOver, pluginName).pluginWindow;
+    while (!window) {
         if (!clock_.sleep(pollInterval, cancel))
             throw CaptureCancelled();
-        if (clock_.now() >= deadline)
-            return scanLogicWindows(passOver).pluginWindow;
-        if (auto window = scanLogicWindows(passOver).pluginWindow)
-            return window;
+        const bool last = clock_.now() >= deadline;
+        window = scanLogicWindows(passOver, pluginName).pluginWindow;
+        if (last)
+            break;
     }
+    return window;
 }
 
 } // namespace orvane::logic

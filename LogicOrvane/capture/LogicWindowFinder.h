@@ -9,6 +9,7 @@
 #include "LogicOrvane/capture/LogicWindowScan.h"
 #include "OrvaneCore/capture/ScreenCapture.h"
 #include "OrvaneCore/capture/ScreenCapturePermission.h"
+#include "OrvaneCore/insertion/AXNode.h"
 #include "platform/CancellationToken.h"
 #include "platform/Clock.h"
 #include "platform/MainQueue.h"
@@ -49,6 +50,13 @@ public:
     static constexpr int maximumChildren = 200;
     static constexpr platform::Clock::Duration pollInterval = std::chrono::milliseconds(250);
 
+    // A window of Logic as its accessibility tree gives it.
+    struct TreeWindow {
+        QRectF frame;
+        QString title;
+        bool operator==(const TreeWindow&) const = default;
+    };
+
     LogicWindowFinder(const platform::WindowList& list, LogicProcess logicProcess,
                       platform::ax::Accessibility& accessibility, ScreenCapture& capture,
                       ScreenCapturePermission& permission, platform::Clock& clock, platform::MainQueue& queue);
@@ -57,24 +65,37 @@ public:
     QList<LogicWindow> logicWindows() const;
     // Those strictly larger than the minimum, in the same order, but for the windows of `passOver`.
     QList<LogicWindow> candidateLogicWindows(const QSet<quint32>& passOver = {}) const;
-    static LogicWindowScan classifyLogicWindows(const QList<LogicWindow>& candidates);
-    LogicWindowScan scanLogicWindows(const QSet<quint32>& passOver = {}) const;
+    // The window the application names as its main one; none without trust, Logic or an answer.
+    std::optional<TreeWindow> treeMainWindow() const;
+    // Logic's main windows are told by their titles (".logicx", "… - Pistes") or as the tree's
+    // main window (`treeMain`), never by their size: a plug-in's window may be the largest. A
+    // window titled `pluginName` is taken first; without it and without a main window known,
+    // none is taken.
+    static LogicWindowScan classifyLogicWindows(const QList<LogicWindow>& candidates,
+                                                const std::optional<TreeWindow>& treeMain = std::nullopt,
+                                                const QString& pluginName = {});
+    // `pluginName`: the plug-in whose window is looked for; empty for any.
+    LogicWindowScan scanLogicWindows(const QSet<quint32>& passOver = {}, const QString& pluginName = {}) const;
     // One line per window of Logic with its verdict, from one read of the list.
-    QStringList logicWindowReport() const;
+    QStringList logicWindowReport(const QString& pluginName = {}) const;
 
     // How much of the picture of the window at `frame` is Logic's own header and footer; none
     // without trust, without Logic, or when no window of Logic's tree lies at that frame.
     std::optional<ScreenCapture::Insets> pluginWindowInsets(const QRectF& frame) const;
     // Throws CaptureError permissionDenied (after asking for it), LogicCaptureError
     // noLogicPluginWindow or logicWindowNotCapturable, or what else the photograph throws.
-    QImage captureLogicPluginWindow(const QSet<quint32>& passOver = {});
+    QImage captureLogicPluginWindow(const QSet<quint32>& passOver = {}, const QString& pluginName = {});
     // The plug-in window once it shows, polled every pollInterval; none once `timeout` has passed
     // on the monotonic clock, after one last scan. Throws CaptureCancelled when `cancel` fires.
     std::optional<LogicWindow> waitForLogicPluginWindow(platform::Clock::Duration timeout,
                                                         const platform::CancellationToken& cancel,
-                                                        const QSet<quint32>& passOver = {});
+                                                        const QSet<quint32>& passOver = {},
+                                                        const QString& pluginName = {});
 
 private:
+    // Logic's application element, its messaging time-out set; none without Logic or trust.
+    std::optional<AXNode> logicApplication() const;
+
     const platform::WindowList& list_;
     LogicProcess logicProcess_;
     platform::ax::Accessibility& accessibility_;

@@ -85,30 +85,4 @@ LogicAlerts LogicDAWDriver::alerts() const {
     return LogicAlerts(services_.prompter, services_.defaults);
 }
 
-QString balancedParentheses(const QString& text) {
-    QString result = text.trimmed();
-    int open = 0;
-    int stray = 0;
-    for (const QChar c : result) {
-        if (c == u'(')
-            ++open;
-        else if (c == u')') {
-            if (open > 0)
-                --open;
-            else
-                ++stray;
-        }
-    }
-    while (stray > 0 && result.endsWith(u')')) {
-        result.chop(1);
-        // Spaces, not line breaks: the text was trimmed of those already.
-        while (result.endsWith(u' ') || result.endsWith(u'\t'))
-            result.chop(1);
-        while (result.startsWith(u' ') || result.startsWith(u'\t'))
-            result.remove(0, 1);
-        --stray;
-    }
-    return result + QString(open, u')');
-}
-
 } // namespace orvane::logic

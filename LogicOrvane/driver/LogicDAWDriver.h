@@ -57,8 +57,4 @@ private:
     std::shared_ptr<NativePluginCatalog> catalog_;
 };
 
-// A slot label's parentheses balanced: a trailing ")" that closes nothing dropped, an unclosed
-// "(" closed; trimmed.
-QString balancedParentheses(const QString& text);
-
 } // namespace orvane::logic

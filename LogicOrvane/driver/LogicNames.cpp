@@ -82,6 +82,29 @@ QString strippingParentheses(const QString& text) {
     return trimmedSpacesAndTabs(stripped);
 }
 
+QString balancedParentheses(const QString& text) {
+    QString result = text.trimmed();
+    int open = 0;
+    int stray = 0;
+    for (const QChar c : result) {
+        if (c == u'(')
+            ++open;
+        else if (c == u')') {
+            if (open > 0)
+                --open;
+            else
+                ++stray;
+        }
+    }
+    while (stray > 0 && result.endsWith(u')')) {
+        result.chop(1);
+        // Spaces, not line breaks: the text was trimmed of those already.
+        result = trimmedSpacesAndTabs(result);
+        --stray;
+    }
+    return result + QString(open, u')');
+}
+
 QStringList nameWords(const QString& name, bool parenthesesRemoved) {
     return alphanumericWords(parenthesesRemoved ? name : strippingParentheses(name));
 }

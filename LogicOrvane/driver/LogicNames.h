@@ -18,6 +18,9 @@ QString trimmedSpacesAndTabs(const QString& text);
 // Every parenthesised part and the white space before it removed, then trimmed: "EQ (Stereo) Pro"
 // gives "EQ Pro"; an unclosed parenthesis stays.
 QString strippingParentheses(const QString& text);
+// A slot label's parentheses balanced: a trailing ")" that closes nothing dropped, an unclosed
+// "(" closed; trimmed.
+QString balancedParentheses(const QString& text);
 // The folded words of the name, its parenthesised parts removed first unless already done.
 QStringList nameWords(const QString& name, bool parenthesesRemoved = false);
 // The first candidate of the same key, else the first whose key without parentheses is the name's

@@ -55,7 +55,10 @@ QString LogicProDriver::insert(const InsertionRequest& request) {
     return journaled([&]() -> QString {
         newTrackReselections = 0;
         lastStripChoice.reset();
-        const auto forgetWindow = qScopeGuard([this] { insertionWindow.reset(); });
+        const auto forget = qScopeGuard([this] {
+            insertionWindow.reset();
+            announcedStrip.reset();
+        });
         try {
             return insertIntoSelectedStrip(request, std::nullopt);
         } catch (const InstrumentTrackNeeded& needed) {
@@ -119,6 +122,13 @@ void LogicProDriver::remember(const QString& setting, const QString& componentKe
     QStringList sorted(keys.cbegin(), keys.cend());
     std::sort(sorted.begin(), sorted.end());
     services_.defaults.set(setting, sorted);
+}
+
+bool LogicProDriver::logicHasQuit() const {
+    if (app.role())
+        return false;
+    const auto running = LogicApp::runningApplication(services_.workspace);
+    return !running || running->processIdentifier() != pid;
 }
 
 void LogicProDriver::warnTestTrackUnidentified(const QString& trackName, const QString& reason) const {

@@ -320,8 +320,9 @@ public:
     std::optional<AXNode> waitForOpenMenu(platform::Clock::Duration timeout);
     // Presses the plug-in's item, or the variant of its channel submenu: Stéréo unless Mono is
     // asked, else Mono, else the first usable one. Answers the path pressed ("Name › Stéréo").
-    // Throws menuItemNotFound when Mono is asked and not offered, pressFailed for a refused press;
-    // the menu stays open either way.
+    // Throws menuItemNotFound when Mono is asked and not offered, pressFailed for a refused press,
+    // and, before any press, the failure of a strip that is no longer the announced one; the menu
+    // stays open either way.
     QString chooseVariant(const AXNode& item, bool monoRequested);
     // Finds the request's plug-in in the open menu and presses its variant; the menu closed with
     // Escape before any failure is passed on. From the Instrument slot an effects menu is refused.
@@ -332,6 +333,9 @@ public:
     // family's category and its manufacturer, else anywhere in the menu. Throws
     // auPluginNotInMenu when the category was found, else menuItemNotFound.
     AXNode findPluginItem(const AXNode& menu, const InsertionRequest& request);
+    // menuDidNotOpen for a menu that closed (or that another replaced) while the plug-in was
+    // looked for in it, journalled: its items say nothing of the plug-in.
+    InsertionError menuClosedDuringSearch(const QString& pluginName);
     // The loose name comparison accepts the text against one of the names.
     static bool matchesAnyName(const QString& text, const QStringList& names);
 
@@ -397,7 +401,7 @@ public:
     static bool isAudioUnitsPath(const QStringList& path);
     // The item of one of Logic's own plug-ins, by name then approximately: in its category, at the
     // root, one level below, in the Legacy submenu, in the whole menu; else menuItemNotFound with
-    // `rootTitles`.
+    // `rootTitles`, or menuDidNotOpen when the menu closed before the approximate search.
     AXNode findNativePluginItem(const AXNode& menu, const InsertionRequest& request, const QStringList& rootTitles);
     // The root item of the Audio Units MIDI-controlled effects, by the structure of its title.
     std::optional<AXNode> auMIDIEffectsItem(const QList<AXNode>& rootItems);
@@ -439,9 +443,12 @@ public:
     void guardedClick(const Slot& slot);
     // The pointer moved onto the slot's arrow, 200 ms there, then the click.
     void guardedHoverClick(const Slot& slot);
-    // During a capture, a menu opened (`way` says how) on another strip than the test track's is
-    // closed with Escape and the guard's error thrown.
-    void checkMenuOpenedOnTestTrack(const QString& way);
+    // A menu left open on another strip than the one the insertion announced (during a capture,
+    // the test track's) is closed with Escape and the failure thrown: the guard's during a capture,
+    // else noStripSelected. `found` opens the journal line ("Menu ouvert via AXPress").
+    void checkMenuOnAnnouncedStrip(const QString& found);
+    // The same check without Escape: the failure, journalled, when the strip is not the one.
+    std::optional<InsertionError> announcedStripRefusal(const QString& found);
     // The « open » button of the selected strip's slot for `kind` pressed, else clicked at its
     // centre after the checks of a guarded click; never throws.
     bool openPluginWindow(InsertionSlot kind, bool replaceFirstEffect);
@@ -617,6 +624,9 @@ public:
     bool aumfSlotDecided = false;
     bool instrumentReplacementAccepted = false;
     std::optional<AXNode> insertionWindow;
+    // The strip the insertion announced ("Tranche trouvée") and its name: the item pressed in its
+    // slot's menu goes to that track.
+    std::optional<std::pair<AXNode, QString>> announcedStrip;
     std::optional<QString> lastStripChoice;
     bool browserSkipLogged = false;
     // The Library button's names, read once per session by the Browser routines.
@@ -656,6 +666,10 @@ private:
     QStringList loadedNames(const AXNode& strip);
     // The plug-in was not found in the slot's menus (another slot or form may offer it).
     static bool isMissingFromMenu(const InsertionError& error);
+    // Presses the item found at `path` once the inspector still shows the announced strip.
+    void pressOnAnnouncedStrip(const AXNode& entry, const QString& path);
+    // Logic's application element no longer answers and no Logic of this process runs.
+    bool logicHasQuit() const;
 
     LogicServices services_;
     std::optional<LogicLanguageDetection> language_;

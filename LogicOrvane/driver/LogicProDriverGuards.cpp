@@ -103,25 +103,49 @@ void LogicProDriver::guardedHoverClick(const Slot& slot) {
     postMouseClick(point);
 }
 
-void LogicProDriver::checkMenuOpenedOnTestTrack(const QString& way) {
-    if (!services_.testTrack.value())
-        return;
-    const std::optional<AXNode> window = projectWindow();
+void LogicProDriver::checkMenuOnAnnouncedStrip(const QString& found) {
+    if (const auto refusal = announcedStripRefusal(found)) {
+        sendEscape();
+        throw *refusal;
+    }
+}
+
+std::optional<InsertionError> LogicProDriver::announcedStripRefusal(const QString& found) {
+    const std::optional<QString> test = services_.testTrack.value();
+    if (!test && !announcedStrip)
+        return std::nullopt;
+    // The announced strip still showing its track is enough: the inspector's strip is drawn anew
+    // for another track, and a Mixer strip's slot belongs to its own track.
+    if (!test && denotes(nameOf(announcedStrip->first), announcedStrip->second))
+        return std::nullopt;
+    const std::optional<AXNode> window = test || !insertionWindow ? projectWindow() : insertionWindow;
     const std::optional<QRectF> windowFrame = window ? window->frame() : std::nullopt;
-    if (!windowFrame) {
-        sendEscape();
-        throw InsertionError(InsertionError::Case::noMainWindow);
-    }
+    if (!windowFrame)
+        return InsertionError(InsertionError::Case::noMainWindow);
     const std::optional<AXNode> strip = selectedStrip(*window, *windowFrame).strip;
-    try {
-        requireTestTrackStrip(strip);
-    } catch (const InsertionError&) {
-        log(LogLevel::error, QStringLiteral("Menu ouvert via %1, mais la tranche de l'inspecteur n'est plus la piste "
-                                            "de test : menu fermé (Échap), rien n'est inséré.")
-                                 .arg(way));
-        sendEscape();
-        throw;
+    if (test) {
+        try {
+            requireTestTrackStrip(strip);
+        } catch (const InsertionError& error) {
+            log(LogLevel::error, QStringLiteral("%1, mais la tranche de l'inspecteur n'est plus la piste de test : "
+                                                "menu fermé (Échap), rien n'est inséré.")
+                                     .arg(found));
+            return error;
+        }
+        return std::nullopt;
     }
+    const QString& announced = announcedStrip->second;
+    const std::optional<QString> shown = nameOf(strip);
+    if (denotes(shown, announced))
+        return std::nullopt;
+    const QString instead = shown && !shown->isEmpty() ? *shown : QStringLiteral("aucune tranche");
+    log(LogLevel::error, QStringLiteral("%1, mais la tranche de l'inspecteur n'est plus « %2 » (« %3 » à la place) : "
+                                        "menu fermé (Échap), rien n'est inséré.")
+                             .arg(found, announced, instead));
+    return InsertionError::noStripSelected(
+        QStringLiteral("la piste sélectionnée a changé pendant l'insertion (« %1 » au lieu de « %2 ») : rien n'a été "
+                       "inséré")
+            .arg(instead, announced));
 }
 
 bool LogicProDriver::openPluginWindow(InsertionSlot kind, bool replaceFirstEffect) {

@@ -5,6 +5,7 @@
 
 #include "LogicOrvane/capture/ChannelVariantKind.h"
 #include "LogicOrvane/driver/InsertionError.h"
+#include "LogicOrvane/driver/LogicApp.h"
 #include "LogicOrvane/driver/LogicNames.h"
 #include "LogicOrvane/driver/LogicProDriver.h"
 #include "LogicOrvane/driver/TrackCreationFailure.h"
@@ -133,6 +134,7 @@ QString LogicProDriver::insertIntoSelectedStrip(const InsertionRequest& request,
     const QString stripName = stripNameOf(*strip);
     log(LogLevel::info,
         QStringLiteral("Tranche trouvée : « %1 » (%2 s).").arg(stripName, secondsSince(services_.clock, started)));
+    announcedStrip = {*strip, stripName};
 
     const QList<StripSlot> slotList = stripSlots(*strip);
     if (slotList.isEmpty() && kind != InsertionSlot::instrument) {
@@ -306,6 +308,10 @@ QString LogicProDriver::confirmLoad(const InsertionRequest& request, const Slot&
         if (services_.clock.now() >= deadline)
             break;
     }
+    // What Logic never showed it did not load if it quit meanwhile. A capture run finds out itself
+    // before its next plug-in and says so in its own words.
+    if (!capturing && logicHasQuit())
+        throw InsertionError::mainWindowUnavailable(LogicApp::notRunningMessage(services_.workspace));
     log(LogLevel::warning,
         QStringLiteral("Impossible de confirmer le chargement : aucun nouveau slot occupé et aucun nom "
                        "reconnu dans la tranche (slots occupés lus : « %1 »).")

@@ -216,6 +216,9 @@ AXNode LogicProDriver::findNativePluginItem(const AXNode& menu, const InsertionR
         return approximateKeyedMatch(aliases, aliasWords, keyedMenu.items);
     };
     for (const bool approximate : {false, true}) {
+        // Items that stopped answering with their menu leave nothing to look through.
+        if (approximate && !menu.role())
+            throw menuClosedDuringSearch(plugin);
         if (approximate)
             log(LogLevel::info,
                 QStringLiteral("Pas de correspondance exacte pour « %1 » : recherche approchée…").arg(plugin));

@@ -165,15 +165,26 @@ AXNode LogicProDriver::openSlotMenu(const Slot& slot) {
         gestures.append({QStringLiteral("clic souris"), [this, &slot] { guardedClick(slot); }});
     }
 
-    for (const Gesture& gesture : std::as_const(gestures)) {
+    for (qsizetype index = 0; index < gestures.size(); ++index) {
+        const Gesture& gesture = gestures[index];
         const QList<AXNode> before = elementList(app.attribute(QStringLiteral("AXWindows")));
         gesture.action();
         if (const auto menu = waitForOpenMenu(menuWait)) {
             log(LogLevel::info, QStringLiteral("Menu ouvert via %1.").arg(gesture.label));
-            checkMenuOpenedOnTestTrack(gesture.label);
+            checkMenuOnAnnouncedStrip(QStringLiteral("Menu ouvert via %1").arg(gesture.label));
             return *menu;
         }
         closeStrayWindows(before);
+        // A menu that showed after the wait is taken: the next gesture's own menu would replace it
+        // while it is walked.
+        if (index + 1 < gestures.size()) {
+            if (const auto late = openMenu()) {
+                log(LogLevel::info,
+                    QStringLiteral("Menu ouvert via %1, plus de 1 s après le geste.").arg(gesture.label));
+                checkMenuOnAnnouncedStrip(QStringLiteral("Menu ouvert via %1").arg(gesture.label));
+                return *late;
+            }
+        }
         log(LogLevel::warning, QStringLiteral("%1 n'a pas ouvert de menu.").arg(gesture.label));
     }
     throw InsertionError(InsertionError::Case::menuDidNotOpen);
@@ -247,7 +258,7 @@ QString LogicProDriver::chooseVariant(const AXNode& item, bool monoRequested) {
                 QStringLiteral("« %1 » n'a pas de sous-menu Mono / Stéréo : utilitaire Mono non chargé.").arg(name));
             throw InsertionError::menuItemNotFound(monoPath, {});
         }
-        pressMenuEntry(item);
+        pressOnAnnouncedStrip(item, name);
         return name;
     }
     QStringList titles;
@@ -255,7 +266,7 @@ QString LogicProDriver::chooseVariant(const AXNode& item, bool monoRequested) {
         titles << entry.title().value_or(QString());
     log(LogLevel::info, QStringLiteral("Variantes proposées : ") + titles.join(QStringLiteral(", ")));
     if (entries.isEmpty() && !monoRequested) {
-        pressMenuEntry(item);
+        pressOnAnnouncedStrip(item, name);
         return name;
     }
 
@@ -296,8 +307,16 @@ QString LogicProDriver::chooseVariant(const AXNode& item, bool monoRequested) {
     }
     const QString title = chosen->title().value_or(QString());
     log(LogLevel::info, QStringLiteral("Variante choisie : « %1 » (%2).").arg(title, reason));
-    pressMenuEntry(*chosen);
-    return name + QStringLiteral(" › ") + title;
+    const QString path = name + QStringLiteral(" › ") + title;
+    pressOnAnnouncedStrip(*chosen, path);
+    return path;
+}
+
+void LogicProDriver::pressOnAnnouncedStrip(const AXNode& entry, const QString& path) {
+    // The callers close the menu on any failure.
+    if (const auto refusal = announcedStripRefusal(QStringLiteral("Élément « %1 » trouvé").arg(path)))
+        throw *refusal;
+    pressMenuEntry(entry);
 }
 
 bool LogicProDriver::matchesAnyName(const QString& text, const QStringList& names) {
@@ -331,11 +350,26 @@ void LogicProDriver::chooseInOpenMenu(const AXNode& menu, InsertionSlot targetSl
         if (targetSlot == InsertionSlot::instrument)
             checkNotEffectsMenu(menu);
         path = chooseVariant(findPluginItem(menu, request), false);
+    } catch (const InsertionError& error) {
+        // Items that stop answering because their menu closed (or another replaced it) say
+        // nothing of the plug-in.
+        const bool closed =
+            (isMissingFromMenu(error) || error.kind() == InsertionError::Case::pressFailed) && !menu.role();
+        sendEscape();
+        if (closed)
+            throw menuClosedDuringSearch(request.pluginName);
+        throw;
     } catch (...) {
         sendEscape();
         throw;
     }
     log(LogLevel::info, QStringLiteral("Élément cliqué : « %1 »").arg(path));
+}
+
+InsertionError LogicProDriver::menuClosedDuringSearch(const QString& pluginName) {
+    log(LogLevel::warning,
+        QStringLiteral("Le menu s'est fermé pendant la recherche de « %1 » : rien n'a été inséré.").arg(pluginName));
+    return InsertionError(InsertionError::Case::menuDidNotOpen);
 }
 
 AXNode LogicProDriver::findPluginItem(const AXNode& menu, const InsertionRequest& request) {

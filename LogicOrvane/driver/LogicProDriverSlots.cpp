@@ -3,6 +3,7 @@
 // strip's slots.
 
 #include "LogicOrvane/driver/InsertionError.h"
+#include "LogicOrvane/driver/LogicNames.h"
 #include "LogicOrvane/driver/LogicProDriver.h"
 #include "OrvaneCore/model/Plural.h"
 #include "OrvaneCore/model/TextNormalization.h"
@@ -51,12 +52,13 @@ std::optional<InsertionSlot> emptySlotKind(const AXNode::Snapshot& button) {
     return std::nullopt;
 }
 
-// The plug-in name a loaded slot shows, white space trimmed and runs of it made one blank.
+// The plug-in name a loaded slot shows, white space trimmed and runs of it made one blank, its
+// parentheses balanced (a label cut short by Logic may lose or keep one).
 QString slotPluginName(const AXNode::Snapshot& group) {
     const QString shown = group.description && !group.description->trimmed().isEmpty() ? *group.description
                           : group.title && !group.title->trimmed().isEmpty()           ? *group.title
                                                                                        : QStringLiteral("?");
-    return shown.simplified();
+    return balancedParentheses(shown.simplified());
 }
 
 bool isEmptyOf(const StripSlot& slot, InsertionSlot kind) {

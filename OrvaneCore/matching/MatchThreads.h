@@ -7,7 +7,6 @@
 #include <QThreadPool>
 
 #include <chrono>
-#include <functional>
 #include <future>
 #include <memory>
 #include <type_traits>
@@ -48,7 +47,12 @@ public:
 
     // Runs `work` on one of the threads, for work that hands its outcome back by other means.
     template <typename Work> static void start(Work work, Priority priority) {
-        pool().start(std::function<void()>(std::move(work)), int(priority));
+        pool().start(
+            [work = std::move(work)]() mutable {
+                enterThread();
+                work();
+            },
+            int(priority));
     }
 
     // Runs `work` on one of the threads.
@@ -56,18 +60,25 @@ public:
     static Future<std::invoke_result_t<Work>> run(Work work, Priority priority = Priority::normal) {
         auto task = std::make_shared<std::packaged_task<std::invoke_result_t<Work>()>>(std::move(work));
         Future<std::invoke_result_t<Work>> future(task->get_future());
-        pool().start([task] { (*task)(); }, int(priority));
+        pool().start(
+            [task] {
+                enterThread();
+                (*task)();
+            },
+            int(priority));
         return future;
     }
 
-    // At quit, before the application object goes: waits up to `timeout` for the tasks given and
-    // ends the idle threads, whose thread-local state (a collator and its locale) refers to Qt's
-    // globals. Left idle, a thread would end on its own 30 s after its last task, maybe while the
-    // process ends. False when a task was still running; the threads start again on demand.
+    // At quit, before the application object goes: waits up to `timeout` for the tasks given, ends
+    // the idle threads and waits for their thread-local state (a collator and its locale), which
+    // refers to Qt's globals, to be destroyed. Left idle, a thread would end on its own 30 s after its last task, maybe
+    // while the process ends. False when a task was still running; the threads start again on demand.
     static bool finish(std::chrono::milliseconds timeout);
 
 private:
     static QThreadPool& pool();
+    // Marks the running thread as one of the pool's until its thread-local state is gone.
+    static void enterThread();
 };
 
 } // namespace orvane

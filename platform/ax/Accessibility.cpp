@@ -35,20 +35,12 @@ Element Accessibility::createApplication(qint32 pid) const {
     // An untrusted process exchanges nothing with other applications.
     if (!trusted_)
         return Element(pid);
-    const auto deadline =
-        std::chrono::steady_clock::now() + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                                               std::chrono::duration<double>(Node::defaultMessagingTimeout));
-    FrameSocket socket;
-    const auto hello = RemoteApplication::greet(pid, deadline, socket);
-    if (!hello)
-        return Element(pid);
+    // Nothing is exchanged here: a request connects within its own element's time-out.
     std::lock_guard lock(mutex_);
     // Elements of one run share one application, and so its time-outs.
-    if (const auto known = remotes_.value(pid).lock(); known && known->nonce() == hello->nonce) {
-        known->keep(std::move(socket));
+    if (const auto known = remotes_.value(pid).lock(); known && known->mayBeCurrent())
         return known->element();
-    }
-    const auto remote = RemoteApplication::make(pid, *hello, std::move(socket));
+    const auto remote = RemoteApplication::make(pid);
     remotes_.insert(pid, remote);
     return remote->element();
 }

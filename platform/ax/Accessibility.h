@@ -37,9 +37,10 @@ public:
     static std::unique_ptr<Accessibility> makeShared();
 
     // The element of the application running as `pid`: the one registered in process, else the
-    // one served by the process `pid`. Never fails: when neither is found, the element answers
-    // every request with CannotComplete. An untrusted process greets no other process: it gets
-    // that element too (and every request answers APIDisabled first).
+    // one served by the process `pid`, reached at each request (none is made here). Never fails:
+    // while neither is found, the element answers every request with CannotComplete. An
+    // untrusted process greets no other process: its element never reaches one (and every
+    // request answers APIDisabled first).
     Element createApplication(qint32 pid) const;
 
     // Each request answers Success or the error that stopped it; a value is given on Success only.
@@ -80,7 +81,7 @@ private:
 
     mutable std::mutex mutex_;
     QHash<qint32, std::shared_ptr<Application>> applications_;
-    // The last run greeted at each pid, while its elements live.
+    // The last application made for each pid, while its elements live.
     mutable QHash<qint32, std::weak_ptr<RemoteApplication>> remotes_;
     std::atomic<bool> trusted_{true};
     std::atomic<int> trustPrompts_{0};

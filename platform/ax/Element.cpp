@@ -43,7 +43,8 @@ bool Element::operator==(const Element& other) const {
 
 size_t qHash(const Element& element, size_t seed) {
     if (element.remote_)
-        return qHashMulti(seed, element.remote_->pid(), element.remote_->nonce(), element.key_);
+        // Not the run: an application learns it at its first request, after its elements are made.
+        return qHashMulti(seed, element.remote_->pid(), element.key_);
     return qHashMulti(seed, element.key_);
 }
 

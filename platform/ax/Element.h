@@ -3,7 +3,7 @@
 // carry. Copies of a handle, and handles made at different times for one element, compare equal.
 // A handle does not keep its element alive: once the tree drops a node, requests on it fail.
 // The element of an application served by another process is its remote form: that application
-// (one run of it) and the number its server gave the element.
+// (one run of it) and the number its server gave the element (0 for the application element).
 
 #include <QtGlobal>
 
@@ -39,7 +39,7 @@ private:
     friend size_t qHash(const Element& element, size_t seed);
 
     explicit Element(const std::shared_ptr<const Node>& node);
-    // The element of an application that is not running: it answers no request.
+    // The element of another application as an untrusted process makes it: it answers no request.
     explicit Element(qint32 pid);
     Element(std::shared_ptr<RemoteApplication> application, quint64 id);
 

@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/socket.h>
+#include <sys/time.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -75,20 +76,53 @@ FrameSocket::Status FrameSocket::connect(const QString& path, Deadline deadline,
     socket = FrameSocket(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
     if (!socket.isOpen())
         return Status::Closed;
-    if (::connect(socket.fd_, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0)
-        return Status::Done;
-    if (errno != EINPROGRESS && errno != EAGAIN) {
-        socket.close();
-        return Status::Closed;
+    // A local socket connects at once or not at all: EAGAIN says the listener's queue is full
+    // and nothing was queued. The connect is made again, blocking until there is room or the
+    // time left runs out (a blocking connect waits as long as the send time-out).
+    for (;;) {
+        if (::connect(socket.fd_, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0)
+            break;
+        if (errno == EINTR)
+            continue;
+        if (errno != EAGAIN) {
+            socket.close();
+            return Status::Closed;
+        }
+        timeval limit{};
+        if (deadline != Deadline::max()) {
+            const auto left =
+                std::chrono::ceil<std::chrono::microseconds>(deadline - std::chrono::steady_clock::now()).count();
+            if (left <= 0) {
+                socket.close();
+                return Status::TimedOut;
+            }
+            // At least a microsecond: a zero limit would wait for ever.
+            limit.tv_sec = time_t(left / 1000000);
+            limit.tv_usec = suseconds_t(left % 1000000);
+        }
+        ::setsockopt(socket.fd_, SOL_SOCKET, SO_SNDTIMEO, &limit, sizeof limit);
+        ::fcntl(socket.fd_, F_SETFL, ::fcntl(socket.fd_, F_GETFL) & ~O_NONBLOCK);
     }
-    const Status status = socket.wait(POLLOUT, deadline, -1);
-    int error = 0;
-    socklen_t size = sizeof error;
-    if (status != Status::Done || ::getsockopt(socket.fd_, SOL_SOCKET, SO_ERROR, &error, &size) != 0 || error) {
-        socket.close();
-        return status == Status::TimedOut ? Status::TimedOut : Status::Closed;
-    }
+    ::fcntl(socket.fd_, F_SETFL, ::fcntl(socket.fd_, F_GETFL) | O_NONBLOCK);
     return Status::Done;
+}
+
+std::optional<std::size_t> FrameSocket::readable(const std::vector<const FrameSocket*>& sockets, Deadline deadline) {
+    std::vector<pollfd> fds;
+    fds.reserve(sockets.size());
+    for (const FrameSocket* socket : sockets)
+        fds.push_back({socket->fd_, POLLIN, 0});
+    for (;;) {
+        const int ready = ::poll(fds.data(), nfds_t(fds.size()), millisecondsUntil(deadline));
+        if (ready < 0 && errno == EINTR)
+            continue;
+        if (ready <= 0)
+            return std::nullopt;
+        for (std::size_t i = 0; i < fds.size(); ++i) {
+            if (fds[i].revents)
+                return i;
+        }
+    }
 }
 
 FrameSocket::Status FrameSocket::wait(short events, Deadline deadline, int wakeFd) {

@@ -10,7 +10,9 @@
 #include <sys/types.h>
 
 #include <chrono>
+#include <cstddef>
 #include <optional>
+#include <vector>
 
 namespace orvane::platform::ax {
 
@@ -30,8 +32,13 @@ public:
     FrameSocket(FrameSocket&& other) noexcept;
     FrameSocket& operator=(FrameSocket&& other) noexcept;
 
-    // Connects to the socket at `path`; Closed when nothing listens there.
+    // Connects to the socket at `path`; Closed when nothing listens there, TimedOut when its
+    // listener's queue stays full until `deadline`.
     static Status connect(const QString& path, Deadline deadline, FrameSocket& socket);
+
+    // Waits until one of `sockets` has something to read, or its peer closed it: its index, none
+    // when `deadline` came first.
+    static std::optional<std::size_t> readable(const std::vector<const FrameSocket*>& sockets, Deadline deadline);
 
     bool isOpen() const;
     int fd() const;

@@ -3,6 +3,10 @@
 #include "platform/ax/Node.h"
 #include "platform/ax/SocketFolder.h"
 
+#include <QFile>
+
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace orvane::platform::ax {
@@ -10,6 +14,9 @@ namespace orvane::platform::ax {
 namespace {
 
 using Status = FrameSocket::Status;
+
+// The key of the application element in this process, whatever its server numbers it.
+constexpr quint64 applicationKey = 0;
 
 RemoteApplication::Deadline deadlineAfter(float seconds) {
     // Past a day the wait is as good as unbounded, and the sum cannot overflow.
@@ -21,27 +28,73 @@ RemoteApplication::Deadline deadlineAfter(float seconds) {
 
 } // namespace
 
-std::optional<WireReply::Hello> RemoteApplication::greet(qint32 pid, Deadline deadline, FrameSocket& socket) {
+Status RemoteApplication::sendHello(qint32 pid, Deadline deadline, FrameSocket& socket) {
     socket.close();
     const auto path = SocketFolder::socketOf(pid);
-    if (!path || FrameSocket::connect(*path, deadline, socket) != Status::Done)
-        return std::nullopt;
+    if (!path)
+        return Status::Closed;
+    if (const Status connected = FrameSocket::connect(*path, deadline, socket); connected != Status::Done)
+        return connected;
     // A socket left by a process whose pid was reused, or served by another user, is not believed.
     const auto peer = socket.peer();
     if (!peer || peer->uid != ::geteuid() || peer->pid != pid) {
         socket.close();
-        return std::nullopt;
+        return Status::Closed;
     }
     WireRequest hello;
     hello.operation = quint8(WireFormat::Operation::Hello);
-    WireReply reply;
-    if (exchange(socket, hello, deadline, reply) != Status::Done || !reply.hello ||
-        reply.hello->version != WireFormat::protocolVersion || reply.hello->pid != pid ||
-        reply.hello->nonce.size() != qsizetype(WireFormat::nonceSize) || !reply.hello->application) {
+    const Status sent = socket.send(hello.encode(), deadline);
+    if (sent != Status::Done)
         socket.close();
-        return std::nullopt;
+    return sent;
+}
+
+Status RemoteApplication::receiveHello(qint32 pid, Deadline deadline, FrameSocket& socket, WireReply::Hello& hello) {
+    WireReply reply;
+    // The hello goes as request 0.
+    Status status = receiveReply(socket, 0, deadline, reply, {});
+    if (status == Status::Done &&
+        (!reply.hello || reply.hello->version != WireFormat::protocolVersion || reply.hello->pid != pid ||
+         reply.hello->nonce.size() != qsizetype(WireFormat::nonceSize) || !reply.hello->application))
+        status = Status::Malformed;
+    if (status != Status::Done) {
+        socket.close();
+        return status;
     }
-    return reply.hello;
+    hello = *reply.hello;
+    return Status::Done;
+}
+
+std::optional<WireReply::Hello> RemoteApplication::greet(qint32 pid, Deadline deadline, FrameSocket& socket) {
+    WireReply::Hello hello;
+    if (sendHello(pid, deadline, socket) != Status::Done || receiveHello(pid, deadline, socket, hello) != Status::Done)
+        return std::nullopt;
+    return hello;
+}
+
+std::vector<FrameSocket> RemoteApplication::greetAll(const std::vector<qint32>& pids, Deadline deadline) {
+    std::vector<FrameSocket> sockets(pids.size());
+    std::vector<std::size_t> waiting;
+    for (std::size_t i = 0; i < pids.size(); ++i) {
+        if (sendHello(pids[i], std::chrono::steady_clock::now(), sockets[i]) == Status::Done)
+            waiting.push_back(i);
+    }
+    std::vector<const FrameSocket*> pending;
+    while (!waiting.empty()) {
+        pending.clear();
+        for (const std::size_t i : waiting)
+            pending.push_back(&sockets[i]);
+        const auto ready = FrameSocket::readable(pending, deadline);
+        if (!ready)
+            break;
+        const std::size_t i = waiting[*ready];
+        waiting.erase(waiting.begin() + std::ptrdiff_t(*ready));
+        WireReply::Hello hello;
+        receiveHello(pids[i], deadline, sockets[i], hello);
+    }
+    for (const std::size_t i : waiting)
+        sockets[i].close();
+    return sockets;
 }
 
 Status RemoteApplication::exchange(FrameSocket& socket, const WireRequest& request, Deadline deadline, WireReply& reply,
@@ -51,60 +104,94 @@ Status RemoteApplication::exchange(FrameSocket& socket, const WireRequest& reque
         return Status::Malformed;
     if (const Status sent = socket.send(frame, deadline); sent != Status::Done)
         return sent;
+    return receiveReply(socket, request.id, deadline, reply, elementOf);
+}
+
+Status RemoteApplication::receiveReply(FrameSocket& socket, quint64 id, Deadline deadline, WireReply& reply,
+                                       const WireReader::ElementOf& elementOf) {
     QByteArray body;
     if (const Status received = socket.receive(body, deadline); received != Status::Done)
         return received;
     auto decoded = WireReply::decode(body, elementOf);
-    if (!decoded || decoded->id != request.id)
+    if (!decoded || decoded->id != id)
         return Status::Malformed;
     reply = std::move(*decoded);
     return Status::Done;
 }
 
-RemoteApplication::RemoteApplication(qint32 pid, const WireReply::Hello& hello)
-    : pid_(pid), nonce_(hello.nonce), application_(hello.application) {}
+RemoteApplication::RemoteApplication(qint32 pid) : pid_(pid) {}
 
-std::shared_ptr<RemoteApplication> RemoteApplication::make(qint32 pid, const WireReply::Hello& hello,
-                                                           FrameSocket socket) {
-    std::shared_ptr<RemoteApplication> application(new RemoteApplication(pid, hello));
-    application->keep(std::move(socket));
-    return application;
+RemoteApplication::~RemoteApplication() {
+    if (socketFile_ >= 0)
+        ::close(socketFile_);
+}
+
+std::shared_ptr<RemoteApplication> RemoteApplication::make(qint32 pid) {
+    return std::shared_ptr<RemoteApplication>(new RemoteApplication(pid));
 }
 
 qint32 RemoteApplication::pid() const {
     return pid_;
 }
 
-const QByteArray& RemoteApplication::nonce() const {
-    return nonce_;
-}
-
 bool RemoteApplication::sameRun(const RemoteApplication& other) const {
-    return this == &other || (pid_ == other.pid_ && nonce_ == other.nonce_);
+    return this == &other || (pid_ == other.pid_ && bound_ && other.bound_ && nonce_ == other.nonce_);
 }
 
 Element RemoteApplication::element() {
-    return Element(shared_from_this(), application_);
+    return Element(shared_from_this(), applicationKey);
 }
 
-void RemoteApplication::keep(FrameSocket socket) {
+bool RemoteApplication::mayBeCurrent() const {
+    if (over_)
+        return false;
+    if (!bound_)
+        return true;
+    const auto path = SocketFolder::socketOf(pid_);
+    struct stat status {};
+    return path && ::stat(QFile::encodeName(*path).constData(), &status) == 0 && status.st_dev == socketDevice_ &&
+           status.st_ino == socketInode_;
+}
+
+bool RemoteApplication::take(const WireReply::Hello& hello, int socketFile) {
     std::lock_guard lock(mutex_);
-    if (!socket.isOpen() || open_ >= WireFormat::maxConnections)
-        return;
-    ++open_;
-    idle_.push_back(std::move(socket));
-    released_.notify_one();
+    if (!bound_) {
+        struct stat status {};
+        if (socketFile >= 0 && ::fstat(socketFile, &status) == 0) {
+            socketDevice_ = status.st_dev;
+            socketInode_ = status.st_ino;
+        }
+        socketFile_ = socketFile;
+        nonce_ = hello.nonce;
+        application_ = hello.application;
+        bound_ = true;
+        return true;
+    }
+    if (socketFile >= 0)
+        ::close(socketFile);
+    if (hello.nonce == nonce_)
+        return true;
+    over_ = true;
+    return false;
 }
 
-std::optional<FrameSocket> RemoteApplication::lease(Deadline deadline) {
+quint64 RemoteApplication::wireId(quint64 element) const {
+    return element == applicationKey ? application_ : element;
+}
+
+quint64 RemoteApplication::elementKey(quint64 id) const {
+    return id == application_ ? applicationKey : id;
+}
+
+std::optional<RemoteApplication::Lease> RemoteApplication::lease(Deadline deadline) {
     std::unique_lock lock(mutex_);
     for (;;) {
         if (over_)
             return std::nullopt;
         if (!idle_.empty()) {
-            FrameSocket socket = std::move(idle_.back());
+            Lease kept{std::move(idle_.back()), true};
             idle_.pop_back();
-            return socket;
+            return kept;
         }
         if (open_ < WireFormat::maxConnections)
             break;
@@ -113,12 +200,31 @@ std::optional<FrameSocket> RemoteApplication::lease(Deadline deadline) {
     }
     ++open_;
     lock.unlock();
-    FrameSocket socket;
-    const auto hello = greet(pid_, deadline, socket);
-    if (hello && hello->nonce == nonce_)
-        return socket;
-    if (hello)
-        over_ = true;
+    // Opened before connecting, the socket held is the one of the run greeted or of one before it.
+    int socketFile = -1;
+    if (!bound_) {
+        if (const auto path = SocketFolder::socketOf(pid_))
+            socketFile = ::open(QFile::encodeName(*path).constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+    }
+    // A connection closed before its hello is answered was closed to make room for another: it
+    // is made again, once.
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        FrameSocket socket;
+        WireReply::Hello hello;
+        if (sendHello(pid_, deadline, socket) != Status::Done)
+            break;
+        const Status answered = receiveHello(pid_, deadline, socket, hello);
+        if (answered == Status::Done) {
+            const bool ours = take(hello, std::exchange(socketFile, -1));
+            if (ours)
+                return Lease{std::move(socket), false};
+            break;
+        }
+        if (answered != Status::Closed)
+            break;
+    }
+    if (socketFile >= 0)
+        ::close(socketFile);
     giveBack(std::nullopt);
     return std::nullopt;
 }
@@ -135,23 +241,30 @@ void RemoteApplication::giveBack(std::optional<FrameSocket> socket) {
 Error RemoteApplication::request(quint64 element, WireRequest request, std::optional<Value>& value) {
     value.reset();
     const Deadline deadline = deadlineAfter(effectiveMessagingTimeout(element));
-    auto socket = lease(deadline);
-    if (!socket)
-        return Error::CannotComplete;
-    request.id = nextRequest_++;
-    request.element = element;
     const auto self = shared_from_this();
+    const auto elementId = [&](const Element& sent) {
+        return sent.remote() && sent.remote()->sameRun(*this) ? wireId(sent.remoteId()) : 0;
+    };
+    const auto elementOf = [&](quint64 id) { return Element(self, elementKey(id)); };
     WireReply reply;
-    const Status status = exchange(
-        *socket, request, deadline, reply,
-        [&](const Element& sent) { return sent.remote() && sent.remote()->sameRun(*this) ? sent.remoteId() : 0; },
-        [&](quint64 id) { return Element(self, id); });
-    if (status != Status::Done) {
+    for (;;) {
+        auto leased = lease(deadline);
+        if (!leased)
+            return Error::CannotComplete;
+        request.id = nextRequest_++;
+        request.element = wireId(element);
+        const Status status = exchange(leased->socket, request, deadline, reply, elementId, elementOf);
+        if (status == Status::Done) {
+            giveBack(std::move(leased->socket));
+            break;
+        }
         // A late reply must never be read as the next request's: the connection goes.
         giveBack(std::nullopt);
-        return status == Status::Malformed ? Error::Failure : Error::CannotComplete;
+        // A server closes a connection idle too long, or to make room for another, without
+        // reading what came on it: the request is made again on a connection of its own.
+        if (status != Status::Closed || !leased->reused)
+            return status == Status::Malformed ? Error::Failure : Error::CannotComplete;
     }
-    giveBack(std::move(socket));
     if (reply.error == Error::Success)
         value = std::move(reply.value);
     return reply.error;
@@ -171,7 +284,7 @@ float RemoteApplication::effectiveMessagingTimeout(quint64 element) const {
         return Node::defaultMessagingTimeout;
     if (const auto own = timeouts_.constFind(element); own != timeouts_.cend())
         return *own;
-    return timeouts_.value(application_, Node::defaultMessagingTimeout);
+    return timeouts_.value(applicationKey, Node::defaultMessagingTimeout);
 }
 
 } // namespace orvane::platform::ax

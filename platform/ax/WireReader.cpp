@@ -2,6 +2,7 @@
 
 #include <QtEndian>
 
+#include <algorithm>
 #include <cstring>
 
 namespace orvane::platform::ax {
@@ -128,11 +129,14 @@ std::optional<Value> WireReader::value(int depth) {
         break;
     case Tag::List: {
         const auto count = u32();
-        // Each entry takes one byte at least, which bounds what is reserved.
-        if (!count || depth >= WireFormat::maxDepth || qsizetype(*count) > left_)
+        // Each entry takes two bytes at least (a boolean's tag and byte).
+        if (!count || depth >= WireFormat::maxDepth || qsizetype(*count) > left_ / 2)
             break;
+        // Room for a list as long as most are; a longer one grows as its entries are read, never
+        // on what a frame announces (which each nesting level would reserve again).
+        constexpr quint32 reservedAtMost = 1024;
         Value::List list;
-        list.reserve(*count);
+        list.reserve(std::min(*count, reservedAtMost));
         for (quint32 i = 0; i < *count; ++i) {
             auto entry = value(depth + 1);
             if (!entry)

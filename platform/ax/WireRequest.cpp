@@ -1,11 +1,25 @@
 #include "platform/ax/WireRequest.h"
 
+#include "platform/InputReceiver.h"
+
 namespace orvane::platform::ax {
 
 using Operation = WireFormat::Operation;
 
-bool WireRequest::known() const {
+namespace {
+
+bool knownOperation(quint8 operation) {
     return operation >= quint8(Operation::Hello) && operation <= quint8(Operation::MouseEvent);
+}
+
+} // namespace
+
+bool WireRequest::known() const {
+    if (!knownOperation(operation))
+        return false;
+    using Mouse = InputReceiver::Mouse;
+    return Operation(operation) != Operation::MouseEvent ||
+           (mouse >= quint8(Mouse::LeftDown) && mouse <= quint8(Mouse::Moved));
 }
 
 QByteArray WireRequest::encode(const WireWriter::ElementId& elementId) const {
@@ -74,7 +88,7 @@ std::optional<WireRequest> WireRequest::decode(const QByteArray& body, const Wir
         return std::nullopt;
     request.id = *id;
     request.operation = *operation;
-    if (!request.known())
+    if (!knownOperation(request.operation))
         return request;
     switch (Operation(request.operation)) {
     case Operation::Hello:

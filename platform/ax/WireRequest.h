@@ -1,7 +1,8 @@
 #pragma once
 // One request of the accessibility protocol as it travels: its number, its operation and the
 // fields that operation takes (the others stay empty). A request of an operation this side does
-// not know decodes with its fields skipped, so that the server can refuse it and go on.
+// not know decodes with its fields skipped, and one with a field outside its defined values
+// decodes whole, so that the server can refuse either and go on.
 
 #include "platform/ax/Value.h"
 #include "platform/ax/WireFormat.h"
@@ -37,6 +38,8 @@ struct WireRequest {
     QPointF point;
     bool frontmostOnly = false;
 
+    // The operation is one this side knows, and its fields hold defined values (a mouse event's
+    // kind one of InputReceiver::Mouse): anything else is refused before it reaches a receiver.
     bool known() const;
     // The whole frame; empty when it would pass the limits.
     QByteArray encode(const WireWriter::ElementId& elementId = {}) const;

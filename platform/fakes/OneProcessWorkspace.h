@@ -1,34 +1,30 @@
 #pragma once
 // The machine's workspace narrowed to one process: it lists only the application running as the
-// process a test started, so that the test drives its own copy of a program and never another
-// test's running beside it. The registry and the openings are the machine's. Starts and ends are
-// not announced.
+// process a test started. The registry is the machine's, with that application's bundle listed
+// first as installed, wherever the build put it. Starts and ends are not announced.
 
-#include "platform/Workspace.h"
+#include "platform/fakes/NarrowedWorkspace.h"
 
 #include <atomic>
 
 namespace orvane::platform {
 
-class OneProcessWorkspace : public Workspace {
+class OneProcessWorkspace : public NarrowedWorkspace {
 public:
-    explicit OneProcessWorkspace(Workspace& machine) : machine_(machine) {}
+    explicit OneProcessWorkspace(Workspace& machine) : NarrowedWorkspace(machine) {}
 
     // The process listed from now on; 0 lists none. Any thread.
     void setProcess(qint64 pid) { pid_ = pid; }
 
-    using Workspace::runningApplications;
-    Applications runningApplications() const override;
-    QStringList applicationPaths(const QString& bundleIdentifier) const override {
-        return machine_.applicationPaths(bundleIdentifier);
+    QStringList applicationPaths(const QString& bundleIdentifier) const override;
+
+protected:
+    bool owns(const RunningApplication& application) const override {
+        const qint64 pid = pid_;
+        return pid != 0 && application.processIdentifier() == pid;
     }
-    std::optional<WorkspaceError> openApplication(const QString& bundlePath, bool activates) override {
-        return machine_.openApplication(bundlePath, activates);
-    }
-    bool open(const QUrl& url) override { return machine_.open(url); }
 
 private:
-    Workspace& machine_;
     std::atomic<qint64> pid_ = 0;
 };
 

@@ -11,12 +11,14 @@
 #include <QHash>
 #include <QRandomGenerator>
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 #include <list>
 #include <mutex>
 #include <poll.h>
 #include <sys/eventfd.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -39,10 +41,18 @@ constexpr auto sendBound = std::chrono::seconds(10);
 
 struct SimulatedAppServer::State {
     struct Connection {
+        // Idle while it waits for a request, Busy from a request to its reply, Closing once the
+        // acceptor closed it (idle too long, or for a newcomer) and Ended once its thread is done.
+        enum class Phase { Idle, Busy, Closing, Ended };
+        // Kept here, closed under connectionsMutex once its thread is done: the acceptor never
+        // shuts a descriptor that has become another's.
+        FrameSocket socket;
         std::thread thread;
-        std::atomic<bool> finished{false};
+        std::atomic<Phase> phase{Phase::Idle};
+        std::atomic<std::chrono::steady_clock::rep> idleSince{0};
     };
 
+    Limits limits;
     ax::Application* application = nullptr;
     platform::InputReceiver* input = nullptr;
     QString path;
@@ -76,7 +86,21 @@ struct SimulatedAppServer::State {
     void sweepLocked();
 
     void accept();
-    void serveConnection(FrameSocket socket);
+    // Joins the threads of the connections that ended.
+    void sweepConnectionsLocked();
+    // Idle, with no request waiting on it.
+    static bool idleLocked(const Connection& connection);
+    // Closes an idle connection; false when it has just taken a request.
+    static bool closeLocked(Connection& connection);
+    // Closes the connections idle past the bound: how long until the next one may be, in
+    // milliseconds, or -1 when none is open.
+    int closeIdle();
+    // Whether a newcomer may be served now, past the bound once the connection idle longest is
+    // closed for it.
+    bool makeRoom();
+    // Waits a little, or until the server stops: true when it stops.
+    bool pause();
+    void serveConnection(Connection& connection);
     ax::WireReply answer(const ax::WireRequest& request);
 };
 
@@ -169,7 +193,9 @@ ax::WireReply SimulatedAppServer::State::answer(const ax::WireRequest& request) 
     return reply;
 }
 
-void SimulatedAppServer::State::serveConnection(FrameSocket socket) {
+void SimulatedAppServer::State::serveConnection(Connection& connection) {
+    using Phase = Connection::Phase;
+    FrameSocket& socket = connection.socket;
     const auto elementOf = [this](quint64 id) {
         const auto found = node(id);
         return found ? found->element() : ax::Element();
@@ -180,6 +206,10 @@ void SimulatedAppServer::State::serveConnection(FrameSocket socket) {
     std::optional<ax::WireRequest> request;
     for (;;) {
         if (socket.receive(body, FrameSocket::Deadline::max(), wake) != FrameSocket::Status::Done)
+            return;
+        // Closed by the acceptor meanwhile: the request is left unanswered, and so undone, for the
+        // client to send again.
+        if (Phase idle = Phase::Idle; !connection.phase.compare_exchange_strong(idle, Phase::Busy))
             return;
         // A frame that does not decode ends the connection: nothing after it can be trusted.
         request = ax::WireRequest::decode(body, elementOf, request ? &*request : nullptr);
@@ -199,42 +229,122 @@ void SimulatedAppServer::State::serveConnection(FrameSocket socket) {
         }
         if (socket.send(frame, std::chrono::steady_clock::now() + sendBound) != FrameSocket::Status::Done)
             return;
+        connection.idleSince = std::chrono::steady_clock::now().time_since_epoch().count();
+        connection.phase = Phase::Idle;
     }
+}
+
+void SimulatedAppServer::State::sweepConnectionsLocked() {
+    connections.remove_if([](Connection& connection) {
+        if (connection.phase != Connection::Phase::Ended)
+            return false;
+        connection.thread.join();
+        return true;
+    });
+}
+
+bool SimulatedAppServer::State::idleLocked(const Connection& connection) {
+    int waiting = 0;
+    return connection.phase == Connection::Phase::Idle && ::ioctl(connection.socket.fd(), FIONREAD, &waiting) == 0 &&
+           waiting == 0;
+}
+
+bool SimulatedAppServer::State::closeLocked(Connection& connection) {
+    if (auto idle = Connection::Phase::Idle;
+        !connection.phase.compare_exchange_strong(idle, Connection::Phase::Closing))
+        return false;
+    ::shutdown(connection.socket.fd(), SHUT_RDWR);
+    return true;
+}
+
+int SimulatedAppServer::State::closeIdle() {
+    using Clock = std::chrono::steady_clock;
+    std::lock_guard lock(connectionsMutex);
+    sweepConnectionsLocked();
+    if (connections.empty())
+        return -1;
+    const auto now = Clock::now().time_since_epoch();
+    const auto bound = std::chrono::duration_cast<Clock::duration>(limits.idle);
+    // One busy now is idle a whole bound at the soonest.
+    Clock::duration next = bound;
+    for (Connection& connection : connections) {
+        if (connection.phase != Connection::Phase::Idle)
+            continue;
+        const auto left = Clock::duration(connection.idleSince) + bound - now;
+        if (left > Clock::duration::zero() || !idleLocked(connection) || !closeLocked(connection))
+            next = std::min(next, std::max(left, Clock::duration(std::chrono::milliseconds(1))));
+    }
+    return int(std::chrono::ceil<std::chrono::milliseconds>(next).count());
+}
+
+bool SimulatedAppServer::State::makeRoom() {
+    using Phase = Connection::Phase;
+    std::lock_guard lock(connectionsMutex);
+    sweepConnectionsLocked();
+    const auto served = std::count_if(connections.begin(), connections.end(),
+                                      [](const Connection& connection) { return connection.phase != Phase::Closing; });
+    if (served < limits.connections)
+        return true;
+    // The one idle longest.
+    Connection* oldest = nullptr;
+    for (Connection& connection : connections) {
+        if (idleLocked(connection) && (!oldest || connection.idleSince < oldest->idleSince))
+            oldest = &connection;
+    }
+    return oldest && closeLocked(*oldest);
+}
+
+bool SimulatedAppServer::State::pause() {
+    pollfd stop{wake, POLLIN, 0};
+    return ::poll(&stop, 1, 100) > 0;
 }
 
 void SimulatedAppServer::State::accept() {
     pollfd fds[2] = {{listener, POLLIN, 0}, {wake, POLLIN, 0}};
     for (;;) {
-        if (::poll(fds, 2, -1) < 0) {
+        if (::poll(fds, 2, closeIdle()) < 0) {
             if (errno == EINTR)
                 continue;
             return;
         }
         if (fds[1].revents)
             return;
-        const int fd = ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
-        if (fd < 0)
+        if (!fds[0].revents)
             continue;
+        // Every connection busy: the newcomer waits in the queue.
+        if (!makeRoom()) {
+            if (pause())
+                return;
+            continue;
+        }
+        const int fd = ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
+        if (fd < 0) {
+            // Out of descriptors, the listener stays readable: wait for some to be given back
+            // rather than spin on it.
+            if ((errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM) && pause())
+                return;
+            continue;
+        }
         FrameSocket socket(fd);
         const auto peer = socket.peer();
         if (!peer || peer->uid != ::geteuid())
             continue;
         std::lock_guard lock(connectionsMutex);
-        connections.remove_if([](Connection& connection) {
-            if (!connection.finished)
-                return false;
-            connection.thread.join();
-            return true;
-        });
         Connection& connection = connections.emplace_back();
-        connection.thread = std::thread([this, &connection, socket = std::move(socket)]() mutable {
-            serveConnection(std::move(socket));
-            connection.finished = true;
+        connection.socket = std::move(socket);
+        connection.idleSince = std::chrono::steady_clock::now().time_since_epoch().count();
+        connection.thread = std::thread([this, &connection] {
+            serveConnection(connection);
+            std::lock_guard ending(connectionsMutex);
+            connection.socket.close();
+            connection.phase = Connection::Phase::Ended;
         });
     }
 }
 
 SimulatedAppServer::SimulatedAppServer() = default;
+
+SimulatedAppServer::SimulatedAppServer(Limits limits) : limits_(limits) {}
 
 SimulatedAppServer::~SimulatedAppServer() {
     stop();
@@ -246,6 +356,7 @@ bool SimulatedAppServer::serve(ax::Application& application, platform::InputRece
     if (!folder)
         return false;
     auto state = std::make_unique<State>();
+    state->limits = limits_;
     state->application = &application;
     state->input = &input;
     state->path = *folder + QLatin1Char('/') + QString::number(::getpid());

@@ -3,7 +3,10 @@
 // to it, over the per-user socket named by this process's pid (platform/ax/SocketFolder). An
 // accept thread takes connections of this user only; a thread per connection answers its
 // requests one at a time from the tree (never through the GUI thread), running the
-// application's hook and response times as in process.
+// application's hook and response times as in process. So that a crowd of idle clients cannot
+// shut a real one out, the connections served at once are bounded (a newcomer past the bound
+// takes the place of the one idle longest) and one idle too long is closed; a client then sends
+// its next request on a new connection.
 //
 //     SimulatedAppServer server;
 //     if (!server.serve(*application, receiver)) ... // no trusted folder, or no socket
@@ -18,13 +21,22 @@
 
 #include <QString>
 
+#include <chrono>
 #include <memory>
 
 namespace orvane::sim {
 
 class SimulatedAppServer {
 public:
+    struct Limits {
+        // Connections answered at once.
+        int connections = 64;
+        // A connection with no request for this long is closed.
+        std::chrono::milliseconds idle = std::chrono::seconds(30);
+    };
+
     SimulatedAppServer();
+    explicit SimulatedAppServer(Limits limits);
     ~SimulatedAppServer();
 
     // Starts serving `application` and `input` (both must outlive the server), replacing a
@@ -43,6 +55,7 @@ public:
 
 private:
     struct State;
+    Limits limits_;
     std::unique_ptr<State> state_;
 };
 

@@ -325,11 +325,12 @@ std::optional<LogicProject> LogicProject::fromJson(const QByteArray& json, QStri
             return reader.fail(QStringLiteral("project"), QStringLiteral("expected an object"));
         const QJsonObject object = document.object();
         if (!reader.onlyKeys(object, {},
-                             {"name", "language", "tracks", "selected", "browser", "mixer", "undo", "mainWindow",
-                              "commands", "regions", "numbering", "deletionQuestion"}))
+                             {"name", "saved", "language", "tracks", "selected", "browser", "mixer", "undo",
+                              "mainWindow", "commands", "regions", "numbering", "deletionQuestion"}))
             return false;
         QString language = LogicTexts::code(project.language);
         if (!reader.string(object, {}, QStringLiteral("name"), project.name) ||
+            !reader.boolean(object, {}, QStringLiteral("saved"), project.saved) ||
             !reader.string(object, {}, QStringLiteral("language"), language) ||
             !reader.tracks(object, {}, QStringLiteral("tracks"), project.tracks) ||
             !reader.boolean(object, {}, QStringLiteral("browser"), project.browserShown) ||
@@ -440,6 +441,7 @@ QByteArray LogicProject::toJson() const {
                         *deletionQuestion.answer ? QStringLiteral("ok") : QStringLiteral("cancel"));
     const QJsonObject object{
         {QStringLiteral("name"), name},
+        {QStringLiteral("saved"), saved},
         {QStringLiteral("language"), LogicTexts::code(language)},
         {QStringLiteral("tracks"), tracksJson(tracks)},
         {QStringLiteral("selected"), selected},
@@ -454,6 +456,11 @@ QByteArray LogicProject::toJson() const {
          QJsonArray{mainWindow.x(), mainWindow.y(), mainWindow.width(), mainWindow.height()}},
     };
     return QJsonDocument(object).toJson();
+}
+
+QString LogicProject::mainWindowTitle() const {
+    return name + (saved ? QStringLiteral(".logicx - ") : QStringLiteral(" - ")) +
+           LogicTexts::text(LogicTexts::Text::tracks, language);
 }
 
 const LogicProject::Track* LogicProject::track(int number) const {

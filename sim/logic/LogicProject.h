@@ -73,6 +73,9 @@ public:
     static constexpr qint64 maxFileBytes = 1024 * 1024;
 
     QString name = QStringLiteral("Démo");
+    // Saved under its name, as a project file: the main window's title carries "<name>.logicx";
+    // a new project's carries its name alone.
+    bool saved = false;
     QList<Track> tracks;
     // The selected track's number; 0 when none is.
     int selected = 0;
@@ -106,6 +109,9 @@ public:
     static std::optional<LogicProject> fromJson(const QByteArray& json, QString* error);
     // The project in the form fromJson reads back.
     QByteArray toJson() const;
+
+    // "Démo - Pistes" in the project's language; "Démo.logicx - Pistes" once saved.
+    QString mainWindowTitle() const;
 
     const Track* track(int number) const;
     Track* track(int number);

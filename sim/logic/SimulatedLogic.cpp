@@ -285,6 +285,11 @@ void SimulatedLogic::acknowledgeLate(const QString& handle, const QString& actio
     lateAcknowledgements_.insert(handle + u' ' + action);
 }
 
+void SimulatedLogic::setOnAction(std::function<void(const QString&, const QString&)> reaction) {
+    std::lock_guard lock(mutex_);
+    onAction_ = std::move(reaction);
+}
+
 void SimulatedLogic::showDialog(const QString& message) {
     showQuestion(message, false);
 }
@@ -478,7 +483,7 @@ LogicScene SimulatedLogic::scene() const {
     };
     scene.mainWindow = project_.mainWindow;
     scene.mainWindowShown = !hidden_.contains(QStringLiteral("window/main"));
-    scene.title = project_.name + QStringLiteral(" - ") + text(Text::tracks);
+    scene.title = project_.mainWindowTitle();
     scene.closeButton = frame(QStringLiteral("window/main/close"));
     scene.controlBar = frame(QStringLiteral("controlBar"));
     scene.libraryButton = {frame(QStringLiteral("controlBar/libraryButton")), text(Text::library),
@@ -828,6 +833,8 @@ void SimulatedLogic::addAction(const QString& handle, const QString& name, std::
             return *refused;
         }
         record(QStringLiteral("press %1 %2").arg(handle, name));
+        if (onAction_)
+            onAction_(handle, name);
         run();
         return lateAcknowledgements_.contains(handle + u' ' + name) ? Error::CannotComplete : Error::Success;
     });
@@ -933,7 +940,7 @@ void SimulatedLogic::refreshMenus() {
 void SimulatedLogic::buildMainWindow() {
     const NodePtr window = make(QStringLiteral("window/main"), QStringLiteral("AXWindow"));
     window->set(QStringLiteral("AXSubrole"), "AXStandardWindow")
-        .set(QStringLiteral("AXTitle"), project_.name + QStringLiteral(" - ") + text(Text::tracks))
+        .set(QStringLiteral("AXTitle"), project_.mainWindowTitle())
         .set(QStringLiteral("AXMain"), Value::boolean(true))
         .setSettable(QStringLiteral("AXMain"), [this](Node& main, const Value& value) {
             const auto flag = value.asBoolean();

@@ -343,6 +343,10 @@ public:
     // `action` on the element does its work but answers CannotComplete (-25204), as a press Logic
     // is slow to acknowledge does.
     void acknowledgeLate(const QString& handle, const QString& action);
+    // Runs `reaction` under the simulation's lock as an action reaches an element, before the
+    // action does its work (a refused one excepted), with the element's handle and the action's
+    // name: the user at work at that moment (a key, a click, a track deleted). None by default.
+    void setOnAction(std::function<void(const QString& handle, const QString& action)> reaction);
     // A modal dialog in front of the main window until answered: clicks elsewhere and menu
     // presses do nothing, Escape presses its Cancel button.
     void showDialog(const QString& message);
@@ -539,6 +543,7 @@ private:
     QHash<QString, std::optional<Duration>> responseTimes_;
     QHash<QString, platform::ax::Error> refusals_;
     QSet<QString> lateAcknowledgements_;
+    std::function<void(const QString&, const QString&)> onAction_;
     QStringList log_;
     QString dialogMessage_;
     bool questionIsSheet_ = false;

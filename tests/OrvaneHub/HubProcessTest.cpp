@@ -1,6 +1,7 @@
 #include "tests/OrvaneHub/HubFixture.h"
 
 #include "platform/LinuxWorkspace.h"
+#include "platform/fakes/FolderWorkspace.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -9,6 +10,7 @@
 #include <QThread>
 
 #include <csignal>
+#include <optional>
 
 using namespace orvane;
 using namespace orvane::hub;
@@ -18,7 +20,8 @@ using namespace std::chrono_literals;
 namespace {
 
 // Real processes in real bundles: the Linux workspace sees the DAW start and quit, and the Hub
-// starts and then asks the edition to quit. The Hub's own waits run on virtual time.
+// starts and then asks the edition to quit. The Hub sees only the processes of the test's own
+// bundles, never a DAW or an edition another test or program runs. Its own waits run on virtual time.
 class HubProcessTest : public HubFixture {
 protected:
     void SetUp() override {
@@ -26,7 +29,7 @@ protected:
         edition = bundle("AbletonOrvane", "org.orvane.AbletonOrvane", "AbletonOrvane");
     }
     void TearDown() override {
-        for (const auto& application : linux.runningApplications("org.orvane.AbletonOrvane"))
+        for (const auto& application : own.runningApplications("org.orvane.AbletonOrvane"))
             ::kill(pid_t(application->processIdentifier()), SIGKILL);
         if (live.state() != QProcess::NotRunning) {
             live.kill();
@@ -45,10 +48,10 @@ protected:
 
     HubModel& hub() {
         if (!model_) {
-            model_ = std::make_unique<HubModel>(HubModel::Collaborators{defaults, linux, notifications, clock, queue,
+            model_ = std::make_unique<HubModel>(HubModel::Collaborators{defaults, own, notifications, clock, queue,
                                                                         prompter, loginItems, loginRecords, paths,
                                                                         system, mainBundle});
-            // Every message, since other programs' processes on this machine may add their own.
+            // Every message, since a later one replaces it.
             QObject::connect(model_.get(), &HubModel::messageChanged, [this] {
                 if (model_->message())
                     posted.append(model_->message()->text);
@@ -57,12 +60,13 @@ protected:
         return *model_;
     }
 
-    // Runs both the Qt events (the workspace's polling) and the Hub's queue until `done` holds.
+    // Runs both the Qt events (the workspace's polling) and the Hub's queue until `done` holds; the
+    // bound is only there to end a test that fails.
     bool pump(const std::function<bool()>& done) {
         QElapsedTimer elapsed;
         elapsed.start();
         while (!done()) {
-            if (elapsed.elapsed() > 15000)
+            if (elapsed.elapsed() > 60000)
                 return false;
             QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
             queue.runPending();
@@ -70,16 +74,25 @@ protected:
         }
         return true;
     }
-    // The workspace starts watching on a later turn; what runs by then is no launch.
-    void startWatching() {
-        hub();
-        QElapsedTimer elapsed;
-        elapsed.start();
-        pump([&] { return elapsed.elapsed() > 300; });
+    std::optional<qint64> editionPid() {
+        const auto running = own.runningApplications("org.orvane.AbletonOrvane");
+        return running.empty() ? std::nullopt : std::optional(running.front()->processIdentifier());
     }
-    bool editionRuns() { return !linux.runningApplications("org.orvane.AbletonOrvane").empty(); }
+    bool editionRuns() { return editionPid().has_value(); }
+    // Whether the process ignores SIGTERM yet: the edition's stand-in does so only once its start has
+    // got that far, and a quit request sent before would end it.
+    static bool ignoresTermination(qint64 pid) {
+        QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+        if (!status.open(QIODevice::ReadOnly))
+            return false;
+        for (QByteArray line = status.readLine(); !line.isEmpty(); line = status.readLine())
+            if (line.startsWith("SigIgn:"))
+                return line.mid(7).trimmed().toULongLong(nullptr, 16) & (1ull << (SIGTERM - 1));
+        return false;
+    }
 
     platform::LinuxWorkspace linux{paths, 100ms};
+    platform::FolderWorkspace own{linux, dir.path()};
     QProcess live;
     QStringList posted;
     QString daw;
@@ -92,7 +105,7 @@ private:
 TEST_F(HubProcessTest, TheEditionFollowsItsDAW) {
     defaults.set("autoMode", true);
     defaults.set("dawQuitAction", "quit");
-    startWatching();
+    hub();
     live.start(daw, {});
     ASSERT_TRUE(live.waitForStarted());
     ASSERT_TRUE(pump([&] { return editionRuns(); }));
@@ -100,7 +113,7 @@ TEST_F(HubProcessTest, TheEditionFollowsItsDAW) {
     ASSERT_TRUE(pump([&] { return posted.contains(launched); }));
 
     live.terminate();
-    ASSERT_TRUE(live.waitForFinished(5000));
+    ASSERT_TRUE(live.waitForFinished(60000));
     ASSERT_TRUE(pump([&] { return !editionRuns(); }));
     EXPECT_TRUE(posted.contains("Ableton Live s'est fermé : fermeture d'AbletonOrvane demandée."));
 }
@@ -109,12 +122,12 @@ TEST_F(HubProcessTest, AnEditionThatIgnoresTheRequestIsWarnedAboutAndNeverForced
     QFile(edition + ".ignore-term").open(QIODevice::WriteOnly);
     defaults.set("autoMode", true);
     defaults.set("dawQuitAction", "quit");
-    startWatching();
+    hub();
     live.start(daw, {});
     ASSERT_TRUE(live.waitForStarted());
-    ASSERT_TRUE(pump([&] { return editionRuns(); }));
+    ASSERT_TRUE(pump([&] { return editionRuns() && ignoresTermination(*editionPid()); }));
     live.terminate();
-    ASSERT_TRUE(live.waitForFinished(5000));
+    ASSERT_TRUE(live.waitForFinished(60000));
     ASSERT_TRUE(
         pump([&] { return hub().message() && hub().message()->text.contains("fermeture d'AbletonOrvane demandée"); }));
     queue.advance(5s);

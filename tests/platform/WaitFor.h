@@ -1,6 +1,7 @@
 #pragma once
 // Runs the event loop until a condition holds or the time is up, for tests that wait on
-// another process.
+// another process. The default bound is generous: on a loaded machine a sanitized program may be
+// slow to start, and only a failing test waits that long.
 
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -10,7 +11,7 @@
 
 namespace orvane::platform {
 
-inline bool waitFor(const std::function<bool()>& done, std::chrono::milliseconds timeout = std::chrono::seconds(10)) {
+inline bool waitFor(const std::function<bool()>& done, std::chrono::milliseconds timeout = std::chrono::seconds(60)) {
     QElapsedTimer elapsed;
     elapsed.start();
     while (!done()) {

@@ -3,11 +3,15 @@
 #include "platform/ax/Application.h"
 #include "platform/fakes/VirtualClock.h"
 #include "sim/app/SimulatedAppServer.h"
+#include "tests/sim/ChildProcess.h"
 #include "tests/sim/RecordingReceiver.h"
 #include "tests/sim/RuntimeFolder.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 using namespace orvane;
@@ -105,6 +109,45 @@ TEST_F(InputSynthTest, ThePointerIsOursToReadAndPutBack) {
     EXPECT_EQ(synth.log().size(), 2);
     EXPECT_EQ(synth.pointer(), QPointF(5, 5));
     EXPECT_EQ(remote.events().size(), 2);
+}
+
+// The body of a child process that listens at its socket and never answers, as a stopped
+// application does.
+std::function<void(int)> silentChild(const sim::RuntimeFolder& runtime) {
+    return [&runtime](int ready) {
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        const sockaddr_un address = runtime.addressOf(::getpid());
+        const bool listening =
+            ::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0 && ::listen(fd, 64) == 0;
+        const char answer = listening ? '1' : '0';
+        [[maybe_unused]] const auto written = ::write(ready, &answer, 1);
+        for (;;)
+            ::pause();
+    };
+}
+
+TEST_F(InputSynthTest, APostHasOneBoundWhateverTheApplicationsThatDoNotAnswer) {
+    // Sockets that dead processes left.
+    for (int i = 0; i < 50; ++i)
+        ASSERT_TRUE(runtime.leaveSocket(0x7ffff000 + i));
+    remote.frontmost = false;
+    std::vector<std::unique_ptr<sim::ChildProcess>> silent;
+    for (const size_t count : {0, 1, 2, 10}) {
+        while (silent.size() < count) {
+            silent.push_back(std::make_unique<sim::ChildProcess>(silentChild(runtime)));
+            ASSERT_EQ(silent.back()->ready(), '1');
+        }
+        // Held by the application served here only, and by none.
+        const std::pair<QPointF, std::optional<qint32>> posts[] = {{{140, 140}, ::getpid()}, {{500, 500}, {}}};
+        for (const auto& [point, target] : posts) {
+            const auto start = std::chrono::steady_clock::now();
+            EXPECT_EQ(synth.postMouse(Mouse::LeftDown, point), target.has_value()) << count;
+            // Far from the second each one that does not answer used to cost, busy machine or not.
+            EXPECT_LT(std::chrono::steady_clock::now() - start, 3s) << count;
+            EXPECT_EQ(synth.log().last().target, target) << count;
+        }
+    }
+    EXPECT_EQ(remote.events(), QList<Event>(4, {"leftDown", 0, 0, {140, 140}}));
 }
 
 } // namespace

@@ -381,7 +381,7 @@ protected:
     LiveWindows windows{list, workspace, capture, permission, clock, queue};
 };
 
-TEST_F(LiveMainWindowTest, TheTitledLargeWindowElseTheLargest) {
+TEST_F(LiveMainWindowTest, TheTitledLargeWindowElseTheLargestUntitled) {
     const QSizeF small(800, 600), large(1512, 982);
     struct Case {
         const char* name;
@@ -400,7 +400,11 @@ TEST_F(LiveMainWindowTest, TheTitledLargeWindowElseTheLargest) {
           live(3, "Ableton Live", QSizeF(1512, 300)), live(4, "", QSizeF(401, 301)),
           FakeWindowList::entry(5, 77, "Other", "Ableton Live", QRectF(0, 0, 1512, 982))},
          4},
+        {"never a titled window, a plug-in's larger than Live's own included",
+         {live(1, "Reverb/1-Audio", QSizeF(2400, 1350)), live(2, "Réglages", large), live(3, "", small)},
+         3},
         {"none", {live(1, "Ableton Live", QSizeF(400, 300))}, std::nullopt},
+        {"none but a plug-in's window", {live(1, "Reverb/1-Audio", QSizeF(2400, 1350))}, std::nullopt},
     };
     for (const Case& c : cases)
         EXPECT_EQ(mainId(c.entries), c.main) << c.name;

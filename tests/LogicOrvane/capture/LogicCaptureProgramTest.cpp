@@ -64,7 +64,7 @@ protected:
 
     void SetUp() override {
         if (!onScreen.available())
-            GTEST_SKIP() << "Xvfb is missing (scripts/setup.sh installs it)";
+            return platform::XvfbServer::skipOrFail();
         shots.emplace(*onScreen.grabber);
         granted.emplace(*onScreen.grabber, h.workspace);
         finder.emplace(

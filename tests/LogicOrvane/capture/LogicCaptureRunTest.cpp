@@ -49,6 +49,7 @@
 #include <atomic>
 #include <limits>
 #include <mutex>
+#include <ostream>
 #include <stdexcept>
 #include <thread>
 
@@ -447,10 +448,19 @@ TEST_F(LogicCaptureRunTest, ASettingFollowsTheTestTrackUntilTheEndAndTellsTheNex
         << h.journal().back().toStdString();
 }
 
+// The demo project with the Browser shown, saved under its name or not.
+sim::logic::LogicProject withBrowser(bool saved = false) {
+    sim::logic::LogicProject demo = sim::logic::LogicProject::demo();
+    demo.browserShown = true;
+    demo.saved = saved;
+    return demo;
+}
+
 // The run's steps on the simulated Logic through the insertion centre and the Logic driver.
 class LogicCaptureRunOnSimulatedLogicTest : public LogicCaptureRunTest {
 protected:
-    LogicCaptureRunOnSimulatedLogicTest() {
+    explicit LogicCaptureRunOnSimulatedLogicTest(sim::logic::LogicProject start = withBrowser())
+        : project(std::move(start)) {
         const QString bundlePath = folder.filePath("Applications/Logic Pro.app");
         platform::BundleFixture::write(bundlePath, platform::BundleFixture::info("com.apple.logic10", "11.1", "6140"));
         h.workspace.registered["com.apple.logic10"] = {bundlePath};
@@ -470,11 +480,19 @@ protected:
         };
     }
 
-    sim::logic::LogicProject project = [] {
-        sim::logic::LogicProject demo = sim::logic::LogicProject::demo();
-        demo.browserShown = true;
-        return demo;
-    }();
+    // Each picture shows the plug-in's own view.
+    void expectOwnPictures(const QList<AudioPlugin>& plugins) {
+        for (const AudioPlugin& plugin : plugins) {
+            const auto file = thumbnails.fileURL(plugin.visualKey());
+            ASSERT_TRUE(file) << plugin.name.toStdString();
+            const auto image = ThumbnailStore::loadThumbnail(*file, 10000);
+            ASSERT_TRUE(image) << plugin.name.toStdString();
+            EXPECT_EQ(image->pixelColor(2, 0).rgb(), sim::logic::LogicPainter::viewColour(plugin.name).rgb())
+                << "the plug-in's own view: " << plugin.name.toStdString();
+        }
+    }
+
+    sim::logic::LogicProject project;
     platform::SharedInstance<platform::ax::Accessibility>::Scope axScope{h.accessibility};
     sim::logic::SimulatedLogic logic{project, 6120, h.clock};
     platform::InputSynth synth{h.clock};
@@ -501,14 +519,7 @@ TEST_F(LogicCaptureRunOnSimulatedLogicTest, ARunCreatesTheTestTrackBelowTheSelec
     run(plugins);
     const QStringList journal = h.journal();
     EXPECT_EQ(journal.back(), "Terminé : 2 capturés, 0 échec.") << journal.join("\n").toStdString();
-    for (const AudioPlugin& plugin : plugins) {
-        const auto file = thumbnails.fileURL(plugin.visualKey());
-        ASSERT_TRUE(file) << plugin.name.toStdString();
-        const auto image = ThumbnailStore::loadThumbnail(*file, 10000);
-        ASSERT_TRUE(image) << plugin.name.toStdString();
-        EXPECT_EQ(image->pixelColor(2, 0).rgb(), sim::logic::LogicPainter::viewColour(plugin.name).rgb())
-            << "the plug-in's own view: " << plugin.name.toStdString();
-    }
+    expectOwnPictures(plugins);
     const sim::logic::LogicProject after = logic.project();
     EXPECT_EQ(after.tracks, before.tracks) << journal.join("\n").toStdString();
     EXPECT_EQ(after.selected, before.selected) << journal.join("\n").toStdString();
@@ -533,6 +544,47 @@ TEST_F(LogicCaptureRunOnSimulatedLogicTest, ATestTrackLogicRenamesAfterItsInstru
         EXPECT_TRUE(journal.contains(line)) << line.toStdString() << "\n" << journal.join("\n").toStdString();
     EXPECT_EQ(testTrack.seen(), QSet<QString>({"Inst 8", "Alchemy"}));
 }
+
+// Alchemy's window at a size of the row's beside Logic's 1500 × 1000 main window, « Démo - Pistes »
+// or saved as « Démo.logicx - Pistes ».
+struct WindowRow {
+    int width = 0;
+    int height = 0;
+    bool saved = false;
+};
+
+void PrintTo(const WindowRow& row, std::ostream* out) {
+    *out << row.width << "x" << row.height << (row.saved ? "Saved" : "Untitled");
+}
+
+class LogicCaptureWindowSizeTest : public LogicCaptureRunOnSimulatedLogicTest,
+                                   public ::testing::WithParamInterface<WindowRow> {
+protected:
+    LogicCaptureWindowSizeTest() : LogicCaptureRunOnSimulatedLogicTest(withBrowser(GetParam().saved)) {}
+};
+
+TEST_P(LogicCaptureWindowSizeTest, EachPictureIsItsOwnPlugInsWhateverTheSizeOfItsWindow) {
+    sim::logic::LogicPluginLook look;
+    look.size = QSizeF(GetParam().width, GetParam().height);
+    logic.setPluginLook(QStringLiteral("Alchemy"), look);
+    const QList<AudioPlugin> plugins = {builtIn("Alchemy", PluginType::instrument),
+                                        builtIn("Retro Synth", PluginType::instrument)};
+    run(plugins);
+    const QStringList journal = h.journal();
+    EXPECT_EQ(journal.back(), "Terminé : 2 capturés, 0 échec.") << journal.join("\n").toStdString();
+    expectOwnPictures(plugins);
+    EXPECT_TRUE(journal.filter("« Démo").filter(" : fenêtre trouvée après ").isEmpty())
+        << journal.join("\n").toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(AgainstTheMainWindow, LogicCaptureWindowSizeTest,
+                         ::testing::Values(WindowRow{151, 101, false}, WindowRow{151, 101, true},
+                                           WindowRow{1400, 130, false}, WindowRow{1400, 130, true},
+                                           WindowRow{1500, 1000, false}, WindowRow{1500, 1000, true},
+                                           WindowRow{2400, 1350, false}, WindowRow{2400, 1350, true}),
+                         [](const ::testing::TestParamInfo<WindowRow>& row) {
+                             return ::testing::PrintToString(row.param);
+                         });
 
 } // namespace
 } // namespace orvane::logic

@@ -442,7 +442,7 @@ class LogicCaptureOnScreenTest : public LogicVisualCaptureTest {
 protected:
     void SetUp() override {
         if (!screen.available())
-            GTEST_SKIP() << "Xvfb is missing (scripts/setup.sh installs it)";
+            return platform::XvfbServer::skipOrFail();
     }
 
     orvane::logic::testing::LogicOnScreen screen;

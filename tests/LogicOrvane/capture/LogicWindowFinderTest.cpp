@@ -109,45 +109,122 @@ TEST_F(LogicWindowFinderTest, ListsOnlyLogicsReadableWindowsAndCandidatesLargerT
 TEST_F(LogicWindowFinderTest, ClassificationTakesTheFrontmostWindowThatIsNotTheProject) {
     const QString project = QStringLiteral("Démo.logicx - Pistes");
     const QRectF smallProject(0, 0, 800, 600);
+    const QRectF square(0, 0, 1000, 1000);
+    const LogicWindowFinder::TreeWindow untitledMain{square, {}};
+    const QString untold = QStringLiteral("fenêtre principale de Logic non reconnue (ni par son titre, ni par "
+                                          "l'accessibilité)");
     const struct {
         const char* label;
         QList<LogicWindow> candidates;
-        std::optional<quint32> plugin;
+        std::optional<LogicWindowFinder::TreeWindow> tree;
+        QString plugin;
+        std::optional<quint32> chosen;
         QHash<quint32, QString> reasons;
     } cases[] = {
-        {"none", {}, std::nullopt, {}},
+        {"none", {}, {}, {}, std::nullopt, {}},
         {"two projects, then an untitled level-0 window",
          {{1, smallProject, 0, QStringLiteral("B.logicx")}, {2, mainFrame, 0, project}, {3, mainFrame, 0, {}}},
+         {},
+         {},
          3,
          {{1, QStringLiteral("autre fenêtre du projet (titre « .logicx »)")},
           {2, QStringLiteral("fenêtre du projet")}}},
         {"no project: an untitled window of 95 % of the main one",
-         {{1, QRectF(0, 0, 950, 1000), 0, {}}, {2, QRectF(0, 0, 1000, 1000), 0, {}}},
+         {{1, QRectF(0, 0, 950, 1000), 0, {}}, {2, square, 0, {}}},
+         untitledMain,
+         {},
          std::nullopt,
          {{1, QStringLiteral("niveau 0, sans titre, presque aussi grande que la fenêtre principale")},
           {2, QStringLiteral("fenêtre du projet")}}},
         {"no project: 85 %",
-         {{2, QRectF(0, 0, 1000, 1000), 0, {}}, {1, QRectF(0, 0, 850, 1000), 0, {}}},
+         {{2, square, 0, {}}, {1, QRectF(0, 0, 850, 1000), 0, {}}},
+         untitledMain,
+         {},
          1,
          {{2, QStringLiteral("fenêtre du projet")}}},
         {"no project: a titled window is taken at any size",
-         {{1, QRectF(0, 0, 1000, 1000), 0, {}}, {2, QRectF(0, 0, 1000, 1000), 0, QStringLiteral("Mixer")}},
+         {{1, square, 0, {}}, {2, square, 0, QStringLiteral("Mixer")}},
+         untitledMain,
+         {},
          2,
          {{1, QStringLiteral("fenêtre du projet")}}},
-        {"equal areas: the earlier is the main window",
-         {{1, mainFrame, 0, {}}, {2, mainFrame, 3, {}}},
-         2,
-         {{1, QStringLiteral("fenêtre du projet")}}},
+        {"two windows both like the tree's main window: none is taken",
+         {{1, square, 0, {}}, {2, square, 3, {}}},
+         untitledMain,
+         {},
+         std::nullopt,
+         {{1, QStringLiteral("fenêtre du projet")}, {2, QStringLiteral("autre fenêtre principale de Logic")}}},
         {"the windows behind the chosen one are not examined",
          {{9, pluginFrame, 3, QStringLiteral("Channel EQ")}, {2, mainFrame, 0, project}, {3, pluginFrame, 0, {}}},
+         {},
+         {},
          9,
          {}},
+        {"the main window told by its title, smaller than the plug-in's",
+         {{5, QRectF(0, 0, 2400, 1350), 3, QStringLiteral("Alchemy")},
+          {1, mainFrame, 0, QStringLiteral("Démo - Pistes")}},
+         {},
+         {},
+         5,
+         {}},
+        {"another main window",
+         {{1, mainFrame, 0, QStringLiteral("Démo - Pistes")},
+          {4, smallProject, 0, QStringLiteral("Démo - Pistes")},
+          {5, pluginFrame, 3, {}}},
+         {},
+         {},
+         5,
+         {{1, QStringLiteral("fenêtre du projet")}, {4, QStringLiteral("autre fenêtre principale de Logic")}}},
+        {"no main window known: none is taken",
+         {{5, pluginFrame, 3, QStringLiteral("Channel EQ")}, {1, mainFrame, 0, {}}},
+         {},
+         {},
+         std::nullopt,
+         {{5, untold}, {1, untold}}},
+        {"the window titled with the plug-in's name, even so",
+         {{5, pluginFrame, 3, QStringLiteral("Channel EQ")}, {1, mainFrame, 0, {}}},
+         {},
+         QStringLiteral("Channel EQ"),
+         5,
+         {}},
+        {"the window titled with the plug-in's name comes first",
+         {{6, smallProject, 0, QStringLiteral("Démo - Mixer")},
+          {1, mainFrame, 0, project},
+          {5, pluginFrame, 3, QStringLiteral("Channel EQ")}},
+         {},
+         QStringLiteral("Channel EQ"),
+         5,
+         {{6, QStringLiteral("une autre fenêtre porte le nom du plugin")}, {1, QStringLiteral("fenêtre du projet")}}},
     };
     for (const auto& c : cases) {
-        const LogicWindowScan scan = LogicWindowFinder::classifyLogicWindows(c.candidates);
-        EXPECT_EQ(scan.pluginWindow ? std::optional<quint32>(scan.pluginWindow->id) : std::nullopt, c.plugin)
+        const LogicWindowScan scan = LogicWindowFinder::classifyLogicWindows(c.candidates, c.tree, c.plugin);
+        EXPECT_EQ(scan.pluginWindow ? std::optional<quint32>(scan.pluginWindow->id) : std::nullopt, c.chosen)
             << c.label;
         EXPECT_EQ(scan.reasons, c.reasons) << c.label;
+    }
+}
+
+TEST_F(LogicWindowFinderTest, APluginWindowOfAnySizeIsItsOwnOrNone) {
+    const QList<QSizeF> sizes = {{151, 101}, {1400, 130}, {1500, 1000}, {2400, 1350}};
+    // How the main window is titled, and whether that tells it without the tree.
+    const QList<std::pair<QString, bool>> titles = {
+        {QStringLiteral("Démo.logicx - Pistes"), true},
+        {QStringLiteral("Démo - Pistes"), true},
+        {QStringLiteral("Démo"), false},
+    };
+    for (const QSizeF& size : sizes) {
+        for (const auto& [title, told] : titles) {
+            for (const bool fromTree : {false, true}) {
+                const QList<LogicWindow> candidates = {{2, QRectF(QPointF(40, 60), size), 3, QStringLiteral("Alchemy")},
+                                                       {1, mainFrame, 0, title}};
+                const auto tree =
+                    fromTree ? std::optional(LogicWindowFinder::TreeWindow{mainFrame, title}) : std::nullopt;
+                const auto chosen = LogicWindowFinder::classifyLogicWindows(candidates, tree).pluginWindow;
+                const std::optional<quint32> expected = told || fromTree ? std::optional<quint32>(2) : std::nullopt;
+                EXPECT_EQ(chosen ? std::optional(chosen->id) : std::nullopt, expected)
+                    << size.width() << "×" << size.height() << ", " << title.toStdString() << ", tree " << fromTree;
+            }
+        }
     }
 }
 
@@ -248,6 +325,20 @@ TEST_F(LogicWindowInsetsTest, NoInsetsWithoutTrustLogicOrAMatchingWindow) {
 
     application->root()->set(QStringLiteral("AXWindows"), ax::Value(ax::Value::List{ax::Value("AXWindow")}));
     EXPECT_FALSE(insets()) << "windows not elements";
+}
+
+TEST_F(LogicWindowInsetsTest, TheTreesMainWindowTellsLogicsOwnApart) {
+    list.setWindows({logic(2, QRectF(40, 60, 2400, 1350), {}, 3), logic(1, mainFrame, QStringLiteral("Démo"))});
+    EXPECT_EQ(finder.treeMainWindow(), std::nullopt);
+    EXPECT_EQ(chosen(), std::nullopt) << "neither the title nor the tree tells the main window";
+
+    const auto main = window(mainFrame);
+    main->set(QStringLiteral("AXTitle"), ax::Value("Démo"));
+    application->root()->set(QStringLiteral("AXMainWindow"), ax::Value(main->element()));
+    EXPECT_EQ(finder.treeMainWindow(), (LogicWindowFinder::TreeWindow{mainFrame, QStringLiteral("Démo")}));
+    EXPECT_EQ(chosen(), 2u);
+    accessibility.setTrusted(false);
+    EXPECT_EQ(finder.treeMainWindow(), std::nullopt);
 }
 
 TEST_F(LogicWindowInsetsTest, PhotographIsCroppedByTheInsetsOnTheMainThread) {

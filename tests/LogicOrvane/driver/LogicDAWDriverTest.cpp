@@ -1,5 +1,6 @@
 #include "LogicOrvane/driver/LogicDAWDriver.h"
 #include "LogicOrvane/driver/InsertionError.h"
+#include "LogicOrvane/driver/LogicNames.h"
 #include "OrvaneCore/model/NativePluginCatalog.h"
 #include "OrvaneCore/model/Orvane.h"
 #include "platform/ax/Application.h"

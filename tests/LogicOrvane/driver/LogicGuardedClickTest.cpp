@@ -205,7 +205,7 @@ TEST_F(LogicGuardedClickTest, AMenuOpenedOnAnotherStripDuringACaptureIsClosedBef
         c.change(*this);
         std::optional<InsertionError> error;
         try {
-            driver->checkMenuOpenedOnTestTrack("la flèche du slot");
+            driver->checkMenuOnAnnouncedStrip("Menu ouvert via la flèche du slot");
         } catch (const InsertionError& thrown) {
             error = thrown;
         }

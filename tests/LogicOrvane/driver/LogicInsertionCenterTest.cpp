@@ -1,13 +1,16 @@
 // Insertions asked of the insertion centre with the Logic edition's driver on the simulated Logic
 // in process, on virtual time: what the journal, the status and the toasts say; the stereo
 // placeholder question after a Mono refusal and its one retry; a chain of three effects, one of
-// them missing from Logic's menus.
+// them missing from Logic's menus; a slot menu that opens late, the selection changed by the user
+// while the plug-in is being inserted, and Logic quitting in the middle of a chain.
 
 #include "LogicOrvane/driver/LogicDAWDriver.h"
 #include "OrvaneCore/favorites/PluginChain.h"
 #include "OrvaneCore/library/PluginLibrary.h"
 #include "OrvaneCore/model/Orvane.h"
 #include "platform/InputSynth.h"
+#include "platform/MacKeyCodes.h"
+#include "platform/ax/Node.h"
 #include "platform/fakes/BundleFixture.h"
 #include "sim/logic/SimulatedLogic.h"
 #include "tests/support/core/HarnessLibrary.h"
@@ -17,12 +20,17 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <functional>
+
 using namespace orvane;
 using namespace orvane::logic;
 using Harness = orvane::testing::InsertionCenterHarness;
 using Toast = Harness::Toast;
 using Status = InsertionCenter::Status;
 using Kind = sim::logic::LogicProject::Kind;
+using sim::logic::SimulatedLogic;
+using namespace std::chrono_literals;
 
 namespace {
 
@@ -68,6 +76,8 @@ struct LogicCentre {
         for (const char* language : {"en", "fr", "de", "es", "it"})
             QDir().mkpath(bundle + "/Contents/Resources/" + language + ".lproj");
         h.workspace.registered["com.apple.logic10"] = {bundle};
+        running = std::make_shared<platform::FakeRunningApplication>(pid, QStringLiteral("com.apple.logic10"), bundle,
+                                                                     QStringLiteral("Logic Pro"));
         h.workspace.running = {running};
         h.accessibility.addApplication(logic.application());
         input.addReceiver(pid, logic);
@@ -88,8 +98,7 @@ struct LogicCentre {
     platform::SharedInstance<platform::ax::Accessibility>::Scope scope{h.accessibility};
     QTemporaryDir folder;
     platform::AppPaths paths;
-    std::shared_ptr<platform::FakeRunningApplication> running = std::make_shared<platform::FakeRunningApplication>(
-        pid, QStringLiteral("com.apple.logic10"), QString(), QStringLiteral("Logic Pro"));
+    std::shared_ptr<platform::FakeRunningApplication> running; // from the installed bundle
     sim::logic::SimulatedLogic logic;
     // Keys and clicks reach the simulated Logic.
     platform::InputSynth input{h.clock};
@@ -345,6 +354,188 @@ TEST_F(LogicInsertionCenterTest, AChainOfThreeEffectsSkipsTheOneMissingFromLogic
                                       {ToastStyle::running, "« Espace » — Insertion 2/3 : Quantec Room Simulator…"},
                                       {ToastStyle::running, "« Espace » — Insertion 3/3 : ChromaVerb…"},
                                       {ToastStyle::warning, summary}}));
+}
+
+TEST(LogicInsertionCenterLateMenuTest, AnEmptySlotsLateMenuIsWalkedAloneElseTheInsertionFailsAsAMenuThatDidNotOpen) {
+    using Answer = SimulatedLogic::GestureAnswer;
+    const Status notOpened = Status::failure("Le menu des plugins de Logic ne s'est pas ouvert.");
+    const struct {
+        const char* label;
+        std::chrono::milliseconds after; // the press's menu shows this long after the press
+        bool showMenuOpens;              // AXShowMenu opens a menu of its own
+        QString line;                    // how the menu opened, or that it closed
+        QStringList audioFx;
+        Status status;
+    } cases[] = {
+        {"0.5 s",
+         500ms,
+         true,
+         "Menu ouvert via AXPress.",
+         {"Channel EQ", "Tape Delay"},
+         Status::success("« Tape Delay » inséré (Audio FX) en 1.60 s.")},
+        {"0.5 s, AXShowMenu opening nothing",
+         500ms,
+         false,
+         "Menu ouvert via AXPress.",
+         {"Channel EQ", "Tape Delay"},
+         Status::success("« Tape Delay » inséré (Audio FX) en 1.60 s.")},
+        {"1.1 s",
+         1100ms,
+         true,
+         "Menu ouvert via AXPress, plus de 1 s après le geste.",
+         {"Channel EQ", "Tape Delay"},
+         Status::success("« Tape Delay » inséré (Audio FX) en 2.25 s.")},
+        {"1.1 s, AXShowMenu opening nothing",
+         1100ms,
+         false,
+         "Menu ouvert via AXPress, plus de 1 s après le geste.",
+         {"Channel EQ", "Tape Delay"},
+         Status::success("« Tape Delay » inséré (Audio FX) en 2.25 s.")},
+        // AXShowMenu's menu is walked before the late one shows.
+        {"2.5 s",
+         2500ms,
+         true,
+         "Menu ouvert via AXShowMenu.",
+         {"Channel EQ", "Tape Delay"},
+         Status::success("« Tape Delay » inséré (Audio FX) en 2.35 s.")},
+        // The click's menu is replaced by the late one while it is walked.
+        {"2.5 s, AXShowMenu opening nothing",
+         2500ms,
+         false,
+         "Le menu s'est fermé pendant la recherche de « Tape Delay » : rien n'a été inséré.",
+         {"Channel EQ"},
+         notOpened},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        LogicCentre centre;
+        centre.logic.setSlotGesture(SimulatedLogic::SlotGesture::emptyPress, {Answer::Does::openMenu, c.after});
+        if (!c.showMenuOpens)
+            centre.logic.setSlotGesture(SimulatedLogic::SlotGesture::emptyShowMenu,
+                                        {Answer::Does::nothing, std::nullopt});
+        centre.h.center.insert(native("Tape Delay", "Delay"));
+        ASSERT_TRUE(centre.h.finish());
+        EXPECT_EQ(centre.audioFx(1), c.audioFx);
+        EXPECT_EQ(centre.h.center.status(), c.status);
+        const QStringList lines = centre.journal();
+        EXPECT_TRUE(lines.contains(c.line)) << lines.join(u'\n').toStdString();
+        // A menu that closed says nothing of the plug-in.
+        for (const QString& line : lines)
+            EXPECT_FALSE(line.contains(" absent ")) << line.toStdString();
+        EXPECT_LE(centre.logic.slotMenuPicks().size(), 1);
+    }
+}
+
+TEST(LogicInsertionCenterSelectionTest, ATrackSelectedMeanwhileGetsNothingAndTheJournalSaysSo) {
+    using Action = std::function<void(SimulatedLogic&)>;
+    const Action down = [](SimulatedLogic& logic) {
+        logic.receiveKey(platform::MacKeyCodes::downArrow, 0, true);
+        logic.receiveKey(platform::MacKeyCodes::downArrow, 0, false);
+    };
+    const Action clickBasse = [](SimulatedLogic& logic) {
+        const auto header = logic.node("track/2/header");
+        const QPointF centre =
+            QRectF(*header->value("AXPosition")->asPoint(), *header->value("AXSize")->asSize()).center();
+        logic.offerMouse(platform::InputReceiver::Mouse::LeftDown, centre, false);
+        logic.offerMouse(platform::InputReceiver::Mouse::LeftUp, centre, false);
+    };
+    const Action deleteAudio = [](SimulatedLogic& logic) { logic.deleteTrackNow(1); };
+    enum class Moment { slotPress, menuOpening, itemPress };
+    const Status moved = Status::failure(
+        "Sélectionnez une tranche dans le Mixer ou une piste (la piste sélectionnée a changé pendant l'insertion "
+        "(« Basse » au lieu de « Audio 1 ») : rien n'a été inséré). Rien n'a été modifié.");
+    const Status closed = Status::failure("Le menu des plugins de Logic ne s'est pas ouvert.");
+    const QString openedOnBasse = "Menu ouvert via AXPress, mais la tranche de l'inspecteur n'est plus « Audio 1 » "
+                                  "(« Basse » à la place) : menu fermé (Échap), rien n'est inséré.";
+    const QString foundOnBasse = "Élément « Tape Delay › Stéréo » trouvé, mais la tranche de l'inspecteur n'est plus "
+                                 "« Audio 1 » (« Basse » à la place) : menu fermé (Échap), rien n'est inséré.";
+    const QString menuClosed = "Le menu s'est fermé pendant la recherche de « Tape Delay » : rien n'a été inséré.";
+    const struct {
+        const char* label;
+        Action action;
+        Moment moment;
+        Status status;
+        QString line;
+    } cases[] = {
+        {"↓ at the slot's press", down, Moment::slotPress, moved, openedOnBasse},
+        {"↓ while the menu opens", down, Moment::menuOpening, moved, openedOnBasse},
+        {"↓ at the item's press", down, Moment::itemPress, moved, foundOnBasse},
+        {"a click on Basse at the slot's press", clickBasse, Moment::slotPress, moved, openedOnBasse},
+        {"a click on Basse while the menu opens", clickBasse, Moment::menuOpening, moved, openedOnBasse},
+        {"a click on Basse at the item's press (it closes the menu)", clickBasse, Moment::itemPress, closed,
+         menuClosed},
+        {"Audio 1 deleted at the slot's press", deleteAudio, Moment::slotPress, moved, openedOnBasse},
+        {"Audio 1 deleted while the menu opens", deleteAudio, Moment::menuOpening, moved, openedOnBasse},
+        {"Audio 1 deleted at the item's press", deleteAudio, Moment::itemPress, moved, foundOnBasse},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        LogicCentre centre;
+        bool done = false;
+        centre.logic.setOnAction([&](const QString& handle, const QString& action) {
+            if (done || action != "AXPress")
+                return;
+            const auto node = centre.logic.node(handle);
+            const bool item = handle.startsWith("slotMenu/") && node &&
+                              node->value("AXTitle") == platform::ax::Value(QStringLiteral("Tape Delay"));
+            if (c.moment == Moment::itemPress ? !item : handle != "inspector/strip/audioFx/1")
+                return;
+            done = true;
+            if (c.moment == Moment::menuOpening)
+                centre.logic.after(50ms, [&] { c.action(centre.logic); });
+            else
+                c.action(centre.logic);
+        });
+        centre.h.center.insert(native("Tape Delay", "Delay"));
+        ASSERT_TRUE(centre.h.finish());
+        EXPECT_TRUE(done);
+        EXPECT_EQ(centre.h.center.status(), c.status);
+        EXPECT_TRUE(centre.journal().contains(c.line)) << centre.journal().join(u'\n').toStdString();
+        EXPECT_TRUE(centre.logic.slotMenuPicks().isEmpty());
+        const sim::logic::LogicProject after = centre.logic.project();
+        EXPECT_EQ(after.track(2)->strip.audioFx, QStringList{"Compressor"});
+        if (const auto* audio = after.track(1)) {
+            EXPECT_EQ(audio->strip.audioFx, QStringList{"Channel EQ"});
+        }
+    }
+}
+
+TEST(LogicInsertionCenterQuitTest, LogicQuittingAtAnyInsertionOfAChainStopsItCountingThePluginsOnTheTrack) {
+    const QList<AudioPlugin> effects{native("Tape Delay", "Delay"), native("Compressor", "Dynamics"),
+                                     native("ChromaVerb", "Reverb"), native("Chorus", "Modulation"),
+                                     native("Limiter", "Dynamics")};
+    const QString notRunning =
+        "Logic Pro n'est pas lancé (identifiants cherchés : « com.apple.logic10 », « com.apple.mobilelogic »).";
+    for (int quitAt = 1; quitAt <= int(effects.size()); ++quitAt) {
+        SCOPED_TRACE(quitAt);
+        LogicCentre centre;
+        orvane::testing::HarnessLibrary stores{centre.h};
+        stores.library.setScannedPlugins(effects);
+        // A process that ends leaves the running applications.
+        centre.logic.setOnQuit([&centre] { centre.running->terminated = true; });
+        centre.logic.setQuitMoment(SimulatedLogic::QuitMoment{SimulatedLogic::QuitMoment::When::insertion, quitAt});
+        PluginChain chain{.id = QUuid::createUuid(), .name = "Cinq"};
+        for (const AudioPlugin& effect : effects)
+            chain.items << item(effect);
+
+        centre.h.center.insertChain(chain, stores.library);
+        ASSERT_TRUE(centre.h.finish());
+        QStringList onTrack{"Channel EQ"};
+        for (int index = 0; index + 1 < quitAt; ++index)
+            onTrack << effects[index].name;
+        EXPECT_EQ(centre.audioFx(1), onTrack);
+        const int inserted = quitAt - 1;
+        EXPECT_EQ(centre.h.center.status(),
+                  Status::failure(QStringLiteral("Chaîne « Cinq » arrêtée : %1 — %2/5 %3 %4.")
+                                      .arg(notRunning)
+                                      .arg(inserted)
+                                      .arg(inserted < 2 ? "effet" : "effets", inserted < 2 ? "inséré" : "insérés")));
+        const QStringList lines = centre.journal();
+        EXPECT_TRUE(lines.contains(QStringLiteral("« %1 » : %2").arg(effects[quitAt - 1].name, notRunning)))
+            << lines.join(u'\n').toStdString();
+        for (const QString& line : lines)
+            EXPECT_FALSE(line.contains("envoyé à Logic")) << line.toStdString();
+    }
 }
 
 } // namespace

@@ -129,6 +129,34 @@ TEST_F(LogicInsertionRoadTest, EachTypeGoesIntoItsSlotAndTheLoadIsConfirmed) {
     }
 }
 
+TEST_F(LogicInsertionRoadTest, APluginSlotsLabelIsReadWithItsParenthesesBalanced) {
+    const struct {
+        const char* label;
+        const char* read;
+    } cases[] = {
+        {"Gain)", "Gain"},
+        {"((x", "((x))"},
+        {"Channel EQ (2)", "Channel EQ (2)"},
+        {"Tape Delay ((m->s)", "Tape Delay ((m->s))"},
+    };
+    InsertionRequest replacing = native("Chorus", PluginType::effect);
+    replacing.replaceFirstEffect = true;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        LogicProject project = LogicProject::demo();
+        project.track(1)->strip.audioFx = {c.label};
+        startWith(project);
+        const QString read = QString::fromUtf8(c.read);
+        EXPECT_EQ(outcome(replacing),
+                  QStringLiteral("« Chorus » remplace « %1 » (Audio FX) en 3.80 s.").arg(read).toStdString())
+            << joined(journal);
+        EXPECT_EQ(linesWith({"[AXGroup] occupé"}),
+                  QStringList({"info:   y=170 [AXGroup] occupé « Alchemy »",
+                               QStringLiteral("info:   y=192 [AXGroup] occupé « %1 »").arg(read)}));
+        EXPECT_EQ(track(1).strip.audioFx, QStringList{"Chorus"});
+    }
+}
+
 TEST_F(LogicInsertionRoadTest, AnInstrumentForATrackWithoutInstrumentSlotGoesOnANewTrackOnceTheUserAgrees) {
     const QString audio = "La piste « Voix » n'a pas de slot Instrument (piste audio, aux ou sortie)";
     const struct {
@@ -272,9 +300,10 @@ TEST_F(LogicInsertionRoadTest, TheNewTrackLogicLetsGoOfIsSelectedAgainOrTheLoadI
          {"warning: Logic est revenu tout seul sur la piste de départ « Voix » : resélection de la nouvelle piste « "
           "Inst 8 » (1/2)…",
           "success: Nouvelle piste « Inst 8 » resélectionnée et stable (1/2)."}},
-        // The start track's strip is not read as the new track's.
+        // The start track's strip is not read as the new track's (Logic goes back to it after the
+        // press: before the press, nothing would be pressed).
         {"while the load is watched for",
-         2400ms,
+         2900ms,
          1,
          "« Retro Synth » envoyé à Logic (Instrument). (nouvelle piste « Inst 8 »)",
          {"warning: Impossible de confirmer le chargement : aucun nouveau slot occupé et aucun nom reconnu dans la "

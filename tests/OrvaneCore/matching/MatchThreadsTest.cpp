@@ -34,6 +34,7 @@ std::thread::id useThreadState() {
 } // namespace
 
 TEST(MatchThreadsTest, FinishEndsTheIdleThreadsAndTheirStateThenStartsThemAgain) {
+    endedThreads = 0; // a repeated run starts afresh
     // Two at once: the pool has at least two threads.
     std::vector<MatchThreads::Future<std::thread::id>> futures;
     std::latch together(2);

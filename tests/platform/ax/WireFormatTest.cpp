@@ -6,9 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QtEndian>
 
 #include <cmath>
+#include <functional>
 
 using namespace orvane::platform::ax;
 
@@ -136,6 +138,14 @@ TEST(WireFormatTest, RequestsOfEveryOperationDecodeToWhatWasSent) {
     ASSERT_TRUE(decoded);
     EXPECT_EQ(decoded->id, 5u);
     EXPECT_FALSE(decoded->known());
+
+    // So does a mouse event of a kind outside the defined ones.
+    for (int kind = 0; kind < 256; ++kind) {
+        mouse.mouse = quint8(kind);
+        const auto event = WireRequest::decode(bodyOf(mouse.encode()));
+        ASSERT_TRUE(event);
+        EXPECT_EQ(event->known(), kind >= 1 && kind <= 3) << kind;
+    }
 }
 
 TEST(WireFormatTest, ANameListAskedAgainTravelsAsItStands) {
@@ -207,6 +217,56 @@ TEST(WireFormatTest, FramesPastTheLimitsDoNotDecode) {
     QByteArray body = bodyOf(attributes.encode());
     body[18] = '\x7f'; // a count of names past what is left
     EXPECT_EQ(WireRequest::decode(body), std::nullopt);
+}
+
+// The largest address space this process has had, in bytes.
+qint64 peakAddressSpace() {
+    QFile status("/proc/self/status");
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("VmPeak:"))
+            return line.mid(7).trimmed().split(' ').value(0).toLongLong() * 1024;
+    }
+    return 0;
+}
+
+TEST(WireFormatTest, AListReservesNoMoreThanItsBytesCanHoldWhateverItAnnounces) {
+    // Lists nested as deep as allowed, each announcing `count` entries, then bytes no entry
+    // begins with: read, each level would reserve room for what it announces.
+    constexpr qsizetype frameSize = 1 << 20;
+    const auto announcing = [](const std::function<quint32(qsizetype left)>& count) {
+        QByteArray body;
+        for (int depth = 0; depth < WireFormat::maxDepth; ++depth) {
+            body += '\x0a';
+            const quint32 announced = qToLittleEndian(count(frameSize - body.size() - 4));
+            body += QByteArray(reinterpret_cast<const char*>(&announced), 4);
+        }
+        return body + QByteArray(frameSize - body.size(), '\xff');
+    };
+    const struct {
+        const char* what;
+        std::function<quint32(qsizetype)> count;
+    } cases[] = {
+        {"the largest count", [](qsizetype) { return 0xffffffffu; }},
+        {"as many entries as bytes left", [](qsizetype left) { return quint32(left); }},
+        {"as many two-byte entries as fit", [](qsizetype left) { return quint32(left / 2); }},
+    };
+    for (const auto& c : cases) {
+        const QByteArray body = announcing(c.count);
+        const qint64 before = peakAddressSpace();
+        WireReader reader(body.constData(), body.size());
+        EXPECT_EQ(reader.value(), std::nullopt) << c.what;
+        EXPECT_LT(peakAddressSpace() - before, 8 * frameSize) << c.what;
+    }
+
+    // A list longer than the room first made grows as its entries are read.
+    Value::List flags(5000, Value::boolean(true));
+    WireReply reply;
+    reply.value = Value(flags);
+    const auto decoded = WireReply::decode(bodyOf(reply.encode()));
+    ASSERT_TRUE(decoded);
+    EXPECT_EQ(decoded->value, Value(flags));
 }
 
 } // namespace

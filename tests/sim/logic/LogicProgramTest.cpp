@@ -17,12 +17,14 @@
 #include "platform/ax/Accessibility.h"
 #include "sim/logic/LogicPainter.h"
 #include "tests/platform/WaitFor.h"
+#include "tests/platform/XvfbServer.h"
 #include "tests/platform/x11/OtherClient.h"
 #include "tests/sim/RuntimeFolder.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -363,11 +365,9 @@ TEST(LogicProgramTest, ABrowserOpenAtTheStartThatItsButtonCannotCloseAndAQuitWhe
 class XvfbLogicTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        server.start("Xvfb", {"-displayfd", "1", "-nolisten", "tcp", "-screen", "0", "2560x1440x24"});
-        if (!server.waitForStarted())
-            GTEST_SKIP() << "Xvfb is missing (scripts/setup.sh installs it)";
-        ASSERT_TRUE(waitFor([&] { return server.canReadLine(); }));
-        display = ":" + QString::fromLatin1(server.readLine()).trimmed();
+        display = server.display();
+        if (display.isEmpty())
+            return platform::XvfbServer::skipOrFail();
         previousDisplay = qgetenv("DISPLAY");
         qputenv("DISPLAY", display.toLocal8Bit());
         connection = xcb_connect(nullptr, nullptr);
@@ -376,9 +376,8 @@ protected:
     void TearDown() override {
         if (connection)
             xcb_disconnect(connection);
-        qputenv("DISPLAY", previousDisplay);
-        server.terminate();
-        server.waitForFinished(5000);
+        if (!display.isEmpty())
+            qputenv("DISPLAY", previousDisplay);
     }
 
     // A window-valued property of a window; 0 when it has none.
@@ -418,7 +417,7 @@ protected:
         return found;
     }
 
-    QProcess server;
+    platform::XvfbServer server{QSize(2560, 1440)};
     QString display;
     QByteArray previousDisplay;
     xcb_connection_t* connection = nullptr;
@@ -490,14 +489,18 @@ TEST_F(XvfbLogicTest, ItsWindowsStandWhereItsTreeSaysForTheUsersInputAMoveAndAPh
     EXPECT_TRUE(logic.terminate());
 }
 
-TEST_F(XvfbLogicTest, APluginWindowItOpensIsFoundUnderItsPidAndPhotographedWithoutLogicsControls) {
+TEST_F(XvfbLogicTest, APluginWindowItOpensIsFoundUnderItsPidPhotographedWithoutLogicsControlsAndLeavesItsPicture) {
     sim::RuntimeFolder runtime;
     QTemporaryDir home;
+    const QString shots = home.filePath("shots");
+    qputenv("ORVANE_SHOTS_DIR", shots.toUtf8());
     LogicProgram logic;
-    ASSERT_TRUE(logic.start(home.path(),
-                            {"--language", "fr", "--plugin-look", "Compressor=size:600x400,footer", "--window",
-                             "palette", "--window", "transparent"},
-                            display));
+    const bool started = logic.start(home.path(),
+                                     {"--language", "fr", "--plugin-look", "Compressor=size:600x400,footer", "--window",
+                                      "palette", "--window", "transparent"},
+                                     display);
+    qunsetenv("ORVANE_SHOTS_DIR");
+    ASSERT_TRUE(started);
     AppPaths paths;
     paths.systemRoot = home.filePath("root");
     paths.home = home.path();
@@ -546,6 +549,20 @@ TEST_F(XvfbLogicTest, APluginWindowItOpensIsFoundUnderItsPidAndPhotographedWitho
     EXPECT_EQ(image.size(), QSize(600, 400 - 44 - 24));
     EXPECT_EQ(image.pixelColor(2, 0).rgb(), view);
     EXPECT_EQ(image.pixelColor(2, image.height() - 1).rgb(), view);
+
+    // Closed as the capture closes it: its picture as it showed, Logic's header and footer included.
+    std::optional<AXNode> closeButton;
+    for (const AXNode& each : AXNode::elements(AXNode::application(logic.pid).attribute("AXWindows")))
+        if (each.title() == "Compressor")
+            if (const auto button = each.attribute("AXCloseButton"); button && button->asElement())
+                closeButton = AXNode(*button->asElement());
+    ASSERT_TRUE(closeButton);
+    ASSERT_EQ(closeButton->perform("AXPress"), Error::Success);
+    const QString picture = shots + "/logic-Compressor.png";
+    ASSERT_TRUE(waitFor([&] { return QFileInfo::exists(picture); }));
+    const QImage left(picture);
+    EXPECT_EQ(left.size(), QSize(600, 400));
+    EXPECT_EQ(left.pixelColor(2, 44 + 2).rgb(), view);
     EXPECT_TRUE(logic.terminate());
 }
 

@@ -16,7 +16,7 @@ namespace {
 TEST(LogicProjectTest, ReadsEveryFieldOfAGoodFile) {
     QString error;
     const auto project = LogicProject::fromJson(R"({
-        "name": "Chanson", "language": "de", "browser": true, "mixer": false, "selected": 3,
+        "name": "Chanson", "saved": true, "language": "de", "browser": true, "mixer": false, "selected": 3,
         "mainWindow": [100, 50, 1400, 900],
         "tracks": [
             {"number": 1, "name": "Synth", "kind": "softwareInstrument", "midiFx": ["Arpeggiator"],
@@ -30,6 +30,8 @@ TEST(LogicProjectTest, ReadsEveryFieldOfAGoodFile) {
                                                 &error);
     ASSERT_TRUE(project) << error.toStdString();
     EXPECT_EQ(project->name, "Chanson");
+    EXPECT_EQ(project->mainWindowTitle(),
+              "Chanson.logicx - " + LogicTexts::text(LogicTexts::Text::tracks, LogicTexts::Language::de));
     EXPECT_EQ(project->language, LogicTexts::Language::de);
     EXPECT_TRUE(project->browserShown);
     EXPECT_EQ(project->selected, 3);
@@ -125,6 +127,7 @@ TEST(LogicProjectTest, WhatItWritesReadsBackTheSame) {
     project.commands = {"track/newSoftwareInstrumentTrack", "window/openMixer"};
     project.regions = {{1, {1, 9}}, {6, {3}}};
     project.numberedByPlace = true;
+    project.saved = true;
     project.deletionQuestion = {{3, 5}, LogicProject::DeletionQuestion::Form::sheet, false, 2000};
     QString error;
     const auto read = LogicProject::fromJson(project.toJson(), &error);

@@ -123,6 +123,15 @@ TEST_P(SimulatedLogicTest, ShowsLogicsTreeInItsLanguage) {
     EXPECT_FALSE(logic.node("browser"));
 }
 
+TEST_P(SimulatedLogicTest, ASavedProjectsMainWindowIsTitledWithItsFile) {
+    LogicProject project = LogicProject::demo(GetParam());
+    project.saved = true;
+    SimulatedLogic saved(project, 4322, clock);
+    const QString title = "Démo.logicx - " + text(Text::tracks);
+    EXPECT_EQ(saved.node("window/main")->value("AXTitle"), Value(title));
+    EXPECT_EQ(saved.scene().title, title);
+}
+
 TEST_P(SimulatedLogicTest, AnAudioStripShowsItsInputFormatBesideItsInputSlot) {
     press("track/2/radio");
     EXPECT_EQ(read("inspector/strip/format", "AXValue"), Value(text(Text::mono)));
@@ -321,6 +330,18 @@ TEST_P(SimulatedLogicUndoTest, ARefusedPressAnswersItsCodeAndUndoesNothing) {
     EXPECT_EQ(press("menu/edit/undo"), Error::Failure);
     EXPECT_EQ(logic.project().undoHistory.size(), 2);
     EXPECT_TRUE(logic.log().contains(QStringLiteral("refused menu/edit/undo AXPress %1").arg(code(Error::Failure))));
+}
+
+TEST_P(SimulatedLogicTest, TheUserActsAsAnActionReachesAnElementBeforeItsWorkUnlessItIsRefused) {
+    QStringList seen;
+    logic.setOnAction([&](const QString& handle, const QString& action) {
+        seen << QStringLiteral("%1 %2, track %3 selected").arg(handle, action).arg(logic.project().selected);
+    });
+    logic.refuseAction("track/3/radio", "AXPress", Error::Failure);
+    press("track/3/radio");
+    press("track/2/radio");
+    EXPECT_EQ(seen, QStringList{"track/2/radio AXPress, track 1 selected"});
+    EXPECT_EQ(selected(), 2);
 }
 
 TEST_P(SimulatedLogicTest, AClickOutsideAnOpenMenuClosesItAndSelectsNothing) {

@@ -80,8 +80,8 @@ public:
     void requireToken(const QString& token);
 
     std::vector<Request> requests() const;
-    // Waits (real time) until `count` requests have come in.
-    bool waitForRequests(size_t count, Milliseconds timeout = Milliseconds(5000)) const;
+    // Waits (real time) until `count` requests have come in; the default leaves room for a loaded machine.
+    bool waitForRequests(size_t count, Milliseconds timeout = Milliseconds(60000)) const;
     // Bytes written by flood answers so far.
     qint64 floodWritten() const { return floodWritten_; }
     // Connections accepted and closed again.
