@@ -112,12 +112,17 @@ TEST_F(ContentViewWindowTest, TheLayoutPickerShowsTheChosenLayout) {
     settings.setTouchMode(true);
     settle();
     EXPECT_EQ(chosenSegment(segments()), 1);
-    // A segment under the pointer does not read as chosen too.
-    for (const int hovered : {0, 2}) {
+    // A segment under the pointer does not read as chosen too: its fill stays that of the others.
+    const auto fill = [&](int segment) {
+        const QImage drawn = window->layoutButtons()[segment]->grab().toImage();
+        return drawn.pixelColor(4, drawn.height() / 2);
+    };
+    for (const auto& [hovered, other] : {std::pair(0, 3), std::pair(2, 3), std::pair(3, 0)}) {
         QTest::mouseMove(window->layoutButtons()[hovered]);
         settle();
         ASSERT_TRUE(window->layoutButtons()[hovered]->underMouse());
         EXPECT_EQ(chosenSegment(segments()), 1) << hovered;
+        EXPECT_EQ(fill(hovered), fill(other)) << hovered;
     }
 }
 
