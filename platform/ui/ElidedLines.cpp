@@ -7,6 +7,18 @@
 
 namespace orvane::platform {
 
+namespace {
+
+// Cut where a word ends, the ellipsis follows the word rather than standing alone after a space.
+QString cut(const QFontMetricsF& metrics, const QString& text, qreal width) {
+    QString shown = metrics.elidedText(text, Qt::ElideRight, width);
+    if (shown.size() >= 2 && shown.endsWith(QChar(0x2026)) && shown.at(shown.size() - 2).isSpace())
+        shown.remove(shown.size() - 2, 1);
+    return shown;
+}
+
+} // namespace
+
 QStringList ElidedLines::of(const QString& text, const QFont& font, qreal width, int maximumLines,
                             std::optional<qreal> lastLineWidth) {
     const QFontMetricsF metrics(font);
@@ -39,9 +51,9 @@ QStringList ElidedLines::of(const QString& text, const QFont& font, qreal width,
             continue;
         // A word wider than its line is cut, and the last line holds the rest of the text, cut.
         for (qsizetype i = 0; i < lines.size(); ++i)
-            lines[i] = metrics.elidedText(lines[i], Qt::ElideRight, widths[i]);
+            lines[i] = cut(metrics, lines[i], widths[i]);
         if (consumed < text.size())
-            lines.last() = metrics.elidedText(text.mid(lastStart).simplified(), Qt::ElideRight, widths.last());
+            lines.last() = cut(metrics, text.mid(lastStart).simplified(), widths.last());
         return lines;
     }
     return {};
