@@ -41,8 +41,6 @@ void ElidedLabel::setMaximumLines(int lines) {
 }
 
 QStringList ElidedLabel::linesAt(int width) const {
-    if (maximumLines_ == 1)
-        return {fontMetrics().elidedText(text_, Qt::ElideRight, width)};
     return ElidedLines::of(text_, font(), width, maximumLines_);
 }
 
