@@ -1,6 +1,5 @@
 #include "sim/logic/SimulatedLogic.h"
 
-#include "platform/MacKeyCodes.h"
 #include "platform/ax/Application.h"
 #include "platform/ax/Node.h"
 #include "sim/app/ScreenLayout.h"
@@ -13,7 +12,6 @@
 namespace orvane::sim::logic {
 
 using namespace std::chrono_literals;
-using platform::MacKeyCodes;
 using platform::ax::Error;
 using platform::ax::Node;
 using platform::ax::Value;
@@ -33,9 +31,25 @@ SimulatedLogic::SimulatedLogic(LogicProject project, qint32 pid, platform::Clock
       menuBar_(
           context_, tree_, project_, [this](const QString& command) { runCommand(command); },
           [this] { return dialogs_.asking(); }),
-      dialogs_(context_, tree_, project_, [this](bool ok) {
-          if (const auto pending = std::exchange(pendingDeletion_, std::nullopt); pending && ok)
-              deleteTrack(*pending);
+      dialogs_(context_, tree_, project_,
+               [this](bool ok) {
+                   if (const auto pending = std::exchange(pendingDeletion_, std::nullopt); pending && ok)
+                       deleteTrack(*pending);
+               }),
+      input_(context_, tree_, project_, menuBar_, dialogs_,
+             {
+                 .run = [this](const QString& command) { runCommand(command); },
+                 .select = [this](int number) { select(number); },
+                 .toggleStack = [this](int number) { toggleStack(number); },
+                 .moveRegion = [this](int bars) { moveRegion(bars); },
+                 .slotMenuOpen = [this] { return tree_.contains(QStringLiteral("slotMenu")); },
+                 .closeSlotMenu = [this] { closeSlotMenu(); },
+                 .shownHeaders = [this] { return shownHeaders_; },
+                 .hitStrips = [this](QPointF point) { return hitStrips(point); },
+                 .clickStrip = [this](const QString& button) { clickStrip(button); },
+             }),
+      windows_(context_, tree_, project_, [this](const QString& prefix, const QRectF& frame, const NodePtr& window) {
+          buildMixerWindow(prefix, frame, window);
       }) {
     std::lock_guard lock(context_.mutex());
     const NodePtr root = context_.application()->root();
@@ -48,8 +62,7 @@ SimulatedLogic::SimulatedLogic(LogicProject project, qint32 pid, platform::Clock
         QStringList handles;
         if (!dialogs_.asksInSheet())
             handles << QStringLiteral("dialog");
-        for (const OpenWindow& open : windows_)
-            handles << QStringLiteral("window/%1").arg(open.number);
+        handles << windows_.handles();
         handles << QStringLiteral("window/main");
         for (const QString& handle : std::as_const(handles))
             if (const NodePtr window = node(handle))
@@ -71,30 +84,7 @@ SimulatedLogic::SimulatedLogic(LogicProject project, qint32 pid, platform::Clock
                 return Value(window->element());
         return std::nullopt;
     });
-    root->setGetter(QStringLiteral("AXFocusedUIElement"), [this](const Node&) -> std::optional<Value> {
-        std::lock_guard lock(context_.mutex());
-        QString handle = focus_;
-        if (dialogs_.asking())
-            handle = QStringLiteral("dialog/ok");
-        else if (menuBar_.anyOpen())
-            handle = menuBar_.open().last() + QStringLiteral("/menu");
-        if (const NodePtr focused = node(handle))
-            return Value(focused->element());
-        return std::nullopt;
-    });
-    root->setGetter(QStringLiteral("AXFrontmost"), [this](const Node&) -> std::optional<Value> {
-        std::lock_guard lock(context_.mutex());
-        return Value::boolean(frontmost_);
-    });
-    root->setSettable(QStringLiteral("AXFrontmost"), [this](Node&, const Value& value) {
-        const auto flag = value.asBoolean();
-        if (!flag)
-            return Error::IllegalArgument;
-        std::lock_guard lock(context_.mutex());
-        frontmost_ = *flag;
-        context_.record(QStringLiteral("frontmost %1").arg(*flag ? QStringLiteral("true") : QStringLiteral("false")));
-        return Error::Success;
-    });
+    input_.attachTo(root);
     menuBar_.build();
     buildMainWindow();
     context_.application()->setBeforeRequest([this] { runDueReactions(); });
@@ -148,7 +138,7 @@ void SimulatedLogic::setMenuDelay(Duration delay) {
 
 void SimulatedLogic::setKeyLatency(Duration latency) {
     std::lock_guard lock(context_.mutex());
-    keyLatency_ = latency;
+    input_.setKeyLatency(latency);
 }
 
 std::shared_ptr<Node> SimulatedLogic::node(const QString& handle) const {
@@ -163,13 +153,12 @@ QStringList SimulatedLogic::openMenus() const {
 
 QString SimulatedLogic::focus() const {
     std::lock_guard lock(context_.mutex());
-    return focus_;
+    return input_.focus();
 }
 
 void SimulatedLogic::setFocus(const QString& handle) {
     std::lock_guard lock(context_.mutex());
-    focus_ = handle;
-    context_.touch();
+    input_.setFocus(handle);
 }
 
 void SimulatedLogic::hide(const QString& handle) {
@@ -242,10 +231,7 @@ quint64 SimulatedLogic::revision() const {
 
 void SimulatedLogic::activate() {
     std::lock_guard lock(context_.mutex());
-    if (context_.hasQuit() || frontmost_)
-        return;
-    frontmost_ = true;
-    context_.record(QStringLiteral("frontmost true"));
+    input_.activate();
 }
 
 void SimulatedLogic::moveMainWindow(const QRectF& frame) {
@@ -344,8 +330,8 @@ LogicScene SimulatedLogic::scene() const {
                            project_.browserShown};
     scene.inspector = frame(QStringLiteral("inspector"));
     scene.tracksArea = frame(QStringLiteral("tracksArea"));
-    scene.tracksFocused = tracksFocused();
-    scene.editor = {frame(QStringLiteral("editor")), text(Text::pianoRoll), focus_ == QLatin1String("editor")};
+    scene.tracksFocused = input_.tracksFocused();
+    scene.editor = {frame(QStringLiteral("editor")), text(Text::pianoRoll), input_.focus() == QLatin1String("editor")};
     for (int number : shownHeaders_) {
         const LogicProject::Track* track = project_.track(number);
         const QString prefix = QStringLiteral("track/%1/").arg(number);
@@ -385,30 +371,8 @@ LogicScene SimulatedLogic::scene() const {
     menuBar_.appendTo(scene);
     appendSlotMenus(scene);
     dialogs_.appendTo(scene);
-    for (const OpenWindow& open : windows_) {
-        const bool ownLook = open.plugin.isEmpty();
-        LogicScene::Window window{open.number, open.frame, {}, true, 1, open.plugin, false, {}, {}, {}, false};
-        window.title = windowTitle(open.plugin, open.kind);
-        const QString prefix = QStringLiteral("window/%1/").arg(open.number);
-        if (isDrumMachineDesigner(open.plugin)) {
-            // Under Logic's title bar, its pads for a view.
-            window.titleBar = true;
-            window.header = frame(prefix + QStringLiteral("titleBar"));
-            window.view = frame(prefix + QStringLiteral("pads"));
-        } else if (!ownLook) {
-            window.header = frame(prefix + QStringLiteral("header"));
-            window.view = frame(prefix + QStringLiteral("view"));
-            if (open.look.footer)
-                window.footer = frame(prefix + QStringLiteral("footer"));
-            window.black = open.look.blackFor && context_.now() - open.opened < *open.look.blackFor;
-        } else if (open.kind == ExtraWindow::secondProject || open.kind == ExtraWindow::mixer) {
-            window.utility = false;
-        } else if (open.kind == ExtraWindow::transparent) {
-            window.opacity = 0;
-        }
-        scene.windows.append(window);
-    }
-    scene.frontmost = frontmost_ && !context_.hasQuit();
+    windows_.appendTo(scene);
+    scene.frontmost = input_.frontmost() && !context_.hasQuit();
     return scene;
 }
 
@@ -450,7 +414,7 @@ LogicScene::Strip SimulatedLogic::drawnStrip(const QString& handle, const LogicP
 
 void SimulatedLogic::setPluginLook(const QString& plugin, const LogicPluginLook& look) {
     std::lock_guard lock(context_.mutex());
-    looks_.insert(plugin, look);
+    windows_.setLook(plugin, look);
 }
 
 void SimulatedLogic::setStripLook(const StripLook& look) {
@@ -471,136 +435,17 @@ bool SimulatedLogic::insertPlugin(const QString& slot, const QString& plugin) {
 
 void SimulatedLogic::openPluginWindow(const QString& plugin) {
     std::lock_guard lock(context_.mutex());
-    openPluginWindowLocked(plugin);
-}
-
-void SimulatedLogic::openPluginWindowLocked(const QString& plugin) {
-    if (looks_.value(plugin).opening == LogicPluginLook::Opening::never) {
-        context_.record(QStringLiteral("no window %1").arg(plugin));
-        return;
-    }
-    const auto open = std::find_if(windows_.begin(), windows_.end(),
-                                   [&](const OpenWindow& window) { return window.plugin == plugin; });
-    if (open == windows_.end()) {
-        openWindow(plugin, ExtraWindow::palette, looks_.value(plugin));
-        return;
-    }
-    std::rotate(windows_.begin(), open, open + 1);
-    context_.record(QStringLiteral("raise %1").arg(plugin));
+    windows_.openPlugin(plugin);
 }
 
 void SimulatedLogic::showWindow(ExtraWindow kind) {
     std::lock_guard lock(context_.mutex());
-    openWindow({}, kind, {});
-}
-
-void SimulatedLogic::openWindow(const QString& plugin, ExtraWindow kind, const LogicPluginLook& look) {
-    const QRectF main = project_.mainWindow;
-    // Each new window a little lower and to the right of the one before.
-    const double shift = 28.0 * double(windows_.size());
-    QRectF frame;
-    if (!plugin.isEmpty())
-        frame = QRectF(QPointF(main.left() + 220 + shift, main.top() + 140 + shift), look.size);
-    else if (kind == ExtraWindow::secondProject)
-        frame = QRectF(main.left() + 120 + shift, main.top() + 80 + shift, 1000, 640);
-    else if (kind == ExtraWindow::mixer)
-        frame = QRectF(main.left() + 60 + shift, main.top() + 420 + shift, 1300, 520);
-    else if (kind == ExtraWindow::palette)
-        frame = QRectF(main.left() + 300 + shift, main.top() + 300 + shift, 140, 90);
-    else
-        frame = QRectF(main.left() + 500 + shift, main.top() + 200 + shift, 400, 300);
-
-    const quint32 number = nextWindowNumber_++;
-    const QString handle = QStringLiteral("window/%1").arg(number);
-    const NodePtr window = tree_.make(handle, QStringLiteral("AXWindow"), frame);
-    // Logic's plug-in windows are standard windows to the accessibility tree, though they float.
-    const bool floating = plugin.isEmpty() && (kind == ExtraWindow::palette || kind == ExtraWindow::transparent ||
-                                               kind == ExtraWindow::untitled);
-    window->set(QStringLiteral("AXSubrole"), isDrumMachineDesigner(plugin) ? "AXDialog"
-                                             : floating                    ? "AXFloatingWindow"
-                                                                           : "AXStandardWindow");
-    if (kind != ExtraWindow::untitled || !plugin.isEmpty())
-        window->set(QStringLiteral("AXTitle"), windowTitle(plugin, kind));
-    if (plugin.isEmpty() && kind == ExtraWindow::mixer)
-        buildMixerWindow(handle + QStringLiteral("/strip"), frame, window);
-    if (isDrumMachineDesigner(plugin)) {
-        buildDrumMachineDesigner(handle, frame);
-    } else if (!plugin.isEmpty()) {
-        constexpr double headerBand = 40;
-        constexpr double footerBand = 24;
-        const double footer = look.footer ? footerBand : 0;
-        window->addChild(tree_.make(handle + QStringLiteral("/header"), QStringLiteral("AXGroup"),
-                                    QRectF(frame.left(), frame.top(), frame.width(), headerBand)));
-        window
-            ->addChild(tree_.make(
-                handle + QStringLiteral("/view"), QStringLiteral("AXGroup"),
-                QRectF(frame.left(), frame.top() + headerBand, frame.width(), frame.height() - headerBand - footer)))
-            ->set(QStringLiteral("AXDescription"), plugin);
-        if (look.footer)
-            window->addChild(tree_.make(handle + QStringLiteral("/footer"), QStringLiteral("AXGroup"),
-                                        QRectF(frame.left(), frame.bottom() - footerBand, frame.width(), footerBand)));
-    }
-    if (kind != ExtraWindow::untitled || !plugin.isEmpty()) {
-        const QString closeHandle = handle + QStringLiteral("/close");
-        const NodePtr close = tree_.make(closeHandle, QStringLiteral("AXButton"),
-                                         QRectF(frame.topLeft() + QPointF(8, 6), QSizeF(14, 14)));
-        close->set(QStringLiteral("AXSubrole"), "AXCloseButton");
-        tree_.addAction(closeHandle, QStringLiteral("AXPress"), [this, number] { closeWindow(number); });
-        window->addChild(close);
-        window->set(QStringLiteral("AXCloseButton"), close->element());
-    }
-    context_.application()->root()->addChild(window);
-    windows_.insert(windows_.begin(), OpenWindow{number, plugin, kind, look, frame, context_.now()});
-    // Drawn again once its view has loaded.
-    if (look.blackFor && *look.blackFor != LogicPluginLook::always)
-        context_.after(*look.blackFor, [this] { context_.touch(); });
-    context_.record(plugin.isEmpty() ? QStringLiteral("show window %1").arg(number)
-                                     : QStringLiteral("open %1").arg(plugin));
-}
-
-QString SimulatedLogic::windowTitle(const QString& plugin, ExtraWindow kind) const {
-    // Drum Machine Designer's window bears its stack's name.
-    if (isDrumMachineDesigner(plugin))
-        for (const LogicProject::Track& track : project_.tracks)
-            if (track.kind == Kind::stack && track.strip.instrument == plugin)
-                return track.name;
-    if (!plugin.isEmpty())
-        return plugin;
-    switch (kind) {
-    case ExtraWindow::secondProject:
-        return QStringLiteral("Autre.logicx - ") + text(Text::tracks);
-    case ExtraWindow::mixer:
-        return project_.name + QStringLiteral(" - Mixer");
-    case ExtraWindow::palette:
-        return QStringLiteral("Palette");
-    case ExtraWindow::transparent:
-        return QStringLiteral("Transparente");
-    case ExtraWindow::untitled:
-        break;
-    }
-    return {};
-}
-
-void SimulatedLogic::closeWindow(quint32 number) {
-    const auto open = std::find_if(windows_.begin(), windows_.end(),
-                                   [number](const OpenWindow& window) { return window.number == number; });
-    if (open == windows_.end())
-        return;
-    const QString handle = QStringLiteral("window/%1").arg(number);
-    tree_.value(handle)->removeFromParent();
-    tree_.remove(handle);
-    tree_.removeUnder(handle + u'/');
-    context_.record(open->plugin.isEmpty() ? QStringLiteral("close window %1").arg(number)
-                                           : QStringLiteral("close %1").arg(open->plugin));
-    windows_.erase(open);
+    windows_.show(kind);
 }
 
 QStringList SimulatedLogic::windowHandles() const {
     std::lock_guard lock(context_.mutex());
-    QStringList handles;
-    for (const OpenWindow& open : windows_)
-        handles << QStringLiteral("window/%1").arg(open.number);
-    return handles;
+    return windows_.handles();
 }
 
 void SimulatedLogic::showPopUpMenu(const QStringList& items) {
@@ -610,7 +455,7 @@ void SimulatedLogic::showPopUpMenu(const QStringList& items) {
 
 void SimulatedLogic::setEscapeClosesMenus(bool closes) {
     std::lock_guard lock(context_.mutex());
-    escapeClosesMenus_ = closes;
+    input_.setEscapeClosesMenus(closes);
 }
 
 QString SimulatedLogic::text(Text text) const {
@@ -671,28 +516,8 @@ void SimulatedLogic::buildMainWindow() {
     area->set(QStringLiteral("AXDescription"), text(Text::tracksArea));
     window->addChild(area);
     const NodePtr pane = tree_.make(QStringLiteral("tracksPane"), QStringLiteral("AXGroup"));
-    pane->set(QStringLiteral("AXDescription"), text(Text::tracks))
-        .setGetter(QStringLiteral("AXFocused"),
-                   [this](const Node&) -> std::optional<Value> {
-                       std::lock_guard lock(context_.mutex());
-                       return Value::boolean(focus_ == QLatin1String("tracksPane"));
-                   })
-        .setSettable(QStringLiteral("AXFocused"), [this](Node&, const Value& value) {
-            const auto flag = value.asBoolean();
-            if (!flag)
-                return Error::IllegalArgument;
-            std::lock_guard lock(context_.mutex());
-            if (paneRefusesFocus_) {
-                context_.record(QStringLiteral("focus refused"));
-                return Error::Failure;
-            }
-            if (*flag)
-                focus_ = QStringLiteral("tracksPane");
-            else if (focus_ == QLatin1String("tracksPane"))
-                focus_.clear();
-            context_.record(QStringLiteral("focus %1").arg(focus_));
-            return Error::Success;
-        });
+    pane->set(QStringLiteral("AXDescription"), text(Text::tracks));
+    input_.attachPane(pane);
     area->addChild(pane);
     const NodePtr lanes = tree_.make(QStringLiteral("regions"), QStringLiteral("AXGroup"));
     area->addChild(lanes);
@@ -794,19 +619,17 @@ void SimulatedLogic::layoutLanes() {
 
 void SimulatedLogic::setArrowEffect(ArrowEffect effect) {
     std::lock_guard lock(context_.mutex());
-    arrowEffect_ = effect;
+    input_.setArrowEffect(effect);
 }
 
 void SimulatedLogic::sendToBackground() {
     std::lock_guard lock(context_.mutex());
-    frontmost_ = false;
-    context_.record(QStringLiteral("frontmost false"));
-    context_.touch();
+    input_.sendToBackground();
 }
 
 void SimulatedLogic::setTracksPaneRefusesFocus(bool refuses) {
     std::lock_guard lock(context_.mutex());
-    paneRefusesFocus_ = refuses;
+    input_.setPaneRefusesFocus(refuses);
 }
 
 void SimulatedLogic::updateHeader(const LogicProject::Track& track) {
@@ -932,8 +755,7 @@ std::shared_ptr<Node> SimulatedLogic::buildStripNode(const QString& handle, cons
             if (part.text == Text::open) {
                 if (!stripLook_.unnamedPluginControls)
                     control->set(QStringLiteral("AXTitle"), plugin);
-                tree_.addAction(partHandle, QStringLiteral("AXPress"),
-                                [this, plugin] { openPluginWindowLocked(plugin); });
+                tree_.addAction(partHandle, QStringLiteral("AXPress"), [this, plugin] { windows_.openPlugin(plugin); });
                 openButtons_.insert(partHandle, plugin);
             } else if (part.text == Text::list) {
                 if (offersSlotGesture(SlotGesture::listPress, slotHandle))
@@ -1156,87 +978,24 @@ void SimulatedLogic::undo() {
     changed();
 }
 
-bool SimulatedLogic::tracksFocused() const {
-    return focus_ == QLatin1String("tracksPane") ||
-           (focus_.startsWith(QLatin1String("track/")) && tree_.contains(focus_));
-}
-
-void SimulatedLogic::handleKey(quint16 keyCode, quint64 flags) {
-    const quint64 modifiers =
-        flags & (MacKeyCodes::shift | MacKeyCodes::control | MacKeyCodes::option | MacKeyCodes::command);
-    if (keyCode == MacKeyCodes::escape) {
-        const bool menuOpen = dialogs_.popUpShown() || tree_.contains(QStringLiteral("slotMenu")) || menuBar_.anyOpen();
-        if (dialogs_.asking())
-            answerDialog(false);
-        else if (menuOpen && !escapeClosesMenus_)
-            context_.record(QStringLiteral("escape ignored"));
-        else if (dialogs_.popUpShown())
-            dialogs_.closePopUp();
-        else if (tree_.contains(QStringLiteral("slotMenu")))
-            closeSlotMenu();
-        else if (menuBar_.anyOpen())
-            menuBar_.close(menuBar_.open().size() - 1);
+void SimulatedLogic::moveRegion(int bars) {
+    const auto regions = project_.regions.find(project_.selected);
+    if (regions == project_.regions.end() || regions->isEmpty())
         return;
-    }
-    if (dialogs_.asking() || menuBar_.anyOpen())
-        return;
-    if (keyCode == MacKeyCodes::z && modifiers == MacKeyCodes::command) {
-        runCommand(QStringLiteral("edit/undo"));
-        return;
-    }
-    if ((keyCode == MacKeyCodes::upArrow || keyCode == MacKeyCodes::downArrow) && modifiers == 0 && tracksFocused()) {
-        if (arrowEffect_ == ArrowEffect::none) {
-            context_.record(QStringLiteral("arrow ignored"));
-            return;
-        }
-        if (arrowEffect_ == ArrowEffect::moveRegion) {
-            const auto regions = project_.regions.find(project_.selected);
-            if (regions != project_.regions.end() && !regions->isEmpty()) {
-                regions->first() = std::max(1, regions->first() + (keyCode == MacKeyCodes::downArrow ? 1 : -1));
-                context_.record(QStringLiteral("region %1/0 at bar %2").arg(project_.selected).arg(regions->first()));
-                layoutHeaders();
-                changed();
-            }
-            return;
-        }
-        const QList<int> visible = project_.visibleTracks();
-        const qsizetype at = visible.indexOf(project_.selected);
-        const qsizetype next = at < 0 ? 0 : at + (keyCode == MacKeyCodes::downArrow ? 1 : -1);
-        if (next >= 0 && next < visible.size())
-            select(visible[next]);
-    }
+    regions->first() = std::max(1, regions->first() + bars);
+    context_.record(QStringLiteral("region %1/0 at bar %2").arg(project_.selected).arg(regions->first()));
+    layoutHeaders();
+    changed();
 }
 
 void SimulatedLogic::receiveKey(quint16 keyCode, quint64 flags, bool down) {
     runDueReactions();
     std::lock_guard lock(context_.mutex());
-    if (context_.hasQuit())
-        return;
-    context_.record(QStringLiteral("key %1 %2 0x%3").arg(down ? "down" : "up").arg(keyCode).arg(flags, 0, 16));
-    if (down)
-        context_.after(keyLatency_, [this, keyCode, flags] { handleKey(keyCode, flags); });
+    input_.receiveKey(keyCode, flags, down);
     runDueReactions();
 }
 
-QString SimulatedLogic::hitTest(QPointF point) const {
-    if (const auto onMenus = menuBar_.hitTest(point, frontmost_))
-        return *onMenus;
-    if (const auto onDialog = dialogs_.hitTest(point))
-        return *onDialog;
-    // A closed main window takes no clicks.
-    if (!project_.mainWindow.contains(point) || tree_.isHidden(QStringLiteral("window/main")))
-        return {};
-    for (int number : shownHeaders_) {
-        const QString prefix = QStringLiteral("track/%1/").arg(number);
-        if (const auto triangle = tree_.frameOf(prefix + QStringLiteral("triangle"));
-            triangle && triangle->contains(point))
-            return prefix + QStringLiteral("triangle");
-        if (const auto header = tree_.frameOf(prefix + QStringLiteral("header")); header && header->contains(point))
-            return prefix + QStringLiteral("header");
-    }
-    if (const auto library = tree_.frameOf(QStringLiteral("controlBar/libraryButton"));
-        library && library->contains(point))
-        return QStringLiteral("controlBar/libraryButton");
+QString SimulatedLogic::hitStrips(QPointF point) const {
     for (auto button = openButtons_.constBegin(); button != openButtons_.constEnd(); ++button)
         if (const auto frame = tree_.frameOf(button.key()); frame && frame->contains(point))
             return button.key();
@@ -1246,39 +1005,16 @@ QString SimulatedLogic::hitTest(QPointF point) const {
     for (auto target = slotClickTargets_.constBegin(); target != slotClickTargets_.constEnd(); ++target)
         if (const auto frame = tree_.frameOf(target.key()); frame && frame->contains(point))
             return target.key();
-    return QStringLiteral("window/main");
+    return {};
 }
 
-void SimulatedLogic::click(const QString& target) {
-    context_.record(QStringLiteral("click %1").arg(target));
-    if (dialogs_.popUpShown()) {
-        dialogs_.closePopUp();
-        return;
-    }
-    if (tree_.contains(QStringLiteral("slotMenu"))) {
-        closeSlotMenu();
-        return;
-    }
-    if (target == QLatin1String("outside")) {
-        menuBar_.close(0);
-    } else if (target.startsWith(QLatin1String("menu/"))) {
-        menuBar_.click(target);
-    } else if (target == QLatin1String("dialog/ok") || target == QLatin1String("dialog/cancel")) {
-        answerDialog(target == QLatin1String("dialog/ok"));
-    } else if (target.endsWith(QLatin1String("/triangle"))) {
-        toggleStack(target.section(u'/', 1, 1).toInt());
-    } else if (target.endsWith(QLatin1String("/header"))) {
-        focus_ = QStringLiteral("tracksPane");
-        select(target.section(u'/', 1, 1).toInt());
-    } else if (target == QLatin1String("controlBar/libraryButton")) {
-        runCommand(QStringLiteral("view/showLibrary"));
-    } else if (openButtons_.contains(target)) {
-        openPluginWindowLocked(openButtons_.value(target));
-    } else if (formatButtons_.contains(target)) {
-        switchInputFormat(formatButtons_.value(target));
-    } else if (const auto slot = slotClickTargets_.constFind(target); slot != slotClickTargets_.cend()) {
+void SimulatedLogic::clickStrip(const QString& button) {
+    if (openButtons_.contains(button))
+        windows_.openPlugin(openButtons_.value(button));
+    else if (formatButtons_.contains(button))
+        switchInputFormat(formatButtons_.value(button));
+    else if (const auto slot = slotClickTargets_.constFind(button); slot != slotClickTargets_.cend())
         answerSlotGesture(slot->gesture, slot->slot, slot->plugin);
-    }
 }
 
 // The input format button.
@@ -1342,26 +1078,9 @@ void SimulatedLogic::moveElement(const QString& handle, QPointF offset) {
 }
 
 bool SimulatedLogic::offerMouse(Mouse kind, QPointF point, bool frontmostOnly) {
-    if (kind != Mouse::LeftDown && kind != Mouse::LeftUp && kind != Mouse::Moved)
-        return false;
     runDueReactions();
     std::lock_guard lock(context_.mutex());
-    if (context_.hasQuit() || (frontmostOnly && !frontmost_))
-        return false;
-    const QString target = hitTest(point);
-    if (target.isEmpty())
-        return false;
-    static const char* const kinds[] = {"", "leftDown", "leftUp", "moved"};
-    context_.record(QStringLiteral("mouse %1 %2,%3").arg(kinds[int(kind)]).arg(point.x()).arg(point.y()));
-    if (kind == Mouse::LeftDown) {
-        pressedTarget_ = target;
-    } else if (kind == Mouse::LeftUp) {
-        // A click is a press and a release on the same element.
-        if (target == pressedTarget_)
-            click(target);
-        pressedTarget_.clear();
-    }
-    return true;
+    return input_.offerMouse(kind, point, frontmostOnly);
 }
 
 } // namespace orvane::sim::logic

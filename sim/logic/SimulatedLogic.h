@@ -21,6 +21,8 @@
 #include "platform/ax/Error.h"
 #include "sim/logic/LogicContext.h"
 #include "sim/logic/LogicDialogs.h"
+#include "sim/logic/LogicExtraWindows.h"
+#include "sim/logic/LogicInput.h"
 #include "sim/logic/LogicMenuBar.h"
 #include "sim/logic/LogicPluginLook.h"
 #include "sim/logic/LogicProject.h"
@@ -75,16 +77,10 @@ public:
     void setKeyLatency(Duration latency);
 
     // Logic's own windows beside the main one, shown on request.
-    enum class ExtraWindow {
-        secondProject, // another project's main window, titled "….logicx"
-        mixer,
-        palette,     // 140 × 90, floating
-        transparent, // a floating window at opacity 0
-        untitled,    // a floating window without a title or a close button
-    };
+    using ExtraWindow = LogicExtraWindows::Kind;
 
     // Plug-in windows begin at this number in process.
-    static constexpr quint32 firstWindowNumber = 100;
+    static constexpr quint32 firstWindowNumber = LogicExtraWindows::firstNumber;
 
     // How `plugin`'s window shows from its next insertion on; the default look otherwise.
     void setPluginLook(const QString& plugin, const LogicPluginLook& look);
@@ -247,10 +243,8 @@ public:
     // "track/<n>/lane" (an AXLayoutArea described as the track's header is, for a track with
     // regions) and "track/<n>/region/<i>" (an AXLayoutItem). setFocus puts the focus on any handle:
     // "track/<n>/name" is a header's text field.
-    // What the Up and Down arrows do while the Tracks area has the focus: move the selection one
-    // track (as Logic ships), nothing (their shortcut was changed), or move the selected track's
-    // first region one bar instead.
-    enum class ArrowEffect { selectTrack, none, moveRegion };
+    // What the Up and Down arrows do while the Tracks area has the focus.
+    using ArrowEffect = LogicInput::ArrowEffect;
     void setArrowEffect(ArrowEffect effect);
     // Another application comes to the front; activate() or AXFrontmost brings Logic back.
     void sendToBackground();
@@ -397,12 +391,6 @@ private:
     // The strip drawn as its element shows it.
     LogicScene::Strip drawnStrip(const QString& handle, const LogicProject::Track* track) const;
     void toggleBrowser();
-    // Opens a window in front of the others; `plugin` empty for one of Logic's own.
-    void openWindow(const QString& plugin, ExtraWindow kind, const LogicPluginLook& look);
-    void openPluginWindowLocked(const QString& plugin);
-    // The title of a window beside the main one, as its title bar shows it (empty for an untitled one).
-    QString windowTitle(const QString& plugin, ExtraWindow kind) const;
-    void closeWindow(quint32 number);
 
     // Loading plug-ins (SimulatedLogicLoading.cpp).
     // A software instrument's variant sets its track's format ("External Instrument › Mono").
@@ -458,21 +446,18 @@ private:
     QList<int> deletedWith(int number) const;
     // Logic's question before deleting `number`, and the project's user answering it.
     void askBeforeDeleting(const LogicProject::Track& track);
-    // Drum Machine Designer's window: a dialog titled as its stack, its pads in a scroll area.
-    static bool isDrumMachineDesigner(const QString& plugin);
-    void buildDrumMachineDesigner(const QString& handle, const QRectF& frame);
     void deleteSelectedTrack();
     void deleteTrack(int number);
     // A step of the history that undoing restores `before` from.
     void pushUndo(const QString& action, const QList<LogicProject::Track>& before);
     // The returns of the selection due once track `number` is selected.
     void scheduleSelectionReturns(int number);
-    void handleKey(quint16 keyCode, quint64 flags);
-    bool tracksFocused() const;
-    // What a click at `point` falls on, as a handle; "outside" when a menu is open and the point
-    // is in none, empty when the point is in none of its windows.
-    QString hitTest(QPointF point) const;
-    void click(const QString& target);
+    // The selected track's first region moves `bars` bars.
+    void moveRegion(int bars);
+    // The button of a strip at `point` (a loaded slot's « open », an input format, a slot's), empty
+    // when none; a click on one.
+    QString hitStrips(QPointF point) const;
+    void clickStrip(const QString& button);
     // A capture run (SimulatedLogicCaptureRun.cpp).
     // The track takes the instrument's name when renamedToInstrument_ and its name is a default one.
     void nameAfterInstrument(LogicProject::Track& track, const QString& instrument);
@@ -496,6 +481,8 @@ private:
     LogicProject project_;
     LogicMenuBar menuBar_;
     LogicDialogs dialogs_;
+    LogicInput input_;
+    LogicExtraWindows windows_;
     // The plug-in of each loaded slot's « open » button drawn, by the button's handle.
     QHash<QString, QString> openButtons_;
     // The input format buttons drawn: the track of each, by the button's handle.
@@ -506,22 +493,8 @@ private:
     QSet<int> unreadableFormats_;
     QHash<int, NodePtr> headers_;
     QList<int> shownHeaders_;
-    QString focus_ = QStringLiteral("tracksPane");
-    bool frontmost_ = true;
-    QString pressedTarget_;
-    Duration keyLatency_{0};
-    struct OpenWindow {
-        quint32 number = 0;
-        QString plugin;
-        ExtraWindow kind = ExtraWindow::palette;
-        LogicPluginLook look;
-        QRectF frame;
-        platform::Clock::TimePoint opened;
-    };
-    QHash<QString, LogicPluginLook> looks_;
     QHash<QString, PluginLoad> loads_;
     StripLook stripLook_;
-    bool escapeClosesMenus_ = true;
     // Tracks.
     struct SelectionReturn {
         int from = 0;
@@ -533,9 +506,6 @@ private:
     std::vector<SelectionReturn> selectionReturns_;
     // The track Logic's question asks to delete.
     std::optional<int> pendingDeletion_;
-    // Front to back.
-    std::vector<OpenWindow> windows_;
-    quint32 nextWindowNumber_ = firstWindowNumber;
     std::function<void(const LogicProject&)> onChange_;
     // The windows, the Mixer and the Browser.
     std::optional<Duration> mainWindowReopenDelay_{Duration::zero()};
@@ -573,9 +543,6 @@ private:
     };
     QHash<QString, SlotClickTarget> slotClickTargets_;
     int effectsMenusOnInstrument_ = 0;
-    // The focus, the arrows and the regions.
-    ArrowEffect arrowEffect_ = ArrowEffect::selectTrack;
-    bool paneRefusesFocus_ = false;
     // A capture run.
     bool renamedToInstrument_ = false;
     std::optional<platform::ax::Error> mixerSelectionRefused_;

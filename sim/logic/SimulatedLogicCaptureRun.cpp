@@ -108,7 +108,8 @@ void SimulatedLogic::setStackUndone(bool undone) {
 }
 
 bool SimulatedLogic::undoStuck(const LogicProject::UndoEntry& entry) const {
-    return stuckUndos_.contains(entry.action) || (!stackUndone_ && isDrumMachineDesigner(entry.action));
+    return stuckUndos_.contains(entry.action) ||
+           (!stackUndone_ && LogicExtraWindows::isDrumMachineDesigner(entry.action));
 }
 
 void SimulatedLogic::setQuitMoment(std::optional<QuitMoment> moment) {

@@ -62,7 +62,8 @@ void SimulatedLogic::placePlugin(int number, const QString& slot, const QString&
         old = std::exchange(track->strip.instrument, shown);
         if (format && track->kind == LogicProject::Kind::softwareInstrument)
             track->strip.input = *format;
-        stacked = isDrumMachineDesigner(plugin) && track->kind == LogicProject::Kind::softwareInstrument;
+        stacked =
+            LogicExtraWindows::isDrumMachineDesigner(plugin) && track->kind == LogicProject::Kind::softwareInstrument;
         nameAfterInstrument(*track, shown);
     } else {
         QStringList& list = place.startsWith(QLatin1String("midiFx/")) ? track->strip.midiFx : track->strip.audioFx;
@@ -94,11 +95,11 @@ void SimulatedLogic::placePlugin(int number, const QString& slot, const QString&
     runInsertionReactions();
     if (context_.hasQuit())
         return;
-    const LogicPluginLook look = looks_.value(plugin);
+    const LogicPluginLook look = windows_.look(plugin);
     if (look.opening == LogicPluginLook::Opening::atOnce)
-        openPluginWindowLocked(plugin);
+        windows_.openPlugin(plugin);
     else if (look.opening == LogicPluginLook::Opening::afterDelay)
-        context_.after(look.delay, [this, plugin] { openPluginWindowLocked(plugin); });
+        context_.after(look.delay, [this, plugin] { windows_.openPlugin(plugin); });
 }
 
 void SimulatedLogic::redrawMixerStrip(int number) {

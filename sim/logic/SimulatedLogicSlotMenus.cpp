@@ -118,7 +118,7 @@ void SimulatedLogic::answerSlotGesture(SlotGesture gesture, const QString& slot,
             candidates << track->strip.instrument << track->strip.audioFx;
         candidates.removeAll(QString());
         if (!candidates.isEmpty())
-            openPluginWindowLocked(candidates.first());
+            windows_.openPlugin(candidates.first());
         break;
     }
     case GestureAnswer::Does::nothing:

@@ -63,10 +63,6 @@ void SimulatedLogic::askBeforeDeleting(const LogicProject::Track& track) {
     });
 }
 
-bool SimulatedLogic::isDrumMachineDesigner(const QString& plugin) {
-    return plugin.startsWith(QLatin1String("Drum Machine Designer"));
-}
-
 void SimulatedLogic::turnIntoDrumStack(int number) {
     LogicProject::Track* stack = project_.track(number);
     if (!stack)
@@ -94,22 +90,6 @@ void SimulatedLogic::turnIntoDrumStack(int number) {
         project_.tracks.insert(row + 1 + index, pads[index]);
     }
     context_.record(QStringLiteral("stack %1 made by %2").arg(number).arg(project_.track(number)->strip.instrument));
-}
-
-void SimulatedLogic::buildDrumMachineDesigner(const QString& handle, const QRectF& frame) {
-    // Logic's title bar, then the pads, sixteen to a row, in a scroll area below it.
-    constexpr double titleBar = 28;
-    tree_.value(handle)->addChild(tree_.make(handle + QStringLiteral("/titleBar"), QStringLiteral("AXGroup"),
-                                             QRectF(frame.topLeft(), QSizeF(frame.width(), titleBar))));
-    const QRectF area = frame.adjusted(0, titleBar, 0, 0);
-    const NodePtr pads = tree_.make(handle + QStringLiteral("/pads"), QStringLiteral("AXScrollArea"), area);
-    const NodePtr grid = tree_.make(handle + QStringLiteral("/pads/grid"), QStringLiteral("AXGroup"), area);
-    for (int pad = 0; pad < 16; ++pad)
-        grid->addChild(tree_.make(handle + QStringLiteral("/pads/%1").arg(pad), QStringLiteral("AXButton"),
-                                  QRectF(area.left() + 8 + 60 * (pad % 4), area.top() + 8 + 60 * (pad / 4), 56, 56)))
-            ->set(QStringLiteral("AXDescription"), QStringLiteral("Pad %1").arg(pad + 1));
-    pads->addChild(grid);
-    tree_.value(handle)->addChild(pads);
 }
 
 } // namespace orvane::sim::logic
