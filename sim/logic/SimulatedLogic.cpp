@@ -48,9 +48,12 @@ SimulatedLogic::SimulatedLogic(LogicProject project, qint32 pid, platform::Clock
                  .hitStrips = [this](QPointF point) { return hitStrips(point); },
                  .clickStrip = [this](const QString& button) { clickStrip(button); },
              }),
-      windows_(context_, tree_, project_, [this](const QString& prefix, const QRectF& frame, const NodePtr& window) {
-          buildMixerWindow(prefix, frame, window);
-      }) {
+      windows_(context_, tree_, project_,
+               [this](const QString& prefix, const QRectF& frame, const NodePtr& window) {
+                   buildMixerWindow(prefix, frame, window);
+               }),
+      view_({context_, tree_, project_, input_, menuBar_, dialogs_, windows_, [this] { return shownHeaders_; },
+             [this](LogicScene& scene) { appendSlotMenus(scene); }}) {
     std::lock_guard lock(context_.mutex());
     const NodePtr root = context_.application()->root();
     tree_.insert(QStringLiteral("application"), root);
@@ -319,97 +322,7 @@ void SimulatedLogic::setHeadersListedReversed(bool reversed) {
 
 LogicScene SimulatedLogic::scene() const {
     std::lock_guard lock(context_.mutex());
-    LogicScene scene;
-    const auto frame = [this](const QString& handle) { return tree_.frameOf(handle).value_or(QRectF()); };
-    scene.mainWindow = project_.mainWindow;
-    scene.mainWindowShown = !tree_.isHidden(QStringLiteral("window/main"));
-    scene.title = project_.mainWindowTitle();
-    scene.closeButton = frame(QStringLiteral("window/main/close"));
-    scene.controlBar = frame(QStringLiteral("controlBar"));
-    scene.libraryButton = {frame(QStringLiteral("controlBar/libraryButton")), text(Text::library),
-                           project_.browserShown};
-    scene.inspector = frame(QStringLiteral("inspector"));
-    scene.tracksArea = frame(QStringLiteral("tracksArea"));
-    scene.tracksFocused = input_.tracksFocused();
-    scene.editor = {frame(QStringLiteral("editor")), text(Text::pianoRoll), input_.focus() == QLatin1String("editor")};
-    for (int number : shownHeaders_) {
-        const LogicProject::Track* track = project_.track(number);
-        const QString prefix = QStringLiteral("track/%1/").arg(number);
-        if (!track || !tree_.frameOf(prefix + QStringLiteral("header")))
-            continue;
-        LogicScene::Header header;
-        header.number = number;
-        header.name = track->name;
-        header.kind = track->kind;
-        header.selected = number == project_.selected;
-        header.member =
-            std::any_of(project_.tracks.cbegin(), project_.tracks.cend(),
-                        [number](const LogicProject::Track& stack) { return stack.members.contains(number); });
-        header.frame = frame(prefix + QStringLiteral("header"));
-        header.radio = frame(prefix + QStringLiteral("radio"));
-        header.mute = frame(prefix + QStringLiteral("mute"));
-        header.solo = frame(prefix + QStringLiteral("solo"));
-        header.triangle = frame(prefix + QStringLiteral("triangle"));
-        header.expanded = track->expanded;
-        for (qsizetype index = 0; index < project_.regions.value(number).size(); ++index)
-            header.regions << frame(prefix + QStringLiteral("region/%1").arg(index));
-        scene.headers.append(header);
-    }
-    if (node(QStringLiteral("inspector/strip")))
-        scene.strip = drawnStrip(QStringLiteral("inspector/strip"), project_.track(project_.selected));
-    if (const auto mixer = tree_.frameOf(QStringLiteral("mixer"))) {
-        scene.mixer = mixer;
-        for (int number : project_.visibleTracks())
-            if (const QString handle = QStringLiteral("mixer/strip/%1").arg(number); node(handle))
-                scene.mixerStrips.append(drawnStrip(handle, project_.track(number)));
-    }
-    for (const LogicProject::Track& track : std::as_const(project_.tracks))
-        if (track.kind == Kind::output && scene.outputStrip.isEmpty())
-            scene.outputStrip = track.name;
-    if (project_.browserShown && tree_.frameOf(QStringLiteral("browser")))
-        scene.browser = LogicScene::Control{frame(QStringLiteral("browser")), text(Text::library), true};
-    menuBar_.appendTo(scene);
-    appendSlotMenus(scene);
-    dialogs_.appendTo(scene);
-    windows_.appendTo(scene);
-    scene.frontmost = input_.frontmost() && !context_.hasQuit();
-    return scene;
-}
-
-LogicScene::Strip SimulatedLogic::drawnStrip(const QString& handle, const LogicProject::Track* track) const {
-    const NodePtr strip = tree_.value(handle);
-    const NodePtr input = tree_.value(handle + QStringLiteral("/input"));
-    const NodePtr format = tree_.value(handle + QStringLiteral("/format"));
-    const auto string = [](const NodePtr& node, const char* name) {
-        const auto value = node->value(QLatin1String(name));
-        return value && value->asString() ? *value->asString() : QString();
-    };
-    const auto position = strip->value(QStringLiteral("AXPosition"));
-    const auto size = strip->value(QStringLiteral("AXSize"));
-    LogicScene::Strip drawn{position && size ? QRectF(*position->asPoint(), *size->asSize()) : QRectF(),
-                            track ? track->name : QString(),
-                            track ? track->kind : Kind::audio,
-                            {},
-                            {},
-                            {}};
-    for (const NodePtr& control : strip->children()) {
-        const auto at = control->value(QStringLiteral("AXPosition"));
-        const auto extent = control->value(QStringLiteral("AXSize"));
-        if (!at || !extent)
-            continue;
-        const QRectF frame(*at->asPoint(), *extent->asSize());
-        if (control == input)
-            drawn.input = LogicScene::Control{frame, string(control, "AXDescription"), false};
-        else if (control == format)
-            drawn.format = LogicScene::Control{frame, string(control, "AXValue"),
-                                               track && track->strip.input == LogicProject::Input::mono};
-        else
-            drawn.pluginSlots.append({frame,
-                                      string(control, "AXDescription").isEmpty() ? string(control, "AXHelp")
-                                                                                 : string(control, "AXDescription"),
-                                      control->value(QStringLiteral("AXRole")) == Value("AXGroup")});
-    }
-    return drawn;
+    return view_.scene();
 }
 
 void SimulatedLogic::setPluginLook(const QString& plugin, const LogicPluginLook& look) {

@@ -29,6 +29,7 @@
 #include "sim/logic/LogicScene.h"
 #include "sim/logic/LogicSlotMenu.h"
 #include "sim/logic/LogicTree.h"
+#include "sim/logic/LogicView.h"
 
 #include <QHash>
 #include <QPointF>
@@ -388,8 +389,6 @@ private:
     void buildMixer();
     // The Mixer's layout area in a separate Mixer window, its strips' handles under `prefix`.
     void buildMixerWindow(const QString& prefix, const QRectF& frame, const NodePtr& window);
-    // The strip drawn as its element shows it.
-    LogicScene::Strip drawnStrip(const QString& handle, const LogicProject::Track* track) const;
     void toggleBrowser();
 
     // Loading plug-ins (SimulatedLogicLoading.cpp).
@@ -483,6 +482,7 @@ private:
     LogicDialogs dialogs_;
     LogicInput input_;
     LogicExtraWindows windows_;
+    LogicView view_;
     // The plug-in of each loaded slot's « open » button drawn, by the button's handle.
     QHash<QString, QString> openButtons_;
     // The input format buttons drawn: the track of each, by the button's handle.
