@@ -3,7 +3,7 @@
 #include "AbletonOrvane/capture/LiveVisualCapture.h"
 #include "AbletonOrvane/driver/AbletonApp.h"
 #include "OrvaneCore/capture/CaptureCancelled.h"
-#include "OrvaneCore/capture/CaptureError.h"
+#include "OrvaneCore/model/CaptureError.h"
 #include "OrvaneCore/visuals/ThumbnailStore.h"
 #include "platform/Worker.h"
 #include "platform/ax/Accessibility.h"

@@ -2,9 +2,9 @@
 #include "AbletonOrvane/capture/LiveVisualCapture.h"
 #include "AbletonOrvane/driver/AbletonApp.h"
 #include "AbletonOrvane/driver/AbletonInsertionError.h"
-#include "OrvaneCore/capture/CaptureError.h"
 #include "OrvaneCore/capture/VisualCaptureService.h"
 #include "OrvaneCore/insertion/InsertionCenter.h"
+#include "OrvaneCore/model/CaptureError.h"
 #include "OrvaneCore/visuals/ThumbnailStore.h"
 #include "platform/Worker.h"
 

@@ -3,8 +3,8 @@
 #include "AbletonOrvane/capture/LiveCaptureError.h"
 #include "AbletonOrvane/driver/AbletonApp.h"
 #include "OrvaneCore/capture/CaptureCancelled.h"
-#include "OrvaneCore/capture/CaptureError.h"
 #include "OrvaneCore/matching/FormatMatcher.h"
+#include "OrvaneCore/model/CaptureError.h"
 
 #include <exception>
 #include <utility>

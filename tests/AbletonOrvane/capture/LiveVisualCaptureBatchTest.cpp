@@ -1,4 +1,4 @@
-#include "OrvaneCore/capture/CaptureError.h"
+#include "OrvaneCore/model/CaptureError.h"
 #include "tests/AbletonOrvane/capture/LiveCaptureFixture.h"
 
 #include <mutex>
