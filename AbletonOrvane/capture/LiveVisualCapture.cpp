@@ -23,7 +23,8 @@ LiveVisualCapture::LiveVisualCapture(VisualCaptureService& service, ThumbnailSto
                                      InsertionCenter& journal, const platform::Workspace& workspace, Runner runner,
                                      const platform::AppPaths& paths, std::optional<ItemCapture> items, QObject* parent)
     : DAWVisualCapture(parent), service_(service), thumbnails_(thumbnails), journal_(journal), workspace_(workspace),
-      runner_(std::move(runner)), paths_(paths), items_(std::move(items)) {}
+      runner_(std::move(runner)), paths_(paths), items_(std::move(items)),
+      marks_([this] { emit unavailableNativeKeysChanged(); }) {}
 
 LiveVisualCapture& LiveVisualCapture::shared() {
     return platform::SharedInstance<LiveVisualCapture>::get();
@@ -88,7 +89,7 @@ QList<AudioPlugin> LiveVisualCapture::capturablePlugins(const QList<AudioPlugin>
     };
 
     for (const AudioPlugin& plugin : nativePlugins) {
-        if (!plugin.isNativeDAWPlugin || unavailableNativeKeys_.contains(plugin.componentKey()))
+        if (!plugin.isNativeDAWPlugin || marks_.unavailableNativeKeys().contains(plugin.componentKey()))
             continue;
         QString key = plugin.visualKey();
         if (replace || !pictured.contains(key))
@@ -133,7 +134,7 @@ void LiveVisualCapture::logBatchRequest(const QList<AudioPlugin>& nativePlugins,
         line += QStringLiteral(" (plugins visibles uniquement — ") + *hiddenNote + QLatin1Char(')');
     journal_.log(LogLevel::info, line + QLatin1Char('.'));
 
-    pendingHiddenNote_ = hiddenNote;
+    marks_.setPendingHiddenNote(hiddenNote);
     // Even an empty selection: the batch start refuses it with its own words.
     if (runner_)
         runner_(selection);
@@ -142,27 +143,6 @@ void LiveVisualCapture::logBatchRequest(const QList<AudioPlugin>& nativePlugins,
 void LiveVisualCapture::startBatch(const AudioPlugin& plugin) {
     if (runner_)
         runner_({plugin});
-}
-
-void LiveVisualCapture::clearUnavailableMarks() {
-    setUnavailableNativeKeys({});
-}
-
-void LiveVisualCapture::markNativeUnavailable(const QString& componentKey) {
-    QSet<QString> keys = unavailableNativeKeys_;
-    keys.insert(componentKey);
-    setUnavailableNativeKeys(keys);
-}
-
-void LiveVisualCapture::setUnavailableNativeKeys(const QSet<QString>& keys) {
-    if (keys == unavailableNativeKeys_)
-        return;
-    unavailableNativeKeys_ = keys;
-    emit unavailableNativeKeysChanged();
-}
-
-std::optional<QString> LiveVisualCapture::takePendingHiddenNote() {
-    return std::exchange(pendingHiddenNote_, std::nullopt);
 }
 
 std::optional<QString> LiveVisualCapture::dawVersion() const {

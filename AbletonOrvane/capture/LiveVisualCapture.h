@@ -11,6 +11,7 @@
 #include "AbletonOrvane/capture/LiveWindows.h"
 #include "AbletonOrvane/driver/LiveNativeCatalog.h"
 #include "OrvaneCore/capture/CaptureTask.h"
+#include "OrvaneCore/capture/DAWCaptureMarks.h"
 #include "OrvaneCore/model/DAWVisualCapture.h"
 #include "platform/AppPaths.h"
 #include "platform/CancellationToken.h"
@@ -124,17 +125,15 @@ public:
     // The plug-in alone, whatever the selection would say of it.
     void startBatch(const AudioPlugin& plugin) override;
     void capture(const AudioPlugin& plugin) override;
-    QSet<QString> unavailableNativeKeys() const override { return unavailableNativeKeys_; }
-    void clearUnavailableMarks() override;
+    QSet<QString> unavailableNativeKeys() const override { return marks_.unavailableNativeKeys(); }
+    void clearUnavailableMarks() override { marks_.clearUnavailableMarks(); }
     // The first installation's version.
     std::optional<QString> dawVersion() const override;
     QString helpText() const override;
     QString symbolName() const override { return QStringLiteral("waveform"); }
 
-    // A device Live's browser does not offer: no longer proposed until the marks are cleared.
-    void markNativeUnavailable(const QString& componentKey);
-    // The note on hidden plug-ins of the last request, which the batch start takes once.
-    std::optional<QString> takePendingHiddenNote();
+    // The devices Live's browser does not offer, and the note on hidden plug-ins of the last request.
+    DAWCaptureMarks& marks() { return marks_; }
 
     // One item of a batch, on the run's thread: loaded on the temporary track, photographed in
     // its window or cut out of Live's main window, stored, and the track deleted whatever
@@ -163,7 +162,6 @@ public:
     void cleanUpCaptureTrack(const QString& name);
 
 private:
-    void setUnavailableNativeKeys(const QSet<QString>& keys);
     const ItemCapture& items() const;
     // The journal lines of a capture, queued in order for the main thread.
     void log(LogLevel level, const QString& message) const;
@@ -191,8 +189,7 @@ private:
     Runner runner_;
     const platform::AppPaths& paths_;
     std::optional<ItemCapture> items_;
-    std::optional<QString> pendingHiddenNote_;
-    QSet<QString> unavailableNativeKeys_;
+    DAWCaptureMarks marks_;
     std::deque<LeftoverCall> leftoverCalls_;
     bool leftoverCallRunning_ = false;
     bool batchRunning_ = false;

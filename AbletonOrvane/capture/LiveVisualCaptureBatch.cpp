@@ -1,3 +1,4 @@
+#include "AbletonOrvane/bridge/BridgeReply.h"
 #include "AbletonOrvane/capture/LiveCaptureError.h"
 #include "AbletonOrvane/capture/LiveCaptureTexts.h"
 #include "AbletonOrvane/capture/LiveVisualCapture.h"
@@ -104,9 +105,7 @@ void LiveVisualCapture::startNextLeftoverCleanUp() {
                 if (outcome.error()) {
                     journal_.log(LogLevel::warning, unchecked + describe(outcome.error()));
                 } else if (const auto& summary = outcome.value(); !summary) {
-                    journal_.log(LogLevel::info,
-                                 unchecked +
-                                     QStringLiteral("Remote Script antérieur à 0.4.1, quittez et relancez Live."));
+                    journal_.log(LogLevel::info, unchecked + BridgeReply::captureTracksTooOld());
                 } else if (!summary->removed.empty()) {
                     journal_.log(LogLevel::warning,
                                  (summary->removed.size() == 1 ? QStringLiteral("Piste temporaire restante")
@@ -141,7 +140,7 @@ void LiveVisualCapture::runBatch(const QList<AudioPlugin>& plugins) {
 
     const auto devices = std::count_if(plugins.begin(), plugins.end(),
                                        [](const AudioPlugin& plugin) { return plugin.isNativeDAWPlugin; });
-    const std::optional<QString> note = takePendingHiddenNote();
+    const std::optional<QString> note = marks_.takePendingHiddenNote();
     if (!LiveCaptureTexts::confirmLiveCapture(int(devices), int(plugins.size() - devices), note,
                                               service_.dawSettleDelay(), tools.accessibilitySettingName,
                                               tools.prompter)) {

@@ -80,7 +80,7 @@ QString LiveVisualCapture::captureInLive(const AudioPlugin& item, const platform
     const auto device = tools.nativeDevice(item.componentKey());
     if (!device) {
         // Nothing was sent to Live: no track to delete.
-        tools.queue.invoke([&] { markNativeUnavailable(item.componentKey()); });
+        tools.queue.invoke([&] { marks_.markNativeUnavailable(item.componentKey()); });
         throw LiveCaptureError::bridge(AbletonInsertionError::nativeNotInBrowser(name, std::nullopt));
     }
     activateLive();
@@ -93,7 +93,7 @@ QString LiveVisualCapture::captureInLive(const AudioPlugin& item, const platform
         text = captureNativeDevice(item, *device, cancel);
     } catch (const LiveCaptureError& error) {
         if (isNativeNotInBrowser(error))
-            tools.queue.invoke([&] { markNativeUnavailable(item.componentKey()); });
+            tools.queue.invoke([&] { marks_.markNativeUnavailable(item.componentKey()); });
         cleanUpCaptureTrack(name);
         throw;
     } catch (...) {
