@@ -25,7 +25,7 @@
 namespace orvane {
 
 class HiddenItemsStore;
-class InsertionCenter;
+class Journal;
 
 class UADAuthorizationStore : public QObject, public UADProfileFollower {
     Q_OBJECT
@@ -41,7 +41,7 @@ public:
 
     // Reads the four settings (an undecodable profile is none; values of the wrong type among the
     // corrections and classified keys are dropped, the others kept). Writes nothing.
-    UADAuthorizationStore(platform::UserDefaults& defaults, HiddenItemsStore& hiddenItems, InsertionCenter& journal,
+    UADAuthorizationStore(platform::UserDefaults& defaults, HiddenItemsStore& hiddenItems, Journal& journal,
                           platform::Clock& clock, QObject* parent = nullptr);
 
     static UADAuthorizationStore& shared();
@@ -112,7 +112,7 @@ private:
 
     platform::UserDefaults& defaults_;
     HiddenItemsStore& hiddenItems_;
-    InsertionCenter& journal_;
+    Journal& journal_;
     platform::Clock& clock_;
     std::optional<SavedProfile> savedProfile_;
     QHash<QString, bool> corrections_;
