@@ -12,6 +12,7 @@
 #include "AbletonOrvane/driver/LiveNativeCatalog.h"
 #include "OrvaneCore/capture/CaptureTask.h"
 #include "OrvaneCore/capture/DAWCaptureMarks.h"
+#include "OrvaneCore/model/DAWSession.h"
 #include "OrvaneCore/model/DAWVisualCapture.h"
 #include "platform/AppPaths.h"
 #include "platform/CancellationToken.h"
@@ -44,6 +45,8 @@ class Accessibility;
 
 namespace orvane::live {
 
+class AbletonSession;
+
 class LiveVisualCapture : public DAWVisualCapture {
     Q_OBJECT
 
@@ -59,6 +62,8 @@ public:
         std::function<std::optional<LiveNativeCatalog::Device>(const QString& componentKey)> nativeDevice;
         // The library's plug-ins, in library order.
         std::function<QList<AudioPlugin>()> libraryPlugins;
+        // Live's sessions, for the batch's environment line.
+        DAWSession::Maker<AbletonSession> sessions;
         platform::ax::Accessibility& accessibility;
         // The name of the privacy setting that grants the accessibility requests.
         QString accessibilitySettingName;
@@ -86,7 +91,9 @@ public:
     static constexpr int stopWithoutWindow = 2;
     static constexpr std::chrono::seconds quitWait{2};
 
-    LiveVisualCapture(VisualCaptureService& service, ThumbnailStore& thumbnails, InsertionCenter& journal,
+    // `insertions` takes the journal lines and toasts, lends Live's sessions and tells whether an
+    // insertion runs.
+    LiveVisualCapture(VisualCaptureService& service, ThumbnailStore& thumbnails, InsertionCenter& insertions,
                       const platform::Workspace& workspace, Runner runner,
                       const platform::AppPaths& paths = platform::AppPaths::shared(),
                       std::optional<ItemCapture> items = std::nullopt, QObject* parent = nullptr);
@@ -97,9 +104,6 @@ public:
     // batch up to quitWait to write its end, calling `serveMainThread` (which runs the work posted
     // to the main thread) meanwhile; a track it leaves goes at the next launch.
     void stopAtQuit(const std::function<void()>& serveMainThread);
-
-    static LiveVisualCapture& shared();
-    static std::unique_ptr<LiveVisualCapture> makeShared();
 
     // Removes the temporary tracks an interrupted capture left in Live's Set; `reason` names
     // the moment in the journal ("lancement de l'app"). Calls run one at a time, in order; a call
@@ -184,7 +188,7 @@ private:
 
     VisualCaptureService& service_;
     ThumbnailStore& thumbnails_;
-    InsertionCenter& journal_;
+    InsertionCenter& insertions_;
     const platform::Workspace& workspace_;
     Runner runner_;
     const platform::AppPaths& paths_;

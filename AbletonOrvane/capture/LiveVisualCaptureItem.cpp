@@ -1,6 +1,6 @@
+#include "AbletonOrvane/bridge/AbletonApp.h"
 #include "AbletonOrvane/capture/LiveCaptureError.h"
 #include "AbletonOrvane/capture/LiveVisualCapture.h"
-#include "AbletonOrvane/driver/AbletonApp.h"
 #include "OrvaneCore/capture/CaptureCancelled.h"
 #include "OrvaneCore/capture/VisualCaptureService.h"
 #include "OrvaneCore/insertion/InsertionCenter.h"
@@ -51,8 +51,8 @@ QString LiveVisualCapture::captureInLive(const AudioPlugin& item, const platform
     const ItemCapture& tools = items();
     const QString& name = item.name;
     tools.queue.invoke([&] {
-        journal_.showToast(ToastStyle::running,
-                           service_.progressText() + QStringLiteral(" — chargement de « %1 »…").arg(name));
+        insertions_.showToast(ToastStyle::running,
+                              service_.progressText() + QStringLiteral(" — chargement de « %1 »…").arg(name));
     });
 
     if (!item.isNativeDAWPlugin) {

@@ -435,6 +435,7 @@ protected:
                              return std::nullopt;
                          },
                          [] { return QList<AudioPlugin>{}; },
+                         {},
                          accessibility,
                          QStringLiteral("Accessibilité"),
                          quick,
