@@ -3,7 +3,7 @@
 #include "LogicOrvane/capture/LogicCaptureError.h"
 #include "LogicOrvane/driver/LogicProDriver.h"
 #include "OrvaneCore/capture/CaptureCancelled.h"
-#include "OrvaneCore/capture/CaptureError.h"
+#include "OrvaneCore/model/CaptureError.h"
 
 #include <algorithm>
 #include <cmath>

@@ -41,7 +41,7 @@ class FormatLinkStore;
 class NameRanks;
 class Journal;
 class ToastController;
-class UADAuthorizationStore;
+class UADProfileFollower;
 class HiddenItemsStore;
 class PluginFormatPreference;
 class PluginListKeys;
@@ -98,7 +98,7 @@ public:
                                             const QHash<QString, QString>&, const QSet<QString>&,
                                             const QHash<QString, QString>&)>
             formatMatch{};
-        UADAuthorizationStore* uadAuthorizations = nullptr;
+        UADProfileFollower* uadAuthorizations = nullptr;
         Journal* journal = nullptr;
         ToastController* toasts = nullptr;
     };
@@ -401,7 +401,7 @@ private:
     bool keepCachedPlugins(const platform::WorkOutcome<QList<AudioPlugin>>& cached);
     // The shared instances are reached only when first needed.
     FormatLinkStore& formatLinks() const;
-    UADAuthorizationStore& uadAuthorizations() const;
+    UADProfileFollower& uadAuthorizations() const;
     Journal& journal() const;
     ToastController& toasts() const;
 
@@ -410,7 +410,7 @@ private:
     std::function<std::vector<AudioPlugin>()> scanAudioUnits_;
     decltype(Collaborators::formatMatch) formatMatch_;
     FormatLinkStore* formatLinks_;
-    UADAuthorizationStore* uadAuthorizations_;
+    UADProfileFollower* uadAuthorizations_;
     Journal* journal_;
     ToastController* toasts_;
     std::optional<FormatMatchReport> formatReport_;

@@ -3,6 +3,7 @@
 #include "OrvaneCore/services/DesktopExport.h"
 
 #include "OrvaneCore/library/PluginListKeys.h"
+#include "OrvaneCore/library/UADProfileFollower.h"
 #include "OrvaneCore/matching/FormatLinkStore.h"
 #include "OrvaneCore/matching/FormatMatcher.h"
 #include "OrvaneCore/model/DAWDriver.h"
@@ -13,7 +14,6 @@
 #include "OrvaneCore/model/Orvane.h"
 #include "OrvaneCore/model/PluginOrdering.h"
 #include "OrvaneCore/services/ToastController.h"
-#include "OrvaneCore/uad/UADAuthorizationStore.h"
 #include "family/French.h"
 #include "platform/Clock.h"
 #include "platform/MainThread.h"
@@ -416,8 +416,8 @@ FormatLinkStore& PluginLibrary::formatLinks() const {
     return formatLinks_ ? *formatLinks_ : FormatLinkStore::shared();
 }
 
-UADAuthorizationStore& PluginLibrary::uadAuthorizations() const {
-    return uadAuthorizations_ ? *uadAuthorizations_ : UADAuthorizationStore::shared();
+UADProfileFollower& PluginLibrary::uadAuthorizations() const {
+    return uadAuthorizations_ ? *uadAuthorizations_ : UADProfileFollower::shared();
 }
 
 Journal& PluginLibrary::journal() const {

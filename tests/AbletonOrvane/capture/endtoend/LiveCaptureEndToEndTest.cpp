@@ -8,10 +8,10 @@
 #include "AbletonOrvane/capture/LiveDeviceFrame.h"
 #include "AbletonOrvane/capture/LiveVisualCapture.h"
 #include "AbletonOrvane/capture/LiveWindows.h"
-#include "AbletonOrvane/driver/AbletonApp.h"
-#include "OrvaneCore/capture/CaptureError.h"
+#include "AbletonOrvane/bridge/AbletonApp.h"
 #include "OrvaneCore/capture/ScreenCapture.h"
 #include "OrvaneCore/capture/ScreenCapturePermission.h"
+#include "OrvaneCore/model/CaptureError.h"
 #include "platform/LinuxScreenCapture.h"
 #include "platform/LinuxWorkspace.h"
 #include "platform/SharedInstance.h"
@@ -438,6 +438,7 @@ protected:
                              return std::nullopt;
                          },
                          [] { return QList<AudioPlugin>{}; },
+                         {},
                          accessibility,
                          QStringLiteral("Accessibilité"),
                          realTime,

@@ -1,6 +1,6 @@
-#include "AbletonOrvane/driver/AbletonDAWDriver.h"
+#include "AbletonOrvane/AbletonDAWDriver.h"
+#include "AbletonOrvane/bridge/AbletonApp.h"
 #include "AbletonOrvane/bridge/BridgeRequest.h"
-#include "AbletonOrvane/driver/AbletonApp.h"
 #include "AbletonOrvane/driver/AbletonInsertionError.h"
 #include "AbletonOrvane/driver/AbletonSession.h"
 #include "platform/fakes/BundleFixture.h"

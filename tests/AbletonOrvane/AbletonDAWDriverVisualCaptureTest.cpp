@@ -1,11 +1,10 @@
 // The Live driver's capture through the DAW: the program's one capture inside Live, which the
 // capture sheet offers as its own section and button.
+#include "AbletonOrvane/AbletonDAWDriver.h"
 #include "AbletonOrvane/capture/LiveVisualCapture.h"
-#include "AbletonOrvane/driver/AbletonDAWDriver.h"
 #include "OrvaneCore/capture/CaptureSheetContent.h"
 #include "OrvaneCore/library/PluginLibrary.h"
 #include "OrvaneCore/model/Orvane.h"
-#include "platform/SharedInstance.h"
 #include "tests/support/core/LibraryCaptureServices.h"
 #include "tests/support/core/PluginFixture.h"
 
@@ -18,9 +17,11 @@ class AbletonDAWDriverVisualCaptureTest : public ::testing::Test, protected orva
 protected:
     PluginLibrary library{collaborators()};
     LiveVisualCapture liveCapture{capture, thumbnails, journal, workspace, [](const QList<AudioPlugin>&) {}, paths};
-    platform::SharedInstance<LiveVisualCapture>::Scope shared{liveCapture};
-    Orvane::ConfigurationScope edition{QStringLiteral("AbletonOrvane"),
-                                       std::make_shared<AbletonDAWDriver>(AbletonDAWDriver::Environment())};
+    Orvane::ConfigurationScope edition{QStringLiteral("AbletonOrvane"), std::make_shared<AbletonDAWDriver>([this] {
+                                           AbletonDAWDriver::Environment environment;
+                                           environment.capture = &liveCapture;
+                                           return environment;
+                                       }())};
 };
 
 TEST_F(AbletonDAWDriverVisualCaptureTest, TheDriverHandsTheProgramsCaptureWhichTheSheetOffers) {

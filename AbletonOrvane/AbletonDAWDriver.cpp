@@ -1,16 +1,25 @@
-#include "AbletonOrvane/driver/AbletonDAWDriver.h"
+#include "AbletonOrvane/AbletonDAWDriver.h"
 
+#include "AbletonOrvane/bridge/AbletonApp.h"
 #include "AbletonOrvane/bridge/AbletonUserLibrary.h"
 #include "AbletonOrvane/bridge/BridgeReply.h"
 #include "AbletonOrvane/bridge/BridgeRequest.h"
 #include "AbletonOrvane/bridge/CDecimal.h"
+#include "AbletonOrvane/capture/LiveCaptureBridge.h"
 #include "AbletonOrvane/capture/LiveVisualCapture.h"
-#include "AbletonOrvane/driver/AbletonApp.h"
+#include "AbletonOrvane/capture/LiveWindows.h"
 #include "AbletonOrvane/driver/AbletonInsertionError.h"
 #include "AbletonOrvane/driver/AbletonSession.h"
+#include "OrvaneCore/capture/ScreenCapture.h"
+#include "OrvaneCore/capture/ScreenCapturePermission.h"
+#include "OrvaneCore/capture/VisualCaptureService.h"
+#include "OrvaneCore/insertion/AccessibilityPermission.h"
+#include "OrvaneCore/insertion/InsertionCenter.h"
 #include "OrvaneCore/model/Orvane.h"
 #include "OrvaneCore/model/Plural.h"
+#include "OrvaneCore/visuals/ThumbnailStore.h"
 #include "family/French.h"
+#include "platform/ax/Accessibility.h"
 
 #include <QDir>
 
@@ -29,6 +38,8 @@ QString searchedIdentifier() {
 } // namespace
 
 AbletonDAWDriver::AbletonDAWDriver(Environment environment) : environment_(std::move(environment)) {}
+
+AbletonDAWDriver::~AbletonDAWDriver() = default;
 
 const platform::Workspace& AbletonDAWDriver::workspace() const {
     return environment_.workspace ? *environment_.workspace : platform::Workspace::shared();
@@ -76,8 +87,53 @@ QString AbletonDAWDriver::notRunningMessage() const {
 }
 
 std::shared_ptr<DAWVisualCapture> AbletonDAWDriver::visualCapture() const {
-    // The shared capture outlives every caller: nothing to release.
-    return std::shared_ptr<DAWVisualCapture>(&LiveVisualCapture::shared(), [](DAWVisualCapture*) {});
+    // The capture lives as long as the driver, which outlives every caller: nothing to release.
+    return std::shared_ptr<DAWVisualCapture>(&capture(), [](DAWVisualCapture*) {});
+}
+
+LiveVisualCapture& AbletonDAWDriver::capture() const {
+    if (environment_.capture)
+        return *environment_.capture;
+    std::call_once(captureMade_, [this] { capture_ = makeCapture(); });
+    return *capture_;
+}
+
+std::unique_ptr<LiveVisualCapture> AbletonDAWDriver::makeCapture() const {
+    const Environment& e = environment_;
+    // The program's own workspace, which the screen permission may open a setting in.
+    platform::Workspace& live = platform::Workspace::shared();
+    platform::MainQueue& queue = e.queue ? *e.queue : platform::MainQueue::shared();
+    platform::Clock& clock = e.clock ? *e.clock : platform::Clock::shared();
+    InsertionCenter& insertions = e.insertions ? *e.insertions : InsertionCenter::shared();
+    // Process-long and never destroyed: a run left to the end of the process may still use them.
+    static auto* screen = new ScreenCapture(platform::ScreenCapture::shared());
+    static auto* permission = new ScreenCapturePermission(platform::ScreenCapture::shared(), live);
+    static auto* windows = new LiveWindows(platform::WindowList::shared(), live, *screen, *permission, clock, queue);
+    static const auto* bridge = new LiveCaptureBridge(client(), source(), insertions, queue, live, e.reloadLibrary);
+
+    // The runner is the capture's own batch start, known once the capture is made.
+    auto self = std::make_shared<LiveVisualCapture*>(nullptr);
+    auto capture = std::make_unique<LiveVisualCapture>(
+        VisualCaptureService::shared(), ThumbnailStore::shared(), insertions, live,
+        [self](const QList<AudioPlugin>& plugins) { (*self)->runBatch(plugins); }, paths(),
+        LiveVisualCapture::ItemCapture{
+            *windows,
+            *bridge,
+            [this](const QString& key) { return catalog().device(key); },
+            e.libraryPlugins,
+            [this](qint64 processIdentifier, DAWSession::Log log) {
+                return makeLiveSession(processIdentifier, std::move(log));
+            },
+            platform::ax::Accessibility::shared(),
+            AccessibilityPermission::shared().settingName(),
+            clock,
+            queue,
+            platform::Prompter::shared(),
+            platform::SystemInfo::shared(),
+            platform::MainBundle::shared(),
+        });
+    *self = capture.get();
+    return capture;
 }
 
 QString AbletonDAWDriver::installationSummary() const {
@@ -96,7 +152,11 @@ QString AbletonDAWDriver::installationSummary() const {
     return text + QStringLiteral(" — ") + installer().summary();
 }
 
-std::unique_ptr<DAWSession> AbletonDAWDriver::makeSession(qint64, DAWSession::Log log) const {
+std::unique_ptr<DAWSession> AbletonDAWDriver::makeSession(qint64 processIdentifier, DAWSession::Log log) const {
+    return makeLiveSession(processIdentifier, std::move(log));
+}
+
+std::unique_ptr<AbletonSession> AbletonDAWDriver::makeLiveSession(qint64, DAWSession::Log log) const {
     const Environment& e = environment_;
     return std::make_unique<AbletonSession>(std::move(log), client(), catalog(), source(), e.reloadLibrary,
                                             e.queue ? *e.queue : platform::MainQueue::shared(), workspace(), paths());

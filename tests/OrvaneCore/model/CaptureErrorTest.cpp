@@ -1,4 +1,4 @@
-#include "OrvaneCore/capture/CaptureError.h"
+#include "OrvaneCore/model/CaptureError.h"
 #include "OrvaneCore/model/Orvane.h"
 #include "tests/support/core/FakeDAWDriver.h"
 

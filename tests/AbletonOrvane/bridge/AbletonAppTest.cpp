@@ -1,4 +1,4 @@
-#include "AbletonOrvane/driver/AbletonApp.h"
+#include "AbletonOrvane/bridge/AbletonApp.h"
 #include "platform/fakes/BundleFixture.h"
 #include "platform/fakes/FakeRunningApplication.h"
 #include "platform/fakes/FakeWorkspace.h"

@@ -1,4 +1,4 @@
-#include "AbletonOrvane/driver/AbletonApp.h"
+#include "AbletonOrvane/bridge/AbletonApp.h"
 
 #include "family/AppVersion.h"
 #include "platform/Bundle.h"
