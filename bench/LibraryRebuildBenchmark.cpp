@@ -2,10 +2,13 @@
 // matching (5,000 Audio Units, 5,000 VST3 and 2,000 VST2 of 200 makers, 50 of them spelled apart, 1,000 manual links),
 // the manufacturer groups its aliases make and the sort by name; and the same at twice and four times the size, to see
 // how it grows. Each rebuild gets one Audio Unit renamed or named back, so none finds the list shown unchanged and
-// keeps it.
+// keeps it. Then the library's start in process at 80,000 Audio Units: from the scan's records to the first reads of
+// the launch and the window (the plug-ins offered, the families shown).
 
 #include "OrvaneCore/insertion/InsertionCenter.h"
 #include "OrvaneCore/library/PluginLibrary.h"
+#include "OrvaneCore/model/NoDAWDriver.h"
+#include "OrvaneCore/model/Orvane.h"
 #include "bench/support/SyntheticFormatLists.h"
 #include "tests/support/core/LibraryServices.h"
 
@@ -60,5 +63,43 @@ void BM_Rebuild(benchmark::State& state) {
     state.counters["merges"] = double(fixture.library->formatReport()->merges.size());
 }
 BENCHMARK(BM_Rebuild)->Arg(1)->Arg(2)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// An edition whose DAW lists no plug-ins of its own, as the Logic edition.
+struct Start : orvane::testing::LibraryServices {
+    explicit Start(int count)
+        : found(std::make_shared<std::vector<AudioPlugin>>()),
+          records(bench::SyntheticFormatLists::make(count, 0, 0, 0).audioUnits) {}
+
+    // What the next scan finds: the records are handed over as the scanner gives them.
+    std::shared_ptr<std::vector<AudioPlugin>> found;
+    const QList<AudioPlugin> records;
+    Orvane::ConfigurationScope configuration{"LogicOrvane", std::make_shared<NoDAWDriver>()};
+};
+
+void BM_Start(benchmark::State& state) {
+    Start fixture(int(state.range(0)));
+    qsizetype shown = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        fixture.found->assign(fixture.records.cbegin(), fixture.records.cend());
+        PluginLibrary::Collaborators with = fixture.collaborators();
+        with.scanAudioUnits = [found = fixture.found] { return std::move(*found); };
+        auto library = std::make_unique<PluginLibrary>(std::move(with));
+        state.ResumeTiming();
+        bool done = false;
+        library->scan([&] { done = true; });
+        fixture.queue.runUntil([&] { return done; });
+        benchmark::DoNotOptimize(library->plugins().constData());
+        shown = library->displayedFamilies().size();
+        state.PauseTiming();
+        if (library->scannedPlugins().size() != fixture.records.size())
+            state.SkipWithError("the start lost plug-ins");
+        library.reset();
+        state.ResumeTiming();
+    }
+    state.counters["plugins"] = double(fixture.records.size());
+    state.counters["families"] = double(shown);
+}
+BENCHMARK(BM_Start)->Arg(80000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
