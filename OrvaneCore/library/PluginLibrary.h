@@ -391,6 +391,9 @@ private:
     struct Rebuilt;
     void applyRebuilt(Rebuilt rebuilt, bool logLines);
     quint64 rebuildGeneration_ = 0;
+    // The names the last rebuild ranked: the next one collates only the names it adds, and frees
+    // these on its worker (none meanwhile).
+    std::shared_ptr<const NameRanks> ranks_;
     std::vector<std::function<void()>> rebuildWaiters_;
     // The steps of a scan after the disk scan, on the main thread.
     struct ScannedAudioUnits;
