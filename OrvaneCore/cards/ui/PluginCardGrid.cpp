@@ -104,6 +104,14 @@ void PluginCardGrid::refreshSettings() {
 
 void PluginCardGrid::noteBadgeRows() {
     badgeRecheckPending_ = false;
+    // The list of a moment ago again, as when Backspace brings the whole library back.
+    for (const ListedBadgeRows& earlier : std::as_const(recentLists_)) {
+        if (earlier.families.isSharedWith(model_.families())) {
+            badgeRows_ = earlier.rows;
+            layOutCells();
+            return;
+        }
+    }
     const PluginCardModel::Stores stores{actions_.hidden(), actions_.favorites(), actions_.variants()};
     std::vector<bool> listed(std::size_t(knownBadgeRows_.size()), false);
     badgeRows_.clear();
@@ -130,6 +138,9 @@ void PluginCardGrid::noteBadgeRows() {
             badgeRows_ << knownBadgeRows_.at(qsizetype(row));
         }
     }
+    recentLists_.prepend({model_.families(), badgeRows_});
+    if (recentLists_.size() > 2)
+        recentLists_.removeLast();
     layOutCells();
 }
 
@@ -150,6 +161,7 @@ int PluginCardGrid::badgeRow(const PluginFamily& family, const PluginCardModel::
 }
 
 void PluginCardGrid::forgetBadgeRows() {
+    recentLists_.clear();
     badgeRowOf_.clear();
     knownBadgeRows_.clear();
     badgeRowIndex_.clear();

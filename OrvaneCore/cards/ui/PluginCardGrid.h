@@ -75,6 +75,10 @@ private:
         std::optional<QString> preferredKey;
         int row;
     };
+    struct ListedBadgeRows {
+        QList<PluginFamily> families;
+        QList<PluginCardModel> rows;
+    };
     // The row and card under a viewport point.
     std::optional<std::pair<int, PluginCardView>> cardAt(const QPoint& position) const;
     // The distinct badge rows of the listed families, from which every card gets the lines the
@@ -101,6 +105,7 @@ private:
     QHash<QString, KnownBadgeRow> badgeRowOf_;
     QList<PluginCardModel> knownBadgeRows_;
     QHash<QString, int> badgeRowIndex_;
+    QList<ListedBadgeRows> recentLists_; // the last two, newest first
     bool badgeRecheckPending_ = false;
     std::optional<Press> press_;
     std::optional<int> hoveredRow_;

@@ -141,13 +141,17 @@ TEST_F(PluginCardGridTest, CardsTakeTheBadgeLinesOfTheWidestListedCard) {
         return grid->gridSize().height();
     };
     h.variants.setDefaultVariant(stereo);
+    const QList<PluginFamily> both{verb, solo};
     const int oneLine = height({solo});
-    EXPECT_EQ(height({verb, solo}), oneLine);
+    EXPECT_EQ(height(both), oneLine);
 
     h.variants.setDefaultVariant(mono);
     const int twoLines = height({verb, solo});
     EXPECT_GT(twoLines, oneLine);
+    // A list shown a moment ago, again: as the change left it.
+    EXPECT_EQ(height(both), twoLines);
     EXPECT_EQ(height({solo}), oneLine);
+    EXPECT_EQ(height(both), twoLines);
     EXPECT_EQ(height({solo, verb}), twoLines);
 
     // The library may hand its list before the store's change reaches the grid.
