@@ -124,10 +124,10 @@ void QuickSearchModel::setScope(const Scope& scope) {
     Q_ASSERT(platform::MainThread::isCurrent());
     const bool changed = scope != scope_;
     scope_ = scope;
-    if (changed)
+    if (changed) {
         items_.reset();
-    if (changed)
         emit scopeChanged();
+    }
     setSelectedIndex(0);
     defaults_.set(scopeDefaultsKey, scope_.storageValue());
 }
