@@ -21,6 +21,7 @@
 #include "platform/MainBundle.h"
 #include "platform/SharedInstance.h"
 #include "platform/SystemClock.h"
+#include "platform/Worker.h"
 #include "platform/fakes/BundleFixture.h"
 #include "platform/fakes/FakeClipboard.h"
 #include "platform/fakes/FakeDistributedNotifications.h"
@@ -400,7 +401,10 @@ TEST_F(LogicOpenWindowCaptureTest, ABatchRunningRefusesTheOpenWindowCapture) {
 
     service.endRun(QStringLiteral("Terminé"));
     capture.capture(eq);
-    EXPECT_TRUE(h.queue.runUntil([&] { return thumbnails.hasThumbnail(eq); }));
+    EXPECT_TRUE(h.queue.runUntil([&] { return lastLine() == "Visuel de « Channel EQ » capturé depuis Logic Pro."; }));
+    EXPECT_TRUE(thumbnails.hasThumbnail(eq));
+    // The worker journals after saving: the capture must outlive it.
+    platform::Worker::waitForAll();
 }
 
 TEST_F(LogicOpenWindowCaptureTest, TheLogicEditionsCardMenuTakesTheOpenWindowAsThePicture) {
