@@ -37,6 +37,7 @@ constexpr qint32 pid = 4321;
 constexpr int manufacturers = 150;
 constexpr int pluginsEach = 20;
 const QString slot = QStringLiteral("inspector/strip/audioFx/1");
+const QString absentPluginName = QStringLiteral("Quantec Room Simulator");
 
 double seconds(const std::function<void()>& work) {
     const auto start = std::chrono::steady_clock::now();
@@ -75,6 +76,10 @@ struct Bench {
         }
         logic.setAudioUnits(registry.entries);
         logic.setSlotSubmenus(loaded, 300ms);
+        // The simulated Logic lists every built-in plug-in: the absent one is left out of its menus.
+        sim::logic::LogicSlotMenu::Look lacking;
+        lacking.absent = {absentPluginName};
+        logic.setSlotMenuLook(lacking);
     }
     AXNode openMenu() {
         logic.openSlotMenu(slot);
@@ -106,8 +111,8 @@ InsertionRequest absentAudioUnitRequest() {
 }
 
 InsertionRequest absentRequest() {
-    InsertionRequest request(QStringLiteral("Quantec Room Simulator"), QStringLiteral("Logic Pro"), PluginType::effect,
-                             QStringLiteral("logic-Quantec Room Simulator"));
+    InsertionRequest request(absentPluginName, QStringLiteral("Logic Pro"), PluginType::effect,
+                             QStringLiteral("logic-") + absentPluginName);
     request.isNative = true;
     request.nativeCategory = QStringLiteral("Reverb");
     return request;
