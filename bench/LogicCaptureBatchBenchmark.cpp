@@ -14,6 +14,7 @@
 // by inserting effects in its slot menu and closed, its resident memory after the 10th and the
 // 100th window, which should stay flat (the same 4 MiB allowance).
 
+#include "LogicOrvane/LogicDAWDriver.h"
 #include "LogicOrvane/capture/LogicCaptureRun.h"
 #include "LogicOrvane/capture/LogicCaptureSession.h"
 #include "LogicOrvane/capture/LogicDAWCaptureSession.h"
@@ -22,7 +23,6 @@
 #include "LogicOrvane/driver/CaptureTestTrack.h"
 #include "LogicOrvane/driver/InsertionError.h"
 #include "LogicOrvane/driver/LegacyMenuDump.h"
-#include "LogicOrvane/driver/LogicDAWDriver.h"
 #include "LogicOrvane/driver/LogicProDriver.h"
 #include "LogicOrvane/driver/NativeLogicCatalog.h"
 #include "OrvaneCore/model/Orvane.h"

@@ -5,6 +5,7 @@
 // picture must show the plug-in's view; the project is read back from the program's state file.
 #include "LogicOrvane/capture/LogicCaptureRun.h"
 
+#include "LogicOrvane/LogicDAWDriver.h"
 #include "LogicOrvane/capture/LogicDAWCaptureSession.h"
 #include "LogicOrvane/capture/LogicPluginCapture.h"
 #include "LogicOrvane/capture/LogicVisualCapture.h"
@@ -12,7 +13,6 @@
 #include "LogicOrvane/driver/CaptureTestTrack.h"
 #include "LogicOrvane/driver/LegacyMenuDump.h"
 #include "LogicOrvane/driver/LogicApp.h"
-#include "LogicOrvane/driver/LogicDAWDriver.h"
 #include "LogicOrvane/driver/StripStart.h"
 #include "OrvaneCore/capture/ScreenCapture.h"
 #include "OrvaneCore/capture/ScreenCapturePermission.h"

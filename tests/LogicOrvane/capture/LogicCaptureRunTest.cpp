@@ -5,6 +5,7 @@
 // two of its own plug-ins.
 #include "LogicOrvane/capture/LogicCaptureRun.h"
 
+#include "LogicOrvane/LogicDAWDriver.h"
 #include "LogicOrvane/capture/LogicCaptureSession.h"
 #include "LogicOrvane/capture/LogicCaptureSummary.h"
 #include "LogicOrvane/capture/LogicCaptureTexts.h"
@@ -16,7 +17,6 @@
 #include "LogicOrvane/driver/InsertionError.h"
 #include "LogicOrvane/driver/LegacyMenuDump.h"
 #include "LogicOrvane/driver/LogicApp.h"
-#include "LogicOrvane/driver/LogicDAWDriver.h"
 #include "LogicOrvane/driver/LogicNativeCatalog.h"
 #include "LogicOrvane/driver/StripStart.h"
 #include "LogicOrvane/driver/TestTrackIdentity.h"

@@ -4,10 +4,10 @@
 // plug-in captured with a window Logic cannot close left in front.
 #include "LogicOrvane/capture/LogicDAWCaptureSession.h"
 
+#include "LogicOrvane/LogicDAWDriver.h"
 #include "LogicOrvane/capture/LogicPluginCapture.h"
 #include "LogicOrvane/capture/LogicWindowFinder.h"
 #include "LogicOrvane/driver/CaptureTestTrack.h"
-#include "LogicOrvane/driver/LogicDAWDriver.h"
 #include "OrvaneCore/capture/VisualCaptureService.h"
 #include "OrvaneCore/insertion/InsertionCenter.h"
 #include "OrvaneCore/model/Orvane.h"

@@ -1,4 +1,4 @@
-#include "LogicOrvane/driver/LogicDAWDriver.h"
+#include "LogicOrvane/LogicDAWDriver.h"
 #include "LogicOrvane/driver/InsertionError.h"
 #include "LogicOrvane/driver/LogicNames.h"
 #include "OrvaneCore/model/NativePluginCatalog.h"

@@ -4,9 +4,9 @@
 // Browser closed for it and opened again, a Drum Machine Designer stack, Mono tracks, and the
 // journal lines word for word.
 
+#include "LogicOrvane/LogicDAWDriver.h"
 #include "LogicOrvane/driver/InsertionError.h"
 #include "LogicOrvane/driver/LogicAlerts.h"
-#include "LogicOrvane/driver/LogicDAWDriver.h"
 #include "LogicOrvane/driver/LogicProDriver.h"
 #include "platform/fakes/FakeComponentRegistry.h"
 #include "tests/LogicOrvane/driver/LogicSelectionFixture.h"
