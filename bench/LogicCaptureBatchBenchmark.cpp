@@ -119,6 +119,8 @@ struct Batch : logic::testing::LogicCaptureWorld {
         const QString bundlePath = folder.filePath("Applications/Logic Pro.app");
         platform::BundleFixture::write(bundlePath, platform::BundleFixture::info("com.apple.logic10", "11.1", "6140"));
         h.workspace.registered["com.apple.logic10"] = {bundlePath};
+        logicApp = std::make_shared<platform::FakeRunningApplication>(logicPid, QStringLiteral("com.apple.logic10"),
+                                                                      bundlePath);
         h.workspace.running.push_back(logicApp);
         h.accessibility.addApplication(logic.application());
         synth.addReceiver(logicPid, logic);
@@ -167,8 +169,7 @@ struct Batch : logic::testing::LogicCaptureWorld {
         return wrong;
     }
 
-    std::shared_ptr<platform::FakeRunningApplication> logicApp =
-        std::make_shared<platform::FakeRunningApplication>(logicPid, QStringLiteral("com.apple.logic10"));
+    std::shared_ptr<platform::FakeRunningApplication> logicApp;
     platform::SharedInstance<platform::ax::Accessibility>::Scope axScope{h.accessibility};
     sim::logic::SimulatedLogic logic{sim::logic::LogicProject::demo(), logicPid, h.clock};
 

@@ -183,6 +183,17 @@ std::optional<QVariant> decodeValue(const QJsonValue& json, int depth, qsizetype
     return std::nullopt;
 }
 
+// The values of a settings file, none when it cannot be read or understood.
+std::optional<QVariantMap> readFile(const QString& path) {
+    qsizetype dropped = 0;
+    std::optional<QVariantMap> values;
+    if (const auto bytes = LimitedFile::read(path, maxFileSize))
+        values = JsonUserDefaults::decode(*bytes, &dropped);
+    if (values && dropped > 0)
+        qWarning("Orvane: %lld unreadable values left out of the settings file %s", qint64(dropped), qPrintable(path));
+    return values;
+}
+
 QString configHome() {
     QString xdg = qEnvironmentVariable("XDG_CONFIG_HOME");
     if (!xdg.isEmpty() && QDir::isAbsolutePath(xdg))
@@ -192,19 +203,17 @@ QString configHome() {
 
 } // namespace
 
-JsonUserDefaults::JsonUserDefaults(const QString& path) : path_(path) {
+JsonUserDefaults::JsonUserDefaults(const QString& path, const QString& seedPath) : path_(path) {
     QFileInfo info(path);
     AtomicFile::removeStaleTemporaries(info.absolutePath());
-    if (!info.exists())
+    if (!info.exists()) {
+        if (const auto values = seedPath.isEmpty() ? std::nullopt : readFile(seedPath)) {
+            load(*values);
+            JsonUserDefaults::persist(*values);
+        }
         return;
-    qsizetype dropped = 0;
-    std::optional<QVariantMap> values;
-    if (const auto bytes = LimitedFile::read(path, maxFileSize))
-        values = decode(*bytes, &dropped);
-    if (values) {
-        if (dropped > 0)
-            qWarning("Orvane: %lld unreadable values left out of the settings file %s", qint64(dropped),
-                     qPrintable(path));
+    }
+    if (const auto values = readFile(path)) {
         load(*values);
         return;
     }

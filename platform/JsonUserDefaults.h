@@ -3,6 +3,7 @@
 // $XDG_CONFIG_HOME/Orvane/, rewritten whole (temporary file, then rename) on every change.
 // A file that cannot be understood is renamed aside and never overwritten; a value that cannot be
 // read is left out and the others kept. A value that would not read back is refused when set.
+// A store with no file yet may start from the values of another program's file, left as it is.
 
 #include "platform/UserDefaults.h"
 
@@ -10,7 +11,9 @@ namespace orvane::platform {
 
 class JsonUserDefaults : public UserDefaults {
 public:
-    explicit JsonUserDefaults(const QString& path);
+    // With no file at `path`, the values of a readable file at `seedPath` are taken and written
+    // to `path` at once, so they are taken only once.
+    explicit JsonUserDefaults(const QString& path, const QString& seedPath = {});
 
     static QString pathForDomain(const QString& domain);
     const QString& path() const { return path_; }

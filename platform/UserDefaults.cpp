@@ -12,7 +12,8 @@ namespace orvane::platform {
 namespace {
 
 std::mutex domainMutex;
-QString standardDomainName = QStringLiteral("org.orvane.Orvane");
+QString standardDomainName = UserDefaults::sharedEditionsDomain;
+QString formerDomainName;
 
 void logRefusal(const QString& key, const QVariant& value) {
     qWarning("Orvane: the setting %s is left unchanged: its value (%s) cannot be stored", qPrintable(key),
@@ -27,16 +28,20 @@ UserDefaults& UserDefaults::standard() {
 
 std::unique_ptr<UserDefaults> UserDefaults::makeShared() {
     QString domain;
+    QString former;
     {
         std::lock_guard lock(domainMutex);
         domain = standardDomainName;
+        former = formerDomainName;
     }
-    return std::make_unique<JsonUserDefaults>(JsonUserDefaults::pathForDomain(domain));
+    return std::make_unique<JsonUserDefaults>(JsonUserDefaults::pathForDomain(domain),
+                                              former.isEmpty() ? QString() : JsonUserDefaults::pathForDomain(former));
 }
 
-void UserDefaults::setStandardDomain(const QString& domain) {
+void UserDefaults::setStandardDomain(const QString& domain, const QString& formerDomain) {
     std::lock_guard lock(domainMutex);
     standardDomainName = domain;
+    formerDomainName = formerDomain;
 }
 
 std::optional<UserDefaults::Type> UserDefaults::typeOfValue(const QVariant& value) {

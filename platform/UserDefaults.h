@@ -28,8 +28,11 @@ public:
 
     static UserDefaults& standard();
     static std::unique_ptr<UserDefaults> makeShared();
-    // The domain (bundle identifier) whose file backs standard(); set before first use.
-    static void setStandardDomain(const QString& domain);
+    // The domain (bundle identifier) whose file backs standard(); set before first use. A domain
+    // with no file yet starts from a copy of `formerDomain`'s values, when that one has a file.
+    static void setStandardDomain(const QString& domain, const QString& formerDomain = {});
+    // The one domain both editions kept their settings in before each had its own.
+    static inline const QString sharedEditionsDomain = QStringLiteral("org.orvane.Orvane");
 
     // The stored value as written (normalised: integers are qlonglong, lists QVariantList,
     // maps QVariantMap), or an invalid QVariant when absent.

@@ -14,8 +14,11 @@
 # then captures a few pictures through its DAW (ORVANE_DEMO_CAPTURE=1; LogicOrvane eight of Logic's
 # own plug-ins, each settling 1.5 s), so the pictures follow that capture's summary. `capture` runs
 # LogicOrvane asking instead for every Logic plug-in without a picture (ORVANE_DEMO_CAPTURE_EVERY=1).
-# The simulated Logic leaves logic-main.png and one picture of each plug-in window it shows as it is
-# ended. ORVANE_JOBS sets how many compilers run at once (every core by default);
+# The simulated Logic leaves logic-main.png (and a picture of each plug-in window it still shows) as
+# it is ended, and its project as it ends in build/demo/logic-end.json; under Xvfb LogicOrvane takes
+# a picture of each plug-in window Logic shows once the tour has ended, before its capture closes
+# them. A headless run whose tour misses a step or whose capture misses a picture fails, saying
+# which. ORVANE_JOBS sets how many compilers run at once (every core by default);
 # ORVANE_BRIDGE_PORT the bridge's port (9871).
 set -euo pipefail
 
@@ -58,7 +61,7 @@ run_session() {
     LogicOrvane)
         # This Logic's menus lack Ultrabeat, which a capture of every plug-in then marks unavailable.
         "$demo/root/Applications/Logic Pro.app/Contents/MacOS/Logic Pro" --project "$demo/logic-project.json" \
-            --absent Ultrabeat >"$demo/logic.log" 2>&1 &
+            --state-file "$demo/logic-end.json" --absent Ultrabeat >"$demo/logic.log" 2>&1 &
         daw=$!
         for _ in $(seq 300); do
             grep -q '^logic ready ' "$demo/logic.log" && break
@@ -101,7 +104,7 @@ export CCACHE_NOHASHDIR="${CCACHE_NOHASHDIR:-1}"
 cmake --build "$build" --parallel "${ORVANE_JOBS:-$(nproc)}" --target LogicOrvane AbletonOrvane OrvaneHub orvane_sim_live \
     orvane_sim_logic_app orvane_demo_plugins
 
-rm -rf "$demo/root" "$demo/home" "$demo/run" "$demo/shots"
+rm -rf "$demo/root" "$demo/home" "$demo/run" "$demo/shots" "$demo/logic-end.json"
 mkdir -p "$demo/home/Desktop" "$demo/home/.config" "$demo/home/.local/share"
 mkdir -m 700 "$demo/run"
 cmake --install "$build" --prefix "$demo/root" >/dev/null
@@ -153,12 +156,9 @@ JSON
 # without asking, and a plug-in window captured through Logic settles 1.5 s. Its chain store holds
 # the chain the tour inserts.
 mkdir -p "$XDG_CONFIG_HOME/Orvane" "$XDG_DATA_HOME/LogicOrvane"
-settle=""
-if [[ "$edition" == LogicOrvane ]]; then
-    settle=', "captureLogicSettleDelay": {"type": "double", "value": 1.5}'
-fi
-cat >"$XDG_CONFIG_HOME/Orvane/org.orvane.Orvane.json" <<JSON
-{"LogicAlwaysCreateInstrumentTrack": {"type": "boolean", "value": true}$settle}
+cat >"$XDG_CONFIG_HOME/Orvane/org.orvane.LogicOrvane.json" <<'JSON'
+{"LogicAlwaysCreateInstrumentTrack": {"type": "boolean", "value": true},
+ "captureLogicSettleDelay": {"type": "double", "value": 1.5}}
 JSON
 cat >"$XDG_DATA_HOME/LogicOrvane/PluginChains.json" <<'JSON'
 [
@@ -174,6 +174,9 @@ JSON
 cat >"$demo/tour.json" <<'JSON'
 {"steps": [{"insert": "Tape Delay"}, {"insert": "Retro Synth"}, {"chain": "Ambiance"}]}
 JSON
+# Logic's plug-ins: AbletonOrvane takes no tour.
+tour=""
+[[ "$edition" == LogicOrvane ]] && tour="$demo/tour.json"
 
 if [[ "$edition" == AbletonOrvane ]]; then
     # The simulated Live on the demo's plug-in folders, with OrvaneBridge chosen as its control surface.
@@ -184,20 +187,76 @@ if [[ "$edition" == AbletonOrvane ]]; then
     export ORVANE_BRIDGE_PORT="${ORVANE_BRIDGE_PORT:-9871}"
 fi
 
+# After a headless run: each step of the tour stands in the project the simulated Logic was left
+# with, and the capture through the DAW made a picture of each plug-in it was asked for; else the
+# demo fails, saying which step.
+check_run() {
+    local failed=0
+    if [[ "$edition" == LogicOrvane && -n "$ORVANE_DEMO_TOUR" ]]; then
+        python3 - "$ORVANE_DEMO_TOUR" "$demo/logic-project.json" "$demo/logic-end.json" \
+            "$XDG_DATA_HOME/LogicOrvane/PluginChains.json" <<'PY' || failed=1
+import collections, json, sys
+
+def read(path):
+    with open(path, encoding="utf-8") as file:
+        return json.load(file)
+
+def plugins(project):
+    names = collections.Counter()
+    for track in project.get("tracks", []):
+        names.update(n for n in [track.get("instrument", "")] + track.get("audioFx", []) + track.get("midiFx", []) if n)
+    return names
+
+tour, start, end, chains = sys.argv[1:]
+try:
+    steps = read(tour)["steps"]
+    added = plugins(read(end)) - plugins(read(start))
+except (OSError, ValueError, KeyError) as error:
+    sys.exit(f"Demo: the tour cannot be checked: {error}")
+chains = {chain["name"]: [item["name"] for item in chain["items"]] for chain in read(chains)}
+failed = False
+for number, step in enumerate(steps, 1):
+    names = [step["insert"]] if "insert" in step else chains.get(step.get("chain"), [None])
+    missing = [name for name in names if not added[name]]
+    added.subtract(names)
+    if missing:
+        failed = True
+        print(f"Demo: the tour's step {number}/{len(steps)} ({json.dumps(step, ensure_ascii=False)}) is not in "
+              f"Logic's project as the demo ended it ({end}).", file=sys.stderr)
+sys.exit(1 if failed else 0)
+PY
+    fi
+    if [[ "$edition" != OrvaneHub && "${ORVANE_DEMO_CAPTURE:-0}" == 1 ]]; then
+        local asked=8 made
+        made=$(find "$XDG_DATA_HOME" -path '*/Thumbnails/*.png' | wc -l)
+        [[ "${ORVANE_DEMO_CAPTURE_EVERY:-}" == 1 ]] && asked=1
+        if ((made < asked)); then
+            echo "Demo: the capture through the DAW made $made of its $asked pictures (see $ORVANE_SHOTS_DIR/capture.png)." >&2
+            failed=1
+        fi
+    fi
+    if ((failed)); then
+        echo "Demo: $edition's journal is in $ORVANE_SHOTS_DIR/log.png." >&2
+        exit 1
+    fi
+}
+
 if [[ "${QT_QPA_PLATFORM:-}" == offscreen ]]; then
     export ORVANE_SHOTS_DIR="${ORVANE_SHOTS_DIR:-$demo/shots}"
-    export ORVANE_DEMO_TOUR="${ORVANE_DEMO_TOUR-$demo/tour.json}"
+    export ORVANE_DEMO_TOUR="${ORVANE_DEMO_TOUR-$tour}"
     echo "Offscreen: running $edition; its windows go to $ORVANE_SHOTS_DIR"
     dbus-run-session -- "$root/scripts/demo.sh" --session "$edition"
     ls "$ORVANE_SHOTS_DIR"
+    check_run
 elif [[ -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" ]]; then
     export ORVANE_SHOTS_DIR="${ORVANE_SHOTS_DIR:-$demo/shots}"
-    export ORVANE_DEMO_TOUR="${ORVANE_DEMO_TOUR-$demo/tour.json}"
+    export ORVANE_DEMO_TOUR="${ORVANE_DEMO_TOUR-$tour}"
     export QT_QPA_PLATFORM=xcb
     export ORVANE_DEMO_CAPTURE="${ORVANE_DEMO_CAPTURE:-1}"
     echo "No display: running $edition under Xvfb; its windows go to $ORVANE_SHOTS_DIR"
     xvfb-run -a -s "-screen 0 2560x1440x24" dbus-run-session -- "$root/scripts/demo.sh" --session "$edition"
     ls "$ORVANE_SHOTS_DIR"
+    check_run
 elif [[ -z "${DBUS_SESSION_BUS_ADDRESS:-}" ]]; then
     dbus-run-session -- "$root/scripts/demo.sh" --session "$edition"
 else

@@ -6,8 +6,9 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QRegularExpression>
 #include <QStringDecoder>
+
+#include <algorithm>
 
 namespace orvane::live {
 
@@ -40,6 +41,43 @@ std::optional<QJsonObject> objectOf(const QByteArray& bytes) {
     return document.object();
 }
 
+// The text without its // and /* */ comments and without the commas before "}" and "]"
+// (moduleinfo.json is JSON5), its strings as written. An unclosed comment runs to the end.
+QString withoutCommentsAndTrailingCommas(const QString& text) {
+    QString out;
+    out.reserve(text.size());
+    qsizetype comma = -1; // in `out`: a comma that no value has followed yet
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        const QChar next = i + 1 < text.size() ? text[i + 1] : QChar();
+        if (c == u'"') {
+            comma = -1;
+            const qsizetype start = i;
+            for (++i; i < text.size() && text[i] != u'"'; ++i) {
+                if (text[i] == u'\\')
+                    ++i;
+            }
+            out.append(text.sliced(start, std::min(i + 1, text.size()) - start));
+        } else if (c == u'/' && next == u'/') {
+            while (i + 1 < text.size() && text[i + 1] != u'\n')
+                ++i;
+        } else if (c == u'/' && next == u'*') {
+            const qsizetype end = text.indexOf(QLatin1String("*/"), i + 2);
+            i = end < 0 ? text.size() : end + 1;
+            out.append(u' ');
+        } else {
+            if ((c == u'}' || c == u']') && comma >= 0)
+                out[comma] = u' ';
+            if (c == u',')
+                comma = out.size();
+            else if (!c.isSpace())
+                comma = -1;
+            out.append(c);
+        }
+    }
+    return out;
+}
+
 } // namespace
 
 std::optional<QJsonObject> VST3ModuleInfo::jsonObject(const QByteArray& bytes) {
@@ -49,9 +87,7 @@ std::optional<QJsonObject> VST3ModuleInfo::jsonObject(const QByteArray& bytes) {
     const QString text = decoder(bytes);
     if (decoder.hasError())
         return std::nullopt;
-    static const QRegularExpression trailingComma(QStringLiteral(",(\\s*[}\\]])"),
-                                                  QRegularExpression::UseUnicodePropertiesOption);
-    return objectOf(QString(text).replace(trailingComma, QStringLiteral("\\1")).toUtf8());
+    return objectOf(withoutCommentsAndTrailingCommas(text).toUtf8());
 }
 
 VST3ModuleInfo VST3ModuleInfo::load(const platform::AppPaths& paths) {

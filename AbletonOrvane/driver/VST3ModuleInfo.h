@@ -34,8 +34,9 @@ public:
 
     // Every VST3 bundle of the system's and the user's VST3 folders.
     static VST3ModuleInfo load(const platform::AppPaths& paths = platform::AppPaths::shared());
-    // The bytes as a JSON object, after taking out the commas before "}" and "]" that moduleinfo
-    // writers often leave; none when that does not give an object either.
+    // The bytes as a JSON object. The file is JSON5: when strict JSON gives none, its comments and
+    // the commas before "}" and "]" are taken out (never inside a string) and the text read
+    // again; none when it is no UTF-8 or that gives no object either.
     static std::optional<QJsonObject> jsonObject(const QByteArray& bytes);
 
     // The class of that name and vendor, else the only class of that name; none otherwise.

@@ -24,6 +24,25 @@ QString notFoundMessage() {
     return QStringLiteral("Logic Pro introuvable (identifiants cherchés : %1).").arg(LogicApp::identifiersText());
 }
 
+platform::Workspace::Applications liveApplications(const platform::Workspace& workspace, const QString& identifier) {
+    platform::Workspace::Applications live;
+    for (auto& application : workspace.runningApplications(identifier)) {
+        if (!application->isTerminated())
+            live.push_back(std::move(application));
+    }
+    return live;
+}
+
+// The process running from the bundle at `path` (standardized), if any.
+std::shared_ptr<platform::RunningApplication> runningCopy(const platform::Workspace::Applications& running,
+                                                          const QString& path) {
+    for (const auto& application : running) {
+        if (!application->bundlePath().isEmpty() && standardized(application->bundlePath()) == path)
+            return application;
+    }
+    return nullptr;
+}
+
 // One list read once, so the summary names the copies it chose among.
 std::optional<LogicApp::Installation> preferredOf(const std::vector<LogicApp::Installation>& all) {
     if (all.empty())
@@ -60,9 +79,13 @@ QString LogicApp::Installation::summary() const {
 }
 
 std::shared_ptr<platform::RunningApplication> LogicApp::runningApplication(const platform::Workspace& workspace) {
+    // The copies in the workspace's order, so the first running one is the preferred installation.
     for (const QString& identifier : bundleIdentifiers()) {
-        for (const auto& application : workspace.runningApplications(identifier)) {
-            if (!application->isTerminated())
+        const auto running = liveApplications(workspace, identifier);
+        if (running.empty())
+            continue;
+        for (const QString& path : workspace.applicationPaths(identifier)) {
+            if (const auto application = runningCopy(running, standardized(path)))
                 return application;
         }
     }
@@ -70,16 +93,11 @@ std::shared_ptr<platform::RunningApplication> LogicApp::runningApplication(const
 }
 
 std::vector<LogicApp::Installation> LogicApp::installations(const platform::Workspace& workspace) {
-    const auto running = runningApplication(workspace);
     std::vector<Installation> found;
     QSet<QString> seen;
     for (const QString& identifier : bundleIdentifiers()) {
-        const bool runsHere = running && running->bundleIdentifier() == identifier && !running->bundlePath().isEmpty();
-        QStringList paths = workspace.applicationPaths(identifier);
-        if (runsHere && !paths.contains(running->bundlePath()))
-            paths.prepend(running->bundlePath());
-        const QString runningPath = runsHere ? standardized(running->bundlePath()) : QString();
-        for (const QString& path : paths) {
+        const auto running = liveApplications(workspace, identifier);
+        for (const QString& path : workspace.applicationPaths(identifier)) {
             const QString key = standardized(path);
             if (seen.contains(key))
                 continue;
@@ -93,7 +111,7 @@ std::vector<LogicApp::Installation> LogicApp::installations(const platform::Work
                     .value_or(text(bundle, QStringLiteral("CFBundleName")).value_or(QFileInfo(key).completeBaseName()));
             installation.version = text(bundle, QStringLiteral("CFBundleShortVersionString"));
             installation.build = text(bundle, QStringLiteral("CFBundleVersion"));
-            installation.isRunning = runsHere && runningPath == key;
+            installation.isRunning = runningCopy(running, key) != nullptr;
             found.push_back(std::move(installation));
         }
     }

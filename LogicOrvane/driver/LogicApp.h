@@ -30,7 +30,7 @@ public:
         QString name;             // CFBundleDisplayName, else CFBundleName, else the file name without ".app"
         std::optional<QString> version;
         std::optional<QString> build;
-        bool isRunning = false;
+        bool isRunning = false; // a process runs from it
 
         // "Logic Pro 11.1 (build 6140) — com.apple.logic10 — /Applications/Logic Pro.app (ouvert)".
         QString summary() const;
@@ -38,11 +38,13 @@ public:
         bool operator==(const Installation&) const = default;
     };
 
-    // The first running application of the first identifier that has one not terminated.
+    // The process running from the preferred installation, when that one runs. A Logic running
+    // from a bundle the workspace does not list (outside the Applications folders: a test's,
+    // another demo machine's) is never driven.
     static std::shared_ptr<platform::RunningApplication>
     runningApplication(const platform::Workspace& workspace = platform::Workspace::shared());
-    // Each copy once (paths compared standardized): the first identifier's copies, then the
-    // second's; within one, the running copy first when the workspace did not list it.
+    // Each copy the workspace lists, once (paths compared standardized): the first identifier's
+    // copies, then the second's, each running when a process not terminated runs from it.
     static std::vector<Installation>
     installations(const platform::Workspace& workspace = platform::Workspace::shared());
     // The first running copy, else the highest version (a missing one counts "0"), the earlier

@@ -1,6 +1,7 @@
 #pragma once
 // The machine's workspace narrowed to one process: it lists only the application running as the
-// process a test started. Starts and ends are not announced.
+// process a test started. The registry is the machine's, with that application's bundle listed
+// first as installed, wherever the build put it. Starts and ends are not announced.
 
 #include "platform/fakes/NarrowedWorkspace.h"
 
@@ -14,6 +15,8 @@ public:
 
     // The process listed from now on; 0 lists none. Any thread.
     void setProcess(qint64 pid) { pid_ = pid; }
+
+    QStringList applicationPaths(const QString& bundleIdentifier) const override;
 
 protected:
     bool owns(const RunningApplication& application) const override {

@@ -101,22 +101,27 @@ int SimulatedAppProgram::run(platform::ax::Application& application, platform::I
     return code;
 }
 
-void SimulatedAppProgram::writeShots() const {
+void SimulatedAppProgram::writeShot(const QString& name, QWidget& window) {
     const QString folder = qEnvironmentVariable(shotsVariable);
     if (folder.isEmpty())
         return;
     QDir().mkpath(folder);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    window.grab().toImage().save(&buffer, "PNG");
+    if (const auto failed = platform::AtomicFile::write(QDir(folder).filePath(name + QStringLiteral(".png")), png))
+        std::fprintf(stderr, "%s: %s\n", qPrintable(QCoreApplication::applicationName()), qPrintable(*failed));
+}
+
+void SimulatedAppProgram::writeShots() const {
+    if (qEnvironmentVariable(shotsVariable).isEmpty())
+        return;
     Shots shots = shots_;
     for (const auto& windows : moreShots_)
         shots += windows();
-    for (const auto& [name, window] : std::as_const(shots)) {
-        QByteArray png;
-        QBuffer buffer(&png);
-        buffer.open(QIODevice::WriteOnly);
-        window->grab().toImage().save(&buffer, "PNG");
-        if (const auto failed = platform::AtomicFile::write(QDir(folder).filePath(name + QStringLiteral(".png")), png))
-            std::fprintf(stderr, "%s: %s\n", qPrintable(QCoreApplication::applicationName()), qPrintable(*failed));
-    }
+    for (const auto& [name, window] : std::as_const(shots))
+        writeShot(name, *window);
 }
 
 } // namespace orvane::sim

@@ -48,6 +48,8 @@ public:
     // Windows that come and go: those `windows` names as the program quits, the same way.
     using Shots = QList<std::pair<QString, QWidget*>>;
     void addShots(std::function<Shots()> windows);
+    // `window`'s picture as `<name>.png` under ORVANE_SHOTS_DIR at once; nothing without it.
+    static void writeShot(const QString& name, QWidget& window);
     // Claims the single-instance socket (a second start hands "activate" over and ends with 0),
     // serves `application` and `input`, prints the ready line and runs until asked to quit.
     // 1 when the tree cannot be served.

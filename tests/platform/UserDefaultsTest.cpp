@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSize>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -300,11 +301,68 @@ TEST_F(UserDefaultsTest, AWriteInterruptedBeforeTheRenameLeavesTheOldFileWhole) 
     EXPECT_EQ(JsonUserDefaults(path()).integer("k"), 1);
 }
 
-TEST_F(UserDefaultsTest, DomainFilesLiveUnderTheConfigFolder) {
-    qputenv("XDG_CONFIG_HOME", dir.path().toUtf8());
-    EXPECT_EQ(JsonUserDefaults::pathForDomain("org.orvane.LogicOrvane"),
-              dir.path() + "/Orvane/org.orvane.LogicOrvane.json");
-    qunsetenv("XDG_CONFIG_HOME");
+// Each edition's store as the program makes it, in a config folder of the test's own.
+class EditionDomainsTest : public ::testing::Test {
+protected:
+    void SetUp() override { qputenv("XDG_CONFIG_HOME", dir.path().toUtf8()); }
+    void TearDown() override {
+        UserDefaults::setStandardDomain(UserDefaults::sharedEditionsDomain);
+        qunsetenv("XDG_CONFIG_HOME");
+    }
+    static std::unique_ptr<UserDefaults> edition(const QString& domain) {
+        UserDefaults::setStandardDomain(domain, UserDefaults::sharedEditionsDomain);
+        return UserDefaults::makeShared();
+    }
+    QString file(const QString& domain) const { return dir.path() + "/Orvane/" + domain + ".json"; }
+
+    QTemporaryDir dir;
+    const QString logic = QStringLiteral("org.orvane.LogicOrvane");
+    const QString ableton = QStringLiteral("org.orvane.AbletonOrvane");
+};
+
+TEST_F(EditionDomainsTest, EachEditionStartsOnceFromTheSharedFileThenKeepsItsOwn) {
+    EXPECT_EQ(JsonUserDefaults::pathForDomain(logic), file(logic));
+    {
+        JsonUserDefaults shared(file(UserDefaults::sharedEditionsDomain));
+        shared.set("libraryLayout", "list");
+        shared.set("numpadSlots", QVariantMap{{"1", "Chorus"}});
+    }
+    const QByteArray sharedBytes = readAll(file(UserDefaults::sharedEditionsDomain));
+
+    auto logicDefaults = edition(logic);
+    EXPECT_EQ(logicDefaults->string("libraryLayout"), "list");
+    EXPECT_TRUE(QFileInfo::exists(file(logic))) << "copied at once";
+    logicDefaults->set("libraryLayout", "grid");
+    logicDefaults->set("touchMode", true);
+
+    auto abletonDefaults = edition(ableton);
+    EXPECT_EQ(abletonDefaults->string("libraryLayout"), "list");
+    EXPECT_EQ(abletonDefaults->dictionary("numpadSlots"), (QVariantMap{{"1", "Chorus"}}));
+    EXPECT_FALSE(abletonDefaults->contains("touchMode"));
+    abletonDefaults->remove("numpadSlots");
+    EXPECT_EQ(readAll(file(UserDefaults::sharedEditionsDomain)), sharedBytes);
+
+    // Later starts read their own file only, whatever an older copy writes into the shared one.
+    JsonUserDefaults(file(UserDefaults::sharedEditionsDomain)).set("touchMode", false);
+    logicDefaults = edition(logic);
+    abletonDefaults = edition(ableton);
+    EXPECT_EQ(logicDefaults->string("libraryLayout"), "grid");
+    EXPECT_TRUE(logicDefaults->boolValue("touchMode"));
+    EXPECT_TRUE(logicDefaults->contains("numpadSlots"));
+    EXPECT_EQ(abletonDefaults->string("libraryLayout"), "list");
+    EXPECT_FALSE(abletonDefaults->contains("numpadSlots"));
+    EXPECT_FALSE(abletonDefaults->contains("touchMode"));
+}
+
+TEST_F(EditionDomainsTest, AnUnreadableSharedFileIsLeftAsItIsAndTheEditionStartsEmpty) {
+    const QByteArray broken = "{\"k\": ";
+    QDir().mkpath(dir.path() + "/Orvane");
+    writeAll(file(UserDefaults::sharedEditionsDomain), broken);
+    auto defaults = edition(logic);
+    EXPECT_TRUE(defaults->keys().isEmpty());
+    defaults->set("k", 1);
+    EXPECT_EQ(readAll(file(UserDefaults::sharedEditionsDomain)), broken);
+    EXPECT_EQ(JsonUserDefaults(file(logic)).integer("k"), 1);
 }
 
 } // namespace

@@ -331,9 +331,9 @@ int PluginCardView::badgeLines(const PluginCardModel& model, qreal width) {
         sizes << CapsuleSprite::size(variantPickerLabel(model));
     if (model.showsFormatPicker)
         sizes << CapsuleSprite::size(formatPickerLabel(model));
-    const std::optional<qreal> version =
-        model.versionText ? std::optional(QFontMetricsF(versionFont()).horizontalAdvance(*model.versionText))
-                          : std::nullopt;
+    std::optional<qreal> version;
+    if (model.versionText)
+        version.emplace(QFontMetricsF(versionFont()).horizontalAdvance(*model.versionText));
     return std::min(maximumBadgeLines, BadgeFlow::of(sizes, version, width - 2 * model.textPadding()).lines);
 }
 

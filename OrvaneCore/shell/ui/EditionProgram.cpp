@@ -25,6 +25,7 @@
 #include "platform/MainBundle.h"
 #include "platform/SharedInstance.h"
 #include "platform/TerminationSignal.h"
+#include "platform/UserDefaults.h"
 #include "platform/Worker.h"
 #include "platform/ui/DarkPalette.h"
 #include "platform/ui/QtPrompter.h"
@@ -105,6 +106,8 @@ int EditionProgram::run(int& argc, char** argv) {
     QString identifier = bundle.bundle.bundleIdentifier();
     if (identifier.isEmpty())
         identifier = QStringLiteral("org.orvane.") + edition_.appName;
+    // Each edition keeps its own settings, at first a copy of those both editions once shared.
+    platform::UserDefaults::setStandardDomain(identifier, platform::UserDefaults::sharedEditionsDomain);
     platform::SingleInstanceGuard guard(identifier);
     switch (guard.claim()) {
     case platform::SingleInstanceGuard::Claim::handedOver:

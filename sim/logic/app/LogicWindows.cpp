@@ -1,5 +1,6 @@
 #include "sim/logic/app/LogicWindows.h"
 
+#include "sim/app/SimulatedAppProgram.h"
 #include "sim/app/WindowPlacement.h"
 #include "sim/logic/SimulatedLogic.h"
 #include "sim/logic/app/LogicWindow.h"
@@ -58,7 +59,16 @@ void LogicWindows::refresh() {
     if (revision_ == revision && marks_.size() == marked)
         return;
     revision_ = revision;
-    scene_ = logic_.scene();
+    LogicScene next = logic_.scene();
+    // Drawn from the scene it leaves: the capture closes every plug-in window it has photographed.
+    for (const auto& [name, window] : pluginWindows()) {
+        const auto number = std::find_if(others_.cbegin(), others_.cend(),
+                                         [window](const auto& other) { return other.second.get() == window; });
+        if (std::none_of(next.windows.cbegin(), next.windows.cend(),
+                         [&](const LogicScene::Window& shown) { return shown.number == number->first; }))
+            SimulatedAppProgram::writeShot(name, *window);
+    }
+    scene_ = std::move(next);
     place();
     if (frontmost_ != scene_.frontmost) {
         frontmost_ = scene_.frontmost;

@@ -37,7 +37,8 @@ public:
     ~LogicWindows() override;
 
     QWidget* mainWindow() const;
-    // The open plug-in windows, each by a name made of its plug-in's ("logic-Space-Designer").
+    // The open plug-in windows, each by a name made of its plug-in's ("logic-Space-Designer"). Each
+    // one's picture is also written under that name as it closes (see SimulatedAppProgram).
     QList<std::pair<QString, QWidget*>> pluginWindows() const;
     const LogicScene& scene() const;
     // Rings the point of a click posted to Logic (not the user's own) for a moment.

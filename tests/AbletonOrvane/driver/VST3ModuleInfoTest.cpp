@@ -13,16 +13,29 @@ using orvane::live::testing::PluginFolderTree;
 
 namespace {
 
-TEST(VST3ModuleInfoTest, CommasBeforeAClosingBraceOrBracketAreForgiven) {
+QJsonObject object(const char* json) {
+    return QJsonDocument::fromJson(json).object();
+}
+
+TEST(VST3ModuleInfoTest, CommentsAndTrailingCommasAreTakenOutOutsideStringsOnly) {
     const struct {
         QByteArray bytes;
         std::optional<QJsonObject> expected;
     } cases[] = {
-        {R"({"a": 1})", QJsonObject{{"a", 1}}},
-        {"{\"a\": [1, 2 ,\n ],\n \"b\": {\"c\": 3,},\n}",
-         QJsonDocument::fromJson(R"({"a": [1, 2], "b": {"c": 3}})").object()},
+        {R"({"a": 1})", object(R"({"a": 1})")},
+        {"{\"a\": [1, 2 ,\n ],\n \"b\": {\"c\": 3,},\n}", object(R"({"a": [1, 2], "b": {"c": 3}})")},
+        {"// moduleinfo\n{\"a\": 1, // one\n \"b\": /* two */ 2}\n// end", object(R"({"a": 1, "b": 2})")},
+        {"{\"a\": [1, /* last, */\n], \"b\": 2, // trailing\n}", object(R"({"a": [1], "b": 2})")},
+        {"{\"a\": /* several\n lines */ 1}", object(R"({"a": 1})")},
+        // Strings as written: their commas, brackets, slashes and escaped quotes.
+        {R"({"a": ", ]", "b": [", }",],})", object(R"({"a": ", ]", "b": [", }"]})")},
+        {R"({"url": "http://x.org/*y*/", "q": "say \"//\", ]",})",
+         object(R"({"url": "http://x.org/*y*/", "q": "say \"//\", ]"})")},
+        {R"({"a": "\\", "b": 1,})", object(R"({"a": "\\", "b": 1})")},
+        // Still refused: a comma in place of a value, no object, an unclosed comment, no UTF-8.
         {R"({"a": ,1})", std::nullopt},
         {R"([1, 2,])", std::nullopt},
+        {"{\"a\": 1 /* open", std::nullopt},
         {"{\"a\": \"\xff\",}", std::nullopt},
     };
     for (const auto& c : cases)
@@ -32,7 +45,8 @@ TEST(VST3ModuleInfoTest, CommasBeforeAClosingBraceOrBracketAreForgiven) {
 TEST(VST3ModuleInfoTest, ReadsTheAudioClassesOfEveryBundle) {
     PluginFolderTree tree;
     const QString verb = tree.writeVST3("Acme/Verb.vst3", R"({
-        "Version": "2.0",
+        // As the plug-in SDK writes them: comments and trailing commas.
+        "Version": "2.0", /* the module's */
         "Factory Info": {"Vendor": "Acme Audio"},
         "Classes": [
             {"Category": "Audio Module Class", "Name": "Verb", "Sub Categories": ["Fx", "Reverb"], "Version": "2.1",},

@@ -184,6 +184,11 @@ class LogicCaptureRunFixture : public ::testing::Test, protected LogicCaptureWor
 protected:
     LogicCaptureRunFixture() {
         thumbnails.start();
+        // Logic runs from its copy in the Applications folder.
+        const QString bundle = folder.filePath("Applications/Logic Pro.app");
+        h.workspace.registered["com.apple.logic10"] = {bundle};
+        logicApp =
+            std::make_shared<platform::FakeRunningApplication>(6120, QStringLiteral("com.apple.logic10"), bundle);
         h.workspace.running.push_back(logicApp);
         testTrack.reset();
     }
@@ -222,8 +227,7 @@ protected:
         return script.calls;
     }
 
-    std::shared_ptr<platform::FakeRunningApplication> logicApp =
-        std::make_shared<platform::FakeRunningApplication>(6120, QStringLiteral("com.apple.logic10"));
+    std::shared_ptr<platform::FakeRunningApplication> logicApp;
     LogicWindowFinder windows{
         list, [] { return std::optional<qint64>(6120); }, h.accessibility, photographs, permission, h.clock, h.queue};
     QList<AudioPlugin> library;

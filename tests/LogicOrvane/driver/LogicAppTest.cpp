@@ -71,36 +71,56 @@ TEST_F(LogicAppTest, ThePreferredCopyIsTheHighestVersionNumericallyTheFirstOnATi
     }
 }
 
-TEST_F(LogicAppTest, ARunningCopyTheWorkspaceDoesNotReportIsListedFirstAndPreferred) {
-    copy("Applications/Logic Pro.app", "11.2");
+TEST_F(LogicAppTest, OnlyACopyTheWorkspaceListsIsDrivenTheOthersRunningElsewhereAreLeftAlone) {
+    const QString installed = copy("Applications/Logic Pro.app", "11.2");
+    const QString other = copy("Applications/Logic Pro 10.app", "10.8");
     const QString elsewhere = dir.filePath("Build/Logic Pro.app");
-    ASSERT_TRUE(BundleFixture::write(elsewhere, BundleFixture::info(logic10, "10.8", "5000")));
-    const auto running = std::make_shared<FakeRunningApplication>(7, logic10, elsewhere);
-    workspace.running = {running};
+    ASSERT_TRUE(BundleFixture::write(elsewhere, BundleFixture::info(logic10, "12.0", "9000")));
+    // Another demo's or test's Logic, started first, then this machine's own.
+    const auto foreign = std::make_shared<FakeRunningApplication>(7, logic10, elsewhere);
+    const auto own = std::make_shared<FakeRunningApplication>(8, logic10, installed);
+    workspace.running = {foreign, own};
 
-    EXPECT_EQ(urls(), (QStringList{"Build/Logic Pro.app", "Applications/Logic Pro.app"}));
+    EXPECT_EQ(LogicApp::runningApplication(workspace), own);
+    EXPECT_EQ(urls(), (QStringList{"Applications/Logic Pro.app", "Applications/Logic Pro 10.app"}));
     const auto preferred = LogicApp::preferredInstallation(workspace);
     ASSERT_TRUE(preferred);
-    EXPECT_TRUE(preferred->isRunning);
-    EXPECT_EQ(preferred->version, "10.8");
-    EXPECT_EQ(LogicApp::runningApplication(workspace), running);
+    EXPECT_EQ(preferred->url, installed);
+    const auto all = LogicApp::installations(workspace);
+    ASSERT_EQ(all.size(), 2u);
+    EXPECT_TRUE(all[0].summary().endsWith(" — " + installed + " (ouvert)")) << all[0].summary().toStdString();
+    EXPECT_TRUE(all[1].summary().endsWith(" — " + other + " (fermé)")) << all[1].summary().toStdString();
+    EXPECT_EQ(LogicApp::installationSummary(workspace),
+              all[0].summary() + " ; autre copie installée : " + all[1].summary());
+
+    // Both copies running: the first listed is driven, and each is named by its own state.
+    const auto second = std::make_shared<FakeRunningApplication>(9, logic10, other);
+    workspace.running = {foreign, second, own};
+    EXPECT_EQ(LogicApp::runningApplication(workspace), own);
+    for (const auto& installation : LogicApp::installations(workspace))
+        EXPECT_TRUE(installation.isRunning) << installation.url.toStdString();
+
+    // The foreign one alone: Logic is not running here.
+    workspace.running = {foreign};
+    EXPECT_EQ(LogicApp::runningApplication(workspace), nullptr);
+    EXPECT_FALSE(LogicApp::preferredInstallation(workspace)->isRunning);
+    own->terminated = true;
+    workspace.running = {own};
+    EXPECT_EQ(LogicApp::runningApplication(workspace), nullptr);
     EXPECT_EQ(LogicApp::notRunningMessage(workspace),
               "Logic Pro n'est pas lancé (identifiants cherchés : « com.apple.logic10 », « com.apple.mobilelogic »).");
-
-    // Once it has quit, the installed copies are all that is left.
-    running->terminated = true;
-    EXPECT_EQ(LogicApp::runningApplication(workspace), nullptr);
-    EXPECT_EQ(urls(), QStringList{"Applications/Logic Pro.app"});
 }
 
 TEST_F(LogicAppTest, OneBundleReachedByTwoPathFormsIsListedOnceAndRunning) {
     const QString path = copy("Applications/Logic Pro.app", "11.1");
     workspace.registered[logic10] = {dir.path() + "/Applications/./Logic Pro.app"};
-    workspace.running = {std::make_shared<FakeRunningApplication>(9, logic10, path + "/")};
+    const auto running = std::make_shared<FakeRunningApplication>(9, logic10, path + "/");
+    workspace.running = {running};
     const auto all = LogicApp::installations(workspace);
     ASSERT_EQ(all.size(), 1u);
-    EXPECT_EQ(all[0].url, path + "/");
+    EXPECT_EQ(all[0].url, workspace.registered[logic10][0]);
     EXPECT_TRUE(all[0].isRunning);
+    EXPECT_EQ(LogicApp::runningApplication(workspace), running);
 }
 
 TEST_F(LogicAppTest, TheFirstIdentifiersCopiesComeFirstEachNamedByTheIdentifierSearched) {

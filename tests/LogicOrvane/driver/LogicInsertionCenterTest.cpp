@@ -76,6 +76,8 @@ struct LogicCentre {
         for (const char* language : {"en", "fr", "de", "es", "it"})
             QDir().mkpath(bundle + "/Contents/Resources/" + language + ".lproj");
         h.workspace.registered["com.apple.logic10"] = {bundle};
+        running = std::make_shared<platform::FakeRunningApplication>(pid, QStringLiteral("com.apple.logic10"), bundle,
+                                                                     QStringLiteral("Logic Pro"));
         h.workspace.running = {running};
         h.accessibility.addApplication(logic.application());
         input.addReceiver(pid, logic);
@@ -96,8 +98,7 @@ struct LogicCentre {
     platform::SharedInstance<platform::ax::Accessibility>::Scope scope{h.accessibility};
     QTemporaryDir folder;
     platform::AppPaths paths;
-    std::shared_ptr<platform::FakeRunningApplication> running = std::make_shared<platform::FakeRunningApplication>(
-        pid, QStringLiteral("com.apple.logic10"), QString(), QStringLiteral("Logic Pro"));
+    std::shared_ptr<platform::FakeRunningApplication> running; // from the installed bundle
     sim::logic::SimulatedLogic logic;
     // Keys and clicks reach the simulated Logic.
     platform::InputSynth input{h.clock};

@@ -17,6 +17,7 @@
 #include "platform/fakes/BundleFixture.h"
 #include "platform/fakes/FakeUserDefaults.h"
 #include "platform/fakes/ManualMainQueue.h"
+#include "platform/fakes/OneProcessWorkspace.h"
 #include "platform/fakes/ScriptedPrompter.h"
 #include "platform/fakes/VirtualClock.h"
 #include "tests/platform/WaitFor.h"
@@ -38,25 +39,6 @@ using namespace orvane::platform;
 
 namespace {
 
-// The machine's workspace, narrowed to the one process this test started: other simulated
-// Logic programs may run on the machine at the same time.
-class OwnProcessWorkspace : public LinuxWorkspace {
-public:
-    OwnProcessWorkspace(const AppPaths& paths, qint64 pid) : LinuxWorkspace(paths), pid_(pid) {}
-    using LinuxWorkspace::runningApplications;
-    Applications runningApplications() const override {
-        Applications own;
-        for (const auto& application : LinuxWorkspace::runningApplications()) {
-            if (application->processIdentifier() == pid_)
-                own.push_back(application);
-        }
-        return own;
-    }
-
-private:
-    qint64 pid_;
-};
-
 // The program started in a home whose preference file asks for French, ended by SIGTERM.
 class SimulatedLogicProgram : public ::testing::Test {
 protected:
@@ -76,7 +58,9 @@ protected:
         ASSERT_TRUE(logic.waitForStarted(5000));
         pid = logic.processId();
         ASSERT_TRUE(logic.waitForReadyRead(10000));
-        workspace = std::make_unique<OwnProcessWorkspace>(paths, pid);
+        machine = std::make_unique<LinuxWorkspace>(paths);
+        workspace = std::make_unique<OneProcessWorkspace>(*machine);
+        workspace->setProcess(pid);
         ASSERT_TRUE(waitFor([&] { return LogicApp::runningApplication(*workspace) != nullptr; }));
     }
     void TearDown() override {
@@ -91,7 +75,9 @@ protected:
     AppPaths paths;
     QProcess logic;
     qint64 pid = 0;
-    std::unique_ptr<OwnProcessWorkspace> workspace;
+    std::unique_ptr<LinuxWorkspace> machine;
+    // Other simulated Logic programs may run on the machine at the same time.
+    std::unique_ptr<OneProcessWorkspace> workspace;
 };
 
 TEST_F(SimulatedLogicProgram, IsTheRunningInstallationInFrenchAndTheEditionsDriverReadsIt) {

@@ -24,6 +24,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -488,14 +489,18 @@ TEST_F(XvfbLogicTest, ItsWindowsStandWhereItsTreeSaysForTheUsersInputAMoveAndAPh
     EXPECT_TRUE(logic.terminate());
 }
 
-TEST_F(XvfbLogicTest, APluginWindowItOpensIsFoundUnderItsPidAndPhotographedWithoutLogicsControls) {
+TEST_F(XvfbLogicTest, APluginWindowItOpensIsFoundUnderItsPidPhotographedWithoutLogicsControlsAndLeavesItsPicture) {
     sim::RuntimeFolder runtime;
     QTemporaryDir home;
+    const QString shots = home.filePath("shots");
+    qputenv("ORVANE_SHOTS_DIR", shots.toUtf8());
     LogicProgram logic;
-    ASSERT_TRUE(logic.start(home.path(),
-                            {"--language", "fr", "--plugin-look", "Compressor=size:600x400,footer", "--window",
-                             "palette", "--window", "transparent"},
-                            display));
+    const bool started = logic.start(home.path(),
+                                     {"--language", "fr", "--plugin-look", "Compressor=size:600x400,footer", "--window",
+                                      "palette", "--window", "transparent"},
+                                     display);
+    qunsetenv("ORVANE_SHOTS_DIR");
+    ASSERT_TRUE(started);
     AppPaths paths;
     paths.systemRoot = home.filePath("root");
     paths.home = home.path();
@@ -544,6 +549,20 @@ TEST_F(XvfbLogicTest, APluginWindowItOpensIsFoundUnderItsPidAndPhotographedWitho
     EXPECT_EQ(image.size(), QSize(600, 400 - 44 - 24));
     EXPECT_EQ(image.pixelColor(2, 0).rgb(), view);
     EXPECT_EQ(image.pixelColor(2, image.height() - 1).rgb(), view);
+
+    // Closed as the capture closes it: its picture as it showed, Logic's header and footer included.
+    std::optional<AXNode> closeButton;
+    for (const AXNode& each : AXNode::elements(AXNode::application(logic.pid).attribute("AXWindows")))
+        if (each.title() == "Compressor")
+            if (const auto button = each.attribute("AXCloseButton"); button && button->asElement())
+                closeButton = AXNode(*button->asElement());
+    ASSERT_TRUE(closeButton);
+    ASSERT_EQ(closeButton->perform("AXPress"), Error::Success);
+    const QString picture = shots + "/logic-Compressor.png";
+    ASSERT_TRUE(waitFor([&] { return QFileInfo::exists(picture); }));
+    const QImage left(picture);
+    EXPECT_EQ(left.size(), QSize(600, 400));
+    EXPECT_EQ(left.pixelColor(2, 44 + 2).rgb(), view);
     EXPECT_TRUE(logic.terminate());
 }
 
