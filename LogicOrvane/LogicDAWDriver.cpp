@@ -1,6 +1,7 @@
 #include "LogicOrvane/LogicDAWDriver.h"
 
 #include "LogicOrvane/driver/InsertionError.h"
+#include "LogicOrvane/driver/InterfaceDump.h"
 #include "LogicOrvane/driver/LogicApp.h"
 #include "LogicOrvane/driver/LogicNativeCatalog.h"
 #include "OrvaneCore/library/PluginLibrary.h"
@@ -45,7 +46,7 @@ QList<StripCleanup> LogicDAWDriver::stripCleanups() const {
 }
 
 QString LogicDAWDriver::diagnosticReport(qint64 processIdentifier) const {
-    return LogicProDriver::interfaceDump(qint32(processIdentifier), dumpCap);
+    return interfaceDump(qint32(processIdentifier), dumpCap);
 }
 
 QString LogicDAWDriver::languageSummary(std::optional<qint64> processIdentifier, bool accessibilityGranted) const {

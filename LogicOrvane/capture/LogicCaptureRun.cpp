@@ -26,6 +26,7 @@
 #include "platform/SharedInstance.h"
 #include "platform/UserDefaults.h"
 #include "platform/Workspace.h"
+#include "LogicOrvane/driver/LogicNames.h"
 
 #include <limits>
 

@@ -12,6 +12,7 @@
 #include "OrvaneCore/insertion/InsertionCenter.h"
 #include "OrvaneCore/model/InsertionRequest.h"
 #include "OrvaneCore/visuals/ThumbnailStore.h"
+#include "LogicOrvane/driver/StripSlots.h"
 
 #include <QSet>
 #include <algorithm>

@@ -23,6 +23,7 @@
 #include "platform/WindowList.h"
 #include "platform/Worker.h"
 #include "platform/ax/Accessibility.h"
+#include "LogicOrvane/driver/StripSlots.h"
 
 #include <algorithm>
 #include <vector>

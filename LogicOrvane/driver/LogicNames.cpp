@@ -1,10 +1,10 @@
 #include "LogicOrvane/driver/LogicNames.h"
 
 #include "LogicOrvane/driver/LogicLabel.h"
-#include "LogicOrvane/driver/LogicProDriver.h"
 #include "LogicOrvane/driver/NativeLogicCatalog.h"
 #include "OrvaneCore/model/TextNormalization.h"
 
+#include <QHash>
 #include <QRegularExpression>
 #include <algorithm>
 #include <limits>
@@ -56,6 +56,16 @@ bool beginsWith(const QStringList& words, const QStringList& head) {
             return false;
     }
     return true;
+}
+
+// Logic's default track words, lower-cased, by canonical word.
+const QHash<QString, QString>& defaultTrackWords() {
+    static const QHash<QString, QString> words = {
+        {"inst", "inst"},   {"instr", "inst"},      {"inst.", "inst"},       {"strum.", "inst"},
+        {"strum", "inst"},  {"instrument", "inst"}, {"instrumento", "inst"}, {"strumento", "inst"},
+        {"audio", "audio"}, {"aux", "aux"},         {"aux.", "aux"},
+    };
+    return words;
 }
 
 } // namespace
@@ -372,6 +382,25 @@ bool hasKey(QStringView text, QStringView key) {
         ++matched;
     }
     return matched == key.size();
+}
+
+QString defaultTrackNameKey(const QString& trackName) {
+    static const QRegularExpression numbered(QStringLiteral("^(.+?)\\s+(\\d+)$"),
+                                             QRegularExpression::UseUnicodePropertiesOption);
+    const QString trimmed = trimmedSpacesAndTabs(trackName);
+    const QRegularExpressionMatch match = numbered.match(trimmed);
+    if (!match.hasMatch())
+        return trimmed;
+    const auto canonical = defaultTrackWords().constFind(match.captured(1).toLower());
+    if (canonical == defaultTrackWords().cend())
+        return trimmed;
+    const QString digits = match.captured(2);
+    bool ascii = true;
+    for (const QChar c : digits)
+        ascii = ascii && c >= u'0' && c <= u'9';
+    bool fits = false;
+    const qint64 number = ascii ? digits.toLongLong(&fits) : 0;
+    return *canonical + u'#' + QString::number(fits ? number : -1);
 }
 
 bool sameTrackName(const QString& first, const QString& second) {

@@ -1,9 +1,13 @@
 // Mouse clicks on Logic's slots that first make sure of where they land, the plug-in window of a
 // slot, and the automatic reselection of a track Logic let go of just after it was created.
 
+#include "LogicOrvane/driver/Controls.h"
+#include "LogicOrvane/driver/ElementText.h"
 #include "LogicOrvane/driver/InsertionError.h"
 #include "LogicOrvane/driver/LogicNames.h"
 #include "LogicOrvane/driver/LogicProDriver.h"
+#include "LogicOrvane/driver/StripSlots.h"
+#include "LogicOrvane/driver/Windows.h"
 
 #include <algorithm>
 #include <chrono>
@@ -51,7 +55,7 @@ QPointF LogicProDriver::guardedClickPoint(const Slot& slot, bool nearRightEdge) 
         throw InsertionError(InsertionError::Case::menuDidNotOpen);
     }
     if (const std::optional<QString> test = services_.testTrack.value()) {
-        const std::optional<AXNode> window = projectWindow();
+        const std::optional<AXNode> window = projectWindow(app);
         const std::optional<QRectF> windowFrame = window ? window->frame() : std::nullopt;
         if (!windowFrame)
             throw InsertionError(InsertionError::Case::noMainWindow);
@@ -66,7 +70,7 @@ QPointF LogicProDriver::guardedClickPoint(const Slot& slot, bool nearRightEdge) 
     } else {
         // Without a window whose frame can be read, nothing says the click would land on this
         // track's strip: it is refused rather than sent blind.
-        const std::optional<AXNode> window = insertionWindow ? insertionWindow : projectWindow();
+        const std::optional<AXNode> window = insertionWindow ? insertionWindow : projectWindow(app);
         const std::optional<QRectF> windowFrame = window ? window->frame() : std::nullopt;
         if (!readable(windowFrame)) {
             log(LogLevel::warning, QStringLiteral("Clic souris annulé : partie visible de la fenêtre illisible."));
@@ -118,7 +122,7 @@ std::optional<InsertionError> LogicProDriver::announcedStripRefusal(const QStrin
     // for another track, and a Mixer strip's slot belongs to its own track.
     if (!test && denotes(nameOf(announcedStrip->first), announcedStrip->second))
         return std::nullopt;
-    const std::optional<AXNode> window = test || !insertionWindow ? projectWindow() : insertionWindow;
+    const std::optional<AXNode> window = test || !insertionWindow ? projectWindow(app) : insertionWindow;
     const std::optional<QRectF> windowFrame = window ? window->frame() : std::nullopt;
     if (!windowFrame)
         return InsertionError(InsertionError::Case::noMainWindow);
@@ -150,7 +154,7 @@ std::optional<InsertionError> LogicProDriver::announcedStripRefusal(const QStrin
 
 bool LogicProDriver::openPluginWindow(InsertionSlot kind, bool replaceFirstEffect) {
     app.setAttribute(QStringLiteral("AXFrontmost"), platform::ax::Value::boolean(true));
-    const std::optional<AXNode> window = projectWindow();
+    const std::optional<AXNode> window = projectWindow(app);
     const std::optional<QRectF> windowFrame = window ? window->frame() : std::nullopt;
     if (!windowFrame)
         return false;

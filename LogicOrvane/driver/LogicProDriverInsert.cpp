@@ -8,6 +8,8 @@
 #include "LogicOrvane/driver/LogicApp.h"
 #include "LogicOrvane/driver/LogicNames.h"
 #include "LogicOrvane/driver/LogicProDriver.h"
+#include "LogicOrvane/driver/MenuItems.h"
+#include "LogicOrvane/driver/StripSlots.h"
 #include "LogicOrvane/driver/TrackCreationFailure.h"
 #include "OrvaneCore/model/TextNormalization.h"
 

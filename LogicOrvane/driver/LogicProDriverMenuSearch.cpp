@@ -3,10 +3,12 @@
 // walk), the search of Logic's own plug-ins, the last-resort search of the whole menu, and the
 // capture's guard on the strip it inserts into.
 
+#include "LogicOrvane/driver/ElementText.h"
 #include "LogicOrvane/driver/InsertionError.h"
 #include "LogicOrvane/driver/KeyedMenuItems.h"
 #include "LogicOrvane/driver/LogicNames.h"
 #include "LogicOrvane/driver/LogicProDriver.h"
+#include "LogicOrvane/driver/MenuItems.h"
 #include "OrvaneCore/model/Plural.h"
 #include "OrvaneCore/model/TextNormalization.h"
 
@@ -75,20 +77,6 @@ QSet<QString> keySet(const QStringList& keys) {
 
 } // namespace
 
-std::optional<AXNode> LogicProDriver::menuItemMatchingName(const QString& name, const QList<AXNode>& items) {
-    QList<AXNode> titled;
-    QStringList titles;
-    for (const AXNode& item : items) {
-        if (const auto title = item.title()) {
-            titled << item;
-            titles << *title;
-        }
-    }
-    if (const auto index = bestNameMatchIndex(name, titles))
-        return titled[*index];
-    return std::nullopt;
-}
-
 std::optional<AXNode> LogicProDriver::cachedSubmenu(const AXNode& item, SubmenuCache& cache) {
     const auto title = item.title();
     const QString key = title ? alphanumericKey(*title) : QString();
@@ -153,14 +141,6 @@ QList<MenuWalkEntry> LogicProDriver::collectMenuItems(const AXNode& menu, const 
         }
     }
     return entries;
-}
-
-bool LogicProDriver::isAudioUnitsPath(const QStringList& path) {
-    for (const QString& text : path) {
-        if (auSubmenuTitleKeys().contains(alphanumericKey(text)))
-            return true;
-    }
-    return false;
 }
 
 AXNode LogicProDriver::findNativePluginItem(const AXNode& menu, const InsertionRequest& request,

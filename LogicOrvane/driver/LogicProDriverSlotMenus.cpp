@@ -2,10 +2,14 @@
 // requested plug-in in it, and pressing the plug-in's channel variant.
 
 #include "LogicOrvane/capture/ChannelVariantKind.h"
+#include "LogicOrvane/driver/Controls.h"
+#include "LogicOrvane/driver/ElementText.h"
 #include "LogicOrvane/driver/InsertionError.h"
 #include "LogicOrvane/driver/LogicNames.h"
 #include "LogicOrvane/driver/LogicProDriver.h"
+#include "LogicOrvane/driver/MenuItems.h"
 #include "LogicOrvane/driver/NativeLogicCatalog.h"
+#include "LogicOrvane/driver/Windows.h"
 #include "OrvaneCore/model/Plural.h"
 #include "OrvaneCore/model/TextNormalization.h"
 #include "family/French.h"
@@ -111,13 +115,6 @@ QStringList titlesOf(const QList<AXNode>& items) {
 }
 
 } // namespace
-
-void LogicProDriver::pressMenuEntry(const AXNode& entry) {
-    entry.setMessagingTimeout(1.0f);
-    const Error code = entry.perform(QStringLiteral("AXPress"));
-    if (code != Error::Success && code != Error::CannotComplete)
-        throw InsertionError::pressFailed(static_cast<qint32>(code));
-}
 
 std::optional<AXNode> LogicProDriver::waitForOpenMenu(platform::Clock::Duration timeout) {
     const auto deadline = services_.clock.now() + timeout;
@@ -317,14 +314,6 @@ void LogicProDriver::pressOnAnnouncedStrip(const AXNode& entry, const QString& p
     if (const auto refusal = announcedStripRefusal(QStringLiteral("Élément « %1 » trouvé").arg(path)))
         throw *refusal;
     pressMenuEntry(entry);
-}
-
-bool LogicProDriver::matchesAnyName(const QString& text, const QStringList& names) {
-    for (const QString& name : names) {
-        if (namesLooselyMatch(text, name))
-            return true;
-    }
-    return false;
 }
 
 void LogicProDriver::checkNotEffectsMenu(const AXNode& menu) {

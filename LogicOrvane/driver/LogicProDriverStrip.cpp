@@ -2,8 +2,10 @@
 // the inspector's left strip, and the one answer made of them, with a French text saying where
 // the strip was found and why. Everything here only reads.
 
+#include "LogicOrvane/driver/Controls.h"
 #include "LogicOrvane/driver/LogicNames.h"
 #include "LogicOrvane/driver/LogicProDriver.h"
+#include "LogicOrvane/driver/Windows.h"
 #include "OrvaneCore/model/Plural.h"
 #include "OrvaneCore/model/TextNormalization.h"
 
@@ -79,7 +81,7 @@ std::optional<AXNode> LogicProDriver::frontProjectWindow() {
         if (isMainWindowTitle(window.title()) || mixerArea(window))
             return window;
     }
-    return projectWindow();
+    return projectWindow(app);
 }
 
 std::optional<AXNode> LogicProDriver::mixerArea(const AXNode& window) {

@@ -3,10 +3,12 @@
 // the selected track and stay so. Logic sometimes returns to the start track just after a
 // creation; two such returns are undone, anything else is a failure that names what it saw.
 
+#include "LogicOrvane/driver/ElementText.h"
 #include "LogicOrvane/driver/InsertionError.h"
 #include "LogicOrvane/driver/LogicNames.h"
 #include "LogicOrvane/driver/LogicProDriver.h"
 #include "LogicOrvane/driver/TrackCreationFailure.h"
+#include "LogicOrvane/driver/TrackHeader.h"
 #include "OrvaneCore/model/Plural.h"
 
 #include <algorithm>
@@ -53,12 +55,6 @@ QStringList addedNames(const QList<TrackHeader>& headers, const QStringList& bef
 }
 
 } // namespace
-
-std::optional<qsizetype> LogicProDriver::firstHeaderNamed(const QList<TrackHeader>& headers, const QString& name) {
-    const auto found = std::find_if(headers.cbegin(), headers.cend(),
-                                    [&](const TrackHeader& header) { return sameTrackName(header.name, name); });
-    return found == headers.cend() ? std::nullopt : std::optional<qsizetype>(found - headers.cbegin());
-}
 
 CaptureTracks LogicProDriver::createSoftwareInstrumentTrack(bool forInsertion) {
     const WindowFrame main = ensureMainWindow(QStringLiteral("travailler sur les pistes"));

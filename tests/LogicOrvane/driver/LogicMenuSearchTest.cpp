@@ -4,6 +4,7 @@
 
 #include "LogicOrvane/driver/InsertionError.h"
 #include "LogicOrvane/driver/LogicProDriver.h"
+#include "LogicOrvane/driver/MenuItems.h"
 #include "platform/ax/Application.h"
 #include "platform/ax/Node.h"
 #include "platform/fakes/FakeComponentRegistry.h"
@@ -58,14 +59,14 @@ AXNode itemAt(const AXNode& menu, const QStringList& path) {
     std::optional<AXNode> item;
     for (const QString& title : path) {
         item.reset();
-        for (const AXNode& candidate : LogicProDriver::menuItems(current)) {
+        for (const AXNode& candidate : menuItems(current)) {
             if (candidate.title() == title)
                 item = candidate;
         }
         EXPECT_TRUE(item) << title.toStdString();
         if (!item)
             return menu;
-        if (const auto submenu = LogicProDriver::menuChild(*item))
+        if (const auto submenu = menuChild(*item))
             current = *submenu;
     }
     return *item;
@@ -312,9 +313,8 @@ TEST_F(LogicMenuSearchTest, TheWholeMenuSearchPrefersTheManufacturersPathThenAnA
     EXPECT_EQ(driver().searchWholeMenu(menu, request("")), std::nullopt);
 
     const AXNode roots = scriptedMenu({{"Instruments AU"}, {"Audio MIDI"}, {"Effets MIDI AU contrôlés"}});
-    EXPECT_EQ(driver().auMIDIEffectsItem(LogicProDriver::menuItems(roots)),
-              itemAt(roots, {"Effets MIDI AU contrôlés"}));
-    EXPECT_EQ(driver().auMIDIEffectsItem(LogicProDriver::menuItems(roots).mid(0, 2)), std::nullopt);
+    EXPECT_EQ(driver().auMIDIEffectsItem(menuItems(roots)), itemAt(roots, {"Effets MIDI AU contrôlés"}));
+    EXPECT_EQ(driver().auMIDIEffectsItem(menuItems(roots).mid(0, 2)), std::nullopt);
 }
 
 TEST_F(LogicMenuSearchTest, TheCaptureGuardRefusesAnyStripButTheTestTrack) {
@@ -418,7 +418,7 @@ TEST_F(LogicSlotMenuSearchTest, TheWholeMenuSearchReadsTheLoadedSubmenusAndTheIt
 
     const AXNode instruments = openSlotMenu("inspector/strip/instrument/list");
     QStringList titles;
-    for (const AXNode& root : LogicProDriver::menuItems(instruments))
+    for (const AXNode& root : menuItems(instruments))
         titles << root.title().value_or("");
     EXPECT_EQ(titles.first(), "Aucun module");
     EXPECT_TRUE(titles.contains("ES P (Polyphonic Synth)"));

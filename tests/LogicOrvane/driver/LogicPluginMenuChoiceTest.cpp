@@ -4,6 +4,7 @@
 
 #include "LogicOrvane/driver/InsertionError.h"
 #include "LogicOrvane/driver/LogicProDriver.h"
+#include "LogicOrvane/driver/MenuItems.h"
 #include "platform/InputSynth.h"
 #include "platform/ax/Application.h"
 #include "platform/ax/Node.h"
@@ -182,9 +183,9 @@ TEST_F(LogicPluginMenuChoiceTest, CategoriesByTypeThenTheWholeMenuThenTheFailure
 }
 
 TEST(LogicPluginNames, ANameMatchesWhenTheLooseComparisonAcceptsOneOfTheNames) {
-    EXPECT_TRUE(LogicProDriver::matchesAnyName("ChromaVerb", {"Space Designer", "ChromaVerb (Stereo)"}));
-    EXPECT_FALSE(LogicProDriver::matchesAnyName("ChromaVerb", {"Space Designer"}));
-    EXPECT_FALSE(LogicProDriver::matchesAnyName("ChromaVerb", {}));
+    EXPECT_TRUE(matchesAnyName("ChromaVerb", {"Space Designer", "ChromaVerb (Stereo)"}));
+    EXPECT_FALSE(matchesAnyName("ChromaVerb", {"Space Designer"}));
+    EXPECT_FALSE(matchesAnyName("ChromaVerb", {}));
 }
 
 } // namespace

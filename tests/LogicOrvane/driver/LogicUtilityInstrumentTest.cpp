@@ -4,6 +4,7 @@
 // says otherwise, shows in the slot; Escape closes the open menu.
 
 #include "LogicOrvane/driver/InsertionError.h"
+#include "LogicOrvane/driver/MenuItems.h"
 #include "platform/MacKeyCodes.h"
 #include "tests/LogicOrvane/driver/LazyLogicDriver.h"
 #include "tests/LogicOrvane/driver/LogicOpenMenu.h"
@@ -238,8 +239,7 @@ TEST_F(LogicUtilityInstrumentTest, StereoTriesGainUnderEveryLanguagesUtilityFirs
         journal.clear();
         shown.pressed.clear();
         const AXNode menu = ax(shown.add(menuHolder, c.menu));
-        const auto item = driver().findMenuPath(menu, c.mono ? LogicProDriver::monoUtilityPaths()
-                                                             : LogicProDriver::stereoUtilityPaths());
+        const auto item = driver().findMenuPath(menu, c.mono ? monoUtilityPaths() : stereoUtilityPaths());
         EXPECT_EQ(item.has_value(), c.path.has_value());
         EXPECT_EQ(journal, c.path ? QStringList{QStringLiteral("info: Chemin : ") + *c.path} : QStringList{});
         EXPECT_TRUE(shown.pressed.isEmpty()) << shown.pressed.join(", ").toStdString();
