@@ -65,8 +65,8 @@ struct Run {
         return true;
     }();
     CaptureTestTrack testTrack;
-    LegacyMenuDump legacyDump;
-    OncePerSession once;
+    LegacyMenuDumpOnce legacyDump;
+    OncePerProcess once;
     LogicProDriver driver{
         pid, [](LogLevel, const QString&) {},
         LogicServices{defaults, queue, clock, workspace, paths, prompter, input, testTrack, legacyDump, once}};

@@ -61,7 +61,7 @@ struct Bench {
         return true;
     }();
     CaptureTestTrack testTrack;
-    LegacyMenuDump legacyDump;
+    LegacyMenuDumpOnce legacyDump;
     qint64 lines = 0;
     LogicProDriver driver{
         pid, [this](LogLevel, const QString&) { ++lines; },

@@ -10,8 +10,9 @@
 #include "LogicOrvane/capture/LogicVisualCapture.h"
 #include "LogicOrvane/driver/CaptureTestTrack.h"
 #include "LogicOrvane/driver/InsertionError.h"
-#include "LogicOrvane/driver/LegacyMenuDump.h"
+#include "LogicOrvane/driver/LegacyMenuDumpOnce.h"
 #include "LogicOrvane/driver/LogicApp.h"
+#include "LogicOrvane/driver/LogicNames.h"
 #include "LogicOrvane/driver/LogicProDriver.h"
 #include "LogicOrvane/driver/StripStart.h"
 #include "LogicOrvane/driver/TestTrackIdentity.h"
@@ -26,7 +27,6 @@
 #include "platform/SharedInstance.h"
 #include "platform/UserDefaults.h"
 #include "platform/Workspace.h"
-#include "LogicOrvane/driver/LogicNames.h"
 
 #include <limits>
 
@@ -63,7 +63,7 @@ std::unique_ptr<LogicCaptureRun> LogicCaptureRun::makeShared() {
         .workspace = platform::Workspace::shared(),
         .queue = queue,
         .testTrack = CaptureTestTrack::shared(),
-        .menuDump = LegacyMenuDump::shared(),
+        .menuDump = LegacyMenuDumpOnce::shared(),
         .prompter = platform::Prompter::shared(),
         .defaults = platform::UserDefaults::standard(),
         .session = [&center, &queue] { return std::make_unique<LogicDAWCaptureSession>(center, queue); },

@@ -6,8 +6,9 @@
 #include "LogicOrvane/driver/LogicApp.h"
 #include "LogicOrvane/driver/LogicNames.h"
 #include "LogicOrvane/driver/LogicNativeCatalog.h"
+#include "LogicOrvane/driver/LogicPluginTables.h"
 #include "LogicOrvane/driver/LogicProDriver.h"
-#include "LogicOrvane/driver/NativeLogicCatalog.h"
+#include "LogicOrvane/driver/StripSlots.h"
 #include "OrvaneCore/capture/CaptureError.h"
 #include "OrvaneCore/capture/ScreenCapture.h"
 #include "OrvaneCore/capture/ScreenCapturePermission.h"
@@ -23,7 +24,6 @@
 #include "platform/WindowList.h"
 #include "platform/Worker.h"
 #include "platform/ax/Accessibility.h"
-#include "LogicOrvane/driver/StripSlots.h"
 
 #include <algorithm>
 #include <vector>
@@ -41,7 +41,7 @@ bool hasAudioFXSlot(const AudioPlugin& plugin) {
 // Instrument slot 0, MIDI FX 1, audio effects 2 (3 for those that can reuse a sibling's
 // picture), Drum Machine Designer 4 whatever its type.
 int captureRank(const AudioPlugin& plugin) {
-    if (NativeLogicCatalog::isDrumMachineDesignerName(plugin.name))
+    if (LogicPluginTables::isDrumMachineDesignerName(plugin.name))
         return 4;
     switch (logicSlot(plugin.effectiveType()).value_or(InsertionSlot::audioFX)) {
     case InsertionSlot::instrument:

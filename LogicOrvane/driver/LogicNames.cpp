@@ -1,7 +1,7 @@
 #include "LogicOrvane/driver/LogicNames.h"
 
 #include "LogicOrvane/driver/LogicLabel.h"
-#include "LogicOrvane/driver/NativeLogicCatalog.h"
+#include "LogicOrvane/driver/LogicPluginTables.h"
 #include "OrvaneCore/model/TextNormalization.h"
 
 #include <QHash>
@@ -421,15 +421,15 @@ const QStringList& auSubmenuTitleKeys() {
 const QStringList& nativePluginNamesWithAliases() {
     static const QStringList names = [] {
         QStringList made;
-        for (const NativeLogicCatalog::Entry& entry : NativeLogicCatalog::entries())
-            made << NativeLogicCatalog::displayNames(entry.name);
+        for (const LogicPluginTables::Entry& entry : LogicPluginTables::entries())
+            made << LogicPluginTables::displayNames(entry.name);
         return made;
     }();
     return names;
 }
 
 QStringList nativeMenuNames(const QString& name) {
-    QStringList names = NativeLogicCatalog::displayNames(name);
+    QStringList names = LogicPluginTables::displayNames(name);
     if (name == QLatin1String("External Instrument")) {
         for (const QString& text : LogicLabel(LogicLabel::externalInstrument).row().allTexts()) {
             if (!names.contains(text))
@@ -478,8 +478,8 @@ bool isNativePluginName(const QString& title, const QString& key) {
 const QSet<QString>& categoryTitleKeys() {
     static const QSet<QString> keys = [] {
         QSet<QString> made;
-        for (const QString& category : NativeLogicCatalog::categories()) {
-            for (const QString& name : NativeLogicCatalog::categoryNames(category))
+        for (const QString& category : LogicPluginTables::categories()) {
+            for (const QString& name : LogicPluginTables::categoryNames(category))
                 made.insert(alphanumericKey(name));
         }
         made.remove(QString());

@@ -18,9 +18,9 @@
 #include "LogicOrvane/driver/LogicAlerts.h"
 #include "LogicOrvane/driver/LogicLabel.h"
 #include "LogicOrvane/driver/LogicLanguageDetection.h"
+#include "LogicOrvane/driver/LogicPluginTables.h"
 #include "LogicOrvane/driver/LogicServices.h"
 #include "LogicOrvane/driver/MenuWalkEntry.h"
-#include "LogicOrvane/driver/NativeLogicCatalog.h"
 #include "LogicOrvane/driver/NewTrackTarget.h"
 #include "LogicOrvane/driver/SelectedStack.h"
 #include "LogicOrvane/driver/Slot.h"
@@ -267,7 +267,7 @@ public:
     LegacyMenuOutcome tryLegacyMenu(const Slot& slot, InsertionSlot targetSlot, const InsertionRequest& request);
 
     // A utility instrument in a software-instrument strip's Instrument slot, which makes Logic
-    // treat the track as stereo (LogicProDriverUtility.cpp).
+    // treat the track as stereo (LogicProDriverUtilityInstrument.cpp).
     // The strip has slots and its Instrument slot is empty.
     bool isInstrumentSlotEmpty(const AXNode& strip);
     // The strip's Instrument slot; refused (slotsNotFound) when it is not above the first audio
@@ -314,7 +314,7 @@ public:
     // Each alias by bestPluginNameMatchIndex, then, when allowed, approximately.
     std::optional<AXNode> matchAliases(const QStringList& aliases, const QList<AXNode>& items, bool approximate);
     // The item and the titles followed.
-    std::optional<std::pair<AXNode, QStringList>> followNativePath(const NativeLogicCatalog::SubmenuPath& path,
+    std::optional<std::pair<AXNode, QStringList>> followNativePath(const LogicPluginTables::SubmenuPath& path,
                                                                    const AXNode& start, const QStringList& aliases,
                                                                    bool approximate);
     // The item and the title of the grouping submenu that held it.

@@ -9,6 +9,7 @@
 #include "LogicOrvane/driver/LogicNames.h"
 #include "LogicOrvane/driver/LogicProDriver.h"
 #include "LogicOrvane/driver/MenuItems.h"
+#include "LogicOrvane/driver/SecondsSince.h"
 #include "LogicOrvane/driver/StripSlots.h"
 #include "LogicOrvane/driver/TrackCreationFailure.h"
 #include "OrvaneCore/model/TextNormalization.h"
@@ -30,8 +31,8 @@ constexpr auto confirmationPoll = 250ms;
 constexpr qreal samePlace = 4;
 
 // "0.42": the seconds since `started`, in the C locale.
-QString secondsSince(platform::Clock& clock, platform::Clock::TimePoint started) {
-    return QString::number(std::chrono::duration<double>(clock.now() - started).count(), 'f', 2);
+QString secondsText(const platform::Clock& clock, platform::Clock::TimePoint started) {
+    return QString::number(secondsSince(clock, started), 'f', 2);
 }
 
 QString stripNameOf(const AXNode& strip) {
@@ -135,7 +136,7 @@ QString LogicProDriver::insertIntoSelectedStrip(const InsertionRequest& request,
     }
     const QString stripName = stripNameOf(*strip);
     log(LogLevel::info,
-        QStringLiteral("Tranche trouvée : « %1 » (%2 s).").arg(stripName, secondsSince(services_.clock, started)));
+        QStringLiteral("Tranche trouvée : « %1 » (%2 s).").arg(stripName, secondsText(services_.clock, started)));
     announcedStrip = {*strip, stripName};
 
     const QList<StripSlot> slotList = stripSlots(*strip);
@@ -259,7 +260,7 @@ QString LogicProDriver::confirmLoad(const InsertionRequest& request, const Slot&
     const QString head = QStringLiteral("« %1 » %2 (%3").arg(name, verb, slotTitle);
     const auto done = [&](const QString& inParentheses, const QString& after = {}) {
         return head + inParentheses + QStringLiteral(")") + after +
-               QStringLiteral(" en %1 s.").arg(secondsSince(services_.clock, started));
+               QStringLiteral(" en %1 s.").arg(secondsText(services_.clock, started));
     };
 
     const auto deadline = services_.clock.now() + confirmationTime;

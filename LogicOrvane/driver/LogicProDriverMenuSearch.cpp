@@ -147,7 +147,7 @@ AXNode LogicProDriver::findNativePluginItem(const AXNode& menu, const InsertionR
                                             const QStringList& rootTitles) {
     const QString& plugin = request.pluginName;
     QList<AXNode> rootItems = menuItems(menu);
-    const auto category = NativeLogicCatalog::Category::withKey(request.nativeCategory);
+    const auto category = LogicPluginTables::Category::withKey(request.nativeCategory);
     const QStringList aliases = nativeMenuNames(plugin);
     if (aliases.size() > 1)
         log(LogLevel::info, QStringLiteral("Alias recherchés : ") + aliases.join(QStringLiteral(" · ")));
@@ -159,7 +159,7 @@ AXNode LogicProDriver::findNativePluginItem(const AXNode& menu, const InsertionR
     std::optional<AXNode> categoryItem;
     QStringList categoryKeys;
     if (category) {
-        categoryNames = NativeLogicCatalog::categoryNames(category->key);
+        categoryNames = LogicPluginTables::categoryNames(category->key);
         for (const QString& name : std::as_const(categoryNames)) {
             if (const auto index = bestNameMatchIndex(name, rootKeyed.keys); index && !categoryItem)
                 categoryItem = rootKeyed.titled[*index];
@@ -204,8 +204,8 @@ AXNode LogicProDriver::findNativePluginItem(const AXNode& menu, const InsertionR
                 QStringLiteral("Pas de correspondance exacte pour « %1 » : recherche approchée…").arg(plugin));
         if (categoryItem) {
             if (const auto categoryMenu = cachedSubmenu(*categoryItem, cache)) {
-                const auto path = NativeLogicCatalog::submenuPaths().constFind(plugin);
-                if (path != NativeLogicCatalog::submenuPaths().cend()) {
+                const auto path = LogicPluginTables::submenuPaths().constFind(plugin);
+                if (path != LogicPluginTables::submenuPaths().cend()) {
                     if (const auto found = followNativePath(*path, *categoryMenu, aliases, approximate)) {
                         log(LogLevel::info, QStringLiteral("Chemin natif : ") +
                                                 (QStringList{categoryTitle} + found->second).join(pathSeparator));
@@ -384,7 +384,7 @@ std::optional<AXNode> LogicProDriver::approximateKeyedMatch(const QStringList& a
 }
 
 std::optional<std::pair<AXNode, QStringList>>
-LogicProDriver::followNativePath(const NativeLogicCatalog::SubmenuPath& path, const AXNode& start,
+LogicProDriver::followNativePath(const LogicPluginTables::SubmenuPath& path, const AXNode& start,
                                  const QStringList& aliases, bool approximate) {
     AXNode current = start;
     QStringList followed;

@@ -6,9 +6,9 @@
 #include "LogicOrvane/driver/ElementText.h"
 #include "LogicOrvane/driver/InsertionError.h"
 #include "LogicOrvane/driver/LogicNames.h"
+#include "LogicOrvane/driver/LogicPluginTables.h"
 #include "LogicOrvane/driver/LogicProDriver.h"
 #include "LogicOrvane/driver/MenuItems.h"
-#include "LogicOrvane/driver/NativeLogicCatalog.h"
 #include "LogicOrvane/driver/Windows.h"
 #include "OrvaneCore/model/Plural.h"
 #include "OrvaneCore/model/TextNormalization.h"
@@ -97,7 +97,7 @@ const QSet<QString>& effectCategoryKeys() {
         QSet<QString> made;
         for (const char* category :
              {"EQ", "Dynamics", "Delay", "Reverb", "Distortion", "Modulation", "Filter", "Pitch", "Imaging"}) {
-            for (const QString& name : NativeLogicCatalog::categoryNames(QLatin1String(category)))
+            for (const QString& name : LogicPluginTables::categoryNames(QLatin1String(category)))
                 made.insert(alphanumericKey(name));
         }
         return made;
@@ -407,7 +407,7 @@ AXNode LogicProDriver::findPluginItem(const AXNode& menu, const InsertionRequest
                         QStringLiteral("Sous-menu « %1 » absent %2.").arg(request.manufacturer, ofCategory));
                     note = QStringLiteral("aucun sous-menu « %1 » dans %2").arg(request.manufacturer, categoryTitle);
                 }
-                if (services_.oncePerSession.insert(QStringLiteral("manufacturers|") + alphanumericKey(categoryTitle)))
+                if (services_.oncePerProcess.insert(QStringLiteral("manufacturers|") + alphanumericKey(categoryTitle)))
                     log(LogLevel::info,
                         QStringLiteral("Fabricants %1 (relevé unique pour cette session) : ").arg(ofCategory) +
                             joinedWithOverflow(titlesOf(makers), QStringLiteral(", "), listingLimit));
@@ -430,7 +430,7 @@ AXNode LogicProDriver::findPluginItem(const AXNode& menu, const InsertionRequest
                     else
                         log(LogLevel::warning, absent + QStringLiteral("."));
                     const QStringList titles = titlesOf(plugins);
-                    if (services_.oncePerSession.insert(QStringLiteral("plugins|") + alphanumericKey(categoryTitle) +
+                    if (services_.oncePerProcess.insert(QStringLiteral("plugins|") + alphanumericKey(categoryTitle) +
                                                         u'|' + alphanumericKey(makerTitle)))
                         log(LogLevel::info, QStringLiteral("Contenu %1 (relevé unique pour cette session, %2) : ")
                                                     .arg(ofCategory + sep + makerTitle,

@@ -4,8 +4,8 @@
 // library's plug-ins. The program's shared instances unless a test passes its own.
 
 #include "LogicOrvane/driver/CaptureTestTrack.h"
-#include "LogicOrvane/driver/LegacyMenuDump.h"
-#include "LogicOrvane/driver/OncePerSession.h"
+#include "LogicOrvane/driver/LegacyMenuDumpOnce.h"
+#include "LogicOrvane/driver/OncePerProcess.h"
 #include "OrvaneCore/model/AudioPlugin.h"
 #include "platform/AppPaths.h"
 #include "platform/Clock.h"
@@ -30,8 +30,8 @@ struct LogicServices {
     platform::InputSynth& input = platform::InputSynth::shared();
     // The process-wide records the capture shares with the driver.
     CaptureTestTrack& testTrack = CaptureTestTrack::shared();
-    LegacyMenuDump& legacyMenuDump = LegacyMenuDump::shared();
-    OncePerSession& oncePerSession = OncePerSession::shared();
+    LegacyMenuDumpOnce& legacyMenuDump = LegacyMenuDumpOnce::shared();
+    OncePerProcess& oncePerProcess = OncePerProcess::shared();
     // The plug-ins the library offers, called on the main thread (the edition's binding reads the
     // application's library); none when not given.
     std::function<QList<AudioPlugin>()> libraryPlugins = {};

@@ -3,7 +3,7 @@
 #include "LogicOrvane/driver/InsertionError.h"
 #include "LogicOrvane/driver/LogicLabel.h"
 #include "LogicOrvane/driver/LogicNames.h"
-#include "LogicOrvane/driver/NativeLogicCatalog.h"
+#include "LogicOrvane/driver/LogicPluginTables.h"
 #include "OrvaneCore/model/TextNormalization.h"
 
 namespace orvane::logic {
@@ -21,7 +21,7 @@ const QStringList& externalInstrumentNames() {
 // [u, "Gain"] for every name u of the Utility category.
 QList<QStringList> gainPaths() {
     QList<QStringList> paths;
-    for (const QString& utility : NativeLogicCatalog::categoryNames(QStringLiteral("Utility")))
+    for (const QString& utility : LogicPluginTables::categoryNames(QStringLiteral("Utility")))
         paths << QStringList{utility, QStringLiteral("Gain")};
     return paths;
 }
@@ -29,7 +29,7 @@ QList<QStringList> gainPaths() {
 // [u, e] for every name u of the Utility category and, within it, every External Instrument name e.
 QList<QStringList> externalUnderUtilityPaths() {
     QList<QStringList> paths;
-    for (const QString& utility : NativeLogicCatalog::categoryNames(QStringLiteral("Utility"))) {
+    for (const QString& utility : LogicPluginTables::categoryNames(QStringLiteral("Utility"))) {
         for (const QString& external : externalInstrumentNames())
             paths << QStringList{utility, external};
     }

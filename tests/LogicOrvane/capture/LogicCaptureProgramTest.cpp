@@ -11,7 +11,7 @@
 #include "LogicOrvane/capture/LogicVisualCapture.h"
 #include "LogicOrvane/capture/LogicWindowFinder.h"
 #include "LogicOrvane/driver/CaptureTestTrack.h"
-#include "LogicOrvane/driver/LegacyMenuDump.h"
+#include "LogicOrvane/driver/LegacyMenuDumpOnce.h"
 #include "LogicOrvane/driver/LogicApp.h"
 #include "LogicOrvane/driver/StripStart.h"
 #include "OrvaneCore/capture/ScreenCapture.h"
@@ -91,7 +91,7 @@ protected:
             .workspace = *program.workspace,
             .queue = h.queue,
             .testTrack = testTrack,
-            .menuDump = LegacyMenuDump::shared(),
+            .menuDump = LegacyMenuDumpOnce::shared(),
             .prompter = h.prompter,
             .defaults = h.defaults,
             .session = [this] { return std::make_unique<LogicDAWCaptureSession>(h.center, h.queue); },

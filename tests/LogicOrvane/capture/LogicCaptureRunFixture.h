@@ -9,7 +9,7 @@
 #include "LogicOrvane/capture/LogicWindowFinder.h"
 #include "LogicOrvane/driver/CaptureTestTrack.h"
 #include "LogicOrvane/driver/InsertionError.h"
-#include "LogicOrvane/driver/LegacyMenuDump.h"
+#include "LogicOrvane/driver/LegacyMenuDumpOnce.h"
 #include "LogicOrvane/driver/StripStart.h"
 #include "LogicOrvane/driver/TestTrackIdentity.h"
 #include "OrvaneCore/capture/VisualCaptureService.h"
@@ -233,7 +233,7 @@ protected:
     QList<AudioPlugin> library;
     LogicVisualCapture capture{captureCollaborators(windows, [this] { return library; })};
     CaptureTestTrack& testTrack = CaptureTestTrack::shared();
-    LegacyMenuDump menuDump;
+    LegacyMenuDumpOnce menuDump;
     Script script;
     std::function<std::unique_ptr<LogicCaptureSession>()> makeSession = [this] {
         return std::make_unique<ScriptedSteps>(script);

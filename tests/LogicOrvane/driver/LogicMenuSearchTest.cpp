@@ -10,6 +10,7 @@
 #include "platform/fakes/FakeComponentRegistry.h"
 #include "tests/LogicOrvane/driver/LazyLogicDriver.h"
 #include "tests/LogicOrvane/driver/LogicDriverFixture.h"
+#include "tests/LogicOrvane/driver/LogicOpenMenu.h"
 
 #include <gtest/gtest.h>
 
@@ -28,29 +29,12 @@ using NodePtr = std::shared_ptr<Node>;
 
 namespace {
 
-// A menu item and, when it has items or `opens`, its submenu.
-struct M {
-    M(const char* title, std::vector<M> items = {}) : title(QString::fromUtf8(title)), items(std::move(items)) {}
-    QString title;
-    std::vector<M> items;
-};
+using M = orvane::logic::testing::MenuTree;
 
 const std::vector<M> stereoVariants = {{"Mono"}, {"Stéréo"}};
 
 AXNode ax(const NodePtr& node) {
     return AXNode(node->element());
-}
-
-NodePtr addMenu(const NodePtr& parent, const std::vector<M>& items) {
-    const NodePtr menu = parent->addChild(Node::make("AXMenu"));
-    for (const M& item : items) {
-        const NodePtr node = menu->addChild(Node::make("AXMenuItem"));
-        if (!item.title.isEmpty())
-            node->set("AXTitle", item.title);
-        if (!item.items.empty())
-            addMenu(node, item.items);
-    }
-    return menu;
 }
 
 // The item at `path` of titles below `menu`.
@@ -90,11 +74,11 @@ protected:
             scripted = Application::make(pid, clock);
             accessibility.addApplication(scripted);
         }
-        return ax(addMenu(scripted->root(), items));
+        return ax(orvane::logic::testing::addMenuTree(scripted->root(), items));
     }
 
     CaptureTestTrack testTrack;
-    LegacyMenuDump legacyDump;
+    LegacyMenuDumpOnce legacyDump;
     QStringList journal;
     std::shared_ptr<Application> scripted;
 

@@ -10,6 +10,7 @@
 #include "platform/ax/Node.h"
 #include "tests/LogicOrvane/driver/LazyLogicDriver.h"
 #include "tests/LogicOrvane/driver/LogicDriverFixture.h"
+#include "tests/LogicOrvane/driver/LogicOpenMenu.h"
 #include "tests/sim/RuntimeFolder.h"
 
 #include <gtest/gtest.h>
@@ -26,11 +27,7 @@ using NodePtr = std::shared_ptr<Node>;
 
 namespace {
 
-struct M {
-    M(const char* title, std::vector<M> items = {}) : title(QString::fromUtf8(title)), items(std::move(items)) {}
-    QString title;
-    std::vector<M> items;
-};
+using M = orvane::logic::testing::MenuTree;
 
 const std::vector<M> menuTree = {
     {"Aucun module"},
@@ -50,20 +47,15 @@ protected:
         accessibility.addApplication(app);
     }
     AXNode menu(const std::vector<M>& items) { return AXNode(addMenu(app->root(), items)->element()); }
+    // Each press recorded; the menu stays open.
     NodePtr addMenu(const NodePtr& parent, const std::vector<M>& items) {
-        const NodePtr made = parent->addChild(Node::make("AXMenu"));
-        for (const M& item : items) {
-            const NodePtr node = made->addChild(Node::make("AXMenuItem"));
-            node->set("AXTitle", item.title);
-            const QString title = item.title;
-            node->addAction("AXPress", [this, title](Node&) {
-                pressed << title;
-                return Error::Success;
-            });
-            if (!item.items.empty())
-                addMenu(node, item.items);
-        }
-        return made;
+        return orvane::logic::testing::addMenuTree(parent, items,
+                                                   [this](const NodePtr& node, const M& item, const QString&) {
+                                                       node->addAction("AXPress", [this, title = item.title](Node&) {
+                                                           pressed << title;
+                                                           return Error::Success;
+                                                       });
+                                                   });
     }
     static InsertionRequest request(const QString& name, const QString& maker, PluginType type = PluginType::effect) {
         return InsertionRequest(name, maker, type, "aufx:" + name);
@@ -80,8 +72,8 @@ protected:
     sim::RuntimeFolder runtime;
     platform::InputSynth synth{clock};
     CaptureTestTrack testTrack;
-    LegacyMenuDump legacyDump;
-    OncePerSession once;
+    LegacyMenuDumpOnce legacyDump;
+    OncePerProcess once;
     std::shared_ptr<Application> app;
     QStringList pressed;
     QStringList journal;
@@ -133,7 +125,7 @@ TEST_F(LogicPluginMenuChoiceTest, AnEffectsMenuIsRefusedOnlyFromTheInstrumentSlo
                                     QString::fromUtf8("info: Élément cliqué : « Pro-Q 3 › Stéréo »")}));
 }
 
-TEST_F(LogicPluginMenuChoiceTest, AManufacturerFoundApproximatelyIsNotedAndTheMakersListedOncePerSession) {
+TEST_F(LogicPluginMenuChoiceTest, AManufacturerFoundApproximatelyIsNotedAndTheMakersListedOncePerProcess) {
     const AXNode tree = menu(menuTree);
     EXPECT_EQ(driver().findPluginItem(tree, request("EchoBoy", "Soundtoys")).title(), "EchoBoy");
     EXPECT_EQ(

@@ -89,8 +89,8 @@ protected:
     sim::RuntimeFolder runtime;
     platform::InputSynth synth{clock};
     CaptureTestTrack testTrack;
-    LegacyMenuDump legacyDump;
-    OncePerSession once;
+    LegacyMenuDumpOnce legacyDump;
+    OncePerProcess once;
     std::shared_ptr<Application> app;
     std::optional<orvane::logic::testing::LogicOpenMenu> shown;
     NodePtr holder;

@@ -141,8 +141,8 @@ protected:
     QRectF frame() const { return {0, 0, 1600, 1000}; }
 
     CaptureTestTrack testTrack;
-    LegacyMenuDump legacyDump;
-    OncePerSession once;
+    LegacyMenuDumpOnce legacyDump;
+    OncePerProcess once;
     orvane::logic::testing::LogicOpenMenu shown{*app, input, pid};
     NodePtr menuHolder;
     NodePtr main;

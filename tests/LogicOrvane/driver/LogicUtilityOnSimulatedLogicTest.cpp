@@ -37,8 +37,8 @@ protected:
     }
 
     CaptureTestTrack testTrack;
-    LegacyMenuDump legacyDump;
-    OncePerSession once;
+    LegacyMenuDumpOnce legacyDump;
+    OncePerProcess once;
 };
 
 TEST_F(LogicUtilityOnSimulatedLogicTest, AnEmptyInstrumentSlotGetsGainInStereoInEveryLanguage) {

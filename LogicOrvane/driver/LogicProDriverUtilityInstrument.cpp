@@ -5,9 +5,9 @@
 
 #include "LogicOrvane/driver/InsertionError.h"
 #include "LogicOrvane/driver/LogicNames.h"
+#include "LogicOrvane/driver/LogicPluginTables.h"
 #include "LogicOrvane/driver/LogicProDriver.h"
 #include "LogicOrvane/driver/MenuItems.h"
-#include "LogicOrvane/driver/NativeLogicCatalog.h"
 #include "LogicOrvane/driver/StripSlots.h"
 #include "LogicOrvane/driver/Windows.h"
 #include "OrvaneCore/model/Plural.h"
