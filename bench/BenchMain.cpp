@@ -1,6 +1,7 @@
 // Entry point of every benchmark program: the French locale and the time zone the programs and
 // the tests use, so that collation costs what it costs for the users. The views' benchmarks get
-// a widget application on the offscreen platform.
+// a widget application on the offscreen platform. A benchmark that reports an error fails the
+// program, so that one that no longer runs cannot pass unseen.
 
 #ifdef ORVANE_BENCH_GUI
 #include <QApplication>
@@ -12,6 +13,25 @@
 
 #include <cstdlib>
 #include <ctime>
+#include <vector>
+
+namespace {
+
+class FailureNotingReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs)
+            failed_ = failed_ || run.error_occurred;
+        ConsoleReporter::ReportRuns(runs);
+    }
+
+    bool failed() const { return failed_; }
+
+private:
+    bool failed_ = false;
+};
+
+} // namespace
 
 int main(int argc, char** argv) {
     setenv("TZ", "Europe/Paris", 1);
@@ -28,7 +48,8 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    benchmark::RunSpecifiedBenchmarks();
+    FailureNotingReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    return 0;
+    return reporter.failed() ? 1 : 0;
 }

@@ -2,7 +2,8 @@
 # Installs what is missing, builds everything with AddressSanitizer and
 # UndefinedBehaviorSanitizer, builds the demo's Release configuration, and runs the whole test
 # suite. ORVANE_JOBS sets how many compilers and tests run at once (every core by default). A
-# compiler warning in our code stops either build.
+# compiler warning in our code stops either build. Every benchmark then runs once, at its smallest
+# size, from the Release build.
 # The tests run with HOME and the XDG folders in a scratch folder; a new entry at the root of the
 # file system afterwards fails the run, since no test may write outside its own folders.
 set -euo pipefail
@@ -34,6 +35,8 @@ export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 # The D-Bus tests need a session bus of their own.
 status=0
 dbus-run-session -- ctest --output-on-failure --parallel "${ORVANE_JOBS:-$(nproc)}" --timeout 300 || status=$?
+# Every benchmark runs once at its smallest size, so that one that no longer runs fails here.
+dbus-run-session -- "$root/scripts/bench-once.sh" "$root/build/release-check" || status=1
 
 added="$(ls -A / | sort | comm -13 "$rootBefore" -)"
 if [[ -n "$added" ]]; then

@@ -14,6 +14,7 @@ NumpadBarLook NumpadBarLook::of(NumpadBarStyle style, bool touchMode) {
         look.badgeMinimumSize = {13, 13};
         look.nameFontSize = 9;
         look.nameLines = 1;
+        look.leastNameScale = 1;
         look.headerFontSize = TextStyle(TextStyle::caption).pointSize();
         look.showsHeaderControls = false;
     } else if (touchMode) {

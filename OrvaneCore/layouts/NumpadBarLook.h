@@ -19,7 +19,9 @@ struct NumpadBarLook {
     qreal badgeFontSize = 11;
     QSize badgeMinimumSize{16, 16};
     qreal nameFontSize = TextStyle(TextStyle::caption2).pointSize();
-    int nameLines = 2;               // a tenth of a window's width holds few letters: a long name wraps once
+    int nameLines = 2; // a tenth of a window's width holds few letters: a long name wraps once
+    // A name too long for its lines shrinks down to this part of its size before it is cut.
+    qreal leastNameScale = 0.8;
     qreal headerFontSize = 11;       // the subheadline size; semibold
     bool showsHeaderControls = true; // the hint and the global switch
 

@@ -10,7 +10,10 @@ RackModuleLayout RackModuleLayout::of(qreal width, bool touchMode) {
     layout.width = std::max(width, minimumWidth);
     layout.touchMode = touchMode;
     layout.inner = std::max<qreal>(0, layout.width - 2 * earWidth - 2 * facePadding);
-    layout.thumbnailWidth = touchMode ? 192 : layout.inner > 0 && layout.inner >= 620 ? 160 : 128;
+    // Below 620 a touch-sized picture would leave the name a word's width beside the larger
+    // controls, so it keeps the normal size there.
+    const bool roomy = layout.inner >= 620;
+    layout.thumbnailWidth = touchMode && roomy ? 192 : roomy ? 160 : 128;
     layout.thumbnailHeight = 0.625 * layout.thumbnailWidth;
     layout.actionLimit =
         std::max<qreal>(0, layout.inner - layout.thumbnailWidth - 2 * faceSpacing - reservedBesideActions);

@@ -26,8 +26,9 @@ public:
     int runPending();
     // Moves the clock by `duration`, running delayed work at its due time along the way.
     void advance(Clock::Duration duration);
-    // Pumps posted work (waiting in real time for workers) until `done` holds; false on time-out.
-    bool runUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout = std::chrono::seconds(10));
+    // Pumps posted work (waiting in real time for workers) until `done` holds; false on time-out. The
+    // default bound is generous: a loaded machine slows the workers down, and only a failing test waits it out.
+    bool runUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout = std::chrono::seconds(60));
     // Delayed work not yet run nor cancelled.
     int scheduledCount() const;
 

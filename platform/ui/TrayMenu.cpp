@@ -12,9 +12,9 @@ namespace orvane::platform {
 
 namespace {
 
-QIcon symbolIcon(const QString& name, int size) {
-    const QColor color = QApplication::palette().color(QPalette::WindowText);
-    return QIcon(SymbolIcons::pixmap(name, size, color, qApp ? qApp->devicePixelRatio() : 1));
+QIcon symbolIcon(const QString& name, int size, std::optional<QColor> color = std::nullopt) {
+    return QIcon(SymbolIcons::pixmap(name, size, color.value_or(QApplication::palette().color(QPalette::WindowText)),
+                                     qApp ? qApp->devicePixelRatio() : 1));
 }
 
 } // namespace
@@ -24,6 +24,7 @@ TrayMenu::TrayMenu(const QString& symbolName, const QString& toolTip, MenuAdapte
     : QObject(parent), symbolName_(symbolName), toolTip_(toolTip), build_(std::move(build)),
       available_(available ? std::move(available) : [] { return QSystemTrayIcon::isSystemTrayAvailable(); }) {
     MenuAdapter::attach(menu_, build_);
+    connect(&panel_, &X11TrayColour::changed, this, &TrayMenu::drawTrayIcon);
 }
 
 TrayMenu::~TrayMenu() = default;
@@ -36,7 +37,8 @@ bool TrayMenu::show() {
     if (!hasTray())
         return false;
     if (!tray_) {
-        tray_ = std::make_unique<QSystemTrayIcon>(symbolIcon(symbolName_, 22));
+        tray_ = std::make_unique<QSystemTrayIcon>();
+        drawTrayIcon();
         tray_->setToolTip(toolTip_);
         tray_->setContextMenu(&menu_);
         connect(tray_.get(), &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
@@ -46,6 +48,11 @@ bool TrayMenu::show() {
     }
     tray_->show();
     return true;
+}
+
+void TrayMenu::drawTrayIcon() {
+    if (tray_)
+        tray_->setIcon(symbolIcon(symbolName_, 22, panel_.foreground()));
 }
 
 QMenu* TrayMenu::attachFallback(QMenuBar& bar) {

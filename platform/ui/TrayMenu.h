@@ -1,9 +1,11 @@
 #pragma once
 // A program's menu-bar extra: a system-tray icon of a symbol whose menu is rebuilt from its
-// builder each time it opens, a left click opening the same menu. Where no tray exists (GNOME
+// builder each time it opens, a left click opening the same menu. The icon is drawn in the colour
+// the panel asks for, following it, else in the palette's text colour. Where no tray exists (GNOME
 // without an AppIndicator extension, Xvfb, offscreen) the same menu goes to the end of a window's
 // menu bar instead, under the same symbol. Kept for the program's life, with or without windows.
 
+#include "platform/X11TrayColour.h"
 #include "platform/ui/MenuAdapter.h"
 
 #include <QMenu>
@@ -38,12 +40,15 @@ public:
     QMenu* attachFallback(QMenuBar& bar);
 
 private:
+    void drawTrayIcon();
+
     QString symbolName_;
     QString toolTip_;
     MenuAdapter::Builder build_;
     Availability available_;
     QMenu menu_;
     std::unique_ptr<QSystemTrayIcon> tray_;
+    X11TrayColour panel_;
 };
 
 } // namespace orvane::platform

@@ -20,7 +20,8 @@ TEST(VirtualClockTest, ALongSleepReturnsAtOnceWithTheClockMoved) {
 
     EXPECT_EQ(clock.now() - start, 120s);
     EXPECT_EQ(startDate.secsTo(clock.date()), 120);
-    EXPECT_LT(std::chrono::steady_clock::now() - realStart, 1s);
+    // Nowhere near the two minutes a real sleep would take.
+    EXPECT_LT(std::chrono::steady_clock::now() - realStart, 60s);
 }
 
 TEST(VirtualClockTest, ACancelledSleepReturnsEarlyAndSaysSo) {

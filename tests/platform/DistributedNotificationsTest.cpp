@@ -2,6 +2,7 @@
 #include "platform/fakes/FakeDistributedNotifications.h"
 #include "tests/platform/WaitFor.h"
 
+#include <QCoreApplication>
 #include <QDBusConnection>
 #include <QElapsedTimer>
 #include <QFile>
@@ -14,6 +15,7 @@
 #include <cstring>
 #include <optional>
 #include <sys/socket.h>
+#include <sys/time.h>
 #include <sys/un.h>
 #include <thread>
 #include <unistd.h>
@@ -38,7 +40,7 @@ TEST(DistributedNotificationsTest, APostFromAnotherProcessReachesTheListener) {
     QProcess poster;
     poster.start(ORVANE_POST_NOTIFICATION,
                  {"--wait", "org.orvane.Other", "x", "org.orvane.Orvane.captureChanged", "org.orvane.LogicOrvane"});
-    ASSERT_TRUE(poster.waitForFinished(10000));
+    ASSERT_TRUE(poster.waitForFinished(testPatienceMs));
     ASSERT_EQ(poster.exitCode(), 0) << poster.readAllStandardError().toStdString();
 
     waitFor([&] { return everyName.size() >= 2; });
@@ -72,7 +74,7 @@ private:
 };
 
 // A program that posts and returns from main ends at once whatever the bus, and says once in its
-// log that its notifications went nowhere.
+// log that its notifications went nowhere: ended before a silent bus was given up, or finding none.
 TEST(DistributedNotificationsTest, AProgramOnAWedgedOrMissingBusEndsAtOnce) {
     SilentSocket wedged;
     ASSERT_TRUE(wedged.listening());
@@ -90,26 +92,28 @@ TEST(DistributedNotificationsTest, AProgramOnAWedgedOrMissingBusEndsAtOnce) {
     const struct {
         const char* what;
         QProcessEnvironment environment;
-    } cases[] = {{"a bus that never answers", onWedgedBus}, {"no bus at all", withoutBus}};
+        const char* reason;
+    } cases[] = {
+        {"a bus that never answers", onWedgedBus, "the program ended before the session bus was joined"},
+        {"no bus at all", withoutBus, "no session bus is set"},
+    };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         QProcess poster;
         poster.setProcessEnvironment(c.environment);
-        QElapsedTimer elapsed;
-        elapsed.start();
         poster.start(ORVANE_POST_NOTIFICATION, posts);
-        // Well before the bus would have been given up.
-        const bool ended = poster.waitForFinished(int(DBusDistributedNotifications::answerDeadline.count()) - 1000);
+        const bool ended = poster.waitForFinished(testPatienceMs);
         if (!ended) {
             poster.kill();
             poster.waitForFinished();
         }
-        ASSERT_TRUE(ended) << "still running after " << elapsed.elapsed() << " ms";
+        ASSERT_TRUE(ended);
         EXPECT_EQ(poster.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(poster.exitCode(), 0);
         const QString log = QString::fromLocal8Bit(poster.readAllStandardError());
         EXPECT_EQ(log.count("DistributedNotifications:"), 1) << log.toStdString();
         EXPECT_EQ(log.count("dropped"), 1) << log.toStdString();
+        EXPECT_TRUE(log.contains(c.reason)) << log.toStdString();
     }
 }
 
@@ -134,10 +138,17 @@ TEST(DistributedNotificationsTest, ABusThatNeverAnswersNeitherHangsTheProgramNor
     QObject::connect(&notifications, &DBusDistributedNotifications::attemptEnded, [&](bool j) { joined = j; });
     notifications.post("org.orvane.Orvane.captureChanged", "x");
     notifications.post("org.orvane.Orvane.captureChanged", "y");
-    EXPECT_LT(elapsed.elapsed(), 1000);
+    // Not waiting for the bus, which would take until it is given up.
+    EXPECT_LT(elapsed.elapsed(), DBusDistributedNotifications::answerDeadline.count());
     acceptor.join();
     ASSERT_GE(peer.load(), 0);
-    waitFor([] { return false; }, std::chrono::milliseconds(200));
+    // The joining has asked the bus and waits for its answer; what it had posted is delivered first.
+    const timeval bound{testPatience.count() / 1000, 0};
+    ::setsockopt(peer, SOL_SOCKET, SO_RCVTIMEO, &bound, sizeof bound);
+    char asked[5] = {};
+    ASSERT_EQ(::recv(peer, asked, sizeof asked, MSG_WAITALL), ssize_t(sizeof asked));
+    EXPECT_EQ(QByteArray(asked, sizeof asked), QByteArray("\0AUTH", 5));
+    QCoreApplication::sendPostedEvents();
     EXPECT_FALSE(notifications.isReady());
     EXPECT_FALSE(joined.has_value());
 

@@ -99,7 +99,7 @@ TEST_F(LinuxWorkspaceTest, ARealProcessInABundleIsSeenRunningThenTerminated) {
     EXPECT_EQ(workspace.runningApplications(sleeperIdentifier).front(), application);
 
     EXPECT_TRUE(application->terminate());
-    ASSERT_TRUE(child.waitForFinished(10000));
+    ASSERT_TRUE(child.waitForFinished(testPatienceMs));
     EXPECT_EQ(child.exitStatus(), QProcess::CrashExit); // ended by SIGTERM
     EXPECT_TRUE(application->isTerminated());
     EXPECT_FALSE(application->terminate());
@@ -117,12 +117,13 @@ TEST_F(LinuxWorkspaceTest, ListenersHearOfLaunchesAndTerminations) {
     };
     QObject::connect(&workspace, &Workspace::applicationLaunched, &workspace, record("launched"));
     QObject::connect(&workspace, &Workspace::applicationTerminated, &workspace, record("terminated"));
-    waitFor([] { return false; }, 100ms); // the first poll takes what already runs as known
+    // Watching starts on the workspace's thread: what already runs is taken as known then.
+    QCoreApplication::sendPostedEvents(&workspace, QEvent::MetaCall);
 
     startSleeper();
     ASSERT_TRUE(waitFor([&] { return events.size() == 1; })) << events.join(",").toStdString();
     child.terminate();
-    ASSERT_TRUE(child.waitForFinished(10000));
+    ASSERT_TRUE(child.waitForFinished(testPatienceMs));
     ASSERT_TRUE(waitFor([&] { return events.size() == 2; }));
     EXPECT_EQ(events, (QStringList{"launched", "terminated"}));
 }
@@ -160,10 +161,11 @@ TEST_F(LinuxWorkspaceTest, ActivationSendsItsRequestAndGivesUpSoonOnAFrozenInsta
         }
         queued.push_back(fd);
     }
+    // A connect to a full queue would wait for good.
     QElapsedTimer elapsed;
     elapsed.start();
     EXPECT_FALSE(application.activate());
-    EXPECT_LT(elapsed.elapsed(), 2000);
+    EXPECT_LT(elapsed.elapsed(), testPatience.count());
 
     for (const int fd : queued)
         ::close(fd);

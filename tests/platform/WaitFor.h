@@ -11,7 +11,12 @@
 
 namespace orvane::platform {
 
-inline bool waitFor(const std::function<bool()>& done, std::chrono::milliseconds timeout = std::chrono::seconds(60)) {
+// How long a test gives another program, or a thread of its own, to do what it waits for.
+inline constexpr std::chrono::milliseconds testPatience = std::chrono::seconds(60);
+// The same for QProcess's waits.
+inline constexpr int testPatienceMs = int(testPatience.count());
+
+inline bool waitFor(const std::function<bool()>& done, std::chrono::milliseconds timeout = testPatience) {
     QElapsedTimer elapsed;
     elapsed.start();
     while (!done()) {

@@ -1,3 +1,5 @@
+#include "tests/platform/WaitFor.h"
+
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QStandardPaths>
@@ -7,6 +9,8 @@
 #include <cstring>
 #include <memory>
 #include <xcb/xcb.h>
+
+using orvane::platform::testPatienceMs;
 
 namespace {
 
@@ -19,8 +23,8 @@ protected:
         if (xvfb.isEmpty())
             GTEST_SKIP() << "Xvfb is not installed";
         server.start(xvfb, {"-displayfd", "1", "-nolisten", "tcp", "-screen", "0", "640x480x24"});
-        ASSERT_TRUE(server.waitForStarted(5000));
-        ASSERT_TRUE(server.waitForReadyRead(10000));
+        ASSERT_TRUE(server.waitForStarted(testPatienceMs));
+        ASSERT_TRUE(server.waitForReadyRead(testPatienceMs));
         display = ":" + QString::fromLatin1(server.readLine().trimmed());
         c = xcb_connect(display.toLatin1().constData(), nullptr);
         ASSERT_EQ(xcb_connection_has_error(c), 0);
@@ -31,7 +35,7 @@ protected:
         environment.insert("QT_QPA_PLATFORM", "xcb");
         window.setProcessEnvironment(environment);
         window.start(ORVANE_X11_PEER, {"window"});
-        ASSERT_TRUE(window.waitForReadyRead(10000)) << window.readAllStandardError().toStdString();
+        ASSERT_TRUE(window.waitForReadyRead(testPatienceMs)) << window.readAllStandardError().toStdString();
         windowId = xcb_window_t(window.readLine().trimmed().toULongLong());
         ASSERT_NE(windowId, 0u);
     }
@@ -41,7 +45,7 @@ protected:
             xcb_disconnect(c);
         for (QProcess* process : {&window, &server}) {
             process->kill();
-            process->waitForFinished(5000);
+            process->waitForFinished(testPatienceMs);
         }
     }
 
@@ -61,7 +65,7 @@ protected:
         QProcess peer;
         peer.setProcessEnvironment(environment);
         peer.start(ORVANE_X11_PEER, {"probe", QString::number(window.processId())});
-        if (!peer.waitForFinished(10000))
+        if (!peer.waitForFinished(testPatienceMs))
             return "no answer";
         return QString::fromLatin1(peer.readAllStandardOutput().trimmed());
     }

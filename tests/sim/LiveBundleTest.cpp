@@ -40,7 +40,7 @@ TEST(LiveBundleTest, TheSimulatedLiveIsSeenRunningAndQuitsOnTerminate) {
     EXPECT_EQ(found.front()->localizedName(), "Live");
 
     EXPECT_TRUE(found.front()->terminate());
-    ASSERT_TRUE(live.waitForFinished(10000));
+    ASSERT_TRUE(live.waitForFinished(testPatienceMs));
     EXPECT_EQ(live.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(live.exitCode(), 0);
     EXPECT_TRUE(found.front()->isTerminated());

@@ -12,6 +12,7 @@
 #include "OrvaneCore/model/Orvane.h"
 #include "OrvaneCore/shell/AppCoordinator.h"
 #include "OrvaneCore/visuals/ThumbnailStore.h"
+#include "platform/ui/ElidedLabel.h"
 #include "platform/ui/SymbolIcons.h"
 
 #include <QCheckBox>
@@ -81,12 +82,13 @@ NumpadBarView::NumpadBarView(PluginLibrary& library, NumpadBarStyle style, std::
         const QFont caption = TextStyle(TextStyle::caption).font();
         QColor hintColor = secondary;
         hintColor.setAlphaF(secondary.alphaF() * 0.8f);
-        // Wrapped onto a second line rather than cut when the window is narrow.
-        hint_ = new QLabel(QStringLiteral("Glissez un plugin sur un emplacement pour l'assigner"), this);
-        hint_->setWordWrap(true);
+        // Wrapped onto a second line when the window is narrow, cut on it when narrower still.
+        hint_ = new platform::ElidedLabel(this);
+        hint_->setText(QStringLiteral("Glissez un plugin sur un emplacement pour l'assigner"));
+        hint_->setMaximumLines(2);
         hint_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         hint_->setFont(caption);
-        hint_->setStyleSheet(colorCss(hintColor));
+        hint_->setColor(hintColor);
         globalSwitch_ = new QCheckBox(NumpadGlobalToggle::barTitle(), this);
         globalSwitch_->setFont(caption);
         globalSwitch_->setToolTip(NumpadGlobalToggle::help());

@@ -27,8 +27,9 @@ class PluginLibrary;
 class ThumbnailStore;
 
 namespace platform {
+class ElidedLabel;
 class UserDefaults;
-}
+} // namespace platform
 
 class NumpadBarView : public QWidget {
     Q_OBJECT
@@ -58,7 +59,7 @@ public:
     // The tiles in bar order: 1…9, then 0.
     const QList<NumpadSlotTileView*>& tiles() const { return tiles_; }
     QCheckBox* globalSwitch() const { return globalSwitch_; }
-    QLabel* hint() const { return hint_; }
+    platform::ElidedLabel* hint() const { return hint_; }
     QLabel* warningLabel() const { return warning_; }
 
 public slots:
@@ -79,7 +80,7 @@ private:
     InsertSlot insertSlot_;
     std::function<QString()> dawName_;
     QHBoxLayout* tileRow_;
-    QLabel* hint_ = nullptr;
+    platform::ElidedLabel* hint_ = nullptr;
     QCheckBox* globalSwitch_ = nullptr;
     QLabel* warning_ = nullptr;
     QList<NumpadSlotTileView*> tiles_;

@@ -2,7 +2,7 @@
 
 #include "OrvaneCore/cards/PluginThumbnail.h"
 #include "OrvaneCore/cards/ui/PluginThumbnailPainter.h"
-#include "OrvaneCore/layouts/ui/ElidedLines.h"
+#include "platform/ui/ElidedLines.h"
 #include "platform/ui/MenuAdapter.h"
 #include "platform/ui/SymbolIcons.h"
 
@@ -80,8 +80,9 @@ QSize NumpadSlotTileView::sizeHint() const {
     return {int(look_.pictureHeight * 1.4 + look_.padding * 2), height};
 }
 
-QStringList NumpadSlotTileView::nameLines() const {
-    return ElidedLines::of(tile_.nameLine(), nameFont(), width() - look_.padding * 2, look_.nameLines);
+platform::ElidedLines::Shrunk NumpadSlotTileView::shownName() const {
+    return platform::ElidedLines::shrunk(tile_.nameLine(), nameFont(), width() - look_.padding * 2, look_.nameLines,
+                                         look_.leastNameScale);
 }
 
 QSize NumpadSlotTileView::minimumSizeHint() const {
@@ -140,12 +141,12 @@ void NumpadSlotTileView::paintEvent(QPaintEvent*) {
     painter.setPen(tile_.badgeTextColor());
     painter.drawText(badge, Qt::AlignCenter, tile_.badgeText());
 
-    const QFont name = nameFont();
-    painter.setFont(name);
+    const platform::ElidedLines::Shrunk name = shownName();
+    painter.setFont(name.font);
     painter.setPen(tile_.nameColor());
     const QRectF nameRect(look_.padding, picture.bottom() + 3, frame.width() - look_.padding * 2,
                           frame.height() - picture.bottom() - 3 - look_.padding);
-    painter.drawText(nameRect, Qt::AlignHCenter | Qt::AlignTop, nameLines().join(QLatin1Char('\n')));
+    painter.drawText(nameRect, Qt::AlignHCenter | Qt::AlignTop, name.lines.join(QLatin1Char('\n')));
 
     // The border is drawn inside the outline.
     const NumpadSlotTile::Border border = tile_.border(hovering_, dropTarget_);

@@ -4,6 +4,7 @@
 
 #include "OrvaneCore/layouts/NumpadBarLook.h"
 #include "OrvaneCore/layouts/NumpadSlotTile.h"
+#include "platform/ui/ElidedLines.h"
 
 #include <QWidget>
 #include <functional>
@@ -41,8 +42,9 @@ public:
     QList<platform::MenuItem> menuItems() const;
 
     QSize sizeHint() const override;
-    // The name as drawn under the picture at the tile's width.
-    QStringList nameLines() const;
+    // The name as drawn under the picture at the tile's width, and its font.
+    platform::ElidedLines::Shrunk shownName() const;
+    QStringList nameLines() const { return shownName().lines; }
     QSize minimumSizeHint() const override;
 
 protected:

@@ -21,7 +21,6 @@
 #include "OrvaneCore/layouts/BrushedTexture.h"
 #include "OrvaneCore/layouts/RackColor.h"
 #include "OrvaneCore/layouts/RackEar.h"
-#include "OrvaneCore/layouts/ui/ElidedLines.h"
 #include "OrvaneCore/layouts/ui/PluginMenuActions.h"
 #include "OrvaneCore/layouts/ui/RackBadge.h"
 #include "OrvaneCore/layouts/ui/RackInsertButton.h"
@@ -29,6 +28,7 @@
 #include "OrvaneCore/model/DAWDriver.h"
 #include "OrvaneCore/model/Orvane.h"
 #include "platform/UserDefaults.h"
+#include "platform/ui/ElidedLines.h"
 #include "platform/ui/MenuAdapter.h"
 #include "platform/ui/PaintCache.h"
 #include "platform/ui/SymbolIcons.h"
@@ -394,14 +394,10 @@ void RackModuleView::arrange() {
     for (QWidget* badge : nameBadges_)
         badgesWidth += nameSpacing + badge->sizeHint().width();
     const qreal lineWidth = std::max<qreal>(20, text.width());
-    for (const qreal scale : {1.0, 0.95, 0.9, 0.85}) {
-        titleFont_ = nameFont();
-        titleFont_.setPointSizeF(titleFont_.pointSizeF() * scale);
-        titleLines_ = ElidedLines::of(content_.title(), titleFont_, lineWidth, nameLineCount,
-                                      std::max<qreal>(20, lineWidth - badgesWidth));
-        if (ElidedLines::whole(titleLines_, content_.title()))
-            break;
-    }
+    const platform::ElidedLines::Shrunk title = platform::ElidedLines::shrunk(
+        content_.title(), nameFont(), lineWidth, nameLineCount, 0.85, std::max<qreal>(20, lineWidth - badgesWidth));
+    titleFont_ = title.font;
+    titleLines_ = title.lines;
     const QFontMetricsF nameMetrics(titleFont_);
     textTop_ = textTop();
     const QFont maker = makerFont();

@@ -25,6 +25,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace orvane {
 
@@ -75,17 +76,6 @@ FamilyTableDelegate::nameControls(const PluginFamily& family) const {
     if (const auto reason = hidden_.hiddenReasonForFamily(family.variants))
         labels.append({Part::hiddenBadge, HiddenBadge{.reason = *reason, .compact = true}.label()});
     return labels;
-}
-
-qreal FamilyTableDelegate::nameCellWidth(const PluginFamily& family) const {
-    qreal controls = 0;
-    for (const auto& [part, label] : nameControls(family))
-        controls += controlSpacing + CapsuleSprite::size(label).width();
-    const qreal name = QFontMetricsF(nameFont(touchMode_)).horizontalAdvance(family.displayName());
-    // A touch-mode row puts its controls under the name.
-    const qreal line = touchMode_ ? std::max(name, controls - controlSpacing) : name + controls;
-    // One more for the cell's right edge, which is its last pixel.
-    return 2 * cellPadding + symbolFrame + controlSpacing + line + 1;
 }
 
 FamilyTableDelegate::NameCell FamilyTableDelegate::nameCell(const PluginFamily& family, const QRect& cell) const {
@@ -265,8 +255,6 @@ void FamilyTableDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
 
 qreal FamilyTableDelegate::ContentWidths::of(FamilyTableModel::Column column) const {
     switch (column) {
-    case Column::name:
-        return name;
     case Column::manufacturer:
         return manufacturer;
     case Column::type:
@@ -284,11 +272,8 @@ FamilyTableDelegate::ContentWidths FamilyTableDelegate::contentWidths(const Fami
     // Thousands of rows share a few values: each is measured once.
     const QFontMetricsF body(TextStyle(TextStyle::body).font());
     const QFontMetricsF digits(TextStyle(TextStyle::body).font(QFont::Normal, true));
-    QHash<QString, qreal> makers;
-    QHash<QString, qreal> versions;
-    QHash<QString, qreal> locations;
-    const auto widest = [](QHash<QString, qreal>& measured, const QFontMetricsF& metrics, const QString& value,
-                           qreal& width) {
+    QHash<QString, qreal> measured;
+    const auto widest = [&measured](const QFontMetricsF& metrics, const QString& value, qreal& width) {
         auto found = measured.constFind(value);
         if (found == measured.cend())
             found = measured.insert(value, metrics.horizontalAdvance(value));
@@ -299,17 +284,23 @@ FamilyTableDelegate::ContentWidths FamilyTableDelegate::contentWidths(const Fami
     for (int row = 0; row < model.rowCount(); ++row) {
         const PluginFamily& family = model.family(row);
         const AudioPlugin representative = family.representative();
-        widest(makers, body, family.manufacturer, widths.manufacturer);
-        widest(versions, digits, FamilyTableModel::versionText(representative), widths.version);
-        widest(locations, body, representative.location.label(), widths.location);
+        widest(body, family.manufacturer, widths.manufacturer);
+        widest(digits, FamilyTableModel::versionText(representative), widths.version);
+        widest(body, representative.location.label(), widths.location);
         types.insert(representative.effectiveType());
-        widths.name = std::max(widths.name, nameCellWidth(family));
     }
     for (const PluginType::Value type : std::as_const(types))
         widths.type = std::max(widths.type, CapsulePainter::size(TypeBadge{type}.label()).width());
-    widths.name = std::ceil(widths.name);
     for (qreal* width : {&widths.manufacturer, &widths.type, &widths.version, &widths.location})
         *width = std::ceil(*width) + 2 * cellPadding;
+    // A maker's name or a version longer than is usual is cut rather than taking the names' room;
+    // the types and places are a few short words, whole.
+    const auto ideal = [&model](Column column) {
+        const std::optional<int> section = model.section(column);
+        return section ? model.columns().at(*section).idealWidth : std::numeric_limits<qreal>::max();
+    };
+    widths.manufacturer = std::min(widths.manufacturer, ideal(Column::manufacturer));
+    widths.version = std::min(widths.version, ideal(Column::version));
     return widths;
 }
 

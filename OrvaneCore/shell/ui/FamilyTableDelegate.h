@@ -32,9 +32,9 @@ public:
     bool touchMode() const { return touchMode_; }
     void setReorderContext(const std::optional<FavoriteReorderContext>& context) { context_ = context; }
     static int rowHeight(bool touchMode) { return touchMode ? 56 : 38; }
-    // The widths the text columns need to show the values of the model's rows whole.
+    // The widths the columns after the name need to show the values of the model's rows whole,
+    // the makers and versions at most at their column's ideal width.
     struct ContentWidths {
-        qreal name = 0; // the name whole with its pickers and hidden mark
         qreal manufacturer = 0;
         qreal type = 0;
         qreal version = 0;
@@ -69,8 +69,6 @@ private:
     };
     // The pickers and the hidden mark that follow the name.
     QList<std::pair<Part, CapsuleLabel>> nameControls(const PluginFamily& family) const;
-    // The width that shows them and the name whole.
-    qreal nameCellWidth(const PluginFamily& family) const;
     // The name cell laid out: the pickers and the hidden mark keep their room, the name gets the rest.
     NameCell nameCell(const PluginFamily& family, const QRect& cell) const;
 

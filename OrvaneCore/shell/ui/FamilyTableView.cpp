@@ -152,6 +152,10 @@ int FamilyTableView::headerWidth(int section, bool sorted) const {
     option.orientation = Qt::Horizontal;
     option.section = section;
     option.text = model_.columns().at(section).title;
+    // A selected row highlights every section, whose title then turns bold.
+    QFont bold = header.font();
+    bold.setBold(true);
+    option.fontMetrics = QFontMetrics(bold);
     const QSize size = header.style()->sizeFromContents(QStyle::CT_HeaderSection, &option, QSize(), &header);
     // The sorted column shows its indicator beside the title.
     return sorted
@@ -178,10 +182,10 @@ void FamilyTableView::fitColumns() {
                 givable += *natural - qCeil(columns[section].minimumWidth);
         }
     }
-    const FamilyTableModel::ColumnSpec& nameSpec = columns.at(*name);
-    // What the others give so that the name shows whole, in proportion to what each can give.
-    const int nameNeeds = qCeil(std::max(nameSpec.minimumWidth, content_.name));
-    const int given = std::clamp(nameNeeds - (room - asked), 0, givable);
+    // The name takes what the others leave; only to keep it at its minimum do they give room, in
+    // proportion to what each can give.
+    const int nameLeast = qCeil(columns.at(*name).minimumWidth);
+    const int given = std::clamp(nameLeast - (room - asked), 0, givable);
     // Shares rounded as they add up, so that the others give all of it.
     int others = 0;
     qint64 spread = 0;
@@ -197,7 +201,7 @@ void FamilyTableView::fitColumns() {
         header.resizeSection(natural.key(), width);
         others += width;
     }
-    header.resizeSection(*name, std::max(qCeil(nameSpec.minimumWidth), room - others));
+    header.resizeSection(*name, std::max(nameLeast, room - others));
 }
 
 void FamilyTableView::updateGeometries() {

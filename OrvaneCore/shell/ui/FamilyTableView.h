@@ -45,9 +45,10 @@ protected:
 
 private:
     void insertRow(int row);
-    // The text columns start at their content's width (their header's included) and "Nom" takes
-    // the rest; when that does not show every name whole they give up room down to their own
-    // minimum, save those the user sized by hand. Narrower still, the table scrolls sideways.
+    // The text columns after "Nom" take their content's width (their header's included) and
+    // "Nom" takes the rest, a name too long for it cut short; only when that leaves "Nom" under
+    // its minimum do they give up room down to their own minimum, save those the user sized by
+    // hand. Narrower still, the table scrolls sideways.
     void fitColumns();
     void applyColumns();
     void layOutColumns();

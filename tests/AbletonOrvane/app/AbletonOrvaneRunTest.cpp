@@ -11,7 +11,7 @@
 #include <csignal>
 #include <unistd.h>
 
-using namespace std::chrono_literals;
+using orvane::platform::testPatienceMs;
 using orvane::platform::waitFor;
 
 namespace {
@@ -56,17 +56,17 @@ TEST(AbletonOrvaneRun, InstallsTheScriptAfterLaunchAndQuitsOnSigterm) {
     program.setProcessEnvironment(environment);
     program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     program.start(executable, {});
-    ASSERT_TRUE(program.waitForStarted(5000));
+    ASSERT_TRUE(program.waitForStarted(testPatienceMs));
 
     const QString folder = library + "/Remote Scripts/OrvaneBridge";
-    EXPECT_TRUE(waitFor([&] { return QFile::exists(folder + "/OrvaneBridge.token"); }, 30s));
+    EXPECT_TRUE(waitFor([&] { return QFile::exists(folder + "/OrvaneBridge.token"); }));
     EXPECT_TRUE(QFile::exists(folder + "/OrvaneBridge.py"));
     EXPECT_TRUE(QFile::exists(folder + "/__init__.py"));
     EXPECT_EQ(program.state(), QProcess::Running);
 
     // The installation alert is open; the quit request ends it and the program.
     ASSERT_EQ(::kill(pid_t(program.processId()), SIGTERM), 0);
-    ASSERT_TRUE(program.waitForFinished(15000));
+    ASSERT_TRUE(program.waitForFinished(testPatienceMs));
     EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(program.exitCode(), 0);
 }

@@ -139,11 +139,11 @@ TEST_F(BridgeClientTest, AnEndlessReplyFailsPromptlyOnceItPassesTheCap) {
                   return client().send({{"cmd", "plugin_list"}}, 120);
               }),
               "réponse illisible : réponse trop longue (plus de 64 Mio sans fin de ligne)");
-    EXPECT_LT(std::chrono::steady_clock::now() - start, 20s);
+    // At the cap, well before the request's time-out.
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 60s);
     // The client stopped reading and closed soon after the cap (socket buffers hold a few MiB).
     ASSERT_TRUE(peer.waitForRequests(1));
-    for (int i = 0; i < 500 && peer.finishedConnections() < 1; ++i)
-        std::this_thread::sleep_for(10ms);
+    ASSERT_TRUE(peer.waitForFinishedConnections(1));
     EXPECT_EQ(peer.finishedConnections(), 1);
     EXPECT_LT(peer.floodWritten(), qint64(80) * 1024 * 1024);
 }

@@ -141,7 +141,7 @@ protected:
     }
     // True once the window server lists no plug-in window of Logic's; it unmaps them a little later.
     bool windowsClose() {
-        const auto deadline = clock.now() + std::chrono::seconds(5);
+        const auto deadline = clock.now() + platform::testPatience;
         while (finder->scanLogicWindows().pluginWindow) {
             if (clock.now() > deadline)
                 return false;

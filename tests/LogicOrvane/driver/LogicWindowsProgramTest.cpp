@@ -63,9 +63,9 @@ protected:
         logic.start(QStringLiteral(ORVANE_SIM_LOGIC_BUNDLE "/Contents/MacOS/Logic Pro"),
                     QStringList{"--language", "fr", "--project", projectFile, "--state-file", state()} +
                         extraArguments);
-        ASSERT_TRUE(logic.waitForStarted(5000));
+        ASSERT_TRUE(logic.waitForStarted(testPatienceMs));
         pid = qint32(logic.processId());
-        ASSERT_TRUE(logic.waitForReadyRead(20000));
+        ASSERT_TRUE(logic.waitForReadyRead(testPatienceMs));
         paths.home = home.path();
         paths.systemRoot = home.filePath("root");
         workspace = std::make_unique<LinuxWorkspace>(paths);
@@ -78,7 +78,7 @@ protected:
         if (logic.state() == QProcess::NotRunning)
             return;
         ::kill(pid, SIGTERM);
-        EXPECT_TRUE(logic.waitForFinished(10000));
+        EXPECT_TRUE(logic.waitForFinished(testPatienceMs));
     }
     QString state() const { return home.filePath("state.json"); }
     int selectedInState() const {
@@ -135,9 +135,11 @@ TEST_F(LogicWindowsProgramTest, TheStartTrackIsSelectedAgainWithTheArrows) {
     ASSERT_TRUE(waitFor([&] { return selectedInState() == 3; }));
     EXPECT_TRUE(driver->selectTrackAndHold("Voix", *window, frame)) << journal.join("\n").toStdString();
     EXPECT_TRUE(waitFor([&] { return selectedInState() == 2; }));
+    // Every key posted to this Logic, its receipt in time or not: a loaded program may confirm a key
+    // after its post stopped waiting, and the selection above shows that both keys arrived.
     QList<quint16> keys;
     for (const InputSynth::Entry& entry : input.log()) {
-        if (entry.kind == InputSynth::Kind::KeyDown && entry.target == pid)
+        if (entry.kind == InputSynth::Kind::KeyDown && entry.target.value_or(pid) == pid)
             keys << entry.keyCode;
     }
     EXPECT_EQ(keys, (QList<quint16>{125, 126}));

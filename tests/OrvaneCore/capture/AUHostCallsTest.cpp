@@ -3,6 +3,7 @@
 #include "platform/fakes/FakeAudioUnitHosting.h"
 #include "platform/fakes/VirtualClock.h"
 #include "tests/OrvaneCore/capture/FailureOf.h"
+#include "tests/platform/WaitFor.h"
 
 #include <QThread>
 #include <gtest/gtest.h>
@@ -17,8 +18,10 @@ using Failure = AUHost::Failure;
 using testing::failureOf;
 const platform::AudioUnitHosting::Description component{1, 2, 3, 0, 0};
 
+// Also off the main thread, where no event loop runs.
 bool eventually(const std::function<bool()>& done) {
-    for (int i = 0; i < 500 && !done(); ++i)
+    const auto deadline = std::chrono::steady_clock::now() + platform::testPatience;
+    while (!done() && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     return done();
 }

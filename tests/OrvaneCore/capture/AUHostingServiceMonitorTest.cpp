@@ -1,11 +1,11 @@
 #include "OrvaneCore/capture/AUHostingServiceMonitor.h"
 #include "platform/LinuxProcessTable.h"
 #include "platform/fakes/FakeProcessTable.h"
+#include "tests/platform/WaitFor.h"
 
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <QThread>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -110,18 +110,16 @@ TEST(LinuxMonitorTest, OwnChildIsOwnedAndKilledAnotherParentIsAnotherHost) {
     const qint32 own = qint32(child.processId());
     std::optional<AUHostingServiceMonitor::ServiceProcess> ours;
     std::optional<AUHostingServiceMonitor::ServiceProcess> grandchild;
-    for (int attempt = 0; attempt < 100 && !(ours && grandchild); ++attempt) {
+    // The shell starts its child in its own time.
+    ASSERT_TRUE(platform::waitFor([&] {
         for (const auto& service : monitor.services()) {
             if (service.pid == own)
                 ours = service;
             else if (table.parentIdentifier(service.pid) == qint32(shell.processId()))
                 grandchild = service;
         }
-        if (!(ours && grandchild))
-            QThread::msleep(20);
-    }
-    ASSERT_TRUE(ours);
-    ASSERT_TRUE(grandchild);
+        return ours && grandchild;
+    }));
     EXPECT_EQ(ours->name, QStringLiteral("AUHostingService"));
     EXPECT_EQ(ours->ownedByApp, true);
     EXPECT_TRUE(ours->footprint && *ours->footprint > 0);
@@ -134,10 +132,10 @@ TEST(LinuxMonitorTest, OwnChildIsOwnedAndKilledAnotherParentIsAnotherHost) {
     const auto termination = monitor.terminateAppOwned({});
     EXPECT_TRUE(termination.killed.contains(own));
     EXPECT_FALSE(termination.killed.contains(grandchild->pid));
-    EXPECT_TRUE(child.waitForFinished(5000));
+    EXPECT_TRUE(child.waitForFinished(platform::testPatienceMs));
     EXPECT_EQ(table.sendSignal(grandchild->pid, 0), 0);
     EXPECT_EQ(table.sendSignal(grandchild->pid, SIGKILL), 0);
-    EXPECT_TRUE(shell.waitForFinished(5000));
+    EXPECT_TRUE(shell.waitForFinished(platform::testPatienceMs));
 }
 
 } // namespace

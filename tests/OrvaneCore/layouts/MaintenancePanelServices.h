@@ -48,10 +48,12 @@ struct MaintenancePanelServices : LibraryServices {
         library.rebuild(logLines, [&done] { done = true; });
         ASSERT_TRUE(queue.runUntil([&done] { return done; }));
     }
-    // Lets a rebuild started elsewhere reach the library.
+    // Lets a rebuild started elsewhere reach the library: workers end and what they posted runs, until
+    // neither leaves more.
     void settle() {
-        platform::Worker::waitForAll();
-        queue.runUntil([] { return false; }, std::chrono::milliseconds(50));
+        do
+            platform::Worker::waitForAll();
+        while (queue.runPending() > 0);
     }
 
     QStringList journalMessages() const {

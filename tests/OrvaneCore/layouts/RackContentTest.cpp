@@ -35,7 +35,9 @@ TEST(RackModuleLayoutTest, ThumbnailAndActionLimitFollowTheWidth) {
     for (const Case& c : {Case{600, false, 128, 80, 178},
                           {707, false, 128, 80, 285},
                           {708, false, 160, 100, 254},
-                          {600, true, 192, 120, 114},
+                          {600, true, 128, 80, 178},
+                          {707, true, 128, 80, 285},
+                          {708, true, 192, 120, 222},
                           {1200, true, 192, 120, 714},
                           {300, false, 128, 80, 178}}) { // never narrower than 600
         const RackModuleLayout layout = RackModuleLayout::of(c.width, c.touch);

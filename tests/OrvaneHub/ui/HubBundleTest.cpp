@@ -26,7 +26,7 @@ protected:
         for (QProcess* process : {&first, &second}) {
             if (process->state() != QProcess::NotRunning) {
                 process->kill();
-                process->waitForFinished(5000);
+                process->waitForFinished(testPatienceMs);
             }
         }
     }
@@ -34,7 +34,7 @@ protected:
         process.setProcessEnvironment(environment);
         process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         process.start(hubExecutable, {});
-        ASSERT_TRUE(process.waitForStarted(5000));
+        ASSERT_TRUE(process.waitForStarted(testPatienceMs));
     }
 
     QTemporaryDir dir;
@@ -56,12 +56,12 @@ TEST_F(HubBundleTest, ASecondStartHandsOverAndSigtermEndsTheFirstInOrder) {
     const QString socket = dir.filePath("run/org.orvane.OrvaneHub");
     ASSERT_TRUE(waitFor([&] { return QFileInfo::exists(socket); }));
     start(second);
-    ASSERT_TRUE(second.waitForFinished(10000));
+    ASSERT_TRUE(second.waitForFinished(testPatienceMs));
     EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(second.exitCode(), 0);
     EXPECT_EQ(first.state(), QProcess::Running);
     first.terminate();
-    ASSERT_TRUE(first.waitForFinished(10000));
+    ASSERT_TRUE(first.waitForFinished(testPatienceMs));
     EXPECT_EQ(first.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(first.exitCode(), 0);
 }

@@ -33,11 +33,10 @@ protected:
     void send(const QByteArray& bytes) {
         QLocalSocket socket;
         socket.connectToServer(LinuxRunningApplication::instanceSocketPath(id));
-        ASSERT_TRUE(socket.waitForConnected(1000));
+        ASSERT_TRUE(socket.waitForConnected(testPatienceMs));
         socket.write(bytes);
-        socket.waitForBytesWritten(1000);
-        EXPECT_TRUE(waitFor([&] { return socket.state() == QLocalSocket::UnconnectedState; }, std::chrono::seconds(3)))
-            << bytes.toStdString();
+        socket.waitForBytesWritten(testPatienceMs);
+        EXPECT_TRUE(waitFor([&] { return socket.state() == QLocalSocket::UnconnectedState; })) << bytes.toStdString();
     }
 
     QTemporaryDir runtime;
@@ -57,12 +56,12 @@ TEST_F(SingleInstanceGuardTest, ASecondStartHandsActivateToTheFirst) {
     QSignalSpy reopened(&first, &SingleInstanceGuard::reopenRequested);
     SingleInstanceGuard second(id);
     EXPECT_EQ(second.claim(), Claim::handedOver);
-    EXPECT_TRUE(reopened.wait(2000));
+    EXPECT_TRUE(reopened.wait(testPatienceMs));
 
     // The workspace's activation reaches the same listener.
     LinuxRunningApplication self(getpid(), *LinuxRunningApplication::startTimeOf(getpid()), id, "/x.app", "x");
     EXPECT_TRUE(self.activate());
-    EXPECT_TRUE(reopened.wait(2000));
+    EXPECT_TRUE(reopened.wait(testPatienceMs));
     EXPECT_EQ(reopened.size(), 2);
 }
 

@@ -65,17 +65,16 @@ public:
         sync();
     }
 
-    // The window of the first icon that asked to dock, taken into the tray and shown; 0 while
-    // none has asked.
+    // The window of the last icon that asked to dock, taken into the tray and shown; 0 while
+    // none has asked. A program may dock its icon again in a new window.
     xcb_window_t dockedIcon() {
-        while (!icon_) {
-            xcb_generic_event_t* event = xcb_poll_for_event(connection_);
-            if (!event)
-                break;
+        while (xcb_generic_event_t* event = xcb_poll_for_event(connection_)) {
             const auto* message = reinterpret_cast<const xcb_client_message_event_t*>(event);
             if ((event->response_type & 0x7f) == XCB_CLIENT_MESSAGE && message->type == opcode_ &&
-                message->data.data32[1] == 0)
+                message->data.data32[1] == 0 && message->data.data32[2] != icon_) {
                 icon_ = message->data.data32[2];
+                shown_ = false;
+            }
             std::free(event);
         }
         if (icon_ && !shown_) {
@@ -90,6 +89,7 @@ public:
     }
     // The icon's pixels as shown.
     QList<QRgb> iconPixels() {
+        dockedIcon();
         QList<QRgb> pixels;
         xcb_get_image_reply_t* image = xcb_get_image_reply(
             connection_, xcb_get_image(connection_, XCB_IMAGE_FORMAT_Z_PIXMAP, icon_, 0, 0, iconSide, iconSide, ~0u),

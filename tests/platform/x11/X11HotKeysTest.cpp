@@ -30,15 +30,27 @@ protected:
             return HotKeys::noErr;
         }));
     }
-    // Lets the presses on their way arrive.
-    void settle() {
-        waitFor([] { return false; }, 150ms);
+    // Lets the presses on their way arrive: the server delivers in order, so once a Control+Space
+    // pressed after them has reached the handler, so has every earlier one. That press is not kept.
+    bool settled() {
+        if (!marker) {
+            marker = hotKeys.claim(MacKeyCodes::space, HotKeys::controlKey, markerId).reference;
+            if (!marker)
+                return false;
+        }
+        other.chord({controlKeysym, spaceKeysym});
+        if (!waitFor([&] { return pressed.contains(markerId); }) || pressed.last() != markerId)
+            return false;
+        pressed.removeLast();
+        return true;
     }
 
     X11HotKeys hotKeys;
     OtherClient other;
     QList<quint32> pressed;
     bool onMainThread = true;
+    static constexpr quint32 markerId = 99;
+    std::optional<HotKeys::Reference> marker;
 };
 
 TEST_F(X11HotKeysTest, ControlKeypadFiveAndAltSpaceReachTheHandlerWhateverTheLocks) {
@@ -61,7 +73,7 @@ TEST_F(X11HotKeysTest, ControlKeypadFiveAndAltSpaceReachTheHandlerWhateverTheLoc
         // Neither the key alone nor another modifier.
         other.tap(keypad5Keysym);
         other.chord({altKeysym, keypad5Keysym});
-        settle();
+        ASSERT_TRUE(settled());
         EXPECT_EQ(pressed, (QList<quint32>{5, 49})) << locks.state;
         if (locks.lockKey)
             other.tap(*locks.lockKey);
@@ -109,7 +121,7 @@ TEST_F(X11HotKeysTest, AKeyHeldForASecondIsOnePress) {
     waitFor([] { return false; }, 1s);
     other.key(keypad5Keysym, false);
     other.key(controlKeysym, false);
-    settle();
+    ASSERT_TRUE(settled());
     EXPECT_EQ(pressed, QList<quint32>{5});
 
     // The next press is new.

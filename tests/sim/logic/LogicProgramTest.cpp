@@ -61,15 +61,15 @@ public:
         }
         process.setProcessEnvironment(environment);
         process.start(QStringLiteral(ORVANE_SIM_LOGIC_BUNDLE "/Contents/MacOS/Logic Pro"), arguments);
-        if (!process.waitForStarted(5000))
+        if (!process.waitForStarted(testPatienceMs))
             return false;
         pid = qint32(process.processId());
-        return process.waitForReadyRead(20000) &&
+        return process.waitForReadyRead(testPatienceMs) &&
                process.readLine().trimmed() == QByteArray("logic ready ") + QByteArray::number(pid);
     }
     bool terminate() {
         ::kill(pid, SIGTERM);
-        return process.waitForFinished(10000) && process.exitStatus() == QProcess::NormalExit &&
+        return process.waitForFinished(testPatienceMs) && process.exitStatus() == QProcess::NormalExit &&
                process.exitCode() == 0;
     }
 
@@ -171,7 +171,7 @@ TEST(LogicProgramTest, ItsQuitCommandEndsTheProgramInOrder) {
     const AXNode quit = bar.children()[1].children()[0].children()[1];
     ASSERT_EQ(quit.title(), "Quitter Logic Pro");
     EXPECT_EQ(quit.perform("AXPress"), Error::Success);
-    ASSERT_TRUE(logic.process.waitForFinished(10000));
+    ASSERT_TRUE(logic.process.waitForFinished(testPatienceMs));
     EXPECT_EQ(logic.process.exitCode(), 0);
     EXPECT_TRUE(QDir(runtime.sockets()).entryList(QDir::System | QDir::Files).isEmpty());
 }
@@ -184,7 +184,7 @@ TEST(LogicProgramTest, ABadProjectEndsItWithAClearMessageAndCode2) {
     file.close();
     QProcess logic;
     logic.start(QStringLiteral(ORVANE_SIM_LOGIC_BUNDLE "/Contents/MacOS/Logic Pro"), {"--project", file.fileName()});
-    ASSERT_TRUE(logic.waitForFinished(10000));
+    ASSERT_TRUE(logic.waitForFinished(testPatienceMs));
     EXPECT_EQ(logic.exitCode(), 2);
     EXPECT_TRUE(logic.readAllStandardError().contains("tracks[0].number: expected a whole number"));
 }
@@ -328,7 +328,7 @@ TEST(LogicProgramTest, WhatABatchCaptureMeetsComesFromItsArguments) {
     const auto pressed = itemOnceShown(*again, "Stéréo");
     ASSERT_TRUE(pressed);
     pressed->perform("AXPress");
-    ASSERT_TRUE(logic.process.waitForFinished(10000));
+    ASSERT_TRUE(logic.process.waitForFinished(testPatienceMs));
     EXPECT_EQ(logic.process.exitCode(), 0);
     EXPECT_EQ(stateIn(state).value("tracks").toArray().at(0).toObject().value("audioFx").toArray(),
               QJsonArray({"Compressor", "Space Designer"}));
@@ -355,7 +355,7 @@ TEST(LogicProgramTest, ABrowserOpenAtTheStartThatItsButtonCannotCloseAndAQuitWhe
     const AXNode newTrack = bar.children()[4].children()[0].children()[0];
     ASSERT_EQ(newTrack.title(), "Nouvelle piste d’instrument logiciel");
     newTrack.perform("AXPress");
-    ASSERT_TRUE(logic.process.waitForFinished(10000));
+    ASSERT_TRUE(logic.process.waitForFinished(testPatienceMs));
     EXPECT_EQ(logic.process.exitCode(), 0);
     EXPECT_EQ(stateIn(state).value("tracks").toArray().size(), tracks);
 }
@@ -533,7 +533,7 @@ TEST_F(XvfbLogicTest, APluginWindowItOpensIsFoundUnderItsPidPhotographedWithoutL
     ASSERT_TRUE(open);
     ASSERT_EQ(open->perform("AXPress"), Error::Success);
 
-    const auto window = finder.waitForLogicPluginWindow(10s, {});
+    const auto window = finder.waitForLogicPluginWindow(testPatience, {});
     ASSERT_TRUE(window);
     EXPECT_EQ(window->title, "Compressor");
     EXPECT_EQ(window->layer, 3);

@@ -159,6 +159,11 @@ bool ScriptedBridgePeer::waitForRequests(size_t count, Milliseconds timeout) con
     return changed_.wait_for(lock, timeout, [&] { return requests_.size() >= count; });
 }
 
+bool ScriptedBridgePeer::waitForFinishedConnections(int count, Milliseconds timeout) const {
+    std::unique_lock lock(mutex_);
+    return changed_.wait_for(lock, timeout, [&] { return finishedConnections_ >= count; });
+}
+
 // Drains the wake-up and opens or closes the listener as asked; false when the peer stops.
 bool ScriptedBridgePeer::applyWake() {
     quint64 value = 0;
@@ -216,7 +221,11 @@ void ScriptedBridgePeer::run() {
         if (!closeAtOnce)
             handle(connection);
         ::close(connection);
-        ++finishedConnections_;
+        {
+            std::lock_guard lock(mutex_);
+            ++finishedConnections_;
+        }
+        changed_.notify_all();
     }
 }
 

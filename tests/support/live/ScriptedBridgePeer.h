@@ -86,6 +86,8 @@ public:
     qint64 floodWritten() const { return floodWritten_; }
     // Connections accepted and closed again.
     int finishedConnections() const { return finishedConnections_; }
+    // Waits (real time) until `count` connections have been closed again.
+    bool waitForFinishedConnections(int count, Milliseconds timeout = Milliseconds(60000)) const;
 
 private:
     void run();

@@ -94,8 +94,11 @@ QString SimulatedLive::start(const QJsonObject& description, const QString& prog
     return {};
 }
 
-BridgeClient SimulatedLive::client(platform::Clock& clock, platform::MainQueue& queue, Token token) const {
+BridgeClient SimulatedLive::client(platform::Clock& clock, platform::MainQueue& queue, Token token,
+                                   BridgeClient::LiveProbe liveIsRunning) const {
     BridgeClient::Environment environment = ScriptedBridgePeer::clientEnvironment(port_, clock, queue);
+    if (liveIsRunning)
+        environment.liveIsRunning = std::move(liveIsRunning);
     if (token == Token::installed)
         environment.token = BridgeToken::source(scriptFolder_);
     else if (token == Token::wrong)

@@ -36,8 +36,10 @@ public:
     quint16 port() const { return port_; }
     QString scriptFolder() const { return scriptFolder_; }
     enum class Token { installed, none, wrong };
-    // A client of the script's port on that clock and queue, sending the installed token, none, or another one.
-    BridgeClient client(platform::Clock& clock, platform::MainQueue& queue, Token token = Token::installed) const;
+    // A client of the script's port on that clock and queue, sending the installed token, none, or another one;
+    // it takes Live for running while `liveIsRunning` says so, or always.
+    BridgeClient client(platform::Clock& clock, platform::MainQueue& queue, Token token = Token::installed,
+                        BridgeClient::LiveProbe liveIsRunning = {}) const;
     // The Set as the runner last wrote it; an empty object until it did.
     QJsonObject state() const;
 

@@ -8,18 +8,19 @@
 #include "AbletonOrvane/capture/LiveDeviceFrame.h"
 #include "AbletonOrvane/capture/LiveVisualCapture.h"
 #include "AbletonOrvane/capture/LiveWindows.h"
+#include "AbletonOrvane/driver/AbletonApp.h"
 #include "OrvaneCore/capture/CaptureError.h"
 #include "OrvaneCore/capture/ScreenCapture.h"
 #include "OrvaneCore/capture/ScreenCapturePermission.h"
 #include "platform/LinuxScreenCapture.h"
 #include "platform/LinuxWorkspace.h"
 #include "platform/SharedInstance.h"
+#include "platform/SystemClock.h"
 #include "platform/X11WindowList.h"
-#include "platform/fakes/OneProcessWorkspace.h"
 #include "platform/ax/Accessibility.h"
+#include "platform/fakes/OneProcessWorkspace.h"
 #include "sim/app/ScreenLayout.h"
 #include "sim/live/launcher/NameColour.h"
-#include "tests/AbletonOrvane/capture/endtoend/QuickenedClock.h"
 #include "tests/platform/WaitFor.h"
 #include "tests/platform/XvfbServer.h"
 #include "tests/sim/RuntimeFolder.h"
@@ -82,8 +83,10 @@ protected:
         ASSERT_EQ(live->start(description, ORVANE_SIM_LIVE_BUNDLE "/Contents/MacOS/Live", display), "");
         pid = live->process().processId();
         workspace.setProcess(pid);
-        bridge.emplace(live->client(*bridgeClock, h.queue), LivePluginSource(h.defaults, tree.paths()), h.center,
-                       h.queue, workspace);
+        // Live runs as long as its process does: a Live that quit is not waited for as a starting one.
+        bridge.emplace(live->client(*bridgeClock, h.queue, SimulatedLive::Token::installed,
+                                    [this] { return AbletonApp::runningApplication(workspace) != nullptr; }),
+                       LivePluginSource(h.defaults, tree.paths()), h.center, h.queue, workspace);
         ASSERT_TRUE(waitFor([&] { return LiveDeviceFrame::mainWindow(windows).has_value(); }));
     }
 
@@ -409,15 +412,15 @@ TEST_F(LiveCaptureEndToEndTest, TheTreeMethodReadsWhatLivesDescriptionLeavesInIt
     }
 }
 
-// One item of a batch at a time, the capture's own code from the load to the clean-up, on a clock
-// four times as fast as Live's.
+// One item of a batch at a time, the capture's own code from the load to the clean-up, on the real
+// clock: a loaded machine slows Live down, and the capture's waits must keep their length against it.
 class LiveItemEndToEndTest : public LiveCaptureEndToEndTest, protected orvane::testing::CaptureServiceWorld {
 protected:
     LiveItemEndToEndTest() : CaptureServiceWorld(h, linuxCapture, workspace) {}
 
     void SetUp() override {
         LiveCaptureEndToEndTest::SetUp();
-        bridgeClock = &quick;
+        bridgeClock = &realTime;
         thumbnails.start();
     }
 
@@ -426,7 +429,7 @@ protected:
         LiveCaptureEndToEndTest::start(description);
         item.emplace(service, thumbnails, h.center, workspace, LiveVisualCapture::Runner{}, paths,
                      LiveVisualCapture::ItemCapture{
-                         quickWindows,
+                         realTimeWindows,
                          *bridge,
                          [](const QString& key) -> std::optional<LiveNativeCatalog::Device> {
                              for (const AudioPlugin& device : {reverb, delay})
@@ -437,7 +440,7 @@ protected:
                          [] { return QList<AudioPlugin>{}; },
                          accessibility,
                          QStringLiteral("Accessibilité"),
-                         quick,
+                         realTime,
                          h.queue,
                          h.prompter,
                          h.system,
@@ -499,8 +502,8 @@ protected:
         orvane::testing::PluginFixture::vst3("Pad", "Acme").browserPath(QStringList{"VST3", "Acme", "Pad"});
     static inline const QJsonArray oneTrack{QJsonObject{{"name", "1-MIDI"}, {"midi", true}}};
 
-    testing::QuickenedClock quick{4};
-    LiveWindows quickWindows{list, workspace, capture, permission, quick, h.queue};
+    platform::SystemClock realTime;
+    LiveWindows realTimeWindows{list, workspace, capture, permission, realTime, h.queue};
     std::optional<LiveVisualCapture> item;
 };
 
@@ -576,7 +579,7 @@ TEST_F(LiveItemEndToEndTest, ATrackLiveKeptIsCountedAndItsOpenWindowNeverTakenFo
 TEST_F(LiveItemEndToEndTest, TheWindowOfAPluginTheUserLoadedIsPhotographed) {
     start({{"tracks", oneTrack}});
     // The user's own load, on the selected track.
-    live->client(quick, h.queue).send({{"cmd", "load_path"}, {"path", QJsonArray{"VST3", "Acme", "Verb"}}}, 10);
+    live->client(realTime, h.queue).send({{"cmd", "load_path"}, {"path", QJsonArray{"VST3", "Acme", "Verb"}}}, 10);
     ASSERT_TRUE(waitFor([&] { return !windows.livePluginWindows().isEmpty(); }));
     onRun([&] { item->captureFromOpenWindow(verb, cancel); });
     EXPECT_TRUE(journalHas("Visuel de « Verb » capturé depuis Ableton Live (")) << journal().join('\n').toStdString();

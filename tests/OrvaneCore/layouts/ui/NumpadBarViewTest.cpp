@@ -3,6 +3,7 @@
 #include "OrvaneCore/layouts/ui/NumpadSlotTileView.h"
 #include "platform/HotKeys.h"
 #include "platform/fakes/FakeHotKeys.h"
+#include "platform/ui/ElidedLabel.h"
 #include "platform/ui/SymbolIcons.h"
 #include "tests/OrvaneCore/cards/CardStoresFixture.h"
 
@@ -195,11 +196,16 @@ TEST(NumpadSymbolsTest, TheBarsSymbolsDraw) {
         EXPECT_FALSE(platform::SymbolIcons::pixmap(symbol, 16, Qt::white).isNull()) << symbol.toStdString();
 }
 
-// In the library window the bar is 808 wide at the default size and 648 at the smallest: the
-// hint wraps rather than being cut, and a long name takes a second line in its tile.
+// In the bar's widths in the window, the default's and the smallest's: the hint keeps to two
+// lines, cut on the second with the whole text in its tooltip when narrower; a name takes two
+// lines and a smaller size before it is cut, and one far too long shows its start.
 TEST_F(NumpadBarViewTest, AtTheWindowsWidthsTheHintAndTheNamesAreReadWhole) {
+    const QString hintText = "Glissez un plugin sur un emplacement pour l'assigner";
     numpad.assign("pq", "FabFilter Pro-Q 3", 4);
     numpad.assign("vv", "Valhalla VintageVerb Stéréo Large", 5);
+    numpad.assign("ch", "Analog Chorus 55", 6);
+    numpad.assign("ph", "Cosmic Phaser 1", 7);
+    numpad.assign("dl", "Deep EQ 1 (m)", 8);
     auto view = bar(NumpadBarStyle::regular);
     view->setAutoFillBackground(true);
     QPalette palette = view->palette();
@@ -209,20 +215,31 @@ TEST_F(NumpadBarViewTest, AtTheWindowsWidthsTheHintAndTheNamesAreReadWhole) {
         SCOPED_TRACE(width);
         view->resize(width, view->heightForWidth(width) > 0 ? view->heightForWidth(width) : view->sizeHint().height());
         QApplication::processEvents();
-        const QLabel* hint = view->hint();
+        const platform::ElidedLabel* hint = view->hint();
         ASSERT_TRUE(hint && hint->isVisible());
-        EXPECT_GE(hint->height(), hint->heightForWidth(hint->width()));
+        const QStringList hintLines = hint->lines();
+        EXPECT_LE(hintLines.size(), 2);
+        EXPECT_GE(hint->height(), hint->fontMetrics().height() * int(hintLines.size()));
+        EXPECT_LE(hint->height(), hint->fontMetrics().height() * 2 + 1);
+        EXPECT_TRUE(hintLines.join(' ') == hintText || hintLines.last().endsWith(QChar(0x2026)))
+            << hintLines.join('|').toStdString();
+        EXPECT_EQ(hint->toolTip(), hintText);
         EXPECT_LT(hint->geometry().right(), view->globalSwitch()->geometry().left());
-        // Whole at the default width; at the smallest, each line cut within the tile.
-        const QStringList proQ = tile(*view, 4).nameLines();
-        const QStringList longer = tile(*view, 5).nameLines();
-        if (width == 808) {
-            EXPECT_EQ(proQ, QStringList({"FabFilter", "Pro-Q 3"}));
-            EXPECT_EQ(longer.first(), "Valhalla");
+        for (const int digit : {4, 6, 7, 8}) {
+            const NumpadSlotTileView& shown = tile(*view, digit);
+            const QStringList lines = shown.nameLines();
+            EXPECT_LE(lines.size(), 2);
+            EXPECT_GE(shown.shownName().font.pointSizeF(), shown.font().pointSizeF() * 0.6);
+            if (width == 808) {
+                EXPECT_EQ(lines.join(' ').toStdString(), shown.tile().nameLine().toStdString());
+            } else {
+                // At the least, each word begins whole.
+                EXPECT_EQ(lines.first().toStdString(), shown.tile().nameLine().section(' ', 0, 0).toStdString());
+            }
         }
-        ASSERT_EQ(proQ.size(), 2);
+        const QStringList longer = tile(*view, 5).nameLines();
         ASSERT_EQ(longer.size(), 2);
-        EXPECT_TRUE(proQ.first().startsWith("FabF")) << proQ.first().toStdString();
+        EXPECT_EQ(longer.first().toStdString(), "Valhalla");
         EXPECT_TRUE(longer.last().startsWith("Vin") && longer.last().endsWith(QChar(0x2026)));
         for (const NumpadSlotTileView* each : view->tiles())
             EXPECT_GE(each->height(), each->sizeHint().height());

@@ -210,7 +210,7 @@ TEST_F(RackStudioViewTest, AReusedModuleShowsOnlyTheNewFamilysControls) {
 }
 
 // At the library window's default width a name reads whole, on one line or two, and its variant
-// count follows its last line rather than splitting it.
+// count follows its last line rather than splitting it; at the smallest, it keeps its first word.
 TEST_F(RackStudioViewTest, TheNameReadsWholeAndItsCountFollowsItsLastLine) {
     QList<AudioPlugin> plugins;
     for (const QString name : {"Analog Chorus 55", "Analog Compressor 1"})
@@ -238,6 +238,11 @@ TEST_F(RackStudioViewTest, TheNameReadsWholeAndItsCountFollowsItsLastLine) {
             EXPECT_GE(count.left(), line.right());
             EXPECT_TRUE(count.center().y() > line.top() && count.center().y() < line.bottom());
         }
+        // At the rack's smallest width the larger touch controls still leave the name its first word.
+        auto narrow = rack(list, {620, 600});
+        QApplication::processEvents();
+        for (const PluginFamily& family : list)
+            EXPECT_EQ(narrow->moduleOf(family.id)->titleLines().value(0), "Analog") << family.baseName.toStdString();
     }
 }
 

@@ -4,6 +4,7 @@
 #include "OrvaneCore/cards/TextStyle.h"
 #include "OrvaneCore/cards/TypeBadge.h"
 #include "OrvaneCore/cards/VariantPicker.h"
+#include "OrvaneCore/cards/ui/CapsulePainter.h"
 #include "OrvaneCore/cards/ui/FilterRowView.h"
 #include "OrvaneCore/cards/ui/PluginCardGrid.h"
 #include "OrvaneCore/cards/ui/SidebarView.h"
@@ -111,12 +112,17 @@ TEST_F(ContentViewWindowTest, TheLayoutPickerShowsTheChosenLayout) {
     settings.setTouchMode(true);
     settle();
     EXPECT_EQ(chosenSegment(segments()), 1);
-    // A segment under the pointer does not read as chosen too.
-    for (const int hovered : {0, 2}) {
+    // A segment under the pointer does not read as chosen too: its fill stays that of the others.
+    const auto fill = [&](int segment) {
+        const QImage drawn = window->layoutButtons()[segment]->grab().toImage();
+        return drawn.pixelColor(4, drawn.height() / 2);
+    };
+    for (const auto& [hovered, other] : {std::pair(0, 3), std::pair(2, 3), std::pair(3, 0)}) {
         QTest::mouseMove(window->layoutButtons()[hovered]);
         settle();
         ASSERT_TRUE(window->layoutButtons()[hovered]->underMouse());
         EXPECT_EQ(chosenSegment(segments()), 1) << hovered;
+        EXPECT_EQ(fill(hovered), fill(other)) << hovered;
     }
 }
 
@@ -151,25 +157,25 @@ TEST_F(ContentViewWindowTest, SliderOnlyInGridAndTouchModeGrowsItsControls) {
     EXPECT_FALSE(window->numpadSection().isVisible());
 }
 
-// At the default size the names read whole, in touch mode too, and the other columns are as wide
-// as what they show: nothing runs past the window's edge.
+// At the default size, in touch mode too, every column after the name shows its values and its
+// title whole, a selected row's bold title included, and nothing runs past the window's edge;
+// the names read whole, but one far longer than the others is cut rather than the other columns,
+// and so is a maker's name far longer than usual.
 TEST_F(ContentViewWindowTest, AtTheDefaultSizeTheListGivesItsRoomToTheNames) {
     using Column = FamilyTableModel::Column;
-    driver->answers.displayName = "Ableton Live";
     QList<AudioPlugin> plugins;
     for (const QString suffix : {" (m)", " (s)"})
         for (const PluginFormat format : {PluginFormat::au, PluginFormat::vst3}) {
-            AudioPlugin chorus = plug("Analog Chorus 55" + suffix, "Onyx Studio", PluginType::musicEffect);
+            AudioPlugin chorus = plug("Analog Chorus 55" + suffix, "Onyx Studio");
             chorus.id += format.label();
             chorus.keyOverride = chorus.id;
             chorus.format = format;
             chorus.version = "2.10.3";
             plugins << chorus;
         }
-    AudioPlugin native = plug("Channel EQ", "Ableton");
-    native.location = PluginLocation::dawNative;
-    plugins << native << plug("Analog Compressor 12", "Saffron Sound")
-            << plug("Analog Chorus 56", "Onyx Audio", PluginType::instrument);
+    const QString longest = "Saturation Multibande Analogique à Lampes Vintage Édition Studio Stéréo Large";
+    plugins << plug("Channel EQ", "Ableton") << plug("Analog Compressor 12", "Saffron Sound")
+            << plug("Analog Chorus 56", "Onyx Audio", PluginType::instrument) << plug(longest, "Granite Audio");
     library.setScannedPlugins(plugins);
     settings.setLayoutMode(LibraryLayout::list);
     auto window = makeWindow();
@@ -180,30 +186,49 @@ TEST_F(ContentViewWindowTest, AtTheDefaultSizeTheListGivesItsRoomToTheNames) {
         SCOPED_TRACE(touch ? "touch mode" : "regular");
         settings.setTouchMode(touch);
         settle();
+        table.selectRow(0);
+        settle();
         const FamilyTableModel& model = table.table();
-        ASSERT_EQ(model.rowCount(), 4);
+        ASSERT_EQ(model.rowCount(), 5);
         const int name = *model.section(Column::name);
         for (int row = 0; row < model.rowCount(); ++row) {
             const PluginFamily& family = model.family(row);
-            EXPECT_EQ(delegate->shownName(family, table.visualRect(model.index(row, name))).toStdString(),
-                      family.displayName().toStdString());
+            const QString shown = delegate->shownName(family, table.visualRect(model.index(row, name)));
+            if (family.displayName() == longest) {
+                EXPECT_TRUE(shown.endsWith(QChar(0x2026))) << shown.toStdString();
+            } else {
+                EXPECT_EQ(shown.toStdString(), family.displayName().toStdString());
+            }
         }
         QHeaderView& header = *table.horizontalHeader();
         EXPECT_EQ(table.horizontalScrollBar()->maximum(), 0);
         EXPECT_LE(header.sectionPosition(header.count() - 1) + header.sectionSize(header.count() - 1),
                   table.viewport()->width());
         const QFontMetricsF body(TextStyle(TextStyle::body).font());
-        const int maker = *model.section(Column::manufacturer);
-        EXPECT_LE(header.sectionSize(maker), qCeil(std::max({120.0, body.horizontalAdvance("Saffron Sound") + 12,
-                                                             qreal(header.sectionSizeHint(maker))})));
+        QFont bold = header.font();
+        bold.setBold(true);
         const int margin = header.style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, &header);
-        for (const Column column : {Column::type, Column::version, Column::location}) {
-            const int section = *model.section(column);
-            const QString title = model.columns()[section].title;
-            EXPECT_GE(header.sectionSize(section), header.fontMetrics().horizontalAdvance(title) + 2 * margin)
-                << title.toStdString();
+        const auto wide = [&](Column column) { return header.sectionSize(*model.section(column)); };
+        for (int row = 0; row < model.rowCount(); ++row) {
+            const PluginFamily& family = model.family(row);
+            const AudioPlugin representative = family.representative();
+            EXPECT_GE(wide(Column::manufacturer), body.horizontalAdvance(family.manufacturer) + 12)
+                << family.manufacturer.toStdString();
+            EXPECT_GE(wide(Column::type),
+                      CapsulePainter::size(TypeBadge{representative.effectiveType()}.label()).width() + 12);
+            EXPECT_GE(wide(Column::location), body.horizontalAdvance(representative.location.label()) + 12);
+        }
+        for (const Column column : {Column::manufacturer, Column::type, Column::version, Column::location}) {
+            const QString title = model.columns()[*model.section(column)].title;
+            EXPECT_GE(wide(column), QFontMetrics(bold).horizontalAdvance(title) + 2 * margin) << title.toStdString();
         }
     }
+    // A maker's name far longer than usual is cut at the column's ideal width.
+    plugins << plug("Analog Phaser 2", "Laboratoires Acoustiques Numériques de Montréal");
+    library.setScannedPlugins(plugins);
+    settle();
+    const int maker = *table.table().section(Column::manufacturer);
+    EXPECT_EQ(table.horizontalHeader()->sectionSize(maker), table.table().columns()[maker].idealWidth);
 }
 
 // Whatever the card width, the longest type, both pickers and the version read whole, each apart

@@ -99,7 +99,8 @@ protected:
 };
 
 // The name cell keeps both pickers whatever the name's length, touch mode included, and no cell
-// draws into its neighbour: the widest type badge stays out of the version.
+// draws into its neighbour: the widest type badge stays out of the version, a DAW's name whole
+// where the name leaves it room.
 TEST_F(LibraryScreenViewsTest, EveryCellKeepsItsControlsAndItsTextsWithinItself) {
     using Column = FamilyTableModel::Column;
     QList<AudioPlugin> plugins;
@@ -153,6 +154,13 @@ TEST_F(LibraryScreenViewsTest, EveryCellKeepsItsControlsAndItsTextsWithinItself)
             }
             EXPECT_EQ(tinted, 0);
 
+            // Narrower, the name's minimum comes first.
+            if (width == 1000) {
+                const int location = *model.section(Column::location);
+                const QFontMetricsF metrics(TextStyle(TextStyle::body).font());
+                EXPECT_GE(view->horizontalHeader()->sectionSize(location),
+                          metrics.horizontalAdvance(native.location.label()) + 12);
+            }
             keepShot(*view, QStringLiteral("table-cells-%1-%2").arg(touch ? "touch" : "regular").arg(width));
         }
 }

@@ -1,9 +1,23 @@
-#include "OrvaneCore/layouts/ui/ElidedLines.h"
+#include "platform/ui/ElidedLines.h"
 
 #include <QFontMetricsF>
 #include <QTextLayout>
 
-namespace orvane {
+#include <algorithm>
+
+namespace orvane::platform {
+
+namespace {
+
+// Cut where a word ends, the ellipsis follows the word rather than standing alone after a space.
+QString cut(const QFontMetricsF& metrics, const QString& text, qreal width) {
+    QString shown = metrics.elidedText(text, Qt::ElideRight, width);
+    if (shown.size() >= 2 && shown.endsWith(QChar(0x2026)) && shown.at(shown.size() - 2).isSpace())
+        shown.remove(shown.size() - 2, 1);
+    return shown;
+}
+
+} // namespace
 
 QStringList ElidedLines::of(const QString& text, const QFont& font, qreal width, int maximumLines,
                             std::optional<qreal> lastLineWidth) {
@@ -37,9 +51,9 @@ QStringList ElidedLines::of(const QString& text, const QFont& font, qreal width,
             continue;
         // A word wider than its line is cut, and the last line holds the rest of the text, cut.
         for (qsizetype i = 0; i < lines.size(); ++i)
-            lines[i] = metrics.elidedText(lines[i], Qt::ElideRight, widths[i]);
+            lines[i] = cut(metrics, lines[i], widths[i]);
         if (consumed < text.size())
-            lines.last() = metrics.elidedText(text.mid(lastStart).simplified(), Qt::ElideRight, widths.last());
+            lines.last() = cut(metrics, text.mid(lastStart).simplified(), widths.last());
         return lines;
     }
     return {};
@@ -49,4 +63,18 @@ bool ElidedLines::whole(const QStringList& lines, const QString& text) {
     return lines.join(QLatin1Char(' ')) == text.simplified();
 }
 
-} // namespace orvane
+ElidedLines::Shrunk ElidedLines::shrunk(const QString& text, const QFont& font, qreal width, int maximumLines,
+                                        qreal leastScale, std::optional<qreal> lastLineWidth) {
+    Shrunk fitted{font, {}};
+    // Steps of 5 %, the least size last.
+    for (int percent = 100;; percent -= 5) {
+        const qreal scale = std::max(leastScale, percent / 100.0);
+        fitted.font = font;
+        fitted.font.setPointSizeF(font.pointSizeF() * scale);
+        fitted.lines = of(text, fitted.font, width, maximumLines, lastLineWidth);
+        if (scale <= leastScale || whole(fitted.lines, text))
+            return fitted;
+    }
+}
+
+} // namespace orvane::platform
