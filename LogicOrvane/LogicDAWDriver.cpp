@@ -1,5 +1,6 @@
 #include "LogicOrvane/LogicDAWDriver.h"
 
+#include "LogicOrvane/capture/LogicCaptureGuard.h"
 #include "LogicOrvane/driver/InsertionError.h"
 #include "LogicOrvane/driver/InterfaceDump.h"
 #include "LogicOrvane/driver/LogicApp.h"
@@ -13,6 +14,8 @@ LogicDAWDriver::LogicDAWDriver(LogicServices services)
     : services_(services), catalog_(std::make_shared<LogicNativeCatalog>(services_.workspace, services_.defaults)) {
     if (!services_.libraryPlugins)
         services_.libraryPlugins = [] { return AppCoordinator::shared().library().plugins(); };
+    if (!services_.captureGuard)
+        services_.captureGuard = &LogicCaptureGuard::shared();
 }
 
 std::shared_ptr<platform::RunningApplication> LogicDAWDriver::runningApplication() const {

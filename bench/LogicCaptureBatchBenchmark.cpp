@@ -15,14 +15,14 @@
 // 100th window, which should stay flat (the same 4 MiB allowance).
 
 #include "LogicOrvane/LogicDAWDriver.h"
+#include "LogicOrvane/capture/CaptureTestTrack.h"
+#include "LogicOrvane/capture/LegacyMenuDumpOnce.h"
 #include "LogicOrvane/capture/LogicCaptureRun.h"
 #include "LogicOrvane/capture/LogicCaptureSession.h"
 #include "LogicOrvane/capture/LogicDAWCaptureSession.h"
 #include "LogicOrvane/capture/LogicVisualCapture.h"
 #include "LogicOrvane/capture/LogicWindowFinder.h"
-#include "LogicOrvane/driver/CaptureTestTrack.h"
 #include "LogicOrvane/driver/InsertionError.h"
-#include "LogicOrvane/driver/LegacyMenuDumpOnce.h"
 #include "LogicOrvane/driver/LogicPluginTables.h"
 #include "LogicOrvane/driver/LogicProDriver.h"
 #include "OrvaneCore/model/Orvane.h"

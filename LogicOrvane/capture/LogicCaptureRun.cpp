@@ -1,5 +1,7 @@
 #include "LogicOrvane/capture/LogicCaptureRun.h"
 
+#include "LogicOrvane/capture/CaptureTestTrack.h"
+#include "LogicOrvane/capture/LegacyMenuDumpOnce.h"
 #include "LogicOrvane/capture/LogicCaptureLoop.h"
 #include "LogicOrvane/capture/LogicCaptureRunState.h"
 #include "LogicOrvane/capture/LogicCaptureSession.h"
@@ -8,9 +10,7 @@
 #include "LogicOrvane/capture/LogicDAWCaptureSession.h"
 #include "LogicOrvane/capture/LogicPluginCapture.h"
 #include "LogicOrvane/capture/LogicVisualCapture.h"
-#include "LogicOrvane/driver/CaptureTestTrack.h"
 #include "LogicOrvane/driver/InsertionError.h"
-#include "LogicOrvane/driver/LegacyMenuDumpOnce.h"
 #include "LogicOrvane/driver/LogicApp.h"
 #include "LogicOrvane/driver/LogicNames.h"
 #include "LogicOrvane/driver/LogicProDriver.h"

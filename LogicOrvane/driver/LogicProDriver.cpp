@@ -117,6 +117,14 @@ bool LogicProDriver::logicHasQuit() const {
     return !running || running->processIdentifier() != pid;
 }
 
+CaptureGuard* LogicProDriver::captureGuard(const InsertionRequest& request) const {
+    return request.isCapture ? services_.captureGuard : nullptr;
+}
+
+std::optional<QString> LogicProDriver::testTrack() const {
+    return services_.captureGuard ? services_.captureGuard->testTrack() : std::nullopt;
+}
+
 void LogicProDriver::warnTestTrackUnidentified(const QString& trackName, const QString& reason) const {
     log(LogLevel::warning, QStringLiteral("Piste de test « %1 » introuvable sous son nom et non identifiable avec "
                                           "certitude (%2) : elle ne sera ni utilisée ni supprimée.")

@@ -358,7 +358,7 @@ public:
     // Whether the inspector shows the start track of `layout` and the wanted track (`what`: "piste
     // de test", "nouvelle piste") is the one header at its expected place; why not, in the journal.
     bool mayReselectAutomatically(const QString& inspectorName, const QString& wanted, const QString& what,
-                                  const CaptureTestTrack::Layout& layout, const AXNode& window);
+                                  const TrackLayout& layout, const AXNode& window);
     // The strip to insert on during a capture, the test track reselected (twice a capture at most)
     // when Logic went back to the start track; the guard's refusal otherwise.
     std::optional<AXNode> keepTestTrackSelected(const std::optional<AXNode>& strip, const AXNode& window,
@@ -511,7 +511,6 @@ public:
     QSet<QString> reportedLabels;
     // Automatic reselections of the new track in this insertion; each insertion starts at 0.
     int newTrackReselections = 0;
-    bool capturing = false;
     bool aumfSlotDecided = false;
     bool instrumentReplacementAccepted = false;
     std::optional<AXNode> insertionWindow;
@@ -558,7 +557,15 @@ private:
     // Logic's application element no longer answers and no Logic of this process runs.
     bool logicHasQuit() const;
 
+    // The guard a request runs under: the capture's for an insertion of the capture, none for the
+    // user's.
+    CaptureGuard* captureGuard(const InsertionRequest& request) const;
+    // The test track of the capture under way, through the session's capture guard; none without.
+    std::optional<QString> testTrack() const;
+
     LogicServices services_;
+    // The guard of the road under way.
+    CaptureGuard* capture_ = nullptr;
     std::optional<LogicLanguageDetection> language_;
 };
 

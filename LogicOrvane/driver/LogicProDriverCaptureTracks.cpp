@@ -242,9 +242,10 @@ std::optional<TestTrackIdentity> LogicProDriver::followTestTrackRename(const QSt
     }
     // Copied out under the record's lock, compared outside it, written back under it.
     const auto keepTestIndex = [&](qsizetype index) {
-        const auto layout = services_.testTrack.layout();
+        CaptureGuard* const guard = services_.captureGuard;
+        const auto layout = guard ? guard->layout() : std::nullopt;
         if (layout && layout->testIndex != index)
-            services_.testTrack.setTestIndex(index);
+            guard->setTestIndex(index);
     };
     const QList<TrackHeader> headers = trackHeaders(main->window);
     QList<qsizetype> matches;

@@ -54,7 +54,7 @@ QPointF LogicProDriver::guardedClickPoint(const Slot& slot, bool nearRightEdge) 
         log(LogLevel::warning, QStringLiteral("Clic souris annulé : cadre du slot illisible (tranche redessinée ?)."));
         throw InsertionError(InsertionError::Case::menuDidNotOpen);
     }
-    if (const std::optional<QString> test = services_.testTrack.value()) {
+    if (const std::optional<QString> test = testTrack()) {
         const std::optional<AXNode> window = projectWindow(app);
         const std::optional<QRectF> windowFrame = window ? window->frame() : std::nullopt;
         if (!windowFrame)
@@ -115,7 +115,7 @@ void LogicProDriver::checkMenuOnAnnouncedStrip(const QString& found) {
 }
 
 std::optional<InsertionError> LogicProDriver::announcedStripRefusal(const QString& found) {
-    const std::optional<QString> test = services_.testTrack.value();
+    const std::optional<QString> test = testTrack();
     if (!test && !announcedStrip)
         return std::nullopt;
     // The announced strip still showing its track is enough: the inspector's strip is drawn anew
@@ -233,7 +233,7 @@ bool LogicProDriver::openPluginWindow(InsertionSlot kind, bool replaceFirstEffec
 }
 
 bool LogicProDriver::mayReselectAutomatically(const QString& inspectorName, const QString& wanted, const QString& what,
-                                              const CaptureTestTrack::Layout& layout, const AXNode& window) {
+                                              const TrackLayout& layout, const AXNode& window) {
     const QList<TrackHeader> headers = trackHeaders(window);
     const auto selected =
         std::find_if(headers.begin(), headers.end(), [](const TrackHeader& header) { return header.selected; });
@@ -266,8 +266,8 @@ bool LogicProDriver::mayReselectAutomatically(const QString& inspectorName, cons
 
 std::optional<AXNode> LogicProDriver::keepTestTrackSelected(const std::optional<AXNode>& strip, const AXNode& window,
                                                             const QRectF& frame) {
-    const std::optional<QString> test = services_.testTrack.value();
-    const std::optional<CaptureTestTrack::Layout> layout = services_.testTrack.layout();
+    const std::optional<QString> test = testTrack();
+    const std::optional<TrackLayout> layout = test ? services_.captureGuard->layout() : std::nullopt;
     if (!test || !layout || denotes(nameOf(strip), *test)) {
         requireTestTrackStrip(strip);
         return strip;
@@ -287,7 +287,7 @@ std::optional<AXNode> LogicProDriver::keepTestTrackSelected(const std::optional<
     };
     if (!mayReselectAutomatically(*shown, *test, QStringLiteral("piste de test"), *layout, window))
         return guardedSelection();
-    const std::optional<int> reselection = services_.testTrack.takeReselection();
+    const std::optional<int> reselection = services_.captureGuard->takeReselection();
     if (!reselection) {
         log(LogLevel::warning, QStringLiteral("Logic est revenu sur la piste de départ « %1 », mais les 2 "
                                               "resélections automatiques de cette capture sont épuisées.")

@@ -3,7 +3,6 @@
 // slot's menu, the load watched for in the strip, and the new software-instrument track made when
 // the selected track cannot take the instrument.
 
-#include "LogicOrvane/capture/ChannelVariantKind.h"
 #include "LogicOrvane/driver/InsertionError.h"
 #include "LogicOrvane/driver/LogicApp.h"
 #include "LogicOrvane/driver/LogicNames.h"
@@ -120,7 +119,8 @@ QString LogicProDriver::insertIntoSelectedStrip(const InsertionRequest& request,
         kind = *slot;
     }
     const auto started = services_.clock.now();
-    capturing = request.isCapture;
+    capture_ = captureGuard(request);
+    const bool capturing = capture_ != nullptr;
     const QString slotTitle = kind.title();
 
     app.setAttribute(QStringLiteral("AXFrontmost"), platform::ax::Value::boolean(true));
@@ -225,7 +225,7 @@ QString LogicProDriver::insertIntoSelectedStrip(const InsertionRequest& request,
     } catch (const InsertionError& error) {
         if (kind != InsertionSlot::audioFX || !isMissingFromMenu(error))
             throw;
-        if (capturing && channelVariantKind(name) != ChannelVariantKind::none)
+        if (capture_ && capture_->isUnofferedVariant(name))
             throw;
         if (isInstrumentSlotEmpty(*strip)) {
             log(LogLevel::warning,
@@ -313,7 +313,7 @@ QString LogicProDriver::confirmLoad(const InsertionRequest& request, const Slot&
     }
     // What Logic never showed it did not load if it quit meanwhile. A capture run finds out itself
     // before its next plug-in and says so in its own words.
-    if (!capturing && logicHasQuit())
+    if (!capture_ && logicHasQuit())
         throw InsertionError::mainWindowUnavailable(LogicApp::notRunningMessage(services_.workspace));
     log(LogLevel::warning,
         QStringLiteral("Impossible de confirmer le chargement : aucun nouveau slot occupé et aucun nom "

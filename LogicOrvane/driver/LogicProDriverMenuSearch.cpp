@@ -270,7 +270,7 @@ AXNode LogicProDriver::findNativePluginItem(const AXNode& menu, const InsertionR
     if (legacyItem) {
         if (const auto legacyMenu = cachedSubmenu(*legacyItem, cache)) {
             const QString legacyTitle = legacyItem->title().value_or(QStringLiteral("Legacy"));
-            if (request.isCapture && services_.legacyMenuDump.markDone())
+            if (CaptureGuard* const guard = captureGuard(request); guard && guard->takeLegacyMenuDump())
                 dumpSubmenu(*legacyMenu, legacyTitle);
             if (const auto item = walkAndMatch(aliases, *legacyMenu, {legacyTitle}, {}))
                 return *item;
@@ -501,7 +501,7 @@ void LogicProDriver::dumpSubmenu(const AXNode& submenu, const QString& title) {
 }
 
 void LogicProDriver::requireTestTrackStrip(const std::optional<AXNode>& strip) {
-    const auto test = services_.testTrack.value();
+    const auto test = testTrack();
     if (!test) {
         log(LogLevel::error, QStringLiteral("Capture sans piste de test : insertion refusée."));
         throw InsertionError::captureTrackNotSelected(QStringLiteral("?"));
@@ -510,7 +510,7 @@ void LogicProDriver::requireTestTrackStrip(const std::optional<AXNode>& strip) {
     if (description) {
         if (sameTrackName(*description, *test))
             return;
-        services_.testTrack.noteForeign(*description);
+        services_.captureGuard->noteForeign(*description);
     }
     log(LogLevel::error, QStringLiteral("Tranche de l'inspecteur « %1 » au lieu de la piste de test « %2 ».")
                              .arg(description.value_or(QStringLiteral("introuvable")), *test));

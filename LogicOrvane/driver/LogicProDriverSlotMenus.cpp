@@ -1,7 +1,6 @@
 // Opening a slot's plug-in menu by the gestures Logic answers or its legacy form, finding the
 // requested plug-in in it, and pressing the plug-in's channel variant.
 
-#include "LogicOrvane/capture/ChannelVariantKind.h"
 #include "LogicOrvane/driver/Controls.h"
 #include "LogicOrvane/driver/ElementText.h"
 #include "LogicOrvane/driver/InsertionError.h"
@@ -423,7 +422,8 @@ AXNode LogicProDriver::findPluginItem(const AXNode& menu, const InsertionRequest
                     }
                     const QString absent = QStringLiteral("« %1 » absent du sous-menu %2")
                                                .arg(request.pluginName, categoryTitle + sep + makerTitle);
-                    if (capturing && channelVariantKind(request.pluginName) == ChannelVariantKind::surround)
+                    if (const CaptureGuard* const guard = captureGuard(request);
+                        guard && guard->isSurroundVariant(request.pluginName))
                         log(LogLevel::info,
                             absent +
                                 QStringLiteral(" (variante surround : non proposée sur la piste de test stéréo)."));

@@ -209,7 +209,7 @@ Slot LogicProDriver::chooseSlot(const AXNode& strip, InsertionSlot kind, bool ve
             const QString line =
                 QStringLiteral("Instrument chargé « %1 » : il va être remplacé").arg(*chosen->pluginName) +
                 (instrumentReplacementAccepted ? QStringLiteral(" (remplacement accepté).") : QStringLiteral("."));
-            log(capturing || instrumentReplacementAccepted ? LogLevel::info : LogLevel::warning, line);
+            log(capture_ || instrumentReplacementAccepted ? LogLevel::info : LogLevel::warning, line);
         } else {
             log(LogLevel::info, QStringLiteral("Slot Instrument vide."));
         }

@@ -72,8 +72,8 @@ CaptureTracks LogicProDriver::createSoftwareInstrumentTrack(bool forInsertion) {
         namesBefore << header.name;
     const std::optional<qsizetype> startIndex =
         headersNamed(before, start) == 1 ? firstHeaderNamed(before, start) : firstSelectedHeader(before);
-    if (!forInsertion)
-        services_.testTrack.setStart(CaptureTestTrack::Start{start, startIndex, before.size(), namesBefore});
+    if (!forInsertion && services_.captureGuard)
+        services_.captureGuard->recordStart(TestTrackStart{start, startIndex, before.size(), namesBefore});
     const qsizetype count = before.size();
     log(LogLevel::info,
         QStringLiteral("Piste sélectionnée %1 : « %2 » (elle ne sera pas modifiée) ; %3 de piste %4%5.")
@@ -140,8 +140,8 @@ CaptureTracks LogicProDriver::createSoftwareInstrumentTrack(bool forInsertion) {
                                  newIndex ? QStringLiteral(" (position %1)").arg(*newIndex + 1)
                                           : QStringLiteral(" (en-tête introuvable)"),
                                  start, startNow ? QStringLiteral(" (position %1)").arg(*startNow + 1) : QString()));
-                    if (!forInsertion && shown)
-                        services_.testTrack.setForeign(*shown);
+                    if (!forInsertion && shown && services_.captureGuard)
+                        services_.captureGuard->setForeign(*shown);
                     throw TrackCreationFailure::notSelected(name);
                 }
             }

@@ -1,8 +1,8 @@
 // The process-wide records the Logic capture shares with the driver: the test track, the
 // once-per-run diagnostics and the legacy menu dump.
 
-#include "LogicOrvane/driver/CaptureTestTrack.h"
-#include "LogicOrvane/driver/LegacyMenuDumpOnce.h"
+#include "LogicOrvane/capture/CaptureTestTrack.h"
+#include "LogicOrvane/capture/LegacyMenuDumpOnce.h"
 #include "LogicOrvane/driver/OncePerProcess.h"
 
 #include <gtest/gtest.h>

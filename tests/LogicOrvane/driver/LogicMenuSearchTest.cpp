@@ -2,6 +2,7 @@
 // capture's strip guard, and the search in the French slot menus of the simulated Logic in process,
 // on a virtual clock.
 
+#include "LogicOrvane/capture/LogicCaptureGuard.h"
 #include "LogicOrvane/driver/InsertionError.h"
 #include "LogicOrvane/driver/LogicProDriver.h"
 #include "LogicOrvane/driver/MenuItems.h"
@@ -79,15 +80,21 @@ protected:
 
     CaptureTestTrack testTrack;
     LegacyMenuDumpOnce legacyDump;
+    LogicCaptureGuard guard{testTrack, legacyDump};
     QStringList journal;
     std::shared_ptr<Application> scripted;
 
-    orvane::logic::testing::LazyLogicDriver driver{
-        pid, journal, [this] {
-            return LogicServices{
-                defaults,  queue,     clock, workspace, paths, prompter, platform::InputSynth::shared(),
-                testTrack, legacyDump};
-        }};
+    orvane::logic::testing::LazyLogicDriver driver{pid, journal, [this] {
+                                                       return LogicServices{defaults,
+                                                                            queue,
+                                                                            clock,
+                                                                            workspace,
+                                                                            paths,
+                                                                            prompter,
+                                                                            platform::InputSynth::shared(),
+                                                                            OncePerProcess::shared(),
+                                                                            &guard};
+                                                   }};
 };
 
 // A French slot menu: categories, a grouping submenu, a root instrument with variants, a folder,

@@ -2,6 +2,7 @@
 // effects-menu check, the category and manufacturer walk with its notes and one-time listings,
 // and the failures, each closing the menu with Escape.
 
+#include "LogicOrvane/capture/LogicCaptureGuard.h"
 #include "LogicOrvane/driver/InsertionError.h"
 #include "LogicOrvane/driver/LogicProDriver.h"
 #include "LogicOrvane/driver/MenuItems.h"
@@ -74,15 +75,14 @@ protected:
     CaptureTestTrack testTrack;
     LegacyMenuDumpOnce legacyDump;
     OncePerProcess once;
+    LogicCaptureGuard guard{testTrack, legacyDump};
     std::shared_ptr<Application> app;
     QStringList pressed;
     QStringList journal;
 
-    orvane::logic::testing::LazyLogicDriver driver{pid, journal, [this] {
-                                                       return LogicServices{defaults,   queue,    clock, workspace,
-                                                                            paths,      prompter, synth, testTrack,
-                                                                            legacyDump, once};
-                                                   }};
+    orvane::logic::testing::LazyLogicDriver driver{
+        pid, journal,
+        [this] { return LogicServices{defaults, queue, clock, workspace, paths, prompter, synth, once, &guard}; }};
 };
 
 const QString rootLine = QString::fromUtf8("info: Menu : Aucun module · Réverbération · Audio Units · AU Instruments");

@@ -3,6 +3,7 @@
 // last one again for every later opening). A pressed plug-in closes the menu and, unless the test
 // says otherwise, shows in the slot; Escape closes the open menu.
 
+#include "LogicOrvane/capture/LogicCaptureGuard.h"
 #include "LogicOrvane/driver/InsertionError.h"
 #include "LogicOrvane/driver/MenuItems.h"
 #include "platform/MacKeyCodes.h"
@@ -143,6 +144,7 @@ protected:
     CaptureTestTrack testTrack;
     LegacyMenuDumpOnce legacyDump;
     OncePerProcess once;
+    LogicCaptureGuard guard{testTrack, legacyDump};
     orvane::logic::testing::LogicOpenMenu shown{*app, input, pid};
     NodePtr menuHolder;
     NodePtr main;
@@ -153,11 +155,9 @@ protected:
     bool loads = true;
     QStringList journal;
 
-    orvane::logic::testing::LazyLogicDriver driver{pid, journal, [this] {
-                                                       return LogicServices{defaults,   queue,    clock, workspace,
-                                                                            paths,      prompter, input, testTrack,
-                                                                            legacyDump, once};
-                                                   }};
+    orvane::logic::testing::LazyLogicDriver driver{
+        pid, journal,
+        [this] { return LogicServices{defaults, queue, clock, workspace, paths, prompter, input, once, &guard}; }};
 };
 
 const QString gainLoaded = QString::fromUtf8("info: Instrument utilitaire chargé : « Gain › Stéréo »");

@@ -1,4 +1,4 @@
-#include "LogicOrvane/driver/LegacyMenuDumpOnce.h"
+#include "LogicOrvane/capture/LegacyMenuDumpOnce.h"
 
 namespace orvane::logic {
 
