@@ -40,10 +40,10 @@ void LogicProDriver::logEnvironment() {
 QString LogicProDriver::insert(const InsertionRequest& request) {
     return journaled([&]() -> QString {
         newTrackReselections = 0;
-        lastStripChoice.reset();
+        lastStripChoice_.reset();
         const auto forget = qScopeGuard([this] {
             insertionWindow.reset();
-            announcedStrip.reset();
+            announcedStrip_.reset();
         });
         try {
             return insertIntoSelectedStrip(request, std::nullopt);

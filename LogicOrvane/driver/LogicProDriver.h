@@ -507,20 +507,12 @@ public:
     const qint32 pid;
     const AXNode app;
     const Log log;
-    std::optional<qint64> lastStripCount;
-    QSet<QString> reportedLabels;
     // Automatic reselections of the new track in this insertion; each insertion starts at 0.
     int newTrackReselections = 0;
     bool aumfSlotDecided = false;
     bool instrumentReplacementAccepted = false;
     std::optional<AXNode> insertionWindow;
-    // The strip the insertion announced ("Tranche trouvée") and its name: the item pressed in its
-    // slot's menu goes to that track.
-    std::optional<std::pair<AXNode, QString>> announcedStrip;
-    std::optional<QString> lastStripChoice;
     bool browserSkipLogged = false;
-    // The Library button's names, read once per session by the Browser routines.
-    std::optional<QSet<QString>> localizedBrowserNames;
 
 private:
     using HeaderVisit =
@@ -564,6 +556,16 @@ private:
     std::optional<QString> testTrack() const;
 
     LogicServices services_;
+    // The strip finder's last Mixer strip count and strip choice, each journalled when it changes.
+    std::optional<qint64> lastStripCount_;
+    std::optional<QString> lastStripChoice_;
+    // The labels whose unlisted texts were reported, once each.
+    QSet<QString> reportedLabels_;
+    // The strip the insertion announced ("Tranche trouvée") and its name: the item pressed in its
+    // slot's menu goes to that track.
+    std::optional<std::pair<AXNode, QString>> announcedStrip_;
+    // The Library button's names, read once per session by the Browser routines.
+    std::optional<QSet<QString>> localizedBrowserNames_;
     // The guard of the road under way.
     CaptureGuard* capture_ = nullptr;
     std::optional<LogicLanguageDetection> language_;

@@ -19,8 +19,8 @@ constexpr qsizetype helpNameMaxLength = 20;
 } // namespace
 
 const QSet<QString>& LogicProDriver::browserNames() {
-    if (localizedBrowserNames)
-        return *localizedBrowserNames;
+    if (localizedBrowserNames_)
+        return *localizedBrowserNames_;
     QSet<QString> names;
     const auto window = projectWindow(app);
     const auto button = window ? libraryButton(*window) : std::nullopt;
@@ -39,8 +39,8 @@ const QSet<QString>& LogicProDriver::browserNames() {
                 names.insert(key);
         }
     }
-    localizedBrowserNames = names;
-    return *localizedBrowserNames;
+    localizedBrowserNames_ = names;
+    return *localizedBrowserNames_;
 }
 
 BrowserPanelState LogicProDriver::browserStateIn(const AXNode& window,

@@ -109,7 +109,7 @@ private:
 QString LogicProDriver::clearStrip(StripCleanup cleanup) {
     const auto start = services_.clock.now();
     app.setAttribute(QStringLiteral("AXFrontmost"), platform::ax::Value::boolean(true));
-    lastStripChoice.reset();
+    lastStripChoice_.reset();
     const WindowReset reset(insertionWindow);
     const QString title = cleanup.title();
 

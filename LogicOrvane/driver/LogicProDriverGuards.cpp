@@ -116,11 +116,11 @@ void LogicProDriver::checkMenuOnAnnouncedStrip(const QString& found) {
 
 std::optional<InsertionError> LogicProDriver::announcedStripRefusal(const QString& found) {
     const std::optional<QString> test = testTrack();
-    if (!test && !announcedStrip)
+    if (!test && !announcedStrip_)
         return std::nullopt;
     // The announced strip still showing its track is enough: the inspector's strip is drawn anew
     // for another track, and a Mixer strip's slot belongs to its own track.
-    if (!test && denotes(nameOf(announcedStrip->first), announcedStrip->second))
+    if (!test && denotes(nameOf(announcedStrip_->first), announcedStrip_->second))
         return std::nullopt;
     const std::optional<AXNode> window = test || !insertionWindow ? projectWindow(app) : insertionWindow;
     const std::optional<QRectF> windowFrame = window ? window->frame() : std::nullopt;
@@ -138,7 +138,7 @@ std::optional<InsertionError> LogicProDriver::announcedStripRefusal(const QStrin
         }
         return std::nullopt;
     }
-    const QString& announced = announcedStrip->second;
+    const QString& announced = announcedStrip_->second;
     const std::optional<QString> shown = nameOf(strip);
     if (denotes(shown, announced))
         return std::nullopt;

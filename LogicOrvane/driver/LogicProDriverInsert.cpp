@@ -137,7 +137,7 @@ QString LogicProDriver::insertIntoSelectedStrip(const InsertionRequest& request,
     const QString stripName = stripNameOf(*strip);
     log(LogLevel::info,
         QStringLiteral("Tranche trouvée : « %1 » (%2 s).").arg(stripName, secondsText(services_.clock, started)));
-    announcedStrip = {*strip, stripName};
+    announcedStrip_ = {*strip, stripName};
 
     const QList<StripSlot> slotList = stripSlots(*strip);
     if (slotList.isEmpty() && kind != InsertionSlot::instrument) {

@@ -49,9 +49,9 @@ void LogicProDriver::reportUnlistedLabel(LogicLabel label, const std::optional<Q
     if (!text || text->isEmpty())
         return;
     const QString key = label.rawValue() + u'|' + alphanumericKey(*text);
-    if (reportedLabels.contains(key))
+    if (reportedLabels_.contains(key))
         return;
-    reportedLabels.insert(key);
+    reportedLabels_.insert(key);
     log(LogLevel::info,
         QStringLiteral("« %1 » reconnu par la structure, libellé « %2 » absent de LogicLabels (langue de Logic = %3).")
             .arg(label.primaryText(), *text, language().summary));

@@ -160,8 +160,8 @@ StripLocation LogicProDriver::inspectorReading(const AXNode& window, const QRect
         }
     }
     const auto count = qint64(candidates.size());
-    if (lastStripCount != count) {
-        lastStripCount = count;
+    if (lastStripCount_ != count) {
+        lastStripCount_ = count;
         log(LogLevel::info, Plural::counted(count, QStringLiteral("tranche")) + QStringLiteral(" de console ") +
                                 (count < 2 ? QStringLiteral("trouvée") : QStringLiteral("trouvées")) +
                                 QStringLiteral(" (%1 éléments AX parcourus).").arg(examined));
@@ -273,9 +273,9 @@ StripLocation LogicProDriver::selectedStrip(const AXNode& window, const QRectF& 
             name = QStringLiteral("?");
     }
     const QString line = QStringLiteral("Tranche « %1 » : %2.").arg(name, location.where);
-    if (line != lastStripChoice)
+    if (line != lastStripChoice_)
         log(LogLevel::info, line);
-    lastStripChoice = line;
+    lastStripChoice_ = line;
     return location;
 }
 
