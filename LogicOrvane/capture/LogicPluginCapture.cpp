@@ -5,6 +5,8 @@
 #include "LogicOrvane/capture/LogicWindowFinder.h"
 #include "LogicOrvane/driver/InsertionError.h"
 #include "LogicOrvane/driver/LogicProDriver.h"
+#include "LogicOrvane/driver/SecondsSince.h"
+#include "LogicOrvane/driver/StripSlots.h"
 #include "OrvaneCore/capture/CaptureCancelled.h"
 #include "OrvaneCore/capture/ScreenCapture.h"
 #include "OrvaneCore/capture/VisualCaptureService.h"
@@ -17,14 +19,6 @@
 #include <algorithm>
 
 namespace orvane::logic {
-
-namespace {
-
-double secondsSince(const platform::Clock& clock, platform::Clock::TimePoint start) {
-    return std::chrono::duration<double>(clock.now() - start).count();
-}
-
-} // namespace
 
 LogicPluginCapture::LogicPluginCapture(Collaborators collaborators) : tools_(collaborators) {}
 

@@ -6,8 +6,8 @@
 #include "tests/LogicOrvane/capture/LogicCaptureWorld.h"
 #include "tests/LogicOrvane/capture/LogicOnScreen.h"
 
+#include "LogicOrvane/LogicDAWDriver.h"
 #include "LogicOrvane/capture/LogicWindowFinder.h"
-#include "LogicOrvane/driver/LogicDAWDriver.h"
 #include "LogicOrvane/driver/LogicNativeCatalog.h"
 #include "OrvaneCore/capture/VisualCaptureService.h"
 #include "OrvaneCore/cards/PluginContextMenu.h"

@@ -4,7 +4,9 @@
 #include "sim/logic/LogicSlotMenu.h"
 #include "LogicOrvane/driver/LogicLabel.h"
 #include "LogicOrvane/driver/LogicLabelRow.h"
-#include "LogicOrvane/driver/NativeLogicCatalog.h"
+#include "LogicOrvane/driver/LogicPluginTables.h"
+#include "platform/ax/Application.h"
+#include "platform/ax/Node.h"
 #include "platform/fakes/FakeComponentRegistry.h"
 #include "tests/sim/logic/SimulatedLogicFixture.h"
 
@@ -82,23 +84,23 @@ QStringList pluginsUnder(const std::vector<Entry>& entries) {
 // Every one of Logic's own plug-ins the driver knows is in the menu of its slot kind, in every
 // language, under its name or one of its other names; an effect in its category's submenu.
 TEST(LogicSlotMenuTest, EveryPluginOfTheNativeCatalogueIsInItsSlotKindsMenuInEachLanguage) {
-    using logic::NativeLogicCatalog;
+    using logic::LogicPluginTables;
     for (const Language language : {Language::en, Language::fr, Language::de, Language::es, Language::it}) {
-        for (const NativeLogicCatalog::Entry& native : NativeLogicCatalog::entries()) {
+        for (const LogicPluginTables::Entry& native : LogicPluginTables::entries()) {
             const Kind kind = native.type == PluginType::instrument ? Kind::instrument
                               : native.type == PluginType::effect   ? Kind::audioEffect
                                                                     : Kind::midiEffect;
             const std::vector<Entry> menu = LogicSlotMenu::build(kind, {}, language);
             QStringList listed;
             if (native.category) {
-                for (const QString& title : NativeLogicCatalog::categoryNames(*native.category)) {
+                for (const QString& title : LogicPluginTables::categoryNames(*native.category)) {
                     if (const Entry* category = child(menu, title))
                         listed << pluginsUnder(category->submenu);
                 }
             } else {
                 listed = pluginsUnder(menu);
             }
-            QStringList names = NativeLogicCatalog::displayNames(native.name);
+            QStringList names = LogicPluginTables::displayNames(native.name);
             // The one Logic translates.
             if (native.name == QLatin1String("External Instrument"))
                 names << logic::LogicLabel(logic::LogicLabel::externalInstrument).row().allTexts();

@@ -5,8 +5,11 @@
 
 #include "LogicOrvane/driver/InsertionError.h"
 #include "LogicOrvane/driver/LogicNames.h"
+#include "LogicOrvane/driver/LogicPluginTables.h"
 #include "LogicOrvane/driver/LogicProDriver.h"
-#include "LogicOrvane/driver/NativeLogicCatalog.h"
+#include "LogicOrvane/driver/MenuItems.h"
+#include "LogicOrvane/driver/StripSlots.h"
+#include "LogicOrvane/driver/Windows.h"
 #include "OrvaneCore/model/Plural.h"
 
 #include <chrono>
@@ -17,52 +20,11 @@ namespace {
 
 using namespace std::chrono_literals;
 
-const QStringList& externalInstrumentNames() {
-    static const QStringList names{"External Instrument", "Instrument externe", "Externes Instrument",
-                                   "Instrumento externo", "Strumento esterno"};
-    return names;
-}
-
-// [u, "Gain"] for every name u of the Utility category.
-QList<QStringList> gainPaths() {
-    QList<QStringList> paths;
-    for (const QString& utility : NativeLogicCatalog::categoryNames(QStringLiteral("Utility")))
-        paths << QStringList{utility, QStringLiteral("Gain")};
-    return paths;
-}
-
-// [u, e] for every name u of the Utility category and, within it, every External Instrument name e.
-QList<QStringList> externalUnderUtilityPaths() {
-    QList<QStringList> paths;
-    for (const QString& utility : NativeLogicCatalog::categoryNames(QStringLiteral("Utility"))) {
-        for (const QString& external : externalInstrumentNames())
-            paths << QStringList{utility, external};
-    }
-    return paths;
-}
-
-QList<QStringList> topLevelExternalPaths() {
-    QList<QStringList> paths;
-    for (const QString& external : externalInstrumentNames())
-        paths << QStringList{external};
-    return paths;
-}
-
 bool isEffectsMenuRefusal(const InsertionError& error) {
     return error == InsertionError::slotsNotFound(InsertionSlot::instrument);
 }
 
 } // namespace
-
-const QList<QStringList>& LogicProDriver::stereoUtilityPaths() {
-    static const QList<QStringList> paths = gainPaths() + externalUnderUtilityPaths() + topLevelExternalPaths();
-    return paths;
-}
-
-const QList<QStringList>& LogicProDriver::monoUtilityPaths() {
-    static const QList<QStringList> paths = topLevelExternalPaths() + externalUnderUtilityPaths() + gainPaths();
-    return paths;
-}
 
 bool LogicProDriver::isInstrumentSlotEmpty(const AXNode& strip) {
     if (stripSlots(strip).isEmpty())
@@ -187,7 +149,7 @@ AXNode LogicProDriver::fillEmptyInstrumentSlot(const AXNode& strip, const AXNode
 QString LogicProDriver::loadStereoUtilityOnTestTrack(bool monoRequested, bool replaceExisting) {
     const QString variant = monoRequested ? QStringLiteral("Mono") : QStringLiteral("Stéréo");
     app.setAttribute(QStringLiteral("AXFrontmost"), platform::ax::Value::boolean(true));
-    const auto window = projectWindow();
+    const auto window = projectWindow(app);
     const auto frame = window ? window->frame() : std::nullopt;
     if (!frame)
         throw InsertionError(InsertionError::Case::noMainWindow);

@@ -1,7 +1,10 @@
 // The interface analysis: every window of Logic as the accessibility API shows it, one line per
 // element indented by depth. It only reads.
 
+#include "LogicOrvane/driver/InterfaceDump.h"
+
 #include "LogicOrvane/driver/LogicProDriver.h"
+#include "LogicOrvane/driver/Windows.h"
 
 #include <QRegularExpression>
 #include <cmath>
@@ -64,7 +67,7 @@ void dumpElement(const AXNode& element, int depth, int& counter, int cap, QStrin
         const auto selected = element.attribute(QStringLiteral("AXSelectedChildren"));
         if (selected && selected->asList()) {
             QStringList names;
-            for (const AXNode& child : LogicProDriver::elementList(selected))
+            for (const AXNode& child : elementList(selected))
                 names << child.stringAttribute(QStringLiteral("AXDescription")).value_or(QStringLiteral("?"));
             parts << QStringLiteral("selected=[%1]").arg(names.join(QStringLiteral(", ")));
         }
@@ -81,7 +84,7 @@ void dumpElement(const AXNode& element, int depth, int& counter, int cap, QStrin
         parts << QStringLiteral("actions=[%1]").arg(flattened.join(QStringLiteral(", ")));
     }
     lines << QString(depth * 2, u' ') + parts.join(u' ');
-    if (depth == 1 && LogicProDriver::isBrowserPanel(snapshot)) {
+    if (depth == 1 && isBrowserPanel(snapshot)) {
         lines << QStringLiteral("    … (panneau Browser : sous-arbre ignoré)");
         return;
     }
@@ -91,12 +94,12 @@ void dumpElement(const AXNode& element, int depth, int& counter, int cap, QStrin
 
 } // namespace
 
-QString LogicProDriver::interfaceDump(qint32 pid, int cap) {
+QString interfaceDump(qint32 pid, int cap) {
     const AXNode application = AXNode::application(pid);
-    application.setMessagingTimeout(messagingTimeout);
+    application.setMessagingTimeout(LogicProDriver::messagingTimeout);
     int counter = 0;
     QStringList lines;
-    for (const AXNode& window : LogicProDriver::elementList(application.attribute(QStringLiteral("AXWindows")))) {
+    for (const AXNode& window : elementList(application.attribute(QStringLiteral("AXWindows")))) {
         dumpElement(window, 0, counter, cap, lines);
         lines << QString();
     }

@@ -4,6 +4,9 @@
 // showed instead of it, where it and the start track are, and the automatic reselections left.
 // Each operation is one short critical section under its own lock; any thread.
 
+#include "LogicOrvane/driver/TestTrackStart.h"
+#include "LogicOrvane/driver/TrackLayout.h"
+
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -14,26 +17,8 @@ namespace orvane::logic {
 
 class CaptureTestTrack {
 public:
-    // Where the created track and the start track are.
-    struct Layout {
-        QString original; // the start track's name
-        std::optional<qsizetype> originalIndex;
-        qsizetype testIndex = 0;
-        qsizetype headerCount = 0;
-        int reselectionsLeft = 2;
-
-        bool operator==(const Layout&) const = default;
-    };
-
-    // The track selected before the capture created its test track.
-    struct Start {
-        QString name;
-        std::optional<qsizetype> index;
-        qsizetype headerCount = 0;
-        QStringList existingNames; // the track names before creation
-
-        bool operator==(const Start&) const = default;
-    };
+    using Layout = TrackLayout;
+    using Start = TestTrackStart;
 
     static CaptureTestTrack& shared();
 

@@ -1,4 +1,4 @@
-#include "LogicOrvane/driver/CaptureTestTrack.h"
+#include "LogicOrvane/capture/CaptureTestTrack.h"
 
 #include "LogicOrvane/driver/LogicNames.h"
 

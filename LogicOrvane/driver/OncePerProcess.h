@@ -8,9 +8,9 @@
 
 namespace orvane::logic {
 
-class OncePerSession {
+class OncePerProcess {
 public:
-    static OncePerSession& shared();
+    static OncePerProcess& shared();
 
     // True when the key was not there yet (it is now).
     bool insert(const QString& key);

@@ -1,4 +1,4 @@
-#include "LogicOrvane/driver/NativeLogicCatalog.h"
+#include "LogicOrvane/driver/LogicPluginTables.h"
 
 #include <QHash>
 #include <QSet>
@@ -9,8 +9,8 @@ using namespace orvane::logic;
 
 namespace {
 
-TEST(NativeLogicCatalog, HundredAndSevenEntriesEffectsThenInstrumentsThenMIDIEffects) {
-    const auto& entries = NativeLogicCatalog::entries();
+TEST(LogicPluginTables, HundredAndSevenEntriesEffectsThenInstrumentsThenMIDIEffects) {
+    const auto& entries = LogicPluginTables::entries();
     ASSERT_EQ(entries.size(), 107);
     QHash<PluginType::Value, int> byType;
     QHash<QString, int> byCategory;
@@ -26,7 +26,7 @@ TEST(NativeLogicCatalog, HundredAndSevenEntriesEffectsThenInstrumentsThenMIDIEff
         EXPECT_EQ(entry.type, expected) << entry.name.toStdString();
         EXPECT_EQ(entry.category.has_value(), entry.type == PluginType::effect) << entry.name.toStdString();
         if (entry.category) {
-            EXPECT_TRUE(NativeLogicCatalog::categories().contains(*entry.category));
+            EXPECT_TRUE(LogicPluginTables::categories().contains(*entry.category));
             ++byCategory[*entry.category];
         }
     }
@@ -35,7 +35,7 @@ TEST(NativeLogicCatalog, HundredAndSevenEntriesEffectsThenInstrumentsThenMIDIEff
     EXPECT_EQ(byType.value(PluginType::midiProcessor), 9);
     EXPECT_EQ(names.size(), 107);
 
-    const QStringList categories = NativeLogicCatalog::categories();
+    const QStringList categories = LogicPluginTables::categories();
     ASSERT_EQ(categories.size(), 14);
     EXPECT_EQ(categories.first(), "Amps and Pedals");
     EXPECT_EQ(categories.last(), "Utility");
@@ -43,49 +43,49 @@ TEST(NativeLogicCatalog, HundredAndSevenEntriesEffectsThenInstrumentsThenMIDIEff
     for (qsizetype i = 0; i < categories.size(); ++i)
         EXPECT_EQ(byCategory.value(categories[i]), counts[i]) << categories[i].toStdString();
 
-    EXPECT_EQ(entries[0], (NativeLogicCatalog::Entry{"Amp Designer", PluginType::effect, "Amps and Pedals"}));
-    EXPECT_EQ(entries[71], (NativeLogicCatalog::Entry{"Test Oscillator", PluginType::effect, "Utility"}));
-    EXPECT_EQ(entries[72], (NativeLogicCatalog::Entry{"Alchemy", PluginType::instrument}));
-    EXPECT_EQ(entries[97], (NativeLogicCatalog::Entry{"Vintage Mellotron", PluginType::instrument}));
-    EXPECT_EQ(entries[106], (NativeLogicCatalog::Entry{"Velocity Processor", PluginType::midiProcessor}));
+    EXPECT_EQ(entries[0], (LogicPluginTables::Entry{"Amp Designer", PluginType::effect, "Amps and Pedals"}));
+    EXPECT_EQ(entries[71], (LogicPluginTables::Entry{"Test Oscillator", PluginType::effect, "Utility"}));
+    EXPECT_EQ(entries[72], (LogicPluginTables::Entry{"Alchemy", PluginType::instrument}));
+    EXPECT_EQ(entries[97], (LogicPluginTables::Entry{"Vintage Mellotron", PluginType::instrument}));
+    EXPECT_EQ(entries[106], (LogicPluginTables::Entry{"Velocity Processor", PluginType::midiProcessor}));
 }
 
-TEST(NativeLogicCatalog, CategoriesAndTheirNamesInFiveLanguages) {
-    EXPECT_EQ(NativeLogicCatalog::Category::withKey(QString("Delay")), NativeLogicCatalog::Category{"Delay"});
-    EXPECT_EQ(NativeLogicCatalog::Category::withKey(QString("delay")), std::nullopt);
-    EXPECT_EQ(NativeLogicCatalog::Category::withKey(std::nullopt), std::nullopt);
+TEST(LogicPluginTables, CategoriesAndTheirNamesInFiveLanguages) {
+    EXPECT_EQ(LogicPluginTables::Category::withKey(QString("Delay")), LogicPluginTables::Category{"Delay"});
+    EXPECT_EQ(LogicPluginTables::Category::withKey(QString("delay")), std::nullopt);
+    EXPECT_EQ(LogicPluginTables::Category::withKey(std::nullopt), std::nullopt);
 
-    EXPECT_EQ(NativeLogicCatalog::categoryNames("Delay"),
+    EXPECT_EQ(LogicPluginTables::categoryNames("Delay"),
               (QStringList{"Delay", "Délai", "Délais", "Retardo", "Ritardo"}));
     EXPECT_EQ(
-        NativeLogicCatalog::categoryNames("Utility"),
+        LogicPluginTables::categoryNames("Utility"),
         (QStringList{"Utility", "Utilitaire", "Utilitaires", "Dienstprogramm", "Werkzeuge", "Utilidad", "Utilità"}));
-    EXPECT_EQ(NativeLogicCatalog::categoryNames("Reverb").mid(3, 1), QStringList{"Hall"});
-    EXPECT_EQ(NativeLogicCatalog::categoryNames("Synths"), QStringList{"Synths"});
-    for (const QString& key : NativeLogicCatalog::categories())
-        EXPECT_EQ(NativeLogicCatalog::categoryNames(key).first(), key);
+    EXPECT_EQ(LogicPluginTables::categoryNames("Reverb").mid(3, 1), QStringList{"Hall"});
+    EXPECT_EQ(LogicPluginTables::categoryNames("Synths"), QStringList{"Synths"});
+    for (const QString& key : LogicPluginTables::categories())
+        EXPECT_EQ(LogicPluginTables::categoryNames(key).first(), key);
 }
 
-TEST(NativeLogicCatalog, OtherNamesAndSubmenus) {
-    EXPECT_EQ(NativeLogicCatalog::displayNames("EVOC 20 PolySynth"),
+TEST(LogicPluginTables, OtherNamesAndSubmenus) {
+    EXPECT_EQ(LogicPluginTables::displayNames("EVOC 20 PolySynth"),
               (QStringList{"EVOC 20 PolySynth", "EVOC 20 PS", "EVOC 20 PS (Vocoder Synth)"}));
-    EXPECT_EQ(NativeLogicCatalog::displayNames("Vintage B3"), (QStringList{"Vintage B3", "Vintage B3 Organ"}));
-    EXPECT_EQ(NativeLogicCatalog::displayNames("Channel EQ"), QStringList{"Channel EQ"});
+    EXPECT_EQ(LogicPluginTables::displayNames("Vintage B3"), (QStringList{"Vintage B3", "Vintage B3 Organ"}));
+    EXPECT_EQ(LogicPluginTables::displayNames("Channel EQ"), QStringList{"Channel EQ"});
     int withAliases = 0;
-    for (const auto& entry : NativeLogicCatalog::entries())
-        withAliases += NativeLogicCatalog::displayNames(entry.name).size() > 1;
+    for (const auto& entry : LogicPluginTables::entries())
+        withAliases += LogicPluginTables::displayNames(entry.name).size() > 1;
     EXPECT_EQ(withAliases, 6);
 
-    const auto& paths = NativeLogicCatalog::submenuPaths();
+    const auto& paths = LogicPluginTables::submenuPaths();
     EXPECT_EQ(paths.size(), 3);
-    const NativeLogicCatalog::SubmenuPath collection{
+    const LogicPluginTables::SubmenuPath collection{
         {"Vintage EQ Collection", "Collection d'égaliseurs vintage", "Collection EQ vintage"}};
     for (const char* name : {"Vintage Console EQ", "Vintage Graphic EQ", "Vintage Tube EQ"})
         EXPECT_EQ(paths.value(name), collection) << name;
     EXPECT_FALSE(paths.contains("Channel EQ"));
 }
 
-TEST(NativeLogicCatalog, DrumMachineDesignerNames) {
+TEST(LogicPluginTables, DrumMachineDesignerNames) {
     const struct {
         const char* name;
         bool expected;
@@ -101,7 +101,7 @@ TEST(NativeLogicCatalog, DrumMachineDesignerNames) {
         {" — ", false},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(NativeLogicCatalog::isDrumMachineDesignerName(QString::fromUtf8(c.name)), c.expected) << c.name;
+        EXPECT_EQ(LogicPluginTables::isDrumMachineDesignerName(QString::fromUtf8(c.name)), c.expected) << c.name;
 }
 
 } // namespace

@@ -1,6 +1,8 @@
-#include "LogicOrvane/driver/LogicDAWDriver.h"
+#include "LogicOrvane/LogicDAWDriver.h"
 
+#include "LogicOrvane/capture/LogicCaptureGuard.h"
 #include "LogicOrvane/driver/InsertionError.h"
+#include "LogicOrvane/driver/InterfaceDump.h"
 #include "LogicOrvane/driver/LogicApp.h"
 #include "LogicOrvane/driver/LogicNativeCatalog.h"
 #include "OrvaneCore/library/PluginLibrary.h"
@@ -12,6 +14,8 @@ LogicDAWDriver::LogicDAWDriver(LogicServices services)
     : services_(services), catalog_(std::make_shared<LogicNativeCatalog>(services_.workspace, services_.defaults)) {
     if (!services_.libraryPlugins)
         services_.libraryPlugins = [] { return AppCoordinator::shared().library().plugins(); };
+    if (!services_.captureGuard)
+        services_.captureGuard = &LogicCaptureGuard::shared();
 }
 
 std::shared_ptr<platform::RunningApplication> LogicDAWDriver::runningApplication() const {
@@ -45,7 +49,7 @@ QList<StripCleanup> LogicDAWDriver::stripCleanups() const {
 }
 
 QString LogicDAWDriver::diagnosticReport(qint64 processIdentifier) const {
-    return LogicProDriver::interfaceDump(qint32(processIdentifier), dumpCap);
+    return interfaceDump(qint32(processIdentifier), dumpCap);
 }
 
 QString LogicDAWDriver::languageSummary(std::optional<qint64> processIdentifier, bool accessibilityGranted) const {

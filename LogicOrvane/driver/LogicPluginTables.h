@@ -14,9 +14,9 @@
 
 namespace orvane::logic {
 
-class NativeLogicCatalog {
+class LogicPluginTables {
 public:
-    NativeLogicCatalog() = delete;
+    LogicPluginTables() = delete;
 
     struct Entry {
         QString name;

@@ -1,13 +1,13 @@
-#include "LogicOrvane/driver/OncePerSession.h"
+#include "LogicOrvane/driver/OncePerProcess.h"
 
 namespace orvane::logic {
 
-OncePerSession& OncePerSession::shared() {
-    static OncePerSession instance;
+OncePerProcess& OncePerProcess::shared() {
+    static OncePerProcess instance;
     return instance;
 }
 
-bool OncePerSession::insert(const QString& key) {
+bool OncePerProcess::insert(const QString& key) {
     std::lock_guard guard(lock_);
     if (keys_.contains(key))
         return false;
@@ -15,7 +15,7 @@ bool OncePerSession::insert(const QString& key) {
     return true;
 }
 
-bool OncePerSession::contains(const QString& key) const {
+bool OncePerProcess::contains(const QString& key) const {
     std::lock_guard guard(lock_);
     return keys_.contains(key);
 }

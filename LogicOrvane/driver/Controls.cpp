@@ -1,9 +1,8 @@
-// How the driver recognises Logic's controls in the main window: the Library button, a slot's
-// controls, a strip's sections and input format, the track list's rows, and the lines that
-// describe elements in the journal. Stable identifiers first, then Logic's words, then the layout.
+#include "LogicOrvane/driver/Controls.h"
 
-#include "LogicOrvane/driver/LogicProDriver.h"
-#include "OrvaneCore/model/Plural.h"
+#include "LogicOrvane/driver/ElementText.h"
+#include "LogicOrvane/driver/LogicLabel.h"
+#include "LogicOrvane/driver/Windows.h"
 #include "OrvaneCore/model/TextNormalization.h"
 
 #include <algorithm>
@@ -16,13 +15,6 @@ namespace {
 
 const QString libraryButtonIdentifier = QStringLiteral("controlBar/libraryButton");
 
-// The first of two texts that is present and not empty, else the empty text.
-QString firstText(const std::optional<QString>& first, const std::optional<QString>& second) {
-    if (first && !first->isEmpty())
-        return *first;
-    return second.value_or(QString());
-}
-
 bool keyIsLabel(const std::optional<QString>& text, LogicLabel label) {
     const QString key = alphanumericKey(text.value_or(QString()));
     return !key.isEmpty() && label.matchKeys().contains(key);
@@ -30,25 +22,6 @@ bool keyIsLabel(const std::optional<QString>& text, LogicLabel label) {
 
 bool hasRole(const AXNode::Snapshot& snapshot, const char* role) {
     return snapshot.role == QLatin1String(role);
-}
-
-// Role « description », the line every element description is made of.
-QString elementLine(const AXNode::Snapshot& snapshot) {
-    return snapshot.role.value_or(QStringLiteral("?")) + QStringLiteral(" « ") +
-           firstText(snapshot.description, snapshot.title) + QStringLiteral(" »");
-}
-
-bool isEmptyKind(const StripSlot& slot, InsertionSlot kind) {
-    return slot.emptyKind && *slot.emptyKind == kind;
-}
-
-// The last empty MIDI FX slot, scanning from the bottom.
-const StripSlot* lastEmptyMIDIEffectSlot(const QList<StripSlot>& slotList) {
-    for (auto slot = slotList.crbegin(); slot != slotList.crend(); ++slot) {
-        if (isEmptyKind(*slot, InsertionSlot::midiFX))
-            return &*slot;
-    }
-    return nullptr;
 }
 
 bool isControlRole(const AXNode::Snapshot& snapshot) {
@@ -75,7 +48,7 @@ bool isInputSlot(const AXNode::Snapshot& snapshot) {
 
 } // namespace
 
-QList<ElementWithSnapshot> LogicProDriver::withSnapshots(const QList<AXNode>& elements) {
+QList<ElementWithSnapshot> withSnapshots(const QList<AXNode>& elements) {
     QList<ElementWithSnapshot> read;
     read.reserve(elements.size());
     for (const AXNode& element : elements)
@@ -83,11 +56,11 @@ QList<ElementWithSnapshot> LogicProDriver::withSnapshots(const QList<AXNode>& el
     return read;
 }
 
-QList<ElementWithSnapshot> LogicProDriver::childrenWithSnapshots(const AXNode& element) {
+QList<ElementWithSnapshot> childrenWithSnapshots(const AXNode& element) {
     return withSnapshots(element.children());
 }
 
-std::optional<ElementWithSnapshot> LogicProDriver::libraryButton(const AXNode& window) {
+std::optional<ElementWithSnapshot> libraryButton(const AXNode& window) {
     std::optional<ElementWithSnapshot> candidate;
     for (const AXNode& child : window.children()) {
         const AXNode::Snapshot snapshot = child.snapshot();
@@ -114,7 +87,7 @@ std::optional<ElementWithSnapshot> LogicProDriver::libraryButton(const AXNode& w
     return candidate;
 }
 
-std::optional<SlotControls> LogicProDriver::slotControls(const QList<ElementWithSnapshot>& children) {
+std::optional<SlotControls> slotControls(const QList<ElementWithSnapshot>& children) {
     QList<const ElementWithSnapshot*> buttons, switches;
     for (const ElementWithSnapshot& child : children) {
         if (hasRole(child.second, "AXButton"))
@@ -166,97 +139,18 @@ std::optional<SlotControls> LogicProDriver::slotControls(const QList<ElementWith
     return controls;
 }
 
-QList<AXNode> LogicProDriver::selectedChildren(const AXNode& element) {
+QList<AXNode> selectedChildren(const AXNode& element) {
     return elementList(element.attribute(QStringLiteral("AXSelectedChildren")));
 }
 
-std::optional<StripSlot> LogicProDriver::drumMachineDesignerSlot(const QList<StripSlot>& slotList) {
-    if (lastEmptyMIDIEffectSlot(slotList))
-        return std::nullopt;
-    static const QStringList names{alphanumericKey(u"Drum Machine Designer"),
-                                   alphanumericKey(u"Drummer Machine Designer"),
-                                   alphanumericKey(u"Designer drum machine")};
-    for (const StripSlot& slot : slotList) {
-        const QString key = alphanumericKey(slot.pluginName.value_or(QString()));
-        if (key.isEmpty())
-            continue;
-        for (const QString& name : names) {
-            if (key.startsWith(name))
-                return slot;
-        }
-    }
-    return std::nullopt;
-}
-
-QList<StripSlot> LogicProDriver::leadingSlotRun(const QList<StripSlot>& slotList) {
-    QList<StripSlot> run;
-    for (const StripSlot& slot : slotList) {
-        if (!run.isEmpty()) {
-            const QRectF& previous = run.last().frame;
-            if (slot.frame.top() - previous.bottom() > std::max(previous.height() / 2, 4.0))
-                break;
-        }
-        run << slot;
-    }
-    return run;
-}
-
-std::optional<QList<StripSlot>> LogicProDriver::audioEffectSlots(const QList<StripSlot>& slotList) {
-    QList<StripSlot> candidates;
-    if (const StripSlot* midi = lastEmptyMIDIEffectSlot(slotList)) {
-        QList<StripSlot> below;
-        for (const StripSlot& slot : slotList) {
-            if (slot.frame.top() >= midi->frame.bottom() - 2 && slot.node != midi->node)
-                below << slot;
-        }
-        if (below.isEmpty())
-            return std::nullopt;
-        const auto emptyInstrument = std::find_if(below.begin(), below.end(), [](const StripSlot& slot) {
-            return isEmptyKind(slot, InsertionSlot::instrument);
-        });
-        const StripSlot anchor = emptyInstrument != below.end() ? *emptyInstrument : below.first();
-        for (const StripSlot& slot : below) {
-            if (slot.frame.top() >= anchor.frame.bottom() - 2 && slot.node != anchor.node)
-                candidates << slot;
-        }
-    } else {
-        const std::optional<StripSlot> designer = drumMachineDesignerSlot(slotList);
-        for (const StripSlot& slot : slotList) {
-            if (!designer || slot.node != designer->node)
-                candidates << slot;
-        }
-    }
-    QList<StripSlot> effects;
-    for (const StripSlot& slot : candidates) {
-        if (isEmptyKind(slot, InsertionSlot::audioFX) || slot.pluginName)
-            effects << slot;
-    }
-    QList<StripSlot> run = leadingSlotRun(effects);
-    if (run.isEmpty())
-        return std::nullopt;
-    return run;
-}
-
-std::optional<QList<StripSlot>> LogicProDriver::loadedMIDIEffectSlots(const QList<StripSlot>& slotList) {
-    const StripSlot* reference = lastEmptyMIDIEffectSlot(slotList);
-    if (!reference)
-        return std::nullopt;
-    QList<StripSlot> loaded;
-    for (const StripSlot& slot : slotList) {
-        if (slot.pluginName && slot.frame.bottom() <= reference->frame.top() + 2)
-            loaded << slot;
-    }
-    return loaded;
-}
-
-bool LogicProDriver::isTrackHeaderRow(const AXNode& element) {
+bool isTrackHeaderRow(const AXNode& element) {
     const AXNode::Snapshot snapshot = element.snapshot();
     if (!hasRole(snapshot, "AXLayoutItem") || !snapshot.frame || snapshot.frame->height() >= 500)
         return false;
     return trackHeaderCheckbox(withSnapshots(snapshot.children)).has_value();
 }
 
-std::optional<TrackHeaderControls> LogicProDriver::trackHeaderCheckbox(const QList<ElementWithSnapshot>& children) {
+std::optional<TrackHeaderControls> trackHeaderCheckbox(const QList<ElementWithSnapshot>& children) {
     const auto first = [&](const char* role) {
         return std::find_if(children.begin(), children.end(),
                             [role](const ElementWithSnapshot& child) { return hasRole(child.second, role); });
@@ -273,57 +167,7 @@ std::optional<TrackHeaderControls> LogicProDriver::trackHeaderCheckbox(const QLi
     return TrackHeaderControls{*radioButton, *checkBox};
 }
 
-QString LogicProDriver::headerLabel(qsizetype index, const QList<TrackHeader>& headers) {
-    Q_ASSERT(index >= 0 && index < headers.size());
-    return QStringLiteral("« ") + headers[index].name + QStringLiteral(" » (position ") + QString::number(index + 1) +
-           QStringLiteral(" sur ") + QString::number(headers.size()) + QStringLiteral(")");
-}
-
-QString LogicProDriver::selectedHeadersText(const QList<TrackHeader>& headers) {
-    QStringList selected;
-    for (qsizetype i = 0; i < headers.size(); ++i) {
-        if (headers[i].selected)
-            selected << headerLabel(i, headers);
-    }
-    if (selected.isEmpty())
-        return QStringLiteral("aucun en-tête sélectionné (") +
-               Plural::counted(headers.size(), QStringLiteral("en-tête")) + QStringLiteral(")");
-    return selected.join(QStringLiteral(" + "));
-}
-
-QString LogicProDriver::describeElement(const AXNode& element) {
-    const AXNode::Snapshot snapshot = element.snapshot();
-    QString line = elementLine(snapshot);
-    if (hasRole(snapshot, "AXGroup") && !snapshot.children.isEmpty()) {
-        QStringList children;
-        for (const AXNode& child : snapshot.children.mid(0, 5))
-            children << elementLine(child.snapshot());
-        line += QStringLiteral(" [") + children.join(QStringLiteral(", ")) + QStringLiteral("]");
-    }
-    return line;
-}
-
-QString LogicProDriver::ancestryText(const AXNode& element) {
-    QStringList parts;
-    std::optional<AXNode> current = element;
-    while (current && parts.size() < 3) {
-        const AXNode::Snapshot snapshot = current->snapshot();
-        if (hasRole(snapshot, "AXWindow"))
-            break;
-        parts << elementLine(snapshot);
-        current = current->parent();
-    }
-    return parts.join(QStringLiteral(" ← "));
-}
-
-QStringList LogicProDriver::childDescriptions(const AXNode& element) {
-    QStringList descriptions;
-    for (const AXNode& child : element.children().mid(0, 40))
-        descriptions << describeElement(child);
-    return descriptions;
-}
-
-std::optional<ElementWithSnapshot> LogicProDriver::inputFormatControl(const AXNode& strip) {
+std::optional<ElementWithSnapshot> inputFormatControl(const AXNode& strip) {
     const QList<ElementWithSnapshot> children = childrenWithSnapshots(strip);
     for (const ElementWithSnapshot& child : children) {
         const AXNode::Snapshot& snapshot = child.second;
@@ -360,7 +204,7 @@ std::optional<ElementWithSnapshot> LogicProDriver::inputFormatControl(const AXNo
     return *nearest;
 }
 
-InputFormat LogicProDriver::inputFormat(const AXNode::Snapshot& control) {
+InputFormat inputFormat(const AXNode::Snapshot& control) {
     for (const auto* text : {&control.value, &control.description, &control.title}) {
         if (alphanumericKey(text->value_or(QString())).isEmpty())
             continue;
@@ -370,6 +214,48 @@ InputFormat LogicProDriver::inputFormat(const AXNode::Snapshot& control) {
             return InputFormat::mono;
     }
     return InputFormat::unknown;
+}
+
+std::optional<AXNode> slotMenuButton(const Slot& slot) {
+    const QRectF zone = slot.frame.adjusted(-2, -2, 2, 2);
+    const QList<AXNode> children = slot.node.children();
+    QList<AXNode> candidates = children;
+    for (const AXNode& child : children)
+        candidates.append(child.children());
+    if (const auto parent = slot.node.parent())
+        candidates.append(parent->children());
+    for (const AXNode& candidate : candidates) {
+        const AXNode::Snapshot snapshot = candidate.snapshot();
+        if (!snapshot.frame || !zone.contains(*snapshot.frame) ||
+            !(snapshot.frame->width() < 0.4 * slot.frame.width()) ||
+            !(snapshot.frame->center().x() > slot.frame.center().x()) || candidate == slot.node)
+            continue;
+        if (snapshot.role == QStringLiteral("AXMenuButton") || snapshot.role == QStringLiteral("AXPopUpButton") ||
+            LogicLabel(LogicLabel::menuArrow).isWord(snapshot.summary()))
+            return candidate;
+    }
+    return std::nullopt;
+}
+
+std::optional<QString> legacyMenuActionName(const AXNode& element) {
+    QStringList custom;
+    for (const QString& action : element.actionNames()) {
+        if (!action.startsWith(QLatin1String("AX")))
+            custom << action;
+    }
+    const QStringList& keys = LogicLabel(LogicLabel::legacyMenuAction).matchKeys();
+    for (const QString& action : custom) {
+        const QString key = alphanumericKey(action.section(u'\n', 0, 0));
+        if (key.isEmpty())
+            continue;
+        for (const QString& legacy : keys) {
+            if (key.contains(legacy))
+                return action;
+        }
+    }
+    if (custom.size() == 1)
+        return custom.first();
+    return std::nullopt;
 }
 
 } // namespace orvane::logic

@@ -1,4 +1,4 @@
-#include "LogicOrvane/driver/NativeLogicCatalog.h"
+#include "LogicOrvane/driver/LogicPluginTables.h"
 
 #include "LogicOrvane/driver/LogicLabel.h"
 #include "LogicOrvane/driver/LogicLabelRow.h"
@@ -87,13 +87,13 @@ const QHash<QString, QStringList>& aliases() {
 
 } // namespace
 
-std::optional<NativeLogicCatalog::Category> NativeLogicCatalog::Category::withKey(const std::optional<QString>& key) {
+std::optional<LogicPluginTables::Category> LogicPluginTables::Category::withKey(const std::optional<QString>& key) {
     if (!key || !categories().contains(*key))
         return std::nullopt;
     return Category{*key};
 }
 
-const QList<NativeLogicCatalog::Entry>& NativeLogicCatalog::entries() {
+const QList<LogicPluginTables::Entry>& LogicPluginTables::entries() {
     static const QList<Entry> list = [] {
         QList<Entry> made;
         const QStringList instruments = {
@@ -140,7 +140,7 @@ const QList<NativeLogicCatalog::Entry>& NativeLogicCatalog::entries() {
     return list;
 }
 
-const QStringList& NativeLogicCatalog::categories() {
+const QStringList& LogicPluginTables::categories() {
     static const QStringList keys = [] {
         QStringList made;
         for (const CategoryRow& row : categoryRows())
@@ -150,7 +150,7 @@ const QStringList& NativeLogicCatalog::categories() {
     return keys;
 }
 
-QStringList NativeLogicCatalog::categoryNames(const QString& key) {
+QStringList LogicPluginTables::categoryNames(const QString& key) {
     for (const CategoryRow& row : categoryRows()) {
         if (key == QLatin1String(row.key))
             return row.names.allTexts();
@@ -158,11 +158,11 @@ QStringList NativeLogicCatalog::categoryNames(const QString& key) {
     return {key};
 }
 
-QStringList NativeLogicCatalog::displayNames(const QString& name) {
+QStringList LogicPluginTables::displayNames(const QString& name) {
     return QStringList{name} + aliases().value(name);
 }
 
-const QHash<QString, NativeLogicCatalog::SubmenuPath>& NativeLogicCatalog::submenuPaths() {
+const QHash<QString, LogicPluginTables::SubmenuPath>& LogicPluginTables::submenuPaths() {
     static const QHash<QString, SubmenuPath> paths = [] {
         const SubmenuPath collection{LogicLabel(LogicLabel::vintageEQCollection).row().allTexts()};
         return QHash<QString, SubmenuPath>{
@@ -171,7 +171,7 @@ const QHash<QString, NativeLogicCatalog::SubmenuPath>& NativeLogicCatalog::subme
     return paths;
 }
 
-bool NativeLogicCatalog::isDrumMachineDesignerName(const QString& name) {
+bool LogicPluginTables::isDrumMachineDesignerName(const QString& name) {
     const QString key = alphanumericKey(name);
     if (key.isEmpty())
         return false;

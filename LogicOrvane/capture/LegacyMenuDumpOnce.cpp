@@ -1,25 +1,25 @@
-#include "LogicOrvane/driver/LegacyMenuDump.h"
+#include "LogicOrvane/capture/LegacyMenuDumpOnce.h"
 
 namespace orvane::logic {
 
-LegacyMenuDump& LegacyMenuDump::shared() {
-    static LegacyMenuDump instance;
+LegacyMenuDumpOnce& LegacyMenuDumpOnce::shared() {
+    static LegacyMenuDumpOnce instance;
     return instance;
 }
 
-bool LegacyMenuDump::markDone() {
+bool LegacyMenuDumpOnce::markDone() {
     std::lock_guard guard(lock_);
     const bool first = !done_;
     done_ = true;
     return first;
 }
 
-bool LegacyMenuDump::isDone() const {
+bool LegacyMenuDumpOnce::isDone() const {
     std::lock_guard guard(lock_);
     return done_;
 }
 
-void LegacyMenuDump::reset() {
+void LegacyMenuDumpOnce::reset() {
     std::lock_guard guard(lock_);
     done_ = false;
 }

@@ -7,9 +7,9 @@
 
 namespace orvane::logic {
 
-class LegacyMenuDump {
+class LegacyMenuDumpOnce {
 public:
-    static LegacyMenuDump& shared();
+    static LegacyMenuDumpOnce& shared();
 
     // Marks the dump done; true when it was not done yet (the caller then dumps).
     bool markDone();
