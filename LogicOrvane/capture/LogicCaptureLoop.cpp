@@ -11,8 +11,6 @@
 #include "LogicOrvane/driver/LogicPluginTables.h"
 #include "OrvaneCore/capture/CaptureCancelled.h"
 #include "OrvaneCore/capture/CaptureTask.h"
-#include "OrvaneCore/capture/VisualCaptureService.h"
-#include "OrvaneCore/insertion/InsertionCenter.h"
 
 #include <algorithm>
 #include <initializer_list>
@@ -53,7 +51,8 @@ bool LogicCaptureLoop::isFatal(const InsertionError& error) {
 
 LogicCaptureLoop::LogicCaptureLoop(LogicCaptureRun& run, LogicCaptureSession& steps, LogicCaptureRunState& state,
                                    const CaptureTask& task)
-    : run_(run), steps_(steps), state_(state), task_(task) {}
+    : run_(run), steps_(steps), state_(state), task_(task),
+      report_(run.tools_.service, run.tools_.capture, run.tools_.journal, run.tools_.queue) {}
 
 void LogicCaptureLoop::run(const QList<AudioPlugin>& plugins) {
     for (qsizetype index = 0; index < plugins.size(); ++index) {
@@ -70,7 +69,7 @@ LogicCaptureLoop::Next LogicCaptureLoop::capture(const AudioPlugin& plugin, bool
     const LogicCaptureRun::Collaborators& tools = run_.tools_;
     if (task_.isCancelled())
         return Next::stop;
-    tools.queue.invoke([&] { tools.service.setCurrentName(plugin.name); });
+    report_.started(plugin);
 
     const ChannelVariantKind kind = LogicVisualCapture::reusableVariantKind(plugin);
     if (kind != ChannelVariantKind::none && tools.capture.reuseVariantVisual(plugin)) {
@@ -108,7 +107,7 @@ LogicCaptureLoop::Next LogicCaptureLoop::capture(const AudioPlugin& plugin, bool
     }
     if (text ? !captured(plugin, *text, last) : !failed(plugin, error, effectsReadyAtInsertion))
         return Next::stop;
-    tools.queue.invoke([&] { tools.service.addCounts(0, 0, 1); });
+    report_.processed();
 
     if (task_.isCancelled())
         return Next::stop;
@@ -137,15 +136,8 @@ bool LogicCaptureLoop::testTrackIdentified(const AudioPlugin& plugin) {
 }
 
 bool LogicCaptureLoop::prepareMIDIFX(const AudioPlugin& plugin) {
-    const LogicCaptureRun::Collaborators& tools = run_.tools_;
     if (state_.stuckMIDIFX) {
-        const QString stuck = *state_.stuckMIDIFX;
-        tools.queue.invoke([&] {
-            tools.service.addCounts(0, 0, 1);
-            tools.service.appendResult(plugin.name, false, QStringLiteral("ignoré : ") + stuck);
-            tools.journal.log(LogLevel::warning,
-                              plugin.name + QStringLiteral(" : ignoré (") + stuck + QStringLiteral(")."));
-        });
+        report_.ignored(plugin, *state_.stuckMIDIFX);
         ++state_.ignoredCount;
         return false;
     }
@@ -170,11 +162,7 @@ bool LogicCaptureLoop::prepareTrackMode(const AudioPlugin& plugin, bool mono) {
         return true;
     const LogicCaptureRun::Collaborators& tools = run_.tools_;
     const QString word = mono ? QStringLiteral("Mono") : QStringLiteral("Stéréo");
-    tools.queue.invoke([&] {
-        tools.journal.showToast(ToastStyle::running, tools.service.progressText() +
-                                                         QStringLiteral(" — passage de la piste test en ") + word +
-                                                         QStringLiteral("…"));
-    });
+    report_.progress(QStringLiteral(" — passage de la piste test en ") + word + QStringLiteral("…"));
     if (mono)
         run_.log(LogLevel::info, plugin.name + QStringLiteral(" : variante Mono → Stéréo, proposée par Logic sur une "
                                                               "piste mono seulement : piste test passée en Mono "
@@ -192,10 +180,7 @@ bool LogicCaptureLoop::prepareTrackMode(const AudioPlugin& plugin, bool mono) {
         const QString failure =
             LogicCaptureTexts::testTrackFailureText(std::make_exception_ptr(error), testTrackName());
         if (isFatal(error)) {
-            tools.queue.invoke([&] {
-                tools.service.addCounts(0, 1, 1);
-                tools.service.appendResult(plugin.name, false, QStringLiteral("insertion impossible : ") + failure);
-            });
+            report_.stopped(plugin, failure);
             run_.log(LogLevel::error, QStringLiteral("Préparation ") + word + QStringLiteral(" de la piste test : ") +
                                           failure + QStringLiteral(" — capture arrêtée."));
             state_.stopReason = failure;
@@ -213,13 +198,7 @@ bool LogicCaptureLoop::prepareTrackMode(const AudioPlugin& plugin, bool mono) {
 }
 
 bool LogicCaptureLoop::captured(const AudioPlugin& plugin, const QString& text, bool last) {
-    const LogicCaptureRun::Collaborators& tools = run_.tools_;
-    tools.queue.invoke([&] {
-        tools.service.addCounts(1, 0, 0);
-        tools.service.clearMarks(plugin);
-        tools.service.appendResult(plugin.name, true, text);
-        tools.journal.log(LogLevel::success, plugin.name + QStringLiteral(" : ") + text);
-    });
+    report_.captured(plugin, text);
     if (!LogicPluginTables::isDrumMachineDesignerName(plugin.name))
         return true;
     run_.log(LogLevel::info, QStringLiteral("« ") + plugin.name +
@@ -235,14 +214,13 @@ bool LogicCaptureLoop::captured(const AudioPlugin& plugin, const QString& text, 
         run_.log(LogLevel::warning, upperFirst(message) + QLatin1Char('.'));
         return true;
     }
-    tools.queue.invoke([&] { tools.service.addCounts(0, 0, 1); });
+    report_.processed();
     run_.log(LogLevel::error, upperFirst(message) + QStringLiteral(" — capture arrêtée."));
     state_.stopReason = message;
     return false;
 }
 
 bool LogicCaptureLoop::failed(const AudioPlugin& plugin, std::exception_ptr error, bool effectsReadyAtInsertion) {
-    const LogicCaptureRun::Collaborators& tools = run_.tools_;
     std::optional<InsertionError> insertion;
     try {
         std::rethrow_exception(error);
@@ -256,10 +234,7 @@ bool LogicCaptureLoop::failed(const AudioPlugin& plugin, std::exception_ptr erro
     };
 
     if (insertion && isFatal(*insertion)) {
-        tools.queue.invoke([&] {
-            tools.service.addCounts(0, 1, 1);
-            tools.service.appendResult(plugin.name, false, QStringLiteral("insertion impossible : ") + failure);
-        });
+        report_.stopped(plugin, failure);
         run_.log(LogLevel::error,
                  plugin.name + QStringLiteral(" : ") + failure + QStringLiteral(" — capture arrêtée."));
         state_.stopReason = failure;
@@ -281,20 +256,11 @@ bool LogicCaptureLoop::failed(const AudioPlugin& plugin, std::exception_ptr erro
         state_.unavailableNames << plugin.name;
         const QString message = QStringLiteral("absent des menus de cette version de Logic (renommé ou retiré ?) — "
                                                "marqué indisponible");
-        tools.queue.invoke([&] {
-            tools.service.addCounts(0, 1, 0);
-            tools.capture.markNativeUnavailable(plugin.componentKey());
-            tools.service.appendResult(plugin.name, false, message);
-            tools.journal.log(LogLevel::warning, plugin.name + QStringLiteral(" : ") + message + QLatin1Char('.'));
-        });
+        report_.unavailable(plugin, message);
         return true;
     }
     const QString message = insertion ? QStringLiteral("insertion impossible : ") + failure : failure;
-    tools.queue.invoke([&] {
-        tools.service.addCounts(0, 1, 0);
-        tools.service.appendResult(plugin.name, false, message);
-        tools.journal.log(LogLevel::error, plugin.name + QStringLiteral(" : ") + message);
-    });
+    report_.failed(plugin, message);
     return true;
 }
 

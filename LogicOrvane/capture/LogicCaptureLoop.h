@@ -7,6 +7,7 @@
 // is closed; and a short pause separates two plug-ins. Runs on the run's thread between the
 // test track's creation and the run's end.
 
+#include "LogicOrvane/capture/LogicCaptureReport.h"
 #include "OrvaneCore/model/AudioPlugin.h"
 #include "platform/Clock.h"
 
@@ -62,6 +63,7 @@ private:
     LogicCaptureSession& steps_;
     LogicCaptureRunState& state_;
     const CaptureTask& task_;
+    LogicCaptureReport report_;
 };
 
 } // namespace orvane::logic
