@@ -12,6 +12,8 @@ namespace orvane::platform {
 class InputReceiver {
 public:
     enum class Mouse : quint8 { LeftDown = 1, LeftUp = 2, Moved = 3 };
+    // A receiver takes no event of another kind (a value a post or a peer made up).
+    static constexpr bool known(Mouse kind) { return kind >= Mouse::LeftDown && kind <= Mouse::Moved; }
 
     virtual ~InputReceiver() = default;
 

@@ -17,9 +17,7 @@ bool knownOperation(quint8 operation) {
 bool WireRequest::known() const {
     if (!knownOperation(operation))
         return false;
-    using Mouse = InputReceiver::Mouse;
-    return Operation(operation) != Operation::MouseEvent ||
-           (mouse >= quint8(Mouse::LeftDown) && mouse <= quint8(Mouse::Moved));
+    return Operation(operation) != Operation::MouseEvent || InputReceiver::known(InputReceiver::Mouse(mouse));
 }
 
 QByteArray WireRequest::encode(const WireWriter::ElementId& elementId) const {

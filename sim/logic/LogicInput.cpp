@@ -222,9 +222,7 @@ void LogicInput::click(const QString& target) {
 }
 
 bool LogicInput::offerMouse(Mouse kind, QPointF point, bool frontmostOnly) {
-    if (kind != Mouse::LeftDown && kind != Mouse::LeftUp && kind != Mouse::Moved)
-        return false;
-    if (context_.hasQuit() || (frontmostOnly && !frontmost_))
+    if (!platform::InputReceiver::known(kind) || context_.hasQuit() || (frontmostOnly && !frontmost_))
         return false;
     const QString target = hitTest(point);
     if (target.isEmpty())

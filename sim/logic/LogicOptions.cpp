@@ -32,12 +32,6 @@ std::optional<Language> preferredLanguage(const QString& home) {
     return std::nullopt;
 }
 
-std::optional<qint64> wholeNumber(const QString& text) {
-    bool ok = false;
-    const qint64 value = text.toLongLong(&ok);
-    return ok && value >= 0 ? std::optional<qint64>(value) : std::nullopt;
-}
-
 // "Channel EQ=delay:500,size:620x420,footer"; none for anything else.
 std::optional<std::pair<QString, LogicPluginLook>> lookOf(const QString& text) {
     const qsizetype equals = text.lastIndexOf(u'=');
@@ -53,18 +47,18 @@ std::optional<std::pair<QString, LogicPluginLook>> lookOf(const QString& text) {
             look.opening = LogicPluginLook::Opening::onOpenButton;
         } else if (item == QLatin1String("footer")) {
             look.footer = true;
-        } else if (name == QLatin1String("delay") && wholeNumber(value)) {
+        } else if (name == QLatin1String("delay") && LogicOptions::wholeNumber(value)) {
             look.opening = LogicPluginLook::Opening::afterDelay;
-            look.delay = std::chrono::milliseconds(*wholeNumber(value));
+            look.delay = std::chrono::milliseconds(*LogicOptions::wholeNumber(value));
         } else if (item == QLatin1String("never")) {
             look.opening = LogicPluginLook::Opening::never;
         } else if (name == QLatin1String("black") && value == QLatin1String("always")) {
             look.blackFor = LogicPluginLook::always;
-        } else if (name == QLatin1String("black") && wholeNumber(value)) {
-            look.blackFor = std::chrono::milliseconds(*wholeNumber(value));
+        } else if (name == QLatin1String("black") && LogicOptions::wholeNumber(value)) {
+            look.blackFor = std::chrono::milliseconds(*LogicOptions::wholeNumber(value));
         } else if (name == QLatin1String("size")) {
-            const auto width = wholeNumber(value.section(u'x', 0, 0));
-            const auto height = wholeNumber(value.section(u'x', 1));
+            const auto width = LogicOptions::wholeNumber(value.section(u'x', 0, 0));
+            const auto height = LogicOptions::wholeNumber(value.section(u'x', 1));
             if (!width || !height || *width < 1 || *height < 1 || *width > 4000 || *height > 4000)
                 return std::nullopt;
             look.size = QSizeF(double(*width), double(*height));
@@ -86,8 +80,8 @@ std::optional<std::pair<QString, SimulatedLogic::PluginLoad>> loadOf(const QStri
         const QString value = item.section(u':', 1);
         if (item == QLatin1String("never"))
             load.delay.reset();
-        else if (name == QLatin1String("delay") && wholeNumber(value))
-            load.delay = std::chrono::milliseconds(*wholeNumber(value));
+        else if (name == QLatin1String("delay") && LogicOptions::wholeNumber(value))
+            load.delay = std::chrono::milliseconds(*LogicOptions::wholeNumber(value));
         else if (name == QLatin1String("shown") && !value.isEmpty())
             load.shownName = value;
         else
@@ -157,7 +151,8 @@ std::optional<SimulatedLogic::GestureAnswer> answerOf(const QString& text) {
         return SimulatedLogic::GestureAnswer{Does::nothing, {}};
     if (text == QLatin1String("absent"))
         return SimulatedLogic::GestureAnswer{Does::absent, {}};
-    if (const auto ms = wholeNumber(text.section(u':', 1)); text.section(u':', 0, 0) == QLatin1String("menu") && ms)
+    if (const auto ms = LogicOptions::wholeNumber(text.section(u':', 1));
+        text.section(u':', 0, 0) == QLatin1String("menu") && ms)
         return SimulatedLogic::GestureAnswer{Does::openMenu, std::chrono::milliseconds(*ms)};
     return std::nullopt;
 }
@@ -194,7 +189,7 @@ bool formatSwitchOf(const QString& items, SimulatedLogic::FormatSwitch& out,
             out.unreadableAfter = true;
         else if (item == QLatin1String("refused"))
             refused = platform::ax::Error::Failure;
-        else if (const auto ms = wholeNumber(item.section(u':', 1));
+        else if (const auto ms = LogicOptions::wholeNumber(item.section(u':', 1));
                  item.section(u':', 0, 0) == QLatin1String("delay") && ms)
             out.delay = std::chrono::milliseconds(*ms);
         else
@@ -226,7 +221,7 @@ std::optional<QString> readSlotOption(const QString& name, const QString& given,
         if (!formatSwitchOf(given, options.formatSwitch, options.formatPressRefused))
             return QStringLiteral("expected delay:<ms>, ignored, unreadable or refused, not ") + given;
     } else if (name == QLatin1String("--effects-menu-on-instrument")) {
-        const auto times = wholeNumber(given);
+        const auto times = LogicOptions::wholeNumber(given);
         if (!times || *times > 1000)
             return QStringLiteral("expected a number of openings, not ") + given;
         options.effectsMenusOnInstrument = int(*times);
@@ -257,93 +252,13 @@ std::optional<QString> readSlotOption(const QString& name, const QString& given,
     return std::nullopt;
 }
 
-// The options of what a batch capture meets that take a value.
-const QStringList captureOptionNames{
-    QStringLiteral("--library-button"), QStringLiteral("--stuck-undo"),  QStringLiteral("--stack-undo"),
-    QStringLiteral("--quit-on"),        QStringLiteral("--user-action"), QStringLiteral("--mixer-selection-refused"),
-};
-
-// "insertion2:rename 3=Piano", "1500ms:delete 4", "insertion1:close-main-window".
-std::optional<LogicOptions::UserAction> userActionOf(const QString& text) {
-    using Does = LogicOptions::UserAction::Does;
-    LogicOptions::UserAction action;
-    const QString when = text.section(u':', 0, 0);
-    const QString what = text.section(u':', 1);
-    if (when.startsWith(QLatin1String("insertion"))) {
-        const auto count = wholeNumber(when.mid(9));
-        if (!count || *count < 1 || *count > 10000)
-            return std::nullopt;
-        action.afterInsertion = int(*count);
-    } else if (when.endsWith(QLatin1String("ms"))) {
-        const auto ms = wholeNumber(when.chopped(2));
-        if (!ms)
-            return std::nullopt;
-        action.at = std::chrono::milliseconds(*ms);
-    } else {
-        return std::nullopt;
-    }
-    const QString verb = what.section(u' ', 0, 0);
-    const QString rest = what.section(u' ', 1);
-    const auto track = [](const QString& number) {
-        const auto value = wholeNumber(number);
-        return value && *value >= 1 && *value <= 100000 ? std::optional<int>(int(*value)) : std::nullopt;
-    };
-    if (what == QLatin1String("close-main-window")) {
-        action.does = Does::closeMainWindow;
-    } else if (verb == QLatin1String("delete") && track(rest)) {
-        action.does = Does::deleteTrack;
-        action.track = *track(rest);
-    } else if (verb == QLatin1String("rename") && track(rest.section(u'=', 0, 0)) && !rest.section(u'=', 1).isEmpty()) {
-        action.does = Does::renameTrack;
-        action.track = *track(rest.section(u'=', 0, 0));
-        action.name = rest.section(u'=', 1);
-    } else {
-        return std::nullopt;
-    }
-    return action;
-}
-
-// Reads one of the batch capture's options into `options`; the reason when its value is wrong.
-std::optional<QString> readCaptureOption(const QString& name, const QString& given, LogicOptions& options) {
-    using When = SimulatedLogic::QuitMoment::When;
-    if (name == QLatin1String("--library-button")) {
-        if (given != QLatin1String("stuck") && given != QLatin1String("works"))
-            return QStringLiteral("expected stuck or works");
-        options.libraryButtonStuck = given == QLatin1String("stuck");
-    } else if (name == QLatin1String("--stuck-undo")) {
-        options.stuckUndos.append(given);
-    } else if (name == QLatin1String("--stack-undo")) {
-        if (given != QLatin1String("once") && given != QLatin1String("never"))
-            return QStringLiteral("expected once or never");
-        options.stackUndone = given == QLatin1String("once");
-    } else if (name == QLatin1String("--quit-on")) {
-        const auto count = wholeNumber(given.section(u':', 1));
-        if (given == QLatin1String("new-track"))
-            options.quitMoment = SimulatedLogic::QuitMoment{When::newTrack, 1};
-        else if (given == QLatin1String("delete-track"))
-            options.quitMoment = SimulatedLogic::QuitMoment{When::deleteTrack, 1};
-        else if (given.section(u':', 0, 0) == QLatin1String("insertion") && count && *count >= 1 && *count <= 10000)
-            options.quitMoment = SimulatedLogic::QuitMoment{When::insertion, int(*count)};
-        else
-            return QStringLiteral("expected insertion:<n>, new-track or delete-track, not ") + given;
-    } else if (name == QLatin1String("--user-action")) {
-        const auto action = userActionOf(given);
-        if (!action)
-            return QStringLiteral("expected insertion<n>|<ms>ms:rename <track>=<name>|delete <track>|"
-                                  "close-main-window, not ") +
-                   given;
-        options.userActions.append(*action);
-    } else {
-        bool number = false;
-        const int error = given.toInt(&number);
-        if (!number || error >= 0)
-            return QStringLiteral("expected a negative accessibility error, not ") + given;
-        options.mixerSelectionRefused = platform::ax::Error(error);
-    }
-    return std::nullopt;
-}
-
 } // namespace
+
+std::optional<qint64> LogicOptions::wholeNumber(const QString& text) {
+    bool ok = false;
+    const qint64 value = text.toLongLong(&ok);
+    return ok && value >= 0 ? std::optional<qint64>(value) : std::nullopt;
+}
 
 std::optional<LogicOptions> LogicOptions::parse(const QStringList& arguments, const QString& home,
                                                 const QString& systemLocale, QString* error) {
@@ -369,7 +284,7 @@ std::optional<LogicOptions> LogicOptions::parse(const QStringList& arguments, co
             continue;
         }
         const bool slotOption = slotOptionNames.contains(name);
-        const bool captureOption = captureOptionNames.contains(name);
+        const bool captureOption = isCaptureOption(name);
         const bool repeated = name == QLatin1String("--plugin-look") || name == QLatin1String("--window") ||
                               name == QLatin1String("--plugin-load") || slotOption || captureOption;
         QString* value = name == QLatin1String("--project")             ? &projectPath
@@ -488,7 +403,7 @@ std::optional<LogicOptions> LogicOptions::parse(const QStringList& arguments, co
         options.removalDelay = std::chrono::milliseconds(milliseconds);
     }
     if (!returns.isEmpty()) {
-        const auto count = wholeNumber(returns);
+        const auto count = LogicOptions::wholeNumber(returns);
         if (!count || *count > 10) {
             if (error)
                 *error = QStringLiteral("--new-track-returns: expected a number from 0 to 10");

@@ -109,6 +109,14 @@ public:
     // "delete <track>" (no question asked) or "close-main-window", tracks by their number.
     static std::optional<LogicOptions> parse(const QStringList& arguments, const QString& home,
                                              const QString& systemLocale, QString* error);
+    // A whole number as an option's value writes it; none for a negative one or anything else.
+    static std::optional<qint64> wholeNumber(const QString& text);
+
+private:
+    // The options of what a batch capture meets (LogicOptionsCapture.cpp), and one of them read
+    // into `options`: the reason when its value is wrong.
+    static bool isCaptureOption(const QString& name);
+    static std::optional<QString> readCaptureOption(const QString& name, const QString& given, LogicOptions& options);
 };
 
 } // namespace orvane::sim::logic

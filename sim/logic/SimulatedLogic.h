@@ -22,12 +22,15 @@
 #include "sim/logic/LogicContext.h"
 #include "sim/logic/LogicDialogs.h"
 #include "sim/logic/LogicExtraWindows.h"
+#include "sim/logic/LogicFaults.h"
 #include "sim/logic/LogicInput.h"
 #include "sim/logic/LogicMenuBar.h"
 #include "sim/logic/LogicPluginLook.h"
 #include "sim/logic/LogicProject.h"
 #include "sim/logic/LogicScene.h"
 #include "sim/logic/LogicSlotMenu.h"
+#include "sim/logic/LogicTrackList.h"
+#include "sim/logic/LogicTracks.h"
 #include "sim/logic/LogicTree.h"
 #include "sim/logic/LogicView.h"
 
@@ -112,30 +115,12 @@ public:
     // A fault: Escape leaves every menu open.
     void setEscapeClosesMenus(bool closes);
 
-    // Creating and deleting tracks (SimulatedLogicTracks.cpp). Track › New Software Instrument
+    // Creating and deleting tracks (LogicTracks). Track › New Software Instrument
     // Track adds a software-instrument track below the selected one, named with the language's
     // default word and its number ("Inst 8"), and selects it; Track › Delete Track deletes the
     // selected track, or for a track marked to confirm asks first (the dialog, whose OK deletes
     // it). Both can be undone, as can an insertion.
-    struct NewTrackLook {
-        // Until the track shows.
-        Duration delay{std::chrono::milliseconds(200)};
-        // The name it gets instead of the default one (one an existing track bears…).
-        std::optional<QString> name;
-        // The selection goes back to the start track this many times, each `returnAfter` after
-        // the new track became selected.
-        int returns = 0;
-        Duration returnAfter{std::chrono::milliseconds(400)};
-        // Logic renames it with the long default word ("Inst 8" becomes "Instrument 8") this long
-        // after it shows.
-        std::optional<Duration> renamedAfter;
-        // Its header shows this long after the track; none: only its Mixer strip shows.
-        std::optional<Duration> listedAfter{Duration::zero()};
-        // Where it comes: below the selected track (below a stack's sub-tracks), above it, or
-        // nowhere (the command does nothing).
-        enum class Place { below, above, none };
-        Place place = Place::below;
-    };
+    using NewTrackLook = LogicTracks::NewTrackLook;
     void setNewTrackLook(const NewTrackLook& look);
     // Deleting the track asks for Logic's confirmation first, as the project's deletion question
     // says (a dialog or a sheet of the main window, with default and cancel buttons, which the
@@ -264,11 +249,7 @@ public:
     // between Mono and Stereo `delay` later, as Logic does, and the strip is drawn anew (its old
     // elements leave the tree). Faults: the switch never happens (`ignored`); once switched the
     // button shows no value (`unreadableAfter`).
-    struct FormatSwitch {
-        Duration delay{std::chrono::milliseconds(100)};
-        bool ignored = false;
-        bool unreadableAfter = false;
-    };
+    using FormatSwitch = LogicFaults::FormatSwitch;
     void setFormatSwitch(const FormatSwitch& behaviour);
     // A fault: the button's AXPress answers `error` and does nothing (a click still switches);
     // none: it switches.
@@ -297,12 +278,7 @@ public:
     // Logic quits at a set moment: as it is about to load its `count`-th plug-in from now on
     // (every load counts, a utility's too), when asked for a new track, or when asked to delete
     // a track. None: only when told.
-    struct QuitMoment {
-        enum class When { insertion, newTrack, deleteTrack };
-        When when = When::insertion;
-        int count = 1;
-        bool operator==(const QuitMoment&) const = default;
-    };
+    using QuitMoment = LogicFaults::QuitMoment;
     void setQuitMoment(std::optional<QuitMoment> moment);
     // Runs once Logic has quit, for whatever reason, under the simulation's lock: a test takes it
     // out of its Workspace (the program ends by itself).
@@ -371,25 +347,31 @@ private:
     using NodePtr = std::shared_ptr<platform::ax::Node>;
 
     QString text(LogicTexts::Text text) const;
-    void changed();
 
+    // The main window (SimulatedLogicMainWindow.cpp).
     void buildMainWindow();
     // Puts the window's fixed parts where its frame says.
     void placeMainWindow();
-    void layoutHeaders();
-    // The lanes of the tracks with regions, beside their headers, built anew.
-    void layoutLanes();
-    void updateHeader(const LogicProject::Track& track);
+    void buildBrowser();
+    void toggleBrowser();
+
+    // Channel strips (SimulatedLogicStrips.cpp).
     // The inspector's strip, and unless told otherwise the integrated Mixer, built anew.
     void buildStrip(bool withMixer = true);
-    void buildBrowser();
     // A channel strip of `track` with its slots, their handles under `handle`.
     NodePtr buildStripNode(const QString& handle, const LogicProject::Track& track, const QRectF& frame);
     // The integrated Mixer, built anew, or taken away while the project hides it.
     void buildMixer();
     // The Mixer's layout area in a separate Mixer window, its strips' handles under `prefix`.
     void buildMixerWindow(const QString& prefix, const QRectF& frame, const NodePtr& window);
-    void toggleBrowser();
+    // The button of a strip at `point` (a loaded slot's « open », an input format, a slot's), empty
+    // when none; a click on one.
+    QString hitStrips(QPointF point) const;
+    void clickStrip(const QString& button);
+    // The input format button of track `number`'s strip pressed or clicked.
+    void switchInputFormat(int number);
+    // The format button's AXPress refused while the format switch says so.
+    void refuseFormatPress(const QString& button);
 
     // Loading plug-ins (SimulatedLogicLoading.cpp).
     // A software instrument's variant sets its track's format ("External Instrument › Mono").
@@ -433,51 +415,19 @@ private:
     void removeSlotPlugin(const QString& slot);
 
     void runCommand(const QString& command);
-    void select(int number);
-    void toggleStack(int number);
-    void undo();
-    // Tracks.
-    void createTrack();
-    // Track Stacks (SimulatedLogicStacks.cpp).
-    // Where a track created while `selected` is selected goes in the project's list, none for nowhere.
-    std::optional<qsizetype> newTrackRow(int selected) const;
-    // The tracks deleting `number` deletes: it, and a stack's sub-tracks.
-    QList<int> deletedWith(int number) const;
-    // Logic's question before deleting `number`, and the project's user answering it.
-    void askBeforeDeleting(const LogicProject::Track& track);
-    void deleteSelectedTrack();
-    void deleteTrack(int number);
-    // A step of the history that undoing restores `before` from.
-    void pushUndo(const QString& action, const QList<LogicProject::Track>& before);
-    // The returns of the selection due once track `number` is selected.
-    void scheduleSelectionReturns(int number);
-    // The selected track's first region moves `bars` bars.
-    void moveRegion(int bars);
-    // The button of a strip at `point` (a loaded slot's « open », an input format, a slot's), empty
-    // when none; a click on one.
-    QString hitStrips(QPointF point) const;
-    void clickStrip(const QString& button);
     // A capture run (SimulatedLogicCaptureRun.cpp).
-    // The track takes the instrument's name when renamedToInstrument_ and its name is a default one.
+    // The track takes the instrument's name when Logic renames so and its name is a default one.
     void nameAfterInstrument(LogicProject::Track& track, const QString& instrument);
     // A write of the integrated Mixer's "AXSelectedChildren".
     platform::ax::Error selectInMixer(const platform::ax::Value& strips);
-    // Whether Logic quits now instead of doing `when` (it has quit when true).
-    bool quitsAt(QuitMoment::When when);
-    // Counts a plug-in shown in its slot and runs the reactions due at that count.
-    void runInsertionReactions();
-    // Whether Edit › Undo leaves the step as it is.
-    bool undoStuck(const LogicProject::UndoEntry& entry) const;
-    // Track `number` becomes the Track Stack Drum Machine Designer makes of it.
-    void turnIntoDrumStack(int number);
-    // The input format button of track `number`'s strip pressed or clicked.
-    void switchInputFormat(int number);
-    // The format button's AXPress refused while the format switch says so.
-    void refuseFormatPress(const QString& button);
 
     LogicContext context_;
     LogicTree tree_;
-    LogicProject project_;
+    LogicFaults faults_;
+    LogicTracks tracks_;
+    // The project tracks_ owns, as every piece reads it.
+    const LogicProject& project_;
+    LogicTrackList trackList_;
     LogicMenuBar menuBar_;
     LogicDialogs dialogs_;
     LogicInput input_;
@@ -487,34 +437,15 @@ private:
     QHash<QString, QString> openButtons_;
     // The input format buttons drawn: the track of each, by the button's handle.
     QHash<QString, int> formatButtons_;
-    FormatSwitch formatSwitch_;
-    std::optional<platform::ax::Error> formatPressRefused_;
     // The tracks whose format button shows no value.
     QSet<int> unreadableFormats_;
-    QHash<int, NodePtr> headers_;
-    QList<int> shownHeaders_;
     QHash<QString, PluginLoad> loads_;
     StripLook stripLook_;
-    // Tracks.
-    struct SelectionReturn {
-        int from = 0;
-        int to = 0;
-        Duration after{};
-        int times = 0;
-    };
-    NewTrackLook newTrackLook_;
-    std::vector<SelectionReturn> selectionReturns_;
-    // The track Logic's question asks to delete.
-    std::optional<int> pendingDeletion_;
-    std::function<void(const LogicProject&)> onChange_;
     // The windows, the Mixer and the Browser.
-    std::optional<Duration> mainWindowReopenDelay_{Duration::zero()};
     QString mainHandle_ = QStringLiteral("window/main");
     std::optional<QList<int>> mixerSelection_;
     QSet<int> mixerHidden_;
-    Duration browserDelay_{0};
     bool libraryValueShown_ = true;
-    bool headersReversed_ = false;
     // Slot menus.
     struct SlotMenuItem {
         const LogicSlotMenu::Entry* entry = nullptr;
@@ -531,7 +462,6 @@ private:
     QHash<QString, SlotMenuItem> slotMenuItems_;
     QStringList slotMenuPicks_;
     NoPluginItem noPluginItem_ = NoPluginItem::worded;
-    std::optional<Duration> removalDelay_{Duration::zero()};
     LogicSlotMenu::Look slotMenuLook_;
     // By gesture and slot kind (none for every kind).
     std::map<std::pair<SlotGesture, std::optional<LogicSlotMenu::Kind>>, GestureAnswer> slotGestures_;
@@ -542,18 +472,6 @@ private:
         QString plugin;
     };
     QHash<QString, SlotClickTarget> slotClickTargets_;
-    int effectsMenusOnInstrument_ = 0;
-    // A capture run.
-    bool renamedToInstrument_ = false;
-    std::optional<platform::ax::Error> mixerSelectionRefused_;
-    bool browserReopened_ = false;
-    bool libraryButtonStuck_ = false;
-    QSet<QString> stuckUndos_;
-    bool stackUndone_ = true;
-    std::optional<QuitMoment> quitMoment_;
-    int insertionsBeforeQuit_ = 0;
-    int insertionsShown_ = 0;
-    std::multimap<int, std::function<void()>> insertionReactions_;
 };
 
 } // namespace orvane::sim::logic

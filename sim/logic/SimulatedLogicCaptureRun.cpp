@@ -16,34 +16,34 @@ using Text = LogicTexts::Text;
 
 void SimulatedLogic::setRenamedToInstrument(bool renamed) {
     std::lock_guard lock(context_.mutex());
-    renamedToInstrument_ = renamed;
+    faults_.setRenamedToInstrument(renamed);
 }
 
 void SimulatedLogic::nameAfterInstrument(LogicProject::Track& track, const QString& instrument) {
     const bool defaultName = track.name == text(Text::newTrackName).arg(track.number) ||
                              track.name == text(Text::renamedTrackName).arg(track.number);
-    if (!renamedToInstrument_ || !defaultName || instrument.isEmpty())
+    if (!faults_.renamedToInstrument() || !defaultName || instrument.isEmpty())
         return;
     track.name = instrument;
     context_.record(QStringLiteral("rename %1 %2").arg(track.number).arg(instrument));
-    layoutHeaders();
+    trackList_.layout();
 }
 
 void SimulatedLogic::renameTrack(int number, const QString& name) {
     std::lock_guard lock(context_.mutex());
-    LogicProject::Track* track = project_.track(number);
+    LogicProject::Track* track = tracks_.track(number);
     if (!track)
         return;
     track->name = name;
     context_.record(QStringLiteral("rename %1 %2").arg(number).arg(name));
-    layoutHeaders();
+    trackList_.layout();
     buildStrip();
-    changed();
+    tracks_.changed();
 }
 
 void SimulatedLogic::deleteTrackNow(int number) {
     std::lock_guard lock(context_.mutex());
-    deleteTrack(number);
+    tracks_.deleteTrack(number);
 }
 
 void SimulatedLogic::closeMainWindow() {
@@ -52,13 +52,13 @@ void SimulatedLogic::closeMainWindow() {
 
 void SimulatedLogic::setMixerSelectionRefused(std::optional<Error> error) {
     std::lock_guard lock(context_.mutex());
-    mixerSelectionRefused_ = error;
+    faults_.setMixerSelectionRefused(error);
 }
 
 Error SimulatedLogic::selectInMixer(const Value& strips) {
     std::lock_guard lock(context_.mutex());
-    if (mixerSelectionRefused_)
-        return *mixerSelectionRefused_;
+    if (const auto refused = faults_.mixerSelectionRefused())
+        return *refused;
     const Value::List* list = strips.asList();
     if (!list)
         return Error::IllegalArgument;
@@ -77,7 +77,7 @@ Error SimulatedLogic::selectInMixer(const Value& strips) {
     context_.record(QStringLiteral("mixer select %1").arg(written.join(u',')));
     mixerSelection_.reset();
     if (numbers.size() == 1)
-        select(numbers.first());
+        tracks_.select(numbers.first());
     else
         mixerSelection_ = numbers;
     context_.touch();
@@ -86,36 +86,27 @@ Error SimulatedLogic::selectInMixer(const Value& strips) {
 
 void SimulatedLogic::setBrowserReopenedOnInsertion(bool reopened) {
     std::lock_guard lock(context_.mutex());
-    browserReopened_ = reopened;
+    faults_.setBrowserReopened(reopened);
 }
 
 void SimulatedLogic::setLibraryButtonStuck(bool stuck) {
     std::lock_guard lock(context_.mutex());
-    libraryButtonStuck_ = stuck;
+    faults_.setLibraryButtonStuck(stuck);
 }
 
 void SimulatedLogic::setUndoStuck(const QString& plugin, bool stuck) {
     std::lock_guard lock(context_.mutex());
-    if (stuck)
-        stuckUndos_.insert(plugin);
-    else
-        stuckUndos_.remove(plugin);
+    faults_.setUndoStuck(plugin, stuck);
 }
 
 void SimulatedLogic::setStackUndone(bool undone) {
     std::lock_guard lock(context_.mutex());
-    stackUndone_ = undone;
-}
-
-bool SimulatedLogic::undoStuck(const LogicProject::UndoEntry& entry) const {
-    return stuckUndos_.contains(entry.action) ||
-           (!stackUndone_ && LogicExtraWindows::isDrumMachineDesigner(entry.action));
+    faults_.setStackUndone(undone);
 }
 
 void SimulatedLogic::setQuitMoment(std::optional<QuitMoment> moment) {
     std::lock_guard lock(context_.mutex());
-    quitMoment_ = moment;
-    insertionsBeforeQuit_ = 0;
+    faults_.setQuitMoment(moment);
 }
 
 void SimulatedLogic::setOnQuit(std::function<void()> onQuit) {
@@ -125,27 +116,7 @@ void SimulatedLogic::setOnQuit(std::function<void()> onQuit) {
 
 void SimulatedLogic::afterInsertion(int count, std::function<void()> reaction) {
     std::lock_guard lock(context_.mutex());
-    insertionReactions_.emplace(insertionsShown_ + count, std::move(reaction));
-}
-
-void SimulatedLogic::runInsertionReactions() {
-    ++insertionsShown_;
-    const auto [first, last] = insertionReactions_.equal_range(insertionsShown_);
-    std::vector<std::function<void()>> due;
-    for (auto reaction = first; reaction != last; ++reaction)
-        due.push_back(std::move(reaction->second));
-    insertionReactions_.erase(first, last);
-    for (const auto& reaction : due)
-        reaction();
-}
-
-bool SimulatedLogic::quitsAt(QuitMoment::When when) {
-    if (!quitMoment_ || quitMoment_->when != when)
-        return false;
-    if (when == QuitMoment::When::insertion && ++insertionsBeforeQuit_ < quitMoment_->count)
-        return false;
-    quit();
-    return true;
+    faults_.afterInsertion(count, std::move(reaction));
 }
 
 } // namespace orvane::sim::logic

@@ -57,7 +57,7 @@ void SimulatedLogic::setNoPluginItem(NoPluginItem item) {
 
 void SimulatedLogic::setRemovalDelay(std::optional<Duration> delay) {
     std::lock_guard lock(context_.mutex());
-    removalDelay_ = delay;
+    faults_.setRemovalDelay(delay);
 }
 
 void SimulatedLogic::shapeNoPluginItem(std::vector<Entry>& menu) const {
@@ -83,12 +83,13 @@ void SimulatedLogic::removeSlotPlugin(const QString& slot) {
     static const QRegularExpression numbered(QStringLiteral("strip/(\\d+)/"));
     const QRegularExpressionMatch match = numbered.match(slot);
     const int number = match.hasMatch() ? match.captured(1).toInt() : project_.selected;
-    if (!removalDelay_) {
+    const auto delay = faults_.removalDelay();
+    if (!delay) {
         context_.record(QStringLiteral("remove ignored %1").arg(slot));
         return;
     }
-    context_.after(*removalDelay_, [this, slot, number] {
-        LogicProject::Track* track = project_.track(number);
+    context_.after(*delay, [this, slot, number] {
+        LogicProject::Track* track = tracks_.track(number);
         if (!track)
             return;
         const QList<LogicProject::Track> before = project_.tracks;
@@ -106,11 +107,11 @@ void SimulatedLogic::removeSlotPlugin(const QString& slot) {
         }
         if (removed.isEmpty())
             return;
-        pushUndo(LogicTexts::menuText(LogicTexts::MenuText::noPlugin, project_.language), before);
+        tracks_.pushUndo(LogicTexts::menuText(LogicTexts::MenuText::noPlugin, project_.language), before);
         context_.record(QStringLiteral("remove %1 %2").arg(slot, removed));
         buildStrip();
         menuBar_.refresh();
-        changed();
+        tracks_.changed();
     });
 }
 

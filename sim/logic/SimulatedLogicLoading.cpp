@@ -30,7 +30,7 @@ bool SimulatedLogic::loadPlugin(const QString& slot, const QString& plugin, std:
     const int number = project_.selected;
     if (!slot.startsWith(prefix) || !project_.track(number) || !tree_.contains(slot))
         return false;
-    if (quitsAt(QuitMoment::When::insertion))
+    if (faults_.quitsAt(QuitMoment::When::insertion))
         return true;
     const PluginLoad load = loads_.value(plugin);
     if (!load.delay) {
@@ -51,8 +51,8 @@ void SimulatedLogic::placePlugin(int number, const QString& slot, const QString&
                                  std::optional<LogicProject::Input> format) {
     if (!project_.track(number))
         return;
-    pushUndo(plugin, project_.tracks);
-    LogicProject::Track* track = project_.track(number);
+    tracks_.pushUndo(plugin, project_.tracks);
+    LogicProject::Track* track = tracks_.track(number);
     const QString shownName = loads_.value(plugin).shownName;
     const QString shown = shownName.isEmpty() ? plugin : shownName;
     QString old;
@@ -77,8 +77,8 @@ void SimulatedLogic::placePlugin(int number, const QString& slot, const QString&
     if (!old.isEmpty())
         context_.record(QStringLiteral("replaced %1").arg(old));
     if (stacked)
-        turnIntoDrumStack(number);
-    if (browserReopened_ && !project_.browserShown)
+        tracks_.turnIntoDrumStack(number);
+    if (faults_.browserReopened() && !project_.browserShown)
         toggleBrowser();
     // Only its strips change, unless the track took the instrument's name or became a stack: a
     // large Mixer keeps the others.
@@ -87,12 +87,12 @@ void SimulatedLogic::placePlugin(int number, const QString& slot, const QString&
         redrawMixerStrip(number);
     } else {
         if (stacked)
-            layoutHeaders();
+            trackList_.layout();
         buildStrip();
     }
     menuBar_.refresh();
-    changed();
-    runInsertionReactions();
+    tracks_.changed();
+    faults_.countInsertion();
     if (context_.hasQuit())
         return;
     const LogicPluginLook look = windows_.look(plugin);

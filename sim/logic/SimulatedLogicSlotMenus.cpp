@@ -65,7 +65,7 @@ void SimulatedLogic::setSlotGesture(SlotGesture gesture, const GestureAnswer& an
 
 void SimulatedLogic::showEffectsMenuOnInstrument(int times) {
     std::lock_guard lock(context_.mutex());
-    effectsMenusOnInstrument_ = times;
+    faults_.showEffectsMenuOnInstrument(times);
 }
 
 void SimulatedLogic::openSlotMenuAfter(Duration delay, const QString& slot, bool legacy) {
@@ -147,10 +147,8 @@ void SimulatedLogic::openSlotMenuLocked(const QString& slot, bool legacy) {
                   (track->kind == LogicProject::Kind::softwareInstrument && track->strip.instrument.isEmpty()));
     const bool surround = track && track->strip.input == LogicProject::Input::surround;
     LogicSlotMenu::Kind kind = LogicSlotMenu::kindOf(slot);
-    if (kind == LogicSlotMenu::Kind::instrument && effectsMenusOnInstrument_ > 0) {
-        --effectsMenusOnInstrument_;
+    if (kind == LogicSlotMenu::Kind::instrument && faults_.takeEffectsMenuOnInstrument())
         kind = LogicSlotMenu::Kind::audioEffect;
-    }
     slotMenu_ = LogicSlotMenu::build(kind, slotMenuComponents(slot, kind), project_.language, slotMenuLook_,
                                      {legacy, mono, surround});
     shapeNoPluginItem(slotMenu_);
@@ -259,7 +257,7 @@ void SimulatedLogic::loadSlotMenuPick(const QString& slot, const QString& plugin
         const qsizetype strip = parts.indexOf(QStringLiteral("strip"));
         if (strip < 0 || strip + 2 >= parts.size())
             return;
-        select(trackOfSlot(slot));
+        tracks_.select(trackOfSlot(slot));
         inspectorSlot = QStringLiteral("inspector/strip/") + parts.mid(strip + 2).join(u'/');
     }
     loadPlugin(inspectorSlot, plugin, format);

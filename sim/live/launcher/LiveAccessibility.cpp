@@ -104,7 +104,9 @@ void LiveAccessibility::update(const Window& main, const LiveLayout& layout, con
 
 void LiveAccessibility::receiveKey(quint16, quint64, bool) {}
 
-bool LiveAccessibility::offerMouse(Mouse, QPointF point, bool) {
+bool LiveAccessibility::offerMouse(Mouse kind, QPointF point, bool) {
+    if (!known(kind))
+        return false;
     std::lock_guard lock(framesMutex_);
     for (const QRect& frame : frames_)
         if (QRectF(frame).contains(point))

@@ -121,5 +121,26 @@ TEST(LiveLayoutTest, TheTreeNamesTheViewsAndDevicesAtTheirGlobalFrames) {
     EXPECT_FALSE(childIdentified(root->children().front(), "TrackView"));
 }
 
+TEST(LiveLayoutTest, TheWindowsTakeOnlyTheKindsOfMouseEventThereAre) {
+    using Mouse = platform::InputReceiver::Mouse;
+    LiveAccessibility accessibility(4242);
+    const QRect main(1060, 0, 1000, 700);
+    accessibility.update({"Sans titre - Ableton Live 12 Suite", main},
+                         LiveLayout::of(stateWith({device(1, "Reverb")}), main.size()), {});
+    const struct {
+        quint8 kind;
+        bool taken;
+    } cases[] = {{0, false},
+                 {quint8(Mouse::LeftDown), true},
+                 {quint8(Mouse::LeftUp), true},
+                 {quint8(Mouse::Moved), true},
+                 {4, false},
+                 {255, false}};
+    for (const auto& each : cases) {
+        SCOPED_TRACE(int(each.kind));
+        EXPECT_EQ(accessibility.offerMouse(Mouse(each.kind), {1500, 650}, false), each.taken);
+    }
+}
+
 } // namespace
 } // namespace orvane::sim::live

@@ -85,11 +85,10 @@ TEST_F(LogicPluginWindowsTest, APluginWindowOpensAsItsLookSays) {
         fresh.setPluginLook(eq, look);
         ASSERT_TRUE(fresh.insertPlugin(slot, eq)) << c.label;
         EXPECT_EQ(fresh.scene().windows.size(), c.atInsertion ? 1 : 0) << c.label;
-        clock.advance(800ms);
-        fresh.runDueReactions();
+        wait(fresh, 800ms);
         EXPECT_EQ(fresh.scene().windows.size(), c.afterDelay ? 1 : 0) << c.label;
         ASSERT_EQ(fresh.project().track(1)->strip.audioFx, QStringList{eq}) << c.label;
-        fresh.application()->performAction(*fresh.node(slot + QStringLiteral("/open")), QStringLiteral("AXPress"), {});
+        press(fresh, slot + QStringLiteral("/open"));
         EXPECT_EQ(fresh.scene().windows.size(), 1) << c.label << ": « open » shows the one window";
     }
     EXPECT_FALSE(logic.insertPlugin(QStringLiteral("inspector/strip/audioFx/9"), eq));
@@ -127,8 +126,7 @@ TEST_F(LogicPluginWindowsTest, PicturesShowTheViewsColourBelowTheHeaderAndBlackW
     EXPECT_EQ(entries[1].value(platform::WindowList::numberKey), LogicScene::mainWindowNumber);
     EXPECT_TRUE(ScreenCapture::isBlank(screen.windows.value(firstWindow()).image));
 
-    clock.advance(500ms);
-    logic.runDueReactions();
+    wait(500ms);
     published();
     const QImage loaded = screen.windows.value(firstWindow()).image;
     EXPECT_EQ(loaded.size(), QSize(560, 380));
@@ -137,8 +135,7 @@ TEST_F(LogicPluginWindowsTest, PicturesShowTheViewsColourBelowTheHeaderAndBlackW
     EXPECT_NE(LogicPainter::viewColour(eq), LogicPainter::viewColour(QStringLiteral("ChromaVerb")));
 
     logic.insertPlugin(QStringLiteral("inspector/strip/instrument"), QStringLiteral("Alchemy"));
-    clock.advance(1h);
-    logic.runDueReactions();
+    wait(1h);
     published();
     EXPECT_TRUE(ScreenCapture::isBlank(screen.windows.value(firstWindow() + 1).image));
 }

@@ -31,10 +31,9 @@ protected:
 TEST_F(LogicSceneTest, DrawsWhatTheTreeShowsWhereTheTreeSaysAndChangesItsRevisionOnlyOnChange) {
     const quint64 unchanged = logic.revision();
     EXPECT_EQ(logic.revision(), unchanged);
-    logic.application()->performAction(*logic.node("track/2/radio"), "AXPress", {});
-    logic.application()->performAction(*logic.node("menu/edit"), "AXPress", {});
-    clock.sleep(400ms);
-    logic.runDueReactions();
+    press("track/2/radio");
+    press("menu/edit");
+    wait(400ms);
     EXPECT_GT(logic.revision(), unchanged);
 
     const LogicScene scene = logic.scene();

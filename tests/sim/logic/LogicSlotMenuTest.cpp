@@ -421,9 +421,8 @@ struct SlotGestureLogic : SlotMenuLogic {
     }
     // Whether the slot menu shows once `when` has passed since the start.
     bool menuShownAt(std::chrono::milliseconds when) {
-        clock.sleep(when - elapsed);
+        wait(when - elapsed);
         elapsed = when;
-        logic.runDueReactions();
         return logic.node("slotMenu") != nullptr;
     }
     std::chrono::milliseconds elapsed{0};

@@ -78,9 +78,8 @@ protected:
 };
 
 TEST_F(SimulatedLogicCaptureRunTest, OnlyADefaultNamedTrackTakesItsInstrumentsNameAndOnlyWhenSet) {
-    ASSERT_EQ(app->performAction(*logic.node("menu/track/newSoftwareInstrumentTrack"), "AXPress", {}), Error::Success);
-    clock.sleep(std::chrono::seconds(1));
-    logic.runDueReactions();
+    ASSERT_EQ(press("menu/track/newSoftwareInstrumentTrack"), Error::Success);
+    wait(std::chrono::seconds(1));
     const int created = logic.project().selected;
     ASSERT_EQ(logic.project().track(created)->name, "Inst 8");
     ASSERT_TRUE(logic.insertPlugin("inspector/strip/instrument", "Sculpture"));
@@ -244,13 +243,10 @@ TEST_F(SimulatedLogicCaptureRunTest, LogicQuitsAtTheMomentSetAndTellsWhoeverWatc
         ASSERT_TRUE(quitting.insertPlugin("inspector/strip/audioFx/1", "Tape Delay"));
         ASSERT_TRUE(quitting.insertPlugin("inspector/strip/audioFx/2", "Echo"));
         const auto newTrack = quitting.node("menu/track/newSoftwareInstrumentTrack");
-        application->performAction(*newTrack, "AXPress", {});
-        clock.sleep(1s);
-        quitting.runDueReactions();
-        if (const auto deleteTrack = quitting.node("menu/track/deleteTrack"))
-            application->performAction(*deleteTrack, "AXPress", {});
-        clock.sleep(1s);
-        quitting.runDueReactions();
+        press(quitting, "menu/track/newSoftwareInstrumentTrack");
+        wait(quitting, 1s);
+        press(quitting, "menu/track/deleteTrack");
+        wait(quitting, 1s);
         EXPECT_TRUE(quitting.hasQuit());
         EXPECT_EQ(told, 1);
         std::optional<Value> value;

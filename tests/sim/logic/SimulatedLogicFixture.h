@@ -19,15 +19,21 @@ public:
     explicit SimulatedLogicFixture(LogicProject project = LogicProject::demo())
         : logic(std::move(project), pid, clock), app(logic.application()) {}
 
-    // InvalidUIElement when no element has that handle (or it is hidden).
+    // InvalidUIElement when no element has that handle (or it is hidden). On the fixture's Logic, or
+    // on another built on its clock.
+    static platform::ax::Error press(const SimulatedLogic& on, const QString& handle,
+                                     const QString& action = QStringLiteral("AXPress")) {
+        const auto node = on.node(handle);
+        return node ? on.application()->performAction(*node, action, {}) : platform::ax::Error::InvalidUIElement;
+    }
     platform::ax::Error press(const QString& handle, const QString& action = QStringLiteral("AXPress")) const {
-        const auto node = logic.node(handle);
-        return node ? app->performAction(*node, action, {}) : platform::ax::Error::InvalidUIElement;
+        return press(logic, handle, action);
     }
-    void wait(platform::Clock::Duration duration) {
+    void wait(SimulatedLogic& on, platform::Clock::Duration duration) {
         clock.sleep(duration);
-        logic.runDueReactions();
+        on.runDueReactions();
     }
+    void wait(platform::Clock::Duration duration) { wait(logic, duration); }
 
     platform::VirtualClock clock;
     SimulatedLogic logic;

@@ -54,11 +54,9 @@ TEST_F(SimulatedLogicLoadingTest, APressedPluginShowsInItsSlotAsItsLookSays) {
         fresh.setPluginLoad("Space Designer", {c.loadDelay, c.shownName});
         ASSERT_TRUE(fresh.insertPlugin(slot, "Space Designer")) << c.label;
         EXPECT_EQ(fresh.project().track(1)->strip.audioFx, c.atOnce) << c.label;
-        clock.sleep(799ms);
-        fresh.runDueReactions();
+        wait(fresh, 799ms);
         EXPECT_EQ(fresh.project().track(1)->strip.audioFx, c.atOnce) << c.label;
-        clock.sleep(1ms);
-        fresh.runDueReactions();
+        wait(fresh, 1ms);
         EXPECT_EQ(fresh.project().track(1)->strip.audioFx, c.later) << c.label;
         // The strip drawn shows what the project holds: a group for a loaded slot.
         const auto shown = fresh.node(slot);
@@ -73,8 +71,7 @@ TEST_F(SimulatedLogicLoadingTest, APressedPluginShowsInItsSlotAsItsLookSays) {
 TEST_F(SimulatedLogicLoadingTest, ALatePluginLandsOnTheTrackItWasPressedOnAndAReplacedOneIsGone) {
     logic.setPluginLoad("ChromaVerb", {500ms, {}});
     ASSERT_TRUE(logic.insertPlugin("inspector/strip/audioFx/0", "ChromaVerb"));
-    ASSERT_EQ(logic.application()->performAction(*logic.node("track/2/radio"), "AXPress", {}),
-              platform::ax::Error::Success);
+    ASSERT_EQ(press("track/2/radio"), platform::ax::Error::Success);
     wait(500ms);
     EXPECT_EQ(logic.project().track(1)->strip.audioFx, QStringList{"ChromaVerb"}) << "replaces the Compressor";
     EXPECT_EQ(logic.project().track(2)->strip.audioFx, QStringList{"Channel EQ"});
@@ -87,10 +84,10 @@ TEST_F(SimulatedLogicLoadingTest, ALatePluginLandsOnTheTrackItWasPressedOnAndARe
 }
 
 TEST(SimulatedLogicLoadingMixerTest, TheMixerShowsTheLoadedPluginOnItsTracksStripAndKeepsTheOthers) {
-    VirtualClock clock;
     LogicProject project = LogicProject::demo();
     project.mixerShown = true;
-    SimulatedLogic logic(project, 4321, clock);
+    SimulatedLogicFixture sim(project);
+    SimulatedLogic& logic = sim.logic;
     const auto other = logic.node("mixer/strip/2");
     ASSERT_TRUE(other);
     ASSERT_TRUE(logic.insertPlugin("inspector/strip/audioFx/1", "Tape Delay"));
@@ -111,9 +108,7 @@ TEST_F(SimulatedLogicLoadingTest, AudioAuxAndOutputStripsHaveNoInstrumentSlot) {
         bool instrumentSlot;
     } cases[] = {{1, true}, {2, false}, {6, false}, {7, false}};
     for (const auto& c : cases) {
-        ASSERT_EQ(logic.application()->performAction(*logic.node(QStringLiteral("track/%1/radio").arg(c.number)),
-                                                     "AXPress", {}),
-                  platform::ax::Error::Success);
+        ASSERT_EQ(press(QStringLiteral("track/%1/radio").arg(c.number)), platform::ax::Error::Success);
         EXPECT_EQ(bool(logic.node("inspector/strip/instrument")), c.instrumentSlot) << c.number;
         EXPECT_TRUE(logic.node("inspector/strip/audioFx/0")) << c.number;
     }
@@ -142,9 +137,7 @@ protected:
         mono->setSlotSubmenus(true, 0ms);
     }
     void select(int number) {
-        ASSERT_EQ(mono->application()->performAction(*mono->node(QStringLiteral("track/%1/radio").arg(number)),
-                                                     "AXPress", {}),
-                  platform::ax::Error::Success);
+        ASSERT_EQ(press(*mono, QStringLiteral("track/%1/radio").arg(number)), platform::ax::Error::Success);
     }
     // Every item's path in the slot's menu ("Imaging › Stereo Spread").
     QStringList paths(const QString& slot) {
@@ -181,10 +174,8 @@ TEST_F(SimulatedLogicStripMenuTest, AMonoStripHidesTheStereoOnlyEffectsUntilItIs
 
     select(2);
     EXPECT_FALSE(paths("inspector/strip/audioFx/0").contains(spread)) << "a Mono audio track";
-    ASSERT_EQ(mono->application()->performAction(*mono->node("inspector/strip/format"), "AXPress", {}),
-              platform::ax::Error::Success);
-    clock.sleep(100ms);
-    mono->runDueReactions();
+    ASSERT_EQ(press(*mono, "inspector/strip/format"), platform::ax::Error::Success);
+    wait(*mono, 100ms);
     EXPECT_TRUE(paths("inspector/strip/audioFx/0").contains(spread)) << "switched to Stéréo";
 }
 

@@ -139,24 +139,20 @@ TEST_P(SimulatedLogicTest, TheFormatButtonSwitchesTheTrackAndTheStripIsDrawnAnew
     press("track/2/radio");
     const auto before = logic.node("inspector/strip");
     EXPECT_EQ(press("inspector/strip/format"), Error::Success);
-    clock.sleep(50ms);
-    logic.runDueReactions();
+    wait(50ms);
     EXPECT_EQ(logic.project().track(2)->strip.input, LogicProject::Input::mono);
-    clock.sleep(50ms);
-    logic.runDueReactions();
+    wait(50ms);
     EXPECT_EQ(logic.project().track(2)->strip.input, LogicProject::Input::stereo);
     EXPECT_NE(logic.node("inspector/strip"), before);
     EXPECT_FALSE(before->parent());
     EXPECT_EQ(read("inspector/strip/format", "AXValue"), Value(text(Text::stereo)));
     // A click switches it back; an ignored switch, then, changes nothing.
     click(centre("inspector/strip/format"));
-    clock.sleep(100ms);
-    logic.runDueReactions();
+    wait(100ms);
     EXPECT_EQ(logic.project().track(2)->strip.input, LogicProject::Input::mono);
     logic.setFormatSwitch({100ms, true, false});
     press("inspector/strip/format");
-    clock.sleep(100ms);
-    logic.runDueReactions();
+    wait(100ms);
     EXPECT_EQ(logic.project().track(2)->strip.input, LogicProject::Input::mono);
 }
 
@@ -180,8 +176,7 @@ TEST_P(SimulatedLogicTest, EscapeClosesTheInnermostMenuOnly) {
     press("menu/file");
     clock.sleep(400ms);
     press("menu/file/openRecent");
-    clock.sleep(400ms);
-    logic.runDueReactions();
+    wait(400ms);
     EXPECT_EQ(logic.openMenus(), QStringList({"menu/file", "menu/file/openRecent"}));
     key(MacKeyCodes::escape);
     EXPECT_EQ(logic.openMenus(), QStringList{"menu/file"});
@@ -191,8 +186,7 @@ TEST_P(SimulatedLogicTest, EscapeClosesTheInnermostMenuOnly) {
 
 TEST_P(SimulatedLogicTest, AnItemPressRunsItsCommandAndClosesTheMenus) {
     press("menu/track");
-    clock.sleep(400ms);
-    logic.runDueReactions();
+    wait(400ms);
     ASSERT_EQ(logic.openMenus(), QStringList{"menu/track"});
     EXPECT_EQ(press("menu/track/deleteTrack"), Error::Success);
     EXPECT_TRUE(logic.log().contains("command track/deleteTrack"));
@@ -229,10 +223,10 @@ TEST_P(SimulatedLogicTest, TheTracksPaneTakesFocusWhenAsked) {
 }
 
 TEST(SimulatedLogicArrowsTest, LanesDescribedAsTheirHeadersHoldTheRegionsThatAnArrowCanMove) {
-    VirtualClock clock;
     LogicProject project = LogicProject::demo(Language::fr);
     project.regions = {{1, {1, 5}}};
-    SimulatedLogic logic(project, 4321, clock);
+    SimulatedLogicFixture sim(project);
+    SimulatedLogic& logic = sim.logic;
     const auto lane = logic.node("track/1/lane");
     ASSERT_TRUE(lane);
     EXPECT_EQ(lane->value("AXRole"), Value("AXLayoutArea"));
@@ -337,8 +331,7 @@ TEST_P(SimulatedLogicTest, TheUserActsAsAnActionReachesAnElementBeforeItsWorkUnl
 
 TEST_P(SimulatedLogicTest, AClickOutsideAnOpenMenuClosesItAndSelectsNothing) {
     click(centre("menu/edit"));
-    clock.sleep(400ms);
-    logic.runDueReactions();
+    wait(400ms);
     ASSERT_EQ(logic.openMenus(), QStringList{"menu/edit"});
     click(centre("track/2/header"));
     EXPECT_TRUE(logic.openMenus().isEmpty());

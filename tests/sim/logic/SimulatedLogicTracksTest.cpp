@@ -75,11 +75,10 @@ TEST_F(SimulatedLogicTracksTest, TheDefaultNameInEachLanguageAndItsLongerForm) {
         SCOPED_TRACE(each.created);
         SimulatedLogic other(LogicProject::demo(each.language), 4322, clock);
         other.setNewTrackLook({0ms, {}, 0, 400ms, 500ms, 0ms});
-        other.application()->performAction(*other.node("menu/track/newSoftwareInstrumentTrack"), "AXPress", {});
+        press(other, "menu/track/newSoftwareInstrumentTrack");
         other.runDueReactions();
         EXPECT_EQ(other.project().track(8)->name, each.created);
-        clock.sleep(500ms);
-        other.runDueReactions();
+        wait(other, 500ms);
         EXPECT_EQ(other.project().track(8)->name, each.renamed);
         EXPECT_EQ(other.node("track/8/name")->value("AXDescription"), Value(QString(each.renamed)));
     }
@@ -108,14 +107,12 @@ TEST_F(SimulatedLogicTracksTest, ATrackListedLateOrOnlyInTheMixer) {
          {std::optional<platform::Clock::Duration>(4s), std::optional<platform::Clock::Duration>()}) {
         SimulatedLogic other(project, 4323, clock);
         other.setNewTrackLook({200ms, QString("Basse"), 0, 400ms, {}, listedAfter});
-        other.application()->performAction(*other.node("menu/track/newSoftwareInstrumentTrack"), "AXPress", {});
-        clock.sleep(200ms);
-        other.runDueReactions();
+        press(other, "menu/track/newSoftwareInstrumentTrack");
+        wait(other, 200ms);
         EXPECT_TRUE(other.node("mixer/strip/8"));
         EXPECT_EQ(other.node("mixer/strip/8")->value("AXDescription"), Value("Basse"));
         EXPECT_FALSE(other.node("track/8/header"));
-        clock.sleep(4s);
-        other.runDueReactions();
+        wait(other, 4s);
         EXPECT_EQ(bool(other.node("track/8/header")), bool(listedAfter));
     }
 }
