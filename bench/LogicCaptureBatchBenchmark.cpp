@@ -201,6 +201,8 @@ struct Batch : logic::testing::LogicCaptureWorld {
         .capture = capture,
         .service = service,
         .journal = h.center,
+        .toasts = h.toastController(),
+        .insertions = h.center,
         .accessibility = h.permission,
         .workspace = h.workspace,
         .queue = h.queue,
@@ -209,7 +211,8 @@ struct Batch : logic::testing::LogicCaptureWorld {
         .prompter = h.prompter,
         .defaults = h.defaults,
         .session = [this] { return std::make_unique<LogicDAWCaptureSession>(h.center, h.queue); },
-        .captureInLogic = LogicCaptureRun::pluginCapture(windows, thumbnails, service, h.center, h.queue, captureClock),
+        .captureInLogic = LogicCaptureRun::pluginCapture(windows, thumbnails, service, h.center, h.toastController(),
+                                                         h.queue, captureClock),
         .clock = pauseClock,
     }};
 };

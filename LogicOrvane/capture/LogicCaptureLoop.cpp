@@ -12,7 +12,8 @@
 #include "OrvaneCore/capture/CaptureCancelled.h"
 #include "OrvaneCore/capture/CaptureTask.h"
 #include "OrvaneCore/capture/VisualCaptureService.h"
-#include "OrvaneCore/insertion/InsertionCenter.h"
+#include "OrvaneCore/model/Journal.h"
+#include "OrvaneCore/services/ToastController.h"
 
 #include <algorithm>
 #include <initializer_list>
@@ -171,9 +172,9 @@ bool LogicCaptureLoop::prepareTrackMode(const AudioPlugin& plugin, bool mono) {
     const LogicCaptureRun::Collaborators& tools = run_.tools_;
     const QString word = mono ? QStringLiteral("Mono") : QStringLiteral("Stéréo");
     tools.queue.invoke([&] {
-        tools.journal.showToast(ToastStyle::running, tools.service.progressText() +
-                                                         QStringLiteral(" — passage de la piste test en ") + word +
-                                                         QStringLiteral("…"));
+        tools.toasts.show(ToastStyle::running, tools.service.progressText() +
+                                                   QStringLiteral(" — passage de la piste test en ") + word +
+                                                   QStringLiteral("…"));
     });
     if (mono)
         run_.log(LogLevel::info, plugin.name + QStringLiteral(" : variante Mono → Stéréo, proposée par Logic sur une "

@@ -19,7 +19,9 @@
 #include "OrvaneCore/capture/VisualCaptureService.h"
 #include "OrvaneCore/insertion/AccessibilityPermission.h"
 #include "OrvaneCore/insertion/InsertionCenter.h"
+#include "OrvaneCore/model/Journal.h"
 #include "OrvaneCore/model/Plural.h"
+#include "OrvaneCore/services/ToastController.h"
 #include "OrvaneCore/visuals/ThumbnailStore.h"
 #include "platform/Clock.h"
 #include "platform/MainQueue.h"
@@ -55,10 +57,13 @@ std::unique_ptr<LogicCaptureRun> LogicCaptureRun::makeShared() {
     VisualCaptureService& service = VisualCaptureService::shared();
     ThumbnailStore& thumbnails = ThumbnailStore::shared();
     platform::Clock& clock = platform::Clock::shared();
+    ToastController& toasts = ToastController::shared();
     return std::make_unique<LogicCaptureRun>(Collaborators{
         .capture = capture,
         .service = service,
         .journal = center,
+        .toasts = toasts,
+        .insertions = center,
         .accessibility = AccessibilityPermission::shared(),
         .workspace = platform::Workspace::shared(),
         .queue = queue,
@@ -67,22 +72,23 @@ std::unique_ptr<LogicCaptureRun> LogicCaptureRun::makeShared() {
         .prompter = platform::Prompter::shared(),
         .defaults = platform::UserDefaults::standard(),
         .session = [&center, &queue] { return std::make_unique<LogicDAWCaptureSession>(center, queue); },
-        .captureInLogic = pluginCapture(capture.windows(), thumbnails, service, center, queue, clock),
+        .captureInLogic = pluginCapture(capture.windows(), thumbnails, service, center, toasts, queue, clock),
         .clock = clock,
     });
 }
 
 LogicCaptureRun::CaptureInLogic LogicCaptureRun::pluginCapture(LogicWindowFinder& windows, ThumbnailStore& thumbnails,
-                                                               const VisualCaptureService& service,
-                                                               InsertionCenter& journal, platform::MainQueue& queue,
+                                                               const VisualCaptureService& service, Journal& journal,
+                                                               ToastController& toasts, platform::MainQueue& queue,
                                                                platform::Clock& clock) {
-    return [&windows, &thumbnails, &service, &journal, &queue,
+    return [&windows, &thumbnails, &service, &journal, &toasts, &queue,
             &clock](LogicCaptureSession& steps, const AudioPlugin& plugin, const platform::CancellationToken& cancel) {
         return LogicPluginCapture({.session = steps,
                                    .windows = windows,
                                    .thumbnails = thumbnails,
                                    .service = service,
                                    .journal = journal,
+                                   .toasts = toasts,
                                    .queue = queue,
                                    .clock = clock})
             .captureInLogic(plugin, cancel);
@@ -105,7 +111,7 @@ void LogicCaptureRun::reportInterruptedRun() {
         QStringLiteral(" à sa création) est peut-être restée dans le projet. Vérifiez dans Logic et supprimez-la à "
                        "la main si c'est bien elle.");
     tools_.journal.log(LogLevel::warning, message);
-    tools_.journal.showToast(ToastStyle::warning, message);
+    tools_.toasts.show(ToastStyle::warning, message);
 }
 
 void LogicCaptureRun::rememberTestTrack(const QString& name, std::optional<qsizetype> position) const {
@@ -169,7 +175,7 @@ void LogicCaptureRun::runBatch(const QList<AudioPlugin>& plugins) {
                               LogLevel::error);
     if (!LogicApp::runningApplication(tools_.workspace))
         return service.report(LogicApp::notRunningMessage(tools_.workspace), LogLevel::error);
-    if (tools_.journal.isBusy())
+    if (tools_.insertions.isBusy())
         return service.report(QStringLiteral("Une insertion est en cours dans Logic Pro."), LogLevel::warning);
 
     const std::optional<QString> note = tools_.capture.takePendingHiddenNote();
@@ -240,7 +246,7 @@ void LogicCaptureRun::reuseVariants(const QList<AudioPlugin>& plugins) {
     summary += QLatin1Char('.');
     tools_.queue.invoke([&] {
         tools_.journal.log(failures == 0 ? LogLevel::success : LogLevel::warning, summary);
-        tools_.journal.showToast(failures == 0 ? ToastStyle::success : ToastStyle::warning, toastPrefix + summary);
+        tools_.toasts.show(failures == 0 ? ToastStyle::success : ToastStyle::warning, toastPrefix + summary);
         tools_.service.endRun(summary);
     });
 }
@@ -370,7 +376,7 @@ void LogicCaptureRun::end(LogicCaptureSession& steps, RunState& state, const Cap
                                                     .ignored = state.ignoredCount}
                                     .text();
         tools_.journal.log(state.stopReason || cancelled ? LogLevel::warning : LogLevel::success, summary);
-        tools_.journal.showToast(state.stopReason ? ToastStyle::warning : ToastStyle::success, toastPrefix + summary);
+        tools_.toasts.show(state.stopReason ? ToastStyle::warning : ToastStyle::success, toastPrefix + summary);
         service.endRun(summary);
     });
 }
@@ -455,7 +461,7 @@ void LogicCaptureRun::log(LogLevel level, const QString& message) const {
 }
 
 void LogicCaptureRun::toast(ToastStyle style, const QString& message) const {
-    tools_.queue.invoke([&] { tools_.journal.showToast(style, toastPrefix + message); });
+    tools_.queue.invoke([&] { tools_.toasts.show(style, toastPrefix + message); });
 }
 
 } // namespace orvane::logic

@@ -22,7 +22,7 @@
 #include <optional>
 
 namespace orvane {
-class InsertionCenter;
+class Journal;
 class ScreenCapturePermission;
 class ThumbnailStore;
 class VisualCaptureService;
@@ -48,7 +48,7 @@ public:
     struct Collaborators {
         VisualCaptureService& service;
         ThumbnailStore& thumbnails;
-        InsertionCenter& journal;
+        Journal& journal;
         // The persisted unavailable marks, per Logic version.
         const LogicNativeCatalog& marks;
         // Where the marks are stored, removed when the user re-authorises them.

@@ -87,6 +87,8 @@ protected:
             .capture = *capture,
             .service = service,
             .journal = h.center,
+            .toasts = h.toastController(),
+            .insertions = h.center,
             .accessibility = h.permission,
             .workspace = *program.workspace,
             .queue = h.queue,
@@ -95,7 +97,8 @@ protected:
             .prompter = h.prompter,
             .defaults = h.defaults,
             .session = [this] { return std::make_unique<LogicDAWCaptureSession>(h.center, h.queue); },
-            .captureInLogic = LogicCaptureRun::pluginCapture(*finder, thumbnails, service, h.center, h.queue, clock),
+            .captureInLogic = LogicCaptureRun::pluginCapture(*finder, thumbnails, service, h.center,
+                                                             h.toastController(), h.queue, clock),
             .clock = clock,
         });
     }
@@ -235,7 +238,7 @@ TEST_F(LogicCaptureProgramTest, TwoPlugInsArePhotographedOnATestTrackAndTheTrack
                                                      .headerCount = tracks->headerCount,
                                                      .reselectionsLeft = 2});
         testTrack.setValue(tracks->test);
-        LogicPluginCapture one({steps, *finder, thumbnails, service, h.center, h.queue, clock});
+        LogicPluginCapture one({steps, *finder, thumbnails, service, h.center, h.toastController(), h.queue, clock});
         for (const AudioPlugin& plugin : plugins) {
             try {
                 outcomes << one.captureInLogic(plugin, {}).section(' ', 0, 1);

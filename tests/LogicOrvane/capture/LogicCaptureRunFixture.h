@@ -251,6 +251,8 @@ protected:
         .capture = capture,
         .service = service,
         .journal = h.center,
+        .toasts = h.toastController(),
+        .insertions = h.center,
         .accessibility = h.permission,
         .workspace = h.workspace,
         .queue = h.queue,

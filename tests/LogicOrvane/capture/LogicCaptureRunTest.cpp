@@ -474,6 +474,7 @@ protected:
                                     .thumbnails = thumbnails,
                                     .service = service,
                                     .journal = h.center,
+                                    .toasts = h.toastController(),
                                     .queue = h.queue,
                                     .clock = h.clock});
             return one.captureInLogic(plugin, cancel);

@@ -151,6 +151,7 @@ TEST_F(LogicDAWCaptureSessionTest, APluginOpenedWithItsButtonIsCapturedPastAWind
                                 .thumbnails = thumbnails,
                                 .service = service,
                                 .journal = h.center,
+                                .toasts = h.toastController(),
                                 .queue = h.queue,
                                 .clock = h.clock}};
     const AudioPlugin eq{.id = QStringLiteral("logic-native:aufx:Channel EQ"),

@@ -168,6 +168,7 @@ protected:
                                 .thumbnails = thumbnails,
                                 .service = service,
                                 .journal = h.center,
+                                .toasts = h.toastController(),
                                 .queue = h.queue,
                                 .clock = h.clock}};
     platform::Clock::TimePoint inserted{};
