@@ -210,7 +210,8 @@ struct Batch : logic::testing::LogicCaptureWorld {
         .menuDump = menuDump,
         .prompter = h.prompter,
         .defaults = h.defaults,
-        .session = [this] { return std::make_unique<LogicDAWCaptureSession>(h.center, h.queue); },
+        .session =
+            [this] { return std::make_unique<LogicDAWCaptureSession>(h.center, driver->logicSessions(), h.queue); },
         .captureInLogic = LogicCaptureRun::pluginCapture(windows, thumbnails, service, h.center, h.toastController(),
                                                          h.queue, captureClock),
         .clock = pauseClock,

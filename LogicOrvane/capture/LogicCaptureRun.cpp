@@ -7,7 +7,6 @@
 #include "LogicOrvane/capture/LogicCaptureSession.h"
 #include "LogicOrvane/capture/LogicCaptureSummary.h"
 #include "LogicOrvane/capture/LogicCaptureTexts.h"
-#include "LogicOrvane/capture/LogicDAWCaptureSession.h"
 #include "LogicOrvane/capture/LogicPluginCapture.h"
 #include "LogicOrvane/capture/LogicVisualCapture.h"
 #include "LogicOrvane/driver/InsertionError.h"
@@ -48,33 +47,6 @@ LogicCaptureRun::LogicCaptureRun(Collaborators collaborators) : tools_(std::move
 
 LogicCaptureRun& LogicCaptureRun::shared() {
     return platform::SharedInstance<LogicCaptureRun>::get();
-}
-
-std::unique_ptr<LogicCaptureRun> LogicCaptureRun::makeShared() {
-    InsertionCenter& center = InsertionCenter::shared();
-    platform::MainQueue& queue = platform::MainQueue::shared();
-    LogicVisualCapture& capture = LogicVisualCapture::shared();
-    VisualCaptureService& service = VisualCaptureService::shared();
-    ThumbnailStore& thumbnails = ThumbnailStore::shared();
-    platform::Clock& clock = platform::Clock::shared();
-    ToastController& toasts = ToastController::shared();
-    return std::make_unique<LogicCaptureRun>(Collaborators{
-        .capture = capture,
-        .service = service,
-        .journal = center,
-        .toasts = toasts,
-        .insertions = center,
-        .accessibility = AccessibilityPermission::shared(),
-        .workspace = platform::Workspace::shared(),
-        .queue = queue,
-        .testTrack = CaptureTestTrack::shared(),
-        .menuDump = LegacyMenuDumpOnce::shared(),
-        .prompter = platform::Prompter::shared(),
-        .defaults = platform::UserDefaults::standard(),
-        .session = [&center, &queue] { return std::make_unique<LogicDAWCaptureSession>(center, queue); },
-        .captureInLogic = pluginCapture(capture.windows(), thumbnails, service, center, toasts, queue, clock),
-        .clock = clock,
-    });
 }
 
 LogicCaptureRun::CaptureInLogic LogicCaptureRun::pluginCapture(LogicWindowFinder& windows, ThumbnailStore& thumbnails,

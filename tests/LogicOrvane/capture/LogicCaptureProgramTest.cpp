@@ -96,7 +96,8 @@ protected:
             .menuDump = LegacyMenuDumpOnce::shared(),
             .prompter = h.prompter,
             .defaults = h.defaults,
-            .session = [this] { return std::make_unique<LogicDAWCaptureSession>(h.center, h.queue); },
+            .session =
+                [this] { return std::make_unique<LogicDAWCaptureSession>(h.center, driver->logicSessions(), h.queue); },
             .captureInLogic = LogicCaptureRun::pluginCapture(*finder, thumbnails, service, h.center,
                                                              h.toastController(), h.queue, clock),
             .clock = clock,
@@ -224,7 +225,7 @@ TEST_F(LogicCaptureProgramTest, TwoPlugInsArePhotographedOnATestTrackAndTheTrack
     QStringList outcomes;
     onRunThread([&] {
         // The steps of a run, in its order, with the test track recorded as the run records it.
-        LogicDAWCaptureSession steps(h.center, h.queue);
+        LogicDAWCaptureSession steps(h.center, driver->logicSessions(), h.queue);
         const std::optional<StripStart> start = steps.recordCaptureStart().value_or(std::nullopt);
         const auto creation = steps.createTestTrack();
         const auto* tracks = creation ? std::get_if<CaptureTracks>(&*creation) : nullptr;

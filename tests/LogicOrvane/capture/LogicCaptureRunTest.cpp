@@ -466,7 +466,9 @@ protected:
         h.workspace.registered["com.apple.logic10"] = {bundlePath};
         h.accessibility.addApplication(logic.application());
         synth.addReceiver(6120, logic);
-        makeSession = [this] { return std::make_unique<LogicDAWCaptureSession>(h.center, h.queue); };
+        makeSession = [this] {
+            return std::make_unique<LogicDAWCaptureSession>(h.center, driver->logicSessions(), h.queue);
+        };
         captureInLogic = [this](LogicCaptureSession& steps, const AudioPlugin& plugin,
                                 const platform::CancellationToken& cancel) {
             LogicPluginCapture one({.session = steps,

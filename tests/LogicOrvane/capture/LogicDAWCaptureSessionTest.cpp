@@ -71,17 +71,17 @@ protected:
     platform::SharedInstance<platform::ax::Accessibility>::Scope axScope{h.accessibility};
     CaptureTestTrack testTrack;
     LogicCaptureGuard guard{testTrack, LegacyMenuDumpOnce::shared()};
-    Orvane::ConfigurationScope edition{QStringLiteral("LogicOrvane"),
-                                       std::make_shared<LogicDAWDriver>(LogicServices{.defaults = h.defaults,
-                                                                                      .mainQueue = h.queue,
-                                                                                      .clock = h.clock,
-                                                                                      .workspace = h.workspace,
-                                                                                      .paths = paths,
-                                                                                      .prompter = h.prompter,
-                                                                                      .captureGuard = &guard})};
+    std::shared_ptr<LogicDAWDriver> driver = std::make_shared<LogicDAWDriver>(LogicServices{.defaults = h.defaults,
+                                                                                            .mainQueue = h.queue,
+                                                                                            .clock = h.clock,
+                                                                                            .workspace = h.workspace,
+                                                                                            .paths = paths,
+                                                                                            .prompter = h.prompter,
+                                                                                            .captureGuard = &guard});
+    Orvane::ConfigurationScope edition{QStringLiteral("LogicOrvane"), driver};
     sim::logic::SimulatedLogic logic{sim::logic::LogicProject::demo(), logicPid, h.clock};
     std::shared_ptr<platform::FakeRunningApplication> application;
-    LogicDAWCaptureSession session{h.center, h.queue};
+    LogicDAWCaptureSession session{h.center, driver->logicSessions(), h.queue};
 };
 
 TEST_F(LogicDAWCaptureSessionTest, StepsAnswerNoneWithoutLogicAndOtherwiseAfterTheirJournalLines) {
