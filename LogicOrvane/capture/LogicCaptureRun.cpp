@@ -150,7 +150,7 @@ void LogicCaptureRun::runBatch(const QList<AudioPlugin>& plugins) {
     if (tools_.insertions.isBusy())
         return service.report(QStringLiteral("Une insertion est en cours dans Logic Pro."), LogLevel::warning);
 
-    const std::optional<QString> note = tools_.capture.takePendingHiddenNote();
+    const std::optional<QString> note = tools_.capture.marks().takePendingHiddenNote();
     const bool includesEffects = std::any_of(plugins.begin(), plugins.end(), [](const AudioPlugin& plugin) {
         return plugin.effectiveType() == PluginType::effect;
     });

@@ -132,7 +132,7 @@ TEST_F(LogicCaptureRunTest, RefusalsComeInOrderAndKeepTheHiddenNote) {
     ASSERT_EQ(h.prompter.alerts.size(), 1u);
     EXPECT_TRUE(h.prompter.alerts[0].title.contains("Enregistrement de l'écran"));
     EXPECT_TRUE(calls().isEmpty());
-    EXPECT_EQ(capture.takePendingHiddenNote(), "2 plugins masqués");
+    EXPECT_EQ(capture.marks().takePendingHiddenNote(), "2 plugins masqués");
 }
 
 TEST_F(LogicCaptureRunTest, DeclinedConfirmationLosesTheNoteAndTouchesNothing) {
@@ -142,7 +142,7 @@ TEST_F(LogicCaptureRunTest, DeclinedConfirmationLosesTheNoteAndTouchesNothing) {
     EXPECT_EQ(h.prompter.alerts[0].text, LogicCaptureTexts::confirmationText(
                                              2, true, QStringLiteral("2 plugins masqués"), service.dawSettleDelay()));
     EXPECT_EQ(h.journal().back(), "Capture Logic Pro annulée.");
-    EXPECT_FALSE(capture.takePendingHiddenNote());
+    EXPECT_FALSE(capture.marks().takePendingHiddenNote());
     EXPECT_FALSE(service.lastMessage());
     EXPECT_TRUE(calls().isEmpty());
 }

@@ -247,7 +247,7 @@ TEST_F(LogicVisualCaptureTest, RequestLinesCountWhatTheRunIsHanded) {
     EXPECT_EQ(lastLine(), "Capture groupée via Logic Pro demandée : 3 plugins natifs sans image, 1 plugin tiers à "
                           "capturer via Logic (dont 1 sans visuel, non marqué en échec).");
     EXPECT_EQ(names(runs.back()), QStringList({"Chorus", "Compressor", "Flanger", "Plain"}));
-    EXPECT_EQ(capture.takePendingHiddenNote(), std::nullopt);
+    EXPECT_EQ(capture.marks().takePendingHiddenNote(), std::nullopt);
 
     AudioPlugin marked = au("Marked");
     service.markForDAWCapture(marked);
@@ -255,8 +255,8 @@ TEST_F(LogicVisualCaptureTest, RequestLinesCountWhatTheRunIsHanded) {
     EXPECT_EQ(lastLine(), "Capture groupée via Logic Pro demandée : 0 plugin natif sans image, 3 plugins tiers à "
                           "capturer via Logic (dont 2 sans visuel, non marqués en échec) (plugins visibles uniquement "
                           "— 3 plugins masqués).");
-    EXPECT_EQ(capture.takePendingHiddenNote(), "3 plugins masqués");
-    EXPECT_EQ(capture.takePendingHiddenNote(), std::nullopt) << "taken once";
+    EXPECT_EQ(capture.marks().takePendingHiddenNote(), "3 plugins masqués");
+    EXPECT_EQ(capture.marks().takePendingHiddenNote(), std::nullopt) << "taken once";
 
     capture.logBatchRequest({}, {}, false, std::nullopt);
     ASSERT_EQ(runs.size(), 3);
