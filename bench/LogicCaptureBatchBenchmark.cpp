@@ -191,10 +191,7 @@ struct Batch : logic::testing::LogicCaptureWorld {
     Orvane::ConfigurationScope configuration{QStringLiteral("LogicOrvane"), driver};
 
     logic::testing::SimulatedLogicWindowList windowsOnScreen{logic, list, screen};
-    LogicWindowFinder windows{windowsOnScreen, [] { return std::optional<qint64>(logicPid); },
-                              h.accessibility, photographs,
-                              permission,      windowClock,
-                              h.queue};
+    LogicWindowFinder windows = windowFinder(process(logicPid), windowsOnScreen, windowClock);
     LogicVisualCapture capture{captureCollaborators(windows, [] { return QList<AudioPlugin>(); })};
     LegacyMenuDumpOnce menuDump;
     LogicCaptureRun runner{{

@@ -510,9 +510,7 @@ protected:
     });
     Orvane::ConfigurationScope configuration{QStringLiteral("LogicOrvane"), driver};
     testing::SimulatedLogicWindowList logicWindows{logic, list, screen};
-    LogicWindowFinder windowsOnScreen{
-        logicWindows, [] { return std::optional<qint64>(6120); }, h.accessibility, photographs, permission, h.clock,
-        h.queue};
+    LogicWindowFinder windowsOnScreen = windowFinder(process(6120), logicWindows);
 };
 
 TEST_F(LogicCaptureRunOnSimulatedLogicTest, ARunCreatesTheTestTrackBelowTheSelectedOneThenLeavesTheProjectAsItWas) {

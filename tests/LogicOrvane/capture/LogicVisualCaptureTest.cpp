@@ -117,8 +117,7 @@ protected:
 
     platform::SharedInstance<platform::ax::Accessibility>::Scope axScope{h.accessibility};
     std::optional<qint64> running = logicPid;
-    LogicWindowFinder windows{list,   [this] { return running; }, h.accessibility, photographs, permission, h.clock,
-                              h.queue};
+    LogicWindowFinder windows = windowFinder([this] { return running; });
     QList<AudioPlugin> library;
     QList<QList<AudioPlugin>> runs;
     LogicVisualCapture capture{captureCollaborators(
