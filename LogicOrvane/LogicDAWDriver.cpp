@@ -31,7 +31,7 @@ QString LogicDAWDriver::installationSummary() const {
 }
 
 std::unique_ptr<DAWSession> LogicDAWDriver::makeSession(qint64 processIdentifier, DAWSession::Log log) const {
-    return std::make_unique<LogicProDriver>(qint32(processIdentifier), std::move(log), services_);
+    return logicSessions()(processIdentifier, std::move(log));
 }
 
 std::shared_ptr<const DAWInsertionError> LogicDAWDriver::insertionError(std::exception_ptr error) const {

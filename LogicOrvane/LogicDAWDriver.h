@@ -21,6 +21,8 @@ public:
     QString notRunningMessage() const override;
     QString installationSummary() const override;
     std::unique_ptr<DAWSession> makeSession(qint64 processIdentifier, DAWSession::Log log) const override;
+    // The same sessions as Logic's own type, for the capture's steps.
+    DAWSession::Maker<LogicProDriver> logicSessions() const { return LogicProDriver::maker(services_); }
     // An InsertionError as it is; anything else reads as menuDidNotOpen.
     std::shared_ptr<const DAWInsertionError> insertionError(std::exception_ptr error) const override;
     bool confirmStereoPlaceholder() override { return alerts().confirmStereoPlaceholder(); }

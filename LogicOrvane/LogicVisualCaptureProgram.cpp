@@ -1,7 +1,11 @@
-// The program's one Logic capture, put together at the edition's root: the program's services,
-// the windows on screen and the library's plug-ins.
+// The program's one Logic capture and its batch run, put together at the edition's root: the
+// program's services, the windows on screen, the library's plug-ins and the edition's sessions.
 
+#include "LogicOrvane/LogicDAWDriver.h"
+#include "LogicOrvane/capture/CaptureTestTrack.h"
+#include "LogicOrvane/capture/LegacyMenuDumpOnce.h"
 #include "LogicOrvane/capture/LogicCaptureRun.h"
+#include "LogicOrvane/capture/LogicDAWCaptureSession.h"
 #include "LogicOrvane/capture/LogicVisualCapture.h"
 #include "LogicOrvane/capture/LogicWindowFinder.h"
 #include "LogicOrvane/driver/LogicApp.h"
@@ -9,11 +13,15 @@
 #include "OrvaneCore/capture/ScreenCapture.h"
 #include "OrvaneCore/capture/ScreenCapturePermission.h"
 #include "OrvaneCore/capture/VisualCaptureService.h"
+#include "OrvaneCore/insertion/AccessibilityPermission.h"
 #include "OrvaneCore/insertion/InsertionCenter.h"
 #include "OrvaneCore/library/PluginLibrary.h"
+#include "OrvaneCore/services/ToastController.h"
 #include "OrvaneCore/shell/AppCoordinator.h"
 #include "OrvaneCore/visuals/ThumbnailStore.h"
 #include "platform/Clock.h"
+#include "platform/Prompter.h"
+#include "platform/UserDefaults.h"
 #include "platform/WindowList.h"
 #include "platform/ax/Accessibility.h"
 
@@ -46,6 +54,36 @@ std::unique_ptr<LogicVisualCapture> LogicVisualCapture::makeShared() {
         .workspace = workspace,
         .queue = queue,
         .runner = [](const QList<AudioPlugin>& plugins) { LogicCaptureRun::shared().runBatch(plugins); },
+    });
+}
+
+std::unique_ptr<LogicCaptureRun> LogicCaptureRun::makeShared() {
+    InsertionCenter& center = InsertionCenter::shared();
+    platform::MainQueue& queue = platform::MainQueue::shared();
+    LogicVisualCapture& capture = LogicVisualCapture::shared();
+    VisualCaptureService& service = VisualCaptureService::shared();
+    ThumbnailStore& thumbnails = ThumbnailStore::shared();
+    platform::Clock& clock = platform::Clock::shared();
+    ToastController& toasts = ToastController::shared();
+    // A driver on the program's services makes the sessions the program's own driver makes.
+    DAWSession::Maker<LogicProDriver> sessions = LogicDAWDriver().logicSessions();
+    return std::make_unique<LogicCaptureRun>(Collaborators{
+        .capture = capture,
+        .service = service,
+        .journal = center,
+        .toasts = toasts,
+        .insertions = center,
+        .accessibility = AccessibilityPermission::shared(),
+        .workspace = platform::Workspace::shared(),
+        .queue = queue,
+        .testTrack = CaptureTestTrack::shared(),
+        .menuDump = LegacyMenuDumpOnce::shared(),
+        .prompter = platform::Prompter::shared(),
+        .defaults = platform::UserDefaults::standard(),
+        .session = [&center, sessions = std::move(sessions),
+                    &queue] { return std::make_unique<LogicDAWCaptureSession>(center, sessions, queue); },
+        .captureInLogic = pluginCapture(capture.windows(), thumbnails, service, center, toasts, queue, clock),
+        .clock = clock,
     });
 }
 

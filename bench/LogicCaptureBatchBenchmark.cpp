@@ -191,16 +191,15 @@ struct Batch : logic::testing::LogicCaptureWorld {
     Orvane::ConfigurationScope configuration{QStringLiteral("LogicOrvane"), driver};
 
     logic::testing::SimulatedLogicWindowList windowsOnScreen{logic, list, screen};
-    LogicWindowFinder windows{windowsOnScreen, [] { return std::optional<qint64>(logicPid); },
-                              h.accessibility, photographs,
-                              permission,      windowClock,
-                              h.queue};
+    LogicWindowFinder windows = windowFinder(process(logicPid), windowsOnScreen, windowClock);
     LogicVisualCapture capture{captureCollaborators(windows, [] { return QList<AudioPlugin>(); })};
     LegacyMenuDumpOnce menuDump;
     LogicCaptureRun runner{{
         .capture = capture,
         .service = service,
         .journal = h.center,
+        .toasts = h.toastController(),
+        .insertions = h.center,
         .accessibility = h.permission,
         .workspace = h.workspace,
         .queue = h.queue,
@@ -208,8 +207,10 @@ struct Batch : logic::testing::LogicCaptureWorld {
         .menuDump = menuDump,
         .prompter = h.prompter,
         .defaults = h.defaults,
-        .session = [this] { return std::make_unique<LogicDAWCaptureSession>(h.center, h.queue); },
-        .captureInLogic = LogicCaptureRun::pluginCapture(windows, thumbnails, service, h.center, h.queue, captureClock),
+        .session =
+            [this] { return std::make_unique<LogicDAWCaptureSession>(h.center, driver->logicSessions(), h.queue); },
+        .captureInLogic = LogicCaptureRun::pluginCapture(windows, thumbnails, service, h.center, h.toastController(),
+                                                         h.queue, captureClock),
         .clock = pauseClock,
     }};
 };

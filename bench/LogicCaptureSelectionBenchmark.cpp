@@ -10,8 +10,8 @@
 #include "LogicOrvane/driver/LogicPluginTables.h"
 #include "bench/support/CaptureServices.h"
 #include "bench/support/SyntheticLibrary.h"
-#include "platform/fakes/FakeWindowList.h"
 #include "platform/text/LocalizedCollator.h"
+#include "tests/LogicOrvane/capture/LogicCaptureWindows.h"
 
 #include <benchmark/benchmark.h>
 
@@ -76,11 +76,9 @@ struct Fixture : orvane::bench::CaptureServices {
         return sorted;
     }
 
-    platform::FakeWindowList list{clock};
-    ScreenCapture photographs{screen};
-    ScreenCapturePermission screenPermission{screen, workspace};
-    logic::LogicWindowFinder windows{
-        list, [] { return std::optional<qint64>(); }, accessibility, photographs, screenPermission, clock, queue};
+    logic::testing::LogicCaptureWindows onScreen{screen, workspace, accessibility, clock, queue};
+    logic::LogicWindowFinder windows =
+        onScreen.windowFinder(logic::testing::LogicCaptureWindows::process(std::nullopt));
     logic::LogicNativeCatalog marks{workspace, storeDefaults};
     logic::LogicVisualCapture selection{{
         .service = capture,
@@ -89,7 +87,7 @@ struct Fixture : orvane::bench::CaptureServices {
         .marks = marks,
         .defaults = storeDefaults,
         .windows = windows,
-        .permission = screenPermission,
+        .permission = onScreen.permission,
         .libraryPlugins = [] { return QList<AudioPlugin>(); },
         .workspace = workspace,
         .queue = queue,

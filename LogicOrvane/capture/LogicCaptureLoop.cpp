@@ -52,7 +52,7 @@ bool LogicCaptureLoop::isFatal(const InsertionError& error) {
 LogicCaptureLoop::LogicCaptureLoop(LogicCaptureRun& run, LogicCaptureSession& steps, LogicCaptureRunState& state,
                                    const CaptureTask& task)
     : run_(run), steps_(steps), state_(state), task_(task),
-      report_(run.tools_.service, run.tools_.capture, run.tools_.journal, run.tools_.queue) {}
+      report_(run.tools_.service, run.tools_.capture, run.tools_.journal, run.tools_.toasts, run.tools_.queue) {}
 
 void LogicCaptureLoop::run(const QList<AudioPlugin>& plugins) {
     for (qsizetype index = 0; index < plugins.size(); ++index) {

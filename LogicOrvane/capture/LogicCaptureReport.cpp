@@ -2,14 +2,15 @@
 
 #include "LogicOrvane/capture/LogicVisualCapture.h"
 #include "OrvaneCore/capture/VisualCaptureService.h"
-#include "OrvaneCore/insertion/InsertionCenter.h"
+#include "OrvaneCore/model/Journal.h"
+#include "OrvaneCore/services/ToastController.h"
 #include "platform/MainQueue.h"
 
 namespace orvane::logic {
 
-LogicCaptureReport::LogicCaptureReport(VisualCaptureService& service, LogicVisualCapture& capture,
-                                       InsertionCenter& journal, platform::MainQueue& queue)
-    : service_(service), capture_(capture), journal_(journal), queue_(queue) {}
+LogicCaptureReport::LogicCaptureReport(VisualCaptureService& service, LogicVisualCapture& capture, Journal& journal,
+                                       ToastController& toasts, platform::MainQueue& queue)
+    : service_(service), capture_(capture), journal_(journal), toasts_(toasts), queue_(queue) {}
 
 void LogicCaptureReport::started(const AudioPlugin& plugin) {
     queue_.invoke([&] { service_.setCurrentName(plugin.name); });
@@ -61,7 +62,7 @@ void LogicCaptureReport::failed(const AudioPlugin& plugin, const QString& messag
 }
 
 void LogicCaptureReport::progress(const QString& text) {
-    queue_.invoke([&] { journal_.showToast(ToastStyle::running, service_.progressText() + text); });
+    queue_.invoke([&] { toasts_.show(ToastStyle::running, service_.progressText() + text); });
 }
 
 } // namespace orvane::logic

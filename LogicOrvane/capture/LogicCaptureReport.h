@@ -8,7 +8,8 @@
 #include <QString>
 
 namespace orvane {
-class InsertionCenter;
+class Journal;
+class ToastController;
 class VisualCaptureService;
 } // namespace orvane
 
@@ -22,8 +23,8 @@ class LogicVisualCapture;
 
 class LogicCaptureReport {
 public:
-    LogicCaptureReport(VisualCaptureService& service, LogicVisualCapture& capture, InsertionCenter& journal,
-                       platform::MainQueue& queue);
+    LogicCaptureReport(VisualCaptureService& service, LogicVisualCapture& capture, Journal& journal,
+                       ToastController& toasts, platform::MainQueue& queue);
 
     void started(const AudioPlugin& plugin);
     // The plug-in's turn is over, whatever it gave.
@@ -42,7 +43,8 @@ public:
 private:
     VisualCaptureService& service_;
     LogicVisualCapture& capture_;
-    InsertionCenter& journal_;
+    Journal& journal_;
+    ToastController& toasts_;
     platform::MainQueue& queue_;
 };
 

@@ -7,7 +7,6 @@
 #include "LogicOrvane/capture/LogicCaptureSession.h"
 #include "LogicOrvane/capture/LogicCaptureSummary.h"
 #include "LogicOrvane/capture/LogicCaptureTexts.h"
-#include "LogicOrvane/capture/LogicDAWCaptureSession.h"
 #include "LogicOrvane/capture/LogicPluginCapture.h"
 #include "LogicOrvane/capture/LogicVisualCapture.h"
 #include "LogicOrvane/driver/InsertionError.h"
@@ -19,7 +18,9 @@
 #include "OrvaneCore/capture/VisualCaptureService.h"
 #include "OrvaneCore/insertion/AccessibilityPermission.h"
 #include "OrvaneCore/insertion/InsertionCenter.h"
+#include "OrvaneCore/model/Journal.h"
 #include "OrvaneCore/model/Plural.h"
+#include "OrvaneCore/services/ToastController.h"
 #include "OrvaneCore/visuals/ThumbnailStore.h"
 #include "platform/Clock.h"
 #include "platform/MainQueue.h"
@@ -48,41 +49,18 @@ LogicCaptureRun& LogicCaptureRun::shared() {
     return platform::SharedInstance<LogicCaptureRun>::get();
 }
 
-std::unique_ptr<LogicCaptureRun> LogicCaptureRun::makeShared() {
-    InsertionCenter& center = InsertionCenter::shared();
-    platform::MainQueue& queue = platform::MainQueue::shared();
-    LogicVisualCapture& capture = LogicVisualCapture::shared();
-    VisualCaptureService& service = VisualCaptureService::shared();
-    ThumbnailStore& thumbnails = ThumbnailStore::shared();
-    platform::Clock& clock = platform::Clock::shared();
-    return std::make_unique<LogicCaptureRun>(Collaborators{
-        .capture = capture,
-        .service = service,
-        .journal = center,
-        .accessibility = AccessibilityPermission::shared(),
-        .workspace = platform::Workspace::shared(),
-        .queue = queue,
-        .testTrack = CaptureTestTrack::shared(),
-        .menuDump = LegacyMenuDumpOnce::shared(),
-        .prompter = platform::Prompter::shared(),
-        .defaults = platform::UserDefaults::standard(),
-        .session = [&center, &queue] { return std::make_unique<LogicDAWCaptureSession>(center, queue); },
-        .captureInLogic = pluginCapture(capture.windows(), thumbnails, service, center, queue, clock),
-        .clock = clock,
-    });
-}
-
 LogicCaptureRun::CaptureInLogic LogicCaptureRun::pluginCapture(LogicWindowFinder& windows, ThumbnailStore& thumbnails,
-                                                               const VisualCaptureService& service,
-                                                               InsertionCenter& journal, platform::MainQueue& queue,
+                                                               const VisualCaptureService& service, Journal& journal,
+                                                               ToastController& toasts, platform::MainQueue& queue,
                                                                platform::Clock& clock) {
-    return [&windows, &thumbnails, &service, &journal, &queue,
+    return [&windows, &thumbnails, &service, &journal, &toasts, &queue,
             &clock](LogicCaptureSession& steps, const AudioPlugin& plugin, const platform::CancellationToken& cancel) {
         return LogicPluginCapture({.session = steps,
                                    .windows = windows,
                                    .thumbnails = thumbnails,
                                    .service = service,
                                    .journal = journal,
+                                   .toasts = toasts,
                                    .queue = queue,
                                    .clock = clock})
             .captureInLogic(plugin, cancel);
@@ -105,7 +83,7 @@ void LogicCaptureRun::reportInterruptedRun() {
         QStringLiteral(" à sa création) est peut-être restée dans le projet. Vérifiez dans Logic et supprimez-la à "
                        "la main si c'est bien elle.");
     tools_.journal.log(LogLevel::warning, message);
-    tools_.journal.showToast(ToastStyle::warning, message);
+    tools_.toasts.show(ToastStyle::warning, message);
 }
 
 void LogicCaptureRun::rememberTestTrack(const QString& name, std::optional<qsizetype> position) const {
@@ -169,10 +147,10 @@ void LogicCaptureRun::runBatch(const QList<AudioPlugin>& plugins) {
                               LogLevel::error);
     if (!LogicApp::runningApplication(tools_.workspace))
         return service.report(LogicApp::notRunningMessage(tools_.workspace), LogLevel::error);
-    if (tools_.journal.isBusy())
+    if (tools_.insertions.isBusy())
         return service.report(QStringLiteral("Une insertion est en cours dans Logic Pro."), LogLevel::warning);
 
-    const std::optional<QString> note = tools_.capture.takePendingHiddenNote();
+    const std::optional<QString> note = tools_.capture.marks().takePendingHiddenNote();
     const bool includesEffects = std::any_of(plugins.begin(), plugins.end(), [](const AudioPlugin& plugin) {
         return plugin.effectiveType() == PluginType::effect;
     });
@@ -240,7 +218,7 @@ void LogicCaptureRun::reuseVariants(const QList<AudioPlugin>& plugins) {
     summary += QLatin1Char('.');
     tools_.queue.invoke([&] {
         tools_.journal.log(failures == 0 ? LogLevel::success : LogLevel::warning, summary);
-        tools_.journal.showToast(failures == 0 ? ToastStyle::success : ToastStyle::warning, toastPrefix + summary);
+        tools_.toasts.show(failures == 0 ? ToastStyle::success : ToastStyle::warning, toastPrefix + summary);
         tools_.service.endRun(summary);
     });
 }
@@ -370,7 +348,7 @@ void LogicCaptureRun::end(LogicCaptureSession& steps, RunState& state, const Cap
                                                     .ignored = state.ignoredCount}
                                     .text();
         tools_.journal.log(state.stopReason || cancelled ? LogLevel::warning : LogLevel::success, summary);
-        tools_.journal.showToast(state.stopReason ? ToastStyle::warning : ToastStyle::success, toastPrefix + summary);
+        tools_.toasts.show(state.stopReason ? ToastStyle::warning : ToastStyle::success, toastPrefix + summary);
         service.endRun(summary);
     });
 }
@@ -455,7 +433,7 @@ void LogicCaptureRun::log(LogLevel level, const QString& message) const {
 }
 
 void LogicCaptureRun::toast(ToastStyle style, const QString& message) const {
-    tools_.queue.invoke([&] { tools_.journal.showToast(style, toastPrefix + message); });
+    tools_.queue.invoke([&] { tools_.toasts.show(style, toastPrefix + message); });
 }
 
 } // namespace orvane::logic

@@ -23,7 +23,9 @@
 namespace orvane {
 class AccessibilityPermission;
 class InsertionCenter;
+class Journal;
 class ThumbnailStore;
+class ToastController;
 class VisualCaptureService;
 namespace platform {
 class Clock;
@@ -55,7 +57,10 @@ public:
     struct Collaborators {
         LogicVisualCapture& capture;
         VisualCaptureService& service;
-        InsertionCenter& journal;
+        Journal& journal;
+        ToastController& toasts;
+        // Tells whether an insertion runs.
+        const InsertionCenter& insertions;
         AccessibilityPermission& accessibility;
         const platform::Workspace& workspace;
         platform::MainQueue& queue;
@@ -71,7 +76,7 @@ public:
 
     // The one-plug-in capture through these pieces, a plug-in at a time on the run's steps.
     static CaptureInLogic pluginCapture(LogicWindowFinder& windows, ThumbnailStore& thumbnails,
-                                        const VisualCaptureService& service, InsertionCenter& journal,
+                                        const VisualCaptureService& service, Journal& journal, ToastController& toasts,
                                         platform::MainQueue& queue, platform::Clock& clock);
 
     // How long a quit waits for a started run to end; the test track's deletion takes some seconds.

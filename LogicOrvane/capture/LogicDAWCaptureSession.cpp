@@ -9,17 +9,16 @@
 
 namespace orvane::logic {
 
-LogicDAWCaptureSession::LogicDAWCaptureSession(InsertionCenter& center, platform::MainQueue& queue)
-    : center_(center), queue_(queue) {}
+LogicDAWCaptureSession::LogicDAWCaptureSession(InsertionCenter& insertions, DAWSession::Maker<LogicProDriver> sessions,
+                                               platform::MainQueue& queue)
+    : insertions_(insertions), sessions_(std::move(sessions)), queue_(queue) {}
 
 template <typename Work> auto LogicDAWCaptureSession::step(Work work) {
     using Result = std::invoke_result_t<Work&, LogicProDriver&>;
     using Answer = std::optional<std::conditional_t<std::is_void_v<Result>, std::monostate, Result>>;
     return awaitOnMain<Answer>(queue_, [&](std::function<void(Answer)> done) {
-        center_.withDAWSession(
-            // The Logic edition's driver makes only Logic sessions.
-            [work](DAWSession& session) { return work(static_cast<LogicProDriver&>(session)); },
-            [done = std::move(done)](Answer answer) { done(std::move(answer)); });
+        insertions_.withSession<LogicProDriver>(sessions_, work,
+                                                [done = std::move(done)](Answer answer) { done(std::move(answer)); });
     });
 }
 
@@ -134,7 +133,7 @@ std::optional<int> LogicDAWCaptureSession::closePluginWindows() {
 std::optional<SessionOutcome> LogicDAWCaptureSession::insert(const InsertionRequest& request) {
     return awaitOnMain<std::optional<SessionOutcome>>(queue_,
                                                       [&](std::function<void(std::optional<SessionOutcome>)> done) {
-                                                          center_.insertForCapture(request, std::move(done));
+                                                          insertions_.insertForCapture(request, std::move(done));
                                                       });
 }
 

@@ -5,6 +5,7 @@
 // called on the main thread.
 
 #include "LogicOrvane/capture/LogicCaptureSession.h"
+#include "OrvaneCore/model/DAWSession.h"
 #include "platform/MainQueue.h"
 
 namespace orvane {
@@ -17,8 +18,9 @@ class LogicProDriver;
 
 class LogicDAWCaptureSession : public LogicCaptureSession {
 public:
-    // The centre's driver must be the Logic edition's.
-    LogicDAWCaptureSession(InsertionCenter& center, platform::MainQueue& queue);
+    // `insertions` lends the sessions `sessions` makes and inserts; its driver must be the Logic edition's.
+    LogicDAWCaptureSession(InsertionCenter& insertions, DAWSession::Maker<LogicProDriver> sessions,
+                           platform::MainQueue& queue);
 
     bool logEnvironment() override;
     std::optional<std::optional<StripStart>> recordCaptureStart() override;
@@ -49,7 +51,8 @@ private:
     // session failed (its error already in the journal).
     template <typename Work> auto step(Work work);
 
-    InsertionCenter& center_;
+    InsertionCenter& insertions_;
+    DAWSession::Maker<LogicProDriver> sessions_;
     platform::MainQueue& queue_;
 };
 

@@ -10,9 +10,10 @@
 #include "OrvaneCore/capture/CaptureCancelled.h"
 #include "OrvaneCore/capture/ScreenCapture.h"
 #include "OrvaneCore/capture/VisualCaptureService.h"
-#include "OrvaneCore/insertion/InsertionCenter.h"
 #include "OrvaneCore/model/CaptureError.h"
 #include "OrvaneCore/model/InsertionRequest.h"
+#include "OrvaneCore/model/Journal.h"
+#include "OrvaneCore/services/ToastController.h"
 #include "OrvaneCore/visuals/ThumbnailStore.h"
 
 #include <QSet>
@@ -44,9 +45,8 @@ QString LogicPluginCapture::captureInLogic(const AudioPlugin& plugin, const plat
         passOver.insert(leftOpen->id);
 
     tools_.queue.invoke([&] {
-        tools_.journal.showToast(ToastStyle::running, tools_.service.progressText() +
-                                                          QStringLiteral(" — insertion de « ") + plugin.name +
-                                                          QStringLiteral(" »…"));
+        tools_.toasts.show(ToastStyle::running, tools_.service.progressText() + QStringLiteral(" — insertion de « ") +
+                                                    plugin.name + QStringLiteral(" »…"));
     });
     const std::optional<SessionOutcome> inserted = tools_.session.insert(request);
     if (!inserted)

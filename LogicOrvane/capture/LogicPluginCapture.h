@@ -14,8 +14,9 @@
 #include <chrono>
 
 namespace orvane {
-class InsertionCenter;
+class Journal;
 class ThumbnailStore;
+class ToastController;
 class VisualCaptureService;
 } // namespace orvane
 
@@ -36,7 +37,8 @@ public:
         ThumbnailStore& thumbnails;
         // The settle delay and the progress caption, read on the main thread.
         const VisualCaptureService& service;
-        InsertionCenter& journal;
+        Journal& journal;
+        ToastController& toasts;
         platform::MainQueue& queue;
         platform::Clock& clock;
     };

@@ -11,9 +11,9 @@
 #include "OrvaneCore/capture/ScreenCapture.h"
 #include "OrvaneCore/capture/ScreenCapturePermission.h"
 #include "OrvaneCore/capture/VisualCaptureService.h"
-#include "OrvaneCore/insertion/InsertionCenter.h"
 #include "OrvaneCore/library/PluginLibrary.h"
 #include "OrvaneCore/model/CaptureError.h"
+#include "OrvaneCore/model/Journal.h"
 #include "OrvaneCore/model/PluginVariant.h"
 #include "OrvaneCore/model/Plural.h"
 #include "OrvaneCore/visuals/ThumbnailStore.h"
@@ -53,7 +53,9 @@ int captureRank(const AudioPlugin& plugin) {
 
 LogicVisualCapture::LogicVisualCapture(Collaborators collaborators, QObject* parent)
     : DAWVisualCapture(parent), tools_(std::move(collaborators)),
-      unavailableNativeKeys_(tools_.marks.unavailableNativeKeys()) {}
+      marks_([this] { emit unavailableNativeKeysChanged(); }) {
+    marks_.setUnavailableNativeKeys(tools_.marks.unavailableNativeKeys());
+}
 
 LogicVisualCapture& LogicVisualCapture::shared() {
     return platform::SharedInstance<LogicVisualCapture>::get();
@@ -82,7 +84,8 @@ QList<AudioPlugin> LogicVisualCapture::capturablePlugins(const QList<AudioPlugin
         if (!canCapture(plugin.effectiveType()))
             return;
         QString key = plugin.componentKey();
-        if (unavailableNativeKeys_.contains(key) || (!replace && thumbnails.hasThumbnail(plugin)) || keys.contains(key))
+        if (marks_.unavailableNativeKeys().contains(key) || (!replace && thumbnails.hasThumbnail(plugin)) ||
+            keys.contains(key))
             return;
         keys.insert(std::move(key));
         kept.push_back({&plugin, captureRank(plugin), collator.sortKey(plugin.name)});
@@ -185,7 +188,7 @@ bool LogicVisualCapture::reuseVariantVisual(const AudioPlugin& plugin) {
 void LogicVisualCapture::logBatchRequest(const QList<AudioPlugin>& nativePlugins,
                                          const QList<AudioPlugin>& otherPlugins, bool onlyMissing,
                                          const std::optional<QString>& hiddenNote) {
-    setUnavailableNativeKeys(tools_.marks.unavailableNativeKeys());
+    marks_.setUnavailableNativeKeys(tools_.marks.unavailableNativeKeys());
     const QList<AudioPlugin> selection = capturablePlugins(nativePlugins, otherPlugins, onlyMissing);
     qsizetype third = 0;
     qsizetype unmarked = 0;
@@ -209,9 +212,9 @@ void LogicVisualCapture::logBatchRequest(const QList<AudioPlugin>& nativePlugins
     if (hiddenNote)
         line += QStringLiteral(" (plugins visibles uniquement — ") + *hiddenNote + QLatin1Char(')');
     tools_.journal.log(LogLevel::info, line + QLatin1Char('.'));
-    pendingHiddenNote_ = hiddenNote;
+    marks_.setPendingHiddenNote(hiddenNote);
 
-    if (const qsizetype count = unavailableNativeKeys_.size(); count > 0)
+    if (const qsizetype count = marks_.unavailableNativeKeys().size(); count > 0)
         tools_.journal.log(LogLevel::info,
                            Plural::counted(count, QStringLiteral("plugin natif"), QStringLiteral("plugins natifs")) +
                                QStringLiteral(" ") + Plural::word(count, QStringLiteral("absent")) +
@@ -256,27 +259,14 @@ void LogicVisualCapture::captureFromOpenWindow(const AudioPlugin& plugin) {
 
 void LogicVisualCapture::clearUnavailableMarks() {
     tools_.defaults.remove(LogicNativeCatalog::unavailableKeysSetting());
-    setUnavailableNativeKeys({});
+    marks_.clearUnavailableMarks();
     tools_.journal.log(LogLevel::info, QStringLiteral("Plugins natifs marqués indisponibles : marquage retiré, ils "
                                                       "seront de nouveau proposés à la capture."));
 }
 
 void LogicVisualCapture::markNativeUnavailable(const QString& componentKey) {
     tools_.marks.markNativeUnavailable(componentKey);
-    QSet<QString> keys = unavailableNativeKeys_;
-    keys.insert(componentKey);
-    setUnavailableNativeKeys(keys);
-}
-
-void LogicVisualCapture::setUnavailableNativeKeys(const QSet<QString>& keys) {
-    if (keys == unavailableNativeKeys_)
-        return;
-    unavailableNativeKeys_ = keys;
-    emit unavailableNativeKeysChanged();
-}
-
-std::optional<QString> LogicVisualCapture::takePendingHiddenNote() {
-    return std::exchange(pendingHiddenNote_, std::nullopt);
+    marks_.markNativeUnavailable(componentKey);
 }
 
 std::optional<QString> LogicVisualCapture::dawVersion() const {

@@ -7,6 +7,7 @@
 // open-window photograph are blocking code for a worker or the batch run's thread.
 
 #include "LogicOrvane/capture/ChannelVariantKind.h"
+#include "OrvaneCore/capture/DAWCaptureMarks.h"
 #include "OrvaneCore/model/DAWVisualCapture.h"
 #include "OrvaneCore/model/LogLevel.h"
 #include "platform/MainQueue.h"
@@ -22,7 +23,7 @@
 #include <optional>
 
 namespace orvane {
-class InsertionCenter;
+class Journal;
 class ScreenCapturePermission;
 class ThumbnailStore;
 class VisualCaptureService;
@@ -48,7 +49,7 @@ public:
     struct Collaborators {
         VisualCaptureService& service;
         ThumbnailStore& thumbnails;
-        InsertionCenter& journal;
+        Journal& journal;
         // The persisted unavailable marks, per Logic version.
         const LogicNativeCatalog& marks;
         // Where the marks are stored, removed when the user re-authorises them.
@@ -81,20 +82,21 @@ public:
     void startBatch(const AudioPlugin& plugin) override;
     // The open-window photograph, on a worker.
     void capture(const AudioPlugin& plugin) override;
-    QSet<QString> unavailableNativeKeys() const override { return unavailableNativeKeys_; }
+    QSet<QString> unavailableNativeKeys() const override { return marks_.unavailableNativeKeys(); }
+    // Also erases the stored marks, and says so.
     void clearUnavailableMarks() override;
     // The version of the Logic copy in use.
     std::optional<QString> dawVersion() const override;
     QString helpText() const override;
     QString symbolName() const override { return QStringLiteral("applelogo"); }
 
-    // A built-in plug-in absent from Logic's menus: marked under the current version and no
-    // longer proposed.
+    // A built-in plug-in absent from Logic's menus: stored under the current version, then marked
+    // and no longer proposed.
     void markNativeUnavailable(const QString& componentKey);
+    // The built-in plug-ins this Logic lacks, and the note on hidden plug-ins of the last request.
+    DAWCaptureMarks& marks() { return marks_; }
     // Logic's windows as this capture finds them; the batch run photographs through it too.
     LogicWindowFinder& windows() const { return tools_.windows; }
-    // The note on hidden plug-ins of the last request, which the batch start takes once.
-    std::optional<QString> takePendingHiddenNote();
 
     // True when `a` is captured before `b`: Instrument slot, MIDI FX, audio effects, audio effects
     // that can reuse a sibling's picture, Drum Machine Designer; by name within each.
@@ -116,13 +118,11 @@ public:
     void captureFromOpenWindow(const AudioPlugin& plugin);
 
 private:
-    void setUnavailableNativeKeys(const QSet<QString>& keys);
     // Queued for the main thread, in order.
     void log(LogLevel level, const QString& message) const;
 
     Collaborators tools_;
-    QSet<QString> unavailableNativeKeys_;
-    std::optional<QString> pendingHiddenNote_;
+    DAWCaptureMarks marks_;
 };
 
 } // namespace orvane::logic

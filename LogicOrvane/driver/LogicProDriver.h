@@ -43,6 +43,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <utility>
 
@@ -58,6 +59,12 @@ public:
 
     // Sets the messaging time-out of Logic's application element.
     LogicProDriver(qint32 pid, Log log, LogicServices services = {});
+    // Sessions on `services` as the insertion centre lends them, by their own type.
+    static DAWSession::Maker<LogicProDriver> maker(LogicServices services) {
+        return [services](qint64 processIdentifier, Log log) {
+            return std::make_unique<LogicProDriver>(qint32(processIdentifier), std::move(log), services);
+        };
+    }
 
     // DAWSession.
     void logEnvironment() override;

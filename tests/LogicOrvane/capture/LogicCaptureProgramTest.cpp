@@ -87,6 +87,8 @@ protected:
             .capture = *capture,
             .service = service,
             .journal = h.center,
+            .toasts = h.toastController(),
+            .insertions = h.center,
             .accessibility = h.permission,
             .workspace = *program.workspace,
             .queue = h.queue,
@@ -94,8 +96,10 @@ protected:
             .menuDump = LegacyMenuDumpOnce::shared(),
             .prompter = h.prompter,
             .defaults = h.defaults,
-            .session = [this] { return std::make_unique<LogicDAWCaptureSession>(h.center, h.queue); },
-            .captureInLogic = LogicCaptureRun::pluginCapture(*finder, thumbnails, service, h.center, h.queue, clock),
+            .session =
+                [this] { return std::make_unique<LogicDAWCaptureSession>(h.center, driver->logicSessions(), h.queue); },
+            .captureInLogic = LogicCaptureRun::pluginCapture(*finder, thumbnails, service, h.center,
+                                                             h.toastController(), h.queue, clock),
             .clock = clock,
         });
     }
@@ -221,7 +225,7 @@ TEST_F(LogicCaptureProgramTest, TwoPlugInsArePhotographedOnATestTrackAndTheTrack
     QStringList outcomes;
     onRunThread([&] {
         // The steps of a run, in its order, with the test track recorded as the run records it.
-        LogicDAWCaptureSession steps(h.center, h.queue);
+        LogicDAWCaptureSession steps(h.center, driver->logicSessions(), h.queue);
         const std::optional<StripStart> start = steps.recordCaptureStart().value_or(std::nullopt);
         const auto creation = steps.createTestTrack();
         const auto* tracks = creation ? std::get_if<CaptureTracks>(&*creation) : nullptr;
@@ -235,7 +239,7 @@ TEST_F(LogicCaptureProgramTest, TwoPlugInsArePhotographedOnATestTrackAndTheTrack
                                                      .headerCount = tracks->headerCount,
                                                      .reselectionsLeft = 2});
         testTrack.setValue(tracks->test);
-        LogicPluginCapture one({steps, *finder, thumbnails, service, h.center, h.queue, clock});
+        LogicPluginCapture one({steps, *finder, thumbnails, service, h.center, h.toastController(), h.queue, clock});
         for (const AudioPlugin& plugin : plugins) {
             try {
                 outcomes << one.captureInLogic(plugin, {}).section(' ', 0, 1);

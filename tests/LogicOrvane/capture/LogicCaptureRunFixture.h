@@ -228,8 +228,7 @@ protected:
     }
 
     std::shared_ptr<platform::FakeRunningApplication> logicApp;
-    LogicWindowFinder windows{
-        list, [] { return std::optional<qint64>(6120); }, h.accessibility, photographs, permission, h.clock, h.queue};
+    LogicWindowFinder windows = windowFinder(process(6120));
     QList<AudioPlugin> library;
     LogicVisualCapture capture{captureCollaborators(windows, [this] { return library; })};
     CaptureTestTrack& testTrack = CaptureTestTrack::shared();
@@ -251,6 +250,8 @@ protected:
         .capture = capture,
         .service = service,
         .journal = h.center,
+        .toasts = h.toastController(),
+        .insertions = h.center,
         .accessibility = h.permission,
         .workspace = h.workspace,
         .queue = h.queue,

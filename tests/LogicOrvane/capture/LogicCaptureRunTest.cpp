@@ -132,7 +132,7 @@ TEST_F(LogicCaptureRunTest, RefusalsComeInOrderAndKeepTheHiddenNote) {
     ASSERT_EQ(h.prompter.alerts.size(), 1u);
     EXPECT_TRUE(h.prompter.alerts[0].title.contains("Enregistrement de l'écran"));
     EXPECT_TRUE(calls().isEmpty());
-    EXPECT_EQ(capture.takePendingHiddenNote(), "2 plugins masqués");
+    EXPECT_EQ(capture.marks().takePendingHiddenNote(), "2 plugins masqués");
 }
 
 TEST_F(LogicCaptureRunTest, DeclinedConfirmationLosesTheNoteAndTouchesNothing) {
@@ -142,7 +142,7 @@ TEST_F(LogicCaptureRunTest, DeclinedConfirmationLosesTheNoteAndTouchesNothing) {
     EXPECT_EQ(h.prompter.alerts[0].text, LogicCaptureTexts::confirmationText(
                                              2, true, QStringLiteral("2 plugins masqués"), service.dawSettleDelay()));
     EXPECT_EQ(h.journal().back(), "Capture Logic Pro annulée.");
-    EXPECT_FALSE(capture.takePendingHiddenNote());
+    EXPECT_FALSE(capture.marks().takePendingHiddenNote());
     EXPECT_FALSE(service.lastMessage());
     EXPECT_TRUE(calls().isEmpty());
 }
@@ -466,7 +466,9 @@ protected:
         h.workspace.registered["com.apple.logic10"] = {bundlePath};
         h.accessibility.addApplication(logic.application());
         synth.addReceiver(6120, logic);
-        makeSession = [this] { return std::make_unique<LogicDAWCaptureSession>(h.center, h.queue); };
+        makeSession = [this] {
+            return std::make_unique<LogicDAWCaptureSession>(h.center, driver->logicSessions(), h.queue);
+        };
         captureInLogic = [this](LogicCaptureSession& steps, const AudioPlugin& plugin,
                                 const platform::CancellationToken& cancel) {
             LogicPluginCapture one({.session = steps,
@@ -474,6 +476,7 @@ protected:
                                     .thumbnails = thumbnails,
                                     .service = service,
                                     .journal = h.center,
+                                    .toasts = h.toastController(),
                                     .queue = h.queue,
                                     .clock = h.clock});
             return one.captureInLogic(plugin, cancel);
@@ -507,9 +510,7 @@ protected:
     });
     Orvane::ConfigurationScope configuration{QStringLiteral("LogicOrvane"), driver};
     testing::SimulatedLogicWindowList logicWindows{logic, list, screen};
-    LogicWindowFinder windowsOnScreen{
-        logicWindows, [] { return std::optional<qint64>(6120); }, h.accessibility, photographs, permission, h.clock,
-        h.queue};
+    LogicWindowFinder windowsOnScreen = windowFinder(process(6120), logicWindows);
 };
 
 TEST_F(LogicCaptureRunOnSimulatedLogicTest, ARunCreatesTheTestTrackBelowTheSelectedOneThenLeavesTheProjectAsItWas) {

@@ -9,20 +9,16 @@
 #include "LogicOrvane/capture/CaptureTestTrack.h"
 #include "LogicOrvane/capture/LogicPluginCapture.h"
 #include "LogicOrvane/capture/LogicWindowFinder.h"
-#include "OrvaneCore/capture/VisualCaptureService.h"
 #include "OrvaneCore/insertion/InsertionCenter.h"
 #include "OrvaneCore/model/Orvane.h"
 #include "OrvaneCore/visuals/ThumbnailStore.h"
 #include "platform/SharedInstance.h"
 #include "platform/fakes/BundleFixture.h"
 #include "platform/fakes/FakeRunningApplication.h"
-#include "platform/fakes/FakeScreenCapture.h"
-#include "platform/fakes/FakeWindowList.h"
 #include "sim/logic/LogicPainter.h"
 #include "sim/logic/SimulatedLogic.h"
+#include "tests/LogicOrvane/capture/LogicCaptureWorld.h"
 #include "tests/LogicOrvane/capture/SimulatedLogicWindowList.h"
-#include "tests/support/core/InsertionCenterHarness.h"
-#include "tests/support/core/TestDataFolder.h"
 
 #include <QDir>
 #include <gtest/gtest.h>
@@ -38,7 +34,7 @@ const QString logic10 = QStringLiteral("com.apple.logic10");
 
 using testing::SimulatedLogicWindowList;
 
-class LogicDAWCaptureSessionTest : public ::testing::Test, protected orvane::testing::TestDataFolder {
+class LogicDAWCaptureSessionTest : public ::testing::Test, protected testing::LogicCaptureWorld {
 protected:
     LogicDAWCaptureSessionTest() {
         const QString bundle = paths.system("/Applications/Logic Pro.app");
@@ -67,21 +63,20 @@ protected:
         return h.queue.invoke([this] { return h.journal(); });
     }
 
-    orvane::testing::InsertionCenterHarness h;
     platform::SharedInstance<platform::ax::Accessibility>::Scope axScope{h.accessibility};
     CaptureTestTrack testTrack;
     LogicCaptureGuard guard{testTrack, LegacyMenuDumpOnce::shared()};
-    Orvane::ConfigurationScope edition{QStringLiteral("LogicOrvane"),
-                                       std::make_shared<LogicDAWDriver>(LogicServices{.defaults = h.defaults,
-                                                                                      .mainQueue = h.queue,
-                                                                                      .clock = h.clock,
-                                                                                      .workspace = h.workspace,
-                                                                                      .paths = paths,
-                                                                                      .prompter = h.prompter,
-                                                                                      .captureGuard = &guard})};
+    std::shared_ptr<LogicDAWDriver> driver = std::make_shared<LogicDAWDriver>(LogicServices{.defaults = h.defaults,
+                                                                                            .mainQueue = h.queue,
+                                                                                            .clock = h.clock,
+                                                                                            .workspace = h.workspace,
+                                                                                            .paths = paths,
+                                                                                            .prompter = h.prompter,
+                                                                                            .captureGuard = &guard});
+    Orvane::ConfigurationScope edition{QStringLiteral("LogicOrvane"), driver};
     sim::logic::SimulatedLogic logic{sim::logic::LogicProject::demo(), logicPid, h.clock};
     std::shared_ptr<platform::FakeRunningApplication> application;
-    LogicDAWCaptureSession session{h.center, h.queue};
+    LogicDAWCaptureSession session{h.center, driver->logicSessions(), h.queue};
 };
 
 TEST_F(LogicDAWCaptureSessionTest, StepsAnswerNoneWithoutLogicAndOtherwiseAfterTheirJournalLines) {
@@ -135,22 +130,15 @@ TEST_F(LogicDAWCaptureSessionTest, StepsAnswerNoneWithoutLogicAndOtherwiseAfterT
 
 TEST_F(LogicDAWCaptureSessionTest, APluginOpenedWithItsButtonIsCapturedPastAWindowLogicCannotClose) {
     launch();
-    platform::FakeWindowList list{h.clock};
-    platform::FakeScreenCapture screen;
     SimulatedLogicWindowList windowsOnScreen(logic, list, screen);
-    ScreenCapture photographs{screen};
-    ScreenCapturePermission permission{screen, h.workspace};
-    LogicWindowFinder windows(
-        windowsOnScreen, [] { return std::optional<qint64>(logicPid); }, h.accessibility, photographs, permission,
-        h.clock, h.queue);
-    ThumbnailStore thumbnails{h.defaults, h.queue};
+    LogicWindowFinder windows = windowFinder(process(logicPid), windowsOnScreen);
     thumbnails.start();
-    VisualCaptureService service{{.defaults = &h.defaults, .journal = &h.center, .thumbnails = &thumbnails}};
     LogicPluginCapture capture{{.session = session,
                                 .windows = windows,
                                 .thumbnails = thumbnails,
                                 .service = service,
                                 .journal = h.center,
+                                .toasts = h.toastController(),
                                 .queue = h.queue,
                                 .clock = h.clock}};
     const AudioPlugin eq{.id = QStringLiteral("logic-native:aufx:Channel EQ"),

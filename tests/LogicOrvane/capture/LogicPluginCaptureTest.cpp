@@ -14,7 +14,7 @@
 #include "OrvaneCore/model/CaptureError.h"
 #include "OrvaneCore/visuals/ThumbnailStore.h"
 #include "platform/fakes/FakeScreenCapture.h"
-#include "platform/fakes/FakeWindowList.h"
+#include "tests/LogicOrvane/capture/LogicCaptureWindows.h"
 #include "tests/support/Thrown.h"
 #include "tests/support/core/CaptureWorld.h"
 #include "tests/support/core/PluginFixture.h"
@@ -116,9 +116,11 @@ private:
     const platform::Clock& clock_;
 };
 
-class LogicPluginCaptureTest : public ::testing::Test, protected orvane::testing::CaptureWorld<TimedScreen> {
+class LogicPluginCaptureTest : public ::testing::Test,
+                               protected orvane::testing::CaptureWorld<TimedScreen>,
+                               protected testing::LogicCaptureWindows {
 protected:
-    LogicPluginCaptureTest() {
+    LogicPluginCaptureTest() : LogicCaptureWindows(screen, h.workspace, h.accessibility, h.clock, h.queue) {
         thumbnails.start();
         list.setWindows({logicWindow(13, mainFrame, QStringLiteral("Projet.logicx"))});
         QImage view(QSize(820, 540), QImage::Format_ARGB32);
@@ -156,18 +158,14 @@ protected:
     }
     double grabbedAfterInsertion(qsizetype index = 0) const { return seconds(screen.grabTimes.at(index) - inserted); }
 
-    platform::FakeWindowList list{h.clock};
-    ScreenCapture photographs{screen};
-    ScreenCapturePermission permission{screen, h.workspace};
-    LogicWindowFinder windows{
-        list,   [] { return std::optional<qint64>(logicPid); }, h.accessibility, photographs, permission, h.clock,
-        h.queue};
+    LogicWindowFinder windows = windowFinder(process(logicPid));
     ScriptedSession session;
     LogicPluginCapture capture{{.session = session,
                                 .windows = windows,
                                 .thumbnails = thumbnails,
                                 .service = service,
                                 .journal = h.center,
+                                .toasts = h.toastController(),
                                 .queue = h.queue,
                                 .clock = h.clock}};
     platform::Clock::TimePoint inserted{};

@@ -117,8 +117,7 @@ protected:
 
     platform::SharedInstance<platform::ax::Accessibility>::Scope axScope{h.accessibility};
     std::optional<qint64> running = logicPid;
-    LogicWindowFinder windows{list,   [this] { return running; }, h.accessibility, photographs, permission, h.clock,
-                              h.queue};
+    LogicWindowFinder windows = windowFinder([this] { return running; });
     QList<AudioPlugin> library;
     QList<QList<AudioPlugin>> runs;
     LogicVisualCapture capture{captureCollaborators(
@@ -247,7 +246,7 @@ TEST_F(LogicVisualCaptureTest, RequestLinesCountWhatTheRunIsHanded) {
     EXPECT_EQ(lastLine(), "Capture groupée via Logic Pro demandée : 3 plugins natifs sans image, 1 plugin tiers à "
                           "capturer via Logic (dont 1 sans visuel, non marqué en échec).");
     EXPECT_EQ(names(runs.back()), QStringList({"Chorus", "Compressor", "Flanger", "Plain"}));
-    EXPECT_EQ(capture.takePendingHiddenNote(), std::nullopt);
+    EXPECT_EQ(capture.marks().takePendingHiddenNote(), std::nullopt);
 
     AudioPlugin marked = au("Marked");
     service.markForDAWCapture(marked);
@@ -255,8 +254,8 @@ TEST_F(LogicVisualCaptureTest, RequestLinesCountWhatTheRunIsHanded) {
     EXPECT_EQ(lastLine(), "Capture groupée via Logic Pro demandée : 0 plugin natif sans image, 3 plugins tiers à "
                           "capturer via Logic (dont 2 sans visuel, non marqués en échec) (plugins visibles uniquement "
                           "— 3 plugins masqués).");
-    EXPECT_EQ(capture.takePendingHiddenNote(), "3 plugins masqués");
-    EXPECT_EQ(capture.takePendingHiddenNote(), std::nullopt) << "taken once";
+    EXPECT_EQ(capture.marks().takePendingHiddenNote(), "3 plugins masqués");
+    EXPECT_EQ(capture.marks().takePendingHiddenNote(), std::nullopt) << "taken once";
 
     capture.logBatchRequest({}, {}, false, std::nullopt);
     ASSERT_EQ(runs.size(), 3);
