@@ -78,7 +78,8 @@ struct Leftovers {
 
 // What a scan reads off the main thread: the Audio Units on disk and the DAW's own devices.
 struct PluginLibrary::ScannedAudioUnits {
-    std::vector<AudioPlugin> onDisk{};
+    // The records are large: they are moved into the library's list here, not on the main thread.
+    QList<AudioPlugin> onDisk{};
     std::optional<NativePluginCatalog::Loaded> native{};
 };
 
@@ -106,7 +107,9 @@ void PluginLibrary::scan(std::function<void()> done) {
     platform::Worker::run(
         this,
         [scanDisk = scanAudioUnits_, catalog = Orvane::driver()->nativeCatalog()] {
-            ScannedAudioUnits found{.onDisk = scanDisk()};
+            std::vector<AudioPlugin> onDisk = scanDisk();
+            ScannedAudioUnits found{.onDisk = QList<AudioPlugin>(std::make_move_iterator(onDisk.begin()),
+                                                                 std::make_move_iterator(onDisk.end()))};
             if (catalog)
                 found.native = catalog->loadPlugins();
             return found;
@@ -126,8 +129,7 @@ void PluginLibrary::scan(std::function<void()> done) {
 }
 
 void PluginLibrary::applyScannedAudioUnits(ScannedAudioUnits found, std::function<void()> done) {
-    QList<AudioPlugin> audioUnits(std::make_move_iterator(found.onDisk.begin()),
-                                  std::make_move_iterator(found.onDisk.end()));
+    QList<AudioPlugin> audioUnits = std::move(found.onDisk);
     if (found.native) {
         for (const NativePluginCatalog::LogLine& line : found.native->lines)
             journal().log(line.level, line.message);

@@ -267,7 +267,8 @@ std::shared_ptr<const PluginLibrary::SearchIndex> PluginLibrary::makeSearchIndex
                 std::optional<QString> code = plugin.variantCode();
                 QString foldedLabel = code ? fold(PluginVariant::label(*code)) : QString();
                 const int nameRank = rankOf(plugin.name);
-                const int baseNameRank = rankOf(baseName);
+                // Most names have no variant suffix: equal texts have equal places.
+                const int baseNameRank = baseName == plugin.name ? nameRank : rankOf(baseName);
                 index->entries[std::size_t(i)] = SearchIndex::Entry{
                     .family = 0,
                     .foldedText = std::move(text),
