@@ -24,6 +24,7 @@
 #include <future>
 #include <numeric>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 namespace orvane {
@@ -85,16 +86,24 @@ std::optional<Preference> preferenceFor(const QStringList& terms) {
     return preference;
 }
 
-// The searchable texts of a record besides its type label (which follows the driver and the
-// corrections): name, manufacturer, source manufacturer, channel label, and "VST3"/"VST2".
-QStringList ownSearchTexts(const AudioPlugin& plugin) {
-    QStringList texts{plugin.name, plugin.manufacturer};
+// Gives each searchable text of a record besides its type label (which follows the driver and
+// the corrections): name, manufacturer, source manufacturer, channel label, and "VST3"/"VST2".
+// `label` is the record's variantLabel().
+template <typename Take>
+void forEachOwnSearchText(const AudioPlugin& plugin, const std::optional<QString>& label, Take take) {
+    take(plugin.name);
+    take(plugin.manufacturer);
     if (plugin.sourceManufacturer)
-        texts << *plugin.sourceManufacturer;
-    if (const std::optional<QString> label = plugin.variantLabel())
-        texts << *label;
+        take(*plugin.sourceManufacturer);
+    if (label)
+        take(*label);
     if (plugin.format != PluginFormat::au)
-        texts << plugin.format.label();
+        take(plugin.format.label());
+}
+
+QStringList ownSearchTexts(const AudioPlugin& plugin) {
+    QStringList texts;
+    forEachOwnSearchText(plugin, plugin.variantLabel(), [&](const QString& text) { texts << text; });
     return texts;
 }
 
@@ -255,17 +264,24 @@ std::shared_ptr<const PluginLibrary::SearchIndex> PluginLibrary::makeSearchIndex
             };
             for (auto i = qsizetype(from); i < qsizetype(to); ++i) {
                 const AudioPlugin& plugin = plugins.at(i);
-                const QStringList texts = ownSearchTexts(plugin);
-                QString text = TextFolding::fold(texts.first());
-                for (qsizetype t = 1; t < texts.size(); ++t) {
-                    const QString& more = fold(texts[t]);
+                // Thousands of records: each text folded once, the channel label's code read once.
+                std::optional<QString> code = plugin.variantCode();
+                const std::optional<QString> label =
+                    code ? std::optional<QString>(PluginVariant::label(*code)) : std::nullopt;
+                QString text;
+                bool first = true;
+                forEachOwnSearchText(plugin, label, [&](const QString& own) {
+                    if (std::exchange(first, false)) {
+                        text = TextFolding::fold(own);
+                        return;
+                    }
+                    const QString& more = fold(own);
                     text.reserve(text.size() + 1 + more.size());
                     text += u' ';
                     text += more;
-                }
+                });
                 QString baseName = plugin.baseName();
-                std::optional<QString> code = plugin.variantCode();
-                QString foldedLabel = code ? fold(PluginVariant::label(*code)) : QString();
+                QString foldedLabel = label ? fold(*label) : QString();
                 const int nameRank = rankOf(plugin.name);
                 // Most names have no variant suffix: equal texts have equal places.
                 const int baseNameRank = baseName == plugin.name ? nameRank : rankOf(baseName);
