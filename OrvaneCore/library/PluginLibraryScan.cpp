@@ -106,10 +106,12 @@ void PluginLibrary::scan(std::function<void()> done) {
     setScanning(true);
     platform::Worker::run(
         this,
-        [scanDisk = scanAudioUnits_, catalog = Orvane::driver()->nativeCatalog()] {
-            std::vector<AudioPlugin> onDisk = scanDisk();
-            ScannedAudioUnits found{.onDisk = QList<AudioPlugin>(std::make_move_iterator(onDisk.begin()),
-                                                                 std::make_move_iterator(onDisk.end()))};
+        // The records moved from are freed once the list is handed over, as the worker drops its work.
+        [scanDisk = scanAudioUnits_, catalog = Orvane::driver()->nativeCatalog(),
+         movedFrom = std::make_shared<std::vector<AudioPlugin>>()] {
+            *movedFrom = scanDisk();
+            ScannedAudioUnits found{.onDisk = QList<AudioPlugin>(std::make_move_iterator(movedFrom->begin()),
+                                                                 std::make_move_iterator(movedFrom->end()))};
             if (catalog)
                 found.native = catalog->loadPlugins();
             return found;
