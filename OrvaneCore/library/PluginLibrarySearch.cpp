@@ -487,7 +487,8 @@ QList<PluginFamily> PluginLibrary::displayGroups(const MemberRules& rules, const
     }
 
     const std::optional<Preference> preference = preferenceFor(terms);
-    std::vector<PluginFamily> families(shownFamilies.size());
+    QList<PluginFamily> families(qsizetype(shownFamilies.size()));
+    PluginFamily* const making = families.data();
     std::vector<std::pair<int, std::size_t>> order(shownFamilies.size()); // display name's rank, family
     // Each family apart from the others, in slices.
     platform::SpreadWork::forEachSlice(
@@ -505,7 +506,7 @@ QList<PluginFamily> PluginLibrary::displayGroups(const MemberRules& rules, const
                     members.push_back(record);
                     allMatching = allMatching && listing[std::size_t(record)] == matching;
                 }
-                PluginFamily& made = families[f];
+                PluginFamily& made = making[f];
                 made.id = index.keys->familyKeys().at(qsizetype(family));
                 // Records are large: a family listed whole and uncorrected shares the index's list, any
                 // other copies each member once, and one whose members all match shares its list of
@@ -545,12 +546,15 @@ QList<PluginFamily> PluginLibrary::displayGroups(const MemberRules& rules, const
                 order[f] = {made.variants.size() >= 2 ? shown.baseNameRank : shown.nameRank, f};
             }
         });
-    // Pairs are unequal: this keeps equal ranks in the order the families stand.
+    // Pairs are unequal: this keeps equal ranks in the order the families stand. The list's
+    // order mostly is the display order already.
+    if (std::is_sorted(order.cbegin(), order.cend()))
+        return families;
     std::sort(order.begin(), order.end());
     QList<PluginFamily> sorted;
-    sorted.reserve(qsizetype(families.size()));
+    sorted.reserve(families.size());
     for (const auto& [rank, f] : order)
-        sorted.append(std::move(families[f]));
+        sorted.append(std::move(making[f]));
     return sorted;
 }
 
