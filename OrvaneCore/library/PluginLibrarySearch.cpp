@@ -426,7 +426,7 @@ QList<PluginFamily> PluginLibrary::searchedFamilies(const QStringList& terms, bo
 }
 
 QList<PluginFamily> PluginLibrary::displayGroups(const MemberRules& rules, const QStringList& terms) const {
-    // PluginFamily::group() over listedPlugins() with the member test, in one walk that takes
+    // PluginFamily::group() over listedPlugins() with the member test, in walks that take
     // the record's own texts, family key, base name, member order and display name's sort key
     // from the index. Folding keeps spaces and joins nothing across them, and a term holds no
     // space: it is contained in the folded searchable text exactly when the index's text or the
