@@ -78,7 +78,8 @@ struct Leftovers {
 
 // What a scan reads off the main thread: the Audio Units on disk and the DAW's own devices.
 struct PluginLibrary::ScannedAudioUnits {
-    std::vector<AudioPlugin> onDisk{};
+    // The records are large: they are moved into the library's list here, not on the main thread.
+    QList<AudioPlugin> onDisk{};
     std::optional<NativePluginCatalog::Loaded> native{};
 };
 
@@ -105,8 +106,12 @@ void PluginLibrary::scan(std::function<void()> done) {
     setScanning(true);
     platform::Worker::run(
         this,
-        [scanDisk = scanAudioUnits_, catalog = Orvane::driver()->nativeCatalog()] {
-            ScannedAudioUnits found{.onDisk = scanDisk()};
+        // The records moved from are freed once the list is handed over, as the worker drops its work.
+        [scanDisk = scanAudioUnits_, catalog = Orvane::driver()->nativeCatalog(),
+         movedFrom = std::make_shared<std::vector<AudioPlugin>>()] {
+            *movedFrom = scanDisk();
+            ScannedAudioUnits found{.onDisk = QList<AudioPlugin>(std::make_move_iterator(movedFrom->begin()),
+                                                                 std::make_move_iterator(movedFrom->end()))};
             if (catalog)
                 found.native = catalog->loadPlugins();
             return found;
@@ -126,8 +131,7 @@ void PluginLibrary::scan(std::function<void()> done) {
 }
 
 void PluginLibrary::applyScannedAudioUnits(ScannedAudioUnits found, std::function<void()> done) {
-    QList<AudioPlugin> audioUnits(std::make_move_iterator(found.onDisk.begin()),
-                                  std::make_move_iterator(found.onDisk.end()));
+    QList<AudioPlugin> audioUnits = std::move(found.onDisk);
     if (found.native) {
         for (const NativePluginCatalog::LogLine& line : found.native->lines)
             journal().log(line.level, line.message);

@@ -24,6 +24,7 @@
 #include <future>
 #include <numeric>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 namespace orvane {
@@ -85,16 +86,24 @@ std::optional<Preference> preferenceFor(const QStringList& terms) {
     return preference;
 }
 
-// The searchable texts of a record besides its type label (which follows the driver and the
-// corrections): name, manufacturer, source manufacturer, channel label, and "VST3"/"VST2".
-QStringList ownSearchTexts(const AudioPlugin& plugin) {
-    QStringList texts{plugin.name, plugin.manufacturer};
+// Gives each searchable text of a record besides its type label (which follows the driver and
+// the corrections): name, manufacturer, source manufacturer, channel label, and "VST3"/"VST2".
+// `label` is the record's variantLabel().
+template <typename Take>
+void forEachOwnSearchText(const AudioPlugin& plugin, const std::optional<QString>& label, Take take) {
+    take(plugin.name);
+    take(plugin.manufacturer);
     if (plugin.sourceManufacturer)
-        texts << *plugin.sourceManufacturer;
-    if (const std::optional<QString> label = plugin.variantLabel())
-        texts << *label;
+        take(*plugin.sourceManufacturer);
+    if (label)
+        take(*label);
     if (plugin.format != PluginFormat::au)
-        texts << plugin.format.label();
+        take(plugin.format.label());
+}
+
+QStringList ownSearchTexts(const AudioPlugin& plugin) {
+    QStringList texts;
+    forEachOwnSearchText(plugin, plugin.variantLabel(), [&](const QString& text) { texts << text; });
     return texts;
 }
 
@@ -154,6 +163,10 @@ struct PluginLibrary::SearchIndex {
     // By family number: every record of the family as stored, in member order. A displayed
     // family with all its members uncorrected shares this list instead of copying the records.
     std::vector<QList<AudioPlugin>> familyMembers;
+    // The records of `source` by family in member order: those of family f from memberStarts[f]
+    // to memberStarts[f + 1].
+    std::vector<qsizetype> memberRows;
+    std::vector<qsizetype> memberStarts;
 
     bool isOf(const QList<AudioPlugin>& plugins) const {
         return source.constData() == plugins.constData() && source.size() == plugins.size() &&
@@ -251,19 +264,27 @@ std::shared_ptr<const PluginLibrary::SearchIndex> PluginLibrary::makeSearchIndex
             };
             for (auto i = qsizetype(from); i < qsizetype(to); ++i) {
                 const AudioPlugin& plugin = plugins.at(i);
-                const QStringList texts = ownSearchTexts(plugin);
-                QString text = TextFolding::fold(texts.first());
-                for (qsizetype t = 1; t < texts.size(); ++t) {
-                    const QString& more = fold(texts[t]);
+                // Thousands of records: each text folded once, the channel label's code read once.
+                std::optional<QString> code = plugin.variantCode();
+                const std::optional<QString> label =
+                    code ? std::optional<QString>(PluginVariant::label(*code)) : std::nullopt;
+                QString text;
+                bool first = true;
+                forEachOwnSearchText(plugin, label, [&](const QString& own) {
+                    if (std::exchange(first, false)) {
+                        text = TextFolding::fold(own);
+                        return;
+                    }
+                    const QString& more = fold(own);
                     text.reserve(text.size() + 1 + more.size());
                     text += u' ';
                     text += more;
-                }
+                });
                 QString baseName = plugin.baseName();
-                std::optional<QString> code = plugin.variantCode();
-                QString foldedLabel = code ? fold(PluginVariant::label(*code)) : QString();
+                QString foldedLabel = label ? fold(*label) : QString();
                 const int nameRank = rankOf(plugin.name);
-                const int baseNameRank = rankOf(baseName);
+                // Most names have no variant suffix: equal texts have equal places.
+                const int baseNameRank = baseName == plugin.name ? nameRank : rankOf(baseName);
                 index->entries[std::size_t(i)] = SearchIndex::Entry{
                     .family = 0,
                     .foldedText = std::move(text),
@@ -297,11 +318,13 @@ std::shared_ptr<const PluginLibrary::SearchIndex> PluginLibrary::makeSearchIndex
 
     // The records by family in list order, then each family in member order, in slices.
     index->familyCount = std::size_t(keys->familyNumbers());
-    std::vector<qsizetype> starts(index->familyCount + 1, 0);
+    std::vector<qsizetype>& starts = index->memberStarts;
+    starts.assign(index->familyCount + 1, 0);
     for (const SearchIndex::Entry& entry : index->entries)
         ++starts[entry.family + 1];
     std::partial_sum(starts.begin(), starts.end(), starts.begin());
-    std::vector<qsizetype> grouped(static_cast<std::size_t>(count));
+    std::vector<qsizetype>& grouped = index->memberRows;
+    grouped.resize(static_cast<std::size_t>(count));
     std::vector<qsizetype> next(starts.begin(), starts.end() - 1);
     for (qsizetype i = 0; i < count; ++i)
         grouped[std::size_t(next[index->entries[std::size_t(i)].family]++)] = i;
@@ -403,7 +426,7 @@ QList<PluginFamily> PluginLibrary::searchedFamilies(const QStringList& terms, bo
 }
 
 QList<PluginFamily> PluginLibrary::displayGroups(const MemberRules& rules, const QStringList& terms) const {
-    // PluginFamily::group() over listedPlugins() with the member test, in one walk that takes
+    // PluginFamily::group() over listedPlugins() with the member test, in walks that take
     // the record's own texts, family key, base name, member order and display name's sort key
     // from the index. Folding keeps spaces and joins nothing across them, and a term holds no
     // space: it is contained in the folded searchable text exactly when the index's text or the
@@ -422,104 +445,116 @@ QList<PluginFamily> PluginLibrary::displayGroups(const MemberRules& rules, const
     const std::vector<const QString*>* extras =
         rules.extraTexts && !foldedTerms.isEmpty() ? &extraTextsOf(c, *rules.extraTexts) : nullptr;
 
-    struct Listed {
-        qsizetype record;
-        bool matching;
-    };
-    std::vector<Listed> listed;
-    std::vector<bool> matchedFamilies(index.familyCount, false);
-    for (qsizetype j = 0; j < offered.size(); ++j) {
-        if (hidden && (*hidden)[std::size_t(j)])
-            continue;
-        const qsizetype i = c.offeredRows[std::size_t(j)];
-        const AudioPlugin& plugin = offered.at(j);
-        const SearchIndex::Entry& entry = index.entries[std::size_t(i)];
-        const QString& key = keys.at(i);
-        const auto found = [&](const QString& term) {
-            if (entry.foldedText.contains(term) || typeLabels[plugin.effectiveType()].contains(term))
-                return true;
-            const QString* more = extras ? (*extras)[std::size_t(i)] : nullptr;
-            return more && more->contains(term);
-        };
-        const bool matching = rules.admit(plugin, key) && std::all_of(foldedTerms.cbegin(), foldedTerms.cend(), found);
-        if (matching)
-            matchedFamilies[entry.family] = true;
-        listed.push_back({i, matching});
+    // By record of the list: whether it is listed, and whether it matches; tested in slices.
+    enum Listing : char { unlisted, listedOnly, matching };
+    std::vector<Listing> listing(std::size_t(c.scanned.size()), unlisted);
+    const auto offeredCount = std::size_t(offered.size());
+    platform::SpreadWork::forEachSlice(
+        offeredCount, platform::SpreadWork::sliceCount(offeredCount, recordsPerSlice),
+        [&](std::size_t, std::size_t from, std::size_t to) {
+            for (std::size_t j = from; j < to; ++j) {
+                if (hidden && (*hidden)[j])
+                    continue;
+                const qsizetype i = c.offeredRows[j];
+                const AudioPlugin& plugin = offered.at(qsizetype(j));
+                const SearchIndex::Entry& entry = index.entries[std::size_t(i)];
+                const auto found = [&](const QString& term) {
+                    if (entry.foldedText.contains(term) || typeLabels[plugin.effectiveType()].contains(term))
+                        return true;
+                    const QString* more = extras ? (*extras)[std::size_t(i)] : nullptr;
+                    return more && more->contains(term);
+                };
+                const bool matches =
+                    rules.admit(plugin, keys.at(i)) && std::all_of(foldedTerms.cbegin(), foldedTerms.cend(), found);
+                listing[std::size_t(i)] = matches ? matching : listedOnly;
+            }
+        });
+    std::vector<char> matchedFamilies(index.familyCount, 0);
+    for (const qsizetype i : c.offeredRows) {
+        if (listing[std::size_t(i)] == matching)
+            matchedFamilies[index.entries[std::size_t(i)].family] = 1;
     }
 
-    // The members of the kept families, each family where its first member stands, in member order.
-    std::vector<std::size_t> appearance(index.familyCount, std::size_t(-1));
-    std::vector<Listed> members;
-    for (const Listed& item : listed) {
-        const std::size_t family = index.entries[std::size_t(item.record)].family;
-        if (!matchedFamilies[family])
-            continue;
-        if (appearance[family] == std::size_t(-1))
-            appearance[family] = members.size();
-        members.push_back(item);
+    // The kept families where their first listed member stands; each lists its members in the
+    // index's member order, which keeps list order between equal members.
+    std::vector<std::size_t> shownFamilies;
+    for (const qsizetype i : c.offeredRows) {
+        const std::size_t family = index.entries[std::size_t(i)].family;
+        if (listing[std::size_t(i)] != unlisted && matchedFamilies[family] == 1) {
+            matchedFamilies[family] = 2;
+            shownFamilies.push_back(family);
+        }
     }
-    std::stable_sort(members.begin(), members.end(), [&](const Listed& a, const Listed& b) {
-        const SearchIndex::Entry& x = index.entries[std::size_t(a.record)];
-        const SearchIndex::Entry& y = index.entries[std::size_t(b.record)];
-        return std::tuple(appearance[x.family], x.variantRank, x.formatOrder) <
-               std::tuple(appearance[y.family], y.variantRank, y.formatOrder);
-    });
 
     const std::optional<Preference> preference = preferenceFor(terms);
-    QList<PluginFamily> families;
-    std::vector<std::pair<int, qsizetype>> order; // display name's rank, family
-    for (std::size_t first = 0; first < members.size();) {
-        const std::size_t family = index.entries[std::size_t(members[first].record)].family;
-        std::size_t end = first;
-        PluginFamily made{.id = index.keys->familyKeys().at(qsizetype(family))};
-        std::optional<qsizetype> primary;
-        while (end < members.size() && index.entries[std::size_t(members[end].record)].family == family)
-            ++end;
-        // Records are large: a family listed whole and uncorrected shares the index's list, any
-        // other copies each member once, and one whose members all match shares its list of
-        // members with its list of matching ones.
-        const QList<AudioPlugin>& whole = index.familyMembers[family];
-        bool asStored = qsizetype(end - first) == whole.size();
-        for (std::size_t m = first; asStored && m < end; ++m)
-            asStored = !c.changed[std::size_t(members[m].record)];
-        if (asStored) {
-            made.variants = whole;
-        } else {
-            made.variants.reserve(qsizetype(end - first));
-            for (std::size_t m = first; m < end; ++m)
-                made.variants.append(c.corrected.at(members[m].record));
-        }
-        const bool allMatching = std::all_of(members.begin() + qsizetype(first), members.begin() + qsizetype(end),
-                                             [](const Listed& item) { return item.matching; });
-        for (std::size_t m = first; m < end; ++m) {
-            const AudioPlugin& plugin = made.variants.at(qsizetype(m - first));
-            if (!primary && plugin.format == PluginFormat::au)
-                primary = members[m].record;
-            if (members[m].matching) {
-                if (!allMatching)
-                    made.matching.append(plugin);
-                const SearchIndex::Entry& entry = index.entries[std::size_t(members[m].record)];
-                if (preference && !made.preferredKey &&
-                    preference->prefers(plugin, entry.variantCode, entry.foldedVariantLabel))
-                    made.preferredKey = keys.at(members[m].record);
+    QList<PluginFamily> families(qsizetype(shownFamilies.size()));
+    PluginFamily* const making = families.data();
+    std::vector<std::pair<int, std::size_t>> order(shownFamilies.size()); // display name's rank, family
+    // Each family apart from the others, in slices.
+    platform::SpreadWork::forEachSlice(
+        shownFamilies.size(), platform::SpreadWork::sliceCount(shownFamilies.size(), recordsPerSlice),
+        [&](std::size_t, std::size_t from, std::size_t to) {
+            std::vector<qsizetype> members;
+            for (std::size_t f = from; f < to; ++f) {
+                const std::size_t family = shownFamilies[f];
+                members.clear();
+                bool allMatching = true;
+                for (qsizetype m = index.memberStarts[family]; m < index.memberStarts[family + 1]; ++m) {
+                    const qsizetype record = index.memberRows[std::size_t(m)];
+                    if (listing[std::size_t(record)] == unlisted)
+                        continue;
+                    members.push_back(record);
+                    allMatching = allMatching && listing[std::size_t(record)] == matching;
+                }
+                PluginFamily& made = making[f];
+                made.id = index.keys->familyKeys().at(qsizetype(family));
+                // Records are large: a family listed whole and uncorrected shares the index's list, any
+                // other copies each member once, and one whose members all match shares its list of
+                // members with its list of matching ones.
+                const QList<AudioPlugin>& whole = index.familyMembers[family];
+                const bool asStored = qsizetype(members.size()) == whole.size() &&
+                                      std::none_of(members.cbegin(), members.cend(),
+                                                   [&](qsizetype r) { return c.changed[std::size_t(r)]; });
+                if (asStored) {
+                    made.variants = whole;
+                } else {
+                    made.variants.reserve(qsizetype(members.size()));
+                    for (const qsizetype record : members)
+                        made.variants.append(c.corrected.at(record));
+                }
+                std::optional<qsizetype> primary;
+                for (std::size_t m = 0; m < members.size(); ++m) {
+                    const AudioPlugin& plugin = made.variants.at(qsizetype(m));
+                    if (!primary && plugin.format == PluginFormat::au)
+                        primary = members[m];
+                    if (listing[std::size_t(members[m])] == matching) {
+                        if (!allMatching)
+                            made.matching.append(plugin);
+                        const SearchIndex::Entry& entry = index.entries[std::size_t(members[m])];
+                        if (preference && !made.preferredKey &&
+                            preference->prefers(plugin, entry.variantCode, entry.foldedVariantLabel))
+                            made.preferredKey = keys.at(members[m]);
+                    }
+                }
+                if (allMatching)
+                    made.matching = made.variants;
+                if (!primary)
+                    primary = members.front();
+                const SearchIndex::Entry& shown = index.entries[std::size_t(*primary)];
+                made.baseName = shown.baseName;
+                made.manufacturer = scannedPlugins_.at(*primary).manufacturer;
+                order[f] = {made.variants.size() >= 2 ? shown.baseNameRank : shown.nameRank, f};
             }
-        }
-        if (allMatching)
-            made.matching = made.variants;
-        if (!primary)
-            primary = members[first].record;
-        made.baseName = index.entries[std::size_t(*primary)].baseName;
-        made.manufacturer = scannedPlugins_.at(*primary).manufacturer;
-        const SearchIndex::Entry& shown = index.entries[std::size_t(*primary)];
-        order.emplace_back(made.variants.size() >= 2 ? shown.baseNameRank : shown.nameRank, families.size());
-        families.append(std::move(made));
-        first = end;
-    }
-    std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        });
+    // Pairs are unequal: this keeps equal ranks in the order the families stand. The list's
+    // order mostly is the display order already.
+    if (std::is_sorted(order.cbegin(), order.cend()))
+        return families;
+    std::sort(order.begin(), order.end());
     QList<PluginFamily> sorted;
     sorted.reserve(families.size());
-    for (const auto& [key, i] : order)
-        sorted.append(std::move(families[i]));
+    for (const auto& [rank, f] : order)
+        sorted.append(std::move(making[f]));
     return sorted;
 }
 
