@@ -1,7 +1,7 @@
 #pragma once
-// Spreads a loop of independent steps over a few threads at once, for work that is already off the
-// main thread and long enough to gain by it (a scan reading thousands of bundles). Each step must
-// touch only its own results.
+// Spreads a loop of independent steps over a few threads at once, for work long enough to gain by
+// it (a scan reading thousands of bundles, a search over tens of thousands of records); the caller
+// waits until every step is done. Each step must touch only its own results.
 
 #include <cstddef>
 #include <functional>
