@@ -11,6 +11,7 @@
 #include <atomic>
 #include <exception>
 #include <mutex>
+#include <numeric>
 #include <span>
 #include <tuple>
 #include <utility>
@@ -55,6 +56,52 @@ std::optional<QString> equivalenceCode(const QList<AudioPlugin>& candidates) {
 
 QStringList sorted(const QStringList& lines) {
     return platform::LocalizedCollator::current().sorted(lines);
+}
+
+// Whether `lines` are in the order sorted() gives them.
+bool inCollatedOrder(const QStringList& lines) {
+    const platform::LocalizedCollator& collator = platform::LocalizedCollator::current();
+    for (qsizetype i = 1; i < lines.size(); ++i) {
+        if (collator.compare(lines[i - 1], lines[i]) > 0)
+            return false;
+    }
+    return true;
+}
+
+// The positions of `lines` in the order sorted() gives them, each line beginning with its head
+// and few lines sharing one: sorted on the keys of the distinct heads, far shorter than the
+// lines, the lines of equal heads compared in full. Where the heads decided, neighbours are
+// checked in full: a head that starts another, or heads apart only by accents, can misorder
+// lines, which are then sorted in full.
+std::vector<qsizetype> headFirstOrder(const QStringList& lines, const QStringList& heads) {
+    const platform::LocalizedCollator& collator = platform::LocalizedCollator::current();
+    QHash<QString, qsizetype> distinct;
+    std::vector<QCollatorSortKey> keys;
+    std::vector<qsizetype> headOf;
+    headOf.reserve(std::size_t(heads.size()));
+    for (const QString& head : heads) {
+        auto found = distinct.constFind(head);
+        if (found == distinct.cend()) {
+            found = distinct.insert(head, qsizetype(keys.size()));
+            keys.push_back(collator.primaryKey(head));
+        }
+        headOf.push_back(*found);
+    }
+    const auto byHead = [&](qsizetype a, qsizetype b) {
+        return keys[std::size_t(headOf[std::size_t(a)])].compare(keys[std::size_t(headOf[std::size_t(b)])]);
+    };
+    std::vector<qsizetype> order(std::size_t(lines.size()));
+    std::iota(order.begin(), order.end(), qsizetype(0));
+    std::sort(order.begin(), order.end(), [&](qsizetype a, qsizetype b) {
+        if (const int byHeads = byHead(a, b))
+            return byHeads < 0;
+        return collator.compare(lines[a], lines[b]) < 0;
+    });
+    for (std::size_t k = 1; k < order.size(); ++k) {
+        if (byHead(order[k - 1], order[k]) != 0 && collator.compare(lines[order[k - 1]], lines[order[k]]) > 0)
+            return collator.sortedOrder(lines);
+    }
+    return order;
 }
 
 // Starts work(from, to) over [0, count) in `slices` slices, side by side; the futures are in
@@ -227,7 +274,7 @@ void MatchRun::prepare(const QList<AudioPlugin>& externalList, const QHash<QStri
     // The votes wait for the groups: they are joined while the externals' slices end.
     auByComparisonKey_ = std::move(groups.front());
     for (auto part = groups.begin() + 1; part != groups.end(); ++part)
-        F::addGroups(auByComparisonKey_, *part);
+        F::addGroups(auByComparisonKey_, std::move(*part));
     QList<F::ExternalKeys> unordered;
     QList<QList<uint>> pathKeys;
     QList<QList<qsizetype>> sliceOrders;
@@ -788,31 +835,50 @@ void MatchRun::sortReportLists() {
             return counts;
         },
         MatchThreads::Priority::background);
-    sortedLists_->merges = collatedInSlices(
-        qsizetype(merged.size()), 5,
-        [this, &merged = sortedLists_->merged, &externals = std::as_const(externals_)](qsizetype from, qsizetype to) {
+    sortedLists_->merges = MatchThreads::run(
+        [this, &merged = sortedLists_->merged, &externals = std::as_const(externals_)] {
+            // The lines of the merges resting on a rule are made beside the others and take
+            // their order, being those lines lengthened.
+            auto ruleSlices = inSlices(qsizetype(merged.size()), 2, [&](qsizetype from, qsizetype to) {
+                std::vector<std::optional<QString>> lines;
+                lines.reserve(std::size_t(to - from));
+                for (qsizetype m = from; m < to; ++m) {
+                    const auto& [e, card] = merged[std::size_t(m)];
+                    lines.push_back(
+                        F::automaticMergeLine(e, *card, linkedKeys_, externals, formerManufacturers_, ruleTexts_));
+                }
+                return lines;
+            });
+            QStringList heads;
             QStringList lines;
-            lines.reserve(to - from);
-            for (qsizetype m = from; m < to; ++m) {
-                const auto& [e, card] = merged[std::size_t(m)];
+            heads.reserve(qsizetype(merged.size()));
+            lines.reserve(qsizetype(merged.size()));
+            for (const auto& [e, card] : merged) {
                 const AudioPlugin& external = externals[e];
-                lines << F::pluginLabel(*card) % QStringLiteral(" ⇄ ") % external.format.label() % u' ' %
+                heads << F::pluginLabel(*card);
+                lines << heads.last() % QStringLiteral(" ⇄ ") % external.format.label() % u' ' %
                              French::quoted(external.name) % QStringLiteral(" — ") % F::pathLabel(external);
             }
-            return lines;
-        });
-    sortedLists_->newRuleMerges = collatedInSlices(
-        qsizetype(merged.size()), 2,
-        [this, &merged = sortedLists_->merged, &externals = std::as_const(externals_)](qsizetype from, qsizetype to) {
-            QStringList lines;
-            for (qsizetype m = from; m < to; ++m) {
-                const auto& [e, card] = merged[std::size_t(m)];
-                if (const std::optional<QString> line =
-                        F::automaticMergeLine(e, *card, linkedKeys_, externals, formerManufacturers_, ruleTexts_))
-                    lines << *line;
+            const std::vector<qsizetype> order = headFirstOrder(lines, heads);
+            std::vector<std::optional<QString>> rules;
+            rules.reserve(merged.size());
+            for (auto& slice : ruleSlices) {
+                for (std::optional<QString>& line : slice.get())
+                    rules.push_back(std::move(line));
             }
-            return lines;
-        });
+            std::pair<QStringList, QStringList> sortedLines;
+            auto& [merges, ruleMerges] = sortedLines;
+            merges.reserve(lines.size());
+            for (const qsizetype m : order) {
+                merges << std::move(lines[m]);
+                if (std::optional<QString>& rule = rules[std::size_t(m)])
+                    ruleMerges << std::move(*rule);
+            }
+            if (!inCollatedOrder(ruleMerges))
+                ruleMerges = sorted(ruleMerges);
+            return sortedLines;
+        },
+        MatchThreads::Priority::background);
     sortedLists_->externalOnly = collatedInSlices(
         externals_.size(), 3, [this, &externals = std::as_const(externals_)](qsizetype from, qsizetype to) {
             QStringList lines;
@@ -832,8 +898,7 @@ void MatchRun::finishReport() {
         report_.unknownManufacturerCount += externals_[i].manufacturer == F::unknownVST2Manufacturer;
     }
     report_.doubtful = sortedLists_->doubtful.get();
-    report_.merges = sortedLists_->merges.get();
-    report_.newRuleMerges = sortedLists_->newRuleMerges.get();
+    std::tie(report_.merges, report_.newRuleMerges) = sortedLists_->merges.get();
     report_.externalOnly = sortedLists_->externalOnly.get();
     std::tie(report_.auWithVST3, report_.auWithVST2) = sortedLists_->formatCounts.get();
 }

@@ -1,8 +1,11 @@
 #include "OrvaneCore/matching/FormatMatcher.h"
 #include "platform/fakes/VirtualClock.h"
+#include "platform/text/LocalizedCollator.h"
 #include "tests/support/core/PluginFixture.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using namespace orvane;
 using orvane::testing::PluginFixture;
@@ -236,6 +239,55 @@ TEST(FormatMatcherTest, HandLinkedAndSplitExternalsSkipTheAutomaticPasses) {
     EXPECT_TRUE(run.report().newRuleMerges.isEmpty());
     EXPECT_TRUE(run.report().monoFamilies.isEmpty());
     EXPECT_EQ(run.report().splitCount, 1);
+}
+
+TEST(FormatMatcherTest, MergeLinesComeInTheCollatedOrderOfTheWholeLines) {
+    // The lines begin with their Audio Unit's label: labels apart only by accents or case, equal
+    // labels and equal lines must not order the lines on their own.
+    struct Merge {
+        QString audioUnit;
+        QString external;
+        QString folder;
+        PluginFormat format = PluginFormat::vst3;
+    };
+    const struct {
+        const char* what;
+        QList<Merge> merges;
+    } cases[] = {
+        {"labels apart only by accents, lines by their paths",
+         {{"Echo", "Echo", "Z"}, {"Écho", "Écho", "A"}, {"Èchô", "Èchô", "M"}}},
+        {"labels apart only by case", {{"ECHO", "ECHO", "Z"}, {"Echo", "Echo", "A"}, {"echo", "echo", "M"}}},
+        {"one label, several lines, two of them equal",
+         {{"Echo", "Echo 2", "Z"},
+          {"Echo", "Echo 10", "Z"},
+          {"Echo", "Echo", "A", PluginFormat::vst2},
+          {"Echo", "Echo", "A", PluginFormat::vst2},
+          {"Echo", "Écho", "A"}}},
+        {"labels that differ first",
+         {{"Delay 10", "Delay 10", "B"}, {"Delay 2", "Delay 2", "C"}, {"Tape", "Tape", "A"}, {"Delay", "D", "A"}}},
+    };
+    for (const auto& c : cases) {
+        QList<AudioPlugin> audioUnits;
+        QList<AudioPlugin> externals;
+        QHash<QString, QString> links;
+        for (const Merge& merge : c.merges) {
+            const AudioPlugin audioUnit = PluginFixture::au(merge.audioUnit, "Acme");
+            if (std::none_of(audioUnits.cbegin(), audioUnits.cend(),
+                             [&](const AudioPlugin& known) { return known.name == audioUnit.name; }))
+                audioUnits << audioUnit;
+            const AudioPlugin external =
+                (merge.format == PluginFormat::vst3 ? PluginFixture::vst3(merge.external, "Acme")
+                                                    : PluginFixture::vst2(merge.external, "Acme"))
+                    .browserPath(QStringList{"Acme", merge.folder, merge.external});
+            externals << external;
+            links.insert(external.componentKey(), audioUnit.componentKey());
+        }
+        const MatchResult run(audioUnits, externals, links);
+
+        const QStringList& merges = run.report().merges;
+        EXPECT_EQ(merges.size(), c.merges.size()) << c.what;
+        EXPECT_EQ(lines(merges), lines(platform::LocalizedCollator::current().sorted(merges))) << c.what;
+    }
 }
 
 TEST(FormatMatcherTest, TheReportIsDatedByTheGivenClock) {
