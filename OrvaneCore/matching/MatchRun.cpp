@@ -68,40 +68,63 @@ bool inCollatedOrder(const QStringList& lines) {
     return true;
 }
 
-// The positions of `lines` in the order sorted() gives them, each line beginning with its head
-// and few lines sharing one: sorted on the keys of the distinct heads, far shorter than the
-// lines, the lines of equal heads compared in full. Where the heads decided, neighbours are
-// checked in full: a head that starts another, or heads apart only by accents, can misorder
-// lines, which are then sorted in full.
-std::vector<qsizetype> headFirstOrder(const QStringList& lines, const QStringList& heads) {
+// Lines that each begin with a head few of them share (a plug-in's label), with the key of each
+// line's head: far shorter than the lines, the heads order most of them.
+struct HeadedLines {
+    QStringList lines;
+    std::vector<QCollatorSortKey> headKeys;
+    // Positions in `lines`, in runs each sorted on the heads' keys and then on the whole lines.
+    std::vector<qsizetype> order;
+};
+
+// The runs' positions merged into the order sorted() gives the lines. Where the heads decided,
+// neighbours are checked in full: a head that starts another, or heads apart only by accents,
+// can misorder lines, which are then sorted in full.
+std::vector<qsizetype> headFirstOrder(const HeadedLines& headed, const std::vector<std::size_t>& runEnds) {
     const platform::LocalizedCollator& collator = platform::LocalizedCollator::current();
-    QHash<QString, qsizetype> distinct;
-    std::vector<QCollatorSortKey> keys;
-    std::vector<qsizetype> headOf;
-    headOf.reserve(std::size_t(heads.size()));
-    for (const QString& head : heads) {
-        auto found = distinct.constFind(head);
-        if (found == distinct.cend()) {
-            found = distinct.insert(head, qsizetype(keys.size()));
-            keys.push_back(collator.primaryKey(head));
-        }
-        headOf.push_back(*found);
-    }
     const auto byHead = [&](qsizetype a, qsizetype b) {
-        return keys[std::size_t(headOf[std::size_t(a)])].compare(keys[std::size_t(headOf[std::size_t(b)])]);
+        return headed.headKeys[std::size_t(a)].compare(headed.headKeys[std::size_t(b)]);
     };
-    std::vector<qsizetype> order(std::size_t(lines.size()));
-    std::iota(order.begin(), order.end(), qsizetype(0));
-    std::sort(order.begin(), order.end(), [&](qsizetype a, qsizetype b) {
-        if (const int byHeads = byHead(a, b))
-            return byHeads < 0;
-        return collator.compare(lines[a], lines[b]) < 0;
-    });
+    std::vector<qsizetype> order = headed.order;
+    for (std::size_t run = 1; run < runEnds.size(); ++run) {
+        std::inplace_merge(order.begin(), order.begin() + qsizetype(runEnds[run - 1]),
+                           order.begin() + qsizetype(runEnds[run]), [&](qsizetype a, qsizetype b) {
+                               if (const int byHeads = byHead(a, b))
+                                   return byHeads < 0;
+                               return collator.compare(headed.lines[a], headed.lines[b]) < 0;
+                           });
+    }
     for (std::size_t k = 1; k < order.size(); ++k) {
-        if (byHead(order[k - 1], order[k]) != 0 && collator.compare(lines[order[k - 1]], lines[order[k]]) > 0)
-            return collator.sortedOrder(lines);
+        if (byHead(order[k - 1], order[k]) != 0 &&
+            collator.compare(headed.lines[order[k - 1]], headed.lines[order[k]]) > 0)
+            return collator.sortedOrder(headed.lines);
     }
     return order;
+}
+
+// The lines line(m) of [from, to), each after its head head(m), as one sorted run.
+template <typename Head, typename Line> HeadedLines headedRun(qsizetype from, qsizetype to, Head head, Line line) {
+    const platform::LocalizedCollator& collator = platform::LocalizedCollator::current();
+    HeadedLines run;
+    run.lines.reserve(to - from);
+    run.headKeys.reserve(std::size_t(to - from));
+    QHash<QString, QCollatorSortKey> keys;
+    for (qsizetype m = from; m < to; ++m) {
+        const QString text = head(m);
+        auto key = keys.constFind(text);
+        if (key == keys.cend())
+            key = keys.insert(text, collator.primaryKey(text));
+        run.headKeys.push_back(*key);
+        run.lines << text % line(m);
+    }
+    run.order.resize(std::size_t(to - from));
+    std::iota(run.order.begin(), run.order.end(), qsizetype(0));
+    std::sort(run.order.begin(), run.order.end(), [&](qsizetype a, qsizetype b) {
+        if (const int byHeads = run.headKeys[std::size_t(a)].compare(run.headKeys[std::size_t(b)]))
+            return byHeads < 0;
+        return collator.compare(run.lines[a], run.lines[b]) < 0;
+    });
+    return run;
 }
 
 // Starts work(from, to) over [0, count) in `slices` slices, side by side; the futures are in
@@ -837,9 +860,10 @@ void MatchRun::sortReportLists() {
         MatchThreads::Priority::background);
     sortedLists_->merges = MatchThreads::run(
         [this, &merged = sortedLists_->merged, &externals = std::as_const(externals_)] {
+            const qsizetype count = qsizetype(merged.size());
             // The lines of the merges resting on a rule are made beside the others and take
             // their order, being those lines lengthened.
-            auto ruleSlices = inSlices(qsizetype(merged.size()), 2, [&](qsizetype from, qsizetype to) {
+            auto ruleSlices = inSlices(count, 2, [&](qsizetype from, qsizetype to) {
                 std::vector<std::optional<QString>> lines;
                 lines.reserve(std::size_t(to - from));
                 for (qsizetype m = from; m < to; ++m) {
@@ -849,28 +873,41 @@ void MatchRun::sortReportLists() {
                 }
                 return lines;
             });
-            QStringList heads;
-            QStringList lines;
-            heads.reserve(qsizetype(merged.size()));
-            lines.reserve(qsizetype(merged.size()));
-            for (const auto& [e, card] : merged) {
-                const AudioPlugin& external = externals[e];
-                heads << F::pluginLabel(*card);
-                lines << heads.last() % QStringLiteral(" ⇄ ") % external.format.label() % u' ' %
-                             French::quoted(external.name) % QStringLiteral(" — ") % F::pathLabel(external);
+            auto runs = inSlices(count, [&](qsizetype from, qsizetype to) {
+                return headedRun(
+                    from, to, [&](qsizetype m) -> QString { return F::pluginLabel(*merged[std::size_t(m)].second); },
+                    [&](qsizetype m) -> QString {
+                        const AudioPlugin& external = externals[merged[std::size_t(m)].first];
+                        return QStringLiteral(" ⇄ ") % external.format.label() % u' ' % French::quoted(external.name) %
+                               QStringLiteral(" — ") % F::pathLabel(external);
+                    });
+            });
+            HeadedLines headed;
+            headed.lines.reserve(count);
+            headed.headKeys.reserve(std::size_t(count));
+            headed.order.reserve(std::size_t(count));
+            std::vector<std::size_t> runEnds;
+            for (auto& slice : runs) {
+                HeadedLines run = slice.get();
+                const qsizetype first = headed.lines.size();
+                for (const qsizetype m : run.order)
+                    headed.order.push_back(first + m);
+                headed.lines += std::move(run.lines);
+                std::move(run.headKeys.begin(), run.headKeys.end(), std::back_inserter(headed.headKeys));
+                runEnds.push_back(headed.order.size());
             }
-            const std::vector<qsizetype> order = headFirstOrder(lines, heads);
+            const std::vector<qsizetype> order = headFirstOrder(headed, runEnds);
             std::vector<std::optional<QString>> rules;
-            rules.reserve(merged.size());
+            rules.reserve(std::size_t(count));
             for (auto& slice : ruleSlices) {
                 for (std::optional<QString>& line : slice.get())
                     rules.push_back(std::move(line));
             }
             std::pair<QStringList, QStringList> sortedLines;
             auto& [merges, ruleMerges] = sortedLines;
-            merges.reserve(lines.size());
+            merges.reserve(count);
             for (const qsizetype m : order) {
-                merges << std::move(lines[m]);
+                merges << std::move(headed.lines[m]);
                 if (std::optional<QString>& rule = rules[std::size_t(m)])
                     ruleMerges << std::move(*rule);
             }
