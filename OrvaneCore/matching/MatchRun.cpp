@@ -8,9 +8,7 @@
 
 #include <algorithm>
 #include <array>
-#include <atomic>
-#include <exception>
-#include <mutex>
+#include <iterator>
 #include <numeric>
 #include <span>
 #include <tuple>
@@ -141,53 +139,33 @@ template <typename Work> auto inSlices(qsizetype count, Work work) {
     return inSlices(count, 4, std::move(work));
 }
 
+// The lines head(m) + line(m) of [0, count), made and sorted in slices side by side, and their
+// positions in the order sorted() gives them.
+template <typename Head, typename Line>
+std::pair<QStringList, std::vector<qsizetype>> headFirstSorted(qsizetype count, Head head, Line line) {
+    auto runs = inSlices(count, [&](qsizetype from, qsizetype to) { return headedRun(from, to, head, line); });
+    HeadedLines headed;
+    headed.lines.reserve(count);
+    headed.headKeys.reserve(std::size_t(count));
+    headed.order.reserve(std::size_t(count));
+    std::vector<std::size_t> runEnds;
+    for (auto& slice : runs) {
+        HeadedLines run = slice.get();
+        const qsizetype first = headed.lines.size();
+        for (const qsizetype m : run.order)
+            headed.order.push_back(first + m);
+        headed.lines += std::move(run.lines);
+        std::move(run.headKeys.begin(), run.headKeys.end(), std::back_inserter(headed.headKeys));
+        runEnds.push_back(headed.order.size());
+    }
+    std::vector<qsizetype> order = headFirstOrder(headed, runEnds);
+    return {std::move(headed.lines), std::move(order)};
+}
+
 // Making keys is most of the preparation: it is spread wider. Passes that run alone take about
 // as many slices as there are threads.
 constexpr qsizetype keySlices = 8;
 constexpr qsizetype wideSlices = 12;
-
-// The lines lines(from, to) over [0, count), made and sorted in background slices, each with
-// its thread's collator; the slice that ends last merges them into the order sorted() would
-// give, so that no thread waits for the others.
-template <typename Lines>
-MatchThreads::Future<QStringList> collatedInSlices(qsizetype count, qsizetype slices, Lines lines) {
-    struct Shared {
-        std::vector<platform::LocalizedCollator::SortedRun> runs;
-        std::atomic<qsizetype> left;
-        std::exception_ptr failure;
-        std::mutex failing;
-        std::promise<QStringList> collated;
-    };
-    auto shared = std::make_shared<Shared>();
-    shared->runs.resize(std::size_t(slices));
-    shared->left = slices;
-    std::vector<std::shared_ptr<MatchThreads::Task>> tasks;
-    for (qsizetype slice = 0; slice < slices; ++slice) {
-        tasks.push_back(MatchThreads::start(
-            [shared, lines, slice, from = slice * count / slices, to = (slice + 1) * count / slices] {
-                try {
-                    shared->runs[std::size_t(slice)] =
-                        platform::LocalizedCollator::current().sortedRun(lines(from, to));
-                } catch (...) {
-                    const std::lock_guard lock(shared->failing);
-                    shared->failure = std::current_exception();
-                }
-                if (--shared->left > 0)
-                    return;
-                if (shared->failure) {
-                    shared->collated.set_exception(shared->failure);
-                    return;
-                }
-                try {
-                    shared->collated.set_value(platform::LocalizedCollator::current().merged(std::move(shared->runs)));
-                } catch (...) {
-                    shared->collated.set_exception(std::current_exception());
-                }
-            },
-            MatchThreads::Priority::background));
-    }
-    return MatchThreads::Future<QStringList>(shared->collated.get_future(), std::move(tasks));
-}
 
 } // namespace
 
@@ -873,30 +851,13 @@ void MatchRun::sortReportLists() {
                 }
                 return lines;
             });
-            auto runs = inSlices(count, [&](qsizetype from, qsizetype to) {
-                return headedRun(
-                    from, to, [&](qsizetype m) -> QString { return F::pluginLabel(*merged[std::size_t(m)].second); },
-                    [&](qsizetype m) -> QString {
-                        const AudioPlugin& external = externals[merged[std::size_t(m)].first];
-                        return QStringLiteral(" ⇄ ") % external.format.label() % u' ' % French::quoted(external.name) %
-                               QStringLiteral(" — ") % F::pathLabel(external);
-                    });
-            });
-            HeadedLines headed;
-            headed.lines.reserve(count);
-            headed.headKeys.reserve(std::size_t(count));
-            headed.order.reserve(std::size_t(count));
-            std::vector<std::size_t> runEnds;
-            for (auto& slice : runs) {
-                HeadedLines run = slice.get();
-                const qsizetype first = headed.lines.size();
-                for (const qsizetype m : run.order)
-                    headed.order.push_back(first + m);
-                headed.lines += std::move(run.lines);
-                std::move(run.headKeys.begin(), run.headKeys.end(), std::back_inserter(headed.headKeys));
-                runEnds.push_back(headed.order.size());
-            }
-            const std::vector<qsizetype> order = headFirstOrder(headed, runEnds);
+            auto [lines, order] = headFirstSorted(
+                count, [&](qsizetype m) -> QString { return F::pluginLabel(*merged[std::size_t(m)].second); },
+                [&](qsizetype m) -> QString {
+                    const AudioPlugin& external = externals[merged[std::size_t(m)].first];
+                    return QStringLiteral(" ⇄ ") % external.format.label() % u' ' % French::quoted(external.name) %
+                           QStringLiteral(" — ") % F::pathLabel(external);
+                });
             std::vector<std::optional<QString>> rules;
             rules.reserve(std::size_t(count));
             for (auto& slice : ruleSlices) {
@@ -907,7 +868,7 @@ void MatchRun::sortReportLists() {
             auto& [merges, ruleMerges] = sortedLines;
             merges.reserve(count);
             for (const qsizetype m : order) {
-                merges << std::move(headed.lines[m]);
+                merges << std::move(lines[m]);
                 if (std::optional<QString>& rule = rules[std::size_t(m)])
                     ruleMerges << std::move(*rule);
             }
@@ -916,15 +877,26 @@ void MatchRun::sortReportLists() {
             return sortedLines;
         },
         MatchThreads::Priority::background);
-    sortedLists_->externalOnly = collatedInSlices(
-        externals_.size(), 3, [this, &externals = std::as_const(externals_)](qsizetype from, qsizetype to) {
-            QStringList lines;
-            for (qsizetype i = from; i < to; ++i) {
+    sortedLists_->externalOnly = MatchThreads::run(
+        [this, &externals = std::as_const(externals_)] {
+            std::vector<qsizetype> alone;
+            for (qsizetype i = 0; i < externals.size(); ++i) {
                 if (!matches_.contains(i))
-                    lines << F::pluginLabel(externals[i]) % QStringLiteral(" — ") % F::pathLabel(externals[i]);
+                    alone.push_back(i);
             }
-            return lines;
-        });
+            auto [lines, order] = headFirstSorted(
+                qsizetype(alone.size()),
+                [&](qsizetype k) -> QString { return F::pluginLabel(externals[alone[std::size_t(k)]]); },
+                [&](qsizetype k) -> QString {
+                    return QStringLiteral(" — ") % F::pathLabel(externals[alone[std::size_t(k)]]);
+                });
+            QStringList sortedLines;
+            sortedLines.reserve(lines.size());
+            for (const qsizetype k : order)
+                sortedLines << std::move(lines[k]);
+            return sortedLines;
+        },
+        MatchThreads::Priority::background);
 }
 
 void MatchRun::finishReport() {

@@ -241,10 +241,11 @@ TEST(FormatMatcherTest, HandLinkedAndSplitExternalsSkipTheAutomaticPasses) {
     EXPECT_EQ(run.report().splitCount, 1);
 }
 
-TEST(FormatMatcherTest, MergeLinesComeInTheCollatedOrderOfTheWholeLines) {
-    // The lines begin with their Audio Unit's label: labels apart only by accents or case, equal
-    // labels and equal lines must not order the lines on their own.
-    struct Merge {
+TEST(FormatMatcherTest, ReportLinesComeInTheCollatedOrderOfTheWholeLines) {
+    // The lines begin with a plug-in's label: labels apart only by accents or case, equal labels
+    // and equal lines must not order the lines on their own. An external with no Audio Unit named
+    // stays alone.
+    struct Line {
         QString audioUnit;
         QString external;
         QString folder;
@@ -252,41 +253,56 @@ TEST(FormatMatcherTest, MergeLinesComeInTheCollatedOrderOfTheWholeLines) {
     };
     const struct {
         const char* what;
-        QList<Merge> merges;
+        QList<Line> lines;
+        qsizetype merges;
     } cases[] = {
         {"labels apart only by accents, lines by their paths",
-         {{"Echo", "Echo", "Z"}, {"Écho", "Écho", "A"}, {"Èchô", "Èchô", "M"}}},
-        {"labels apart only by case", {{"ECHO", "ECHO", "Z"}, {"Echo", "Echo", "A"}, {"echo", "echo", "M"}}},
+         {{"Echo", "Echo", "Z"}, {"Écho", "Écho", "A"}, {"Èchô", "Èchô", "M"}},
+         3},
+        {"labels apart only by case", {{"ECHO", "ECHO", "Z"}, {"Echo", "Echo", "A"}, {"echo", "echo", "M"}}, 3},
         {"one label, several lines, two of them equal",
          {{"Echo", "Echo 2", "Z"},
           {"Echo", "Echo 10", "Z"},
           {"Echo", "Echo", "A", PluginFormat::vst2},
           {"Echo", "Echo", "A", PluginFormat::vst2},
-          {"Echo", "Écho", "A"}}},
+          {"Echo", "Écho", "A"}},
+         5},
         {"labels that differ first",
-         {{"Delay 10", "Delay 10", "B"}, {"Delay 2", "Delay 2", "C"}, {"Tape", "Tape", "A"}, {"Delay", "D", "A"}}},
+         {{"Delay 10", "Delay 10", "B"}, {"Delay 2", "Delay 2", "C"}, {"Tape", "Tape", "A"}, {"Delay", "D", "A"}},
+         4},
+        {"externals alone, labels apart only by accents or case",
+         {{"", "Echo", "Z"},
+          {"", "Écho", "A"},
+          {"", "ECHO", "M"},
+          {"", "Echo", "B", PluginFormat::vst2},
+          {"", "Echo", "B", PluginFormat::vst2}},
+         0},
     };
     for (const auto& c : cases) {
         QList<AudioPlugin> audioUnits;
         QList<AudioPlugin> externals;
         QHash<QString, QString> links;
-        for (const Merge& merge : c.merges) {
-            const AudioPlugin audioUnit = PluginFixture::au(merge.audioUnit, "Acme");
+        for (const Line& line : c.lines) {
+            const AudioPlugin external =
+                (line.format == PluginFormat::vst3 ? PluginFixture::vst3(line.external, "Acme")
+                                                   : PluginFixture::vst2(line.external, "Acme"))
+                    .browserPath(QStringList{"Acme", line.folder, line.external});
+            externals << external;
+            if (line.audioUnit.isEmpty())
+                continue;
+            const AudioPlugin audioUnit = PluginFixture::au(line.audioUnit, "Acme");
             if (std::none_of(audioUnits.cbegin(), audioUnits.cend(),
                              [&](const AudioPlugin& known) { return known.name == audioUnit.name; }))
                 audioUnits << audioUnit;
-            const AudioPlugin external =
-                (merge.format == PluginFormat::vst3 ? PluginFixture::vst3(merge.external, "Acme")
-                                                    : PluginFixture::vst2(merge.external, "Acme"))
-                    .browserPath(QStringList{"Acme", merge.folder, merge.external});
-            externals << external;
             links.insert(external.componentKey(), audioUnit.componentKey());
         }
         const MatchResult run(audioUnits, externals, links);
 
-        const QStringList& merges = run.report().merges;
-        EXPECT_EQ(merges.size(), c.merges.size()) << c.what;
-        EXPECT_EQ(lines(merges), lines(platform::LocalizedCollator::current().sorted(merges))) << c.what;
+        const FormatMatchReport& report = run.report();
+        EXPECT_EQ(report.merges.size(), c.merges) << c.what;
+        EXPECT_EQ(report.externalOnly.size(), c.lines.size() - c.merges) << c.what;
+        for (const QStringList* list : {&report.merges, &report.externalOnly})
+            EXPECT_EQ(lines(*list), lines(platform::LocalizedCollator::current().sorted(*list))) << c.what;
     }
 }
 
