@@ -8,8 +8,9 @@
 
 #include <algorithm>
 #include <array>
-#include <iterator>
-#include <numeric>
+#include <atomic>
+#include <exception>
+#include <mutex>
 #include <span>
 #include <tuple>
 #include <utility>
@@ -56,75 +57,6 @@ QStringList sorted(const QStringList& lines) {
     return platform::LocalizedCollator::current().sorted(lines);
 }
 
-// Whether `lines` are in the order sorted() gives them.
-bool inCollatedOrder(const QStringList& lines) {
-    const platform::LocalizedCollator& collator = platform::LocalizedCollator::current();
-    for (qsizetype i = 1; i < lines.size(); ++i) {
-        if (collator.compare(lines[i - 1], lines[i]) > 0)
-            return false;
-    }
-    return true;
-}
-
-// Lines that each begin with a head few of them share (a plug-in's label), with the key of each
-// line's head: far shorter than the lines, the heads order most of them.
-struct HeadedLines {
-    QStringList lines;
-    std::vector<QCollatorSortKey> headKeys;
-    // Positions in `lines`, in runs each sorted on the heads' keys and then on the whole lines.
-    std::vector<qsizetype> order;
-};
-
-// The runs' positions merged into the order sorted() gives the lines. Where the heads decided,
-// neighbours are checked in full: a head that starts another, or heads apart only by accents,
-// can misorder lines, which are then sorted in full.
-std::vector<qsizetype> headFirstOrder(const HeadedLines& headed, const std::vector<std::size_t>& runEnds) {
-    const platform::LocalizedCollator& collator = platform::LocalizedCollator::current();
-    const auto byHead = [&](qsizetype a, qsizetype b) {
-        return headed.headKeys[std::size_t(a)].compare(headed.headKeys[std::size_t(b)]);
-    };
-    std::vector<qsizetype> order = headed.order;
-    for (std::size_t run = 1; run < runEnds.size(); ++run) {
-        std::inplace_merge(order.begin(), order.begin() + qsizetype(runEnds[run - 1]),
-                           order.begin() + qsizetype(runEnds[run]), [&](qsizetype a, qsizetype b) {
-                               if (const int byHeads = byHead(a, b))
-                                   return byHeads < 0;
-                               return collator.compare(headed.lines[a], headed.lines[b]) < 0;
-                           });
-    }
-    for (std::size_t k = 1; k < order.size(); ++k) {
-        if (byHead(order[k - 1], order[k]) != 0 &&
-            collator.compare(headed.lines[order[k - 1]], headed.lines[order[k]]) > 0)
-            return collator.sortedOrder(headed.lines);
-    }
-    return order;
-}
-
-// The lines line(m) of [from, to), each after its head head(m), as one sorted run.
-template <typename Head, typename Line> HeadedLines headedRun(qsizetype from, qsizetype to, Head head, Line line) {
-    const platform::LocalizedCollator& collator = platform::LocalizedCollator::current();
-    HeadedLines run;
-    run.lines.reserve(to - from);
-    run.headKeys.reserve(std::size_t(to - from));
-    QHash<QString, QCollatorSortKey> keys;
-    for (qsizetype m = from; m < to; ++m) {
-        const QString text = head(m);
-        auto key = keys.constFind(text);
-        if (key == keys.cend())
-            key = keys.insert(text, collator.primaryKey(text));
-        run.headKeys.push_back(*key);
-        run.lines << text % line(m);
-    }
-    run.order.resize(std::size_t(to - from));
-    std::iota(run.order.begin(), run.order.end(), qsizetype(0));
-    std::sort(run.order.begin(), run.order.end(), [&](qsizetype a, qsizetype b) {
-        if (const int byHeads = run.headKeys[std::size_t(a)].compare(run.headKeys[std::size_t(b)]))
-            return byHeads < 0;
-        return collator.compare(run.lines[a], run.lines[b]) < 0;
-    });
-    return run;
-}
-
 // Starts work(from, to) over [0, count) in `slices` slices, side by side; the futures are in
 // slice order.
 template <typename Work> auto inSlices(qsizetype count, qsizetype slices, Work work) {
@@ -139,33 +71,53 @@ template <typename Work> auto inSlices(qsizetype count, Work work) {
     return inSlices(count, 4, std::move(work));
 }
 
-// The lines head(m) + line(m) of [0, count), made and sorted in slices side by side, and their
-// positions in the order sorted() gives them.
-template <typename Head, typename Line>
-std::pair<QStringList, std::vector<qsizetype>> headFirstSorted(qsizetype count, Head head, Line line) {
-    auto runs = inSlices(count, [&](qsizetype from, qsizetype to) { return headedRun(from, to, head, line); });
-    HeadedLines headed;
-    headed.lines.reserve(count);
-    headed.headKeys.reserve(std::size_t(count));
-    headed.order.reserve(std::size_t(count));
-    std::vector<std::size_t> runEnds;
-    for (auto& slice : runs) {
-        HeadedLines run = slice.get();
-        const qsizetype first = headed.lines.size();
-        for (const qsizetype m : run.order)
-            headed.order.push_back(first + m);
-        headed.lines += std::move(run.lines);
-        std::move(run.headKeys.begin(), run.headKeys.end(), std::back_inserter(headed.headKeys));
-        runEnds.push_back(headed.order.size());
-    }
-    std::vector<qsizetype> order = headFirstOrder(headed, runEnds);
-    return {std::move(headed.lines), std::move(order)};
-}
-
 // Making keys is most of the preparation: it is spread wider. Passes that run alone take about
 // as many slices as there are threads.
 constexpr qsizetype keySlices = 8;
 constexpr qsizetype wideSlices = 12;
+
+// The lines lines(from, to) over [0, count), made and sorted in background slices, each with
+// its thread's collator; the slice that ends last merges them into the order sorted() would
+// give, so that no thread waits for the others.
+template <typename Lines>
+MatchThreads::Future<QStringList> collatedInSlices(qsizetype count, qsizetype slices, Lines lines) {
+    struct Shared {
+        std::vector<platform::LocalizedCollator::SortedRun> runs;
+        std::atomic<qsizetype> left;
+        std::exception_ptr failure;
+        std::mutex failing;
+        std::promise<QStringList> collated;
+    };
+    auto shared = std::make_shared<Shared>();
+    shared->runs.resize(std::size_t(slices));
+    shared->left = slices;
+    std::vector<std::shared_ptr<MatchThreads::Task>> tasks;
+    for (qsizetype slice = 0; slice < slices; ++slice) {
+        tasks.push_back(MatchThreads::start(
+            [shared, lines, slice, from = slice * count / slices, to = (slice + 1) * count / slices] {
+                try {
+                    shared->runs[std::size_t(slice)] =
+                        platform::LocalizedCollator::current().sortedRun(lines(from, to));
+                } catch (...) {
+                    const std::lock_guard lock(shared->failing);
+                    shared->failure = std::current_exception();
+                }
+                if (--shared->left > 0)
+                    return;
+                if (shared->failure) {
+                    shared->collated.set_exception(shared->failure);
+                    return;
+                }
+                try {
+                    shared->collated.set_value(platform::LocalizedCollator::current().merged(std::move(shared->runs)));
+                } catch (...) {
+                    shared->collated.set_exception(std::current_exception());
+                }
+            },
+            MatchThreads::Priority::background));
+    }
+    return MatchThreads::Future<QStringList>(shared->collated.get_future(), std::move(tasks));
+}
 
 } // namespace
 
@@ -836,67 +788,40 @@ void MatchRun::sortReportLists() {
             return counts;
         },
         MatchThreads::Priority::background);
-    sortedLists_->merges = MatchThreads::run(
-        [this, &merged = sortedLists_->merged, &externals = std::as_const(externals_)] {
-            const qsizetype count = qsizetype(merged.size());
-            // The lines of the merges resting on a rule are made beside the others and take
-            // their order, being those lines lengthened.
-            auto ruleSlices = inSlices(count, 2, [&](qsizetype from, qsizetype to) {
-                std::vector<std::optional<QString>> lines;
-                lines.reserve(std::size_t(to - from));
-                for (qsizetype m = from; m < to; ++m) {
-                    const auto& [e, card] = merged[std::size_t(m)];
-                    lines.push_back(
-                        F::automaticMergeLine(e, *card, linkedKeys_, externals, formerManufacturers_, ruleTexts_));
-                }
-                return lines;
-            });
-            auto [lines, order] = headFirstSorted(
-                count, [&](qsizetype m) -> QString { return F::pluginLabel(*merged[std::size_t(m)].second); },
-                [&](qsizetype m) -> QString {
-                    const AudioPlugin& external = externals[merged[std::size_t(m)].first];
-                    return QStringLiteral(" ⇄ ") % external.format.label() % u' ' % French::quoted(external.name) %
-                           QStringLiteral(" — ") % F::pathLabel(external);
-                });
-            std::vector<std::optional<QString>> rules;
-            rules.reserve(std::size_t(count));
-            for (auto& slice : ruleSlices) {
-                for (std::optional<QString>& line : slice.get())
-                    rules.push_back(std::move(line));
+    sortedLists_->merges = collatedInSlices(
+        qsizetype(merged.size()), 5,
+        [this, &merged = sortedLists_->merged, &externals = std::as_const(externals_)](qsizetype from, qsizetype to) {
+            QStringList lines;
+            lines.reserve(to - from);
+            for (qsizetype m = from; m < to; ++m) {
+                const auto& [e, card] = merged[std::size_t(m)];
+                const AudioPlugin& external = externals[e];
+                lines << F::pluginLabel(*card) % QStringLiteral(" ⇄ ") % external.format.label() % u' ' %
+                             French::quoted(external.name) % QStringLiteral(" — ") % F::pathLabel(external);
             }
-            std::pair<QStringList, QStringList> sortedLines;
-            auto& [merges, ruleMerges] = sortedLines;
-            merges.reserve(count);
-            for (const qsizetype m : order) {
-                merges << std::move(lines[m]);
-                if (std::optional<QString>& rule = rules[std::size_t(m)])
-                    ruleMerges << std::move(*rule);
+            return lines;
+        });
+    sortedLists_->newRuleMerges = collatedInSlices(
+        qsizetype(merged.size()), 2,
+        [this, &merged = sortedLists_->merged, &externals = std::as_const(externals_)](qsizetype from, qsizetype to) {
+            QStringList lines;
+            for (qsizetype m = from; m < to; ++m) {
+                const auto& [e, card] = merged[std::size_t(m)];
+                if (const std::optional<QString> line =
+                        F::automaticMergeLine(e, *card, linkedKeys_, externals, formerManufacturers_, ruleTexts_))
+                    lines << *line;
             }
-            if (!inCollatedOrder(ruleMerges))
-                ruleMerges = sorted(ruleMerges);
-            return sortedLines;
-        },
-        MatchThreads::Priority::background);
-    sortedLists_->externalOnly = MatchThreads::run(
-        [this, &externals = std::as_const(externals_)] {
-            std::vector<qsizetype> alone;
-            for (qsizetype i = 0; i < externals.size(); ++i) {
+            return lines;
+        });
+    sortedLists_->externalOnly = collatedInSlices(
+        externals_.size(), 3, [this, &externals = std::as_const(externals_)](qsizetype from, qsizetype to) {
+            QStringList lines;
+            for (qsizetype i = from; i < to; ++i) {
                 if (!matches_.contains(i))
-                    alone.push_back(i);
+                    lines << F::pluginLabel(externals[i]) % QStringLiteral(" — ") % F::pathLabel(externals[i]);
             }
-            auto [lines, order] = headFirstSorted(
-                qsizetype(alone.size()),
-                [&](qsizetype k) -> QString { return F::pluginLabel(externals[alone[std::size_t(k)]]); },
-                [&](qsizetype k) -> QString {
-                    return QStringLiteral(" — ") % F::pathLabel(externals[alone[std::size_t(k)]]);
-                });
-            QStringList sortedLines;
-            sortedLines.reserve(lines.size());
-            for (const qsizetype k : order)
-                sortedLines << std::move(lines[k]);
-            return sortedLines;
-        },
-        MatchThreads::Priority::background);
+            return lines;
+        });
 }
 
 void MatchRun::finishReport() {
@@ -907,7 +832,8 @@ void MatchRun::finishReport() {
         report_.unknownManufacturerCount += externals_[i].manufacturer == F::unknownVST2Manufacturer;
     }
     report_.doubtful = sortedLists_->doubtful.get();
-    std::tie(report_.merges, report_.newRuleMerges) = sortedLists_->merges.get();
+    report_.merges = sortedLists_->merges.get();
+    report_.newRuleMerges = sortedLists_->newRuleMerges.get();
     report_.externalOnly = sortedLists_->externalOnly.get();
     std::tie(report_.auWithVST3, report_.auWithVST2) = sortedLists_->formatCounts.get();
 }

@@ -17,7 +17,6 @@
 #include <array>
 #include <memory>
 #include <optional>
-#include <utility>
 #include <vector>
 
 namespace orvane {
@@ -88,8 +87,8 @@ private:
     struct SortedLists {
         std::vector<std::pair<qsizetype, const AudioPlugin*>> merged{};
         MatchThreads::Future<QStringList> doubtful{};
-        // The merges, and those of them resting on a rule.
-        MatchThreads::Future<std::pair<QStringList, QStringList>> merges{};
+        MatchThreads::Future<QStringList> merges{};
+        MatchThreads::Future<QStringList> newRuleMerges{};
         MatchThreads::Future<QStringList> externalOnly{};
         MatchThreads::Future<std::pair<int, int>> formatCounts{};
     };
