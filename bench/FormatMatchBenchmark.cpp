@@ -12,6 +12,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <ctime>
 #include <map>
 
 using namespace orvane;
@@ -26,10 +27,14 @@ const bench::SyntheticFormatLists::Result& lists() {
 void BM_Match5000AU5000VST3And2000VST2(benchmark::State& state) {
     const auto& input = lists();
     FormatMatcher::Output output;
+    // Every thread's processor time: on a loaded machine the run's real time follows it.
+    const std::clock_t processorBefore = std::clock();
     for (auto _ : state) {
         output = FormatMatcher::match(input.audioUnits, input.externals, input.links, {}, {});
         benchmark::DoNotOptimize(output.plugins.constData());
     }
+    state.counters["processor_ms"] =
+        1000.0 * double(std::clock() - processorBefore) / CLOCKS_PER_SEC / double(state.iterations());
     const FormatMatchReport& report = output.report;
     state.counters["merges"] = double(report.merges.size());
     state.counters["alone"] = double(report.externalOnly.size());

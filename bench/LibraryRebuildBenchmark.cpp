@@ -17,6 +17,8 @@
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
+#include <ctime>
+
 using namespace orvane;
 
 namespace {
@@ -49,16 +51,23 @@ struct Library : orvane::testing::LibraryServices {
 
 void BM_Rebuild(benchmark::State& state) {
     Library fixture(int(state.range(0)));
+    std::clock_t processor = 0;
     for (auto _ : state) {
         state.PauseTiming();
         fixture.flip = !fixture.flip;
         fixture.library->setAuPlugins(fixture.flip ? fixture.renamed : fixture.audioUnits);
+        const std::clock_t processorBefore = std::clock();
         state.ResumeTiming();
         bool done = false;
         fixture.library->rebuild(true, [&] { done = true; });
         fixture.queue.runUntil([&] { return done; });
         benchmark::DoNotOptimize(fixture.library->scannedPlugins().constData());
+        state.PauseTiming();
+        processor += std::clock() - processorBefore;
+        state.ResumeTiming();
     }
+    // Every thread's processor time: on a loaded machine the rebuild's real time follows it.
+    state.counters["processor_ms"] = 1000.0 * double(processor) / CLOCKS_PER_SEC / double(state.iterations());
     if (fixture.library->scannedPlugins().size() != fixture.expected)
         state.SkipWithError("the rebuild lost plug-ins");
     state.counters["plugins"] = double(fixture.library->scannedPlugins().size());

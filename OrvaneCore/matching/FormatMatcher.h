@@ -123,8 +123,8 @@ public:
     static PluginsByKey groupByComparisonKey(const QList<AudioPlugin>& audioUnits, const QList<AudioUnitKeys>& keys);
     static PluginsByKey groupByComparisonKey(std::span<const AudioPlugin> audioUnits,
                                              std::span<const AudioUnitKeys> keys);
-    // Adds the groups of a slice that comes after those already in `groups`.
-    static void addGroups(PluginsByKey& groups, const PluginsByKey& more);
+    // Adds the groups of a slice that comes after those already in `groups`, moving its records.
+    static void addGroups(PluginsByKey& groups, PluginsByKey&& more);
     // Those whose variant code is absent (an empty override counts as absent).
     static QList<AudioPlugin> withoutVariantCode(const QList<AudioPlugin>& plugins);
     // The key of the maker, or of the alias target when the aliases file it under another.

@@ -188,13 +188,13 @@ FormatMatcher::PluginsByKey FormatMatcher::groupByComparisonKey(std::span<const 
     return index;
 }
 
-void FormatMatcher::addGroups(PluginsByKey& groups, const PluginsByKey& more) {
-    for (auto group = more.cbegin(); group != more.cend(); ++group) {
+void FormatMatcher::addGroups(PluginsByKey& groups, PluginsByKey&& more) {
+    for (auto group = more.begin(); group != more.end(); ++group) {
         const auto found = groups.find(group.key());
         if (found == groups.end())
-            groups.insert(group.key(), *group);
+            groups.insert(group.key(), std::move(*group));
         else
-            *found += *group;
+            *found += std::move(*group);
     }
 }
 

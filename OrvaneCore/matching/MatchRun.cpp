@@ -227,7 +227,7 @@ void MatchRun::prepare(const QList<AudioPlugin>& externalList, const QHash<QStri
     // The votes wait for the groups: they are joined while the externals' slices end.
     auByComparisonKey_ = std::move(groups.front());
     for (auto part = groups.begin() + 1; part != groups.end(); ++part)
-        F::addGroups(auByComparisonKey_, *part);
+        F::addGroups(auByComparisonKey_, std::move(*part));
     QList<F::ExternalKeys> unordered;
     QList<QList<uint>> pathKeys;
     QList<QList<qsizetype>> sliceOrders;

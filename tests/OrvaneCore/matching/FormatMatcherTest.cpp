@@ -1,8 +1,11 @@
 #include "OrvaneCore/matching/FormatMatcher.h"
 #include "platform/fakes/VirtualClock.h"
+#include "platform/text/LocalizedCollator.h"
 #include "tests/support/core/PluginFixture.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using namespace orvane;
 using orvane::testing::PluginFixture;
@@ -236,6 +239,71 @@ TEST(FormatMatcherTest, HandLinkedAndSplitExternalsSkipTheAutomaticPasses) {
     EXPECT_TRUE(run.report().newRuleMerges.isEmpty());
     EXPECT_TRUE(run.report().monoFamilies.isEmpty());
     EXPECT_EQ(run.report().splitCount, 1);
+}
+
+TEST(FormatMatcherTest, ReportLinesComeInTheCollatedOrderOfTheWholeLines) {
+    // The lines begin with a plug-in's label: labels apart only by accents or case, equal labels
+    // and equal lines must not order the lines on their own. An external with no Audio Unit named
+    // stays alone.
+    struct Line {
+        QString audioUnit;
+        QString external;
+        QString folder;
+        PluginFormat format = PluginFormat::vst3;
+    };
+    const struct {
+        const char* what;
+        QList<Line> lines;
+        qsizetype merges;
+    } cases[] = {
+        {"labels apart only by accents, lines by their paths",
+         {{"Echo", "Echo", "Z"}, {"Écho", "Écho", "A"}, {"Èchô", "Èchô", "M"}},
+         3},
+        {"labels apart only by case", {{"ECHO", "ECHO", "Z"}, {"Echo", "Echo", "A"}, {"echo", "echo", "M"}}, 3},
+        {"one label, several lines, two of them equal",
+         {{"Echo", "Echo 2", "Z"},
+          {"Echo", "Echo 10", "Z"},
+          {"Echo", "Echo", "A", PluginFormat::vst2},
+          {"Echo", "Echo", "A", PluginFormat::vst2},
+          {"Echo", "Écho", "A"}},
+         5},
+        {"labels that differ first",
+         {{"Delay 10", "Delay 10", "B"}, {"Delay 2", "Delay 2", "C"}, {"Tape", "Tape", "A"}, {"Delay", "D", "A"}},
+         4},
+        {"externals alone, labels apart only by accents or case",
+         {{"", "Echo", "Z"},
+          {"", "Écho", "A"},
+          {"", "ECHO", "M"},
+          {"", "Echo", "B", PluginFormat::vst2},
+          {"", "Echo", "B", PluginFormat::vst2}},
+         0},
+    };
+    for (const auto& c : cases) {
+        QList<AudioPlugin> audioUnits;
+        QList<AudioPlugin> externals;
+        QHash<QString, QString> links;
+        for (const Line& line : c.lines) {
+            const AudioPlugin external =
+                (line.format == PluginFormat::vst3 ? PluginFixture::vst3(line.external, "Acme")
+                                                   : PluginFixture::vst2(line.external, "Acme"))
+                    .browserPath(QStringList{"Acme", line.folder, line.external});
+            externals << external;
+            if (line.audioUnit.isEmpty())
+                continue;
+            const AudioPlugin audioUnit = PluginFixture::au(line.audioUnit, "Acme");
+            if (std::none_of(audioUnits.cbegin(), audioUnits.cend(),
+                             [&](const AudioPlugin& known) { return known.name == audioUnit.name; }))
+                audioUnits << audioUnit;
+            links.insert(external.componentKey(), audioUnit.componentKey());
+        }
+        const MatchResult run(audioUnits, externals, links);
+
+        const FormatMatchReport& report = run.report();
+        EXPECT_EQ(report.merges.size(), c.merges) << c.what;
+        EXPECT_EQ(report.externalOnly.size(), c.lines.size() - c.merges) << c.what;
+        for (const QStringList* list : {&report.merges, &report.externalOnly})
+            EXPECT_EQ(lines(*list), lines(platform::LocalizedCollator::current().sorted(*list))) << c.what;
+    }
 }
 
 TEST(FormatMatcherTest, TheReportIsDatedByTheGivenClock) {
