@@ -1,5 +1,5 @@
-#include "OrvaneCore/cards/CardPictures.h"
 #include "OrvaneCore/cards/PluginThumbnail.h"
+#include "OrvaneCore/cards/CardPictures.h"
 #include "OrvaneCore/model/Orvane.h"
 #include "platform/AppPaths.h"
 #include "platform/SharedInstance.h"
@@ -138,6 +138,45 @@ TEST_F(PluginThumbnailTest, CardPicturesComeScaledAndLetterboxedToTheirFrame) {
     const std::optional<QImage> small = pictures.image(plugin, QSize(100, 100));
     ASSERT_TRUE(small);
     EXPECT_EQ(small->size(), QSize(40, 20));
+}
+
+TEST_F(PluginThumbnailTest, CardPicturesAreDecodedNearTheirFrameAndShowTheFormerSizeWhileResized) {
+    writePicture("pic", Qt::red, 400, 200);
+    CardPictures pictures(720, *storage);
+    pictures.image(plugin, QSize(40, 40));
+    settle();
+    ASSERT_TRUE(pictures.image(plugin, QSize(40, 40)));
+    // The decode at 64 px and its copy letterboxed to the frame, not the picture at 720 px.
+    EXPECT_EQ(pictures.bytes(), 64 * 32 * 4 + 40 * 40 * 4);
+
+    const std::optional<QImage> meanwhile = pictures.image(plugin, QSize(300, 300));
+    ASSERT_TRUE(meanwhile);
+    EXPECT_EQ(meanwhile->size(), QSize(40, 40));
+    settle();
+    const std::optional<QImage> resized = pictures.image(plugin, QSize(300, 300));
+    ASSERT_TRUE(resized);
+    EXPECT_EQ(resized->size(), QSize(300, 300));
+    EXPECT_EQ(resized->pixelColor(150, 150), QColor(Qt::red));
+}
+
+TEST_F(PluginThumbnailTest, CardPicturesBeyondTheirBytesKeepOnlyTheLatestPainted) {
+    constexpr int painted = 70;
+    for (int i = 0; i < painted; ++i)
+        writePicture(QStringLiteral("pic%1").arg(i), Qt::red, 40, 20);
+    CardPictures pictures(720, *storage, 256, 1);
+    const auto pictured = [](int i) {
+        return AudioPlugin{.id = "p", .visualKeyOverride = QStringLiteral("pic%1").arg(i)};
+    };
+    for (int i = 0; i < painted; ++i) {
+        pictures.image(pictured(i), QSize(20, 20));
+        settle();
+        ASSERT_TRUE(pictures.image(pictured(i), QSize(20, 20))) << i;
+    }
+
+    // Each kept one weighs its decode and its letterboxed copy.
+    EXPECT_EQ(pictures.bytes(), 64 * (40 * 20 * 4 + 20 * 20 * 4));
+    EXPECT_EQ(pictures.image(pictured(0), QSize(20, 20)), std::nullopt); // loaded again
+    EXPECT_TRUE(pictures.image(pictured(painted - 1), QSize(20, 20)));
 }
 
 } // namespace

@@ -382,6 +382,47 @@ TEST_F(ThumbnailStoreTest, PicturesAreDecodedPerSizeAndRevisionAndCached) {
     EXPECT_EQ(changed.image->pixelColor(10, 10), QColor(Qt::blue));
 }
 
+TEST_F(ThumbnailStoreTest, TheLatestPictureAskedForIsDecodedBeforeTheQueuedOnes) {
+    defaults.set("sharedVisualsMerged", true);
+    constexpr int earlier = 40;
+    for (int i = 0; i <= earlier; ++i)
+        writePicture(shared + QStringLiteral("p%1.png").arg(i), Qt::red, 200, 100);
+    start();
+
+    int answered = 0;
+    for (int i = 0; i < earlier; ++i)
+        store->imageForKey(QStringLiteral("p%1").arg(i), 64, [&](std::optional<QImage>) { ++answered; });
+    // Asked twice while queued: one decode answers both.
+    std::vector<int> answeredBefore;
+    std::vector<QSize> sizes;
+    for (int twice = 0; twice < 2; ++twice) {
+        store->imageForKey(QStringLiteral("p%1").arg(earlier), 64, [&](std::optional<QImage> image) {
+            answeredBefore.push_back(answered);
+            sizes.push_back(image ? image->size() : QSize());
+        });
+    }
+    ASSERT_TRUE(queue.runUntil([&] { return answeredBefore.size() == 2; }));
+    // Only the decodes already running when it was asked for came first.
+    EXPECT_LE(answeredBefore.front(), 2);
+    EXPECT_EQ(answeredBefore.front(), answeredBefore.back());
+    EXPECT_EQ(sizes, std::vector<QSize>(2, QSize(64, 32)));
+    EXPECT_TRUE(queue.runUntil([&] { return answered == earlier; }));
+}
+
+TEST_F(ThumbnailStoreTest, TheCacheKeepsTheLatestPicturesWithinItsBytes) {
+    defaults.set("sharedVisualsMerged", true);
+    // Some 6 MiB each once decoded.
+    const QStringList keys = {"a", "b", "c", "d"};
+    for (const QString& key : keys)
+        writePicture(shared + key + ".png", Qt::red, 1500, 1000);
+    start();
+    for (const QString& key : keys)
+        EXPECT_FALSE(ask(key, 1500).atOnce);
+
+    EXPECT_TRUE(ask("d", 1500).atOnce);
+    EXPECT_FALSE(ask("a", 1500).atOnce);
+}
+
 TEST_F(ThumbnailStoreTest, OutsideFilesNeverHangOrCrashTheDecoder) {
     ASSERT_EQ(::mkfifo(QFile::encodeName(own + "^X.png").constData(), 0644), 0);
     QFile garbage(own + "^Garbage.png");
