@@ -1,5 +1,7 @@
 #include "AbletonOrvane/AbletonOrvaneApp.h"
 
+#include "AbletonOrvane/AbletonDAWDriver.h"
+#include "AbletonOrvane/bridge/AbletonApp.h"
 #include "AbletonOrvane/bridge/AbletonUserLibrary.h"
 #include "AbletonOrvane/bridge/BridgeMonitor.h"
 #include "AbletonOrvane/bridge/BridgeRequest.h"
@@ -8,8 +10,6 @@
 #include "AbletonOrvane/capture/LiveDeviceFrame.h"
 #include "AbletonOrvane/capture/LiveVisualCapture.h"
 #include "AbletonOrvane/capture/LiveWindows.h"
-#include "AbletonOrvane/driver/AbletonApp.h"
-#include "AbletonOrvane/driver/AbletonDAWDriver.h"
 #include "AbletonOrvane/startup/AbletonStartUp.h"
 #include "OrvaneCore/capture/ScreenCapture.h"
 #include "OrvaneCore/capture/ScreenCapturePermission.h"
@@ -60,9 +60,18 @@ BridgeClient::Environment clientEnvironment() {
     return environment;
 }
 
+std::shared_ptr<AbletonDAWDriver> liveDriver() {
+    return std::dynamic_pointer_cast<AbletonDAWDriver>(Orvane::driver());
+}
+
+// The program's capture inside Live, made by the edition's driver.
+LiveVisualCapture& liveCapture() {
+    return liveDriver()->capture();
+}
+
 // Whether Live's plug-in list (read with its device list) was read since `start`.
 bool liveListsReadSince(const QDateTime& start) {
-    const auto driver = std::dynamic_pointer_cast<AbletonDAWDriver>(Orvane::driver());
+    const auto driver = liveDriver();
     const auto list = driver ? driver->source().cachedList() : std::nullopt;
     return list && list->date >= start;
 }
@@ -145,6 +154,7 @@ EditionProgram::Edition AbletonOrvaneApp::edition() {
                 environment.resources = platform::MainBundle::shared().resourcesPath;
                 environment.reloadLibrary = [] { AppCoordinator::shared().library().loadCachedExternalPlugins(); };
                 environment.rescanLibrary = [] { AppCoordinator::shared().library().scan(); };
+                environment.libraryPlugins = [] { return AppCoordinator::shared().library().plugins(); };
                 return std::make_shared<AbletonDAWDriver>(environment);
             }};
 }
@@ -180,13 +190,13 @@ int AbletonOrvaneApp::run(int& argc, char** argv) {
                 monitor->start();
             },
         .cleanUpLeftoverCaptureTracks =
-            [](const QString& reason) { LiveVisualCapture::shared().cleanUpLeftoverCaptureTracks(reason); },
+            [](const QString& reason) { liveCapture().cleanUpLeftoverCaptureTracks(reason); },
     });
     QObject::connect(&program, &EditionProgram::launchFinished, &program, [&startUp] {
         startUp.afterLaunch();
         // A Live batch must not outlive the program's last event loop.
         QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, [] {
-            LiveVisualCapture::shared().stopAtQuit([] { QCoreApplication::processEvents(QEventLoop::AllEvents, 20); });
+            liveCapture().stopAtQuit([] { QCoreApplication::processEvents(QEventLoop::AllEvents, 20); });
         });
     });
     return program.run(argc, argv);

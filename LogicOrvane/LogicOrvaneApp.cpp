@@ -1,8 +1,8 @@
 #include "LogicOrvane/LogicOrvaneApp.h"
 
+#include "LogicOrvane/LogicDAWDriver.h"
 #include "LogicOrvane/LogicDemoBatch.h"
 #include "LogicOrvane/capture/LogicCaptureRun.h"
-#include "LogicOrvane/driver/LogicDAWDriver.h"
 #include "LogicOrvane/driver/LogicNewTrackCommands.h"
 #include "platform/ui/ProgramStart.h"
 

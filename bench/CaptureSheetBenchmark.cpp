@@ -12,7 +12,7 @@
 #include "bench/support/CaptureServices.h"
 #include "bench/support/SyntheticLibrary.h"
 #include "platform/text/LocalizedCollator.h"
-#include "tests/support/core/LibraryStores.h"
+#include "tests/support/core/LibraryCaptureServices.h"
 
 #include <benchmark/benchmark.h>
 
@@ -21,9 +21,9 @@ using orvane::bench::SyntheticLibrary;
 
 namespace {
 
-struct Fixture : orvane::testing::LibraryStores {
+struct Fixture : orvane::testing::LibraryCaptureServices {
     explicit Fixture(int count) {
-        PluginLibrary::Collaborators with = collaborators();
+        PluginLibrary::Collaborators with = LibraryStores::collaborators();
         with.queue = &queue;
         library = std::make_unique<PluginLibrary>(with);
         const QList<AudioPlugin> plugins = SyntheticLibrary::make(count).plugins;
@@ -40,18 +40,10 @@ struct Fixture : orvane::testing::LibraryStores {
     }
 
     CaptureSheetContent redraw(const std::optional<QString>& maker, const std::optional<CaptureFilter>& filter) const {
-        return CaptureSheetContent::make({*library, thumbnails, service, *Orvane::driver()}, maker, filter);
+        return CaptureSheetContent::make({*library, thumbnails, capture, *Orvane::driver()}, maker, filter);
     }
 
     std::unique_ptr<PluginLibrary> library;
-    ThumbnailStore thumbnails{storeDefaults, queue};
-    VisualCaptureService service{{.defaults = &storeDefaults,
-                                  .thumbnails = &thumbnails,
-                                  .favorites = &favorites,
-                                  .variants = &variants,
-                                  .runner = [](const QList<AudioPlugin>&, bool) {},
-                                  .prompter = &prompter,
-                                  .queue = &queue}};
     QString manufacturer;
 };
 

@@ -1,6 +1,6 @@
 // One format-matching run over 5,000 Audio Units, 5,000 VST3 and 2,000 VST2 of 200 makers with
-// 1,000 manual links, with the time of each pass; and one save of the manual links when they
-// number 10,000.
+// 1,000 manual links, beside its floor (the name keys of the same records), with the time of each
+// pass; and one save of the manual links when they number 10,000.
 
 #include "OrvaneCore/matching/FormatLinkStore.h"
 #include "OrvaneCore/matching/FormatMatcher.h"
@@ -39,6 +39,18 @@ void BM_Match5000AU5000VST3And2000VST2(benchmark::State& state) {
     state.counters["doubtful"] = double(report.doubtful.size());
 }
 BENCHMARK(BM_Match5000AU5000VST3And2000VST2)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The floor of any run: the name key of each of the 12,000 records, once, on one thread.
+void BM_NameKeyFloor(benchmark::State& state) {
+    const auto& input = lists();
+    for (auto _ : state) {
+        for (const QList<AudioPlugin>* plugins : {&input.audioUnits, &input.externals}) {
+            for (const AudioPlugin& plugin : *plugins)
+                benchmark::DoNotOptimize(FormatMatcher::nameKey(plugin.name));
+        }
+    }
+}
+BENCHMARK(BM_NameKeyFloor)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The same run, each pass timed on its own (milliseconds per run in the counters).
 void BM_MatchPerPass(benchmark::State& state) {

@@ -2,14 +2,20 @@
 // matching (5,000 Audio Units, 5,000 VST3 and 2,000 VST2 of 200 makers, 50 of them spelled apart, 1,000 manual links),
 // the manufacturer groups its aliases make and the sort by name; and the same at twice and four times the size, to see
 // how it grows. Each rebuild gets one Audio Unit renamed or named back, so none finds the list shown unchanged and
-// keeps it.
+// keeps it. Then the library's start in process at 80,000 Audio Units: from the scan's records to the first reads of
+// the launch and the window (the plug-ins offered, the families shown).
 
 #include "OrvaneCore/insertion/InsertionCenter.h"
 #include "OrvaneCore/library/PluginLibrary.h"
+#include "OrvaneCore/library/PluginListKeys.h"
+#include "OrvaneCore/model/NoDAWDriver.h"
+#include "OrvaneCore/model/Orvane.h"
+#include "OrvaneCore/model/PluginOrdering.h"
 #include "bench/support/SyntheticFormatLists.h"
 #include "tests/support/core/LibraryServices.h"
 
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
 using namespace orvane;
 
@@ -60,5 +66,57 @@ void BM_Rebuild(benchmark::State& state) {
     state.counters["merges"] = double(fixture.library->formatReport()->merges.size());
 }
 BENCHMARK(BM_Rebuild)->Arg(1)->Arg(2)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// An edition whose DAW lists no plug-ins of its own, as the Logic edition.
+struct Start : orvane::testing::LibraryServices {
+    explicit Start(int count)
+        : found(std::make_shared<std::vector<AudioPlugin>>()),
+          records(PluginOrdering::nameOrder(bench::SyntheticFormatLists::make(count, 0, 0, 0).audioUnits)) {}
+
+    // What the next scan finds: the records are handed over as the scanner gives them, in name order.
+    std::shared_ptr<std::vector<AudioPlugin>> found;
+    const QList<AudioPlugin> records;
+    Orvane::ConfigurationScope configuration{"LogicOrvane", std::make_shared<NoDAWDriver>()};
+};
+
+// The processor time of every thread of the process so far.
+double processMilliseconds() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const auto ms = [](const timeval& t) { return double(t.tv_sec) * 1000 + double(t.tv_usec) / 1000; };
+    return ms(usage.ru_utime) + ms(usage.ru_stime);
+}
+
+void BM_Start(benchmark::State& state) {
+    Start fixture(int(state.range(0)));
+    qsizetype shown = 0;
+    double processor = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        fixture.found->assign(fixture.records.cbegin(), fixture.records.cend());
+        PluginLibrary::Collaborators with = fixture.collaborators();
+        with.scanAudioUnits = [found = fixture.found] { return std::move(*found); };
+        auto library = std::make_unique<PluginLibrary>(std::move(with));
+        const double processorBefore = processMilliseconds();
+        state.ResumeTiming();
+        bool done = false;
+        library->scan([&] { done = true; });
+        fixture.queue.runUntil([&] { return done; });
+        benchmark::DoNotOptimize(library->plugins().constData());
+        shown = library->displayedFamilies().size();
+        state.PauseTiming();
+        processor += processMilliseconds() - processorBefore;
+        if (library->scannedPlugins().size() != fixture.records.size())
+            state.SkipWithError("the start lost plug-ins");
+        library.reset();
+        PluginListKeys::releaseUnused();
+        state.ResumeTiming();
+    }
+    // Every thread's, the workers' included.
+    state.counters["processor_ms"] = processor / double(state.iterations());
+    state.counters["plugins"] = double(fixture.records.size());
+    state.counters["families"] = double(shown);
+}
+BENCHMARK(BM_Start)->Arg(80000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace

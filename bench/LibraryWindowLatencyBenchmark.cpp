@@ -1,6 +1,7 @@
-// What the user waits for in the library window at 20,000 plug-ins and 5,000 pictures: from a key
-// (or a click, a scroll) to the end of the paint that shows the visible view's new content, in
-// the real window at its default size, offscreen. Each case reports the median over its
+// What the user waits for in the library window at 20,000 plug-ins (ORVANE_BENCH_PLUGINS sets
+// another count) and 5,000 pictures: from a key (or a click, a scroll) to the end of the paint
+// that shows the visible view's new content, in the real window at its default size, offscreen,
+// and from an arrow key to the quick panel painted and idle again. Each case reports the median over its
 // iterations (`median_ms`); the keystroke cases also run the same key through the plainest Qt an
 // application developer would write for the job (an icon-mode QListView over a
 // QSortFilterProxyModel on a QStringListModel of the display names, filtered with
@@ -13,7 +14,9 @@
 #include "OrvaneCore/layouts/ui/CoverFlowView.h"
 #include "OrvaneCore/layouts/ui/RackStudioView.h"
 #include "OrvaneCore/model/Orvane.h"
+#include "OrvaneCore/quick/QuickPanelController.h"
 #include "OrvaneCore/quick/QuickSearchModel.h"
+#include "OrvaneCore/quick/ui/QuickPanel.h"
 #include "OrvaneCore/quick/ui/QuickResultListModel.h"
 #include "OrvaneCore/quick/ui/QuickSearchView.h"
 #include "OrvaneCore/shell/LibraryDisplaySettings.h"
@@ -60,7 +63,12 @@ using orvane::bench::SyntheticLibrary;
 
 namespace {
 
-constexpr int pluginCount = 20'000;
+// ORVANE_BENCH_PLUGINS, else 20,000.
+int pluginCount() {
+    bool given = false;
+    const int count = qEnvironmentVariableIntValue("ORVANE_BENCH_PLUGINS", &given);
+    return given && count > 0 ? count : 20'000;
+}
 constexpr int pictureCount = 5'000;
 constexpr QSize windowSize{1100, 720};
 
@@ -219,6 +227,20 @@ public:
         sendKey(*field_, key.code, key.text);
         return runUntilPainted(*probe_, timer, nullptr);
     }
+    // An arrow key in the list, until it has painted and settled.
+    double press(int key) {
+        if (!list_->currentIndex().isValid())
+            list_->setCurrentIndex(proxy_.index(0, 0));
+        settle(nullptr);
+        probe_->arm(false);
+        QElapsedTimer timer;
+        timer.start();
+        sendKey(*list_, key, QString());
+        if (runUntilPainted(*probe_, timer, nullptr) < 0)
+            return -1;
+        settle(nullptr);
+        return timer.nsecsElapsed() / 1e6;
+    }
 
 private:
     struct Delegate : QStyledItemDelegate {
@@ -274,7 +296,7 @@ struct Window : ProgramSetting, orvane::testing::LibraryWindowServices {
             (void)::link(QFile::encodeName(first).constData(), QFile::encodeName(name).constData());
         }
         thumbnails.start();
-        const SyntheticLibrary::Result made = SyntheticLibrary::make(pluginCount);
+        const SyntheticLibrary::Result made = SyntheticLibrary::make(pluginCount());
         plugins = pictured(made.plugins);
         for (const QString& key : made.favoriteKeys)
             favorites.setFavorite(true, key);
@@ -483,37 +505,44 @@ void BM_PageScrollTable(benchmark::State& state) {
     pageScroll(state, LibraryLayout::list, window().screen().table());
 }
 
+// The quick panel's rows and its view on the window's library and stores.
+QuickSearchModel::Collaborators quickModelCollaborators(Window& w, platform::UserDefaults& settings) {
+    return {.defaults = &settings,
+            .favorites = &w.favorites,
+            .groups = &w.groups,
+            .chains = &w.chains,
+            .variants = &w.variants,
+            .insert = {},
+            .insertChain = {}};
+}
+QuickSearchView::Collaborators quickViewCollaborators(Window& w) {
+    return {.permission = &w.permission,
+            .insertions = &w.journal,
+            .cleanup = {.insertions = &w.journal, .queue = &w.queue},
+            .numpad = {.store = &w.numpad,
+                       .favorites = &w.favorites,
+                       .thumbnails = &w.thumbnails,
+                       .defaults = &w.displayDefaults,
+                       .insertSlot = {},
+                       .dawName = [] { return QStringLiteral("Logic Pro"); }},
+            .contextMenu = {.insertion = &w.journal,
+                            .typeOverrides = &w.types,
+                            .favorites = &w.favorites,
+                            .groups = &w.groups,
+                            .hidden = &w.hidden,
+                            .variants = &w.variants,
+                            .formats = &w.formats,
+                            .thumbnails = &w.thumbnails,
+                            .library = &w.library}};
+}
+
 // The quick panel's view at the panel's size, on the same library.
 void BM_QuickPanelKeystroke(benchmark::State& state) {
     Window& w = window();
     Anchor& plain = anchor();
     platform::FakeUserDefaults quickSettings;
-    QuickSearchModel model{w.library,
-                           {.defaults = &quickSettings,
-                            .favorites = &w.favorites,
-                            .groups = &w.groups,
-                            .chains = &w.chains,
-                            .variants = &w.variants,
-                            .insert = {},
-                            .insertChain = {}}};
-    QuickSearchView view(model, {.permission = &w.permission,
-                                 .insertions = &w.journal,
-                                 .cleanup = {.insertions = &w.journal, .queue = &w.queue},
-                                 .numpad = {.store = &w.numpad,
-                                            .favorites = &w.favorites,
-                                            .thumbnails = &w.thumbnails,
-                                            .defaults = &w.displayDefaults,
-                                            .insertSlot = {},
-                                            .dawName = [] { return QStringLiteral("Logic Pro"); }},
-                                 .contextMenu = {.insertion = &w.journal,
-                                                 .typeOverrides = &w.types,
-                                                 .favorites = &w.favorites,
-                                                 .groups = &w.groups,
-                                                 .hidden = &w.hidden,
-                                                 .variants = &w.variants,
-                                                 .formats = &w.formats,
-                                                 .thumbnails = &w.thumbnails,
-                                                 .library = &w.library}});
+    QuickSearchModel model{w.library, quickModelCollaborators(w, quickSettings)};
+    QuickSearchView view(model, quickViewCollaborators(w));
     view.resize(640, 556);
     view.show();
     PaintProbe probe(view.list()->viewport());
@@ -537,6 +566,52 @@ void BM_QuickPanelKeystroke(benchmark::State& state) {
         anchors.push_back(plain.type(Key::letter(u'm')));
     }
     plain.setText(QString());
+    report(state, times, anchors);
+}
+
+// ↓ then ↑, in turn, in the panel as it opens (the whole library listed), through the panel's
+// own key handling; until the list has painted and what the key set going is done, since the
+// next key waits for it. The anchor moves the current item of the plain list the same way.
+void BM_QuickPanelArrow(benchmark::State& state) {
+    Window& w = window();
+    Anchor& plain = anchor();
+    platform::FakeUserDefaults quickSettings;
+    QuickSearchView* view = nullptr;
+    QuickPanelController controller(w.library, {},
+                                    [&](QuickSearchModel& model, QSize size) {
+                                        auto panel = std::make_unique<QuickPanel>(size);
+                                        view = new QuickSearchView(model, quickViewCollaborators(w));
+                                        panel->setContent(view);
+                                        return panel;
+                                    },
+                                    {.defaults = &quickSettings,
+                                     .screens = nullptr,
+                                     .queue = &w.queue,
+                                     .insertNumpadSlot = {},
+                                     .model = quickModelCollaborators(w, quickSettings)});
+    controller.show();
+    settle(&w.queue);
+    PaintProbe probe(view->list()->viewport());
+    std::vector<double> times;
+    std::vector<double> anchors;
+    bool down = true;
+    for (auto _ : state) {
+        const int key = down ? Qt::Key_Down : Qt::Key_Up;
+        down = !down;
+        probe.arm(false);
+        QElapsedTimer timer;
+        timer.start();
+        sendKey(*view->searchField(), key, QString());
+        double elapsed = runUntilPainted(probe, timer, &w.queue);
+        settle(&w.queue);
+        if (elapsed >= 0)
+            elapsed = timer.nsecsElapsed() / 1e6;
+        state.SetIterationTime(std::max(0.0, elapsed) / 1000);
+        times.push_back(elapsed);
+        anchors.push_back(plain.press(key));
+    }
+    controller.hide();
+    settle(&w.queue);
     report(state, times, anchors);
 }
 
@@ -591,6 +666,7 @@ BENCHMARK_CAPTURE(BM_BackspaceClearsTheBox, chain, Scope::chain)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FirstKeystrokeAfterRebuild)->Iterations(iterations)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_QuickPanelKeystroke)->Iterations(iterations)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_QuickPanelArrow)->Iterations(30)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SwitchToList)->Iterations(iterations)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SwitchToCoverFlow)->Iterations(iterations)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SwitchToRack)->Iterations(iterations)->UseManualTime()->Unit(benchmark::kMillisecond);

@@ -14,17 +14,17 @@
 // by inserting effects in its slot menu and closed, its resident memory after the 10th and the
 // 100th window, which should stay flat (the same 4 MiB allowance).
 
+#include "LogicOrvane/LogicDAWDriver.h"
+#include "LogicOrvane/capture/CaptureTestTrack.h"
+#include "LogicOrvane/capture/LegacyMenuDumpOnce.h"
 #include "LogicOrvane/capture/LogicCaptureRun.h"
 #include "LogicOrvane/capture/LogicCaptureSession.h"
 #include "LogicOrvane/capture/LogicDAWCaptureSession.h"
 #include "LogicOrvane/capture/LogicVisualCapture.h"
 #include "LogicOrvane/capture/LogicWindowFinder.h"
-#include "LogicOrvane/driver/CaptureTestTrack.h"
 #include "LogicOrvane/driver/InsertionError.h"
-#include "LogicOrvane/driver/LegacyMenuDump.h"
-#include "LogicOrvane/driver/LogicDAWDriver.h"
+#include "LogicOrvane/driver/LogicPluginTables.h"
 #include "LogicOrvane/driver/LogicProDriver.h"
-#include "LogicOrvane/driver/NativeLogicCatalog.h"
 #include "OrvaneCore/model/Orvane.h"
 #include "bench/support/ResidentMemory.h"
 #include "platform/InputSynth.h"
@@ -108,7 +108,7 @@ QSet<QString> listedBySimulatedLogic() {
 }
 
 bool listed(const AudioPlugin& plugin, const QSet<QString>& names) {
-    const QStringList spellings = NativeLogicCatalog::displayNames(plugin.name);
+    const QStringList spellings = LogicPluginTables::displayNames(plugin.name);
     return std::any_of(spellings.begin(), spellings.end(), [&](const QString& name) { return names.contains(name); });
 }
 
@@ -160,7 +160,7 @@ struct Batch : logic::testing::LogicCaptureWorld {
             if (!picture)
                 continue;
             const QRgb shown = picture->pixelColor(2, 0).rgb();
-            const QStringList names = NativeLogicCatalog::displayNames(plugin.name);
+            const QStringList names = LogicPluginTables::displayNames(plugin.name);
             if (std::none_of(names.begin(), names.end(), [&](const QString& name) {
                     return sim::logic::LogicPainter::viewColour(name).rgb() == shown;
                 }))
@@ -196,7 +196,7 @@ struct Batch : logic::testing::LogicCaptureWorld {
                               permission,      windowClock,
                               h.queue};
     LogicVisualCapture capture{captureCollaborators(windows, [] { return QList<AudioPlugin>(); })};
-    LegacyMenuDump menuDump;
+    LegacyMenuDumpOnce menuDump;
     LogicCaptureRun runner{{
         .capture = capture,
         .service = service,
@@ -281,7 +281,7 @@ void programWindows(benchmark::State& state) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QList<InsertionRequest> effects;
     const QSet<QString> names = listedBySimulatedLogic();
-    for (const NativeLogicCatalog::Entry& entry : NativeLogicCatalog::entries()) {
+    for (const LogicPluginTables::Entry& entry : LogicPluginTables::entries()) {
         if (entry.type != PluginType::effect || !names.contains(entry.name))
             continue;
         InsertionRequest request(entry.name, QStringLiteral("Logic Pro"), PluginType::effect,

@@ -7,7 +7,7 @@
 #include "LogicOrvane/capture/LogicVisualCapture.h"
 #include "LogicOrvane/capture/LogicWindowFinder.h"
 #include "LogicOrvane/driver/LogicNativeCatalog.h"
-#include "LogicOrvane/driver/NativeLogicCatalog.h"
+#include "LogicOrvane/driver/LogicPluginTables.h"
 #include "bench/support/CaptureServices.h"
 #include "bench/support/SyntheticLibrary.h"
 #include "platform/fakes/FakeWindowList.h"
@@ -26,7 +26,7 @@ constexpr int otherMakers = 19893;
 
 struct Fixture : orvane::bench::CaptureServices {
     Fixture() {
-        for (const logic::NativeLogicCatalog::Entry& entry : logic::NativeLogicCatalog::entries())
+        for (const logic::LogicPluginTables::Entry& entry : logic::LogicPluginTables::entries())
             natives << AudioPlugin{.id = QStringLiteral("logic-native:%1:%2").arg(entry.type.rawValue(), entry.name),
                                    .name = entry.name,
                                    .manufacturer = QStringLiteral("Logic Pro"),

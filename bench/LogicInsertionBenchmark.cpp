@@ -4,6 +4,7 @@
 // insertion within 3× of that reading. Also reported: the insertion's AX requests and virtual
 // seconds, a regression baseline, and the requests of the strip reading.
 
+#include "LogicOrvane/capture/LogicCaptureGuard.h"
 #include "LogicOrvane/driver/LogicProDriver.h"
 #include "OrvaneCore/insertion/AXNode.h"
 #include "platform/AppPaths.h"
@@ -65,11 +66,11 @@ struct Run {
         return true;
     }();
     CaptureTestTrack testTrack;
-    LegacyMenuDump legacyDump;
-    OncePerSession once;
-    LogicProDriver driver{
-        pid, [](LogLevel, const QString&) {},
-        LogicServices{defaults, queue, clock, workspace, paths, prompter, input, testTrack, legacyDump, once}};
+    LegacyMenuDumpOnce legacyDump;
+    OncePerProcess once;
+    LogicCaptureGuard guard{testTrack, legacyDump};
+    LogicProDriver driver{pid, [](LogLevel, const QString&) {},
+                          LogicServices{defaults, queue, clock, workspace, paths, prompter, input, once, &guard}};
 
     AXNode window() { return AXNode::elements(driver.app.attribute(QStringLiteral("AXWindows"))).last(); }
 };

@@ -8,6 +8,7 @@
 // menu whose submenus fill only once pressed (300 ms on the virtual clock), its AX requests,
 // presses and virtual seconds: a regression baseline.
 
+#include "LogicOrvane/capture/LogicCaptureGuard.h"
 #include "LogicOrvane/driver/InsertionError.h"
 #include "LogicOrvane/driver/LogicProDriver.h"
 #include "platform/AppPaths.h"
@@ -61,11 +62,12 @@ struct Bench {
         return true;
     }();
     CaptureTestTrack testTrack;
-    LegacyMenuDump legacyDump;
+    LegacyMenuDumpOnce legacyDump;
+    LogicCaptureGuard guard{testTrack, legacyDump};
     qint64 lines = 0;
-    LogicProDriver driver{
-        pid, [this](LogLevel, const QString&) { ++lines; },
-        LogicServices{defaults, queue, clock, workspace, paths, prompter, InputSynth::shared(), testTrack, legacyDump}};
+    LogicProDriver driver{pid, [this](LogLevel, const QString&) { ++lines; },
+                          LogicServices{defaults, queue, clock, workspace, paths, prompter, InputSynth::shared(),
+                                        OncePerProcess::shared(), &guard}};
 
     explicit Bench(bool loaded) {
         FakeComponentRegistry registry;

@@ -5,6 +5,7 @@
 // the very snapshots and selection reads its search makes. The target is a walk within 1.5× of
 // those plain reads.
 
+#include "LogicOrvane/driver/Controls.h"
 #include "bench/support/LogicWalkComparison.h"
 
 #include <memory>
@@ -74,7 +75,7 @@ MixerReads mixerReads(LogicProDriver& driver, const AXNode& window) {
                     if (group.role == QLatin1String("AXGroup"))
                         reads.snapshots.insert(reads.snapshots.end(), group.children.begin(), group.children.end());
                 }
-                if (!driver.stripSlots(item, LogicProDriver::withSnapshots(children)).isEmpty())
+                if (!driver.stripSlots(item, withSnapshots(children)).isEmpty())
                     return reads;
             }
             continue;

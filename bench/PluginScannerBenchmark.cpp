@@ -1,8 +1,9 @@
 // The Audio Unit scan of a large installation: 2,000 bundles, a fifth of them legacy bundles
 // looked up in a registry of 5,000 components; the same folder with the registry this platform
 // reads from the bundles themselves (sharing the scan's parse of each Info.plist), each beside a
-// plain read of the same Info.plist files in the same run ("vs_read" is the ratio); and the
-// reading of one Info.plist holding a long list, which must grow linearly.
+// plain read of the same Info.plist files in the same run, through QFile ("vs_read" is the
+// ratio) and by plain C on one thread, listing included ("vs_c_read", the floor); and the reading
+// of one Info.plist holding a long list, which must grow linearly.
 
 #include "OrvaneCore/library/PluginScanner.h"
 #include "bench/support/PeakMemory.h"
@@ -16,6 +17,11 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <chrono>
+#include <dirent.h>
+#include <fcntl.h>
+#include <string>
+#include <unistd.h>
+#include <vector>
 
 using namespace orvane;
 using orvane::bench::PeakMemory;
@@ -40,21 +46,55 @@ struct Installation {
 
 using Clock = std::chrono::steady_clock;
 
-// The reference: reading every bundle's Info.plist whole, as many rounds as make 50 ms.
-double plainReadMilliseconds(const QStringList& bundlePaths) {
+// Runs `round` as many times as make 50 ms (three at least); the milliseconds of one.
+template <typename Round> double roundMilliseconds(Round round) {
     int rounds = 0;
-    qint64 bytes = 0;
     const Clock::time_point start = Clock::now();
     while (rounds < 3 || Clock::now() - start < std::chrono::milliseconds(50)) {
+        round();
+        ++rounds;
+    }
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count() / rounds;
+}
+
+// A reference: reading every bundle's Info.plist whole through QFile.
+double plainReadMilliseconds(const QStringList& bundlePaths) {
+    qint64 bytes = 0;
+    const double milliseconds = roundMilliseconds([&] {
         for (const QString& bundle : bundlePaths) {
             QFile file(bundle + QStringLiteral("/Contents/Info.plist"));
             if (file.open(QIODevice::ReadOnly))
                 bytes += file.readAll().size();
         }
-        ++rounds;
-    }
+    });
     benchmark::DoNotOptimize(bytes);
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count() / rounds;
+    return milliseconds;
+}
+
+// The floor: the folder listed and every Info.plist read whole by plain C on one thread.
+double plainCReadMilliseconds(const QString& folder) {
+    const QByteArray folderPath = QFile::encodeName(folder);
+    std::vector<char> buffer(1 << 20);
+    qint64 bytes = 0;
+    const double milliseconds = roundMilliseconds([&] {
+        DIR* stream = ::opendir(folderPath.constData());
+        if (!stream)
+            return;
+        while (const dirent* entry = ::readdir(stream)) {
+            if (entry->d_name[0] == '.')
+                continue;
+            const std::string path = folderPath.toStdString() + '/' + entry->d_name + "/Contents/Info.plist";
+            const int fd = ::open(path.c_str(), O_RDONLY);
+            if (fd < 0)
+                continue;
+            for (ssize_t got; (got = ::read(fd, buffer.data(), buffer.size())) > 0;)
+                bytes += got;
+            ::close(fd);
+        }
+        ::closedir(stream);
+    });
+    benchmark::DoNotOptimize(bytes);
+    return milliseconds;
 }
 
 void scanWith(benchmark::State& state, const platform::ComponentRegistry& registry, const Installation& installation) {
@@ -70,8 +110,11 @@ void scanWith(benchmark::State& state, const platform::ComponentRegistry& regist
     const double scanned =
         std::chrono::duration<double, std::milli>(Clock::now() - start).count() / double(state.iterations());
     const double read = plainReadMilliseconds(installation.folder.bundlePaths);
+    const double cRead = plainCReadMilliseconds(platform::ComponentBundles::systemFolder(installation.paths));
     state.counters["read_ms"] = read;
     state.counters["vs_read"] = scanned / read;
+    state.counters["c_read_ms"] = cRead;
+    state.counters["vs_c_read"] = scanned / cRead;
     if (found != std::size_t(installation.folder.plugins))
         state.SkipWithError("the scan found another number of plug-ins than the folder holds");
     state.counters["bundles"] = double(installation.folder.bundlePaths.size());

@@ -37,19 +37,19 @@ QStringList listed(const QString& folder) {
     DIR* stream = ::opendir(QFile::encodeName(dir.path()).constData());
     if (!stream)
         return {};
-    QStringList names;
+    std::vector<QString> names;
     while (const dirent* entry = ::readdir(stream)) {
         if (entry->d_name[0] == '.')
             continue;
         QString name = QFile::decodeName(entry->d_name);
         const qsizetype dot = name.lastIndexOf(u'.');
         if (dot >= 0 && QStringView(name).sliced(dot + 1).compare(u"component", Qt::CaseInsensitive) == 0)
-            names.append(std::move(name));
+            names.push_back(std::move(name));
     }
     ::closedir(stream);
     std::sort(names.begin(), names.end());
     QStringList paths;
-    paths.reserve(names.size());
+    paths.reserve(qsizetype(names.size()));
     for (const QString& name : names)
         paths.append(dir.filePath(name));
     return paths;
@@ -72,10 +72,16 @@ ComponentBundles::ScanScope::ScanScope() : owns_(currentScan == nullptr) {
 }
 
 ComponentBundles::ScanScope::~ScanScope() {
-    if (owns_) {
-        delete currentScan;
-        currentScan = nullptr;
-    }
+    if (!owns_)
+        return;
+    // Thousands of parsed dictionaries: freed on several threads.
+    std::vector<std::optional<Bundle>> parsed;
+    parsed.reserve(std::size_t(currentScan->bundles.size()));
+    for (auto& bundle : currentScan->bundles)
+        parsed.push_back(std::move(bundle));
+    delete currentScan;
+    currentScan = nullptr;
+    SpreadWork::forEach(parsed.size(), 64, [&](std::size_t i) { parsed[i].reset(); });
 }
 
 namespace {

@@ -2,11 +2,13 @@
 
 #include "platform/AppPaths.h"
 #include "platform/ComponentBundles.h"
+#include "platform/SpreadWork.h"
 #include "platform/text/MacRomanEncoding.h"
 
 #include <QVariantList>
 #include <QVariantMap>
 
+#include <iterator>
 #include <limits>
 
 namespace orvane::platform {
@@ -53,21 +55,27 @@ std::vector<ComponentRegistry::Component> LinuxComponentRegistry::components() c
         const AppPaths& paths = AppPaths::shared();
         folders = {ComponentBundles::systemFolder(paths), ComponentBundles::userFolder(paths)};
     }
-    std::vector<Component> result;
+    // The bundles are taken on this thread, which shares a scan's reads; their lists are read on several.
+    std::vector<std::optional<Bundle>> bundles;
     for (const QString& folder : folders) {
-        for (const QString& path : ComponentBundles::list(folder)) {
-            const std::optional<Bundle> bundle = ComponentBundles::read(path);
-            if (!bundle)
-                continue;
-            const QVariant list = bundle->info.value(QStringLiteral("AudioComponents"));
-            if (list.typeId() != QMetaType::QVariantList)
-                continue;
-            for (const QVariant& entry : list.toList()) {
-                if (entry.typeId() == QMetaType::QVariantMap)
-                    result.push_back(component(entry.toMap()));
-            }
-        }
+        for (const QString& path : ComponentBundles::list(folder))
+            bundles.push_back(ComponentBundles::read(path));
     }
+    std::vector<std::vector<Component>> found(bundles.size());
+    SpreadWork::forEach(bundles.size(), 64, [&](std::size_t i) {
+        if (!bundles[i])
+            return;
+        const QVariant list = bundles[i]->info.value(QStringLiteral("AudioComponents"));
+        if (list.typeId() != QMetaType::QVariantList)
+            return;
+        for (const QVariant& entry : list.toList()) {
+            if (entry.typeId() == QMetaType::QVariantMap)
+                found[i].push_back(component(entry.toMap()));
+        }
+    });
+    std::vector<Component> result;
+    for (std::vector<Component>& components : found)
+        std::move(components.begin(), components.end(), std::back_inserter(result));
     return result;
 }
 

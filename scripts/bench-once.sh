@@ -22,6 +22,6 @@ for program in "$folder"/bench/*Benchmark; do
         END { for (i = 1; i <= NR; i++)
                   if (size[i] < 0 || size[i] == smallest[family[i]]) chosen = chosen (chosen ? "|" : "") name[i]
               print "^(" chosen ")$" }')"
-    ORVANE_BENCH_PLUGINS=1000 "$program" --benchmark_filter="$filter" --benchmark_min_time=0 --benchmark_color=false || status=1
+    ORVANE_BENCH_PLUGINS=1000 "$program" --benchmark_filter="$filter" --benchmark_min_time=0 || status=1
 done
 exit "$status"

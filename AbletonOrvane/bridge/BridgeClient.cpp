@@ -1,7 +1,7 @@
 #include "AbletonOrvane/bridge/BridgeClient.h"
 #include "AbletonOrvane/bridge/BridgeReplyParser.h"
 
-#include "AbletonOrvane/driver/AbletonApp.h"
+#include "AbletonOrvane/bridge/AbletonApp.h"
 #include "OrvaneCore/insertion/InsertionCenter.h"
 
 #include <QJsonDocument>

@@ -1,6 +1,6 @@
 #include "AbletonOrvane/bridge/BridgeMonitor.h"
 
-#include "AbletonOrvane/driver/AbletonApp.h"
+#include "AbletonOrvane/bridge/AbletonApp.h"
 #include "platform/Worker.h"
 
 namespace orvane::live {

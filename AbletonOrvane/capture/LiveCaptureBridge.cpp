@@ -4,7 +4,7 @@
 #include "AbletonOrvane/capture/LiveCaptureError.h"
 #include "AbletonOrvane/driver/AbletonInsertionError.h"
 #include "AbletonOrvane/driver/AbletonSession.h"
-#include "OrvaneCore/insertion/InsertionCenter.h"
+#include "OrvaneCore/model/Journal.h"
 #include "OrvaneCore/model/Plural.h"
 
 #include <algorithm>
@@ -79,14 +79,14 @@ QString LiveCaptureBridge::LeftoverSummary::text() const {
     return text + QLatin1Char('.');
 }
 
-LiveCaptureBridge::LiveCaptureBridge(BridgeClient client, LivePluginSource source, InsertionCenter& journal,
+LiveCaptureBridge::LiveCaptureBridge(BridgeClient client, LivePluginSource source, Journal& journal,
                                      platform::MainQueue& queue, const platform::Workspace& workspace,
                                      std::function<void()> reloadLibrary)
     : client_(std::move(client)), source_(std::move(source)), journal_(journal), queue_(queue), workspace_(workspace),
       reloadLibrary_(std::move(reloadLibrary)) {}
 
 void LiveCaptureBridge::logOnMainActor(LogLevel level, const QString& message) const {
-    InsertionCenter* journal = &journal_;
+    Journal* journal = &journal_;
     queue_.post([journal, level, message] { journal->log(level, message); });
 }
 

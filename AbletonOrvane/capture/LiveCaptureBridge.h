@@ -22,7 +22,7 @@
 #include <vector>
 
 namespace orvane {
-class InsertionCenter;
+class Journal;
 }
 
 namespace orvane::live {
@@ -80,9 +80,8 @@ public:
     };
 
     // `reloadLibrary` runs on the main thread once Live reported a plug-in type not stored before.
-    LiveCaptureBridge(BridgeClient client, LivePluginSource source, InsertionCenter& journal,
-                      platform::MainQueue& queue, const platform::Workspace& workspace,
-                      std::function<void()> reloadLibrary = {});
+    LiveCaptureBridge(BridgeClient client, LivePluginSource source, Journal& journal, platform::MainQueue& queue,
+                      const platform::Workspace& workspace, std::function<void()> reloadLibrary = {});
 
     // `path` is Live's browser path, for a plug-in that is no Audio Unit. Throws LiveCaptureError.
     Prepared prepare(const QString& manufacturer, const QString& name, const std::optional<QStringList>& path,
@@ -108,7 +107,7 @@ private:
 
     BridgeClient client_;
     mutable LivePluginSource source_;
-    InsertionCenter& journal_;
+    Journal& journal_;
     platform::MainQueue& queue_;
     const platform::Workspace& workspace_;
     std::function<void()> reloadLibrary_;

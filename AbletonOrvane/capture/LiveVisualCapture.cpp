@@ -1,71 +1,21 @@
 #include "AbletonOrvane/capture/LiveVisualCapture.h"
 
+#include "AbletonOrvane/bridge/AbletonApp.h"
 #include "AbletonOrvane/capture/LiveCaptureOrder.h"
 #include "AbletonOrvane/capture/LiveCaptureTexts.h"
-#include "AbletonOrvane/driver/AbletonApp.h"
-#include "AbletonOrvane/driver/AbletonDAWDriver.h"
 #include "OrvaneCore/capture/VisualCaptureService.h"
-#include "OrvaneCore/insertion/AccessibilityPermission.h"
 #include "OrvaneCore/insertion/InsertionCenter.h"
-#include "OrvaneCore/library/PluginLibrary.h"
-#include "OrvaneCore/model/Orvane.h"
 #include "OrvaneCore/model/Plural.h"
-#include "OrvaneCore/shell/AppCoordinator.h"
 #include "OrvaneCore/visuals/ThumbnailStore.h"
-#include "platform/SharedInstance.h"
-#include "platform/ax/Accessibility.h"
-
-#include <stdexcept>
 
 namespace orvane::live {
 
 LiveVisualCapture::LiveVisualCapture(VisualCaptureService& service, ThumbnailStore& thumbnails,
-                                     InsertionCenter& journal, const platform::Workspace& workspace, Runner runner,
+                                     InsertionCenter& insertions, const platform::Workspace& workspace, Runner runner,
                                      const platform::AppPaths& paths, std::optional<ItemCapture> items, QObject* parent)
-    : DAWVisualCapture(parent), service_(service), thumbnails_(thumbnails), journal_(journal), workspace_(workspace),
-      runner_(std::move(runner)), paths_(paths), items_(std::move(items)) {}
-
-LiveVisualCapture& LiveVisualCapture::shared() {
-    return platform::SharedInstance<LiveVisualCapture>::get();
-}
-
-std::unique_ptr<LiveVisualCapture> LiveVisualCapture::makeShared() {
-    const auto driver = std::dynamic_pointer_cast<AbletonDAWDriver>(Orvane::driver());
-    if (!driver)
-        throw std::logic_error("the capture inside Live needs the Live driver");
-    platform::Workspace& workspace = platform::Workspace::shared();
-    platform::MainQueue& queue = platform::MainQueue::shared();
-    platform::Clock& clock = platform::Clock::shared();
-    // Process-long and never destroyed: a run left to the end of the process may still use them.
-    static auto* screen = new ScreenCapture(platform::ScreenCapture::shared());
-    static auto* permission = new ScreenCapturePermission(platform::ScreenCapture::shared(), workspace);
-    static auto* windows =
-        new LiveWindows(platform::WindowList::shared(), workspace, *screen, *permission, clock, queue);
-    static const auto* bridge =
-        new LiveCaptureBridge(driver->client(), driver->source(), InsertionCenter::shared(), queue, workspace,
-                              [] { AppCoordinator::shared().library().loadCachedExternalPlugins(); });
-
-    // The runner is the capture's own batch start, known once the capture is made.
-    auto self = std::make_shared<LiveVisualCapture*>(nullptr);
-    auto capture = std::make_unique<LiveVisualCapture>(
-        VisualCaptureService::shared(), ThumbnailStore::shared(), InsertionCenter::shared(), workspace,
-        [self](const QList<AudioPlugin>& plugins) { (*self)->runBatch(plugins); }, platform::AppPaths::shared(),
-        ItemCapture{
-            *windows,
-            *bridge,
-            [driver](const QString& key) { return driver->catalog().device(key); },
-            [] { return AppCoordinator::shared().library().plugins(); },
-            platform::ax::Accessibility::shared(),
-            AccessibilityPermission::shared().settingName(),
-            clock,
-            queue,
-            platform::Prompter::shared(),
-            platform::SystemInfo::shared(),
-            platform::MainBundle::shared(),
-        });
-    *self = capture.get();
-    return capture;
-}
+    : DAWVisualCapture(parent), service_(service), thumbnails_(thumbnails), insertions_(insertions),
+      workspace_(workspace), runner_(std::move(runner)), paths_(paths), items_(std::move(items)),
+      marks_([this] { emit unavailableNativeKeysChanged(); }) {}
 
 bool LiveVisualCapture::canCapture(PluginType type) const {
     return type == PluginType::instrument || type == PluginType::effect || type == PluginType::musicEffect ||
@@ -88,7 +38,7 @@ QList<AudioPlugin> LiveVisualCapture::capturablePlugins(const QList<AudioPlugin>
     };
 
     for (const AudioPlugin& plugin : nativePlugins) {
-        if (!plugin.isNativeDAWPlugin || unavailableNativeKeys_.contains(plugin.componentKey()))
+        if (!plugin.isNativeDAWPlugin || marks_.unavailableNativeKeys().contains(plugin.componentKey()))
             continue;
         QString key = plugin.visualKey();
         if (replace || !pictured.contains(key))
@@ -131,9 +81,9 @@ void LiveVisualCapture::logBatchRequest(const QList<AudioPlugin>& nativePlugins,
                     .arg(QString::number(unmarked), Plural::word(unmarked, QStringLiteral("marqué")));
     if (hiddenNote)
         line += QStringLiteral(" (plugins visibles uniquement — ") + *hiddenNote + QLatin1Char(')');
-    journal_.log(LogLevel::info, line + QLatin1Char('.'));
+    insertions_.log(LogLevel::info, line + QLatin1Char('.'));
 
-    pendingHiddenNote_ = hiddenNote;
+    marks_.setPendingHiddenNote(hiddenNote);
     // Even an empty selection: the batch start refuses it with its own words.
     if (runner_)
         runner_(selection);
@@ -142,27 +92,6 @@ void LiveVisualCapture::logBatchRequest(const QList<AudioPlugin>& nativePlugins,
 void LiveVisualCapture::startBatch(const AudioPlugin& plugin) {
     if (runner_)
         runner_({plugin});
-}
-
-void LiveVisualCapture::clearUnavailableMarks() {
-    setUnavailableNativeKeys({});
-}
-
-void LiveVisualCapture::markNativeUnavailable(const QString& componentKey) {
-    QSet<QString> keys = unavailableNativeKeys_;
-    keys.insert(componentKey);
-    setUnavailableNativeKeys(keys);
-}
-
-void LiveVisualCapture::setUnavailableNativeKeys(const QSet<QString>& keys) {
-    if (keys == unavailableNativeKeys_)
-        return;
-    unavailableNativeKeys_ = keys;
-    emit unavailableNativeKeysChanged();
-}
-
-std::optional<QString> LiveVisualCapture::takePendingHiddenNote() {
-    return std::exchange(pendingHiddenNote_, std::nullopt);
 }
 
 std::optional<QString> LiveVisualCapture::dawVersion() const {

@@ -11,6 +11,8 @@
 #include "AbletonOrvane/capture/LiveWindows.h"
 #include "AbletonOrvane/driver/LiveNativeCatalog.h"
 #include "OrvaneCore/capture/CaptureTask.h"
+#include "OrvaneCore/capture/DAWCaptureMarks.h"
+#include "OrvaneCore/model/DAWSession.h"
 #include "OrvaneCore/model/DAWVisualCapture.h"
 #include "platform/AppPaths.h"
 #include "platform/CancellationToken.h"
@@ -43,6 +45,8 @@ class Accessibility;
 
 namespace orvane::live {
 
+class AbletonSession;
+
 class LiveVisualCapture : public DAWVisualCapture {
     Q_OBJECT
 
@@ -58,6 +62,8 @@ public:
         std::function<std::optional<LiveNativeCatalog::Device>(const QString& componentKey)> nativeDevice;
         // The library's plug-ins, in library order.
         std::function<QList<AudioPlugin>()> libraryPlugins;
+        // Live's sessions, for the batch's environment line.
+        DAWSession::Maker<AbletonSession> sessions;
         platform::ax::Accessibility& accessibility;
         // The name of the privacy setting that grants the accessibility requests.
         QString accessibilitySettingName;
@@ -85,7 +91,9 @@ public:
     static constexpr int stopWithoutWindow = 2;
     static constexpr std::chrono::seconds quitWait{2};
 
-    LiveVisualCapture(VisualCaptureService& service, ThumbnailStore& thumbnails, InsertionCenter& journal,
+    // `insertions` takes the journal lines and toasts, lends Live's sessions and tells whether an
+    // insertion runs.
+    LiveVisualCapture(VisualCaptureService& service, ThumbnailStore& thumbnails, InsertionCenter& insertions,
                       const platform::Workspace& workspace, Runner runner,
                       const platform::AppPaths& paths = platform::AppPaths::shared(),
                       std::optional<ItemCapture> items = std::nullopt, QObject* parent = nullptr);
@@ -96,9 +104,6 @@ public:
     // batch up to quitWait to write its end, calling `serveMainThread` (which runs the work posted
     // to the main thread) meanwhile; a track it leaves goes at the next launch.
     void stopAtQuit(const std::function<void()>& serveMainThread);
-
-    static LiveVisualCapture& shared();
-    static std::unique_ptr<LiveVisualCapture> makeShared();
 
     // Removes the temporary tracks an interrupted capture left in Live's Set; `reason` names
     // the moment in the journal ("lancement de l'app"). Calls run one at a time, in order; a call
@@ -124,17 +129,15 @@ public:
     // The plug-in alone, whatever the selection would say of it.
     void startBatch(const AudioPlugin& plugin) override;
     void capture(const AudioPlugin& plugin) override;
-    QSet<QString> unavailableNativeKeys() const override { return unavailableNativeKeys_; }
-    void clearUnavailableMarks() override;
+    QSet<QString> unavailableNativeKeys() const override { return marks_.unavailableNativeKeys(); }
+    void clearUnavailableMarks() override { marks_.clearUnavailableMarks(); }
     // The first installation's version.
     std::optional<QString> dawVersion() const override;
     QString helpText() const override;
     QString symbolName() const override { return QStringLiteral("waveform"); }
 
-    // A device Live's browser does not offer: no longer proposed until the marks are cleared.
-    void markNativeUnavailable(const QString& componentKey);
-    // The note on hidden plug-ins of the last request, which the batch start takes once.
-    std::optional<QString> takePendingHiddenNote();
+    // The devices Live's browser does not offer, and the note on hidden plug-ins of the last request.
+    DAWCaptureMarks& marks() { return marks_; }
 
     // One item of a batch, on the run's thread: loaded on the temporary track, photographed in
     // its window or cut out of Live's main window, stored, and the track deleted whatever
@@ -163,7 +166,6 @@ public:
     void cleanUpCaptureTrack(const QString& name);
 
 private:
-    void setUnavailableNativeKeys(const QSet<QString>& keys);
     const ItemCapture& items() const;
     // The journal lines of a capture, queued in order for the main thread.
     void log(LogLevel level, const QString& message) const;
@@ -186,13 +188,12 @@ private:
 
     VisualCaptureService& service_;
     ThumbnailStore& thumbnails_;
-    InsertionCenter& journal_;
+    InsertionCenter& insertions_;
     const platform::Workspace& workspace_;
     Runner runner_;
     const platform::AppPaths& paths_;
     std::optional<ItemCapture> items_;
-    std::optional<QString> pendingHiddenNote_;
-    QSet<QString> unavailableNativeKeys_;
+    DAWCaptureMarks marks_;
     std::deque<LeftoverCall> leftoverCalls_;
     bool leftoverCallRunning_ = false;
     bool batchRunning_ = false;

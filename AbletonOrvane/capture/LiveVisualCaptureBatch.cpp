@@ -1,13 +1,14 @@
+#include "AbletonOrvane/bridge/AbletonApp.h"
+#include "AbletonOrvane/bridge/BridgeReply.h"
 #include "AbletonOrvane/capture/LiveCaptureError.h"
 #include "AbletonOrvane/capture/LiveCaptureTexts.h"
 #include "AbletonOrvane/capture/LiveVisualCapture.h"
-#include "AbletonOrvane/driver/AbletonApp.h"
 #include "AbletonOrvane/driver/AbletonInsertionError.h"
+#include "AbletonOrvane/driver/AbletonSession.h"
 #include "OrvaneCore/capture/CaptureCancelled.h"
 #include "OrvaneCore/capture/MainThreadAwait.h"
 #include "OrvaneCore/capture/VisualCaptureService.h"
 #include "OrvaneCore/insertion/InsertionCenter.h"
-#include "OrvaneCore/model/DAWSession.h"
 #include "OrvaneCore/model/Plural.h"
 #include "platform/Worker.h"
 #include "platform/ax/Accessibility.h"
@@ -102,16 +103,14 @@ void LiveVisualCapture::startNextLeftoverCleanUp() {
                 const QString unchecked = QStringLiteral("Pistes « Orvane (capture) » restantes non vérifiées (") +
                                           call.reason + QStringLiteral(") : ");
                 if (outcome.error()) {
-                    journal_.log(LogLevel::warning, unchecked + describe(outcome.error()));
+                    insertions_.log(LogLevel::warning, unchecked + describe(outcome.error()));
                 } else if (const auto& summary = outcome.value(); !summary) {
-                    journal_.log(LogLevel::info,
-                                 unchecked +
-                                     QStringLiteral("Remote Script antérieur à 0.4.1, quittez et relancez Live."));
+                    insertions_.log(LogLevel::info, unchecked + BridgeReply::captureTracksTooOld());
                 } else if (!summary->removed.empty()) {
-                    journal_.log(LogLevel::warning,
-                                 (summary->removed.size() == 1 ? QStringLiteral("Piste temporaire restante")
-                                                               : QStringLiteral("Pistes temporaires restantes")) +
-                                     heading + summary->text());
+                    insertions_.log(LogLevel::warning,
+                                    (summary->removed.size() == 1 ? QStringLiteral("Piste temporaire restante")
+                                                                  : QStringLiteral("Pistes temporaires restantes")) +
+                                        heading + summary->text());
                 }
                 leftoverCallRunning_ = false;
                 if (call.done)
@@ -136,16 +135,16 @@ void LiveVisualCapture::runBatch(const QList<AudioPlugin>& plugins) {
                       LogLevel::error);
     if (!AbletonApp::runningApplication(workspace_))
         return refuse(AbletonInsertionError::liveNotRunning().message(), LogLevel::error);
-    if (journal_.isBusy())
+    if (insertions_.isBusy())
         return refuse(QStringLiteral("Une insertion est en cours dans Ableton Live."), LogLevel::warning);
 
     const auto devices = std::count_if(plugins.begin(), plugins.end(),
                                        [](const AudioPlugin& plugin) { return plugin.isNativeDAWPlugin; });
-    const std::optional<QString> note = takePendingHiddenNote();
+    const std::optional<QString> note = marks_.takePendingHiddenNote();
     if (!LiveCaptureTexts::confirmLiveCapture(int(devices), int(plugins.size() - devices), note,
                                               service_.dawSettleDelay(), tools.accessibilitySettingName,
                                               tools.prompter)) {
-        journal_.log(LogLevel::info, QStringLiteral("Capture Ableton Live annulée."));
+        insertions_.log(LogLevel::info, QStringLiteral("Capture Ableton Live annulée."));
         return;
     }
 
@@ -156,17 +155,17 @@ void LiveVisualCapture::runBatch(const QList<AudioPlugin>& plugins) {
         heading += QStringLiteral(" (dont ") +
                    Plural::counted(devices, QStringLiteral("appareil natif"), QStringLiteral("appareils natifs")) +
                    QLatin1Char(')');
-    journal_.log(LogLevel::info, heading);
-    journal_.log(LogLevel::info,
-                 LiveCaptureTexts::captureEnvironmentLine(tools.system, tools.bundle, QStringLiteral("AbletonOrvane")));
+    insertions_.log(LogLevel::info, heading);
+    insertions_.log(LogLevel::info, LiveCaptureTexts::captureEnvironmentLine(tools.system, tools.bundle,
+                                                                             QStringLiteral("AbletonOrvane")));
     if (devices > 0 && !tools.accessibility.isProcessTrusted() &&
         !tools.accessibility.isProcessTrustedWithOptions(
             {{platform::ax::Accessibility::trustedCheckOptionPrompt, true}}))
-        journal_.log(LogLevel::warning,
-                     QStringLiteral("Autorisation « ") + tools.accessibilitySettingName +
-                         QStringLiteral(" » absente : les appareils natifs ne pourront pas être découpés dans la "
-                                        "fenêtre de Live (aucune image enregistrée). Autorisez AbletonOrvane, puis "
-                                        "relancez la capture."));
+        insertions_.log(LogLevel::warning,
+                        QStringLiteral("Autorisation « ") + tools.accessibilitySettingName +
+                            QStringLiteral(" » absente : les appareils natifs ne pourront pas être découpés dans la "
+                                           "fenêtre de Live (aucune image enregistrée). Autorisez AbletonOrvane, puis "
+                                           "relancez la capture."));
 
     // The previous run wrote its end before marking it: its thread is leaving.
     if (batchThread_.joinable())
@@ -181,9 +180,10 @@ void LiveVisualCapture::runBatch(const QList<AudioPlugin>& plugins) {
 void LiveVisualCapture::runItems(const QList<AudioPlugin>& plugins, const CaptureTask& task) {
     const ItemCapture& tools = items();
     const platform::CancellationToken& cancel = task.token();
-    awaitOnMain(tools.queue, [this](std::function<void()> done) {
-        journal_.withDAWSession([](DAWSession& session) { session.logEnvironment(); },
-                                [done = std::move(done)](auto) { done(); });
+    awaitOnMain(tools.queue, [this, &tools](std::function<void()> done) {
+        insertions_.withSession<AbletonSession>(
+            tools.sessions, [](AbletonSession& session) { session.logEnvironment(); },
+            [done = std::move(done)](auto) { done(); });
     });
     awaitOnMain(tools.queue, [this](std::function<void()> done) {
         requestLeftoverCleanUp({batchReason, true, std::move(done)});
@@ -229,8 +229,8 @@ void LiveVisualCapture::runItems(const QList<AudioPlugin>& plugins, const Captur
         const QString summary =
             status + QStringLiteral(" : ") + Plural::counted(service_.succeeded(), QStringLiteral("capturé")) +
             QStringLiteral(", ") + Plural::counted(service_.failed(), QStringLiteral("échec")) + QLatin1Char('.');
-        journal_.log(stopReason || cancelled ? LogLevel::warning : LogLevel::success, summary);
-        journal_.showToast(stopReason ? ToastStyle::warning : ToastStyle::success, toastPrefix + summary);
+        insertions_.log(stopReason || cancelled ? LogLevel::warning : LogLevel::success, summary);
+        insertions_.showToast(stopReason ? ToastStyle::warning : ToastStyle::success, toastPrefix + summary);
         service_.endRun(summary);
         batchRunning_ = false;
     });

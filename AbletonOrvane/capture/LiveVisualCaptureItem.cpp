@@ -1,6 +1,6 @@
+#include "AbletonOrvane/bridge/AbletonApp.h"
 #include "AbletonOrvane/capture/LiveCaptureError.h"
 #include "AbletonOrvane/capture/LiveVisualCapture.h"
-#include "AbletonOrvane/driver/AbletonApp.h"
 #include "OrvaneCore/capture/CaptureCancelled.h"
 #include "OrvaneCore/capture/VisualCaptureService.h"
 #include "OrvaneCore/insertion/InsertionCenter.h"
@@ -51,8 +51,8 @@ QString LiveVisualCapture::captureInLive(const AudioPlugin& item, const platform
     const ItemCapture& tools = items();
     const QString& name = item.name;
     tools.queue.invoke([&] {
-        journal_.showToast(ToastStyle::running,
-                           service_.progressText() + QStringLiteral(" — chargement de « %1 »…").arg(name));
+        insertions_.showToast(ToastStyle::running,
+                              service_.progressText() + QStringLiteral(" — chargement de « %1 »…").arg(name));
     });
 
     if (!item.isNativeDAWPlugin) {
@@ -80,7 +80,7 @@ QString LiveVisualCapture::captureInLive(const AudioPlugin& item, const platform
     const auto device = tools.nativeDevice(item.componentKey());
     if (!device) {
         // Nothing was sent to Live: no track to delete.
-        tools.queue.invoke([&] { markNativeUnavailable(item.componentKey()); });
+        tools.queue.invoke([&] { marks_.markNativeUnavailable(item.componentKey()); });
         throw LiveCaptureError::bridge(AbletonInsertionError::nativeNotInBrowser(name, std::nullopt));
     }
     activateLive();
@@ -93,7 +93,7 @@ QString LiveVisualCapture::captureInLive(const AudioPlugin& item, const platform
         text = captureNativeDevice(item, *device, cancel);
     } catch (const LiveCaptureError& error) {
         if (isNativeNotInBrowser(error))
-            tools.queue.invoke([&] { markNativeUnavailable(item.componentKey()); });
+            tools.queue.invoke([&] { marks_.markNativeUnavailable(item.componentKey()); });
         cleanUpCaptureTrack(name);
         throw;
     } catch (...) {

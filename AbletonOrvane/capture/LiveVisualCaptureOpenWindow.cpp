@@ -1,10 +1,10 @@
+#include "AbletonOrvane/bridge/AbletonApp.h"
 #include "AbletonOrvane/capture/LiveCaptureError.h"
 #include "AbletonOrvane/capture/LiveVisualCapture.h"
-#include "AbletonOrvane/driver/AbletonApp.h"
 #include "AbletonOrvane/driver/AbletonInsertionError.h"
-#include "OrvaneCore/capture/CaptureError.h"
 #include "OrvaneCore/capture/VisualCaptureService.h"
 #include "OrvaneCore/insertion/InsertionCenter.h"
+#include "OrvaneCore/model/CaptureError.h"
 #include "OrvaneCore/visuals/ThumbnailStore.h"
 #include "platform/Worker.h"
 
@@ -16,10 +16,10 @@ const QString failurePrefix = QStringLiteral("Capture depuis Live : ");
 
 void LiveVisualCapture::capture(const AudioPlugin& plugin) {
     if (plugin.isNativeDAWPlugin) {
-        journal_.log(LogLevel::error, QStringLiteral("« ") + plugin.name +
-                                          QStringLiteral(" » est un appareil natif de Live : il n'a pas de fenêtre "
-                                                         "propre. Utilisez « Capturer automatiquement (via Ableton "
-                                                         "Live) »."));
+        insertions_.log(LogLevel::error, QStringLiteral("« ") + plugin.name +
+                                             QStringLiteral(" » est un appareil natif de Live : il n'a pas de fenêtre "
+                                                            "propre. Utilisez « Capturer automatiquement (via Ableton "
+                                                            "Live) »."));
         return;
     }
     // Not serialised with a batch: matching by the plug-in's names keeps the batch's window apart.

@@ -1,6 +1,6 @@
+#include "AbletonOrvane/bridge/AbletonApp.h"
 #include "AbletonOrvane/capture/LiveCaptureError.h"
 #include "AbletonOrvane/capture/LiveVisualCapture.h"
-#include "AbletonOrvane/driver/AbletonApp.h"
 #include "OrvaneCore/capture/VisualCaptureService.h"
 #include "OrvaneCore/model/PluginVariant.h"
 #include "OrvaneCore/model/Plural.h"

@@ -1,10 +1,10 @@
 #include "AbletonOrvane/capture/LiveWindows.h"
 
+#include "AbletonOrvane/bridge/AbletonApp.h"
 #include "AbletonOrvane/capture/LiveCaptureError.h"
-#include "AbletonOrvane/driver/AbletonApp.h"
 #include "OrvaneCore/capture/CaptureCancelled.h"
-#include "OrvaneCore/capture/CaptureError.h"
 #include "OrvaneCore/matching/FormatMatcher.h"
+#include "OrvaneCore/model/CaptureError.h"
 
 #include <exception>
 #include <utility>

@@ -1,7 +1,7 @@
 #include "AbletonOrvane/driver/AbletonInsertionError.h"
 
+#include "AbletonOrvane/bridge/AbletonApp.h"
 #include "AbletonOrvane/bridge/BridgeFailure.h"
-#include "AbletonOrvane/driver/AbletonApp.h"
 #include "OrvaneCore/model/Plural.h"
 
 #include <cmath>

@@ -1,7 +1,7 @@
 #include "AbletonOrvane/driver/AbletonSession.h"
 
+#include "AbletonOrvane/bridge/AbletonApp.h"
 #include "AbletonOrvane/bridge/BridgeRequest.h"
-#include "AbletonOrvane/driver/AbletonApp.h"
 #include "AbletonOrvane/driver/AbletonInsertionError.h"
 #include "family/French.h"
 

@@ -1,4 +1,4 @@
-#include "AbletonOrvane/driver/AbletonApp.h"
+#include "AbletonOrvane/bridge/AbletonApp.h"
 #include "AbletonOrvane/driver/LiveNativeCatalog.h"
 #include "OrvaneCore/model/FrenchDate.h"
 #include "OrvaneCore/model/Plural.h"

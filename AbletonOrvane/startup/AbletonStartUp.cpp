@@ -1,6 +1,6 @@
 #include "AbletonOrvane/startup/AbletonStartUp.h"
 
-#include "AbletonOrvane/driver/AbletonApp.h"
+#include "AbletonOrvane/bridge/AbletonApp.h"
 
 namespace orvane::live {
 

@@ -8,7 +8,7 @@
 #include "LogicOrvane/capture/LogicVisualCapture.h"
 #include "LogicOrvane/driver/InsertionError.h"
 #include "LogicOrvane/driver/LogicApp.h"
-#include "LogicOrvane/driver/NativeLogicCatalog.h"
+#include "LogicOrvane/driver/LogicPluginTables.h"
 #include "OrvaneCore/capture/CaptureCancelled.h"
 #include "OrvaneCore/capture/CaptureTask.h"
 #include "OrvaneCore/capture/VisualCaptureService.h"
@@ -220,7 +220,7 @@ bool LogicCaptureLoop::captured(const AudioPlugin& plugin, const QString& text, 
         tools.service.appendResult(plugin.name, true, text);
         tools.journal.log(LogLevel::success, plugin.name + QStringLiteral(" : ") + text);
     });
-    if (!NativeLogicCatalog::isDrumMachineDesignerName(plugin.name))
+    if (!LogicPluginTables::isDrumMachineDesignerName(plugin.name))
         return true;
     run_.log(LogLevel::info, QStringLiteral("« ") + plugin.name +
                                  QStringLiteral(" » a transformé la piste en pile : tentative d'annulation…"));

@@ -1,5 +1,7 @@
 #include "LogicOrvane/capture/LogicCaptureRun.h"
 
+#include "LogicOrvane/capture/CaptureTestTrack.h"
+#include "LogicOrvane/capture/LegacyMenuDumpOnce.h"
 #include "LogicOrvane/capture/LogicCaptureLoop.h"
 #include "LogicOrvane/capture/LogicCaptureRunState.h"
 #include "LogicOrvane/capture/LogicCaptureSession.h"
@@ -8,10 +10,9 @@
 #include "LogicOrvane/capture/LogicDAWCaptureSession.h"
 #include "LogicOrvane/capture/LogicPluginCapture.h"
 #include "LogicOrvane/capture/LogicVisualCapture.h"
-#include "LogicOrvane/driver/CaptureTestTrack.h"
 #include "LogicOrvane/driver/InsertionError.h"
-#include "LogicOrvane/driver/LegacyMenuDump.h"
 #include "LogicOrvane/driver/LogicApp.h"
+#include "LogicOrvane/driver/LogicNames.h"
 #include "LogicOrvane/driver/LogicProDriver.h"
 #include "LogicOrvane/driver/StripStart.h"
 #include "LogicOrvane/driver/TestTrackIdentity.h"
@@ -62,7 +63,7 @@ std::unique_ptr<LogicCaptureRun> LogicCaptureRun::makeShared() {
         .workspace = platform::Workspace::shared(),
         .queue = queue,
         .testTrack = CaptureTestTrack::shared(),
-        .menuDump = LegacyMenuDump::shared(),
+        .menuDump = LegacyMenuDumpOnce::shared(),
         .prompter = platform::Prompter::shared(),
         .defaults = platform::UserDefaults::standard(),
         .session = [&center, &queue] { return std::make_unique<LogicDAWCaptureSession>(center, queue); },

@@ -37,7 +37,7 @@ class Workspace;
 namespace orvane::logic {
 
 class CaptureTestTrack;
-class LegacyMenuDump;
+class LegacyMenuDumpOnce;
 class LogicCaptureSession;
 class LogicVisualCapture;
 class LogicWindowFinder;
@@ -60,7 +60,7 @@ public:
         const platform::Workspace& workspace;
         platform::MainQueue& queue;
         CaptureTestTrack& testTrack;
-        LegacyMenuDump& menuDump;
+        LegacyMenuDumpOnce& menuDump;
         platform::Prompter& prompter;
         platform::UserDefaults& defaults;
         MakeSession session;

@@ -5,11 +5,13 @@
 #include "LogicOrvane/capture/LogicWindowFinder.h"
 #include "LogicOrvane/driver/InsertionError.h"
 #include "LogicOrvane/driver/LogicProDriver.h"
+#include "LogicOrvane/driver/SecondsSince.h"
+#include "LogicOrvane/driver/StripSlots.h"
 #include "OrvaneCore/capture/CaptureCancelled.h"
-#include "OrvaneCore/capture/CaptureError.h"
 #include "OrvaneCore/capture/ScreenCapture.h"
 #include "OrvaneCore/capture/VisualCaptureService.h"
 #include "OrvaneCore/insertion/InsertionCenter.h"
+#include "OrvaneCore/model/CaptureError.h"
 #include "OrvaneCore/model/InsertionRequest.h"
 #include "OrvaneCore/visuals/ThumbnailStore.h"
 
@@ -17,14 +19,6 @@
 #include <algorithm>
 
 namespace orvane::logic {
-
-namespace {
-
-double secondsSince(const platform::Clock& clock, platform::Clock::TimePoint start) {
-    return std::chrono::duration<double>(clock.now() - start).count();
-}
-
-} // namespace
 
 LogicPluginCapture::LogicPluginCapture(Collaborators collaborators) : tools_(collaborators) {}
 

@@ -1,28 +1,24 @@
 #include "LogicOrvane/capture/LogicVisualCapture.h"
 
 #include "LogicOrvane/capture/LogicCaptureError.h"
-#include "LogicOrvane/capture/LogicCaptureRun.h"
 #include "LogicOrvane/capture/LogicWindowFinder.h"
 #include "LogicOrvane/driver/LogicApp.h"
 #include "LogicOrvane/driver/LogicNames.h"
 #include "LogicOrvane/driver/LogicNativeCatalog.h"
+#include "LogicOrvane/driver/LogicPluginTables.h"
 #include "LogicOrvane/driver/LogicProDriver.h"
-#include "LogicOrvane/driver/NativeLogicCatalog.h"
-#include "OrvaneCore/capture/CaptureError.h"
+#include "LogicOrvane/driver/StripSlots.h"
 #include "OrvaneCore/capture/ScreenCapture.h"
 #include "OrvaneCore/capture/ScreenCapturePermission.h"
 #include "OrvaneCore/capture/VisualCaptureService.h"
 #include "OrvaneCore/insertion/InsertionCenter.h"
 #include "OrvaneCore/library/PluginLibrary.h"
+#include "OrvaneCore/model/CaptureError.h"
 #include "OrvaneCore/model/PluginVariant.h"
 #include "OrvaneCore/model/Plural.h"
-#include "OrvaneCore/shell/AppCoordinator.h"
 #include "OrvaneCore/visuals/ThumbnailStore.h"
-#include "platform/Clock.h"
 #include "platform/SharedInstance.h"
-#include "platform/WindowList.h"
 #include "platform/Worker.h"
-#include "platform/ax/Accessibility.h"
 
 #include <algorithm>
 #include <vector>
@@ -40,7 +36,7 @@ bool hasAudioFXSlot(const AudioPlugin& plugin) {
 // Instrument slot 0, MIDI FX 1, audio effects 2 (3 for those that can reuse a sibling's
 // picture), Drum Machine Designer 4 whatever its type.
 int captureRank(const AudioPlugin& plugin) {
-    if (NativeLogicCatalog::isDrumMachineDesignerName(plugin.name))
+    if (LogicPluginTables::isDrumMachineDesignerName(plugin.name))
         return 4;
     switch (logicSlot(plugin.effectiveType()).value_or(InsertionSlot::audioFX)) {
     case InsertionSlot::instrument:
@@ -61,36 +57,6 @@ LogicVisualCapture::LogicVisualCapture(Collaborators collaborators, QObject* par
 
 LogicVisualCapture& LogicVisualCapture::shared() {
     return platform::SharedInstance<LogicVisualCapture>::get();
-}
-
-std::unique_ptr<LogicVisualCapture> LogicVisualCapture::makeShared() {
-    const platform::Workspace& workspace = platform::Workspace::shared();
-    platform::MainQueue& queue = platform::MainQueue::shared();
-    // Process-long and never destroyed: an open-window capture may outlive the last event loop.
-    static auto* screen = new ScreenCapture(platform::ScreenCapture::shared());
-    static auto* permission =
-        new ScreenCapturePermission(platform::ScreenCapture::shared(), platform::Workspace::shared());
-    static auto* windows = new LogicWindowFinder(
-        platform::WindowList::shared(),
-        [&workspace]() -> std::optional<qint64> {
-            const auto logic = LogicApp::runningApplication(workspace);
-            return logic ? std::optional<qint64>(logic->processIdentifier()) : std::nullopt;
-        },
-        platform::ax::Accessibility::shared(), *screen, *permission, platform::Clock::shared(), queue);
-    static const auto* marks = new LogicNativeCatalog(workspace, platform::UserDefaults::standard());
-    return std::make_unique<LogicVisualCapture>(Collaborators{
-        .service = VisualCaptureService::shared(),
-        .thumbnails = ThumbnailStore::shared(),
-        .journal = InsertionCenter::shared(),
-        .marks = *marks,
-        .defaults = platform::UserDefaults::standard(),
-        .windows = *windows,
-        .permission = *permission,
-        .libraryPlugins = [] { return AppCoordinator::shared().library().plugins(); },
-        .workspace = workspace,
-        .queue = queue,
-        .runner = [](const QList<AudioPlugin>& plugins) { LogicCaptureRun::shared().runBatch(plugins); },
-    });
 }
 
 bool LogicVisualCapture::canCapture(PluginType type) const {

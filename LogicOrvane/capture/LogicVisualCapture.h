@@ -65,6 +65,7 @@ public:
     explicit LogicVisualCapture(Collaborators collaborators, QObject* parent = nullptr);
 
     static LogicVisualCapture& shared();
+    // The program's capture, put together at the edition's root (LogicVisualCaptureProgram.cpp).
     static std::unique_ptr<LogicVisualCapture> makeShared();
 
     bool canCapture(PluginType type) const override;

@@ -2,8 +2,9 @@
 
 #include "LogicOrvane/capture/LogicCaptureError.h"
 #include "LogicOrvane/driver/LogicProDriver.h"
+#include "LogicOrvane/driver/Windows.h"
 #include "OrvaneCore/capture/CaptureCancelled.h"
-#include "OrvaneCore/capture/CaptureError.h"
+#include "OrvaneCore/model/CaptureError.h"
 
 #include <algorithm>
 #include <cmath>
@@ -118,7 +119,7 @@ LogicWindowScan LogicWindowFinder::classifyLogicWindows(const QList<LogicWindow>
     if (candidates.isEmpty())
         return scan;
     const auto isProject = [](const LogicWindow& window) { return window.title.contains(projectMark); };
-    const auto isTitledMain = [](const LogicWindow& window) { return LogicProDriver::isMainWindowTitle(window.title); };
+    const auto isTitledMain = [](const LogicWindow& window) { return isMainWindowTitle(window.title); };
     const auto isTreeMain = [&treeMain](const LogicWindow& window) {
         return treeMain && window.title == treeMain->title && matches(window.frame, treeMain->frame);
     };

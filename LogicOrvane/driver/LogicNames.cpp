@@ -1,10 +1,10 @@
 #include "LogicOrvane/driver/LogicNames.h"
 
 #include "LogicOrvane/driver/LogicLabel.h"
-#include "LogicOrvane/driver/LogicProDriver.h"
-#include "LogicOrvane/driver/NativeLogicCatalog.h"
+#include "LogicOrvane/driver/LogicPluginTables.h"
 #include "OrvaneCore/model/TextNormalization.h"
 
+#include <QHash>
 #include <QRegularExpression>
 #include <algorithm>
 #include <limits>
@@ -56,6 +56,16 @@ bool beginsWith(const QStringList& words, const QStringList& head) {
             return false;
     }
     return true;
+}
+
+// Logic's default track words, lower-cased, by canonical word.
+const QHash<QString, QString>& defaultTrackWords() {
+    static const QHash<QString, QString> words = {
+        {"inst", "inst"},   {"instr", "inst"},      {"inst.", "inst"},       {"strum.", "inst"},
+        {"strum", "inst"},  {"instrument", "inst"}, {"instrumento", "inst"}, {"strumento", "inst"},
+        {"audio", "audio"}, {"aux", "aux"},         {"aux.", "aux"},
+    };
+    return words;
 }
 
 } // namespace
@@ -374,6 +384,25 @@ bool hasKey(QStringView text, QStringView key) {
     return matched == key.size();
 }
 
+QString defaultTrackNameKey(const QString& trackName) {
+    static const QRegularExpression numbered(QStringLiteral("^(.+?)\\s+(\\d+)$"),
+                                             QRegularExpression::UseUnicodePropertiesOption);
+    const QString trimmed = trimmedSpacesAndTabs(trackName);
+    const QRegularExpressionMatch match = numbered.match(trimmed);
+    if (!match.hasMatch())
+        return trimmed;
+    const auto canonical = defaultTrackWords().constFind(match.captured(1).toLower());
+    if (canonical == defaultTrackWords().cend())
+        return trimmed;
+    const QString digits = match.captured(2);
+    bool ascii = true;
+    for (const QChar c : digits)
+        ascii = ascii && c >= u'0' && c <= u'9';
+    bool fits = false;
+    const qint64 number = ascii ? digits.toLongLong(&fits) : 0;
+    return *canonical + u'#' + QString::number(fits ? number : -1);
+}
+
 bool sameTrackName(const QString& first, const QString& second) {
     return first == second || defaultTrackNameKey(first) == defaultTrackNameKey(second);
 }
@@ -392,15 +421,15 @@ const QStringList& auSubmenuTitleKeys() {
 const QStringList& nativePluginNamesWithAliases() {
     static const QStringList names = [] {
         QStringList made;
-        for (const NativeLogicCatalog::Entry& entry : NativeLogicCatalog::entries())
-            made << NativeLogicCatalog::displayNames(entry.name);
+        for (const LogicPluginTables::Entry& entry : LogicPluginTables::entries())
+            made << LogicPluginTables::displayNames(entry.name);
         return made;
     }();
     return names;
 }
 
 QStringList nativeMenuNames(const QString& name) {
-    QStringList names = NativeLogicCatalog::displayNames(name);
+    QStringList names = LogicPluginTables::displayNames(name);
     if (name == QLatin1String("External Instrument")) {
         for (const QString& text : LogicLabel(LogicLabel::externalInstrument).row().allTexts()) {
             if (!names.contains(text))
@@ -449,8 +478,8 @@ bool isNativePluginName(const QString& title, const QString& key) {
 const QSet<QString>& categoryTitleKeys() {
     static const QSet<QString> keys = [] {
         QSet<QString> made;
-        for (const QString& category : NativeLogicCatalog::categories()) {
-            for (const QString& name : NativeLogicCatalog::categoryNames(category))
+        for (const QString& category : LogicPluginTables::categories()) {
+            for (const QString& name : LogicPluginTables::categoryNames(category))
                 made.insert(alphanumericKey(name));
         }
         made.remove(QString());

@@ -51,6 +51,9 @@ bool isStereoUtilityName(const QString& name);
 bool isSurroundChannelConfig(const QString& text);
 // alphanumericKey(text) == key, without making the key of an ASCII text.
 bool hasKey(QStringView text, QStringView key);
+// The key under which two track names are the same default numbered name ("Inst 3", "Strum. 3"
+// give "inst#3"); any other name trimmed.
+QString defaultTrackNameKey(const QString& trackName);
 // Two track names designate one track: equal, or the same default numbered name ("Inst 3",
 // "Instrument 3").
 bool sameTrackName(const QString& first, const QString& second);

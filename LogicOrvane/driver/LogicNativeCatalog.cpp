@@ -2,7 +2,7 @@
 
 #include "LogicOrvane/driver/BundleLocalizations.h"
 #include "LogicOrvane/driver/LogicApp.h"
-#include "LogicOrvane/driver/NativeLogicCatalog.h"
+#include "LogicOrvane/driver/LogicPluginTables.h"
 #include "platform/Bundle.h"
 
 #include <QDir>
@@ -48,7 +48,7 @@ NativePluginCatalog::Loaded LogicNativeCatalog::loadPlugins() {
             LogLevel::warning,
             QStringLiteral("Version de Logic illisible (CFBundleShortVersionString absent de %1).").arg(infoPlist)};
 
-    for (const NativeLogicCatalog::Entry& entry : NativeLogicCatalog::entries()) {
+    for (const LogicPluginTables::Entry& entry : LogicPluginTables::entries()) {
         loaded.plugins << AudioPlugin{
             .id = QStringLiteral("logic-native:%1:%2").arg(entry.type.rawValue(), entry.name),
             .name = entry.name,

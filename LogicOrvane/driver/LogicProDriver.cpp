@@ -14,20 +14,6 @@
 
 namespace orvane::logic {
 
-namespace {
-
-// Logic's default track words, lower-cased, by canonical word.
-const QHash<QString, QString>& defaultTrackWords() {
-    static const QHash<QString, QString> words = {
-        {"inst", "inst"},   {"instr", "inst"},      {"inst.", "inst"},       {"strum.", "inst"},
-        {"strum", "inst"},  {"instrument", "inst"}, {"instrumento", "inst"}, {"strumento", "inst"},
-        {"audio", "audio"}, {"aux", "aux"},         {"aux.", "aux"},
-    };
-    return words;
-}
-
-} // namespace
-
 LogicProDriver::LogicProDriver(qint32 pid, Log log, LogicServices services)
     : pid(pid), app(AXNode::application(pid)), log(std::move(log)), services_(services) {
     app.setMessagingTimeout(messagingTimeout);
@@ -54,10 +40,10 @@ void LogicProDriver::logEnvironment() {
 QString LogicProDriver::insert(const InsertionRequest& request) {
     return journaled([&]() -> QString {
         newTrackReselections = 0;
-        lastStripChoice.reset();
+        lastStripChoice_.reset();
         const auto forget = qScopeGuard([this] {
             insertionWindow.reset();
-            announcedStrip.reset();
+            announcedStrip_.reset();
         });
         try {
             return insertIntoSelectedStrip(request, std::nullopt);
@@ -131,52 +117,18 @@ bool LogicProDriver::logicHasQuit() const {
     return !running || running->processIdentifier() != pid;
 }
 
+CaptureGuard* LogicProDriver::captureGuard(const InsertionRequest& request) const {
+    return request.isCapture ? services_.captureGuard : nullptr;
+}
+
+std::optional<QString> LogicProDriver::testTrack() const {
+    return services_.captureGuard ? services_.captureGuard->testTrack() : std::nullopt;
+}
+
 void LogicProDriver::warnTestTrackUnidentified(const QString& trackName, const QString& reason) const {
     log(LogLevel::warning, QStringLiteral("Piste de test « %1 » introuvable sous son nom et non identifiable avec "
                                           "certitude (%2) : elle ne sera ni utilisée ni supprimée.")
                                .arg(trackName, reason));
-}
-
-QString defaultTrackNameKey(const QString& trackName) {
-    static const QRegularExpression numbered(QStringLiteral("^(.+?)\\s+(\\d+)$"),
-                                             QRegularExpression::UseUnicodePropertiesOption);
-    const QString trimmed = trimmedSpacesAndTabs(trackName);
-    const QRegularExpressionMatch match = numbered.match(trimmed);
-    if (!match.hasMatch())
-        return trimmed;
-    const auto canonical = defaultTrackWords().constFind(match.captured(1).toLower());
-    if (canonical == defaultTrackWords().cend())
-        return trimmed;
-    const QString digits = match.captured(2);
-    bool ascii = true;
-    for (const QChar c : digits)
-        ascii = ascii && c >= u'0' && c <= u'9';
-    bool fits = false;
-    const qint64 number = ascii ? digits.toLongLong(&fits) : 0;
-    return *canonical + u'#' + QString::number(fits ? number : -1);
-}
-
-std::optional<InsertionSlot> logicSlot(PluginType type) {
-    switch (type) {
-    case PluginType::instrument:
-    case PluginType::musicEffect:
-    case PluginType::generator:
-        return InsertionSlot::instrument;
-    case PluginType::effect:
-        return InsertionSlot::audioFX;
-    case PluginType::midiProcessor:
-        return InsertionSlot::midiFX;
-    default:
-        return std::nullopt;
-    }
-}
-
-QString joinedWithOverflow(const QStringList& texts, const QString& separator, qsizetype limit) {
-    const qsizetype shown = std::clamp<qsizetype>(limit, 0, texts.size());
-    QString joined = texts.mid(0, shown).join(separator);
-    if (texts.size() > shown)
-        joined += separator + QStringLiteral("… et ") + Plural::counted(texts.size() - shown, QStringLiteral("autre"));
-    return joined;
 }
 
 } // namespace orvane::logic

@@ -18,9 +18,9 @@
 #include "LogicOrvane/driver/LogicAlerts.h"
 #include "LogicOrvane/driver/LogicLabel.h"
 #include "LogicOrvane/driver/LogicLanguageDetection.h"
+#include "LogicOrvane/driver/LogicPluginTables.h"
 #include "LogicOrvane/driver/LogicServices.h"
 #include "LogicOrvane/driver/MenuWalkEntry.h"
-#include "LogicOrvane/driver/NativeLogicCatalog.h"
 #include "LogicOrvane/driver/NewTrackTarget.h"
 #include "LogicOrvane/driver/SelectedStack.h"
 #include "LogicOrvane/driver/Slot.h"
@@ -99,19 +99,6 @@ public:
     // A labelled item was not found among the elements seen.
     void reportLabelNotFound(const QString& labelText, const QStringList& elementsSeen);
 
-    // Windows.
-    // The project window among the standard windows: the first with a main-window title, else
-    // the largest; none without a window with a frame.
-    std::optional<AXNode> projectWindow() const;
-    static bool isStandardWindow(const AXNode& element);
-    // The elements of a list value ("AXWindows", "AXSelectedChildren"); empty for any other value.
-    static QList<AXNode> elementList(const std::optional<platform::ax::Value>& value);
-    // "… - " and a `tracks` text at the end.
-    static bool isMainWindowTitle(const std::optional<QString>& title);
-    // An AXGroup named as the Browser (or by one of `extraKeys`), or holding the Browser's
-    // "replaceOnSelectionButton" among its first 15 descendants.
-    static bool isBrowserPanel(const AXNode::Snapshot& snapshot, const QSet<QString>& extraKeys = {});
-
     // The project's windows for the work at hand (LogicProDriverWindows.cpp).
     // The window of an insertion (the capture's project window when capturing, else the window
     // in front), stored in insertionWindow; throws noMainWindow without one or its frame.
@@ -136,8 +123,6 @@ public:
     bool skipsBrowserPanel(const AXNode::Snapshot& snapshot, int depth);
 
     // Logic's Browser panel (LogicProDriverBrowser.cpp).
-    // The keys of the label `browser` in every language.
-    static const QSet<QString>& browserLabelKeys();
     // The Library button's names in the running Logic, read once per session (possibly none).
     const QSet<QString>& browserNames();
     BrowserPanelState browserPanelState();
@@ -199,58 +184,12 @@ public:
                                 const std::optional<QList<ElementWithSnapshot>>& children = std::nullopt);
     // The slot to insert into for `kind`; throws notInstrumentTrack, noFreeSlot or slotsNotFound.
     Slot chooseSlot(const AXNode& strip, InsertionSlot kind, bool verbose, bool replaceFirstEffect);
-    // The loaded slots, in order.
-    static QList<StripSlot> occupiedSlots(const QList<StripSlot>& slotList);
-    // The first empty slot below the last loaded one (the first empty slot when none is loaded).
-    static std::optional<StripSlot> firstFreeSlotAfterLastPlugin(const QList<StripSlot>& slotList);
     // The empty slots above the last loaded one.
-    static QList<StripSlot> freeSlotsAboveLastPlugin(const QList<StripSlot>& slotList);
     // A software-instrument strip with an Instrument slot the slot choice finds.
     bool isInstrumentStrip(const AXNode& strip);
     // The MIDI FX loaded on the selected strip of the project window; none without that strip or
     // without an empty MIDI FX slot.
     std::optional<QStringList> loadedMIDIFXNames();
-
-    // Recognising Logic's controls (LogicProDriverControls.cpp). They only read, and answer none,
-    // false or nothing for whatever cannot be read.
-    // The element's children, each read once.
-    static QList<ElementWithSnapshot> childrenWithSnapshots(const AXNode& element);
-    // Each element read once, for children already listed by a snapshot.
-    static QList<ElementWithSnapshot> withSnapshots(const QList<AXNode>& elements);
-    // The control bar's Library button: by its identifier in a toolbar (two levels) or a group
-    // (one level), else a group's check box named as the Browser.
-    static std::optional<ElementWithSnapshot> libraryButton(const AXNode& window);
-    // A loaded slot's menu arrow and plug-in button, by their words, else by the layout.
-    static std::optional<SlotControls> slotControls(const QList<ElementWithSnapshot>& children);
-    static QList<AXNode> selectedChildren(const AXNode& element);
-    // None when the strip shows an empty MIDI FX slot.
-    static std::optional<StripSlot> drumMachineDesignerSlot(const QList<StripSlot>& slotList);
-    // The loaded and empty Audio FX slots below the instrument, up to the first gap; none
-    // without any.
-    static std::optional<QList<StripSlot>> audioEffectSlots(const QList<StripSlot>& slotList);
-    // The first slot and those that follow it closer than half a slot (at least 4 pt).
-    static QList<StripSlot> leadingSlotRun(const QList<StripSlot>& slotList);
-    // The loaded slots above the last empty MIDI FX slot; none without that slot.
-    static std::optional<QList<StripSlot>> loadedMIDIEffectSlots(const QList<StripSlot>& slotList);
-    // A layout item under 500 pt high whose children pass the header test.
-    static bool isTrackHeaderRow(const AXNode& element);
-    // The header test: the first radio button and the first check box, when a radio button and
-    // a check box exist and the first text field is described.
-    static std::optional<TrackHeaderControls> trackHeaderCheckbox(const QList<ElementWithSnapshot>& children);
-    // "« name » (position 2 sur 3)"; the index must be valid.
-    static QString headerLabel(qsizetype index, const QList<TrackHeader>& headers);
-    // The selected headers' labels, else "aucun en-tête sélectionné (3 en-têtes)".
-    static QString selectedHeadersText(const QList<TrackHeader>& headers);
-    // Role « description », with a group's first five children in brackets.
-    static QString describeElement(const AXNode& element);
-    // The element and at most two ancestors below the window, joined with " ← ".
-    static QString ancestryText(const AXNode& element);
-    // describeElement of the first 40 children.
-    static QStringList childDescriptions(const AXNode& element);
-    // The control beside the strip's input slot that shows its format: by its words, else the
-    // nearest small control level with the slot.
-    static std::optional<ElementWithSnapshot> inputFormatControl(const AXNode& strip);
-    static InputFormat inputFormat(const AXNode::Snapshot& control);
 
     // The input format of an audio strip switched to Stereo, so that its slot menus list the
     // plug-ins that exist only in stereo (LogicProDriverInputFormat.cpp).
@@ -260,25 +199,9 @@ public:
     std::optional<AXNode> ensureStereoInput(const AXNode& strip, const AXNode& window, const QRectF& frame);
 
     // Menus, the menu bar and synthesised input (LogicProDriverMenus.cpp, LogicProDriverInput.cpp).
-    // A menu's children of role "AXMenuItem", in order.
-    static QList<AXNode> menuItems(const AXNode& menu);
-    // The item whose title key equals the name's key, else the first whose key begins the name's
-    // key or begins with it, else the first whose key contains it; none for an empty key.
-    static std::optional<AXNode> findMenuItem(const QString& name, const QList<AXNode>& items);
     // The element's menu: its populated "AXMenu" child at once, else after pressing it (0.5 s
     // time-out, left on the element) and polling every 50 ms for 0.6 s.
     std::optional<AXNode> pressForMenu(const AXNode& element);
-    // The single menu-opening actions of a slot, each answering the action's code: a press of its
-    // list button with a 0.5 s time-out, "AXShowMenu" on the slot, a press of its menu button.
-    static platform::ax::Error pressWithShortTimeout(const AXNode& listButton);
-    static platform::ax::Error showMenu(const AXNode& slot);
-    static platform::ax::Error pressMenuButton(const AXNode& menuButton);
-    // The slot's menu button: among its children, then its grandchildren, then its siblings, the
-    // first small element at its right end (within its frame grown by 2 pt, narrower than 0.4
-    // of it) that is a menu or pop-up button or is worded as a menu arrow; none without one.
-    static std::optional<AXNode> slotMenuButton(const Slot& slot);
-    // The slot's custom action naming the legacy plug-in menu, else its only custom action.
-    static std::optional<QString> legacyMenuActionName(const AXNode& element);
     // A left click at the point (global, y downwards), the pointer put back where it was.
     void postMouseClick(QPointF point);
     // Escape to Logic until no menu of Logic is open: one re-send past 0.4 s, a warning at 0.8 s.
@@ -291,9 +214,6 @@ public:
     // once pressed, else why not.
     std::optional<QString> pressTrackMenuItem(LogicLabel label);
     std::optional<QString> pressMenuBarItem(LogicLabel menu, LogicLabel item);
-    // Presses a menu command unless it is disabled (then `disabled` is the answer); a busy Logic
-    // (-25204) took the press all the same. None once pressed, else why not.
-    static std::optional<QString> pressMenuCommand(const AXNode& item, const QString& name, const QString& disabled);
     // The menu of Logic that is open: a populated menu of the application, else the focused
     // element's menu.
     std::optional<AXNode> openMenu() const;
@@ -302,8 +222,6 @@ public:
     // Presses the close button of every window but the project window, project documents and
     // Logic's questions; the count pressed.
     int closePluginWindows();
-    // A question Logic asks: a window with a default or cancel button, a sheet, or a system dialog.
-    static bool isLogicQuestion(const AXNode& window);
     // One journal line with the action names of the slot and of each of its children.
     void logSlotActions(const AXNode& slot, const QString& label);
 
@@ -336,8 +254,6 @@ public:
     // menuDidNotOpen for a menu that closed (or that another replaced) while the plug-in was
     // looked for in it, journalled: its items say nothing of the plug-in.
     InsertionError menuClosedDuringSearch(const QString& pluginName);
-    // The loose name comparison accepts the text against one of the names.
-    static bool matchesAnyName(const QString& text, const QStringList& names);
 
     // Inserting through a slot's menu, with Logic's legacy form of it for its own plug-ins
     // (LogicProDriverSlotInsertion.cpp).
@@ -349,16 +265,9 @@ public:
     void insertThroughSlotMenu(const Slot& slot, InsertionSlot targetSlot, const InsertionRequest& request);
     // One attempt in the legacy menu; throws only the menu walk's errors other than menuItemNotFound.
     LegacyMenuOutcome tryLegacyMenu(const Slot& slot, InsertionSlot targetSlot, const InsertionRequest& request);
-    // The title key of Logic's Legacy submenu, in any language.
-    static bool isLegacyTitleKey(const QString& key);
 
     // A utility instrument in a software-instrument strip's Instrument slot, which makes Logic
-    // treat the track as stereo (LogicProDriverUtility.cpp).
-    // Menu paths to a utility, from the top of the Instrument slot's menu, built once per
-    // process: for Stéréo, Utility › Gain under every language's name first, then External
-    // Instrument under Utility, then at the top; for Mono, External Instrument first, Gain last.
-    static const QList<QStringList>& stereoUtilityPaths();
-    static const QList<QStringList>& monoUtilityPaths();
+    // treat the track as stereo (LogicProDriverUtilityInstrument.cpp).
     // The strip has slots and its Instrument slot is empty.
     bool isInstrumentSlotEmpty(const AXNode& strip);
     // The strip's Instrument slot; refused (slotsNotFound) when it is not above the first audio
@@ -384,10 +293,6 @@ public:
     // item to open its submenu; the caller presses the item returned.
     // Submenus opened during one search, by the key of their item's title: (title, else "?"; menu).
     using SubmenuCache = QHash<QString, std::pair<QString, AXNode>>;
-    // The element's first child of role "AXMenu" (its submenu, looked at without pressing).
-    static std::optional<AXNode> menuChild(const AXNode& element);
-    // The titled item found by bestNameMatchIndex among the items' titles.
-    static std::optional<AXNode> menuItemMatchingName(const QString& name, const QList<AXNode>& items);
     // The item's submenu from the cache, else opened and cached (one that does not open is not).
     std::optional<AXNode> cachedSubmenu(const AXNode& item, SubmenuCache& cache);
     // No submenu, a submenu that does not open, or one of channel variants only.
@@ -397,8 +302,6 @@ public:
     QList<MenuWalkEntry> collectMenuItems(const AXNode& menu, const QStringList& startPath,
                                           const QSet<QString>& excludedKeys, bool openBuiltInSubmenus,
                                           qsizetype entryLimit, int depthLimit);
-    // A text of the path is the title of an Audio Units submenu.
-    static bool isAudioUnitsPath(const QStringList& path);
     // The item of one of Logic's own plug-ins, by name then approximately: in its category, at the
     // root, one level below, in the Legacy submenu, in the whole menu; else menuItemNotFound with
     // `rootTitles`, or menuDidNotOpen when the menu closed before the approximate search.
@@ -411,7 +314,7 @@ public:
     // Each alias by bestPluginNameMatchIndex, then, when allowed, approximately.
     std::optional<AXNode> matchAliases(const QStringList& aliases, const QList<AXNode>& items, bool approximate);
     // The item and the titles followed.
-    std::optional<std::pair<AXNode, QStringList>> followNativePath(const NativeLogicCatalog::SubmenuPath& path,
+    std::optional<std::pair<AXNode, QStringList>> followNativePath(const LogicPluginTables::SubmenuPath& path,
                                                                    const AXNode& start, const QStringList& aliases,
                                                                    bool approximate);
     // The item and the title of the grouping submenu that held it.
@@ -455,7 +358,7 @@ public:
     // Whether the inspector shows the start track of `layout` and the wanted track (`what`: "piste
     // de test", "nouvelle piste") is the one header at its expected place; why not, in the journal.
     bool mayReselectAutomatically(const QString& inspectorName, const QString& wanted, const QString& what,
-                                  const CaptureTestTrack::Layout& layout, const AXNode& window);
+                                  const TrackLayout& layout, const AXNode& window);
     // The strip to insert on during a capture, the test track reselected (twice a capture at most)
     // when Logic went back to the start track; the guard's refusal otherwise.
     std::optional<AXNode> keepTestTrackSelected(const std::optional<AXNode>& strip, const AXNode& window,
@@ -511,10 +414,6 @@ public:
     // Deletes the one track of that name once it is the only selected track and the inspector
     // shows it; true once the list has one header fewer and none of that name.
     bool deleteTestTrack(const QString& name);
-    // How many headers bear the name (the same track name).
-    static qsizetype headersNamed(const QList<TrackHeader>& headers, const QString& name);
-    // The position of the first header bearing the name (the same track name); none without one.
-    static std::optional<qsizetype> firstHeaderNamed(const QList<TrackHeader>& headers, const QString& name);
 
     // Where a capture run started and the project left as it was found (LogicProDriverCaptureTracks.cpp).
     // A track is followed or reselected only when it is identified with certainty; each outcome
@@ -534,8 +433,6 @@ public:
     // header count is unchanged and the name there is new and unique. Whether it is selected.
     bool reselectOriginalTrack(const QString& name, std::optional<qsizetype> startIndex,
                                std::optional<qsizetype> expectedHeaderCount, const QStringList& existingNames);
-    // The application's main window, else its focused window, else its first window.
-    std::optional<AXNode> currentMainWindow() const;
 
     // Undo through Edit › Undo (LogicProDriverUndo.cpp). The loops never throw: they answer false
     // once they have logged why, or silently without a project window or its frame.
@@ -595,42 +492,27 @@ public:
     // noStripSelected when another track shows during the removals, or chooseNoPlugin's error.
     QStringList removeAudioEffects(const AXNode& window, const QRectF& frame);
     QStringList removeMIDIEffects(const AXNode& window, const QRectF& frame);
-    // The selected strip's loaded effects of that section, top to bottom; throws slotsNotFound.
-    QList<StripSlot> selectedStripAudioEffects(const AXNode& window, const QRectF& frame);
-    QList<StripSlot> selectedStripMIDIEffects(const AXNode& window, const QRectF& frame);
-    // The loaded slots of the run of MIDI FX slots just above the last empty one, top to bottom.
-    static QList<StripSlot> midiEffectSlots(const QList<StripSlot>& slotList);
+    // The clean-up's reading of an effects section (audioFX or midiFX) of the selected strip: the
+    // strip's name ("?" untitled) and its loaded effects, top to bottom; throws slotsNotFound for
+    // that section.
+    std::pair<QString, QList<StripSlot>> selectedStripEffects(InsertionSlot section, const AXNode& window,
+                                                              const QRectF& frame);
     // Presses the no-plug-in item of the slot's menu; the menu closed with Escape before any
     // failure is passed on (menuItemNotFound, pressFailed, a refused Instrument menu).
     void chooseNoPlugin(const Slot& slot, bool isInstrument);
     // The item by its words, else by its place: the first titled item that is no search field,
     // when it is no submenu, is enabled and names none of Logic's plug-ins.
     std::optional<AXNode> noPluginItem(const QList<AXNode>& items);
-    // A press of a menu entry; Logic often closes the menu before it answers (-25204), which
-    // counts as pressed. Throws pressFailed otherwise.
-    static void pressMenuEntry(const AXNode& entry);
-
-    // The plain-text picture of every window of Logic: one line per element, at most `cap`.
-    static QString interfaceDump(qint32 pid, int cap);
 
     const qint32 pid;
     const AXNode app;
     const Log log;
-    std::optional<qint64> lastStripCount;
-    QSet<QString> reportedLabels;
     // Automatic reselections of the new track in this insertion; each insertion starts at 0.
     int newTrackReselections = 0;
-    bool capturing = false;
     bool aumfSlotDecided = false;
     bool instrumentReplacementAccepted = false;
     std::optional<AXNode> insertionWindow;
-    // The strip the insertion announced ("Tranche trouvée") and its name: the item pressed in its
-    // slot's menu goes to that track.
-    std::optional<std::pair<AXNode, QString>> announcedStrip;
-    std::optional<QString> lastStripChoice;
     bool browserSkipLogged = false;
-    // The Library button's names, read once per session by the Browser routines.
-    std::optional<QSet<QString>> localizedBrowserNames;
 
 private:
     using HeaderVisit =
@@ -652,10 +534,6 @@ private:
     // The Browser's state in the window: the Library button's value, else whether one of the
     // window's direct children is the panel.
     BrowserPanelState browserStateIn(const AXNode& window, const std::optional<ElementWithSnapshot>& button);
-    // The clean-up's reading of an effects section (audioFX or midiFX) of the selected strip: the
-    // strip's name ("?" untitled) and its loaded effects; throws slotsNotFound for that section.
-    std::pair<QString, QList<StripSlot>> selectedStripEffects(InsertionSlot section, const AXNode& window,
-                                                              const QRectF& frame);
     // The removal loop both effect sections share.
     QStringList removeEffects(InsertionSlot section, const AXNode& window, const QRectF& frame);
 
@@ -671,16 +549,26 @@ private:
     // Logic's application element no longer answers and no Logic of this process runs.
     bool logicHasQuit() const;
 
+    // The guard a request runs under: the capture's for an insertion of the capture, none for the
+    // user's.
+    CaptureGuard* captureGuard(const InsertionRequest& request) const;
+    // The test track of the capture under way, through the session's capture guard; none without.
+    std::optional<QString> testTrack() const;
+
     LogicServices services_;
+    // The strip finder's last Mixer strip count and strip choice, each journalled when it changes.
+    std::optional<qint64> lastStripCount_;
+    std::optional<QString> lastStripChoice_;
+    // The labels whose unlisted texts were reported, once each.
+    QSet<QString> reportedLabels_;
+    // The strip the insertion announced ("Tranche trouvée") and its name: the item pressed in its
+    // slot's menu goes to that track.
+    std::optional<std::pair<AXNode, QString>> announcedStrip_;
+    // The Library button's names, read once per session by the Browser routines.
+    std::optional<QSet<QString>> localizedBrowserNames_;
+    // The guard of the road under way.
+    CaptureGuard* capture_ = nullptr;
     std::optional<LogicLanguageDetection> language_;
 };
-
-// The key under which two track names are the same default numbered name ("Inst 3", "Strum. 3"
-// give "inst#3"); any other name trimmed.
-QString defaultTrackNameKey(const QString& trackName);
-// The slot a type goes into in Logic; none for mixers, panners, converters, offline, output, unknown.
-std::optional<InsertionSlot> logicSlot(PluginType type);
-// The first `limit` texts joined, then "… et N autres" when there are more.
-QString joinedWithOverflow(const QStringList& texts, const QString& separator, qsizetype limit);
 
 } // namespace orvane::logic

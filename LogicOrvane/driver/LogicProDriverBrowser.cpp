@@ -1,7 +1,9 @@
 // Logic's Browser panel: recognising it, telling whether it shows and showing or hiding it with
 // the control bar's Library button, so that walks never look for strips or headers inside it.
 
+#include "LogicOrvane/driver/Controls.h"
 #include "LogicOrvane/driver/LogicProDriver.h"
+#include "LogicOrvane/driver/Windows.h"
 #include "OrvaneCore/model/TextNormalization.h"
 
 #include <chrono>
@@ -16,19 +18,11 @@ constexpr qsizetype helpNameMaxLength = 20;
 
 } // namespace
 
-const QSet<QString>& LogicProDriver::browserLabelKeys() {
-    static const QSet<QString> keys = [] {
-        const QStringList& matchKeys = LogicLabel(LogicLabel::browser).matchKeys();
-        return QSet<QString>(matchKeys.begin(), matchKeys.end());
-    }();
-    return keys;
-}
-
 const QSet<QString>& LogicProDriver::browserNames() {
-    if (localizedBrowserNames)
-        return *localizedBrowserNames;
+    if (localizedBrowserNames_)
+        return *localizedBrowserNames_;
     QSet<QString> names;
-    const auto window = projectWindow();
+    const auto window = projectWindow(app);
     const auto button = window ? libraryButton(*window) : std::nullopt;
     if (button) {
         const AXNode::Snapshot& snapshot = button->second;
@@ -45,8 +39,8 @@ const QSet<QString>& LogicProDriver::browserNames() {
                 names.insert(key);
         }
     }
-    localizedBrowserNames = names;
-    return *localizedBrowserNames;
+    localizedBrowserNames_ = names;
+    return *localizedBrowserNames_;
 }
 
 BrowserPanelState LogicProDriver::browserStateIn(const AXNode& window,

@@ -4,9 +4,12 @@
 // brought back. Logic renames tracks by itself, so a track is known by its name and, when the
 // name has gone, by its position only under strict conditions.
 
+#include "LogicOrvane/driver/Controls.h"
 #include "LogicOrvane/driver/InsertionError.h"
 #include "LogicOrvane/driver/LogicNames.h"
 #include "LogicOrvane/driver/LogicProDriver.h"
+#include "LogicOrvane/driver/TrackHeader.h"
+#include "LogicOrvane/driver/Windows.h"
 #include "OrvaneCore/model/Plural.h"
 
 #include <algorithm>
@@ -33,11 +36,6 @@ bool bears(const std::optional<QString>& shown, const QString& name) {
 }
 
 } // namespace
-
-qsizetype LogicProDriver::headersNamed(const QList<TrackHeader>& headers, const QString& name) {
-    return std::count_if(headers.cbegin(), headers.cend(),
-                         [&](const TrackHeader& header) { return sameTrackName(header.name, name); });
-}
 
 QStringList LogicProDriver::mixerStripNames() {
     QStringList longest;
@@ -155,20 +153,8 @@ bool LogicProDriver::deleteTestTrack(const QString& name) {
     return false;
 }
 
-std::optional<AXNode> LogicProDriver::currentMainWindow() const {
-    for (const char* attribute : {"AXMainWindow", "AXFocusedWindow"}) {
-        const auto value = app.attribute(QLatin1String(attribute));
-        if (const auto element = value ? value->asElement() : std::nullopt)
-            return AXNode(*element);
-    }
-    const QList<AXNode> windows = elementList(app.attribute(QStringLiteral("AXWindows")));
-    if (windows.isEmpty())
-        return std::nullopt;
-    return windows.first();
-}
-
 std::optional<StripStart> LogicProDriver::recordCaptureStart() {
-    const auto window = currentMainWindow();
+    const auto window = currentMainWindow(app);
     const auto frame = window ? window->frame() : std::nullopt;
     if (!frame)
         return std::nullopt;
@@ -256,9 +242,10 @@ std::optional<TestTrackIdentity> LogicProDriver::followTestTrackRename(const QSt
     }
     // Copied out under the record's lock, compared outside it, written back under it.
     const auto keepTestIndex = [&](qsizetype index) {
-        const auto layout = services_.testTrack.layout();
+        CaptureGuard* const guard = services_.captureGuard;
+        const auto layout = guard ? guard->layout() : std::nullopt;
         if (layout && layout->testIndex != index)
-            services_.testTrack.setTestIndex(index);
+            guard->setTestIndex(index);
     };
     const QList<TrackHeader> headers = trackHeaders(main->window);
     QList<qsizetype> matches;

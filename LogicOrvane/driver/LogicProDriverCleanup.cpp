@@ -5,7 +5,10 @@
 #include "LogicOrvane/driver/InsertionError.h"
 #include "LogicOrvane/driver/LogicNames.h"
 #include "LogicOrvane/driver/LogicProDriver.h"
+#include "LogicOrvane/driver/MenuItems.h"
 #include "LogicOrvane/driver/StackReplacementCancelled.h"
+#include "LogicOrvane/driver/StripSlots.h"
+#include "LogicOrvane/driver/Windows.h"
 #include "OrvaneCore/model/Plural.h"
 #include "OrvaneCore/model/TextNormalization.h"
 
@@ -106,7 +109,7 @@ private:
 QString LogicProDriver::clearStrip(StripCleanup cleanup) {
     const auto start = services_.clock.now();
     app.setAttribute(QStringLiteral("AXFrontmost"), platform::ax::Value::boolean(true));
-    lastStripChoice.reset();
+    lastStripChoice_.reset();
     const WindowReset reset(insertionWindow);
     const QString title = cleanup.title();
 
@@ -268,14 +271,6 @@ QStringList LogicProDriver::removeMIDIEffects(const AXNode& window, const QRectF
     return removeEffects(InsertionSlot::midiFX, window, frame);
 }
 
-QList<StripSlot> LogicProDriver::selectedStripAudioEffects(const AXNode& window, const QRectF& frame) {
-    return selectedStripEffects(InsertionSlot::audioFX, window, frame).second;
-}
-
-QList<StripSlot> LogicProDriver::selectedStripMIDIEffects(const AXNode& window, const QRectF& frame) {
-    return selectedStripEffects(InsertionSlot::midiFX, window, frame).second;
-}
-
 std::pair<QString, QList<StripSlot>> LogicProDriver::selectedStripEffects(InsertionSlot section, const AXNode& window,
                                                                           const QRectF& frame) {
     const StripLocation location = selectedStrip(window, frame);
@@ -365,31 +360,6 @@ QStringList LogicProDriver::removeEffects(InsertionSlot section, const AXNode& w
             return removed;
         }
     }
-}
-
-QList<StripSlot> LogicProDriver::midiEffectSlots(const QList<StripSlot>& slotList) {
-    const auto anchor = std::find_if(slotList.crbegin(), slotList.crend(),
-                                     [](const StripSlot& slot) { return slot.emptyKind == InsertionSlot::midiFX; });
-    if (anchor == slotList.crend())
-        return {};
-    QList<const StripSlot*> candidates;
-    for (const StripSlot& slot : slotList) {
-        const bool loaded = !slot.emptyKind && slot.pluginName;
-        if (slot.node != anchor->node && slot.frame.bottom() <= anchor->frame.top() + 2 &&
-            (loaded || slot.emptyKind == InsertionSlot::midiFX))
-            candidates << &slot;
-    }
-    QList<StripSlot> run;
-    QRectF current = anchor->frame;
-    for (auto candidate = candidates.crbegin(); candidate != candidates.crend(); ++candidate) {
-        const QRectF& frame = (*candidate)->frame;
-        if (current.top() - frame.bottom() > std::max(current.height() / 2, 4.0))
-            break;
-        if ((*candidate)->pluginName && !(*candidate)->emptyKind)
-            run.prepend(**candidate);
-        current = frame;
-    }
-    return run;
 }
 
 void LogicProDriver::chooseNoPlugin(const Slot& slot, bool isInstrument) {

@@ -2,6 +2,8 @@
 // only from a track header or the Tracks pane (in an editor they would move notes), so the
 // selection checks the focus and gives it to the Tracks pane once when it lies elsewhere.
 
+#include "LogicOrvane/driver/Controls.h"
+#include "LogicOrvane/driver/ElementText.h"
 #include "LogicOrvane/driver/LogicProDriver.h"
 
 #include <chrono>

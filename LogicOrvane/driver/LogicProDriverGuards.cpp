@@ -1,9 +1,13 @@
 // Mouse clicks on Logic's slots that first make sure of where they land, the plug-in window of a
 // slot, and the automatic reselection of a track Logic let go of just after it was created.
 
+#include "LogicOrvane/driver/Controls.h"
+#include "LogicOrvane/driver/ElementText.h"
 #include "LogicOrvane/driver/InsertionError.h"
 #include "LogicOrvane/driver/LogicNames.h"
 #include "LogicOrvane/driver/LogicProDriver.h"
+#include "LogicOrvane/driver/StripSlots.h"
+#include "LogicOrvane/driver/Windows.h"
 
 #include <algorithm>
 #include <chrono>
@@ -50,8 +54,8 @@ QPointF LogicProDriver::guardedClickPoint(const Slot& slot, bool nearRightEdge) 
         log(LogLevel::warning, QStringLiteral("Clic souris annulé : cadre du slot illisible (tranche redessinée ?)."));
         throw InsertionError(InsertionError::Case::menuDidNotOpen);
     }
-    if (const std::optional<QString> test = services_.testTrack.value()) {
-        const std::optional<AXNode> window = projectWindow();
+    if (const std::optional<QString> test = testTrack()) {
+        const std::optional<AXNode> window = projectWindow(app);
         const std::optional<QRectF> windowFrame = window ? window->frame() : std::nullopt;
         if (!windowFrame)
             throw InsertionError(InsertionError::Case::noMainWindow);
@@ -66,7 +70,7 @@ QPointF LogicProDriver::guardedClickPoint(const Slot& slot, bool nearRightEdge) 
     } else {
         // Without a window whose frame can be read, nothing says the click would land on this
         // track's strip: it is refused rather than sent blind.
-        const std::optional<AXNode> window = insertionWindow ? insertionWindow : projectWindow();
+        const std::optional<AXNode> window = insertionWindow ? insertionWindow : projectWindow(app);
         const std::optional<QRectF> windowFrame = window ? window->frame() : std::nullopt;
         if (!readable(windowFrame)) {
             log(LogLevel::warning, QStringLiteral("Clic souris annulé : partie visible de la fenêtre illisible."));
@@ -111,14 +115,14 @@ void LogicProDriver::checkMenuOnAnnouncedStrip(const QString& found) {
 }
 
 std::optional<InsertionError> LogicProDriver::announcedStripRefusal(const QString& found) {
-    const std::optional<QString> test = services_.testTrack.value();
-    if (!test && !announcedStrip)
+    const std::optional<QString> test = testTrack();
+    if (!test && !announcedStrip_)
         return std::nullopt;
     // The announced strip still showing its track is enough: the inspector's strip is drawn anew
     // for another track, and a Mixer strip's slot belongs to its own track.
-    if (!test && denotes(nameOf(announcedStrip->first), announcedStrip->second))
+    if (!test && denotes(nameOf(announcedStrip_->first), announcedStrip_->second))
         return std::nullopt;
-    const std::optional<AXNode> window = test || !insertionWindow ? projectWindow() : insertionWindow;
+    const std::optional<AXNode> window = test || !insertionWindow ? projectWindow(app) : insertionWindow;
     const std::optional<QRectF> windowFrame = window ? window->frame() : std::nullopt;
     if (!windowFrame)
         return InsertionError(InsertionError::Case::noMainWindow);
@@ -134,7 +138,7 @@ std::optional<InsertionError> LogicProDriver::announcedStripRefusal(const QStrin
         }
         return std::nullopt;
     }
-    const QString& announced = announcedStrip->second;
+    const QString& announced = announcedStrip_->second;
     const std::optional<QString> shown = nameOf(strip);
     if (denotes(shown, announced))
         return std::nullopt;
@@ -150,7 +154,7 @@ std::optional<InsertionError> LogicProDriver::announcedStripRefusal(const QStrin
 
 bool LogicProDriver::openPluginWindow(InsertionSlot kind, bool replaceFirstEffect) {
     app.setAttribute(QStringLiteral("AXFrontmost"), platform::ax::Value::boolean(true));
-    const std::optional<AXNode> window = projectWindow();
+    const std::optional<AXNode> window = projectWindow(app);
     const std::optional<QRectF> windowFrame = window ? window->frame() : std::nullopt;
     if (!windowFrame)
         return false;
@@ -229,7 +233,7 @@ bool LogicProDriver::openPluginWindow(InsertionSlot kind, bool replaceFirstEffec
 }
 
 bool LogicProDriver::mayReselectAutomatically(const QString& inspectorName, const QString& wanted, const QString& what,
-                                              const CaptureTestTrack::Layout& layout, const AXNode& window) {
+                                              const TrackLayout& layout, const AXNode& window) {
     const QList<TrackHeader> headers = trackHeaders(window);
     const auto selected =
         std::find_if(headers.begin(), headers.end(), [](const TrackHeader& header) { return header.selected; });
@@ -262,8 +266,8 @@ bool LogicProDriver::mayReselectAutomatically(const QString& inspectorName, cons
 
 std::optional<AXNode> LogicProDriver::keepTestTrackSelected(const std::optional<AXNode>& strip, const AXNode& window,
                                                             const QRectF& frame) {
-    const std::optional<QString> test = services_.testTrack.value();
-    const std::optional<CaptureTestTrack::Layout> layout = services_.testTrack.layout();
+    const std::optional<QString> test = testTrack();
+    const std::optional<TrackLayout> layout = test ? services_.captureGuard->layout() : std::nullopt;
     if (!test || !layout || denotes(nameOf(strip), *test)) {
         requireTestTrackStrip(strip);
         return strip;
@@ -283,7 +287,7 @@ std::optional<AXNode> LogicProDriver::keepTestTrackSelected(const std::optional<
     };
     if (!mayReselectAutomatically(*shown, *test, QStringLiteral("piste de test"), *layout, window))
         return guardedSelection();
-    const std::optional<int> reselection = services_.testTrack.takeReselection();
+    const std::optional<int> reselection = services_.captureGuard->takeReselection();
     if (!reselection) {
         log(LogLevel::warning, QStringLiteral("Logic est revenu sur la piste de départ « %1 », mais les 2 "
                                               "resélections automatiques de cette capture sont épuisées.")

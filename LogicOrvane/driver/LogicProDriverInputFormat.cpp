@@ -2,8 +2,10 @@
 // strip's slot menus. The strip's format button is pressed, clicked when the press is refused,
 // and read again on the strip Logic draws after the switch.
 
+#include "LogicOrvane/driver/Controls.h"
 #include "LogicOrvane/driver/InsertionError.h"
 #include "LogicOrvane/driver/LogicProDriver.h"
+#include "LogicOrvane/driver/MenuItems.h"
 
 #include <chrono>
 

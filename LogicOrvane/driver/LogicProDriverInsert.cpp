@@ -3,11 +3,13 @@
 // slot's menu, the load watched for in the strip, and the new software-instrument track made when
 // the selected track cannot take the instrument.
 
-#include "LogicOrvane/capture/ChannelVariantKind.h"
 #include "LogicOrvane/driver/InsertionError.h"
 #include "LogicOrvane/driver/LogicApp.h"
 #include "LogicOrvane/driver/LogicNames.h"
 #include "LogicOrvane/driver/LogicProDriver.h"
+#include "LogicOrvane/driver/MenuItems.h"
+#include "LogicOrvane/driver/SecondsSince.h"
+#include "LogicOrvane/driver/StripSlots.h"
 #include "LogicOrvane/driver/TrackCreationFailure.h"
 #include "OrvaneCore/model/TextNormalization.h"
 
@@ -28,8 +30,8 @@ constexpr auto confirmationPoll = 250ms;
 constexpr qreal samePlace = 4;
 
 // "0.42": the seconds since `started`, in the C locale.
-QString secondsSince(platform::Clock& clock, platform::Clock::TimePoint started) {
-    return QString::number(std::chrono::duration<double>(clock.now() - started).count(), 'f', 2);
+QString secondsText(const platform::Clock& clock, platform::Clock::TimePoint started) {
+    return QString::number(secondsSince(clock, started), 'f', 2);
 }
 
 QString stripNameOf(const AXNode& strip) {
@@ -117,7 +119,8 @@ QString LogicProDriver::insertIntoSelectedStrip(const InsertionRequest& request,
         kind = *slot;
     }
     const auto started = services_.clock.now();
-    capturing = request.isCapture;
+    capture_ = captureGuard(request);
+    const bool capturing = capture_ != nullptr;
     const QString slotTitle = kind.title();
 
     app.setAttribute(QStringLiteral("AXFrontmost"), platform::ax::Value::boolean(true));
@@ -133,8 +136,8 @@ QString LogicProDriver::insertIntoSelectedStrip(const InsertionRequest& request,
     }
     const QString stripName = stripNameOf(*strip);
     log(LogLevel::info,
-        QStringLiteral("Tranche trouvée : « %1 » (%2 s).").arg(stripName, secondsSince(services_.clock, started)));
-    announcedStrip = {*strip, stripName};
+        QStringLiteral("Tranche trouvée : « %1 » (%2 s).").arg(stripName, secondsText(services_.clock, started)));
+    announcedStrip_ = {*strip, stripName};
 
     const QList<StripSlot> slotList = stripSlots(*strip);
     if (slotList.isEmpty() && kind != InsertionSlot::instrument) {
@@ -222,7 +225,7 @@ QString LogicProDriver::insertIntoSelectedStrip(const InsertionRequest& request,
     } catch (const InsertionError& error) {
         if (kind != InsertionSlot::audioFX || !isMissingFromMenu(error))
             throw;
-        if (capturing && channelVariantKind(name) != ChannelVariantKind::none)
+        if (capture_ && capture_->isUnofferedVariant(name))
             throw;
         if (isInstrumentSlotEmpty(*strip)) {
             log(LogLevel::warning,
@@ -257,7 +260,7 @@ QString LogicProDriver::confirmLoad(const InsertionRequest& request, const Slot&
     const QString head = QStringLiteral("« %1 » %2 (%3").arg(name, verb, slotTitle);
     const auto done = [&](const QString& inParentheses, const QString& after = {}) {
         return head + inParentheses + QStringLiteral(")") + after +
-               QStringLiteral(" en %1 s.").arg(secondsSince(services_.clock, started));
+               QStringLiteral(" en %1 s.").arg(secondsText(services_.clock, started));
     };
 
     const auto deadline = services_.clock.now() + confirmationTime;
@@ -310,7 +313,7 @@ QString LogicProDriver::confirmLoad(const InsertionRequest& request, const Slot&
     }
     // What Logic never showed it did not load if it quit meanwhile. A capture run finds out itself
     // before its next plug-in and says so in its own words.
-    if (!capturing && logicHasQuit())
+    if (!capture_ && logicHasQuit())
         throw InsertionError::mainWindowUnavailable(LogicApp::notRunningMessage(services_.workspace));
     log(LogLevel::warning,
         QStringLiteral("Impossible de confirmer le chargement : aucun nouveau slot occupé et aucun nom "

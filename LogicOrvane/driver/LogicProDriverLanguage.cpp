@@ -1,7 +1,9 @@
 // The driver's view of Logic's interface language, its labels in that language and the two label
 // diagnostics of the journal.
 
+#include "LogicOrvane/driver/ElementText.h"
 #include "LogicOrvane/driver/LogicProDriver.h"
+#include "LogicOrvane/driver/Windows.h"
 #include "OrvaneCore/model/TextNormalization.h"
 
 namespace orvane::logic {
@@ -9,7 +11,7 @@ namespace orvane::logic {
 const LogicLanguageDetection& LogicProDriver::language() {
     if (!language_) {
         const auto menu = languageMenuItem();
-        const auto window = projectWindow();
+        const auto window = projectWindow(app);
         language_ =
             LogicLanguageDetection::detect(menu ? menu->title() : std::nullopt, window ? window->title() : std::nullopt,
                                            services_.workspace, services_.paths);
@@ -47,9 +49,9 @@ void LogicProDriver::reportUnlistedLabel(LogicLabel label, const std::optional<Q
     if (!text || text->isEmpty())
         return;
     const QString key = label.rawValue() + u'|' + alphanumericKey(*text);
-    if (reportedLabels.contains(key))
+    if (reportedLabels_.contains(key))
         return;
-    reportedLabels.insert(key);
+    reportedLabels_.insert(key);
     log(LogLevel::info,
         QStringLiteral("« %1 » reconnu par la structure, libellé « %2 » absent de LogicLabels (langue de Logic = %3).")
             .arg(label.primaryText(), *text, language().summary));

@@ -5,6 +5,7 @@
 #include "LogicOrvane/driver/InsertionError.h"
 #include "LogicOrvane/driver/LogicNames.h"
 #include "LogicOrvane/driver/LogicProDriver.h"
+#include "LogicOrvane/driver/StripSlots.h"
 #include "OrvaneCore/model/TextNormalization.h"
 
 #include <QScopeGuard>

@@ -3,10 +3,12 @@
 // walk), the search of Logic's own plug-ins, the last-resort search of the whole menu, and the
 // capture's guard on the strip it inserts into.
 
+#include "LogicOrvane/driver/ElementText.h"
 #include "LogicOrvane/driver/InsertionError.h"
 #include "LogicOrvane/driver/KeyedMenuItems.h"
 #include "LogicOrvane/driver/LogicNames.h"
 #include "LogicOrvane/driver/LogicProDriver.h"
+#include "LogicOrvane/driver/MenuItems.h"
 #include "OrvaneCore/model/Plural.h"
 #include "OrvaneCore/model/TextNormalization.h"
 
@@ -75,20 +77,6 @@ QSet<QString> keySet(const QStringList& keys) {
 
 } // namespace
 
-std::optional<AXNode> LogicProDriver::menuItemMatchingName(const QString& name, const QList<AXNode>& items) {
-    QList<AXNode> titled;
-    QStringList titles;
-    for (const AXNode& item : items) {
-        if (const auto title = item.title()) {
-            titled << item;
-            titles << *title;
-        }
-    }
-    if (const auto index = bestNameMatchIndex(name, titles))
-        return titled[*index];
-    return std::nullopt;
-}
-
 std::optional<AXNode> LogicProDriver::cachedSubmenu(const AXNode& item, SubmenuCache& cache) {
     const auto title = item.title();
     const QString key = title ? alphanumericKey(*title) : QString();
@@ -155,19 +143,11 @@ QList<MenuWalkEntry> LogicProDriver::collectMenuItems(const AXNode& menu, const 
     return entries;
 }
 
-bool LogicProDriver::isAudioUnitsPath(const QStringList& path) {
-    for (const QString& text : path) {
-        if (auSubmenuTitleKeys().contains(alphanumericKey(text)))
-            return true;
-    }
-    return false;
-}
-
 AXNode LogicProDriver::findNativePluginItem(const AXNode& menu, const InsertionRequest& request,
                                             const QStringList& rootTitles) {
     const QString& plugin = request.pluginName;
     QList<AXNode> rootItems = menuItems(menu);
-    const auto category = NativeLogicCatalog::Category::withKey(request.nativeCategory);
+    const auto category = LogicPluginTables::Category::withKey(request.nativeCategory);
     const QStringList aliases = nativeMenuNames(plugin);
     if (aliases.size() > 1)
         log(LogLevel::info, QStringLiteral("Alias recherchés : ") + aliases.join(QStringLiteral(" · ")));
@@ -179,7 +159,7 @@ AXNode LogicProDriver::findNativePluginItem(const AXNode& menu, const InsertionR
     std::optional<AXNode> categoryItem;
     QStringList categoryKeys;
     if (category) {
-        categoryNames = NativeLogicCatalog::categoryNames(category->key);
+        categoryNames = LogicPluginTables::categoryNames(category->key);
         for (const QString& name : std::as_const(categoryNames)) {
             if (const auto index = bestNameMatchIndex(name, rootKeyed.keys); index && !categoryItem)
                 categoryItem = rootKeyed.titled[*index];
@@ -224,8 +204,8 @@ AXNode LogicProDriver::findNativePluginItem(const AXNode& menu, const InsertionR
                 QStringLiteral("Pas de correspondance exacte pour « %1 » : recherche approchée…").arg(plugin));
         if (categoryItem) {
             if (const auto categoryMenu = cachedSubmenu(*categoryItem, cache)) {
-                const auto path = NativeLogicCatalog::submenuPaths().constFind(plugin);
-                if (path != NativeLogicCatalog::submenuPaths().cend()) {
+                const auto path = LogicPluginTables::submenuPaths().constFind(plugin);
+                if (path != LogicPluginTables::submenuPaths().cend()) {
                     if (const auto found = followNativePath(*path, *categoryMenu, aliases, approximate)) {
                         log(LogLevel::info, QStringLiteral("Chemin natif : ") +
                                                 (QStringList{categoryTitle} + found->second).join(pathSeparator));
@@ -290,7 +270,7 @@ AXNode LogicProDriver::findNativePluginItem(const AXNode& menu, const InsertionR
     if (legacyItem) {
         if (const auto legacyMenu = cachedSubmenu(*legacyItem, cache)) {
             const QString legacyTitle = legacyItem->title().value_or(QStringLiteral("Legacy"));
-            if (request.isCapture && services_.legacyMenuDump.markDone())
+            if (CaptureGuard* const guard = captureGuard(request); guard && guard->takeLegacyMenuDump())
                 dumpSubmenu(*legacyMenu, legacyTitle);
             if (const auto item = walkAndMatch(aliases, *legacyMenu, {legacyTitle}, {}))
                 return *item;
@@ -404,7 +384,7 @@ std::optional<AXNode> LogicProDriver::approximateKeyedMatch(const QStringList& a
 }
 
 std::optional<std::pair<AXNode, QStringList>>
-LogicProDriver::followNativePath(const NativeLogicCatalog::SubmenuPath& path, const AXNode& start,
+LogicProDriver::followNativePath(const LogicPluginTables::SubmenuPath& path, const AXNode& start,
                                  const QStringList& aliases, bool approximate) {
     AXNode current = start;
     QStringList followed;
@@ -521,7 +501,7 @@ void LogicProDriver::dumpSubmenu(const AXNode& submenu, const QString& title) {
 }
 
 void LogicProDriver::requireTestTrackStrip(const std::optional<AXNode>& strip) {
-    const auto test = services_.testTrack.value();
+    const auto test = testTrack();
     if (!test) {
         log(LogLevel::error, QStringLiteral("Capture sans piste de test : insertion refusée."));
         throw InsertionError::captureTrackNotSelected(QStringLiteral("?"));
@@ -530,7 +510,7 @@ void LogicProDriver::requireTestTrackStrip(const std::optional<AXNode>& strip) {
     if (description) {
         if (sameTrackName(*description, *test))
             return;
-        services_.testTrack.noteForeign(*description);
+        services_.captureGuard->noteForeign(*description);
     }
     log(LogLevel::error, QStringLiteral("Tranche de l'inspecteur « %1 » au lieu de la piste de test « %2 ».")
                              .arg(description.value_or(QStringLiteral("introuvable")), *test));

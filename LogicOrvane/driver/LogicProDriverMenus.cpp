@@ -3,6 +3,8 @@
 // are closed after it.
 
 #include "LogicOrvane/driver/LogicProDriver.h"
+#include "LogicOrvane/driver/MenuItems.h"
+#include "LogicOrvane/driver/Windows.h"
 #include "OrvaneCore/model/TextNormalization.h"
 
 #include <chrono>
@@ -17,7 +19,7 @@ using platform::ax::Error;
 const QString pressAction = QStringLiteral("AXPress");
 
 std::optional<AXNode> populatedMenuChild(const AXNode& element) {
-    const auto menu = LogicProDriver::menuChild(element);
+    const auto menu = menuChild(element);
     if (menu && !menu->children().isEmpty())
         return menu;
     return std::nullopt;
@@ -63,64 +65,6 @@ std::optional<QList<AXNode>> menuBarItems(const AXNode& app) {
 
 } // namespace
 
-std::optional<QString> LogicProDriver::pressMenuCommand(const AXNode& item, const QString& name,
-                                                        const QString& disabled) {
-    if (!item.isEnabled())
-        return disabled;
-    item.setMessagingTimeout(1.0f);
-    const Error error = item.perform(pressAction);
-    if (error == Error::Success || error == Error::CannotComplete)
-        return std::nullopt;
-    return QStringLiteral("AXPress refusé sur « %1 » (erreur %2)").arg(name).arg(platform::ax::code(error));
-}
-
-std::optional<AXNode> LogicProDriver::menuChild(const AXNode& element) {
-    for (const AXNode& child : element.children()) {
-        if (child.role() == QStringLiteral("AXMenu"))
-            return child;
-    }
-    return std::nullopt;
-}
-
-QList<AXNode> LogicProDriver::menuItems(const AXNode& menu) {
-    // The list of children is this call's own: the items stay in it.
-    QList<AXNode> items = menu.children();
-    qsizetype kept = 0;
-    for (qsizetype index = 0; index < items.size(); ++index) {
-        if (items[index].role() != QStringLiteral("AXMenuItem"))
-            continue;
-        if (kept != index)
-            items[kept] = std::move(items[index]);
-        ++kept;
-    }
-    items.remove(kept, items.size() - kept);
-    return items;
-}
-
-std::optional<AXNode> LogicProDriver::findMenuItem(const QString& name, const QList<AXNode>& items) {
-    const QString wanted = alphanumericKey(name);
-    if (wanted.isEmpty())
-        return std::nullopt;
-    QList<std::pair<AXNode, QString>> titled;
-    for (const AXNode& item : items) {
-        if (const auto title = item.title())
-            titled.append({item, alphanumericKey(*title)});
-    }
-    for (const auto& [item, key] : titled) {
-        if (key == wanted)
-            return item;
-    }
-    for (const auto& [item, key] : titled) {
-        if (!key.isEmpty() && (key.startsWith(wanted) || wanted.startsWith(key)))
-            return item;
-    }
-    for (const auto& [item, key] : titled) {
-        if (key.contains(wanted))
-            return item;
-    }
-    return std::nullopt;
-}
-
 std::optional<AXNode> LogicProDriver::pressForMenu(const AXNode& element) {
     if (const auto loaded = populatedMenuChild(element))
         return loaded;
@@ -132,61 +76,6 @@ std::optional<AXNode> LogicProDriver::pressForMenu(const AXNode& element) {
             return menu;
         services_.clock.sleep(50ms);
     } while (services_.clock.now() < deadline);
-    return std::nullopt;
-}
-
-Error LogicProDriver::pressWithShortTimeout(const AXNode& listButton) {
-    listButton.setMessagingTimeout(0.5f);
-    return listButton.perform(pressAction);
-}
-
-Error LogicProDriver::showMenu(const AXNode& slot) {
-    return slot.perform(QStringLiteral("AXShowMenu"));
-}
-
-Error LogicProDriver::pressMenuButton(const AXNode& menuButton) {
-    return menuButton.perform(pressAction);
-}
-
-std::optional<AXNode> LogicProDriver::slotMenuButton(const Slot& slot) {
-    const QRectF zone = slot.frame.adjusted(-2, -2, 2, 2);
-    const QList<AXNode> children = slot.node.children();
-    QList<AXNode> candidates = children;
-    for (const AXNode& child : children)
-        candidates.append(child.children());
-    if (const auto parent = slot.node.parent())
-        candidates.append(parent->children());
-    for (const AXNode& candidate : candidates) {
-        const AXNode::Snapshot snapshot = candidate.snapshot();
-        if (!snapshot.frame || !zone.contains(*snapshot.frame) ||
-            !(snapshot.frame->width() < 0.4 * slot.frame.width()) ||
-            !(snapshot.frame->center().x() > slot.frame.center().x()) || candidate == slot.node)
-            continue;
-        if (snapshot.role == QStringLiteral("AXMenuButton") || snapshot.role == QStringLiteral("AXPopUpButton") ||
-            LogicLabel(LogicLabel::menuArrow).isWord(snapshot.summary()))
-            return candidate;
-    }
-    return std::nullopt;
-}
-
-std::optional<QString> LogicProDriver::legacyMenuActionName(const AXNode& element) {
-    QStringList custom;
-    for (const QString& action : element.actionNames()) {
-        if (!action.startsWith(QLatin1String("AX")))
-            custom << action;
-    }
-    const QStringList& keys = LogicLabel(LogicLabel::legacyMenuAction).matchKeys();
-    for (const QString& action : custom) {
-        const QString key = alphanumericKey(action.section(u'\n', 0, 0));
-        if (key.isEmpty())
-            continue;
-        for (const QString& legacy : keys) {
-            if (key.contains(legacy))
-                return action;
-        }
-    }
-    if (custom.size() == 1)
-        return custom.first();
     return std::nullopt;
 }
 
@@ -291,23 +180,8 @@ int LogicProDriver::closeOpenMenu() {
     return closePluginWindows();
 }
 
-bool LogicProDriver::isLogicQuestion(const AXNode& window) {
-    for (const char* button : {"AXDefaultButton", "AXCancelButton"}) {
-        const auto value = window.attribute(QLatin1String(button));
-        if (value && value->asElement())
-            return true;
-    }
-    if (window.stringAttribute(QStringLiteral("AXSubrole")) == QStringLiteral("AXSystemDialog"))
-        return true;
-    for (const AXNode& child : window.children()) {
-        if (child.role() == QStringLiteral("AXSheet"))
-            return true;
-    }
-    return false;
-}
-
 int LogicProDriver::closePluginWindows() {
-    const auto project = projectWindow();
+    const auto project = projectWindow(app);
     int closed = 0;
     for (const AXNode& window : elementList(app.attribute(QStringLiteral("AXWindows")))) {
         if (window == project)

@@ -3,6 +3,7 @@
 // so each one is guarded: the Browser closed, the focus on the Tracks area, the regions' layout
 // unchanged after it, and a bounded count. The inspector's strip has the last word.
 
+#include "LogicOrvane/driver/ElementText.h"
 #include "LogicOrvane/driver/LogicProDriver.h"
 #include "OrvaneCore/model/Plural.h"
 #include "platform/MacKeyCodes.h"

@@ -4,6 +4,7 @@
 
 #include "LogicOrvane/driver/InsertionError.h"
 #include "LogicOrvane/driver/LogicProDriver.h"
+#include "LogicOrvane/driver/MenuItems.h"
 #include "OrvaneCore/model/TextNormalization.h"
 
 #include <chrono>
@@ -22,11 +23,6 @@ bool isMissingItem(const InsertionError& error) {
 }
 
 } // namespace
-
-bool LogicProDriver::isLegacyTitleKey(const QString& key) {
-    return !key.isEmpty() &&
-           (LogicLabel(LogicLabel::legacySubmenu).matchKeys().contains(key) || key.contains(QLatin1String("legacy")));
-}
 
 LogicProDriver::LegacyMenuOutcome LogicProDriver::tryLegacyMenu(const Slot& slot, InsertionSlot targetSlot,
                                                                 const InsertionRequest& request) {

@@ -1,11 +1,14 @@
 // Opening a slot's plug-in menu by the gestures Logic answers or its legacy form, finding the
 // requested plug-in in it, and pressing the plug-in's channel variant.
 
-#include "LogicOrvane/capture/ChannelVariantKind.h"
+#include "LogicOrvane/driver/Controls.h"
+#include "LogicOrvane/driver/ElementText.h"
 #include "LogicOrvane/driver/InsertionError.h"
 #include "LogicOrvane/driver/LogicNames.h"
+#include "LogicOrvane/driver/LogicPluginTables.h"
 #include "LogicOrvane/driver/LogicProDriver.h"
-#include "LogicOrvane/driver/NativeLogicCatalog.h"
+#include "LogicOrvane/driver/MenuItems.h"
+#include "LogicOrvane/driver/Windows.h"
 #include "OrvaneCore/model/Plural.h"
 #include "OrvaneCore/model/TextNormalization.h"
 #include "family/French.h"
@@ -93,7 +96,7 @@ const QSet<QString>& effectCategoryKeys() {
         QSet<QString> made;
         for (const char* category :
              {"EQ", "Dynamics", "Delay", "Reverb", "Distortion", "Modulation", "Filter", "Pitch", "Imaging"}) {
-            for (const QString& name : NativeLogicCatalog::categoryNames(QLatin1String(category)))
+            for (const QString& name : LogicPluginTables::categoryNames(QLatin1String(category)))
                 made.insert(alphanumericKey(name));
         }
         return made;
@@ -111,13 +114,6 @@ QStringList titlesOf(const QList<AXNode>& items) {
 }
 
 } // namespace
-
-void LogicProDriver::pressMenuEntry(const AXNode& entry) {
-    entry.setMessagingTimeout(1.0f);
-    const Error code = entry.perform(QStringLiteral("AXPress"));
-    if (code != Error::Success && code != Error::CannotComplete)
-        throw InsertionError::pressFailed(static_cast<qint32>(code));
-}
 
 std::optional<AXNode> LogicProDriver::waitForOpenMenu(platform::Clock::Duration timeout) {
     const auto deadline = services_.clock.now() + timeout;
@@ -319,14 +315,6 @@ void LogicProDriver::pressOnAnnouncedStrip(const AXNode& entry, const QString& p
     pressMenuEntry(entry);
 }
 
-bool LogicProDriver::matchesAnyName(const QString& text, const QStringList& names) {
-    for (const QString& name : names) {
-        if (namesLooselyMatch(text, name))
-            return true;
-    }
-    return false;
-}
-
 void LogicProDriver::checkNotEffectsMenu(const AXNode& menu) {
     bool instrument = false;
     bool effects = false;
@@ -418,7 +406,7 @@ AXNode LogicProDriver::findPluginItem(const AXNode& menu, const InsertionRequest
                         QStringLiteral("Sous-menu « %1 » absent %2.").arg(request.manufacturer, ofCategory));
                     note = QStringLiteral("aucun sous-menu « %1 » dans %2").arg(request.manufacturer, categoryTitle);
                 }
-                if (services_.oncePerSession.insert(QStringLiteral("manufacturers|") + alphanumericKey(categoryTitle)))
+                if (services_.oncePerProcess.insert(QStringLiteral("manufacturers|") + alphanumericKey(categoryTitle)))
                     log(LogLevel::info,
                         QStringLiteral("Fabricants %1 (relevé unique pour cette session) : ").arg(ofCategory) +
                             joinedWithOverflow(titlesOf(makers), QStringLiteral(", "), listingLimit));
@@ -434,14 +422,15 @@ AXNode LogicProDriver::findPluginItem(const AXNode& menu, const InsertionRequest
                     }
                     const QString absent = QStringLiteral("« %1 » absent du sous-menu %2")
                                                .arg(request.pluginName, categoryTitle + sep + makerTitle);
-                    if (capturing && channelVariantKind(request.pluginName) == ChannelVariantKind::surround)
+                    if (const CaptureGuard* const guard = captureGuard(request);
+                        guard && guard->isSurroundVariant(request.pluginName))
                         log(LogLevel::info,
                             absent +
                                 QStringLiteral(" (variante surround : non proposée sur la piste de test stéréo)."));
                     else
                         log(LogLevel::warning, absent + QStringLiteral("."));
                     const QStringList titles = titlesOf(plugins);
-                    if (services_.oncePerSession.insert(QStringLiteral("plugins|") + alphanumericKey(categoryTitle) +
+                    if (services_.oncePerProcess.insert(QStringLiteral("plugins|") + alphanumericKey(categoryTitle) +
                                                         u'|' + alphanumericKey(makerTitle)))
                         log(LogLevel::info, QStringLiteral("Contenu %1 (relevé unique pour cette session, %2) : ")
                                                     .arg(ofCategory + sep + makerTitle,

@@ -2,9 +2,13 @@
 // empty slots as buttons), the slot an insertion goes into, and the small questions asked of a
 // strip's slots.
 
+#include "LogicOrvane/driver/Controls.h"
+#include "LogicOrvane/driver/ElementText.h"
 #include "LogicOrvane/driver/InsertionError.h"
 #include "LogicOrvane/driver/LogicNames.h"
 #include "LogicOrvane/driver/LogicProDriver.h"
+#include "LogicOrvane/driver/StripSlots.h"
+#include "LogicOrvane/driver/Windows.h"
 #include "OrvaneCore/model/Plural.h"
 #include "OrvaneCore/model/TextNormalization.h"
 
@@ -205,44 +209,12 @@ Slot LogicProDriver::chooseSlot(const AXNode& strip, InsertionSlot kind, bool ve
             const QString line =
                 QStringLiteral("Instrument chargé « %1 » : il va être remplacé").arg(*chosen->pluginName) +
                 (instrumentReplacementAccepted ? QStringLiteral(" (remplacement accepté).") : QStringLiteral("."));
-            log(capturing || instrumentReplacementAccepted ? LogLevel::info : LogLevel::warning, line);
+            log(capture_ || instrumentReplacementAccepted ? LogLevel::info : LogLevel::warning, line);
         } else {
             log(LogLevel::info, QStringLiteral("Slot Instrument vide."));
         }
     }
     return Slot::from(*chosen, kind);
-}
-
-QList<StripSlot> LogicProDriver::occupiedSlots(const QList<StripSlot>& slotList) {
-    QList<StripSlot> loaded;
-    for (const StripSlot& slot : slotList) {
-        if (slot.pluginName)
-            loaded << slot;
-    }
-    return loaded;
-}
-
-std::optional<StripSlot> LogicProDriver::firstFreeSlotAfterLastPlugin(const QList<StripSlot>& slotList) {
-    const QList<StripSlot> loaded = occupiedSlots(slotList);
-    const qreal reference = loaded.isEmpty() ? -std::numeric_limits<qreal>::max() : loaded.last().frame.top();
-    for (const StripSlot& slot : slotList) {
-        if (!slot.pluginName && slot.frame.top() > reference)
-            return slot;
-    }
-    return std::nullopt;
-}
-
-QList<StripSlot> LogicProDriver::freeSlotsAboveLastPlugin(const QList<StripSlot>& slotList) {
-    const QList<StripSlot> loaded = occupiedSlots(slotList);
-    QList<StripSlot> free;
-    if (loaded.isEmpty())
-        return free;
-    const qreal reference = loaded.last().frame.top();
-    for (const StripSlot& slot : slotList) {
-        if (!slot.pluginName && slot.frame.top() < reference)
-            free << slot;
-    }
-    return free;
 }
 
 bool LogicProDriver::isInstrumentStrip(const AXNode& strip) {
@@ -257,7 +229,7 @@ bool LogicProDriver::isInstrumentStrip(const AXNode& strip) {
 }
 
 std::optional<QStringList> LogicProDriver::loadedMIDIFXNames() {
-    const auto window = projectWindow();
+    const auto window = projectWindow(app);
     const auto frame = window ? window->frame() : std::nullopt;
     if (!frame)
         return std::nullopt;

@@ -4,10 +4,14 @@
 // checked on the track headers before the next; Logic's own dialogs are waited for and never
 // answered, and when the user cancels the deletion there, the new track goes if it is still empty.
 
+#include "LogicOrvane/driver/ElementText.h"
 #include "LogicOrvane/driver/LogicNames.h"
 #include "LogicOrvane/driver/LogicProDriver.h"
 #include "LogicOrvane/driver/StackReplacementCancelled.h"
+#include "LogicOrvane/driver/StripSlots.h"
 #include "LogicOrvane/driver/TrackCreationFailure.h"
+#include "LogicOrvane/driver/TrackHeader.h"
+#include "LogicOrvane/driver/Windows.h"
 #include "OrvaneCore/model/Plural.h"
 
 #include <algorithm>

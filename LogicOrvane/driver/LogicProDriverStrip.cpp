@@ -2,8 +2,10 @@
 // the inspector's left strip, and the one answer made of them, with a French text saying where
 // the strip was found and why. Everything here only reads.
 
+#include "LogicOrvane/driver/Controls.h"
 #include "LogicOrvane/driver/LogicNames.h"
 #include "LogicOrvane/driver/LogicProDriver.h"
+#include "LogicOrvane/driver/Windows.h"
 #include "OrvaneCore/model/Plural.h"
 #include "OrvaneCore/model/TextNormalization.h"
 
@@ -79,7 +81,7 @@ std::optional<AXNode> LogicProDriver::frontProjectWindow() {
         if (isMainWindowTitle(window.title()) || mixerArea(window))
             return window;
     }
-    return projectWindow();
+    return projectWindow(app);
 }
 
 std::optional<AXNode> LogicProDriver::mixerArea(const AXNode& window) {
@@ -158,8 +160,8 @@ StripLocation LogicProDriver::inspectorReading(const AXNode& window, const QRect
         }
     }
     const auto count = qint64(candidates.size());
-    if (lastStripCount != count) {
-        lastStripCount = count;
+    if (lastStripCount_ != count) {
+        lastStripCount_ = count;
         log(LogLevel::info, Plural::counted(count, QStringLiteral("tranche")) + QStringLiteral(" de console ") +
                                 (count < 2 ? QStringLiteral("trouvée") : QStringLiteral("trouvées")) +
                                 QStringLiteral(" (%1 éléments AX parcourus).").arg(examined));
@@ -271,9 +273,9 @@ StripLocation LogicProDriver::selectedStrip(const AXNode& window, const QRectF& 
             name = QStringLiteral("?");
     }
     const QString line = QStringLiteral("Tranche « %1 » : %2.").arg(name, location.where);
-    if (line != lastStripChoice)
+    if (line != lastStripChoice_)
         log(LogLevel::info, line);
-    lastStripChoice = line;
+    lastStripChoice_ = line;
     return location;
 }
 

@@ -3,10 +3,12 @@
 // the selected track and stay so. Logic sometimes returns to the start track just after a
 // creation; two such returns are undone, anything else is a failure that names what it saw.
 
+#include "LogicOrvane/driver/ElementText.h"
 #include "LogicOrvane/driver/InsertionError.h"
 #include "LogicOrvane/driver/LogicNames.h"
 #include "LogicOrvane/driver/LogicProDriver.h"
 #include "LogicOrvane/driver/TrackCreationFailure.h"
+#include "LogicOrvane/driver/TrackHeader.h"
 #include "OrvaneCore/model/Plural.h"
 
 #include <algorithm>
@@ -54,12 +56,6 @@ QStringList addedNames(const QList<TrackHeader>& headers, const QStringList& bef
 
 } // namespace
 
-std::optional<qsizetype> LogicProDriver::firstHeaderNamed(const QList<TrackHeader>& headers, const QString& name) {
-    const auto found = std::find_if(headers.cbegin(), headers.cend(),
-                                    [&](const TrackHeader& header) { return sameTrackName(header.name, name); });
-    return found == headers.cend() ? std::nullopt : std::optional<qsizetype>(found - headers.cbegin());
-}
-
 CaptureTracks LogicProDriver::createSoftwareInstrumentTrack(bool forInsertion) {
     const WindowFrame main = ensureMainWindow(QStringLiteral("travailler sur les pistes"));
     const AXNode& window = main.window;
@@ -76,8 +72,8 @@ CaptureTracks LogicProDriver::createSoftwareInstrumentTrack(bool forInsertion) {
         namesBefore << header.name;
     const std::optional<qsizetype> startIndex =
         headersNamed(before, start) == 1 ? firstHeaderNamed(before, start) : firstSelectedHeader(before);
-    if (!forInsertion)
-        services_.testTrack.setStart(CaptureTestTrack::Start{start, startIndex, before.size(), namesBefore});
+    if (!forInsertion && services_.captureGuard)
+        services_.captureGuard->recordStart(TestTrackStart{start, startIndex, before.size(), namesBefore});
     const qsizetype count = before.size();
     log(LogLevel::info,
         QStringLiteral("Piste sélectionnée %1 : « %2 » (elle ne sera pas modifiée) ; %3 de piste %4%5.")
@@ -144,8 +140,8 @@ CaptureTracks LogicProDriver::createSoftwareInstrumentTrack(bool forInsertion) {
                                  newIndex ? QStringLiteral(" (position %1)").arg(*newIndex + 1)
                                           : QStringLiteral(" (en-tête introuvable)"),
                                  start, startNow ? QStringLiteral(" (position %1)").arg(*startNow + 1) : QString()));
-                    if (!forInsertion && shown)
-                        services_.testTrack.setForeign(*shown);
+                    if (!forInsertion && shown && services_.captureGuard)
+                        services_.captureGuard->setForeign(*shown);
                     throw TrackCreationFailure::notSelected(name);
                 }
             }

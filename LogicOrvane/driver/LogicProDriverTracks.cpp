@@ -1,7 +1,9 @@
 // The window that shows the project's track list, and the track headers it shows: two read-only
 // walks most of the driver stands on, and the Browser skip rule every walk applies.
 
+#include "LogicOrvane/driver/Controls.h"
 #include "LogicOrvane/driver/LogicProDriver.h"
+#include "LogicOrvane/driver/Windows.h"
 
 #include <algorithm>
 #include <deque>

@@ -2,6 +2,9 @@
 // used) while the selected strip is watched until it is back in the wanted shape.
 
 #include "LogicOrvane/driver/LogicProDriver.h"
+#include "LogicOrvane/driver/MenuItems.h"
+#include "LogicOrvane/driver/StripSlots.h"
+#include "LogicOrvane/driver/Windows.h"
 #include "OrvaneCore/model/Plural.h"
 #include "OrvaneCore/model/TextNormalization.h"
 #include "platform/MacKeyCodes.h"
@@ -48,7 +51,7 @@ bool LogicProDriver::undoUntilMIDIFXCount(int maximum, const QString& successTex
 bool LogicProDriver::undoUntil(int maximum, const QString& successText, const QString& failureText,
                                const std::function<bool(const AXNode&)>& goal) {
     app.setAttribute(QStringLiteral("AXFrontmost"), platform::ax::Value::boolean(true));
-    const auto window = projectWindow();
+    const auto window = projectWindow(app);
     const auto frame = window ? window->frame() : std::nullopt;
     if (!frame)
         return false;

@@ -1,11 +1,10 @@
 #pragma once
 // What the Logic driver reaches outside Logic: settings, the main thread, time, the workspace,
-// the folders, the prompter, synthesised input, the capture's process-wide records and the
-// library's plug-ins. The program's shared instances unless a test passes its own.
+// the folders, the prompter, synthesised input, the capture's guard and the library's plug-ins. The program's shared
+// instances unless a test passes its own.
 
-#include "LogicOrvane/driver/CaptureTestTrack.h"
-#include "LogicOrvane/driver/LegacyMenuDump.h"
-#include "LogicOrvane/driver/OncePerSession.h"
+#include "LogicOrvane/driver/CaptureGuard.h"
+#include "LogicOrvane/driver/OncePerProcess.h"
 #include "OrvaneCore/model/AudioPlugin.h"
 #include "platform/AppPaths.h"
 #include "platform/Clock.h"
@@ -28,10 +27,10 @@ struct LogicServices {
     const platform::AppPaths& paths = platform::AppPaths::shared();
     platform::Prompter& prompter = platform::Prompter::shared();
     platform::InputSynth& input = platform::InputSynth::shared();
-    // The process-wide records the capture shares with the driver.
-    CaptureTestTrack& testTrack = CaptureTestTrack::shared();
-    LegacyMenuDump& legacyMenuDump = LegacyMenuDump::shared();
-    OncePerSession& oncePerSession = OncePerSession::shared();
+    OncePerProcess& oncePerProcess = OncePerProcess::shared();
+    // What the capture runs ask of the driver (their test track, the legacy menu's dump, the
+    // variants the test track does not offer); none where nothing captures.
+    CaptureGuard* captureGuard = nullptr;
     // The plug-ins the library offers, called on the main thread (the edition's binding reads the
     // application's library); none when not given.
     std::function<QList<AudioPlugin>()> libraryPlugins = {};

@@ -2,7 +2,7 @@
 // The track an insertion has just created and must insert on: its name and where it and the
 // track selected before it lie among the track headers.
 
-#include "LogicOrvane/driver/CaptureTestTrack.h"
+#include "LogicOrvane/driver/TrackLayout.h"
 
 #include <QString>
 
@@ -10,7 +10,7 @@ namespace orvane::logic {
 
 struct NewTrackTarget {
     QString name;
-    CaptureTestTrack::Layout layout;
+    TrackLayout layout;
 
     bool operator==(const NewTrackTarget&) const = default;
 };

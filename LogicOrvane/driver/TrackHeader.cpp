@@ -1,5 +1,8 @@
 #include "LogicOrvane/driver/TrackHeader.h"
 
+#include "LogicOrvane/driver/LogicNames.h"
+
+#include <algorithm>
 #include <limits>
 
 namespace orvane::logic {
@@ -18,6 +21,17 @@ std::optional<int> TrackHeader::number() const {
             return std::nullopt;
     }
     return int(value);
+}
+
+qsizetype headersNamed(const QList<TrackHeader>& headers, const QString& name) {
+    return std::count_if(headers.cbegin(), headers.cend(),
+                         [&](const TrackHeader& header) { return sameTrackName(header.name, name); });
+}
+
+std::optional<qsizetype> firstHeaderNamed(const QList<TrackHeader>& headers, const QString& name) {
+    const auto found = std::find_if(headers.cbegin(), headers.cend(),
+                                    [&](const TrackHeader& header) { return sameTrackName(header.name, name); });
+    return found == headers.cend() ? std::nullopt : std::optional<qsizetype>(found - headers.cbegin());
 }
 
 } // namespace orvane::logic

@@ -1,6 +1,7 @@
 #pragma once
 // One row of Logic's track list.
 
+#include <QList>
 #include <QString>
 #include <optional>
 
@@ -22,5 +23,10 @@ struct TrackHeader {
 
     bool operator==(const TrackHeader&) const = default;
 };
+
+// How many headers bear the name (the same track name).
+qsizetype headersNamed(const QList<TrackHeader>& headers, const QString& name);
+// The position of the first header bearing the name (the same track name); none without one.
+std::optional<qsizetype> firstHeaderNamed(const QList<TrackHeader>& headers, const QString& name);
 
 } // namespace orvane::logic

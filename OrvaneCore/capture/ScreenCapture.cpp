@@ -1,6 +1,6 @@
 #include "OrvaneCore/capture/ScreenCapture.h"
 
-#include "OrvaneCore/capture/CaptureError.h"
+#include "OrvaneCore/model/CaptureError.h"
 
 #include <QPainter>
 #include <QRectF>

@@ -2,12 +2,12 @@
 
 #include "OrvaneCore/capture/AUHostingServiceMonitor.h"
 #include "OrvaneCore/capture/CaptureCancelled.h"
-#include "OrvaneCore/capture/CaptureError.h"
 #include "OrvaneCore/capture/CaptureHostWindow.h"
 #include "OrvaneCore/capture/CaptureRunSteps.h"
 #include "OrvaneCore/favorites/FavoritesStore.h"
 #include "OrvaneCore/insertion/InsertionCenter.h"
 #include "OrvaneCore/library/PluginVariantStore.h"
+#include "OrvaneCore/model/CaptureError.h"
 #include "OrvaneCore/model/DAWDriver.h"
 #include "OrvaneCore/model/NativePluginCatalog.h"
 #include "OrvaneCore/model/Orvane.h"

@@ -19,7 +19,7 @@ QList<FavoriteSortPicker::Segment> FavoriteSortPicker::segments(const FavoritesS
 
 void FavoriteSortPicker::choose(FavoriteSortMode mode, const PluginLibrary& library, FavoritesStore& favorites,
                                 FavoriteGroupsStore& groups) {
-    FavoritesOrder::setSortMode(mode, library, favorites, groups);
+    FavoritesOrder::setSortMode(mode, library.plugins(), favorites, groups);
 }
 
 } // namespace orvane

@@ -1,8 +1,8 @@
 #include "OrvaneCore/cards/FormatCorrectionMenuItems.h"
 
-#include "OrvaneCore/insertion/InsertionCenter.h"
 #include "OrvaneCore/library/PluginLibrary.h"
 #include "OrvaneCore/matching/FormatLinkStore.h"
+#include "OrvaneCore/model/Journal.h"
 
 #include <QStringList>
 
@@ -21,7 +21,7 @@ std::optional<QString> FormatCorrectionMenuItems::splitTitle(const PluginFamily&
 QList<platform::MenuItem> FormatCorrectionMenuItems::items(const AudioPlugin& plugin,
                                                            const std::optional<PluginFamily>& family,
                                                            std::function<void(const PluginFamily&)> openMergePanel,
-                                                           FormatLinkStore& formatLinks, InsertionCenter& journal,
+                                                           FormatLinkStore& formatLinks, Journal& journal,
                                                            PluginLibrary& library) {
     using platform::MenuItem;
     const PluginFamily card = family ? *family : PluginFamily::group({plugin}).value(0);

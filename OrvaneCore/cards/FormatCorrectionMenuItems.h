@@ -13,7 +13,7 @@
 namespace orvane {
 
 class FormatLinkStore;
-class InsertionCenter;
+class Journal;
 class PluginLibrary;
 
 class FormatCorrectionMenuItems {
@@ -24,8 +24,7 @@ public:
     // sentence to the journal, then rebuilds the library without journal lines.
     static QList<platform::MenuItem> items(const AudioPlugin& plugin, const std::optional<PluginFamily>& family,
                                            std::function<void(const PluginFamily&)> openMergePanel,
-                                           FormatLinkStore& formatLinks, InsertionCenter& journal,
-                                           PluginLibrary& library);
+                                           FormatLinkStore& formatLinks, Journal& journal, PluginLibrary& library);
     // "Séparer les formats (AU, VST2)"; none for a card of one format.
     static std::optional<QString> splitTitle(const PluginFamily& card);
 };

@@ -7,13 +7,13 @@
 #include "OrvaneCore/favorites/FavoritesStore.h"
 #include "OrvaneCore/favorites/GroupDragPayload.h"
 #include "OrvaneCore/favorites/PluginChainStore.h"
-#include "OrvaneCore/insertion/InsertionCenter.h"
 #include "OrvaneCore/library/HiddenItemsStore.h"
 #include "OrvaneCore/library/PluginListKeys.h"
 #include "OrvaneCore/matching/FormatLinkStore.h"
 #include "OrvaneCore/matching/FormatMatcher.h"
 #include "OrvaneCore/model/DAWDriver.h"
 #include "OrvaneCore/model/DAWVisualCapture.h"
+#include "OrvaneCore/model/Journal.h"
 #include "OrvaneCore/model/NativePluginCatalog.h"
 #include "OrvaneCore/model/Orvane.h"
 #include "OrvaneCore/uad/UADAuthorizationStore.h"
@@ -387,7 +387,7 @@ QList<MenuItem> SidebarModel::manufacturerMenu(const QString& name, const Sideba
     const std::optional<QString> note = PluginLibrary::hiddenExcludedText(ownHidden);
     HiddenItemsStore* store = &hidden_;
     PluginLibrary* library = &library_;
-    InsertionCenter* journal = &journal_;
+    Journal* journal = &journal_;
     FormatLinkStore* links = &formatLinks_;
 
     QList<MenuItem> items;

@@ -30,7 +30,7 @@ class FavoriteGroupsStore;
 class FavoritesStore;
 class FormatLinkStore;
 class HiddenItemsStore;
-class InsertionCenter;
+class Journal;
 class PluginChainStore;
 class DAWDriver;
 class ThumbnailStore;
@@ -56,7 +56,7 @@ public:
         VisualCaptureService* capture = nullptr;
         ThumbnailStore* thumbnails = nullptr;
         FormatLinkStore* formatLinks = nullptr;
-        InsertionCenter* journal = nullptr;
+        Journal* journal = nullptr;
         platform::MainQueue* queue = nullptr;
         // The main window's capture sheet for one manufacturer.
         ManufacturerAction onCaptureVisuals{};
@@ -195,7 +195,7 @@ private:
     VisualCaptureService& capture_;
     ThumbnailStore& thumbnails_;
     FormatLinkStore& formatLinks_;
-    InsertionCenter& journal_;
+    Journal& journal_;
     platform::MainQueue& queue_;
     Collaborators callbacks_;
     std::optional<QString> dropTarget_;

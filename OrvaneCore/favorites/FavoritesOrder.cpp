@@ -1,6 +1,5 @@
 #include "OrvaneCore/favorites/FavoritesOrder.h"
 
-#include "OrvaneCore/library/PluginLibrary.h"
 #include "platform/text/LocalizedCollator.h"
 
 #include <QHash>
@@ -144,10 +143,9 @@ void FavoritesOrder::move(const PluginFamily& family, int offset, const QList<Pl
     storeOrder(rest, scope, favorites, groups);
 }
 
-void FavoritesOrder::setSortMode(FavoriteSortMode mode, const PluginLibrary& library, FavoritesStore& favorites,
+void FavoritesOrder::setSortMode(FavoriteSortMode mode, const QList<AudioPlugin>& plugins, FavoritesStore& favorites,
                                  FavoriteGroupsStore& groups) {
     if (mode == FavoriteSortMode::custom && !favorites.isCustomOrderInitialized()) {
-        const QList<AudioPlugin> plugins = library.plugins();
         favorites.setOrder(seededOrder(favorites.orderedKeys(), plugins));
         const QList<FavoriteGroup> stored = groups.groups();
         for (const FavoriteGroup& group : stored) {

@@ -14,8 +14,6 @@
 
 namespace orvane {
 
-class PluginLibrary;
-
 class FavoritesOrder {
 public:
     FavoritesOrder() = delete;
@@ -41,8 +39,8 @@ public:
                      FavoriteGroupsStore& groups = FavoriteGroupsStore::shared());
 
     // Sets the mode. The first switch to custom seeds the favourites' order, and that of every
-    // group without one, from the library's plug-ins (seededOrder()), once for good.
-    static void setSortMode(FavoriteSortMode mode, const PluginLibrary& library,
+    // group without one, from the library's plug-ins `plugins` (seededOrder()), once for good.
+    static void setSortMode(FavoriteSortMode mode, const QList<AudioPlugin>& plugins,
                             FavoritesStore& favorites = FavoritesStore::shared(),
                             FavoriteGroupsStore& groups = FavoriteGroupsStore::shared());
 

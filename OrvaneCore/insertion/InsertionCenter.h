@@ -115,6 +115,10 @@ public:
     // the DAW does not run, and after the error is written to the journal when the session or
     // the body failed. The session's lines reach the journal first.
     template <typename Body, typename Done> void withDAWSession(Body body, Done done);
+    // withDAWSession with a session `make` gives, so that an edition reaches its own session's
+    // calls; the running DAW and the failures are still the current driver's.
+    template <typename Session, typename Body, typename Done>
+    void withSession(DAWSession::Maker<Session> make, Body body, Done done);
     // Activates the DAW and inserts `request` as it stands, reporting nothing: `done` gets the
     // outcome on the main thread, or no value, at once, when the DAW does not run.
     void insertForCapture(const InsertionRequest& request, std::function<void(std::optional<SessionOutcome>)> done);
@@ -166,6 +170,8 @@ private:
                     std::function<void(SessionOutcome)> done);
     // The journal callback of every session: posts each line to the main thread, in order.
     DAWSession::Log sessionLog();
+    // The current driver's sessions.
+    static DAWSession::Maker<DAWSession> currentSessions();
     void finishInsertion(const SessionOutcome& outcome, const AudioPlugin& plugin, bool loadStereoPlaceholder,
                          std::optional<InsertionSlot> forcedSlot);
     // Journal line, status, toast, with one text.
@@ -175,9 +181,11 @@ private:
     void reportCancellation(const QString& message);
     // "Éléments du menu : …" at info, when the error saw any.
     void logMenuItems(const DAWInsertionError& error);
-    // withDAWSession without its value; `done` runs at once when the DAW does not run, and after
-    // the session's error is written to the journal when it failed.
-    void lendSession(std::function<void(DAWSession&)> body, std::function<void()> done);
+    // withSession without its value: `work` gets the running DAW's process and the session's
+    // journal callback on a worker; `done` runs at once when the DAW does not run, and after the
+    // error is written to the journal when `work` failed.
+    void lendSession(std::function<void(qint64 processIdentifier, DAWSession::Log log)> work,
+                     std::function<void()> done);
 
     // Chain insertion and strip clean-up
     struct ChainRun;
@@ -215,17 +223,23 @@ private:
 };
 
 template <typename Body, typename Done> void InsertionCenter::withDAWSession(Body body, Done done) {
-    using Result = std::invoke_result_t<Body&, DAWSession&>;
+    withSession<DAWSession>(currentSessions(), std::move(body), std::move(done));
+}
+
+template <typename Session, typename Body, typename Done>
+void InsertionCenter::withSession(DAWSession::Maker<Session> make, Body body, Done done) {
+    using Result = std::invoke_result_t<Body&, Session&>;
     using Value = std::conditional_t<std::is_void_v<Result>, std::monostate, Result>;
     // Written on the session's thread, read on the main thread after the session ended.
     auto value = std::make_shared<std::optional<Value>>();
     lendSession(
-        [body = std::move(body), value](DAWSession& session) mutable {
+        [make = std::move(make), body = std::move(body), value](qint64 processIdentifier, DAWSession::Log log) mutable {
+            const std::unique_ptr<Session> session = make(processIdentifier, std::move(log));
             if constexpr (std::is_void_v<Result>) {
-                body(session);
+                body(*session);
                 value->emplace();
             } else {
-                value->emplace(body(session));
+                value->emplace(body(*session));
             }
         },
         [done = std::move(done), value]() mutable { done(std::move(*value)); });

@@ -279,7 +279,13 @@ void InsertionCenter::insertForCapture(const InsertionRequest& request,
         [done = std::move(done)](SessionOutcome outcome) { done(std::move(outcome)); });
 }
 
-void InsertionCenter::lendSession(std::function<void(DAWSession&)> body, std::function<void()> done) {
+DAWSession::Maker<DAWSession> InsertionCenter::currentSessions() {
+    return [driver = Orvane::driver()](qint64 processIdentifier, DAWSession::Log log) {
+        return driver->makeSession(processIdentifier, std::move(log));
+    };
+}
+
+void InsertionCenter::lendSession(std::function<void(qint64, DAWSession::Log)> work, std::function<void()> done) {
     Q_ASSERT(platform::MainThread::isCurrent());
     std::shared_ptr<DAWDriver> driver = Orvane::driver();
     const std::shared_ptr<platform::RunningApplication> app = driver->runningApplication();
@@ -289,9 +295,8 @@ void InsertionCenter::lendSession(std::function<void(DAWSession&)> body, std::fu
     }
     platform::Worker::runLong(
         this,
-        [driver, processIdentifier = app->processIdentifier(), body = std::move(body), log = sessionLog()] {
-            const std::unique_ptr<DAWSession> session = driver->makeSession(processIdentifier, log);
-            body(*session);
+        [processIdentifier = app->processIdentifier(), work = std::move(work), log = sessionLog()] {
+            work(processIdentifier, log);
         },
         [this, driver, done = std::move(done)](platform::WorkOutcome<void> outcome) {
             if (!outcome.isSuccess())

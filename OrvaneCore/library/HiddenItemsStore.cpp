@@ -1,7 +1,7 @@
 #include "OrvaneCore/library/HiddenItemsStore.h"
 
 #include "OrvaneCore/library/PluginListKeys.h"
-#include "OrvaneCore/uad/UADAuthorizationStore.h"
+#include "OrvaneCore/library/UADProfileFollower.h"
 #include "platform/MainThread.h"
 #include "platform/SharedInstance.h"
 #include "platform/text/StandardStringOrder.h"
@@ -232,7 +232,7 @@ void HiddenItemsStore::applyUADProfile(const QList<UADVerdict>& verdicts) {
 void HiddenItemsStore::unhideUADProfilePlugin(const QString& componentKey) {
     Q_ASSERT(platform::MainThread::isCurrent());
     finish(uadProfilePlugins_.remove(componentKey));
-    UADAuthorizationStore::shared().setCorrection(componentKey, true);
+    UADProfileFollower::shared().setCorrection(componentKey, true);
 }
 
 void HiddenItemsStore::unhideFromUADProfile(const AudioPlugin& plugin) {

@@ -86,7 +86,7 @@ public:
 
     // Hidden plug-ins are recorded, shown ones removed (by component key only); one write.
     void applyUADProfile(const QList<UADVerdict>& verdicts);
-    // Removes the key, writes, then tells the UAD store the user wants the plug-in shown.
+    // Removes the key, writes, then tells the UAD profile's follower the user wants the plug-in shown.
     void unhideUADProfilePlugin(const QString& componentKey);
     // Its visual-key override first when that is listed, then always its component key.
     void unhideFromUADProfile(const AudioPlugin& plugin);

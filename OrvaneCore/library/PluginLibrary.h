@@ -41,7 +41,7 @@ class FormatLinkStore;
 class NameRanks;
 class Journal;
 class ToastController;
-class UADAuthorizationStore;
+class UADProfileFollower;
 class HiddenItemsStore;
 class PluginFormatPreference;
 class PluginListKeys;
@@ -98,7 +98,7 @@ public:
                                             const QHash<QString, QString>&, const QSet<QString>&,
                                             const QHash<QString, QString>&)>
             formatMatch{};
-        UADAuthorizationStore* uadAuthorizations = nullptr;
+        UADProfileFollower* uadAuthorizations = nullptr;
         Journal* journal = nullptr;
         ToastController* toasts = nullptr;
     };
@@ -391,6 +391,9 @@ private:
     struct Rebuilt;
     void applyRebuilt(Rebuilt rebuilt, bool logLines);
     quint64 rebuildGeneration_ = 0;
+    // The names the last rebuild ranked: the next one collates only the names it adds, and frees
+    // these on its worker (none meanwhile).
+    std::shared_ptr<const NameRanks> ranks_;
     std::vector<std::function<void()>> rebuildWaiters_;
     // The steps of a scan after the disk scan, on the main thread.
     struct ScannedAudioUnits;
@@ -401,7 +404,7 @@ private:
     bool keepCachedPlugins(const platform::WorkOutcome<QList<AudioPlugin>>& cached);
     // The shared instances are reached only when first needed.
     FormatLinkStore& formatLinks() const;
-    UADAuthorizationStore& uadAuthorizations() const;
+    UADProfileFollower& uadAuthorizations() const;
     Journal& journal() const;
     ToastController& toasts() const;
 
@@ -410,7 +413,7 @@ private:
     std::function<std::vector<AudioPlugin>()> scanAudioUnits_;
     decltype(Collaborators::formatMatch) formatMatch_;
     FormatLinkStore* formatLinks_;
-    UADAuthorizationStore* uadAuthorizations_;
+    UADProfileFollower* uadAuthorizations_;
     Journal* journal_;
     ToastController* toasts_;
     std::optional<FormatMatchReport> formatReport_;

@@ -3,6 +3,7 @@
 #include "OrvaneCore/services/DesktopExport.h"
 
 #include "OrvaneCore/library/PluginListKeys.h"
+#include "OrvaneCore/library/UADProfileFollower.h"
 #include "OrvaneCore/matching/FormatLinkStore.h"
 #include "OrvaneCore/matching/FormatMatcher.h"
 #include "OrvaneCore/model/DAWDriver.h"
@@ -13,7 +14,6 @@
 #include "OrvaneCore/model/Orvane.h"
 #include "OrvaneCore/model/PluginOrdering.h"
 #include "OrvaneCore/services/ToastController.h"
-#include "OrvaneCore/uad/UADAuthorizationStore.h"
 #include "family/French.h"
 #include "platform/Clock.h"
 #include "platform/MainThread.h"
@@ -72,7 +72,6 @@ bool sameRecords(const QList<AudioPlugin>& a, const QList<AudioPlugin>& b) {
 struct Leftovers {
     QList<AudioPlugin> plugins{};              // a list equal to the one shown
     std::optional<FormatMatchReport> report{}; // equal to the one shown
-    std::optional<NameRanks> ranks{};
 };
 
 } // namespace
@@ -259,6 +258,7 @@ struct PluginLibrary::Rebuilt {
     ManufacturerGroups groups{};
     bool resetsReport = false;
     std::shared_ptr<const SearchIndex> index{}; // of `plugins`
+    std::shared_ptr<const NameRanks> ranks{};
 };
 
 void PluginLibrary::rebuild(bool logLines, std::function<void()> done) {
@@ -298,20 +298,21 @@ void PluginLibrary::rebuild(bool logLines, std::function<void()> done) {
             rebuilt.report = report;
         }
         rebuilt.index = searchIndexOf(rebuilt.plugins, ranks, made);
-        leftovers->ranks = std::move(ranks);
+        rebuilt.ranks = std::make_shared<const NameRanks>(std::move(ranks));
         return rebuilt;
     };
     auto compute = [audioUnits, external, hasSource, candidates = std::move(candidates), match = formatMatch_,
                     links = store.links(), splits = store.splits(), aliases = store.manufacturerAliases(),
-                    displayNames = store.manufacturerDisplayNames(), settle = std::move(settle)]() -> Rebuilt {
+                    displayNames = store.manufacturerDisplayNames(), settle = std::move(settle),
+                    known = std::move(ranks_)]() -> Rebuilt {
         if (external.isEmpty()) {
-            NameRanks ranks = NameRanks::of(audioUnits);
+            NameRanks ranks = NameRanks::of(audioUnits, {}, known.get());
             QList<AudioPlugin> ordered = PluginOrdering::nameOrder(audioUnits, ranks);
             return settle(Rebuilt{.plugins = std::move(ordered), .resetsReport = hasSource}, std::move(ranks));
         }
         // The matching renames no plug-in: the names are ranked beside it. Base names it gives
         // the externals are those of their cards or of their own names, mostly ranked already.
-        auto ranking = std::async(std::launch::async, [&] { return NameRanks::of(audioUnits, external); });
+        auto ranking = std::async(std::launch::async, [&] { return NameRanks::of(audioUnits, external, known.get()); });
         auto auKeys = std::async(std::launch::async, [&] {
             // Lists nobody reads any more are freed here rather than by the index's look-up.
             PluginListKeys::releaseUnused();
@@ -377,6 +378,7 @@ void PluginLibrary::rebuild(bool logLines, std::function<void()> done) {
 
 void PluginLibrary::applyRebuilt(Rebuilt rebuilt, bool logLines) {
     ChangeScope scope(*this);
+    ranks_ = std::move(rebuilt.ranks);
     if (!rebuilt.report) {
         if (rebuilt.resetsReport) {
             setFormatReport(std::nullopt);
@@ -416,8 +418,8 @@ FormatLinkStore& PluginLibrary::formatLinks() const {
     return formatLinks_ ? *formatLinks_ : FormatLinkStore::shared();
 }
 
-UADAuthorizationStore& PluginLibrary::uadAuthorizations() const {
-    return uadAuthorizations_ ? *uadAuthorizations_ : UADAuthorizationStore::shared();
+UADProfileFollower& PluginLibrary::uadAuthorizations() const {
+    return uadAuthorizations_ ? *uadAuthorizations_ : UADProfileFollower::shared();
 }
 
 Journal& PluginLibrary::journal() const {

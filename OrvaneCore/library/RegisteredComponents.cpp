@@ -1,6 +1,9 @@
 #include "OrvaneCore/library/RegisteredComponents.h"
 
 #include "OrvaneCore/model/TextNormalization.h"
+#include "platform/SpreadWork.h"
+
+#include <vector>
 
 namespace orvane {
 
@@ -22,24 +25,39 @@ std::optional<PluginType> sharedType(const QList<RegisteredComponents::Entry>& e
 RegisteredComponents::RegisteredComponents() : RegisteredComponents(platform::ComponentRegistry::shared()) {}
 
 RegisteredComponents::RegisteredComponents(const platform::ComponentRegistry& registry) {
-    for (const platform::ComponentRegistry::Component& component : registry.components()) {
+    const std::vector<platform::ComponentRegistry::Component> components = registry.components();
+    // Thousands of names: normalised on several threads, then filed here in the registry's order.
+    struct Keys {
+        QString key;
+        std::optional<QString> shortKey; // after the first colon, when another
+    };
+    std::vector<Keys> keys(components.size());
+    platform::SpreadWork::forEach(components.size(), 256, [&](std::size_t i) {
+        const platform::ComponentRegistry::Component& component = components[i];
+        if (!component.description || !component.name)
+            return;
+        const QString& fullName = *component.name;
+        keys[i].key = normalizedName(fullName);
+        const qsizetype colon = fullName.indexOf(u':');
+        if (colon >= 0) {
+            QString shortKey = normalizedName(QStringView(fullName).sliced(colon + 1));
+            if (shortKey != keys[i].key)
+                keys[i].shortKey = std::move(shortKey);
+        }
+    });
+    for (std::size_t i = 0; i < components.size(); ++i) {
+        const platform::ComponentRegistry::Component& component = components[i];
         if (!component.description || !component.name)
             continue;
         const PluginType type = PluginType::fromAUTypeCode(component.description->type);
         if (type == PluginType::unknown)
             continue;
-        const QString& fullName = *component.name;
-        const Entry entry{fullName, type,
+        const Entry entry{*component.name, type,
                           ComponentCodes{component.description->type, component.description->subtype,
                                          component.description->manufacturer}};
-        const QString key = normalizedName(fullName);
-        componentsByName[key].append(entry);
-        const qsizetype colon = fullName.indexOf(u':');
-        if (colon >= 0) {
-            const QString shortKey = normalizedName(QStringView(fullName).sliced(colon + 1));
-            if (shortKey != key)
-                componentsByName[shortKey].append(entry);
-        }
+        componentsByName[keys[i].key].append(entry);
+        if (keys[i].shortKey)
+            componentsByName[*keys[i].shortKey].append(entry);
     }
 }
 

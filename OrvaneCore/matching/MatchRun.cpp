@@ -91,9 +91,9 @@ MatchThreads::Future<QStringList> collatedInSlices(qsizetype count, qsizetype sl
     auto shared = std::make_shared<Shared>();
     shared->runs.resize(std::size_t(slices));
     shared->left = slices;
-    MatchThreads::Future<QStringList> collated(shared->collated.get_future());
+    std::vector<std::shared_ptr<MatchThreads::Task>> tasks;
     for (qsizetype slice = 0; slice < slices; ++slice) {
-        MatchThreads::start(
+        tasks.push_back(MatchThreads::start(
             [shared, lines, slice, from = slice * count / slices, to = (slice + 1) * count / slices] {
                 try {
                     shared->runs[std::size_t(slice)] =
@@ -114,9 +114,9 @@ MatchThreads::Future<QStringList> collatedInSlices(qsizetype count, qsizetype sl
                     shared->collated.set_exception(std::current_exception());
                 }
             },
-            MatchThreads::Priority::background);
+            MatchThreads::Priority::background));
     }
-    return collated;
+    return MatchThreads::Future<QStringList>(shared->collated.get_future(), std::move(tasks));
 }
 
 } // namespace

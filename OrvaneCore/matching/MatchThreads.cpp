@@ -18,6 +18,8 @@ struct LiveThreads {
     int count = 0;
 };
 
+thread_local bool poolThread = false;
+
 LiveThreads& liveThreads() {
     // Never destroyed: a thread may end while the process ends.
     static auto* threads = new LiveThreads;
@@ -53,6 +55,11 @@ QThreadPool& MatchThreads::pool() {
 
 void MatchThreads::enterThread() {
     thread_local ThreadMark mark;
+    poolThread = true;
+}
+
+bool MatchThreads::inPool() {
+    return poolThread;
 }
 
 bool MatchThreads::finish(std::chrono::milliseconds timeout) {

@@ -9,6 +9,7 @@
 
 #include <QString>
 #include <functional>
+#include <memory>
 
 namespace orvane {
 
@@ -17,6 +18,9 @@ public:
     // Where the session reports its steps; callable from the session's thread at any time and
     // never blocking (the core posts each line to the journal on the main thread).
     using Log = std::function<void(LogLevel, const QString&)>;
+    // Makes one kind of session for the DAW's process, on the session's thread.
+    template <typename Session>
+    using Maker = std::function<std::unique_ptr<Session>(qint64 processIdentifier, Log log)>;
 
     virtual ~DAWSession() = default;
 

@@ -37,10 +37,20 @@ QList<AudioPlugin> PluginOrdering::nameOrder(QList<AudioPlugin> plugins) {
 QList<AudioPlugin> PluginOrdering::nameOrder(QList<AudioPlugin> plugins, const NameRanks& ranks) {
     const std::vector<qsizetype> order = nameOrder(
         plugins.size(), [&](qsizetype i) -> const QString& { return plugins.at(i).name; }, ranks);
+    // Records are large: a list in order already (as a scan gives it) stays as it is, shared with
+    // the caller's, and one shared with another list has its records copied once, not detached.
+    qsizetype at = 0;
+    if (std::all_of(order.cbegin(), order.cend(), [&](qsizetype i) { return i == at++; }))
+        return plugins;
+    const bool own = plugins.isDetached();
     QList<AudioPlugin> sorted;
     sorted.reserve(plugins.size());
-    for (const qsizetype i : order)
-        sorted.append(std::move(plugins[i]));
+    for (const qsizetype i : order) {
+        if (own)
+            sorted.append(std::move(plugins.data()[i]));
+        else
+            sorted.append(std::as_const(plugins).at(i));
+    }
     return sorted;
 }
 

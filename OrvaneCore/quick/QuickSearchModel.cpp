@@ -80,15 +80,20 @@ QuickSearchModel::QuickSearchModel(PluginLibrary& library, Collaborators collabo
                        : [](const PluginChain& chain,
                             const PluginLibrary& from) { InsertionCenter::shared().insertChain(chain, from); }),
       scope_(loadScope(defaults_)) {
-    connect(&library_, &PluginLibrary::changed, this, &QuickSearchModel::sourcesChanged);
-    connect(&favorites_, &FavoritesStore::keysChanged, this, &QuickSearchModel::sourcesChanged);
-    connect(&favorites_, &FavoritesStore::orderedKeysChanged, this, &QuickSearchModel::sourcesChanged);
-    connect(&favorites_, &FavoritesStore::sortModeChanged, this, &QuickSearchModel::sourcesChanged);
+    connect(&library_, &PluginLibrary::changed, this, &QuickSearchModel::forgetItems);
+    connect(&favorites_, &FavoritesStore::keysChanged, this, &QuickSearchModel::forgetItems);
+    connect(&favorites_, &FavoritesStore::orderedKeysChanged, this, &QuickSearchModel::forgetItems);
+    connect(&favorites_, &FavoritesStore::sortModeChanged, this, &QuickSearchModel::forgetItems);
     connect(&groups_, &FavoriteGroupsStore::groupsChanged, this, [this] {
         groupNames_.reset();
-        emit sourcesChanged();
+        forgetItems();
     });
-    connect(&chains_, &PluginChainStore::chainsChanged, this, &QuickSearchModel::sourcesChanged);
+    connect(&chains_, &PluginChainStore::chainsChanged, this, &QuickSearchModel::forgetItems);
+}
+
+void QuickSearchModel::forgetItems() {
+    items_.reset();
+    emit sourcesChanged();
 }
 
 QuickSearchModel::~QuickSearchModel() = default;
@@ -98,6 +103,7 @@ void QuickSearchModel::setQuery(const QString& query) {
     if (query == query_)
         return;
     query_ = query;
+    items_.reset();
     emit queryChanged();
     setSelectedIndex(0);
     if (!variantChoice_.isEmpty()) {
@@ -118,8 +124,10 @@ void QuickSearchModel::setScope(const Scope& scope) {
     Q_ASSERT(platform::MainThread::isCurrent());
     const bool changed = scope != scope_;
     scope_ = scope;
-    if (changed)
+    if (changed) {
+        items_.reset();
         emit scopeChanged();
+    }
     setSelectedIndex(0);
     defaults_.set(scopeDefaultsKey, scope_.storageValue());
 }
@@ -147,7 +155,13 @@ void QuickSearchModel::prepare() {
     emit variantChoiceChanged();
 }
 
-QList<QuickItem> QuickSearchModel::items() const {
+const QList<QuickItem>& QuickSearchModel::items() const {
+    if (!items_)
+        items_ = makeItems();
+    return *items_;
+}
+
+QList<QuickItem> QuickSearchModel::makeItems() const {
     const QString query = platform::TextTrimming::trimSpacesAndTabs(query_);
     const Scope scope = effectiveScope();
     QList<QuickItem> result;
@@ -163,10 +177,10 @@ QList<QuickItem> QuickSearchModel::items() const {
 }
 
 std::optional<QuickItem> QuickSearchModel::selectedItem() const {
-    QList<QuickItem> rows = items();
+    const QList<QuickItem>& rows = items();
     if (selectedIndex_ < 0 || selectedIndex_ >= rows.size())
         return std::nullopt;
-    return std::move(rows[selectedIndex_]);
+    return rows[selectedIndex_];
 }
 
 AudioPlugin QuickSearchModel::chosenVariant(const PluginFamily& family) const {

@@ -99,10 +99,11 @@ public:
     // Before each opening: empty query, first row, no variant choice; the scope stays.
     void prepare();
 
-    // Made anew at every read: with the scope chains the matching chains; with the favourites or
-    // a group the matching families; with everything, the matching chains (only for a query)
-    // then the families. Families whose shown name begins with the query come first.
-    QList<QuickItem> items() const;
+    // With the scope chains the matching chains; with the favourites or a group the matching
+    // families; with everything, the matching chains (only for a query) then the families.
+    // Families whose shown name begins with the query come first. Kept from one read to the next
+    // until the query, the scope or a source changes: an arrow key reads them again.
+    const QList<QuickItem>& items() const;
     std::optional<QuickItem> selectedItem() const;
     // The variant chosen with Option-arrows, else the family's representative.
     AudioPlugin chosenVariant(const PluginFamily& family) const;
@@ -147,6 +148,8 @@ signals:
     void sourcesChanged();
 
 private:
+    QList<QuickItem> makeItems() const;
+    void forgetItems();
     QList<PluginFamily> matchingFamilies(const QString& query, const Scope& scope) const;
     QList<PluginChain> matchingChains(const QString& query) const;
     // Component key -> the folded names of the groups holding it and of their ancestors; remade
@@ -171,6 +174,7 @@ private:
     std::function<void()> openLibrary_;
 
     mutable std::optional<QHash<QString, QString>> groupNames_;
+    mutable std::optional<QList<QuickItem>> items_;
 };
 
 } // namespace orvane

@@ -5,13 +5,13 @@
 #include "OrvaneCore/favorites/NumpadSlotsStore.h"
 #include "OrvaneCore/insertion/AccessibilityPermission.h"
 #include "OrvaneCore/insertion/InsertionCenter.h"
+#include "OrvaneCore/layouts/NumpadSlotInsertion.h"
 #include "OrvaneCore/library/PluginLibrary.h"
 #include "OrvaneCore/model/DAWDriver.h"
 #include "OrvaneCore/model/Orvane.h"
 #include "OrvaneCore/quick/WheelSettings.h"
 #include "OrvaneCore/services/ToastController.h"
 #include "OrvaneCore/visuals/VisualMerge.h"
-#include "family/French.h"
 #include "platform/MacKeyCodes.h"
 #include "platform/MainBundle.h"
 #include "platform/SharedInstance.h"
@@ -73,22 +73,7 @@ void AppCoordinator::start() {
 }
 
 bool AppCoordinator::insertNumpadSlot(int digit, const std::function<void(const AudioPlugin&)>& willInsert) {
-    const std::optional<NumpadSlotsStore::Slot> slot = numpadSlots().slot(digit);
-    if (!slot) {
-        toasts().show(ToastStyle::warning, QStringLiteral("Pavé numérique %1 : emplacement vide").arg(digit));
-        return false;
-    }
-    const std::optional<AudioPlugin> plugin = library_->plugin(slot->componentKey);
-    if (!plugin) {
-        toasts().show(ToastStyle::error, QStringLiteral("Pavé numérique %1 : %2 est introuvable (désinstallé ?)")
-                                             .arg(digit)
-                                             .arg(French::quoted(slot->name)));
-        return false;
-    }
-    if (willInsert)
-        willInsert(*plugin);
-    insertions().insert(*plugin);
-    return true;
+    return NumpadSlotInsertion(numpadSlots(), *library_, toasts(), insertions()).insert(digit, willInsert);
 }
 
 void AppCoordinator::showLibrary() {

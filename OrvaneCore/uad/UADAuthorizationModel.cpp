@@ -1,9 +1,9 @@
 #include "OrvaneCore/uad/UADAuthorizationModel.h"
 
-#include "OrvaneCore/insertion/InsertionCenter.h"
 #include "OrvaneCore/library/PluginLibrary.h"
 #include "OrvaneCore/model/DAWDriver.h"
 #include "OrvaneCore/model/FrenchDate.h"
+#include "OrvaneCore/model/Journal.h"
 #include "OrvaneCore/model/Orvane.h"
 #include "OrvaneCore/model/Plural.h"
 #include "OrvaneCore/services/ToastController.h"

@@ -21,7 +21,7 @@
 
 namespace orvane {
 
-class InsertionCenter;
+class Journal;
 class PluginLibrary;
 class ToastController;
 
@@ -53,7 +53,7 @@ public:
 
     struct Collaborators {
         UADAuthorizationStore* store = nullptr;
-        InsertionCenter* journal = nullptr;
+        Journal* journal = nullptr;
         ToastController* toasts = nullptr;
         platform::Prompter* prompter = nullptr;
         platform::Clock* clock = nullptr;
@@ -145,7 +145,7 @@ private:
 
     PluginLibrary& library_;
     UADAuthorizationStore& store_;
-    InsertionCenter& journal_;
+    Journal& journal_;
     ToastController& toasts_;
     platform::Prompter& prompter_;
     platform::Clock& clock_;

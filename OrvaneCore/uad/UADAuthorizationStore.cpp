@@ -1,8 +1,8 @@
 #include "OrvaneCore/uad/UADAuthorizationStore.h"
 
-#include "OrvaneCore/insertion/InsertionCenter.h"
 #include "OrvaneCore/library/HiddenItemsStore.h"
 #include "OrvaneCore/model/FrenchDate.h"
+#include "OrvaneCore/model/Journal.h"
 #include "OrvaneCore/model/Plural.h"
 #include "OrvaneCore/uad/UADProfile.h"
 #include "platform/MainThread.h"
@@ -52,8 +52,8 @@ qint64 hiddenCount(const QList<UADAuthorizationEntry>& entries) {
 
 } // namespace
 
-UADAuthorizationStore::UADAuthorizationStore(UserDefaults& defaults, HiddenItemsStore& hiddenItems,
-                                             InsertionCenter& journal, platform::Clock& clock, QObject* parent)
+UADAuthorizationStore::UADAuthorizationStore(UserDefaults& defaults, HiddenItemsStore& hiddenItems, Journal& journal,
+                                             platform::Clock& clock, QObject* parent)
     : QObject(parent), defaults_(defaults), hiddenItems_(hiddenItems), journal_(journal), clock_(clock),
       savedProfile_(readSavedProfile(defaults)), corrections_(readCorrections(defaults)),
       classifiedKeys_(readClassifiedKeys(defaults)),
@@ -66,7 +66,7 @@ UADAuthorizationStore& UADAuthorizationStore::shared() {
 
 std::unique_ptr<UADAuthorizationStore> UADAuthorizationStore::makeShared() {
     return std::make_unique<UADAuthorizationStore>(UserDefaults::standard(), HiddenItemsStore::shared(),
-                                                   InsertionCenter::shared(), platform::Clock::shared());
+                                                   Journal::shared(), platform::Clock::shared());
 }
 
 void UADAuthorizationStore::setAutoReapply(bool autoReapply) {

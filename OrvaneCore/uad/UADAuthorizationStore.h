@@ -3,6 +3,7 @@
 // plug-ins against a profile, applies the window's entries and re-applies the saved profile after
 // each scan. One app-wide instance on the main thread; the window, the scan and the hidden items use it.
 
+#include "OrvaneCore/library/UADProfileFollower.h"
 #include "OrvaneCore/model/AudioPlugin.h"
 #include "OrvaneCore/uad/UADAuthorizationEntry.h"
 #include "OrvaneCore/uad/UADLicenseMatcher.h"
@@ -24,9 +25,9 @@
 namespace orvane {
 
 class HiddenItemsStore;
-class InsertionCenter;
+class Journal;
 
-class UADAuthorizationStore : public QObject {
+class UADAuthorizationStore : public QObject, public UADProfileFollower {
     Q_OBJECT
 
 public:
@@ -40,7 +41,7 @@ public:
 
     // Reads the four settings (an undecodable profile is none; values of the wrong type among the
     // corrections and classified keys are dropped, the others kept). Writes nothing.
-    UADAuthorizationStore(platform::UserDefaults& defaults, HiddenItemsStore& hiddenItems, InsertionCenter& journal,
+    UADAuthorizationStore(platform::UserDefaults& defaults, HiddenItemsStore& hiddenItems, Journal& journal,
                           platform::Clock& clock, QObject* parent = nullptr);
 
     static UADAuthorizationStore& shared();
@@ -56,7 +57,7 @@ public:
     void setAutoReapply(bool autoReapply);
 
     // Replaces any earlier correction of the key, then saves.
-    void setCorrection(const QString& componentKey, bool visible);
+    void setCorrection(const QString& componentKey, bool visible) override;
     // The profile (when one is saved), the corrections and the classified keys.
     void save();
 
@@ -67,7 +68,7 @@ public:
     // Called after every scan with the library's third-party plug-ins: classifies the Universal
     // Audio plug-ins not classified yet against the saved profile, and realigns mono cards
     // with their stereo card. Nothing without a saved profile or with autoReapply() off.
-    void reapplyToNewPlugins(const QList<AudioPlugin>& plugins);
+    void reapplyToNewPlugins(const QList<AudioPlugin>& plugins) override;
 
     // The Desktop's "UADSystemProfile.txt", the file the window proposes first.
     static QString defaultProfilePath(const platform::AppPaths& paths = platform::AppPaths::shared());
@@ -111,7 +112,7 @@ private:
 
     platform::UserDefaults& defaults_;
     HiddenItemsStore& hiddenItems_;
-    InsertionCenter& journal_;
+    Journal& journal_;
     platform::Clock& clock_;
     std::optional<SavedProfile> savedProfile_;
     QHash<QString, bool> corrections_;

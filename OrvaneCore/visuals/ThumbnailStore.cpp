@@ -1,6 +1,6 @@
 #include "OrvaneCore/visuals/ThumbnailStore.h"
 
-#include "OrvaneCore/capture/CaptureError.h"
+#include "OrvaneCore/model/CaptureError.h"
 #include "OrvaneCore/model/Orvane.h"
 #include "OrvaneCore/model/PluginFamily.h"
 #include "OrvaneCore/model/PluginOrdering.h"

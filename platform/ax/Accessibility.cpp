@@ -53,6 +53,8 @@ Error Accessibility::request(const Element& element, Local&& local, Remote&& rem
         return Error::APIDisabled;
     if (element.remote())
         return remote(*element.remote(), element.remoteId());
+    if (!element.isNotRunning())
+        Node::prefetch(reinterpret_cast<const Node*>(quintptr(element.key_)));
     const auto node = element.node();
     if (!node)
         return element.isNotRunning() ? Error::CannotComplete : Error::InvalidUIElement;

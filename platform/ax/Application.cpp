@@ -3,6 +3,8 @@
 #include "platform/ax/AttributeName.h"
 #include "platform/ax/Node.h"
 
+#include <QVarLengthArray>
+
 #include <chrono>
 
 namespace orvane::platform::ax {
@@ -128,14 +130,25 @@ Error Application::copyMultipleAttributeValues(Node& node, const QStringList& at
             tree = std::move(*wait.tree);
         else
             tree = std::unique_lock(Node::treeMutex());
+        // A walk in order asks for the next sibling next.
+        if (node.next_)
+            Node::prefetch(node.next_);
+        // Most are stored values, copied straight into their place; what each copy counts a
+        // reference in is asked for before the first copy, so that their misses overlap.
+        QVarLengthArray<const Value*, 16> stored;
         for (const AttributeName::Id attribute : names) {
-            // Most are stored values, copied straight into their place.
-            if (const Node::Attribute* found = node.findLocked(attribute)) {
-                if (const Value* stored = found->plainValue()) {
-                    list.push_back(*stored);
-                    continue;
-                }
+            const Node::Attribute* found = node.findLocked(attribute);
+            const Value* value = found ? found->plainValue() : nullptr;
+            if (value)
+                value->prefetch();
+            stored.push_back(value);
+        }
+        for (size_t at = 0; at < names.size(); ++at) {
+            if (stored[qsizetype(at)]) {
+                list.push_back(*stored[qsizetype(at)]);
+                continue;
             }
+            const AttributeName::Id attribute = names[at];
             Node::Getter getter;
             // Each value is built in its place in the list.
             const Error error = node.readLocked(

@@ -122,11 +122,17 @@ std::shared_ptr<Node> Node::parent() const {
 }
 
 const Value& Node::childrenLocked() const {
+    // Most nodes of a tree are leaves: they share one empty list, whose copies count nothing.
+    static const Value none{Value::List()};
+    if (children_.isEmpty())
+        return none;
     if (!childrenValue_) {
         Value::List elements;
         elements.reserve(size_t(children_.size()));
-        for (const auto& child : std::as_const(children_))
-            elements.emplace_back(Element(child));
+        for (qsizetype i = 0; i < children_.size(); ++i) {
+            elements.emplace_back(Element(children_[i]));
+            children_[i]->next_ = i + 1 < children_.size() ? children_[i + 1].get() : nullptr;
+        }
         childrenValue_ = Value::sharedList(std::move(elements));
     }
     return *childrenValue_;

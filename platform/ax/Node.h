@@ -143,6 +143,9 @@ private:
     // time-out, found in one walk to the root.
     std::pair<std::shared_ptr<Application>, float> requestContextLocked() const;
     const Node* rootLocked() const;
+    // Asks for all of the memory of the node at `node` at once, its counts before it included, so
+    // that a request's misses on it overlap; it may be gone.
+    static void prefetch(const Node* node);
     bool isAncestorOrSelfLocked(const Node* node) const;
     void detachLocked();
     // "AXChildren" as a read gives it: made once for each change of the children, then shared.
@@ -160,6 +163,9 @@ private:
     // The parent, for walks to the root under the tree's lock: a parent clears it in its
     // children before it goes, so it is never left dangling.
     const Node* parentNode_ = nullptr;
+    // The sibling after it when its parent's children were last listed, which a walk in order
+    // asks for next: only read ahead, never followed, as it may be gone.
+    mutable const Node* next_ = nullptr;
     std::optional<float> messagingTimeout_;
     // Read without the lock; negative when none.
     std::atomic<Clock::Duration::rep> responseTime_{-1};
@@ -181,6 +187,13 @@ private:
     std::weak_ptr<Application> application_;
     std::optional<MultipleReply> multipleReply_;
 };
+
+inline void Node::prefetch(const Node* node) {
+    // A node is made together with its counts, which come just before it.
+    const char* const start = reinterpret_cast<const char*>(node) - 16;
+    for (size_t offset = 0; offset < sizeof(Node) + 16; offset += 64)
+        __builtin_prefetch(start + offset);
+}
 
 inline const Value* Node::Attribute::plainValue() const {
     return value && !error && !(callbacks && callbacks->getter) ? &*value : nullptr;

@@ -73,6 +73,9 @@ public:
 
     bool operator==(const Value& other) const;
 
+    // Asks for the memory a copy counts a reference in (a text's, an element's), ahead of the copy.
+    void prefetch() const;
+
     // Calls `visitor` with what the value holds, by const reference and without a copy: a
     // QString, qint64, double, bool, QPointF, QSizeF, QRectF, Range, Error, Element, List or QUrl.
     template <typename Visitor> decltype(auto) visit(Visitor&& visitor) const&;
@@ -90,6 +93,13 @@ private:
 
     Data data_;
 };
+
+inline void Value::prefetch() const {
+    if (const QString* text = std::get_if<QString>(&data_))
+        __builtin_prefetch(reinterpret_cast<const char*>(text->constData()) - sizeof(QArrayData), 1);
+    else if (const Element* element = std::get_if<Element>(&data_))
+        element->prefetch();
+}
 
 template <typename Visitor> decltype(auto) Value::visit(Visitor&& visitor) const& {
     return std::visit(

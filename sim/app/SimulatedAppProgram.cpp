@@ -44,10 +44,6 @@ private:
 
 SimulatedAppProgram::SimulatedAppProgram(int& argc, char** argv, QString bundleIdentifier, QString readyWord)
     : bundleIdentifier_(std::move(bundleIdentifier)), readyWord_(std::move(readyWord)) {
-    // With no display at all it still serves its tree, with windows nobody sees.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
-        qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
     application_ = std::make_unique<QApplication>(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
 }

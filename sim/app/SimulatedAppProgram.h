@@ -1,6 +1,6 @@
 #pragma once
 // What every simulated application's program does around its own model and windows: the
-// application object (offscreen when there is no display, so that its tree is still served),
+// application object (its ProgramStart, run first, has it draw offscreen when there is no display),
 // SIGTERM and SIGINT as an orderly quit, the single-instance socket of its bundle identifier
 // ("activate" brings it to the front, "quit" ends it), the server of its tree and input, the
 // ready line, and the pictures of its windows under ORVANE_SHOTS_DIR as it quits.

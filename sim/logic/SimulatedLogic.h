@@ -19,10 +19,17 @@
 #include "platform/ComponentRegistry.h"
 #include "platform/InputReceiver.h"
 #include "platform/ax/Error.h"
+#include "sim/logic/LogicContext.h"
+#include "sim/logic/LogicDialogs.h"
+#include "sim/logic/LogicExtraWindows.h"
+#include "sim/logic/LogicInput.h"
+#include "sim/logic/LogicMenuBar.h"
 #include "sim/logic/LogicPluginLook.h"
 #include "sim/logic/LogicProject.h"
 #include "sim/logic/LogicScene.h"
 #include "sim/logic/LogicSlotMenu.h"
+#include "sim/logic/LogicTree.h"
+#include "sim/logic/LogicView.h"
 
 #include <QHash>
 #include <QPointF>
@@ -50,7 +57,7 @@ class SimulatedLogic : public platform::InputReceiver {
 public:
     using Duration = platform::Clock::Duration;
 
-    static constexpr double menuBarHeight = 24;
+    static constexpr double menuBarHeight = LogicMenuBar::height;
 
     SimulatedLogic(LogicProject project, qint32 pid, platform::Clock& clock);
     ~SimulatedLogic() override;
@@ -71,16 +78,10 @@ public:
     void setKeyLatency(Duration latency);
 
     // Logic's own windows beside the main one, shown on request.
-    enum class ExtraWindow {
-        secondProject, // another project's main window, titled "….logicx"
-        mixer,
-        palette,     // 140 × 90, floating
-        transparent, // a floating window at opacity 0
-        untitled,    // a floating window without a title or a close button
-    };
+    using ExtraWindow = LogicExtraWindows::Kind;
 
     // Plug-in windows begin at this number in process.
-    static constexpr quint32 firstWindowNumber = 100;
+    static constexpr quint32 firstWindowNumber = LogicExtraWindows::firstNumber;
 
     // How `plugin`'s window shows from its next insertion on; the default look otherwise.
     void setPluginLook(const QString& plugin, const LogicPluginLook& look);
@@ -157,10 +158,9 @@ public:
     };
     void setStripLook(const StripLook& look);
 
-    // Where the menus keep their commands: each at the top of its menu (as Logic ships), or
-    // nested, with Track › Other › New Software Instrument Track, Track › More › Other › Delete
-    // Track and Window › More › Open Main Window. The menu bar is built anew.
-    enum class MenuLayout { flat, nested };
+    // Where the menus keep their commands (as Logic ships, or nested deeper); the menu bar is
+    // built anew.
+    using MenuLayout = LogicMenuBar::Layout;
     void setMenuLayout(MenuLayout layout);
 
     // The windows, the Mixer and the Browser as the driver finds its way among them. Handles:
@@ -244,10 +244,8 @@ public:
     // "track/<n>/lane" (an AXLayoutArea described as the track's header is, for a track with
     // regions) and "track/<n>/region/<i>" (an AXLayoutItem). setFocus puts the focus on any handle:
     // "track/<n>/name" is a header's text field.
-    // What the Up and Down arrows do while the Tracks area has the focus: move the selection one
-    // track (as Logic ships), nothing (their shortcut was changed), or move the selected track's
-    // first region one bar instead.
-    enum class ArrowEffect { selectTrack, none, moveRegion };
+    // What the Up and Down arrows do while the Tracks area has the focus.
+    using ArrowEffect = LogicInput::ArrowEffect;
     void setArrowEffect(ArrowEffect effect);
     // Another application comes to the front; activate() or AXFrontmost brings Logic back.
     void sendToBackground();
@@ -370,27 +368,11 @@ public:
     SimulatedLogic& operator=(const SimulatedLogic&) = delete;
 
 private:
-    struct MenuItem;
-    struct Menu;
-
     using NodePtr = std::shared_ptr<platform::ax::Node>;
 
-    // The menu bar's menus, in its order.
-    static const std::vector<Menu>& menus(MenuLayout layout);
-
     QString text(LogicTexts::Text text) const;
-    NodePtr make(const QString& handle, const QString& role, const QRectF& frame = {});
-    // Adds `name` to the node of `handle`: it answers a refusal when one is scripted, else logs
-    // the press and runs `run` under the simulation's lock.
-    void addAction(const QString& handle, const QString& name, std::function<void()> run);
-    void applyFaults();
-    // The element's frame on screen; none when it is hidden, gone or has no frame.
-    std::optional<QRectF> frameOf(const QString& handle) const;
-    void record(const QString& entry);
     void changed();
 
-    void buildMenuBar();
-    void buildMenu(const QString& owner, const std::vector<MenuItem>& items, QRectF frame);
     void buildMainWindow();
     // Puts the window's fixed parts where its frame says.
     void placeMainWindow();
@@ -407,18 +389,7 @@ private:
     void buildMixer();
     // The Mixer's layout area in a separate Mixer window, its strips' handles under `prefix`.
     void buildMixerWindow(const QString& prefix, const QRectF& frame, const NodePtr& window);
-    // The strip drawn as its element shows it.
-    LogicScene::Strip drawnStrip(const QString& handle, const LogicProject::Track* track) const;
     void toggleBrowser();
-    // The Undo item's title, and which commands are enabled.
-    void refreshMenus();
-    // Opens a window in front of the others; `plugin` empty for one of Logic's own.
-    void openWindow(const QString& plugin, ExtraWindow kind, const LogicPluginLook& look);
-    void openPluginWindowLocked(const QString& plugin);
-    // The title of a window beside the main one, as its title bar shows it (empty for an untitled one).
-    QString windowTitle(const QString& plugin, ExtraWindow kind) const;
-    void closeWindow(quint32 number);
-    void closePopUpMenu();
 
     // Loading plug-ins (SimulatedLogicLoading.cpp).
     // A software instrument's variant sets its track's format ("External Instrument › Mono").
@@ -461,9 +432,6 @@ private:
     // has passed.
     void removeSlotPlugin(const QString& slot);
 
-    void pressMenuOwner(const QString& owner);
-    void openMenu(const QString& owner);
-    void closeMenus(qsizetype keep);
     void runCommand(const QString& command);
     void select(int number);
     void toggleStack(int number);
@@ -477,21 +445,18 @@ private:
     QList<int> deletedWith(int number) const;
     // Logic's question before deleting `number`, and the project's user answering it.
     void askBeforeDeleting(const LogicProject::Track& track);
-    // Drum Machine Designer's window: a dialog titled as its stack, its pads in a scroll area.
-    static bool isDrumMachineDesigner(const QString& plugin);
-    void buildDrumMachineDesigner(const QString& handle, const QRectF& frame);
     void deleteSelectedTrack();
     void deleteTrack(int number);
     // A step of the history that undoing restores `before` from.
     void pushUndo(const QString& action, const QList<LogicProject::Track>& before);
     // The returns of the selection due once track `number` is selected.
     void scheduleSelectionReturns(int number);
-    void handleKey(quint16 keyCode, quint64 flags);
-    bool tracksFocused() const;
-    // What a click at `point` falls on, as a handle; "outside" when a menu is open and the point
-    // is in none, empty when the point is in none of its windows.
-    QString hitTest(QPointF point) const;
-    void click(const QString& target);
+    // The selected track's first region moves `bars` bars.
+    void moveRegion(int bars);
+    // The button of a strip at `point` (a loaded slot's « open », an input format, a slot's), empty
+    // when none; a click on one.
+    QString hitStrips(QPointF point) const;
+    void clickStrip(const QString& button);
     // A capture run (SimulatedLogicCaptureRun.cpp).
     // The track takes the instrument's name when renamedToInstrument_ and its name is a default one.
     void nameAfterInstrument(LogicProject::Track& track, const QString& instrument);
@@ -510,12 +475,14 @@ private:
     // The format button's AXPress refused while the format switch says so.
     void refuseFormatPress(const QString& button);
 
-    mutable std::recursive_mutex mutex_;
-    platform::Clock& clock_;
-    const qint32 pid_;
+    LogicContext context_;
+    LogicTree tree_;
     LogicProject project_;
-    std::shared_ptr<platform::ax::Application> application_;
-    QHash<QString, NodePtr> nodes_;
+    LogicMenuBar menuBar_;
+    LogicDialogs dialogs_;
+    LogicInput input_;
+    LogicExtraWindows windows_;
+    LogicView view_;
     // The plug-in of each loaded slot's « open » button drawn, by the button's handle.
     QHash<QString, QString> openButtons_;
     // The input format buttons drawn: the track of each, by the button's handle.
@@ -524,42 +491,10 @@ private:
     std::optional<platform::ax::Error> formatPressRefused_;
     // The tracks whose format button shows no value.
     QSet<int> unreadableFormats_;
-    // Commands of the menu items, by handle; the submenus' items, by their owner's handle.
-    QHash<QString, QString> commands_;
-    QHash<QString, QRectF> menuFrames_;
-    QHash<QString, QStringList> menuItems_;
     QHash<int, NodePtr> headers_;
     QList<int> shownHeaders_;
-    QStringList openMenus_;
-    QString focus_ = QStringLiteral("tracksPane");
-    bool frontmost_ = true;
-    bool quit_ = false;
-    QString pressedTarget_;
-    Duration menuDelay_;
-    Duration keyLatency_{0};
-    std::multimap<platform::Clock::TimePoint, std::function<void()>> reactions_;
-    QSet<QString> hidden_;
-    QHash<QString, QString> renamed_;
-    QHash<QString, std::optional<Duration>> responseTimes_;
-    QHash<QString, platform::ax::Error> refusals_;
-    QSet<QString> lateAcknowledgements_;
-    std::function<void(const QString&, const QString&)> onAction_;
-    QStringList log_;
-    QString dialogMessage_;
-    bool questionIsSheet_ = false;
-    struct OpenWindow {
-        quint32 number = 0;
-        QString plugin;
-        ExtraWindow kind = ExtraWindow::palette;
-        LogicPluginLook look;
-        QRectF frame;
-        platform::Clock::TimePoint opened;
-    };
-    QHash<QString, LogicPluginLook> looks_;
     QHash<QString, PluginLoad> loads_;
     StripLook stripLook_;
-    MenuLayout menuLayout_ = MenuLayout::flat;
-    bool escapeClosesMenus_ = true;
     // Tracks.
     struct SelectionReturn {
         int from = 0;
@@ -571,10 +506,6 @@ private:
     std::vector<SelectionReturn> selectionReturns_;
     // The track Logic's question asks to delete.
     std::optional<int> pendingDeletion_;
-    // Front to back.
-    std::vector<OpenWindow> windows_;
-    quint32 nextWindowNumber_ = firstWindowNumber;
-    std::atomic<quint64> revision_{0};
     std::function<void(const LogicProject&)> onChange_;
     // The windows, the Mixer and the Browser.
     std::optional<Duration> mainWindowReopenDelay_{Duration::zero()};
@@ -584,7 +515,6 @@ private:
     Duration browserDelay_{0};
     bool libraryValueShown_ = true;
     bool headersReversed_ = false;
-    QHash<QString, std::weak_ptr<platform::ax::Node>> hiddenFrom_;
     // Slot menus.
     struct SlotMenuItem {
         const LogicSlotMenu::Entry* entry = nullptr;
@@ -613,9 +543,6 @@ private:
     };
     QHash<QString, SlotClickTarget> slotClickTargets_;
     int effectsMenusOnInstrument_ = 0;
-    // The focus, the arrows and the regions.
-    ArrowEffect arrowEffect_ = ArrowEffect::selectTrack;
-    bool paneRefusesFocus_ = false;
     // A capture run.
     bool renamedToInstrument_ = false;
     std::optional<platform::ax::Error> mixerSelectionRefused_;
@@ -625,7 +552,6 @@ private:
     bool stackUndone_ = true;
     std::optional<QuitMoment> quitMoment_;
     int insertionsBeforeQuit_ = 0;
-    std::function<void()> onQuit_;
     int insertionsShown_ = 0;
     std::multimap<int, std::function<void()>> insertionReactions_;
 };

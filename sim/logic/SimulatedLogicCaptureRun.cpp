@@ -15,7 +15,7 @@ using platform::ax::Value;
 using Text = LogicTexts::Text;
 
 void SimulatedLogic::setRenamedToInstrument(bool renamed) {
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(context_.mutex());
     renamedToInstrument_ = renamed;
 }
 
@@ -25,24 +25,24 @@ void SimulatedLogic::nameAfterInstrument(LogicProject::Track& track, const QStri
     if (!renamedToInstrument_ || !defaultName || instrument.isEmpty())
         return;
     track.name = instrument;
-    record(QStringLiteral("rename %1 %2").arg(track.number).arg(instrument));
+    context_.record(QStringLiteral("rename %1 %2").arg(track.number).arg(instrument));
     layoutHeaders();
 }
 
 void SimulatedLogic::renameTrack(int number, const QString& name) {
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(context_.mutex());
     LogicProject::Track* track = project_.track(number);
     if (!track)
         return;
     track->name = name;
-    record(QStringLiteral("rename %1 %2").arg(number).arg(name));
+    context_.record(QStringLiteral("rename %1 %2").arg(number).arg(name));
     layoutHeaders();
     buildStrip();
     changed();
 }
 
 void SimulatedLogic::deleteTrackNow(int number) {
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(context_.mutex());
     deleteTrack(number);
 }
 
@@ -51,12 +51,12 @@ void SimulatedLogic::closeMainWindow() {
 }
 
 void SimulatedLogic::setMixerSelectionRefused(std::optional<Error> error) {
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(context_.mutex());
     mixerSelectionRefused_ = error;
 }
 
 Error SimulatedLogic::selectInMixer(const Value& strips) {
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(context_.mutex());
     if (mixerSelectionRefused_)
         return *mixerSelectionRefused_;
     const Value::List* list = strips.asList();
@@ -74,28 +74,28 @@ Error SimulatedLogic::selectInMixer(const Value& strips) {
     QStringList written;
     for (int number : std::as_const(numbers))
         written << QString::number(number);
-    record(QStringLiteral("mixer select %1").arg(written.join(u',')));
+    context_.record(QStringLiteral("mixer select %1").arg(written.join(u',')));
     mixerSelection_.reset();
     if (numbers.size() == 1)
         select(numbers.first());
     else
         mixerSelection_ = numbers;
-    ++revision_;
+    context_.touch();
     return Error::Success;
 }
 
 void SimulatedLogic::setBrowserReopenedOnInsertion(bool reopened) {
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(context_.mutex());
     browserReopened_ = reopened;
 }
 
 void SimulatedLogic::setLibraryButtonStuck(bool stuck) {
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(context_.mutex());
     libraryButtonStuck_ = stuck;
 }
 
 void SimulatedLogic::setUndoStuck(const QString& plugin, bool stuck) {
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(context_.mutex());
     if (stuck)
         stuckUndos_.insert(plugin);
     else
@@ -103,27 +103,28 @@ void SimulatedLogic::setUndoStuck(const QString& plugin, bool stuck) {
 }
 
 void SimulatedLogic::setStackUndone(bool undone) {
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(context_.mutex());
     stackUndone_ = undone;
 }
 
 bool SimulatedLogic::undoStuck(const LogicProject::UndoEntry& entry) const {
-    return stuckUndos_.contains(entry.action) || (!stackUndone_ && isDrumMachineDesigner(entry.action));
+    return stuckUndos_.contains(entry.action) ||
+           (!stackUndone_ && LogicExtraWindows::isDrumMachineDesigner(entry.action));
 }
 
 void SimulatedLogic::setQuitMoment(std::optional<QuitMoment> moment) {
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(context_.mutex());
     quitMoment_ = moment;
     insertionsBeforeQuit_ = 0;
 }
 
 void SimulatedLogic::setOnQuit(std::function<void()> onQuit) {
-    std::lock_guard lock(mutex_);
-    onQuit_ = std::move(onQuit);
+    std::lock_guard lock(context_.mutex());
+    context_.setOnQuit(std::move(onQuit));
 }
 
 void SimulatedLogic::afterInsertion(int count, std::function<void()> reaction) {
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(context_.mutex());
     insertionReactions_.emplace(insertionsShown_ + count, std::move(reaction));
 }
 

@@ -51,12 +51,12 @@ QString searchTitle(Language language) {
 } // namespace
 
 void SimulatedLogic::setNoPluginItem(NoPluginItem item) {
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(context_.mutex());
     noPluginItem_ = item;
 }
 
 void SimulatedLogic::setRemovalDelay(std::optional<Duration> delay) {
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(context_.mutex());
     removalDelay_ = delay;
 }
 
@@ -84,10 +84,10 @@ void SimulatedLogic::removeSlotPlugin(const QString& slot) {
     const QRegularExpressionMatch match = numbered.match(slot);
     const int number = match.hasMatch() ? match.captured(1).toInt() : project_.selected;
     if (!removalDelay_) {
-        record(QStringLiteral("remove ignored %1").arg(slot));
+        context_.record(QStringLiteral("remove ignored %1").arg(slot));
         return;
     }
-    after(*removalDelay_, [this, slot, number] {
+    context_.after(*removalDelay_, [this, slot, number] {
         LogicProject::Track* track = project_.track(number);
         if (!track)
             return;
@@ -107,9 +107,9 @@ void SimulatedLogic::removeSlotPlugin(const QString& slot) {
         if (removed.isEmpty())
             return;
         pushUndo(LogicTexts::menuText(LogicTexts::MenuText::noPlugin, project_.language), before);
-        record(QStringLiteral("remove %1 %2").arg(slot, removed));
+        context_.record(QStringLiteral("remove %1 %2").arg(slot, removed));
         buildStrip();
-        refreshMenus();
+        menuBar_.refresh();
         changed();
     });
 }

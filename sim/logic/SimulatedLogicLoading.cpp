@@ -21,27 +21,27 @@ constexpr quint32 midiControlledEffectType = 0x61756d66; // 'aumf'
 } // namespace
 
 void SimulatedLogic::setPluginLoad(const QString& plugin, const PluginLoad& load) {
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(context_.mutex());
     loads_.insert(plugin, load);
 }
 
 bool SimulatedLogic::loadPlugin(const QString& slot, const QString& plugin, std::optional<LogicProject::Input> format) {
     const QString prefix = QStringLiteral("inspector/strip/");
     const int number = project_.selected;
-    if (!slot.startsWith(prefix) || !project_.track(number) || !nodes_.contains(slot))
+    if (!slot.startsWith(prefix) || !project_.track(number) || !tree_.contains(slot))
         return false;
     if (quitsAt(QuitMoment::When::insertion))
         return true;
     const PluginLoad load = loads_.value(plugin);
     if (!load.delay) {
-        record(QStringLiteral("load failed %1 %2").arg(slot, plugin));
+        context_.record(QStringLiteral("load failed %1 %2").arg(slot, plugin));
         return true;
     }
     const QString place = slot.mid(prefix.size());
     if (*load.delay == Duration::zero())
         placePlugin(number, slot, place, plugin, format);
     else
-        reactions_.emplace(clock_.now() + *load.delay, [this, number, slot, place, plugin, format] {
+        context_.after(*load.delay, [this, number, slot, place, plugin, format] {
             placePlugin(number, slot, place, plugin, format);
         });
     return true;
@@ -62,7 +62,8 @@ void SimulatedLogic::placePlugin(int number, const QString& slot, const QString&
         old = std::exchange(track->strip.instrument, shown);
         if (format && track->kind == LogicProject::Kind::softwareInstrument)
             track->strip.input = *format;
-        stacked = isDrumMachineDesigner(plugin) && track->kind == LogicProject::Kind::softwareInstrument;
+        stacked =
+            LogicExtraWindows::isDrumMachineDesigner(plugin) && track->kind == LogicProject::Kind::softwareInstrument;
         nameAfterInstrument(*track, shown);
     } else {
         QStringList& list = place.startsWith(QLatin1String("midiFx/")) ? track->strip.midiFx : track->strip.audioFx;
@@ -72,9 +73,9 @@ void SimulatedLogic::placePlugin(int number, const QString& slot, const QString&
         else
             list.append(shown);
     }
-    record(QStringLiteral("insert %1 %2").arg(slot, shown));
+    context_.record(QStringLiteral("insert %1 %2").arg(slot, shown));
     if (!old.isEmpty())
-        record(QStringLiteral("replaced %1").arg(old));
+        context_.record(QStringLiteral("replaced %1").arg(old));
     if (stacked)
         turnIntoDrumStack(number);
     if (browserReopened_ && !project_.browserShown)
@@ -89,35 +90,34 @@ void SimulatedLogic::placePlugin(int number, const QString& slot, const QString&
             layoutHeaders();
         buildStrip();
     }
-    refreshMenus();
+    menuBar_.refresh();
     changed();
     runInsertionReactions();
-    if (quit_)
+    if (context_.hasQuit())
         return;
-    const LogicPluginLook look = looks_.value(plugin);
+    const LogicPluginLook look = windows_.look(plugin);
     if (look.opening == LogicPluginLook::Opening::atOnce)
-        openPluginWindowLocked(plugin);
+        windows_.openPlugin(plugin);
     else if (look.opening == LogicPluginLook::Opening::afterDelay)
-        reactions_.emplace(clock_.now() + look.delay, [this, plugin] { openPluginWindowLocked(plugin); });
+        context_.after(look.delay, [this, plugin] { windows_.openPlugin(plugin); });
 }
 
 void SimulatedLogic::redrawMixerStrip(int number) {
     const QString handle = QStringLiteral("mixer/strip/%1").arg(number);
-    const NodePtr old = nodes_.value(handle);
-    const NodePtr area = nodes_.value(QStringLiteral("mixer/strips"));
+    const NodePtr old = tree_.value(handle);
+    const NodePtr area = tree_.value(QStringLiteral("mixer/strips"));
     const LogicProject::Track* track = project_.track(number);
     if (!old || !area || !track)
         return;
     const auto siblings = area->children();
     const qsizetype index = std::find(siblings.begin(), siblings.end(), old) - siblings.begin();
-    const QRectF frame = frameOf(handle).value_or(QRectF());
+    const QRectF frame = tree_.frameOf(handle).value_or(QRectF());
     old->removeFromParent();
     const QString prefix = handle + u'/';
-    for (auto named = nodes_.begin(); named != nodes_.end();)
-        named = named.key().startsWith(prefix) ? nodes_.erase(named) : std::next(named);
-    nodes_.remove(handle);
+    tree_.removeUnder(prefix);
+    tree_.remove(handle);
     area->insertChild(index, buildStripNode(handle, *track, frame));
-    applyFaults();
+    tree_.applyFaults();
 }
 
 std::vector<platform::ComponentRegistry::Component> SimulatedLogic::slotMenuComponents(const QString& slot,

@@ -24,38 +24,38 @@ QRectF menuFrame(QPointF topLeft, size_t count) {
 } // namespace
 
 void SimulatedLogic::setAudioUnits(std::vector<platform::ComponentRegistry::Component> components) {
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(context_.mutex());
     audioUnits_ = std::move(components);
 }
 
 void SimulatedLogic::setSlotSubmenus(bool loaded, Duration delay) {
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(context_.mutex());
     slotSubmenusLoaded_ = loaded;
     slotSubmenuDelay_ = delay;
 }
 
 bool SimulatedLogic::openSlotMenu(const QString& slot) {
-    std::lock_guard lock(mutex_);
-    if (!slot.startsWith(QLatin1String("inspector/strip/")) || !nodes_.contains(slot))
+    std::lock_guard lock(context_.mutex());
+    if (!slot.startsWith(QLatin1String("inspector/strip/")) || !tree_.contains(slot))
         return false;
     openSlotMenuLocked(slot);
     return true;
 }
 
 QStringList SimulatedLogic::slotMenuPicks() const {
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(context_.mutex());
     return slotMenuPicks_;
 }
 
 void SimulatedLogic::setSlotMenuLook(const LogicSlotMenu::Look& look) {
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(context_.mutex());
     slotMenuLook_ = look;
     buildStrip();
 }
 
 void SimulatedLogic::setSlotGesture(SlotGesture gesture, const GestureAnswer& answer,
                                     std::optional<LogicSlotMenu::Kind> kind) {
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(context_.mutex());
     GestureAnswer& set = slotGestures_[{gesture, kind}];
     const bool redraw = set.does == GestureAnswer::Does::absent || answer.does == GestureAnswer::Does::absent;
     set = answer;
@@ -64,13 +64,13 @@ void SimulatedLogic::setSlotGesture(SlotGesture gesture, const GestureAnswer& an
 }
 
 void SimulatedLogic::showEffectsMenuOnInstrument(int times) {
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(context_.mutex());
     effectsMenusOnInstrument_ = times;
 }
 
 void SimulatedLogic::openSlotMenuAfter(Duration delay, const QString& slot, bool legacy) {
-    after(delay, [this, slot, legacy] {
-        if (nodes_.contains(slot))
+    context_.after(delay, [this, slot, legacy] {
+        if (tree_.contains(slot))
             openSlotMenuLocked(slot, legacy);
     });
 }
@@ -80,14 +80,14 @@ void SimulatedLogic::addSlotGestures(const QString& slot, bool loaded, const QSt
         return [this, slot, plugin, gesture] { answerSlotGesture(gesture, slot, plugin); };
     };
     if (!loaded && offersSlotGesture(SlotGesture::emptyPress, slot))
-        addAction(slot, QStringLiteral("AXPress"), answer(SlotGesture::emptyPress));
+        tree_.addAction(slot, QStringLiteral("AXPress"), answer(SlotGesture::emptyPress));
     if (const SlotGesture showMenu = loaded ? SlotGesture::loadedShowMenu : SlotGesture::emptyShowMenu;
         offersSlotGesture(showMenu, slot))
-        addAction(slot, QStringLiteral("AXShowMenu"), answer(showMenu));
+        tree_.addAction(slot, QStringLiteral("AXShowMenu"), answer(showMenu));
     if (slotMenuLook_.legacyMenu) {
         const QString action = LogicTexts::menuText(LogicTexts::MenuText::legacyMenuAction, project_.language) +
                                QStringLiteral("\nTarget:0x0\nSelector:(null)");
-        addAction(slot, action, [this, slot] { openSlotMenuAfter(menuDelay_, slot, true); });
+        tree_.addAction(slot, action, [this, slot] { openSlotMenuAfter(menuBar_.delay(), slot, true); });
     }
     if (loaded)
         slotClickTargets_.insert(slot + QStringLiteral("/list"), {SlotGesture::listClick, slot, plugin});
@@ -110,7 +110,7 @@ void SimulatedLogic::answerSlotGesture(SlotGesture gesture, const QString& slot,
     const GestureAnswer answer = slotGestureAnswer(gesture, slot);
     switch (answer.does) {
     case GestureAnswer::Does::openMenu:
-        openSlotMenuAfter(answer.delay.value_or(menuDelay_), slot, false);
+        openSlotMenuAfter(answer.delay.value_or(menuBar_.delay()), slot, false);
         break;
     case GestureAnswer::Does::openPluginWindow: {
         QStringList candidates{plugin};
@@ -118,7 +118,7 @@ void SimulatedLogic::answerSlotGesture(SlotGesture gesture, const QString& slot,
             candidates << track->strip.instrument << track->strip.audioFx;
         candidates.removeAll(QString());
         if (!candidates.isEmpty())
-            openPluginWindowLocked(candidates.first());
+            windows_.openPlugin(candidates.first());
         break;
     }
     case GestureAnswer::Does::nothing:
@@ -137,7 +137,7 @@ int SimulatedLogic::trackOfSlot(const QString& slot) const {
 }
 
 void SimulatedLogic::openSlotMenuLocked(const QString& slot, bool legacy) {
-    if (nodes_.contains(QStringLiteral("dialog")))
+    if (dialogs_.asking())
         return;
     closeSlotMenu();
     // Logic counts a software instrument without an instrument as Mono.
@@ -154,14 +154,14 @@ void SimulatedLogic::openSlotMenuLocked(const QString& slot, bool legacy) {
     slotMenu_ = LogicSlotMenu::build(kind, slotMenuComponents(slot, kind), project_.language, slotMenuLook_,
                                      {legacy, mono, surround});
     shapeNoPluginItem(slotMenu_);
-    const QRectF slotFrame = frameOf(slot).value_or(QRectF(project_.mainWindow.center(), QSizeF(100, 20)));
+    const QRectF slotFrame = tree_.frameOf(slot).value_or(QRectF(project_.mainWindow.center(), QSizeF(100, 20)));
     const QRectF frame = menuFrame(slotFrame.topRight(), slotMenu_.size());
-    const NodePtr menu = make(rootHandle, QStringLiteral("AXMenu"), frame);
+    const NodePtr menu = tree_.make(rootHandle, QStringLiteral("AXMenu"), frame);
     addSlotMenuItems(rootHandle, menu, slotMenu_, {}, frame);
-    application_->root()->addChild(menu);
+    context_.application()->root()->addChild(menu);
     slotMenuSlot_ = slot;
-    record(QString::fromLatin1(legacy ? "slot legacy menu open %1" : "slot menu open %1").arg(slot));
-    applyFaults();
+    context_.record(QString::fromLatin1(legacy ? "slot legacy menu open %1" : "slot menu open %1").arg(slot));
+    tree_.applyFaults();
 }
 
 void SimulatedLogic::addSlotMenuItems(const QString& owner, const NodePtr& menu,
@@ -173,18 +173,19 @@ void SimulatedLogic::addSlotMenuItems(const QString& owner, const NodePtr& menu,
         const QString handle = owner + u'/' + QString::number(index);
         const QRectF itemFrame(frame.left(), y, frame.width(), slotItemHeight);
         y += slotItemHeight;
-        const NodePtr item = make(handle, QStringLiteral("AXMenuItem"), itemFrame);
+        const NodePtr item = tree_.make(handle, QStringLiteral("AXMenuItem"), itemFrame);
         item->set(QStringLiteral("AXTitle"), entry.title)
             .set(QStringLiteral("AXEnabled"), Value::boolean(entry.enabled));
         if (entry.role == LogicSlotMenu::Entry::Role::searchField)
-            item->addChild(make(handle + QStringLiteral("/field"), QStringLiteral("AXSearchField"), itemFrame));
+            item->addChild(tree_.make(handle + QStringLiteral("/field"), QStringLiteral("AXSearchField"), itemFrame));
         const QStringList itemPath = path + QStringList{entry.title};
         slotMenuItems_.insert(handle, {&entry, itemPath, itemFrame});
-        addAction(handle, QStringLiteral("AXPress"), [this, handle] { pressSlotMenuItem(handle); });
+        tree_.addAction(handle, QStringLiteral("AXPress"), [this, handle] { pressSlotMenuItem(handle); });
         if (entry.opens) {
             const QRectF submenuFrame =
                 menuFrame(QPointF(itemFrame.right(), itemFrame.top() - 4), entry.submenu.size());
-            const NodePtr submenu = make(handle + QStringLiteral("/menu"), QStringLiteral("AXMenu"), submenuFrame);
+            const NodePtr submenu =
+                tree_.make(handle + QStringLiteral("/menu"), QStringLiteral("AXMenu"), submenuFrame);
             item->addChild(submenu);
             if (slotSubmenusLoaded_)
                 addSlotMenuItems(handle, submenu, entry.submenu, itemPath, submenuFrame);
@@ -195,27 +196,27 @@ void SimulatedLogic::addSlotMenuItems(const QString& owner, const NodePtr& menu,
 
 void SimulatedLogic::fillSlotSubmenu(const QString& item) {
     const auto found = slotMenuItems_.constFind(item);
-    const NodePtr submenu = nodes_.value(item + QStringLiteral("/menu"));
+    const NodePtr submenu = tree_.value(item + QStringLiteral("/menu"));
     if (found == slotMenuItems_.cend() || !submenu || !submenu->children().empty())
         return;
     const SlotMenuItem opened = *found;
     const QRectF frame = menuFrame(QPointF(opened.frame.right(), opened.frame.top() - 4), opened.entry->submenu.size());
     addSlotMenuItems(item, submenu, opened.entry->submenu, opened.path, frame);
-    record(QStringLiteral("slot submenu open %1").arg(opened.path.join(QStringLiteral(" › "))));
-    applyFaults();
+    context_.record(QStringLiteral("slot submenu open %1").arg(opened.path.join(QStringLiteral(" › "))));
+    tree_.applyFaults();
 }
 
 void SimulatedLogic::pressSlotMenuItem(const QString& item) {
     const SlotMenuItem pressed = slotMenuItems_.value(item);
     if (!pressed.entry || !pressed.entry->enabled)
         return;
-    const NodePtr submenu = nodes_.value(item + QStringLiteral("/menu"));
+    const NodePtr submenu = tree_.value(item + QStringLiteral("/menu"));
     if (submenu)
         slotMenuShown_ = item;
     if (submenu && submenu->children().empty() && !pressed.entry->submenu.empty()) {
         // The menu may have been closed, or another opened, by the time it is due.
         const QString slot = slotMenuSlot_;
-        after(slotSubmenuDelay_, [this, item, slot] {
+        context_.after(slotSubmenuDelay_, [this, item, slot] {
             if (slotMenuSlot_ == slot)
                 fillSlotSubmenu(item);
         });
@@ -234,7 +235,7 @@ void SimulatedLogic::pressSlotMenuItem(const QString& item) {
     const QString plugin = pressed.entry->plugin;
     const QString pick = slot + u' ' + pressed.path.join(QStringLiteral(" › "));
     slotMenuPicks_.append(pick);
-    record(QStringLiteral("slot menu pick %1").arg(pick));
+    context_.record(QStringLiteral("slot menu pick %1").arg(pick));
     // A software instrument's Mono or Stéréo variant sets its track's format.
     std::optional<LogicProject::Input> format;
     if (LogicSlotMenu::kindOf(slot) == LogicSlotMenu::Kind::instrument && pressed.entry->title != plugin) {
@@ -265,20 +266,19 @@ void SimulatedLogic::loadSlotMenuPick(const QString& slot, const QString& plugin
 }
 
 void SimulatedLogic::closeSlotMenu() {
-    const NodePtr menu = nodes_.take(rootHandle);
+    const NodePtr menu = tree_.take(rootHandle);
     if (!menu)
         return;
     menu->removeFromParent();
-    for (auto named = nodes_.begin(); named != nodes_.end();)
-        named = named.key().startsWith(QLatin1String("slotMenu/")) ? nodes_.erase(named) : std::next(named);
+    tree_.removeUnder(QStringLiteral("slotMenu/"));
     slotMenuItems_.clear();
     slotMenu_.clear();
     slotMenuShown_.clear();
-    record(QStringLiteral("slot menu close %1").arg(std::exchange(slotMenuSlot_, QString())));
+    context_.record(QStringLiteral("slot menu close %1").arg(std::exchange(slotMenuSlot_, QString())));
 }
 
 void SimulatedLogic::appendSlotMenus(LogicScene& scene) const {
-    const NodePtr root = nodes_.value(rootHandle);
+    const NodePtr root = tree_.value(rootHandle);
     if (!root)
         return;
     QStringList owners{rootHandle};
@@ -286,17 +286,17 @@ void SimulatedLogic::appendSlotMenus(LogicScene& scene) const {
     for (qsizetype last = 2; last <= steps.size(); ++last)
         owners << QStringList(steps.mid(0, last)).join(u'/');
     for (const QString& owner : std::as_const(owners)) {
-        const NodePtr menu = owner == rootHandle ? root : nodes_.value(owner + QStringLiteral("/menu"));
+        const NodePtr menu = owner == rootHandle ? root : tree_.value(owner + QStringLiteral("/menu"));
         if (!menu || menu->children().empty())
             continue;
         LogicScene::Menu drawn{
-            frameOf(owner == rootHandle ? owner : owner + QStringLiteral("/menu")).value_or(QRectF()), {}};
+            tree_.frameOf(owner == rootHandle ? owner : owner + QStringLiteral("/menu")).value_or(QRectF()), {}};
         for (qsizetype index = 0;; ++index) {
             const QString handle = owner + u'/' + QString::number(index);
             const auto item = slotMenuItems_.constFind(handle);
             if (item == slotMenuItems_.cend())
                 break;
-            if (hidden_.contains(handle))
+            if (tree_.isHidden(handle))
                 continue;
             drawn.items.append({item->frame,
                                 item->path.last(),

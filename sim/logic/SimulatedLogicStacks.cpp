@@ -54,18 +54,13 @@ void SimulatedLogic::askBeforeDeleting(const LogicProject::Track& track) {
     if (!question.answer)
         return;
     // The user answers this question, not one shown after it.
-    const std::weak_ptr<platform::ax::Node> shown = nodes_.value(QStringLiteral("dialog"));
-    reactions_.emplace(
-        clock_.now() + std::chrono::milliseconds(question.answerAfterMs), [this, shown, ok = *question.answer] {
-            if (const NodePtr dialog = shown.lock(); dialog && dialog == nodes_.value(QStringLiteral("dialog"))) {
-                record(QStringLiteral("user answers"));
-                answerDialog(ok);
-            }
-        });
-}
-
-bool SimulatedLogic::isDrumMachineDesigner(const QString& plugin) {
-    return plugin.startsWith(QLatin1String("Drum Machine Designer"));
+    const std::weak_ptr<platform::ax::Node> shown = tree_.value(QStringLiteral("dialog"));
+    context_.after(std::chrono::milliseconds(question.answerAfterMs), [this, shown, ok = *question.answer] {
+        if (const NodePtr dialog = shown.lock(); dialog && dialog == tree_.value(QStringLiteral("dialog"))) {
+            context_.record(QStringLiteral("user answers"));
+            answerDialog(ok);
+        }
+    });
 }
 
 void SimulatedLogic::turnIntoDrumStack(int number) {
@@ -94,23 +89,7 @@ void SimulatedLogic::turnIntoDrumStack(int number) {
         project_.track(number)->members << pads[index].number;
         project_.tracks.insert(row + 1 + index, pads[index]);
     }
-    record(QStringLiteral("stack %1 made by %2").arg(number).arg(project_.track(number)->strip.instrument));
-}
-
-void SimulatedLogic::buildDrumMachineDesigner(const QString& handle, const QRectF& frame) {
-    // Logic's title bar, then the pads, sixteen to a row, in a scroll area below it.
-    constexpr double titleBar = 28;
-    nodes_.value(handle)->addChild(make(handle + QStringLiteral("/titleBar"), QStringLiteral("AXGroup"),
-                                        QRectF(frame.topLeft(), QSizeF(frame.width(), titleBar))));
-    const QRectF area = frame.adjusted(0, titleBar, 0, 0);
-    const NodePtr pads = make(handle + QStringLiteral("/pads"), QStringLiteral("AXScrollArea"), area);
-    const NodePtr grid = make(handle + QStringLiteral("/pads/grid"), QStringLiteral("AXGroup"), area);
-    for (int pad = 0; pad < 16; ++pad)
-        grid->addChild(make(handle + QStringLiteral("/pads/%1").arg(pad), QStringLiteral("AXButton"),
-                            QRectF(area.left() + 8 + 60 * (pad % 4), area.top() + 8 + 60 * (pad / 4), 56, 56)))
-            ->set(QStringLiteral("AXDescription"), QStringLiteral("Pad %1").arg(pad + 1));
-    pads->addChild(grid);
-    nodes_.value(handle)->addChild(pads);
+    context_.record(QStringLiteral("stack %1 made by %2").arg(number).arg(project_.track(number)->strip.instrument));
 }
 
 } // namespace orvane::sim::logic

@@ -14,18 +14,18 @@ using Kind = LogicProject::Kind;
 using Text = LogicTexts::Text;
 
 void SimulatedLogic::setNewTrackLook(const NewTrackLook& look) {
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(context_.mutex());
     newTrackLook_ = look;
 }
 
 void SimulatedLogic::markToConfirm(int number) {
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(context_.mutex());
     if (!project_.deletionQuestion.tracks.contains(number))
         project_.deletionQuestion.tracks.append(number);
 }
 
 void SimulatedLogic::returnSelection(int from, int to, Duration after, int times) {
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(context_.mutex());
     selectionReturns_.push_back({from, to, after, times});
 }
 
@@ -34,7 +34,7 @@ void SimulatedLogic::scheduleSelectionReturns(int number) {
         if (rule.from != number || rule.times <= 0)
             continue;
         --rule.times;
-        reactions_.emplace(clock_.now() + rule.after, [this, to = rule.to] { select(to); });
+        context_.after(rule.after, [this, to = rule.to] { select(to); });
     }
 }
 
@@ -46,7 +46,7 @@ void SimulatedLogic::createTrack() {
     const int start = project_.selected;
     const std::optional<qsizetype> row = newTrackRow(start);
     if (!row) {
-        record(QStringLiteral("create nothing"));
+        context_.record(QStringLiteral("create nothing"));
         return;
     }
     const QList<LogicProject::Track> before = project_.tracks;
@@ -59,7 +59,7 @@ void SimulatedLogic::createTrack() {
     track.kind = Kind::softwareInstrument;
     project_.tracks.insert(*row, track);
     pushUndo(text(Text::newSoftwareInstrumentTrack), before);
-    record(QStringLiteral("create %1 %2").arg(number).arg(track.name));
+    context_.record(QStringLiteral("create %1 %2").arg(number).arg(track.name));
     if (start != 0 && newTrackLook_.returns > 0)
         selectionReturns_.push_back({number, start, newTrackLook_.returnAfter, newTrackLook_.returns});
     layoutHeaders();
@@ -67,19 +67,19 @@ void SimulatedLogic::createTrack() {
     if (newTrackLook_.listedAfter != Duration::zero())
         hide(header);
     if (newTrackLook_.listedAfter && *newTrackLook_.listedAfter > Duration::zero())
-        reactions_.emplace(clock_.now() + *newTrackLook_.listedAfter, [this, header] { unhide(header); });
+        context_.after(*newTrackLook_.listedAfter, [this, header] { unhide(header); });
     if (newTrackLook_.renamedAfter)
-        reactions_.emplace(clock_.now() + *newTrackLook_.renamedAfter, [this, number] {
+        context_.after(*newTrackLook_.renamedAfter, [this, number] {
             LogicProject::Track* created = project_.track(number);
             if (!created)
                 return;
             created->name = text(Text::renamedTrackName).arg(number);
-            record(QStringLiteral("rename %1 %2").arg(number).arg(created->name));
+            context_.record(QStringLiteral("rename %1 %2").arg(number).arg(created->name));
             layoutHeaders();
             buildStrip();
             changed();
         });
-    refreshMenus();
+    menuBar_.refresh();
     changed();
     select(number);
 }
@@ -106,7 +106,7 @@ void SimulatedLogic::deleteTrack(int number) {
     for (LogicProject::Track& track : project_.tracks)
         track.members.removeAll(number);
     pushUndo(text(Text::deleteTrack), before);
-    record(QStringLiteral("delete %1").arg(number));
+    context_.record(QStringLiteral("delete %1").arg(number));
     // The track that takes its row is selected, else the one above.
     if (deleted.contains(project_.selected)) {
         const QList<int> left = project_.visibleTracks();
@@ -114,7 +114,7 @@ void SimulatedLogic::deleteTrack(int number) {
     }
     layoutHeaders();
     buildStrip();
-    refreshMenus();
+    menuBar_.refresh();
     changed();
 }
 

@@ -1,9 +1,9 @@
 // The process-wide records the Logic capture shares with the driver: the test track, the
 // once-per-run diagnostics and the legacy menu dump.
 
-#include "LogicOrvane/driver/CaptureTestTrack.h"
-#include "LogicOrvane/driver/LegacyMenuDump.h"
-#include "LogicOrvane/driver/OncePerSession.h"
+#include "LogicOrvane/capture/CaptureTestTrack.h"
+#include "LogicOrvane/capture/LegacyMenuDumpOnce.h"
+#include "LogicOrvane/driver/OncePerProcess.h"
 
 #include <gtest/gtest.h>
 
@@ -53,8 +53,8 @@ TEST(CaptureTestTrack, AStoredLayoutGivesTwoReselections) {
     EXPECT_EQ(track.takeReselection(), 1);
 }
 
-TEST(LegacyMenuDump, OneOfManyThreadsDumpsUntilTheNextBatch) {
-    LegacyMenuDump dump;
+TEST(LegacyMenuDumpOnce, OneOfManyThreadsDumpsUntilTheNextBatch) {
+    LegacyMenuDumpOnce dump;
     std::atomic<int> dumps = 0;
     std::vector<std::thread> threads;
     for (int index = 0; index < 8; ++index)
@@ -71,8 +71,8 @@ TEST(LegacyMenuDump, OneOfManyThreadsDumpsUntilTheNextBatch) {
     EXPECT_FALSE(dump.markDone());
 }
 
-TEST(OncePerSession, AKeyIsNewOnce) {
-    OncePerSession once;
+TEST(OncePerProcess, AKeyIsNewOnce) {
+    OncePerProcess once;
     EXPECT_TRUE(once.insert("label|pistes"));
     EXPECT_FALSE(once.insert("label|pistes"));
     EXPECT_TRUE(once.contains("label|pistes"));

@@ -1,7 +1,7 @@
 // The demo's Logic batch picked from the natives the capture sheet offers.
 
 #include "LogicOrvane/LogicDemoBatch.h"
-#include "LogicOrvane/driver/NativeLogicCatalog.h"
+#include "LogicOrvane/driver/LogicPluginTables.h"
 
 #include <gtest/gtest.h>
 
@@ -45,9 +45,9 @@ TEST(LogicDemoBatch, TheEightComeInTheDemosOrderAndAMissingOneIsLeftOut) {
 }
 
 TEST(LogicDemoBatch, EachOfTheEightIsOneOfLogicsOwnPlugIns) {
-    const QList<NativeLogicCatalog::Entry>& catalogue = NativeLogicCatalog::entries();
+    const QList<LogicPluginTables::Entry>& catalogue = LogicPluginTables::entries();
     for (const QString& name : LogicDemoBatch::names())
-        EXPECT_TRUE(std::any_of(catalogue.cbegin(), catalogue.cend(), [&name](const NativeLogicCatalog::Entry& entry) {
+        EXPECT_TRUE(std::any_of(catalogue.cbegin(), catalogue.cend(), [&name](const LogicPluginTables::Entry& entry) {
             return entry.name == name;
         })) << name.toStdString();
 }

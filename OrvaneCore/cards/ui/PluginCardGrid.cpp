@@ -18,7 +18,6 @@
 #include <QMouseEvent>
 #include <QPointer>
 #include <QScrollBar>
-#include <QSet>
 #include <QShowEvent>
 #include <QToolTip>
 #include <QtMath>
@@ -62,9 +61,10 @@ PluginCardGrid::PluginCardGrid(const Collaborators& collaborators, QWidget* pare
 
     connect(&actions_.hidden(), &HiddenItemsStore::changed, this, &PluginCardGrid::scheduleRepaint);
     connect(&actions_.favorites(), &FavoritesStore::keysChanged, this, &PluginCardGrid::scheduleRepaint);
-    connect(&actions_.variants(), &PluginVariantStore::explicitVariantsChanged, this, &PluginCardGrid::scheduleRepaint);
-    connect(&actions_.variants(), &PluginVariantStore::lastUsedChanged, this, &PluginCardGrid::scheduleRepaint);
-    connect(&actions_.formats(), &PluginFormatPreference::preferredChanged, this, &PluginCardGrid::scheduleRepaint);
+    // The representative each card shows comes from these.
+    connect(&actions_.variants(), &PluginVariantStore::explicitVariantsChanged, this, &PluginCardGrid::forgetBadgeRows);
+    connect(&actions_.variants(), &PluginVariantStore::lastUsedChanged, this, &PluginCardGrid::forgetBadgeRows);
+    connect(&actions_.formats(), &PluginFormatPreference::preferredChanged, this, &PluginCardGrid::forgetBadgeRows);
     connect(&pictures_, &CardPictures::pictureChanged, this, [this](const QString& key) {
         const auto row = delegate_->paintedRows().constFind(key);
         if (row != delegate_->paintedRows().cend())
@@ -103,23 +103,71 @@ void PluginCardGrid::refreshSettings() {
 }
 
 void PluginCardGrid::noteBadgeRows() {
-    // Thousands of families share a few rows of badges: each is kept once.
-    QSet<QString> seen;
-    badgeRows_.clear();
-    const PluginCardModel::Stores stores{actions_.hidden(), actions_.favorites(), actions_.variants()};
-    for (const PluginFamily& family : model_.families()) {
-        const PluginCardModel card = PluginCardModel::make(family, stores, std::nullopt, false);
-        QString key = card.type.rawValue();
-        for (const QString& part :
-             {card.showsVariantPicker ? VariantPicker::text(family) : QString(),
-              card.showsFormatPicker ? FormatPicker::text(family) : QString(), card.versionText.value_or(QString())})
-            key += QLatin1Char('|') + part;
-        if (!seen.contains(key)) {
-            seen.insert(key);
-            badgeRows_ << card;
+    badgeRecheckPending_ = false;
+    // The list of a moment ago again, as when Backspace brings the whole library back.
+    for (const ListedBadgeRows& earlier : std::as_const(recentLists_)) {
+        if (earlier.families.isSharedWith(model_.families())) {
+            badgeRows_ = earlier.rows;
+            layOutCells();
+            return;
         }
     }
+    const PluginCardModel::Stores stores{actions_.hidden(), actions_.favorites(), actions_.variants()};
+    std::vector<bool> listed(std::size_t(knownBadgeRows_.size()), false);
+    badgeRows_.clear();
+    for (const PluginFamily& family : model_.families()) {
+        // The library hands the same member lists again while its records are unchanged: their
+        // card's badge row is the one found before, until a store changes. A search that matches
+        // some members only makes their list anew each time: it replaces no family found whole.
+        const auto found = badgeRowOf_.constFind(family.id);
+        int known = -1;
+        if (found != badgeRowOf_.cend() && found->variants.isSharedWith(family.variants) &&
+            found->matching.isSharedWith(family.matching) && found->preferredKey == family.preferredKey)
+            known = found->row;
+        if (known < 0) {
+            known = badgeRow(family, stores);
+            const bool whole = family.matching.isSharedWith(family.variants) && !family.preferredKey;
+            if (whole || found == badgeRowOf_.cend())
+                badgeRowOf_.insert(family.id, {family.variants, family.matching, family.preferredKey, known});
+        }
+        const std::size_t row = std::size_t(known);
+        if (row >= listed.size())
+            listed.resize(row + 1, false);
+        if (!listed[row]) {
+            listed[row] = true;
+            badgeRows_ << knownBadgeRows_.at(qsizetype(row));
+        }
+    }
+    recentLists_.prepend({model_.families(), badgeRows_});
+    if (recentLists_.size() > 2)
+        recentLists_.removeLast();
     layOutCells();
+}
+
+int PluginCardGrid::badgeRow(const PluginFamily& family, const PluginCardModel::Stores& stores) {
+    const PluginCardModel card = PluginCardModel::make(family, stores, std::nullopt, false);
+    QString key = card.type.rawValue();
+    for (const QString& part :
+         {card.showsVariantPicker ? VariantPicker::text(family) : QString(),
+          card.showsFormatPicker ? FormatPicker::text(family) : QString(), card.versionText.value_or(QString())})
+        key += QLatin1Char('|') + part;
+    // Thousands of families share a few rows of badges: each is kept once.
+    const auto known = badgeRowIndex_.constFind(key);
+    if (known != badgeRowIndex_.cend())
+        return *known;
+    knownBadgeRows_ << card;
+    badgeRowIndex_.insert(key, int(knownBadgeRows_.size() - 1));
+    return int(knownBadgeRows_.size() - 1);
+}
+
+void PluginCardGrid::forgetBadgeRows() {
+    recentLists_.clear();
+    badgeRowOf_.clear();
+    knownBadgeRows_.clear();
+    badgeRowIndex_.clear();
+    // The library may have handed its list before this store change reached the grid.
+    badgeRecheckPending_ = true;
+    scheduleRepaint();
 }
 
 void PluginCardGrid::layOutCells() {
@@ -339,6 +387,8 @@ void PluginCardGrid::scheduleRepaint() {
         if (!self)
             return;
         self->repaintPending_ = false;
+        if (self->badgeRecheckPending_)
+            self->noteBadgeRows();
         self->viewport()->update();
     });
 }

@@ -13,6 +13,7 @@
 #include "OrvaneCore/cards/ui/PluginViewActions.h"
 #include "platform/UserDefaults.h"
 
+#include <QHash>
 #include <QListView>
 #include <QPoint>
 #include <QVariantAnimation>
@@ -67,11 +68,26 @@ private:
         QPoint position;
         PluginCardView::Part part;
     };
+    // A family's badge row, while the library hands the same member lists.
+    struct KnownBadgeRow {
+        QList<AudioPlugin> variants; // held, so that a list shared with them is the same list
+        QList<AudioPlugin> matching;
+        std::optional<QString> preferredKey;
+        int row;
+    };
+    struct ListedBadgeRows {
+        QList<PluginFamily> families;
+        QList<PluginCardModel> rows;
+    };
     // The row and card under a viewport point.
     std::optional<std::pair<int, PluginCardView>> cardAt(const QPoint& position) const;
     // The distinct badge rows of the listed families, from which every card gets the lines the
     // widest of them needs at the cell's width.
     void noteBadgeRows();
+    // The index in knownBadgeRows_ of the badge row of the family's card.
+    int badgeRow(const PluginFamily& family, const PluginCardModel::Stores& stores);
+    // After a change of the stores that choose each card's representative.
+    void forgetBadgeRows();
     void layOutCells();
     void setHoveredRow(std::optional<int> row);
     void click(int row, PluginCardView::Part part);
@@ -86,6 +102,11 @@ private:
     PluginCardDelegate* delegate_;
     CardGridMetrics metrics_;
     QList<PluginCardModel> badgeRows_;
+    QHash<QString, KnownBadgeRow> badgeRowOf_;
+    QList<PluginCardModel> knownBadgeRows_;
+    QHash<QString, int> badgeRowIndex_;
+    QList<ListedBadgeRows> recentLists_; // the last two, newest first
+    bool badgeRecheckPending_ = false;
     std::optional<Press> press_;
     std::optional<int> hoveredRow_;
     std::optional<int> leavingRow_;

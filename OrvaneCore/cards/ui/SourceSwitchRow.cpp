@@ -8,6 +8,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include <algorithm>
+
 namespace orvane {
 
 namespace {
@@ -55,7 +57,10 @@ QRect SourceSwitchRow::titleRect() const {
 QSize SourceSwitchRow::sizeHint() const {
     const int fixed =
         horizontalPadding + iconFrame + spacing + titleGap + spacing + switchSize.width() + horizontalPadding;
-    return {fixed + fontMetrics().horizontalAdvance(source_.title) + countWidth() + 1,
+    // Room for a count of thousands, so that the sidebar keeps its width when the DAW's devices
+    // are counted after it took it.
+    const int countRoom = std::max(countWidth(), QFontMetrics(countFont()).horizontalAdvance(QStringLiteral("0000")));
+    return {fixed + fontMetrics().horizontalAdvance(source_.title) + countRoom + 1,
             qMax(fontMetrics().height(), switchSize.height()) + 2 * verticalPadding + 4};
 }
 

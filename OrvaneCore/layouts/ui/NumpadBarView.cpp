@@ -4,13 +4,15 @@
 #include "OrvaneCore/cards/TouchMode.h"
 #include "OrvaneCore/favorites/FavoritesStore.h"
 #include "OrvaneCore/favorites/NumpadSlotsStore.h"
+#include "OrvaneCore/insertion/InsertionCenter.h"
 #include "OrvaneCore/layouts/NumpadGlobalToggle.h"
+#include "OrvaneCore/layouts/NumpadSlotInsertion.h"
 #include "OrvaneCore/layouts/ui/NumpadSlotTileView.h"
 #include "OrvaneCore/library/PluginLibrary.h"
 #include "OrvaneCore/looks/Palette.h"
 #include "OrvaneCore/model/DAWDriver.h"
 #include "OrvaneCore/model/Orvane.h"
-#include "OrvaneCore/shell/AppCoordinator.h"
+#include "OrvaneCore/services/ToastController.h"
 #include "OrvaneCore/visuals/ThumbnailStore.h"
 #include "platform/ui/ElidedLabel.h"
 #include "platform/ui/SymbolIcons.h"
@@ -54,8 +56,10 @@ NumpadBarView::NumpadBarView(PluginLibrary& library, NumpadBarStyle style, std::
       thumbnails_(collaborators.thumbnails ? *collaborators.thumbnails : ThumbnailStore::shared()),
       defaults_(collaborators.defaults ? *collaborators.defaults : platform::UserDefaults::standard()),
       insertSlot_(collaborators.insertSlot ? std::move(collaborators.insertSlot)
-                                           : InsertSlot([](int digit, const auto& willInsert) {
-                                                 return AppCoordinator::shared().insertNumpadSlot(digit, willInsert);
+                                           : InsertSlot([this](int digit, const auto& willInsert) {
+                                                 return NumpadSlotInsertion(store_, library_, ToastController::shared(),
+                                                                            InsertionCenter::shared())
+                                                     .insert(digit, willInsert);
                                              })),
       dawName_(collaborators.dawName ? std::move(collaborators.dawName)
                                      : std::function<QString()>([] { return Orvane::driver()->displayName(); })),

@@ -43,13 +43,13 @@ public:
         FavoritesStore* favorites = nullptr;
         ThumbnailStore* thumbnails = nullptr;
         platform::UserDefaults* defaults = nullptr;
-        // Unset: AppCoordinator::shared().insertNumpadSlot.
+        // Unset: the slot's plug-in through the shared insertion centre, with the shared toasts.
         InsertSlot insertSlot{};
         // Unset: the display name of Orvane::driver().
         std::function<QString()> dawName{};
     };
 
-    // The shared stores, the shared coordinator and the current driver.
+    // The shared stores, the shared insertion centre and the current driver.
     NumpadBarView(PluginLibrary& library, NumpadBarStyle style, std::function<void()> onActivate = {},
                   QWidget* parent = nullptr);
     NumpadBarView(PluginLibrary& library, NumpadBarStyle style, std::function<void()> onActivate,

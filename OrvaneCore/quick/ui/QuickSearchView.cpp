@@ -261,10 +261,9 @@ QuickSearchView::QuickSearchView(QuickSearchModel& model, Collaborators collabor
     }
     column->addLayout(footer);
 
-    // Everything the view shows comes from these.
-    for (auto signal :
-         {&QuickSearchModel::queryChanged, &QuickSearchModel::scopeChanged, &QuickSearchModel::selectedIndexChanged,
-          &QuickSearchModel::variantChoiceChanged, &QuickSearchModel::sourcesChanged})
+    // Everything the view shows comes from these; a new highlight only paints the list again.
+    for (auto signal : {&QuickSearchModel::queryChanged, &QuickSearchModel::scopeChanged,
+                        &QuickSearchModel::variantChoiceChanged, &QuickSearchModel::sourcesChanged})
         connect(&model_, signal, this, &QuickSearchView::scheduleRefresh);
     connect(&permission_, &AccessibilityPermission::isTrustedChanged, this, &QuickSearchView::scheduleRefresh);
     InsertionCenter& insertions = collaborators.insertions ? *collaborators.insertions : InsertionCenter::shared();

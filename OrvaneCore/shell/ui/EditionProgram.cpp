@@ -4,6 +4,7 @@
 #include "OrvaneCore/capture/ui/QtCaptureHostWindow.h"
 #include "OrvaneCore/favorites/PluginChainStore.h"
 #include "OrvaneCore/insertion/InsertionCenter.h"
+#include "OrvaneCore/library/UADProfileFollower.h"
 #include "OrvaneCore/matching/MatchThreads.h"
 #include "OrvaneCore/model/DAWDriver.h"
 #include "OrvaneCore/model/Journal.h"
@@ -21,6 +22,7 @@
 #include "OrvaneCore/shell/ui/MenuBarLabel.h"
 #include "OrvaneCore/shell/ui/OrvaneScenes.h"
 #include "OrvaneCore/shell/ui/WindowShots.h"
+#include "OrvaneCore/uad/UADAuthorizationStore.h"
 #include "OrvaneCore/visuals/ThumbnailStore.h"
 #include "platform/MainBundle.h"
 #include "platform/SharedInstance.h"
@@ -140,6 +142,8 @@ int EditionProgram::run(int& argc, char** argv) {
     SharedInstance<CaptureHostWindow>::Scope captureHostWindowScope(captureHostWindow);
     // The scan's and the stores' journal lines go to the insertion centre's journal.
     SharedInstance<Journal>::Scope journalScope(InsertionCenter::shared());
+    // Every scan re-applies the saved UAD profile; showing a plug-in it hid is a correction.
+    SharedInstance<UADProfileFollower>::Scope uadScope(UADAuthorizationStore::shared());
 
     connect(&guard, &platform::SingleInstanceGuard::quitRequested, &app, &QCoreApplication::quit);
 

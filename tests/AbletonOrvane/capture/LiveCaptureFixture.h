@@ -197,6 +197,7 @@ public:
                                       return found == catalog.end() ? std::nullopt : std::optional(found.value());
                                   },
                                   [this] { return library; },
+                                  {},
                                   ax,
                                   QStringLiteral("Accessibilité"),
                                   h.clock,

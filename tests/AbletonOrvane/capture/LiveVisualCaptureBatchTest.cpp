@@ -1,4 +1,4 @@
-#include "OrvaneCore/capture/CaptureError.h"
+#include "OrvaneCore/model/CaptureError.h"
 #include "tests/AbletonOrvane/capture/LiveCaptureFixture.h"
 
 #include <mutex>
@@ -136,7 +136,7 @@ TEST_F(LiveVisualCaptureBatchTest, DeclinedConfirmationLosesTheHiddenNote) {
     capture.logBatchRequest({}, {}, false, QStringLiteral("2 plugins masqués"));
     run({vst("Verb")}, false);
     EXPECT_EQ(journal().back(), "Capture Ableton Live annulée.");
-    EXPECT_FALSE(capture.takePendingHiddenNote());
+    EXPECT_FALSE(capture.marks().takePendingHiddenNote());
     EXPECT_FALSE(service.lastMessage());
     EXPECT_TRUE(peer.requests().empty());
 }

@@ -406,7 +406,7 @@ TEST_F(LiveVisualCaptureItemTest, CleanUpInsistsTwiceThenLeavesTheTrackToTheNext
             {},
             paths,
             LiveVisualCapture::ItemCapture{
-                windows, ownBridge, {}, {}, ax, {}, h.clock, h.queue, h.prompter, h.system, bundle}};
+                windows, ownBridge, {}, {}, {}, ax, {}, h.clock, h.queue, h.prompter, h.system, bundle}};
         const int before = int(journal().size());
         const auto start = h.clock.now();
         cleaning.cleanUpCaptureTrack("Verb");

@@ -58,8 +58,8 @@ TEST_F(LiveVisualCaptureTest, UnavailableDevicesAreLeftOutUntilTheMarksAreCleare
     const AudioPlugin drift = device("Drift", PluginType::instrument);
     int changed = 0;
     QObject::connect(&capture, &DAWVisualCapture::unavailableNativeKeysChanged, [&] { ++changed; });
-    capture.markNativeUnavailable(drift.componentKey());
-    capture.markNativeUnavailable(drift.componentKey());
+    capture.marks().markNativeUnavailable(drift.componentKey());
+    capture.marks().markNativeUnavailable(drift.componentKey());
     EXPECT_EQ(changed, 1);
     EXPECT_EQ(selected({drift, device("Echo")}, {}), QList<AudioPlugin>{device("Echo")});
 
@@ -132,14 +132,14 @@ TEST_F(LiveVisualCaptureTest, BatchRequestIsJournalledThenHandedToTheRun) {
                           "via Live.");
     ASSERT_EQ(runs.size(), 1);
     EXPECT_EQ(names(runs.back()), QStringList({"Drift", "Echo", "Verb"}));
-    EXPECT_EQ(capture.takePendingHiddenNote(), std::nullopt);
+    EXPECT_EQ(capture.marks().takePendingHiddenNote(), std::nullopt);
 
     capture.logBatchRequest({}, {PluginFixture::au("A", "Acme"), PluginFixture::au("B", "Acme"), vst3("C")}, true,
                             QStringLiteral("N"));
     EXPECT_EQ(lastLine(), "Capture groupée via Ableton Live demandée : 0 appareil natif et 3 plugins tiers à capturer "
                           "via Live (dont 2 sans visuel, non marqués en échec) (plugins visibles uniquement — N).");
-    EXPECT_EQ(capture.takePendingHiddenNote(), "N");
-    EXPECT_EQ(capture.takePendingHiddenNote(), std::nullopt) << "taken once";
+    EXPECT_EQ(capture.marks().takePendingHiddenNote(), "N");
+    EXPECT_EQ(capture.marks().takePendingHiddenNote(), std::nullopt) << "taken once";
 
     capture.logBatchRequest({}, {PluginFixture::au("A", "Acme"), vst3("C")}, true, std::nullopt);
     EXPECT_TRUE(lastLine().endsWith(" (dont 1 sans visuel, non marqué en échec)."));
@@ -152,7 +152,7 @@ TEST_F(LiveVisualCaptureTest, BatchRequestIsJournalledThenHandedToTheRun) {
 TEST_F(LiveVisualCaptureTest, BatchOfOneSkipsTheSelection) {
     const AudioPlugin echo = device("Echo");
     thumbnails.setExisting({echo.visualKey()});
-    capture.markNativeUnavailable(echo.componentKey());
+    capture.marks().markNativeUnavailable(echo.componentKey());
     capture.startBatch(echo);
     EXPECT_EQ(runs, QList<QList<AudioPlugin>>{{echo}});
 }

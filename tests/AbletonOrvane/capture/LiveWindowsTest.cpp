@@ -1,7 +1,7 @@
 #include "AbletonOrvane/capture/LiveWindows.h"
 #include "AbletonOrvane/capture/LiveCaptureError.h"
 #include "OrvaneCore/capture/CaptureCancelled.h"
-#include "OrvaneCore/capture/CaptureError.h"
+#include "OrvaneCore/model/CaptureError.h"
 #include "platform/fakes/FakeRunningApplication.h"
 #include "platform/fakes/FakeScreenCapture.h"
 #include "platform/fakes/FakeWindowList.h"

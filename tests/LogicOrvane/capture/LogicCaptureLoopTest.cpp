@@ -7,7 +7,7 @@
 #include "LogicOrvane/capture/LogicCaptureTexts.h"
 #include "LogicOrvane/driver/InsertionError.h"
 #include "LogicOrvane/driver/LogicApp.h"
-#include "OrvaneCore/capture/CaptureError.h"
+#include "OrvaneCore/model/CaptureError.h"
 #include "tests/LogicOrvane/capture/LogicCaptureRunFixture.h"
 
 #include <gtest/gtest.h>

@@ -5,14 +5,14 @@
 // picture must show the plug-in's view; the project is read back from the program's state file.
 #include "LogicOrvane/capture/LogicCaptureRun.h"
 
+#include "LogicOrvane/LogicDAWDriver.h"
+#include "LogicOrvane/capture/CaptureTestTrack.h"
+#include "LogicOrvane/capture/LegacyMenuDumpOnce.h"
 #include "LogicOrvane/capture/LogicDAWCaptureSession.h"
 #include "LogicOrvane/capture/LogicPluginCapture.h"
 #include "LogicOrvane/capture/LogicVisualCapture.h"
 #include "LogicOrvane/capture/LogicWindowFinder.h"
-#include "LogicOrvane/driver/CaptureTestTrack.h"
-#include "LogicOrvane/driver/LegacyMenuDump.h"
 #include "LogicOrvane/driver/LogicApp.h"
-#include "LogicOrvane/driver/LogicDAWDriver.h"
 #include "LogicOrvane/driver/StripStart.h"
 #include "OrvaneCore/capture/ScreenCapture.h"
 #include "OrvaneCore/capture/ScreenCapturePermission.h"
@@ -91,7 +91,7 @@ protected:
             .workspace = *program.workspace,
             .queue = h.queue,
             .testTrack = testTrack,
-            .menuDump = LegacyMenuDump::shared(),
+            .menuDump = LegacyMenuDumpOnce::shared(),
             .prompter = h.prompter,
             .defaults = h.defaults,
             .session = [this] { return std::make_unique<LogicDAWCaptureSession>(h.center, h.queue); },

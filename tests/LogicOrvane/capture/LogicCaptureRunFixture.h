@@ -3,13 +3,13 @@
 // tests: what Logic answers to each step (its strip's MIDI FX included), every step asked in
 // order, and a run of LogicCaptureRun whose captures are scripted too, on the virtual clock.
 
+#include "LogicOrvane/capture/CaptureTestTrack.h"
+#include "LogicOrvane/capture/LegacyMenuDumpOnce.h"
 #include "LogicOrvane/capture/LogicCaptureRun.h"
 #include "LogicOrvane/capture/LogicCaptureSession.h"
 #include "LogicOrvane/capture/LogicVisualCapture.h"
 #include "LogicOrvane/capture/LogicWindowFinder.h"
-#include "LogicOrvane/driver/CaptureTestTrack.h"
 #include "LogicOrvane/driver/InsertionError.h"
-#include "LogicOrvane/driver/LegacyMenuDump.h"
 #include "LogicOrvane/driver/StripStart.h"
 #include "LogicOrvane/driver/TestTrackIdentity.h"
 #include "OrvaneCore/capture/VisualCaptureService.h"
@@ -233,7 +233,7 @@ protected:
     QList<AudioPlugin> library;
     LogicVisualCapture capture{captureCollaborators(windows, [this] { return library; })};
     CaptureTestTrack& testTrack = CaptureTestTrack::shared();
-    LegacyMenuDump menuDump;
+    LegacyMenuDumpOnce menuDump;
     Script script;
     std::function<std::unique_ptr<LogicCaptureSession>()> makeSession = [this] {
         return std::make_unique<ScriptedSteps>(script);

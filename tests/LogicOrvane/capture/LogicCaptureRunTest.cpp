@@ -5,6 +5,9 @@
 // two of its own plug-ins.
 #include "LogicOrvane/capture/LogicCaptureRun.h"
 
+#include "LogicOrvane/LogicDAWDriver.h"
+#include "LogicOrvane/capture/CaptureTestTrack.h"
+#include "LogicOrvane/capture/LegacyMenuDumpOnce.h"
 #include "LogicOrvane/capture/LogicCaptureSession.h"
 #include "LogicOrvane/capture/LogicCaptureSummary.h"
 #include "LogicOrvane/capture/LogicCaptureTexts.h"
@@ -12,11 +15,8 @@
 #include "LogicOrvane/capture/LogicPluginCapture.h"
 #include "LogicOrvane/capture/LogicVisualCapture.h"
 #include "LogicOrvane/capture/LogicWindowFinder.h"
-#include "LogicOrvane/driver/CaptureTestTrack.h"
 #include "LogicOrvane/driver/InsertionError.h"
-#include "LogicOrvane/driver/LegacyMenuDump.h"
 #include "LogicOrvane/driver/LogicApp.h"
-#include "LogicOrvane/driver/LogicDAWDriver.h"
 #include "LogicOrvane/driver/LogicNativeCatalog.h"
 #include "LogicOrvane/driver/StripStart.h"
 #include "LogicOrvane/driver/TestTrackIdentity.h"

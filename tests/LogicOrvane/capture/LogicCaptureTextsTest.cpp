@@ -3,7 +3,7 @@
 
 #include "LogicOrvane/capture/LogicCaptureError.h"
 #include "LogicOrvane/driver/InsertionError.h"
-#include "OrvaneCore/capture/CaptureError.h"
+#include "OrvaneCore/model/CaptureError.h"
 #include "platform/fakes/ScriptedPrompter.h"
 
 #include <gtest/gtest.h>

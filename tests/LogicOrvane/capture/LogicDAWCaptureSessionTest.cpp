@@ -3,11 +3,12 @@
 // none without Logic, the step's journal lines before its answer, the test track created, and one
 // plug-in captured with a window Logic cannot close left in front.
 #include "LogicOrvane/capture/LogicDAWCaptureSession.h"
+#include "LogicOrvane/capture/LogicCaptureGuard.h"
 
+#include "LogicOrvane/LogicDAWDriver.h"
+#include "LogicOrvane/capture/CaptureTestTrack.h"
 #include "LogicOrvane/capture/LogicPluginCapture.h"
 #include "LogicOrvane/capture/LogicWindowFinder.h"
-#include "LogicOrvane/driver/CaptureTestTrack.h"
-#include "LogicOrvane/driver/LogicDAWDriver.h"
 #include "OrvaneCore/capture/VisualCaptureService.h"
 #include "OrvaneCore/insertion/InsertionCenter.h"
 #include "OrvaneCore/model/Orvane.h"
@@ -69,6 +70,7 @@ protected:
     orvane::testing::InsertionCenterHarness h;
     platform::SharedInstance<platform::ax::Accessibility>::Scope axScope{h.accessibility};
     CaptureTestTrack testTrack;
+    LogicCaptureGuard guard{testTrack, LegacyMenuDumpOnce::shared()};
     Orvane::ConfigurationScope edition{QStringLiteral("LogicOrvane"),
                                        std::make_shared<LogicDAWDriver>(LogicServices{.defaults = h.defaults,
                                                                                       .mainQueue = h.queue,
@@ -76,7 +78,7 @@ protected:
                                                                                       .workspace = h.workspace,
                                                                                       .paths = paths,
                                                                                       .prompter = h.prompter,
-                                                                                      .testTrack = testTrack})};
+                                                                                      .captureGuard = &guard})};
     sim::logic::SimulatedLogic logic{sim::logic::LogicProject::demo(), logicPid, h.clock};
     std::shared_ptr<platform::FakeRunningApplication> application;
     LogicDAWCaptureSession session{h.center, h.queue};

@@ -6,13 +6,13 @@
 #include "tests/LogicOrvane/capture/LogicCaptureWorld.h"
 #include "tests/LogicOrvane/capture/LogicOnScreen.h"
 
+#include "LogicOrvane/LogicDAWDriver.h"
 #include "LogicOrvane/capture/LogicWindowFinder.h"
-#include "LogicOrvane/driver/LogicDAWDriver.h"
 #include "LogicOrvane/driver/LogicNativeCatalog.h"
-#include "OrvaneCore/capture/CaptureError.h"
 #include "OrvaneCore/capture/VisualCaptureService.h"
 #include "OrvaneCore/cards/PluginContextMenu.h"
 #include "OrvaneCore/favorites/PluginChainStore.h"
+#include "OrvaneCore/model/CaptureError.h"
 #include "OrvaneCore/model/InsertionRequest.h"
 #include "OrvaneCore/model/Orvane.h"
 #include "OrvaneCore/visuals/ThumbnailStore.h"
@@ -21,6 +21,7 @@
 #include "platform/MainBundle.h"
 #include "platform/SharedInstance.h"
 #include "platform/SystemClock.h"
+#include "platform/Worker.h"
 #include "platform/fakes/BundleFixture.h"
 #include "platform/fakes/FakeClipboard.h"
 #include "platform/fakes/FakeDistributedNotifications.h"
@@ -400,7 +401,10 @@ TEST_F(LogicOpenWindowCaptureTest, ABatchRunningRefusesTheOpenWindowCapture) {
 
     service.endRun(QStringLiteral("Terminé"));
     capture.capture(eq);
-    EXPECT_TRUE(h.queue.runUntil([&] { return thumbnails.hasThumbnail(eq); }));
+    EXPECT_TRUE(h.queue.runUntil([&] { return lastLine() == "Visuel de « Channel EQ » capturé depuis Logic Pro."; }));
+    EXPECT_TRUE(thumbnails.hasThumbnail(eq));
+    // The worker journals after saving: the capture must outlive it.
+    platform::Worker::waitForAll();
 }
 
 TEST_F(LogicOpenWindowCaptureTest, TheLogicEditionsCardMenuTakesTheOpenWindowAsThePicture) {

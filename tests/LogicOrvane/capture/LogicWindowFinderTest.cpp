@@ -2,7 +2,7 @@
 
 #include "LogicOrvane/capture/LogicCaptureError.h"
 #include "OrvaneCore/capture/CaptureCancelled.h"
-#include "OrvaneCore/capture/CaptureError.h"
+#include "OrvaneCore/model/CaptureError.h"
 #include "platform/SharedInstance.h"
 #include "platform/ax/Application.h"
 #include "platform/ax/Node.h"

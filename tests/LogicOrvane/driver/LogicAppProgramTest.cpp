@@ -3,7 +3,7 @@
 // another test's), whichever started first.
 
 #include "LogicOrvane/driver/LogicApp.h"
-#include "LogicOrvane/driver/LogicDAWDriver.h"
+#include "LogicOrvane/LogicDAWDriver.h"
 #include "platform/AppPaths.h"
 #include "platform/LinuxWorkspace.h"
 #include "platform/fakes/FakeUserDefaults.h"

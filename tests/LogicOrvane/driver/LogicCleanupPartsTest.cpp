@@ -2,6 +2,7 @@
 // words, by its words' form or by its place, and the run of MIDI FX slots above the empty one.
 
 #include "LogicOrvane/driver/LogicProDriver.h"
+#include "LogicOrvane/driver/StripSlots.h"
 #include "platform/ax/Application.h"
 #include "platform/ax/Node.h"
 #include "tests/LogicOrvane/driver/LogicDriverFixture.h"
@@ -103,10 +104,9 @@ TEST_F(LogicCleanupPartsTest, TheMIDIEffectsAreTheLoadedSlotsOfTheRunAboveTheLas
     const StripSlot empty = slot(106, InsertionSlot::midiFX, std::nullopt);
     const StripSlot instrument = slot(128, std::nullopt, QString("Alchemy"));
     // The gap of 20 pt above Chord Trigger ends the run; an empty slot within it does not.
-    EXPECT_EQ(LogicProDriver::midiEffectSlots({far, first, gap, second, empty, instrument}),
-              (QList<StripSlot>{first, second}));
-    EXPECT_TRUE(LogicProDriver::midiEffectSlots({far, first, instrument}).isEmpty());
-    EXPECT_TRUE(LogicProDriver::midiEffectSlots({empty, instrument}).isEmpty());
+    EXPECT_EQ(midiEffectSlots({far, first, gap, second, empty, instrument}), (QList<StripSlot>{first, second}));
+    EXPECT_TRUE(midiEffectSlots({far, first, instrument}).isEmpty());
+    EXPECT_TRUE(midiEffectSlots({empty, instrument}).isEmpty());
 }
 
 } // namespace

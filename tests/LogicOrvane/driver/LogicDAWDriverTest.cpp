@@ -1,5 +1,6 @@
-#include "LogicOrvane/driver/LogicDAWDriver.h"
+#include "LogicOrvane/LogicDAWDriver.h"
 #include "LogicOrvane/driver/InsertionError.h"
+#include "LogicOrvane/driver/InterfaceDump.h"
 #include "LogicOrvane/driver/LogicNames.h"
 #include "OrvaneCore/model/NativePluginCatalog.h"
 #include "OrvaneCore/model/Orvane.h"
@@ -78,7 +79,7 @@ TEST_F(LogicDAWDriverTest, TheTwentyFourAnswers) {
         {"stripCleanups", QString::number(driver.stripCleanups().size()), "3"},
         {"diagnosticMenuTitle", driver.diagnosticMenuTitle(), "Exporter le diagnostic AX de Logic"},
         {"diagnosticTitle", driver.diagnosticTitle(), "Logic Pro — arbre d'accessibilité"},
-        {"diagnosticReport", driver.diagnosticReport(pid), LogicProDriver::interfaceDump(pid, 25000)},
+        {"diagnosticReport", driver.diagnosticReport(pid), interfaceDump(pid, 25000)},
         {"languageSummary", driver.languageSummary(std::nullopt, true),
          "fr — réglage : fr (langues préférées : fr) (Logic Pro n'est pas lancé : réglage seul)"},
         {"diagnosticHeaderLines", driver.diagnosticHeaderLines("fr — …").join("\n"),
@@ -150,7 +151,7 @@ protected:
         app->root()->set("AXWindows", Value(windows));
         return made;
     }
-    QString dump(int cap = 25000) const { return LogicProDriver::interfaceDump(pid, cap); }
+    QString dump(int cap = 25000) const { return interfaceDump(pid, cap); }
 
     std::shared_ptr<platform::ax::Application> app;
     Value::List windows;

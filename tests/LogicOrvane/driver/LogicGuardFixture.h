@@ -2,6 +2,7 @@
 // The selection fixture with a capture test-track record of the test's own, and the mouse events
 // InputSynth posted: the surroundings of the guarded clicks and of the reselection of a track.
 
+#include "LogicOrvane/capture/LogicCaptureGuard.h"
 #include "tests/LogicOrvane/driver/LogicSelectionFixture.h"
 
 namespace orvane::logic::testing {
@@ -13,7 +14,7 @@ public:
         driver.reset();
         driver.emplace(
             pid, [this](LogLevel level, const QString& text) { journal << level.rawValue() + ": " + text; },
-            LogicServices{defaults, queue, clock, workspace, paths, prompter, synth, testTrack});
+            LogicServices{defaults, queue, clock, workspace, paths, prompter, synth, OncePerProcess::shared(), &guard});
         eventsBefore = synth.log().size();
     }
     // The slot as the driver read it, frame included.
@@ -41,6 +42,8 @@ public:
     }
 
     CaptureTestTrack testTrack;
+    LegacyMenuDumpOnce legacyDump;
+    LogicCaptureGuard guard{testTrack, legacyDump};
     qsizetype eventsBefore = 0;
 };
 

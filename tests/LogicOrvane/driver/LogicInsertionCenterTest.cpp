@@ -4,7 +4,7 @@
 // them missing from Logic's menus; a slot menu that opens late, the selection changed by the user
 // while the plug-in is being inserted, and Logic quitting in the middle of a chain.
 
-#include "LogicOrvane/driver/LogicDAWDriver.h"
+#include "LogicOrvane/LogicDAWDriver.h"
 #include "OrvaneCore/favorites/PluginChain.h"
 #include "OrvaneCore/library/PluginLibrary.h"
 #include "OrvaneCore/model/Orvane.h"

@@ -4,9 +4,10 @@
 // Browser closed for it and opened again, a Drum Machine Designer stack, Mono tracks, and the
 // journal lines word for word.
 
+#include "LogicOrvane/LogicDAWDriver.h"
+#include "LogicOrvane/capture/LogicCaptureGuard.h"
 #include "LogicOrvane/driver/InsertionError.h"
 #include "LogicOrvane/driver/LogicAlerts.h"
-#include "LogicOrvane/driver/LogicDAWDriver.h"
 #include "LogicOrvane/driver/LogicProDriver.h"
 #include "platform/fakes/FakeComponentRegistry.h"
 #include "tests/LogicOrvane/driver/LogicSelectionFixture.h"
@@ -464,9 +465,11 @@ TEST_F(LogicInsertionRoadTest, OnADrumMachineDesignerStackOnlyAnEffectGoesInItsF
         // A capture works on its test track, the stack here.
         CaptureTestTrack testTrack;
         testTrack.setValue("Basse");
+        LegacyMenuDumpOnce legacyDump;
+        LogicCaptureGuard guard{testTrack, legacyDump};
         driver.emplace(
             pid, [this](LogLevel level, const QString& text) { journal << level.rawValue() + ": " + text; },
-            LogicServices{defaults, queue, clock, workspace, paths, prompter, synth, testTrack});
+            LogicServices{defaults, queue, clock, workspace, paths, prompter, synth, OncePerProcess::shared(), &guard});
         prompter.alerts.clear();
         if (c.answer)
             prompter.answerButton(*c.answer);

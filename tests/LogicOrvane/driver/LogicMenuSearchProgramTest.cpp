@@ -2,6 +2,8 @@
 // French and read over its socket: Logic's submenus fill only once pressed, in real time.
 
 #include "LogicOrvane/driver/LogicProDriver.h"
+#include "LogicOrvane/driver/MenuItems.h"
+#include "LogicOrvane/driver/Windows.h"
 #include "tests/LogicOrvane/driver/LogicProgram.h"
 #include "tests/platform/WaitFor.h"
 
@@ -31,7 +33,7 @@ TEST(LogicMenuSearchProgram, FindsChannelEQInTheFrenchSlotMenu) {
     LogicProDriver& driver = *program.driver;
     const QStringList& journal = program.journal;
 
-    const auto window = driver.projectWindow();
+    const auto window = projectWindow(driver.app);
     ASSERT_TRUE(window);
     const auto emptySlot = findElement(*window, "AXButton", "module audio");
     ASSERT_TRUE(emptySlot);
@@ -40,7 +42,7 @@ TEST(LogicMenuSearchProgram, FindsChannelEQInTheFrenchSlotMenu) {
     ASSERT_TRUE(waitFor([&] { return (menu = driver.openMenu()).has_value(); }));
 
     QStringList rootTitles;
-    for (const AXNode& item : LogicProDriver::menuItems(*menu))
+    for (const AXNode& item : menuItems(*menu))
         rootTitles << item.title().value_or(QString());
     InsertionRequest request("Channel EQ", "Logic Pro", PluginType::effect, "logic-Channel EQ");
     request.isNative = true;

@@ -2,13 +2,16 @@
 // capture's strip guard, and the search in the French slot menus of the simulated Logic in process,
 // on a virtual clock.
 
+#include "LogicOrvane/capture/LogicCaptureGuard.h"
 #include "LogicOrvane/driver/InsertionError.h"
 #include "LogicOrvane/driver/LogicProDriver.h"
+#include "LogicOrvane/driver/MenuItems.h"
 #include "platform/ax/Application.h"
 #include "platform/ax/Node.h"
 #include "platform/fakes/FakeComponentRegistry.h"
 #include "tests/LogicOrvane/driver/LazyLogicDriver.h"
 #include "tests/LogicOrvane/driver/LogicDriverFixture.h"
+#include "tests/LogicOrvane/driver/LogicOpenMenu.h"
 
 #include <gtest/gtest.h>
 
@@ -27,29 +30,12 @@ using NodePtr = std::shared_ptr<Node>;
 
 namespace {
 
-// A menu item and, when it has items or `opens`, its submenu.
-struct M {
-    M(const char* title, std::vector<M> items = {}) : title(QString::fromUtf8(title)), items(std::move(items)) {}
-    QString title;
-    std::vector<M> items;
-};
+using M = orvane::logic::testing::MenuTree;
 
 const std::vector<M> stereoVariants = {{"Mono"}, {"Stéréo"}};
 
 AXNode ax(const NodePtr& node) {
     return AXNode(node->element());
-}
-
-NodePtr addMenu(const NodePtr& parent, const std::vector<M>& items) {
-    const NodePtr menu = parent->addChild(Node::make("AXMenu"));
-    for (const M& item : items) {
-        const NodePtr node = menu->addChild(Node::make("AXMenuItem"));
-        if (!item.title.isEmpty())
-            node->set("AXTitle", item.title);
-        if (!item.items.empty())
-            addMenu(node, item.items);
-    }
-    return menu;
 }
 
 // The item at `path` of titles below `menu`.
@@ -58,14 +44,14 @@ AXNode itemAt(const AXNode& menu, const QStringList& path) {
     std::optional<AXNode> item;
     for (const QString& title : path) {
         item.reset();
-        for (const AXNode& candidate : LogicProDriver::menuItems(current)) {
+        for (const AXNode& candidate : menuItems(current)) {
             if (candidate.title() == title)
                 item = candidate;
         }
         EXPECT_TRUE(item) << title.toStdString();
         if (!item)
             return menu;
-        if (const auto submenu = LogicProDriver::menuChild(*item))
+        if (const auto submenu = menuChild(*item))
             current = *submenu;
     }
     return *item;
@@ -89,20 +75,26 @@ protected:
             scripted = Application::make(pid, clock);
             accessibility.addApplication(scripted);
         }
-        return ax(addMenu(scripted->root(), items));
+        return ax(orvane::logic::testing::addMenuTree(scripted->root(), items));
     }
 
     CaptureTestTrack testTrack;
-    LegacyMenuDump legacyDump;
+    LegacyMenuDumpOnce legacyDump;
+    LogicCaptureGuard guard{testTrack, legacyDump};
     QStringList journal;
     std::shared_ptr<Application> scripted;
 
-    orvane::logic::testing::LazyLogicDriver driver{
-        pid, journal, [this] {
-            return LogicServices{
-                defaults,  queue,     clock, workspace, paths, prompter, platform::InputSynth::shared(),
-                testTrack, legacyDump};
-        }};
+    orvane::logic::testing::LazyLogicDriver driver{pid, journal, [this] {
+                                                       return LogicServices{defaults,
+                                                                            queue,
+                                                                            clock,
+                                                                            workspace,
+                                                                            paths,
+                                                                            prompter,
+                                                                            platform::InputSynth::shared(),
+                                                                            OncePerProcess::shared(),
+                                                                            &guard};
+                                                   }};
 };
 
 // A French slot menu: categories, a grouping submenu, a root instrument with variants, a folder,
@@ -312,9 +304,8 @@ TEST_F(LogicMenuSearchTest, TheWholeMenuSearchPrefersTheManufacturersPathThenAnA
     EXPECT_EQ(driver().searchWholeMenu(menu, request("")), std::nullopt);
 
     const AXNode roots = scriptedMenu({{"Instruments AU"}, {"Audio MIDI"}, {"Effets MIDI AU contrôlés"}});
-    EXPECT_EQ(driver().auMIDIEffectsItem(LogicProDriver::menuItems(roots)),
-              itemAt(roots, {"Effets MIDI AU contrôlés"}));
-    EXPECT_EQ(driver().auMIDIEffectsItem(LogicProDriver::menuItems(roots).mid(0, 2)), std::nullopt);
+    EXPECT_EQ(driver().auMIDIEffectsItem(menuItems(roots)), itemAt(roots, {"Effets MIDI AU contrôlés"}));
+    EXPECT_EQ(driver().auMIDIEffectsItem(menuItems(roots).mid(0, 2)), std::nullopt);
 }
 
 TEST_F(LogicMenuSearchTest, TheCaptureGuardRefusesAnyStripButTheTestTrack) {
@@ -418,7 +409,7 @@ TEST_F(LogicSlotMenuSearchTest, TheWholeMenuSearchReadsTheLoadedSubmenusAndTheIt
 
     const AXNode instruments = openSlotMenu("inspector/strip/instrument/list");
     QStringList titles;
-    for (const AXNode& root : LogicProDriver::menuItems(instruments))
+    for (const AXNode& root : menuItems(instruments))
         titles << root.title().value_or("");
     EXPECT_EQ(titles.first(), "Aucun module");
     EXPECT_TRUE(titles.contains("ES P (Polyphonic Synth)"));

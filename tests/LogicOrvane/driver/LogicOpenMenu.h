@@ -1,7 +1,7 @@
 #pragma once
 // Slot menus written by hand for the driver's menu walks: trees of titles made into menu
-// elements, and the one shown as Logic's open menu (the application's focused element), which
-// Escape posted to the application and a pressed leaf close.
+// elements, plain or with their presses, and the one shown as Logic's open menu (the application's focused element),
+// which Escape posted to the application and a pressed leaf close.
 
 #include "platform/InputReceiver.h"
 #include "platform/InputSynth.h"
@@ -26,6 +26,28 @@ struct MenuTree {
     std::vector<MenuTree> items;
 };
 
+using MenuNodePtr = std::shared_ptr<platform::ax::Node>;
+// What a menu built here gives each item made: its node, its tree and the title of the item whose
+// submenu holds it (empty at the top).
+using MenuItemMade = std::function<void(const MenuNodePtr& node, const MenuTree& item, const QString& owner)>;
+
+// The menu of `items` under `parent`, not shown: each item titled (an empty title left out) and
+// handed to `made`, its items in its submenu.
+inline MenuNodePtr addMenuTree(const MenuNodePtr& parent, const std::vector<MenuTree>& items,
+                               const MenuItemMade& made = {}, const QString& owner = {}) {
+    const MenuNodePtr menu = parent->addChild(platform::ax::Node::make("AXMenu"));
+    for (const MenuTree& item : items) {
+        const MenuNodePtr node = menu->addChild(platform::ax::Node::make("AXMenuItem"));
+        if (!item.title.isEmpty())
+            node->set("AXTitle", item.title);
+        if (made)
+            made(node, item, owner);
+        if (!item.items.empty())
+            addMenuTree(node, item.items, made, item.title);
+    }
+    return menu;
+}
+
 class LogicOpenMenu : public platform::InputReceiver {
 public:
     using NodePtr = std::shared_ptr<platform::ax::Node>;
@@ -47,24 +69,21 @@ public:
     // leaf's closes the menu and calls `onLeaf` with its title and its owner's (the title of the
     // item whose submenu holds it).
     NodePtr add(const NodePtr& parent, const std::vector<MenuTree>& items, const QString& owner = {}) {
-        const NodePtr made = parent->addChild(platform::ax::Node::make("AXMenu"));
-        for (const MenuTree& item : items) {
-            const NodePtr node = made->addChild(platform::ax::Node::make("AXMenuItem"));
-            node->set("AXTitle", item.title);
-            const bool leaf = item.items.empty();
-            node->addAction("AXPress", [this, title = item.title, owner, leaf](platform::ax::Node&) {
-                pressed << title;
-                if (leaf) {
-                    open.reset();
-                    if (onLeaf)
-                        onLeaf(title, owner);
-                }
-                return platform::ax::Error::Success;
-            });
-            if (!leaf)
-                add(node, item.items, item.title);
-        }
-        return made;
+        return addMenuTree(
+            parent, items,
+            [this](const NodePtr& node, const MenuTree& item, const QString& itemOwner) {
+                node->addAction("AXPress",
+                                [this, title = item.title, itemOwner, leaf = item.items.empty()](platform::ax::Node&) {
+                                    pressed << title;
+                                    if (leaf) {
+                                        open.reset();
+                                        if (onLeaf)
+                                            onLeaf(title, itemOwner);
+                                    }
+                                    return platform::ax::Error::Success;
+                                });
+            },
+            owner);
     }
 
     void receiveKey(quint16 keyCode, quint64, bool down) override {

@@ -2,13 +2,16 @@
 // effects-menu check, the category and manufacturer walk with its notes and one-time listings,
 // and the failures, each closing the menu with Escape.
 
+#include "LogicOrvane/capture/LogicCaptureGuard.h"
 #include "LogicOrvane/driver/InsertionError.h"
 #include "LogicOrvane/driver/LogicProDriver.h"
+#include "LogicOrvane/driver/MenuItems.h"
 #include "platform/InputSynth.h"
 #include "platform/ax/Application.h"
 #include "platform/ax/Node.h"
 #include "tests/LogicOrvane/driver/LazyLogicDriver.h"
 #include "tests/LogicOrvane/driver/LogicDriverFixture.h"
+#include "tests/LogicOrvane/driver/LogicOpenMenu.h"
 #include "tests/sim/RuntimeFolder.h"
 
 #include <gtest/gtest.h>
@@ -25,11 +28,7 @@ using NodePtr = std::shared_ptr<Node>;
 
 namespace {
 
-struct M {
-    M(const char* title, std::vector<M> items = {}) : title(QString::fromUtf8(title)), items(std::move(items)) {}
-    QString title;
-    std::vector<M> items;
-};
+using M = orvane::logic::testing::MenuTree;
 
 const std::vector<M> menuTree = {
     {"Aucun module"},
@@ -49,20 +48,15 @@ protected:
         accessibility.addApplication(app);
     }
     AXNode menu(const std::vector<M>& items) { return AXNode(addMenu(app->root(), items)->element()); }
+    // Each press recorded; the menu stays open.
     NodePtr addMenu(const NodePtr& parent, const std::vector<M>& items) {
-        const NodePtr made = parent->addChild(Node::make("AXMenu"));
-        for (const M& item : items) {
-            const NodePtr node = made->addChild(Node::make("AXMenuItem"));
-            node->set("AXTitle", item.title);
-            const QString title = item.title;
-            node->addAction("AXPress", [this, title](Node&) {
-                pressed << title;
-                return Error::Success;
-            });
-            if (!item.items.empty())
-                addMenu(node, item.items);
-        }
-        return made;
+        return orvane::logic::testing::addMenuTree(parent, items,
+                                                   [this](const NodePtr& node, const M& item, const QString&) {
+                                                       node->addAction("AXPress", [this, title = item.title](Node&) {
+                                                           pressed << title;
+                                                           return Error::Success;
+                                                       });
+                                                   });
     }
     static InsertionRequest request(const QString& name, const QString& maker, PluginType type = PluginType::effect) {
         return InsertionRequest(name, maker, type, "aufx:" + name);
@@ -79,17 +73,16 @@ protected:
     sim::RuntimeFolder runtime;
     platform::InputSynth synth{clock};
     CaptureTestTrack testTrack;
-    LegacyMenuDump legacyDump;
-    OncePerSession once;
+    LegacyMenuDumpOnce legacyDump;
+    OncePerProcess once;
+    LogicCaptureGuard guard{testTrack, legacyDump};
     std::shared_ptr<Application> app;
     QStringList pressed;
     QStringList journal;
 
-    orvane::logic::testing::LazyLogicDriver driver{pid, journal, [this] {
-                                                       return LogicServices{defaults,   queue,    clock, workspace,
-                                                                            paths,      prompter, synth, testTrack,
-                                                                            legacyDump, once};
-                                                   }};
+    orvane::logic::testing::LazyLogicDriver driver{
+        pid, journal,
+        [this] { return LogicServices{defaults, queue, clock, workspace, paths, prompter, synth, once, &guard}; }};
 };
 
 const QString rootLine = QString::fromUtf8("info: Menu : Aucun module · Réverbération · Audio Units · AU Instruments");
@@ -132,7 +125,7 @@ TEST_F(LogicPluginMenuChoiceTest, AnEffectsMenuIsRefusedOnlyFromTheInstrumentSlo
                                     QString::fromUtf8("info: Élément cliqué : « Pro-Q 3 › Stéréo »")}));
 }
 
-TEST_F(LogicPluginMenuChoiceTest, AManufacturerFoundApproximatelyIsNotedAndTheMakersListedOncePerSession) {
+TEST_F(LogicPluginMenuChoiceTest, AManufacturerFoundApproximatelyIsNotedAndTheMakersListedOncePerProcess) {
     const AXNode tree = menu(menuTree);
     EXPECT_EQ(driver().findPluginItem(tree, request("EchoBoy", "Soundtoys")).title(), "EchoBoy");
     EXPECT_EQ(
@@ -182,9 +175,9 @@ TEST_F(LogicPluginMenuChoiceTest, CategoriesByTypeThenTheWholeMenuThenTheFailure
 }
 
 TEST(LogicPluginNames, ANameMatchesWhenTheLooseComparisonAcceptsOneOfTheNames) {
-    EXPECT_TRUE(LogicProDriver::matchesAnyName("ChromaVerb", {"Space Designer", "ChromaVerb (Stereo)"}));
-    EXPECT_FALSE(LogicProDriver::matchesAnyName("ChromaVerb", {"Space Designer"}));
-    EXPECT_FALSE(LogicProDriver::matchesAnyName("ChromaVerb", {}));
+    EXPECT_TRUE(matchesAnyName("ChromaVerb", {"Space Designer", "ChromaVerb (Stereo)"}));
+    EXPECT_FALSE(matchesAnyName("ChromaVerb", {"Space Designer"}));
+    EXPECT_FALSE(matchesAnyName("ChromaVerb", {}));
 }
 
 } // namespace

@@ -1,5 +1,8 @@
+#include "LogicOrvane/driver/Controls.h"
+#include "LogicOrvane/driver/ElementText.h"
 #include "LogicOrvane/driver/LogicProDriver.h"
 #include "LogicOrvane/driver/Slot.h"
+#include "LogicOrvane/driver/StripSlots.h"
 #include "platform/ax/Application.h"
 #include "platform/ax/Node.h"
 #include "tests/LogicOrvane/driver/LogicDriverFixture.h"
@@ -45,17 +48,17 @@ TEST_F(LogicProDriverControlsTest, TheLibraryButtonByItsIdentifierBeatsOneByItsW
     add("AXCheckBox", {{"AXTitle", "Library"}}, {}, toolbar);
     const auto deep = add("AXGroup", {}, {}, add("AXGroup", {}, {}, toolbar));
     add("AXButton", {{"AXIdentifier", "controlBar/libraryButton"}}, {}, deep);
-    EXPECT_EQ(LogicProDriver::libraryButton(ax(window)), std::nullopt);
+    EXPECT_EQ(libraryButton(ax(window)), std::nullopt);
 
     const auto controls = add("AXGroup", {}, {}, window);
     add("AXCheckBox", {{"AXDescription", "Bibliothek"}}, {}, controls);
     add("AXCheckBox", {{"AXTitle", "Bibliothèque"}, {"AXDescription", "Autre"}}, {}, controls);
     // The first worded check box of a group, its description read when it has no title.
-    EXPECT_EQ(LogicProDriver::libraryButton(ax(window))->first, ax(controls->children()[0]));
+    EXPECT_EQ(libraryButton(ax(window))->first, ax(controls->children()[0]));
 
     const auto later = add("AXGroup", {}, {}, window);
     const auto identified = add("AXButton", {{"AXIdentifier", "controlBar/libraryButton"}}, {}, later);
-    const auto found = LogicProDriver::libraryButton(ax(window));
+    const auto found = libraryButton(ax(window));
     ASSERT_TRUE(found);
     EXPECT_EQ(found->first, ax(identified));
     EXPECT_EQ(found->second.identifier, "controlBar/libraryButton");
@@ -63,7 +66,7 @@ TEST_F(LogicProDriverControlsTest, TheLibraryButtonByItsIdentifierBeatsOneByItsW
     // The toolbar's own button, two levels down, comes before the groups.
     const auto inToolbar =
         add("AXButton", {{"AXIdentifier", "controlBar/libraryButton"}}, {}, add("AXGroup", {}, {}, toolbar));
-    EXPECT_EQ(LogicProDriver::libraryButton(ax(window))->first, ax(inToolbar));
+    EXPECT_EQ(libraryButton(ax(window))->first, ax(inToolbar));
 }
 
 TEST_F(LogicProDriverControlsTest, SlotControlsByTheirWordsElseByTheLayout) {
@@ -109,8 +112,8 @@ TEST_F(LogicProDriverControlsTest, SlotControlsByTheirWordsElseByTheLayout) {
             if (control.customAction)
                 node->addAction("Afficher le menu");
         }
-        const auto children = LogicProDriver::childrenWithSnapshots(ax(group));
-        const auto controls = LogicProDriver::slotControls(children);
+        const auto children = childrenWithSnapshots(ax(group));
+        const auto controls = slotControls(children);
         if (c.list < 0) {
             EXPECT_EQ(controls, std::nullopt);
             continue;
@@ -155,34 +158,33 @@ TEST_F(LogicStripSectionsTest, TheAudioEffectsOfAnInstrumentStripLieBelowItsInst
     const StripSlot second = empty(74, InsertionSlot::audioFX);
     const StripSlot unknown = slot(96, 20, {});
     const StripSlot apart = empty(130.5, InsertionSlot::audioFX);
-    EXPECT_EQ(LogicProDriver::audioEffectSlots({midi, instrument, first, second, unknown, apart}),
-              (QList<StripSlot>{first, second}));
+    EXPECT_EQ(audioEffectSlots({midi, instrument, first, second, unknown, apart}), (QList<StripSlot>{first, second}));
     // A gap of 10.5 pt under a 20 pt slot ends the run.
     const StripSlot later = empty(74.5, InsertionSlot::audioFX);
-    EXPECT_EQ(LogicProDriver::audioEffectSlots({midi, instrument, first, later}), QList<StripSlot>{first});
+    EXPECT_EQ(audioEffectSlots({midi, instrument, first, later}), QList<StripSlot>{first});
     // Under small slots the gap allowed is 4 pt.
     const StripSlot small = empty(44, InsertionSlot::audioFX, 4);
-    EXPECT_EQ(LogicProDriver::leadingSlotRun({small, empty(52.5, InsertionSlot::audioFX, 4)}), QList<StripSlot>{small});
-    EXPECT_EQ(LogicProDriver::leadingSlotRun({small, empty(52, InsertionSlot::audioFX, 4)}).size(), 2);
-    EXPECT_EQ(LogicProDriver::leadingSlotRun({}), QList<StripSlot>{});
+    EXPECT_EQ(leadingSlotRun({small, empty(52.5, InsertionSlot::audioFX, 4)}), QList<StripSlot>{small});
+    EXPECT_EQ(leadingSlotRun({small, empty(52, InsertionSlot::audioFX, 4)}).size(), 2);
+    EXPECT_EQ(leadingSlotRun({}), QList<StripSlot>{});
 
     // An empty instrument slot below the MIDI FX slot is the anchor, whatever loaded slot comes first.
     const StripSlot emptyInstrument = empty(44, InsertionSlot::instrument);
     const StripSlot effect = loaded(66, "Chorus");
-    EXPECT_EQ(LogicProDriver::audioEffectSlots({midi, instrument, emptyInstrument, effect}), QList<StripSlot>{effect});
+    EXPECT_EQ(audioEffectSlots({midi, instrument, emptyInstrument, effect}), QList<StripSlot>{effect});
     // Nothing below the MIDI FX slot, or nothing below the instrument: no section.
-    EXPECT_EQ(LogicProDriver::audioEffectSlots({loaded(-40, "Arpeggiator"), midi}), std::nullopt);
-    EXPECT_EQ(LogicProDriver::audioEffectSlots({midi, instrument}), std::nullopt);
+    EXPECT_EQ(audioEffectSlots({loaded(-40, "Arpeggiator"), midi}), std::nullopt);
+    EXPECT_EQ(audioEffectSlots({midi, instrument}), std::nullopt);
 }
 
 TEST_F(LogicStripSectionsTest, ADrumMachineDesignerSlotIsNeverAnAudioEffect) {
     const StripSlot designer = loaded(0, "Drum Machine Designer");
     const StripSlot effect = loaded(22, "Channel EQ");
     const StripSlot free = empty(44, InsertionSlot::audioFX);
-    EXPECT_EQ(LogicProDriver::drumMachineDesignerSlot({effect, designer, free}), designer);
-    EXPECT_EQ(LogicProDriver::audioEffectSlots({designer, effect, free}), (QList<StripSlot>{effect, free}));
+    EXPECT_EQ(drumMachineDesignerSlot({effect, designer, free}), designer);
+    EXPECT_EQ(audioEffectSlots({designer, effect, free}), (QList<StripSlot>{effect, free}));
     // An audio strip: every slot counts.
-    EXPECT_EQ(LogicProDriver::audioEffectSlots({effect, free}), (QList<StripSlot>{effect, free}));
+    EXPECT_EQ(audioEffectSlots({effect, free}), (QList<StripSlot>{effect, free}));
 
     for (const auto& [name, found] :
          std::initializer_list<std::pair<const char*, bool>>{{"Drummer Machine Designer", true},
@@ -190,9 +192,8 @@ TEST_F(LogicStripSectionsTest, ADrumMachineDesignerSlotIsNeverAnAudioEffect) {
                                                              {"Drum Machine", false},
                                                              {"", false},
                                                              {"My Drum Machine Designer", false}})
-        EXPECT_EQ(LogicProDriver::drumMachineDesignerSlot({loaded(0, QString::fromUtf8(name))}).has_value(), found)
-            << name;
-    EXPECT_EQ(LogicProDriver::drumMachineDesignerSlot({empty(0, InsertionSlot::midiFX), designer}), std::nullopt);
+        EXPECT_EQ(drumMachineDesignerSlot({loaded(0, QString::fromUtf8(name))}).has_value(), found) << name;
+    EXPECT_EQ(drumMachineDesignerSlot({empty(0, InsertionSlot::midiFX), designer}), std::nullopt);
 }
 
 TEST_F(LogicStripSectionsTest, LoadedMIDIEffectsAreThoseAboveTheLastEmptyMIDIEffectSlot) {
@@ -202,10 +203,10 @@ TEST_F(LogicStripSectionsTest, LoadedMIDIEffectsAreThoseAboveTheLastEmptyMIDIEff
     const StripSlot midi = empty(40, InsertionSlot::midiFX);
     const StripSlot touching = loaded(0.5, "Scripter", 42);
     const StripSlot instrument = loaded(62, "Alchemy");
-    EXPECT_EQ(LogicProDriver::loadedMIDIEffectSlots({arpeggiator, chord, touching, midi, instrument}),
+    EXPECT_EQ(loadedMIDIEffectSlots({arpeggiator, chord, touching, midi, instrument}),
               (QList<StripSlot>{arpeggiator, chord}));
-    EXPECT_EQ(LogicProDriver::loadedMIDIEffectSlots({midi, instrument}), QList<StripSlot>{});
-    EXPECT_EQ(LogicProDriver::loadedMIDIEffectSlots({arpeggiator, instrument}), std::nullopt);
+    EXPECT_EQ(loadedMIDIEffectSlots({midi, instrument}), QList<StripSlot>{});
+    EXPECT_EQ(loadedMIDIEffectSlots({arpeggiator, instrument}), std::nullopt);
 
     const Slot chosen = Slot::from(instrument, InsertionSlot::instrument);
     EXPECT_EQ(chosen.content, "Alchemy");
@@ -245,11 +246,10 @@ TEST_F(LogicProDriverControlsTest, TrackHeaderRows) {
         const auto row = add(c.role, {}, QRectF(0, 100, 300, c.height));
         for (const auto& [role, description] : c.children)
             add(role, {{"AXDescription", description}}, {}, row);
-        EXPECT_EQ(LogicProDriver::isTrackHeaderRow(ax(row)), c.header);
+        EXPECT_EQ(isTrackHeaderRow(ax(row)), c.header);
     }
     // The answer holds the first radio button and the first check box.
-    const auto header =
-        LogicProDriver::trackHeaderCheckbox(LogicProDriver::childrenWithSnapshots(ax(app->root()->children()[0])));
+    const auto header = trackHeaderCheckbox(childrenWithSnapshots(ax(app->root()->children()[0])));
     ASSERT_TRUE(header);
     EXPECT_EQ(header->checkBox.second.description, "m");
     EXPECT_EQ(header->radioButton.first, ax(app->root()->children()[0]->children()[2]));
@@ -257,41 +257,40 @@ TEST_F(LogicProDriverControlsTest, TrackHeaderRows) {
     const auto unframed = add("AXLayoutItem");
     for (const char* role : {"AXTextField", "AXRadioButton", "AXCheckBox"})
         add(role, {{"AXDescription", "Basse"}}, {}, unframed);
-    EXPECT_FALSE(LogicProDriver::isTrackHeaderRow(ax(unframed)));
+    EXPECT_FALSE(isTrackHeaderRow(ax(unframed)));
 }
 
 TEST_F(LogicProDriverControlsTest, JournalTextsOfHeadersAndElements) {
     QList<TrackHeader> headers{
         {"Basse", "", false, false, false}, {"Batterie", "", true, true, false}, {"Piano", "", true, false, false}};
-    EXPECT_EQ(LogicProDriver::headerLabel(0, headers), "« Basse » (position 1 sur 3)");
-    EXPECT_EQ(LogicProDriver::selectedHeadersText(headers),
-              "« Batterie » (position 2 sur 3) + « Piano » (position 3 sur 3)");
+    EXPECT_EQ(headerLabel(0, headers), "« Basse » (position 1 sur 3)");
+    EXPECT_EQ(selectedHeadersText(headers), "« Batterie » (position 2 sur 3) + « Piano » (position 3 sur 3)");
     headers[1].selected = headers[2].selected = false;
-    EXPECT_EQ(LogicProDriver::selectedHeadersText(headers), "aucun en-tête sélectionné (3 en-têtes)");
-    EXPECT_EQ(LogicProDriver::selectedHeadersText({}), "aucun en-tête sélectionné (0 en-tête)");
+    EXPECT_EQ(selectedHeadersText(headers), "aucun en-tête sélectionné (3 en-têtes)");
+    EXPECT_EQ(selectedHeadersText({}), "aucun en-tête sélectionné (0 en-tête)");
 
     const auto window = add("AXWindow", {{"AXTitle", "Démo - Pistes"}});
     const auto strip = add("AXLayoutItem", {{"AXDescription", "Basse"}}, {}, window);
     const auto group = add("AXGroup", {{"AXDescription", ""}, {"AXTitle", "Channel EQ"}}, {}, strip);
-    EXPECT_EQ(LogicProDriver::describeElement(ax(group)), "AXGroup « Channel EQ »");
+    EXPECT_EQ(describeElement(ax(group)), "AXGroup « Channel EQ »");
     for (int i = 1; i <= 6; ++i)
         add(i == 2 ? "" : "AXButton", {{"AXDescription", QByteArray::number(i).constData()}}, {}, group);
     add("AXCheckBox", {}, {}, group->children()[0]);
-    EXPECT_EQ(LogicProDriver::describeElement(ax(group)),
+    EXPECT_EQ(describeElement(ax(group)),
               "AXGroup « Channel EQ » [AXButton « 1 », ? « 2 », AXButton « 3 », AXButton « 4 », AXButton « 5 »]");
-    EXPECT_EQ(LogicProDriver::describeElement(ax(group->children()[0])), "AXButton « 1 »");
+    EXPECT_EQ(describeElement(ax(group->children()[0])), "AXButton « 1 »");
 
-    EXPECT_EQ(LogicProDriver::ancestryText(ax(group)), "AXGroup « Channel EQ » ← AXLayoutItem « Basse »");
-    EXPECT_EQ(LogicProDriver::ancestryText(ax(group->children()[0]->children()[0])),
+    EXPECT_EQ(ancestryText(ax(group)), "AXGroup « Channel EQ » ← AXLayoutItem « Basse »");
+    EXPECT_EQ(ancestryText(ax(group->children()[0]->children()[0])),
               "AXCheckBox «  » ← AXButton « 1 » ← AXGroup « Channel EQ »");
-    EXPECT_EQ(LogicProDriver::ancestryText(ax(window)), "");
+    EXPECT_EQ(ancestryText(ax(window)), "");
     // Without a window, the walk ends at the top.
-    EXPECT_EQ(LogicProDriver::ancestryText(ax(add("AXGroup", {{"AXTitle", "Seul"}}))).split(" ← ").size(), 2);
+    EXPECT_EQ(ancestryText(ax(add("AXGroup", {{"AXTitle", "Seul"}}))).split(" ← ").size(), 2);
 
     const auto many = add("AXGroup");
     for (int i = 0; i < 45; ++i)
         add("AXStaticText", {{"AXTitle", QByteArray::number(i).constData()}}, {}, many);
-    const QStringList descriptions = LogicProDriver::childDescriptions(ax(many));
+    const QStringList descriptions = childDescriptions(ax(many));
     ASSERT_EQ(descriptions.size(), 40);
     EXPECT_EQ(descriptions.last(), "AXStaticText « 39 »");
 }
@@ -349,7 +348,7 @@ TEST_F(LogicProDriverControlsTest, TheInputFormatControlByItsWordsElseBesideTheI
         for (const Child& child : c.children) {
             add(child.role, child.texts, child.frame, strip);
         }
-        const auto control = LogicProDriver::inputFormatControl(ax(strip));
+        const auto control = inputFormatControl(ax(strip));
         if (c.expected < 0)
             EXPECT_EQ(control, std::nullopt);
         else
@@ -359,7 +358,7 @@ TEST_F(LogicProDriverControlsTest, TheInputFormatControlByItsWordsElseBesideTheI
     const auto strip = add("AXLayoutItem");
     add("AXButton", {{"AXDescription", "Input"}}, {}, strip);
     add("AXButton", {}, QRectF(162, 52, 12, 12), strip);
-    EXPECT_EQ(LogicProDriver::inputFormatControl(ax(strip)), std::nullopt);
+    EXPECT_EQ(inputFormatControl(ax(strip)), std::nullopt);
 }
 
 TEST(LogicInputFormat, StereoFirstOnEachTextAndTheValueFirst) {
@@ -380,7 +379,7 @@ TEST(LogicInputFormat, StereoFirstOnEachTextAndTheValueFirst) {
         control.value = c.value;
         control.description = c.description;
         control.title = c.title;
-        EXPECT_EQ(LogicProDriver::inputFormat(control), c.format)
+        EXPECT_EQ(inputFormat(control), c.format)
             << c.value.value_or("-").toStdString() << " " << c.description.value_or("-").toStdString();
     }
 }

@@ -1,7 +1,9 @@
 // The driver's menu, menu-bar and input routines: against the simulated Logic in process where it
 // shows what a case needs, else against an accessibility tree built here, on a virtual clock.
 
+#include "LogicOrvane/driver/Controls.h"
 #include "LogicOrvane/driver/LogicProDriver.h"
+#include "LogicOrvane/driver/MenuItems.h"
 #include "platform/InputSynth.h"
 #include "platform/MacKeyCodes.h"
 #include "platform/ax/Application.h"
@@ -93,7 +95,7 @@ TEST_F(LogicProDriverMenusTest, MenuItemsAreFoundByExactKeyThenPrefixThenContain
     add(mixed, "AXStaticText", "Deux");
     add(mixed, {}, "Trois");
     const NodePtr last = add(mixed, "AXMenuItem");
-    EXPECT_EQ(LogicProDriver::menuItems(ax(mixed)), (QList<AXNode>{ax(first), ax(last)}));
+    EXPECT_EQ(menuItems(ax(mixed)), (QList<AXNode>{ax(first), ax(last)}));
 
     const struct {
         QList<std::optional<QString>> titles;
@@ -114,7 +116,7 @@ TEST_F(LogicProDriverMenusTest, MenuItemsAreFoundByExactKeyThenPrefixThenContain
         QList<AXNode> items;
         for (const auto& title : c.titles)
             items << ax(add(menu, "AXMenuItem", title));
-        const auto found = LogicProDriver::findMenuItem(QString::fromUtf8(c.name), items);
+        const auto found = findMenuItem(QString::fromUtf8(c.name), items);
         EXPECT_EQ(found, c.found < 0 ? std::nullopt : std::optional(items[c.found])) << c.name;
     }
 }
@@ -186,7 +188,7 @@ TEST_F(LogicProDriverMenusTest, TheLegacyActionIsTheCustomActionNamingItElseTheO
         const NodePtr slot = add(root, "AXGroup");
         for (const QString& action : c.actions)
             slot->addAction(action);
-        EXPECT_EQ(LogicProDriver::legacyMenuActionName(ax(slot)),
+        EXPECT_EQ(legacyMenuActionName(ax(slot)),
                   c.expected ? std::optional(QString::fromUtf8(c.expected)) : std::nullopt)
             << c.actions.join(" | ").toStdString();
     }
@@ -415,7 +417,7 @@ TEST_F(LogicProDriverMenusTest, MenuBarCommandsArePressedByLabelAndEveryRefusalI
     EXPECT_EQ(driver().pressMenuBarItem(LogicLabel::windowMenu, LogicLabel::deleteTrack),
               "« Supprimer la piste » introuvable dans le menu « Fenêtre »");
     QStringList windowItems;
-    for (const AXNode& item : LogicProDriver::menuItems(ax(logic->node("menu/window/menu"))))
+    for (const AXNode& item : menuItems(ax(logic->node("menu/window/menu"))))
         windowItems << item.title().value_or("");
     windowItems.removeAll("");
     EXPECT_EQ(journal.lines, QStringList{"warning: Libellé « Delete Track » introuvable : langue de Logic = " +
@@ -544,7 +546,7 @@ TEST_F(LogicProDriverMenusTest, ASlotsMenuButtonIsASmallButtonAtItsRightEndInsid
         const NodePtr slotNode = framed(add(strip, "AXButton"), slotFrame);
         const NodePtr button = framed(add(slotNode, c.role), c.frame);
         button->set("AXDescription", QString::fromUtf8(c.description));
-        const auto found = LogicProDriver::slotMenuButton(slotAt(slotNode));
+        const auto found = slotMenuButton(slotAt(slotNode));
         EXPECT_EQ(found, c.taken ? std::optional(ax(button)) : std::nullopt) << c.name;
     }
 
@@ -553,7 +555,7 @@ TEST_F(LogicProDriverMenusTest, ASlotsMenuButtonIsASmallButtonAtItsRightEndInsid
     const NodePtr slotNode = framed(add(strip, "AXButton"), slotFrame);
     const NodePtr sibling = framed(add(strip, "AXMenuButton"), {182, 202, 16, 16});
     const NodePtr group = framed(add(slotNode, "AXGroup"), slotFrame);
-    EXPECT_EQ(LogicProDriver::slotMenuButton(slotAt(slotNode)), ax(sibling));
+    EXPECT_EQ(slotMenuButton(slotAt(slotNode)), ax(sibling));
     const NodePtr grandchild = framed(add(group, "AXPopUpButton"), {180, 202, 16, 16});
-    EXPECT_EQ(LogicProDriver::slotMenuButton(slotAt(slotNode)), ax(grandchild));
+    EXPECT_EQ(slotMenuButton(slotAt(slotNode)), ax(grandchild));
 }

@@ -2,6 +2,7 @@
 // process in French and read over its socket.
 
 #include "LogicOrvane/driver/LogicProDriver.h"
+#include "LogicOrvane/driver/Windows.h"
 #include "platform/AppPaths.h"
 #include "platform/InputSynth.h"
 #include "platform/LinuxWorkspace.h"
@@ -99,7 +100,7 @@ TEST(LogicProDriverProgram, PressesATrackCommandByItsLabelAndSelectsATrackByACli
     EXPECT_TRUE(waitFor([&] { return !pressedCommands(state).isEmpty(); }));
     EXPECT_EQ(pressedCommands(state), QStringList{"track/newSoftwareInstrumentTrack"});
 
-    const auto window = driver.projectWindow();
+    const auto window = projectWindow(driver.app);
     ASSERT_TRUE(window);
     const auto header = headerOf(*window, "Batterie");
     ASSERT_TRUE(header && header->frame());

@@ -1,8 +1,12 @@
 #include "LogicOrvane/driver/LogicProDriver.h"
 #include "LogicOrvane/driver/InsertionError.h"
+#include "LogicOrvane/driver/Windows.h"
 #include "platform/ax/Application.h"
 #include "platform/ax/Node.h"
 #include "tests/LogicOrvane/driver/LogicDriverFixture.h"
+#include "LogicOrvane/driver/ElementText.h"
+#include "LogicOrvane/driver/LogicNames.h"
+#include "LogicOrvane/driver/StripSlots.h"
 
 #include <gtest/gtest.h>
 #include <thread>
@@ -55,7 +59,7 @@ TEST(LogicDriverTexts, SlotsTitlesAndOverflowingLists) {
                                                                         {"Démo - Mixer", false},
                                                                         {"Démo - ", false},
                                                                         {std::nullopt, false}})
-        EXPECT_EQ(LogicProDriver::isMainWindowTitle(title), expected) << title.value_or("(none)").toStdString();
+        EXPECT_EQ(isMainWindowTitle(title), expected) << title.value_or("(none)").toStdString();
 
     const QStringList four{"A", "B", "C", "D"};
     EXPECT_EQ(joinedWithOverflow(four, ", ", 2), "A, B, … et 2 autres");
@@ -181,7 +185,7 @@ TEST_F(LogicProDriverTest, LabelReportsOncePerTextAndAtMostEightyElements) {
 TEST_F(LogicProDriverTest, ProjectWindowAndBrowserPanel) {
     start(Language::fr, "fr");
     Journal journal;
-    const auto window = driver(journal).projectWindow();
+    const auto window = projectWindow(driver(journal).app);
     ASSERT_TRUE(window);
     EXPECT_EQ(window->title(), "Démo - Pistes");
 
@@ -189,12 +193,12 @@ TEST_F(LogicProDriverTest, ProjectWindowAndBrowserPanel) {
     group.role = "AXGroup";
     group.title = "Bibliothèque";
     group.description = "";
-    EXPECT_TRUE(LogicProDriver::isBrowserPanel(group));
+    EXPECT_TRUE(isBrowserPanel(group));
     group.title = "Loops";
-    EXPECT_FALSE(LogicProDriver::isBrowserPanel(group));
-    EXPECT_TRUE(LogicProDriver::isBrowserPanel(group, {"loops"}));
+    EXPECT_FALSE(isBrowserPanel(group));
+    EXPECT_TRUE(isBrowserPanel(group, {"loops"}));
     group.role = "AXWindow";
-    EXPECT_FALSE(LogicProDriver::isBrowserPanel(group, {"loops"}));
+    EXPECT_FALSE(isBrowserPanel(group, {"loops"}));
 
     // The Browser's button found at depth 5, not at depth 6.
     const auto app = platform::ax::Application::make(99, clock);
@@ -208,8 +212,8 @@ TEST_F(LogicProDriverTest, ProjectWindowAndBrowserPanel) {
         app->root()->addChild(top);
         return AXNode(top->element()).snapshot();
     };
-    EXPECT_TRUE(LogicProDriver::isBrowserPanel(deep(5)));
-    EXPECT_FALSE(LogicProDriver::isBrowserPanel(deep(6)));
+    EXPECT_TRUE(isBrowserPanel(deep(5)));
+    EXPECT_FALSE(isBrowserPanel(deep(6)));
 }
 
 TEST_F(LogicProDriverTest, WithoutAMainWindowTitleTheLargestStandardWindowIsTheProjects) {
@@ -226,13 +230,13 @@ TEST_F(LogicProDriverTest, WithoutAMainWindowTitleTheLargestStandardWindowIsTheP
     };
     Journal journal;
     window("Chromaverb", "AXFloatingWindow", {2000, 2000});
-    EXPECT_EQ(driver(journal).projectWindow()->title(), "Chromaverb") << "no standard window: all count";
+    EXPECT_EQ(projectWindow(driver(journal).app)->title(), "Chromaverb") << "no standard window: all count";
     window("Démo", "AXStandardWindow", {800, 600});
     window("Démo 2", "AXStandardWindow", {1000, 600});
     window("Sans cadre", "AXStandardWindow", {});
-    EXPECT_EQ(driver(journal).projectWindow()->title(), "Démo 2");
+    EXPECT_EQ(projectWindow(driver(journal).app)->title(), "Démo 2");
     window("Démo - Tracks", "AXStandardWindow", {10, 10});
-    EXPECT_EQ(driver(journal).projectWindow()->title(), "Démo - Tracks");
+    EXPECT_EQ(projectWindow(driver(journal).app)->title(), "Démo - Tracks");
 }
 
 TEST_F(LogicProDriverTest, OnMainThreadRunsThereAndWaitsForTheAnswer) {

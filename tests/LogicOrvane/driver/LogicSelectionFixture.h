@@ -2,6 +2,7 @@
 // The simulated Logic in process with a driver whose journal is kept and whose keys go through an
 // InputSynth of the test's own: the surroundings of the focus and arrow-key selection tests.
 
+#include "LogicOrvane/capture/LogicCaptureGuard.h"
 #include "LogicOrvane/driver/LogicProDriver.h"
 #include "platform/InputSynth.h"
 #include "platform/ax/Node.h"
@@ -25,7 +26,8 @@ public:
         synth.addReceiver(pid, *logic);
         driver.emplace(
             pid, [this](LogLevel level, const QString& text) { journal << level.rawValue() + ": " + text; },
-            LogicServices{defaults, queue, clock, workspace, paths, prompter, synth});
+            LogicServices{defaults, queue, clock, workspace, paths, prompter, synth, OncePerProcess::shared(),
+                          &LogicCaptureGuard::shared()});
     }
     AXNode ax(const QString& handle) const { return AXNode(logic->node(handle)->element()); }
     AXNode window() const { return ax("window/main"); }

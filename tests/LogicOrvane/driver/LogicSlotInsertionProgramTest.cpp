@@ -2,6 +2,7 @@
 // French on a project written here and read over its socket in real time: each result is read
 // back from the program's tree.
 
+#include "LogicOrvane/driver/Controls.h"
 #include "LogicOrvane/driver/InsertionError.h"
 #include "LogicOrvane/driver/LogicProDriver.h"
 #include "platform/ComponentBundles.h"
@@ -83,9 +84,9 @@ TEST_F(LogicSlotInsertionProgramTest, AMonoAudioStripIsSwitchedToStereoForAStere
     const WindowFrame window = driver().findInsertionWindow(false);
     const auto switched = driver().ensureStereoInput(driver().safeStrip(window), window.window, window.frame);
     ASSERT_TRUE(switched);
-    const auto format = LogicProDriver::inputFormatControl(*switched);
+    const auto format = inputFormatControl(*switched);
     ASSERT_TRUE(format);
-    EXPECT_EQ(LogicProDriver::inputFormat(format->second), InputFormat::stereo);
+    EXPECT_EQ(inputFormat(format->second), InputFormat::stereo);
     insertEffect(request);
     EXPECT_EQ(loadedPlugins(), (QStringList{"Channel EQ", "Stereo Spread"}));
     EXPECT_TRUE(program.stop());

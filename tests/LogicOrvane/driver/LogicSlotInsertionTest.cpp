@@ -3,6 +3,7 @@
 // pressed plug-in close the open menu. The plug-ins found only in the legacy menu are kept in the
 // user defaults, sorted and written only when the list changes.
 
+#include "LogicOrvane/capture/LogicCaptureGuard.h"
 #include "LogicOrvane/driver/InsertionError.h"
 #include "LogicOrvane/driver/LogicProDriver.h"
 #include "platform/InputSynth.h"
@@ -89,8 +90,9 @@ protected:
     sim::RuntimeFolder runtime;
     platform::InputSynth synth{clock};
     CaptureTestTrack testTrack;
-    LegacyMenuDump legacyDump;
-    OncePerSession once;
+    LegacyMenuDumpOnce legacyDump;
+    OncePerProcess once;
+    LogicCaptureGuard guard{testTrack, legacyDump};
     std::shared_ptr<Application> app;
     std::optional<orvane::logic::testing::LogicOpenMenu> shown;
     NodePtr holder;
@@ -98,11 +100,9 @@ protected:
     QStringList opened;
     QStringList journal;
 
-    orvane::logic::testing::LazyLogicDriver driver{pid, journal, [this] {
-                                                       return LogicServices{defaults,   queue,    clock, workspace,
-                                                                            paths,      prompter, synth, testTrack,
-                                                                            legacyDump, once};
-                                                   }};
+    orvane::logic::testing::LazyLogicDriver driver{
+        pid, journal,
+        [this] { return LogicServices{defaults, queue, clock, workspace, paths, prompter, synth, once, &guard}; }};
 };
 
 const std::vector<M> withChorus = {{"Aucun module"}, {"Modulation", {{"Chorus"}, {"Old Chorus"}}}};

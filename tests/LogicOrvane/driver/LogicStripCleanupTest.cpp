@@ -263,15 +263,15 @@ TEST_F(LogicStripCleanupTest, EachRemovalOpensOneMenuAndReadsTheStripOncePerPoll
         return logic->application()->requestCount() - before;
     };
     startWith(project);
-    driver->selectedStripAudioEffects(window(), frame());
-    const qint64 reading = requests([&] { driver->selectedStripAudioEffects(window(), frame()); });
+    driver->selectedStripEffects(InsertionSlot::audioFX, window(), frame());
+    const qint64 reading = requests([&] { driver->selectedStripEffects(InsertionSlot::audioFX, window(), frame()); });
     ASSERT_GT(reading, 0);
     // Seen at the first poll, then at the fourth (150, 300 and 450 ms find it still there).
     QList<qint64> removals;
     for (const Duration delay : {Duration(0ms), Duration(460ms)}) {
         startWith(project);
         logic->setRemovalDelay(delay);
-        driver->selectedStripAudioEffects(window(), frame());
+        driver->selectedStripEffects(InsertionSlot::audioFX, window(), frame());
         removals << requests(
             [&] { EXPECT_EQ(driver->removeAudioEffects(window(), frame()), QStringList{"Channel EQ"}); });
         EXPECT_EQ(menuOpenings(), 1);

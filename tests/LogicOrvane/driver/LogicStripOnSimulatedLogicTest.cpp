@@ -1,7 +1,9 @@
 // The driver's channel-strip recognisers against the strip the simulated Logic shows, in each of
 // its languages and in the looks where Logic's words are missing.
 
+#include "LogicOrvane/driver/Controls.h"
 #include "LogicOrvane/driver/LogicProDriver.h"
+#include "LogicOrvane/driver/StripSlots.h"
 #include "platform/ax/Node.h"
 #include "tests/LogicOrvane/driver/LogicDriverFixture.h"
 
@@ -47,8 +49,7 @@ TEST_F(LogicStripOnSimulatedLogicTest, ALoadedSlotsControlsAreFoundByTheirWordsI
     for (const Language language : {Language::en, Language::fr, Language::de, Language::es, Language::it}) {
         SCOPED_TRACE(LogicTexts::code(language).toStdString());
         startWith(LogicProject::demo(language));
-        const auto controls =
-            LogicProDriver::slotControls(LogicProDriver::childrenWithSnapshots(ax("inspector/strip/audioFx/0")));
+        const auto controls = slotControls(childrenWithSnapshots(ax("inspector/strip/audioFx/0")));
         ASSERT_TRUE(controls);
         EXPECT_TRUE(controls->matchedByLabels);
         EXPECT_EQ(controls->listButton, ax("inspector/strip/audioFx/0/list"));
@@ -59,8 +60,7 @@ TEST_F(LogicStripOnSimulatedLogicTest, ALoadedSlotsControlsAreFoundByTheirWordsI
 TEST_F(LogicStripOnSimulatedLogicTest, UnnamedControlsAreToldApartByTheArrowsCustomAction) {
     startWith(LogicProject::demo(Language::fr));
     logic->setStripLook({.unnamedPluginControls = true});
-    const auto controls =
-        LogicProDriver::slotControls(LogicProDriver::childrenWithSnapshots(ax("inspector/strip/instrument")));
+    const auto controls = slotControls(childrenWithSnapshots(ax("inspector/strip/instrument")));
     ASSERT_TRUE(controls);
     EXPECT_FALSE(controls->matchedByLabels);
     EXPECT_EQ(controls->listButton, ax("inspector/strip/instrument/list"));
@@ -86,11 +86,11 @@ TEST_F(LogicStripOnSimulatedLogicTest, AudioEffectsAreTheRunBelowTheInstrumentWh
             EXPECT_EQ(empty.description.has_value(), !byHelp);
             // The empty MIDI FX slot above the instrument is the anchor the effects are read below.
             ASSERT_EQ(slotList.first().emptyKind, InsertionSlot::midiFX);
-            const auto effects = LogicProDriver::audioEffectSlots(slotList);
+            const auto effects = audioEffectSlots(slotList);
             ASSERT_TRUE(effects);
             EXPECT_EQ(names(*effects), (QList<QString>{"Compressor", "Channel EQ", "—"}));
             EXPECT_EQ(effects->last().node, ax("inspector/strip/audioFx/2"));
-            EXPECT_EQ(LogicProDriver::drumMachineDesignerSlot(slotList), std::nullopt);
+            EXPECT_EQ(drumMachineDesignerSlot(slotList), std::nullopt);
         }
 }
 
@@ -102,14 +102,14 @@ TEST_F(LogicStripOnSimulatedLogicTest, ADrumMachineDesignerSlotIsFoundAndKeptOut
     project.selected = 3;
     startWith(project);
     const QList<StripSlot> slotList = stripSlots();
-    const auto designer = LogicProDriver::drumMachineDesignerSlot(slotList);
+    const auto designer = drumMachineDesignerSlot(slotList);
     ASSERT_TRUE(designer);
     EXPECT_EQ(designer->node, ax("inspector/strip/instrument"));
-    const auto effects = LogicProDriver::audioEffectSlots(slotList);
+    const auto effects = audioEffectSlots(slotList);
     ASSERT_TRUE(effects);
     EXPECT_EQ(names(*effects), (QList<QString>{"ChromaVerb", "—"}));
     // No MIDI FX slot on such a stack: no loaded MIDI effects to read either.
-    EXPECT_EQ(LogicProDriver::loadedMIDIEffectSlots(slotList), std::nullopt);
+    EXPECT_EQ(loadedMIDIEffectSlots(slotList), std::nullopt);
 }
 
 TEST_F(LogicStripOnSimulatedLogicTest, TheInputFormatButtonIsFoundByItsWordsOrByItsPlaceBesideTheInputSlot) {
@@ -132,15 +132,15 @@ TEST_F(LogicStripOnSimulatedLogicTest, TheInputFormatButtonIsFoundByItsWordsOrBy
         startWith(project);
         logic->setStripLook({.formatByPositionOnly = c.byPosition});
         EXPECT_EQ(ax("inspector/strip/format").snapshot().description.has_value(), !c.byPosition);
-        const auto control = LogicProDriver::inputFormatControl(ax("inspector/strip"));
+        const auto control = inputFormatControl(ax("inspector/strip"));
         ASSERT_TRUE(control);
         EXPECT_EQ(control->first, ax("inspector/strip/format"));
-        EXPECT_EQ(LogicProDriver::inputFormat(control->second), c.expected);
+        EXPECT_EQ(inputFormat(control->second), c.expected);
     }
     // A strip without an input slot has no format button.
     LogicProject project = LogicProject::demo(Language::fr);
     startWith(project);
-    EXPECT_EQ(LogicProDriver::inputFormatControl(ax("inspector/strip")), std::nullopt);
+    EXPECT_EQ(inputFormatControl(ax("inspector/strip")), std::nullopt);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // an insertion goes into with its journal lines, and the questions asked of the slot list.
 
 #include "LogicOrvane/driver/InsertionError.h"
+#include "LogicOrvane/driver/StripSlots.h"
 #include "tests/LogicOrvane/driver/LogicTreeFixture.h"
 
 #include <gtest/gtest.h>
@@ -174,17 +175,17 @@ TEST_F(LogicStripSlotsTest, SlotQueriesAroundTheLastPlugin) {
         return found;
     };
     const auto none = slotsOf({{Child::button, "Module audio", 40}, {Child::button, "Module audio", 62}});
-    EXPECT_EQ(LogicProDriver::firstFreeSlotAfterLastPlugin(none)->frame.top(), 40);
-    EXPECT_TRUE(LogicProDriver::freeSlotsAboveLastPlugin(none).isEmpty());
+    EXPECT_EQ(firstFreeSlotAfterLastPlugin(none)->frame.top(), 40);
+    EXPECT_TRUE(freeSlotsAboveLastPlugin(none).isEmpty());
 
     // An empty slot level with the last plug-in is neither after nor above it.
     const auto level = slotsOf({{Child::button, "Module audio", 20},
                                 {Child::plugin, "Compressor", 40},
                                 {Child::button, "Module audio", 40},
                                 {Child::button, "Module audio", 62}});
-    EXPECT_EQ(LogicProDriver::firstFreeSlotAfterLastPlugin(level)->frame.top(), 62);
-    EXPECT_EQ(tops(LogicProDriver::freeSlotsAboveLastPlugin(level)), QList<double>{20});
-    EXPECT_EQ(tops(LogicProDriver::occupiedSlots(level)), QList<double>{40});
+    EXPECT_EQ(firstFreeSlotAfterLastPlugin(level)->frame.top(), 62);
+    EXPECT_EQ(tops(freeSlotsAboveLastPlugin(level)), QList<double>{20});
+    EXPECT_EQ(tops(occupiedSlots(level)), QList<double>{40});
 }
 
 TEST_F(LogicStripSlotsTest, TheLoadedMIDIEffectsOfTheSelectedStripReachTwoPointsBelowTheEmptySlot) {

@@ -3,7 +3,8 @@
 // word, and each way Logic shows the track (under a taken name, with the selection gone back,
 // renamed, late, only in the Mixer, not at all).
 
-#include "LogicOrvane/driver/CaptureTestTrack.h"
+#include "LogicOrvane/capture/CaptureTestTrack.h"
+#include "LogicOrvane/capture/LogicCaptureGuard.h"
 #include "LogicOrvane/driver/InsertionError.h"
 #include "LogicOrvane/driver/LogicProDriver.h"
 #include "LogicOrvane/driver/TrackCreationFailure.h"
@@ -36,7 +37,7 @@ protected:
         logic->setNewTrackLook(look);
         driver.emplace(
             pid, [this](LogLevel level, const QString& text) { journal << level.rawValue() + ": " + text; },
-            LogicServices{defaults, queue, clock, workspace, paths, prompter, synth, testTrack});
+            LogicServices{defaults, queue, clock, workspace, paths, prompter, synth, OncePerProcess::shared(), &guard});
     }
     // The failure of a creation that was to fail.
     TrackCreationFailure failure(bool forInsertion = true) {
@@ -55,6 +56,8 @@ protected:
     }
 
     CaptureTestTrack testTrack;
+    LegacyMenuDumpOnce legacyDump;
+    LogicCaptureGuard guard{testTrack, legacyDump};
 };
 
 TEST_F(LogicTrackCreationTest, ANewTrackIsCreatedBelowTheStartTrackAndStaysSelected) {

@@ -3,7 +3,9 @@
 // last one again for every later opening). A pressed plug-in closes the menu and, unless the test
 // says otherwise, shows in the slot; Escape closes the open menu.
 
+#include "LogicOrvane/capture/LogicCaptureGuard.h"
 #include "LogicOrvane/driver/InsertionError.h"
+#include "LogicOrvane/driver/MenuItems.h"
 #include "platform/MacKeyCodes.h"
 #include "tests/LogicOrvane/driver/LazyLogicDriver.h"
 #include "tests/LogicOrvane/driver/LogicOpenMenu.h"
@@ -140,8 +142,9 @@ protected:
     QRectF frame() const { return {0, 0, 1600, 1000}; }
 
     CaptureTestTrack testTrack;
-    LegacyMenuDump legacyDump;
-    OncePerSession once;
+    LegacyMenuDumpOnce legacyDump;
+    OncePerProcess once;
+    LogicCaptureGuard guard{testTrack, legacyDump};
     orvane::logic::testing::LogicOpenMenu shown{*app, input, pid};
     NodePtr menuHolder;
     NodePtr main;
@@ -152,11 +155,9 @@ protected:
     bool loads = true;
     QStringList journal;
 
-    orvane::logic::testing::LazyLogicDriver driver{pid, journal, [this] {
-                                                       return LogicServices{defaults,   queue,    clock, workspace,
-                                                                            paths,      prompter, input, testTrack,
-                                                                            legacyDump, once};
-                                                   }};
+    orvane::logic::testing::LazyLogicDriver driver{
+        pid, journal,
+        [this] { return LogicServices{defaults, queue, clock, workspace, paths, prompter, input, once, &guard}; }};
 };
 
 const QString gainLoaded = QString::fromUtf8("info: Instrument utilitaire chargé : « Gain › Stéréo »");
@@ -238,8 +239,7 @@ TEST_F(LogicUtilityInstrumentTest, StereoTriesGainUnderEveryLanguagesUtilityFirs
         journal.clear();
         shown.pressed.clear();
         const AXNode menu = ax(shown.add(menuHolder, c.menu));
-        const auto item = driver().findMenuPath(menu, c.mono ? LogicProDriver::monoUtilityPaths()
-                                                             : LogicProDriver::stereoUtilityPaths());
+        const auto item = driver().findMenuPath(menu, c.mono ? monoUtilityPaths() : stereoUtilityPaths());
         EXPECT_EQ(item.has_value(), c.path.has_value());
         EXPECT_EQ(journal, c.path ? QStringList{QStringLiteral("info: Chemin : ") + *c.path} : QStringList{});
         EXPECT_TRUE(shown.pressed.isEmpty()) << shown.pressed.join(", ").toStdString();

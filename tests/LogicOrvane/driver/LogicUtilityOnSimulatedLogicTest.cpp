@@ -2,6 +2,7 @@
 // its interface languages: the Instrument slot's own menu walked, the plug-in the simulation then
 // loads read back from its project.
 
+#include "LogicOrvane/capture/LogicCaptureGuard.h"
 #include "LogicOrvane/driver/InsertionError.h"
 #include "tests/LogicOrvane/driver/LogicSelectionFixture.h"
 
@@ -27,7 +28,7 @@ protected:
         testTrack.setValue(QStringLiteral("Basse"));
         driver.emplace(
             pid, [this](LogLevel level, const QString& text) { journal << level.rawValue() + ": " + text; },
-            LogicServices{defaults, queue, clock, workspace, paths, prompter, synth, testTrack, legacyDump, once});
+            LogicServices{defaults, queue, clock, workspace, paths, prompter, synth, once, &guard});
     }
     QString bassInstrument() const { return logic->project().track(1)->strip.instrument; }
     AXNode selectedStrip() {
@@ -37,8 +38,9 @@ protected:
     }
 
     CaptureTestTrack testTrack;
-    LegacyMenuDump legacyDump;
-    OncePerSession once;
+    LegacyMenuDumpOnce legacyDump;
+    OncePerProcess once;
+    LogicCaptureGuard guard{testTrack, legacyDump};
 };
 
 TEST_F(LogicUtilityOnSimulatedLogicTest, AnEmptyInstrumentSlotGetsGainInStereoInEveryLanguage) {

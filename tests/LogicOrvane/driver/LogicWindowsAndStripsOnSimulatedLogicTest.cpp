@@ -5,6 +5,7 @@
 
 #include "LogicOrvane/driver/InsertionError.h"
 #include "LogicOrvane/driver/LogicProDriver.h"
+#include "LogicOrvane/driver/Windows.h"
 #include "platform/InputSynth.h"
 #include "platform/ax/Application.h"
 #include "platform/ax/Node.h"
@@ -263,7 +264,7 @@ TEST_F(LogicWindowsAndStripsOnSimulatedLogicTest, TheHeaderWalkOfALargeProjectRe
     ASSERT_GT(reachable, 8000);
     const auto requests = logic->application()->requestCount();
     for (const AXNode& group : windowGroups)
-        LogicProDriver::isBrowserPanel(group.snapshot());
+        isBrowserPanel(group.snapshot());
     const qint64 browserTest = logic->application()->requestCount() - requests - windowGroups.size();
 
     const auto before = logic->application()->requestCount();

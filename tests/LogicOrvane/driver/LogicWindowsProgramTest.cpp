@@ -2,7 +2,9 @@
 // program, started
 // on a temporary home and runtime folder with a three-track project and read over its socket.
 
+#include "LogicOrvane/driver/Controls.h"
 #include "LogicOrvane/driver/LogicProDriver.h"
+#include "LogicOrvane/driver/Windows.h"
 #include "platform/AppPaths.h"
 #include "platform/Clock.h"
 #include "platform/InputSynth.h"
@@ -209,11 +211,11 @@ TEST_F(LogicWindowsProgramTest, AHoverClickOnASlotsOpenButtonOpensItsPluginWindo
     std::optional<AXNode> openButton;
     for (const StripSlot& slot : driver->stripSlots(*strip)) {
         if (slot.pluginName == "Alchemy")
-            openButton = LogicProDriver::slotControls(LogicProDriver::childrenWithSnapshots(slot.node))->openButton;
+            openButton = slotControls(childrenWithSnapshots(slot.node))->openButton;
     }
     ASSERT_TRUE(openButton);
     const auto pluginWindowShown = [&] {
-        for (const AXNode& shown : LogicProDriver::elementList(driver->app.attribute("AXWindows"))) {
+        for (const AXNode& shown : elementList(driver->app.attribute("AXWindows"))) {
             if (shown.title().value_or(QString()).contains("Alchemy"))
                 return true;
         }

@@ -1,8 +1,8 @@
 // The installation, the language detection and the edition's driver against the simulated Logic
 // program, run as a child process in a home of its own whose preference file asks for French.
 
+#include "LogicOrvane/LogicDAWDriver.h"
 #include "LogicOrvane/driver/LogicApp.h"
-#include "LogicOrvane/driver/LogicDAWDriver.h"
 #include "LogicOrvane/driver/LogicLanguageDetection.h"
 #include "OrvaneCore/library/PluginLibrary.h"
 #include "OrvaneCore/model/NativePluginCatalog.h"

@@ -1,5 +1,5 @@
 #include "OrvaneCore/capture/ScreenCapture.h"
-#include "OrvaneCore/capture/CaptureError.h"
+#include "OrvaneCore/model/CaptureError.h"
 #include "platform/ScreenCaptureError.h"
 #include "platform/fakes/FakeScreenCapture.h"
 

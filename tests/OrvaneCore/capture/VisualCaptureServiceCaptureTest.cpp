@@ -1,7 +1,7 @@
 #include "OrvaneCore/capture/CaptureCancelled.h"
-#include "OrvaneCore/capture/CaptureError.h"
 #include "OrvaneCore/capture/CaptureHostWindow.h"
 #include "OrvaneCore/capture/VisualCaptureService.h"
+#include "OrvaneCore/model/CaptureError.h"
 #include "OrvaneCore/visuals/ThumbnailStore.h"
 #include "platform/AppPaths.h"
 #include "platform/SharedInstance.h"

@@ -1,7 +1,7 @@
 #include "OrvaneCore/capture/CaptureCancelled.h"
-#include "OrvaneCore/capture/CaptureError.h"
 #include "OrvaneCore/capture/CaptureRunSteps.h"
 #include "OrvaneCore/capture/VisualCaptureService.h"
+#include "OrvaneCore/model/CaptureError.h"
 #include "OrvaneCore/visuals/ThumbnailStore.h"
 #include "platform/fakes/FakeScreenCapture.h"
 #include "tests/support/core/FakeDAWVisualCapture.h"

@@ -1,6 +1,6 @@
 #include "OrvaneCore/capture/VisualCaptureService.h"
 #include "OrvaneCore/capture/CaptureCancelled.h"
-#include "OrvaneCore/capture/CaptureError.h"
+#include "OrvaneCore/model/CaptureError.h"
 #include "OrvaneCore/model/Orvane.h"
 #include "platform/fakes/FakeScreenCapture.h"
 #include "platform/fakes/FakeUserDefaults.h"

@@ -193,7 +193,7 @@ TEST_F(FavoritesOrderModeTest, TheFirstSwitchToCustomSeedsEveryOrderAlphabetical
                       {.id = child, .name = "Child", .parentID = top, .keys = {"m"}},
                       {.id = other, .name = "Other", .keys = {"z", "a"}, .customOrder = QStringList{"z"}}});
 
-    FavoritesOrder::setSortMode(FavoriteSortMode::custom, library, favorites, groups);
+    FavoritesOrder::setSortMode(FavoriteSortMode::custom, library.plugins(), favorites, groups);
     EXPECT_EQ(favorites.sortMode(), FavoriteSortMode::custom);
     EXPECT_EQ(favorites.orderedKeys(), QStringList({"a", "z", "gone", "lost"}));
     EXPECT_EQ(groups.group(top)->customOrder, QStringList({"a", "m", "z"}));
@@ -202,8 +202,8 @@ TEST_F(FavoritesOrderModeTest, TheFirstSwitchToCustomSeedsEveryOrderAlphabetical
     EXPECT_TRUE(storeDefaults.boolValue(FavoritesStore::customOrderInitializedDefaultsKey));
 
     favorites.setOrder({"z", "a"});
-    FavoritesOrder::setSortMode(FavoriteSortMode::alphabetical, library, favorites, groups);
-    FavoritesOrder::setSortMode(FavoriteSortMode::custom, library, favorites, groups);
+    FavoritesOrder::setSortMode(FavoriteSortMode::alphabetical, library.plugins(), favorites, groups);
+    FavoritesOrder::setSortMode(FavoriteSortMode::custom, library.plugins(), favorites, groups);
     EXPECT_EQ(favorites.orderedKeys(), QStringList({"z", "a", "gone", "lost"}));
 }
 
@@ -211,13 +211,13 @@ TEST_F(FavoritesOrderModeTest, SwitchingToCustomWhileCustomStillSeedsWhenNotYetS
     library.setScannedPlugins({member("Zeta", "z"), member("Alpha", "a")});
     favour({"z", "a"});
     favorites.setSortMode(FavoriteSortMode::custom);
-    FavoritesOrder::setSortMode(FavoriteSortMode::custom, library, favorites, groups);
+    FavoritesOrder::setSortMode(FavoriteSortMode::custom, library.plugins(), favorites, groups);
     EXPECT_EQ(favorites.orderedKeys(), QStringList({"a", "z"}));
 
     // Alphabetical never seeds.
     storeDefaults.remove(FavoritesStore::customOrderInitializedDefaultsKey);
     favorites.setOrder({"z"});
-    FavoritesOrder::setSortMode(FavoriteSortMode::alphabetical, library, favorites, groups);
+    FavoritesOrder::setSortMode(FavoriteSortMode::alphabetical, library.plugins(), favorites, groups);
     EXPECT_EQ(favorites.orderedKeys(), QStringList({"z", "a"}));
 }
 

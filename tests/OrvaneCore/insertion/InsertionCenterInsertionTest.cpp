@@ -544,6 +544,42 @@ TEST_F(InsertionCenterInsertionTest, ALentSessionThatThrowsEndsWithoutValueAndWr
     EXPECT_EQ(levels(), QList<LogLevel>({LogLevel::error}));
 }
 
+TEST_F(InsertionCenterInsertionTest, AnEditionBorrowsItsOwnKindOfSessionWithTheRunningDAWsProcess) {
+    // A session with a call of its own, which the core's session does not have.
+    struct EditionSession : DAWSession {
+        qint64 process = 0;
+        DAWSession::Log log;
+        void logEnvironment() override {}
+        QString insert(const InsertionRequest&) override { return {}; }
+        QString clear(StripCleanup) override { return {}; }
+        qint64 own() {
+            log(LogLevel::info, "ligne de l'édition");
+            return process;
+        }
+    };
+    const DAWSession::Maker<EditionSession> make = [](qint64 process, DAWSession::Log log) {
+        auto session = std::make_unique<EditionSession>();
+        session->process = process;
+        session->log = std::move(log);
+        return session;
+    };
+
+    std::optional<std::optional<qint64>> process;
+    h.center.withSession<EditionSession>(
+        make, [](EditionSession& session) { return session.own(); }, [&](std::optional<qint64> r) { process = r; });
+    ASSERT_TRUE(h.queue.runUntil([&] { return process.has_value(); }));
+    EXPECT_EQ(*process, h.daw->processIdentifier());
+    EXPECT_EQ(h.journal(), QStringList({"ligne de l'édition"}));
+    EXPECT_TRUE(h.driver->sessionProcessIdentifiers().empty()); // not the driver's own session
+
+    h.driver->answers.runningApplication = nullptr;
+    std::optional<std::optional<qint64>> absent;
+    h.center.withSession<EditionSession>(
+        make, [](EditionSession& session) { return session.own(); }, [&](std::optional<qint64> r) { absent = r; });
+    ASSERT_TRUE(absent.has_value()); // at once
+    EXPECT_FALSE(absent->has_value());
+}
+
 TEST_F(InsertionCenterInsertionTest, AnInsertionForCaptureGivesItsOutcomeBackUnreported) {
     struct Case {
         const char* name;

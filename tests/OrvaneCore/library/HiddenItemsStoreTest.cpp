@@ -1,5 +1,6 @@
 #include "OrvaneCore/library/HiddenItemsStore.h"
 #include "OrvaneCore/library/PluginListKeys.h"
+#include "OrvaneCore/library/UADProfileFollower.h"
 #include "OrvaneCore/model/Orvane.h"
 #include "OrvaneCore/uad/UADAuthorizationStore.h"
 #include "platform/SharedInstance.h"
@@ -48,7 +49,7 @@ protected:
     orvane::testing::LibraryServices services;
     FakeUserDefaults& uadDefaults = services.storeDefaults;
     UADAuthorizationStore& uad = services.uad;
-    platform::SharedInstance<UADAuthorizationStore>::Scope uadScope{uad};
+    platform::SharedInstance<UADProfileFollower>::Scope uadScope{uad};
     QStringList correctedKeys;
     QHash<QString, bool> seenCorrections;
     int notifications = 0;

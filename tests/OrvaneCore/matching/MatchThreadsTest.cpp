@@ -1,9 +1,11 @@
 #include "OrvaneCore/matching/MatchThreads.h"
 
+#include <QThread>
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <chrono>
+#include <future>
 #include <latch>
 #include <set>
 #include <thread>
@@ -62,4 +64,23 @@ TEST(MatchThreadsTest, FinishReportsATaskStillRunning) {
     release.count_down();
     running.get();
     EXPECT_TRUE(MatchThreads::finish(10s));
+}
+
+TEST(MatchThreadsTest, ATaskWaitingForOneGivenAfterItRunsItWhenNoThreadIsFree) {
+    // A chain longer than the pool has threads, each task waiting for the next one given: the
+    // first tasks take every thread while the later ones are still queued.
+    const int count = 2 * QThread::idealThreadCount() + 4;
+    std::vector<std::promise<MatchThreads::Future<int>*>> next(static_cast<std::size_t>(count));
+    std::vector<std::shared_future<MatchThreads::Future<int>*>> nextOf;
+    for (auto& promise : next)
+        nextOf.push_back(promise.get_future().share());
+    std::vector<MatchThreads::Future<int>> futures;
+    futures.reserve(std::size_t(count));
+    for (int k = 0; k < count; ++k) {
+        futures.push_back(MatchThreads::run(
+            [k, count, following = nextOf[std::size_t(k)]] { return k + 1 == count ? k : following.get()->get(); }));
+        if (k > 0)
+            next[std::size_t(k - 1)].set_value(&futures.back());
+    }
+    EXPECT_EQ(futures.front().get(), count - 1);
 }

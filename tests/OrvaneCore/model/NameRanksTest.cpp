@@ -52,6 +52,41 @@ TEST(NameRanksTest, ManyRecordsRankedInSlicesShareOnePlaceByText) {
     expectPlacesOfTheCollator(NameRanks::of(plugins.mid(0, 2500), plugins.mid(2500)), texts);
 }
 
+// A rebuild ranks its list from the ranks of the one before: texts kept, renamed, added and gone,
+// case and accent variants among them, all take the collator's places.
+TEST(NameRanksTest, RanksMadeFromEarlierOnesTakeTheCollatorsPlaces) {
+    QList<AudioPlugin> before;
+    QList<AudioPlugin> after;
+    QStringList texts;
+    for (int i = 0; i < 4000; ++i) {
+        const QString name = i % 3 ? QStringLiteral("Plug %1 (s)").arg(i % 900) : QStringLiteral("Solo %1").arg(i);
+        before << named(name);
+        if (i % 5 == 0)
+            continue; // gone
+        const QString kept = i % 7 == 0 ? name.toLower() : name;
+        after << named(kept);
+        texts << kept << (i % 3 ? kept.chopped(4) : kept);
+    }
+    for (const char* added : {"alpha", "Alpha", "Écho", "echo", "Zeta (m)", "Solo 3"}) {
+        after << named(QString::fromUtf8(added));
+        texts << QString::fromUtf8(added)
+              << (QString::fromUtf8(added).endsWith(u')') ? "Zeta" : QString::fromUtf8(added));
+    }
+    const NameRanks earlier = NameRanks::of(before);
+    expectPlacesOfTheCollator(NameRanks::of(after.mid(0, 1800), after.mid(1800), &earlier), texts);
+}
+
+// Ranks of another locale give no keys: their order is not this one's.
+TEST(NameRanksTest, EarlierRanksOfAnotherLocaleAreNotTaken) {
+    const QList<AudioPlugin> plugins = {named("Zeta"), named(QString::fromUtf8("Öl")), named("Alpha")};
+    const QLocale french;
+    QLocale::setDefault(QLocale(QLocale::Swedish, QLocale::Sweden));
+    const NameRanks swedish = NameRanks::of(plugins);
+    QLocale::setDefault(french);
+    expectPlacesOfTheCollator(NameRanks::of(plugins, {}, &swedish), {"Zeta", QString::fromUtf8("Öl"), "Alpha"});
+    EXPECT_LT(swedish.rank("Zeta"), swedish.rank(QString::fromUtf8("Öl")));
+}
+
 TEST(NameRanksTest, TheOrderByRanksIsTheOrderByName) {
     const QList<AudioPlugin> plugins = {named("b", "1"),       named("A", "2"),      named("a", "3"),  named("b", "4"),
                                         named("Plug 10", "5"), named("plug 9", "6"), named("New", "7")};

@@ -111,6 +111,24 @@ TEST_F(QuickSearchModelTest, AScopeThatIsGoneCountsAsAllUntilChanged) {
     EXPECT_EQ(m.scope(), Scope::favorites());
 }
 
+// The rows are kept between two reads, and made again after each change they come from.
+TEST_F(QuickSearchModelTest, TheRowsFollowTheLibraryTheStoresAndTheQueryBetweenReads) {
+    QuickSearchModel& m = makeModel();
+    m.setScope(Scope::favorites());
+    EXPECT_TRUE(rowIDs().isEmpty());
+    stores.favorites.setFavorite(true, "drive");
+    EXPECT_EQ(rowIDs(), QStringList{"plugin:plugin:drive"});
+    m.setScope(Scope::all());
+    m.setQuery("dr");
+    EXPECT_EQ(rowIDs(), QStringList{"plugin:plugin:drive"});
+    library.setScannedPlugins({plug("Drive", "drive"), plug("Dry Room", "room")});
+    EXPECT_EQ(rowIDs(), (QStringList{"plugin:plugin:drive", "plugin:plugin:room"}));
+    const std::optional<PluginChain> chain = chains.create("Drums", {plug("Drive", "drive")});
+    EXPECT_EQ(rowIDs().value(0), "chain:" + platform::UUIDText::write(chain->id));
+    m.setQuery("room");
+    EXPECT_EQ(rowIDs(), QStringList{"plugin:plugin:room"});
+}
+
 TEST_F(QuickSearchModelTest, AParentPillStaysLitWhileItsSubGroupIsTheScope) {
     makeGroups();
     QuickSearchModel& m = makeModel();

@@ -1,4 +1,5 @@
 #include "OrvaneCore/uad/UADAuthorizationStore.h"
+#include "OrvaneCore/library/UADProfileFollower.h"
 #include "platform/SharedInstance.h"
 #include "tests/support/core/LibraryServices.h"
 
@@ -44,7 +45,7 @@ protected:
 
     const QDateTime fileDate{QDate(2025, 3, 1), QTime(10, 30), QTimeZone::utc()};
     // The hidden-items store reaches the UAD store this way when the user unhides.
-    platform::SharedInstance<UADAuthorizationStore>::Scope uadScope{uad};
+    platform::SharedInstance<UADProfileFollower>::Scope uadScope{uad};
 };
 
 TEST_F(UADAuthorizationStoreTest, LoadsWhatIsReadableAndKeepsTheValidElements) {

@@ -1,5 +1,5 @@
 #include "OrvaneCore/visuals/ThumbnailStore.h"
-#include "OrvaneCore/capture/CaptureError.h"
+#include "OrvaneCore/model/CaptureError.h"
 #include "OrvaneCore/model/Orvane.h"
 #include "platform/AppPaths.h"
 #include "platform/SharedInstance.h"

@@ -13,7 +13,6 @@
 
 using namespace orvane::platform;
 using namespace orvane::platform::x11test;
-using namespace std::chrono_literals;
 
 namespace {
 
@@ -47,22 +46,22 @@ TEST(HubTrayTest, APanelThatStartsAfterTheHubGetsItsIconInThePanelsColour) {
     hub.setProcessChannelMode(QProcess::ForwardedChannels);
     // At a login start, before the panel.
     hub.start(ORVANE_HUB_EXECUTABLE, {"--login-item"});
-    ASSERT_TRUE(hub.waitForStarted(5000));
+    ASSERT_TRUE(hub.waitForStarted(testPatienceMs));
     const QString socket = dir.filePath("run/org.orvane.OrvaneHub");
-    ASSERT_TRUE(waitFor([&] { return QFileInfo::exists(socket); }, 30s));
+    ASSERT_TRUE(waitFor([&] { return QFileInfo::exists(socket); }));
     // Its window, asked for, shows once the Hub has looked for a tray and found none.
     QLocalSocket reopen;
     reopen.connectToServer(socket);
-    ASSERT_TRUE(reopen.waitForConnected(5000));
+    ASSERT_TRUE(reopen.waitForConnected(testPatienceMs));
     reopen.write("activate\n");
-    ASSERT_TRUE(reopen.waitForBytesWritten(5000));
-    ASSERT_TRUE(waitFor([&] { return somethingShown(server.display()); }, 30s));
+    ASSERT_TRUE(reopen.waitForBytesWritten(testPatienceMs));
+    ASSERT_TRUE(waitFor([&] { return somethingShown(server.display()); }));
 
     // A light panel, whose icons are drawn in red.
     FakeSystemTray tray(server.display());
     ASSERT_TRUE(tray.isConnected());
     tray.appear(qRgb(0xd0, 0x10, 0x10));
-    ASSERT_TRUE(waitFor([&] { return tray.dockedIcon() != 0; }, 30s));
+    ASSERT_TRUE(waitFor([&] { return tray.dockedIcon() != 0; }));
     EXPECT_TRUE(waitFor(
         [&] {
             const QList<QRgb> pixels = tray.iconPixels();
@@ -70,7 +69,7 @@ TEST(HubTrayTest, APanelThatStartsAfterTheHubGetsItsIconInThePanelsColour) {
                 return qRed(pixel) > 150 && qGreen(pixel) < 100 && qBlue(pixel) < 100;
             });
         },
-        30s));
+        testPatience));
 
     hub.terminate();
     ASSERT_TRUE(hub.waitForFinished(10000));

@@ -90,6 +90,10 @@ public:
     // The icon's pixels as shown.
     QList<QRgb> iconPixels() {
         dockedIcon();
+        // Above the program's own windows, which may have been raised over the panel since.
+        const quint32 above[] = {XCB_STACK_MODE_ABOVE};
+        xcb_configure_window(connection_, window_, XCB_CONFIG_WINDOW_STACK_MODE, above);
+        sync();
         QList<QRgb> pixels;
         xcb_get_image_reply_t* image = xcb_get_image_reply(
             connection_, xcb_get_image(connection_, XCB_IMAGE_FORMAT_Z_PIXMAP, icon_, 0, 0, iconSide, iconSide, ~0u),

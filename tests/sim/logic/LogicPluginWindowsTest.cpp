@@ -6,23 +6,21 @@
 #include "OrvaneCore/capture/ScreenCapturePermission.h"
 #include "platform/SharedInstance.h"
 #include "platform/ax/Accessibility.h"
-#include "platform/ax/Application.h"
-#include "platform/ax/Node.h"
 #include "platform/fakes/FakeScreenCapture.h"
 #include "platform/fakes/FakeWindowList.h"
 #include "platform/fakes/FakeWorkspace.h"
 #include "platform/fakes/ManualMainQueue.h"
-#include "platform/fakes/VirtualClock.h"
 #include "sim/logic/LogicLiveScreen.h"
 #include "sim/logic/LogicPainter.h"
 #include "sim/logic/LogicScreen.h"
-#include "sim/logic/SimulatedLogic.h"
+#include "tests/sim/logic/SimulatedLogicFixture.h"
 
 #include <gtest/gtest.h>
 
 using namespace orvane;
 using namespace orvane::sim::logic;
 using namespace std::chrono_literals;
+using orvane::sim::logic::testing::SimulatedLogicFixture;
 namespace ax = orvane::platform::ax;
 
 namespace {
@@ -31,7 +29,7 @@ constexpr qint32 logicPid = 4321;
 const QString eq = QStringLiteral("Channel EQ");
 const QString slot = QStringLiteral("inspector/strip/audioFx/0");
 
-class LogicPluginWindowsTest : public ::testing::Test {
+class LogicPluginWindowsTest : public ::testing::Test, protected SimulatedLogicFixture {
 protected:
     void SetUp() override { accessibility.addApplication(logic.application()); }
 
@@ -62,8 +60,6 @@ protected:
         return QStringLiteral("window/%1").arg(firstWindow()) + QLatin1String(part);
     }
 
-    platform::VirtualClock clock;
-    SimulatedLogic logic{LogicProject::demo(), logicPid, clock};
     ax::Accessibility accessibility;
     platform::SharedInstance<ax::Accessibility>::Scope scope{accessibility};
     platform::FakeWindowList list{clock};

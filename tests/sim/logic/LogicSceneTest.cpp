@@ -1,10 +1,7 @@
 // What the simulated Logic's windows draw, against its tree: the scene lies at the elements'
 // frames, a window manager's move takes every element along, and activation brings it to the front.
 
-#include "platform/ax/Application.h"
-#include "platform/ax/Node.h"
-#include "platform/fakes/VirtualClock.h"
-#include "sim/logic/SimulatedLogic.h"
+#include "tests/sim/logic/SimulatedLogicFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -15,13 +12,12 @@ using namespace orvane::platform;
 using namespace orvane::platform::ax;
 using namespace orvane::sim::logic;
 using namespace std::chrono_literals;
+using orvane::sim::logic::testing::SimulatedLogicFixture;
 
 namespace {
 
-class LogicSceneTest : public ::testing::Test {
+class LogicSceneTest : public ::testing::Test, protected SimulatedLogicFixture {
 protected:
-    LogicSceneTest() : logic(LogicProject::demo(), 4321, clock) {}
-
     QRectF frame(const QString& handle) const {
         const auto node = logic.node(handle);
         return QRectF(*node->value("AXPosition")->asPoint(), *node->value("AXSize")->asSize());
@@ -30,9 +26,6 @@ protected:
         logic.offerMouse(InputReceiver::Mouse::LeftDown, point, false);
         logic.offerMouse(InputReceiver::Mouse::LeftUp, point, false);
     }
-
-    VirtualClock clock;
-    SimulatedLogic logic;
 };
 
 TEST_F(LogicSceneTest, DrawsWhatTheTreeShowsWhereTheTreeSaysAndChangesItsRevisionOnlyOnChange) {

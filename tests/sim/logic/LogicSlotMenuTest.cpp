@@ -4,12 +4,11 @@
 #include "sim/logic/LogicSlotMenu.h"
 #include "LogicOrvane/driver/LogicLabel.h"
 #include "LogicOrvane/driver/LogicLabelRow.h"
-#include "LogicOrvane/driver/NativeLogicCatalog.h"
+#include "LogicOrvane/driver/LogicPluginTables.h"
 #include "platform/ax/Application.h"
 #include "platform/ax/Node.h"
 #include "platform/fakes/FakeComponentRegistry.h"
-#include "platform/fakes/VirtualClock.h"
-#include "sim/logic/SimulatedLogic.h"
+#include "tests/sim/logic/SimulatedLogicFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -23,6 +22,7 @@ using namespace orvane::platform;
 using namespace orvane::platform::ax;
 using namespace orvane::sim::logic;
 using namespace std::chrono_literals;
+using orvane::sim::logic::testing::SimulatedLogicFixture;
 using Language = LogicTexts::Language;
 using Entry = LogicSlotMenu::Entry;
 using Kind = LogicSlotMenu::Kind;
@@ -84,23 +84,23 @@ QStringList pluginsUnder(const std::vector<Entry>& entries) {
 // Every one of Logic's own plug-ins the driver knows is in the menu of its slot kind, in every
 // language, under its name or one of its other names; an effect in its category's submenu.
 TEST(LogicSlotMenuTest, EveryPluginOfTheNativeCatalogueIsInItsSlotKindsMenuInEachLanguage) {
-    using logic::NativeLogicCatalog;
+    using logic::LogicPluginTables;
     for (const Language language : {Language::en, Language::fr, Language::de, Language::es, Language::it}) {
-        for (const NativeLogicCatalog::Entry& native : NativeLogicCatalog::entries()) {
+        for (const LogicPluginTables::Entry& native : LogicPluginTables::entries()) {
             const Kind kind = native.type == PluginType::instrument ? Kind::instrument
                               : native.type == PluginType::effect   ? Kind::audioEffect
                                                                     : Kind::midiEffect;
             const std::vector<Entry> menu = LogicSlotMenu::build(kind, {}, language);
             QStringList listed;
             if (native.category) {
-                for (const QString& title : NativeLogicCatalog::categoryNames(*native.category)) {
+                for (const QString& title : LogicPluginTables::categoryNames(*native.category)) {
                     if (const Entry* category = child(menu, title))
                         listed << pluginsUnder(category->submenu);
                 }
             } else {
                 listed = pluginsUnder(menu);
             }
-            QStringList names = NativeLogicCatalog::displayNames(native.name);
+            QStringList names = LogicPluginTables::displayNames(native.name);
             // The one Logic translates.
             if (native.name == QLatin1String("External Instrument"))
                 names << logic::LogicLabel(logic::LogicLabel::externalInstrument).row().allTexts();
@@ -112,15 +112,11 @@ TEST(LogicSlotMenuTest, EveryPluginOfTheNativeCatalogueIsInItsSlotKindsMenuInEac
 }
 
 // The simulated Logic on `project`, its slot menus' submenus filled with the menu.
-struct SlotMenuLogic {
+struct SlotMenuLogic : SimulatedLogicFixture {
     explicit SlotMenuLogic(LogicProject project = LogicProject::demo(Language::fr))
-        : logic(std::move(project), 4321, clock), app(logic.application()) {
+        : SimulatedLogicFixture(std::move(project)) {
         logic.setSlotSubmenus(true, 0ms);
         logic.setAudioUnits({});
-    }
-    Error press(const QString& handle, const QString& action = QStringLiteral("AXPress")) {
-        const auto node = logic.node(handle);
-        return node ? app->performAction(*node, action, {}) : Error::InvalidUIElement;
     }
     // The handle of the item at the end of `path` in the open slot menu; empty when there is none.
     QString item(const QStringList& path) const {
@@ -143,15 +139,10 @@ struct SlotMenuLogic {
     bool open(const QString& slot, const QString& action = QStringLiteral("AXPress")) {
         if (press(slot, action) != Error::Success)
             return false;
-        clock.sleep(300ms);
-        logic.runDueReactions();
+        wait(300ms);
         return logic.node("slotMenu") != nullptr;
     }
     LogicProject::Strip strip(int track) const { return logic.project().track(track)->strip; }
-
-    VirtualClock clock;
-    SimulatedLogic logic;
-    std::shared_ptr<Application> app;
 };
 
 TEST(LogicSlotMenuPickTest, APressedPluginOrVariantIsLoadedIntoItsSlotReplacingWhatWasThere) {

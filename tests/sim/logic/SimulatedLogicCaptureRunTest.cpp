@@ -5,11 +5,8 @@
 // an undo that does nothing, and Logic quitting at a set moment.
 
 #include "platform/MacKeyCodes.h"
-#include "platform/ax/Application.h"
-#include "platform/ax/Node.h"
 #include "platform/fakes/FakeComponentRegistry.h"
-#include "platform/fakes/VirtualClock.h"
-#include "sim/logic/SimulatedLogic.h"
+#include "tests/sim/logic/SimulatedLogicFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -20,12 +17,15 @@ using namespace orvane::platform;
 using namespace orvane::platform::ax;
 using namespace orvane::sim::logic;
 using namespace std::chrono_literals;
+using orvane::sim::logic::testing::SimulatedLogicFixture;
 using When = SimulatedLogic::QuitMoment::When;
 
 namespace {
 
-class SimulatedLogicCaptureRunTest : public ::testing::Test {
+class SimulatedLogicCaptureRunTest : public ::testing::Test, protected SimulatedLogicFixture {
 protected:
+    SimulatedLogicCaptureRunTest() : SimulatedLogicFixture(project()) {}
+
     static LogicProject project() {
         LogicProject project = LogicProject::demo();
         project.mixerShown = true;
@@ -42,11 +42,6 @@ protected:
         return app->setAttributeValue(*logic.node("mixer/strips"), "AXSelectedChildren", Value(std::move(strips)), {});
     }
 
-    Error press(const QString& handle) { return app->performAction(*logic.node(handle), "AXPress", {}); }
-    void wait(platform::Clock::Duration duration) {
-        clock.sleep(duration);
-        logic.runDueReactions();
-    }
     // A new software-instrument track, selected; its number.
     int createTrack() {
         EXPECT_EQ(press("menu/track/newSoftwareInstrumentTrack"), Error::Success);
@@ -80,10 +75,6 @@ protected:
         return shown;
     }
     QStringList windows() const { return logic.windowHandles(); }
-
-    VirtualClock clock;
-    SimulatedLogic logic{project(), 4321, clock};
-    std::shared_ptr<Application> app = logic.application();
 };
 
 TEST_F(SimulatedLogicCaptureRunTest, OnlyADefaultNamedTrackTakesItsInstrumentsNameAndOnlyWhenSet) {

@@ -1,21 +1,18 @@
 // The simulated Logic's slots emptied from their menu's No Plug-in item: which slot of which track,
 // how the item shows, and the removal at once, late or never, on virtual time.
 
-#include "platform/ax/Application.h"
-#include "platform/ax/Node.h"
-#include "platform/fakes/VirtualClock.h"
-#include "sim/logic/SimulatedLogic.h"
+#include "tests/sim/logic/SimulatedLogicFixture.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <memory>
 
 using namespace orvane;
 using namespace orvane::platform;
 using namespace orvane::platform::ax;
 using namespace orvane::sim::logic;
 using namespace std::chrono_literals;
+using orvane::sim::logic::testing::SimulatedLogicFixture;
 using Strip = LogicProject::Strip;
 
 namespace {
@@ -28,12 +25,8 @@ LogicProject project() {
     return made;
 }
 
-struct CleanupLogic {
-    CleanupLogic() : logic(project(), 4321, clock), app(logic.application()) {}
-    Error press(const QString& handle, const QString& action = QStringLiteral("AXPress")) {
-        const auto node = logic.node(handle);
-        return node ? app->performAction(*node, action, {}) : Error::InvalidUIElement;
-    }
+struct CleanupLogic : SimulatedLogicFixture {
+    CleanupLogic() : SimulatedLogicFixture(project()) {}
     // The slot's menu opened, then its item `index` pressed.
     void choose(const QString& slot, int index) {
         ASSERT_EQ(press(slot, "AXShowMenu"), Error::Success);
@@ -42,15 +35,7 @@ struct CleanupLogic {
         ASSERT_EQ(press(QStringLiteral("slotMenu/%1").arg(index)), Error::Success);
         wait(0ms);
     }
-    void wait(Clock::Duration duration) {
-        clock.sleep(duration);
-        logic.runDueReactions();
-    }
     Strip strip(int track) const { return logic.project().track(track)->strip; }
-
-    VirtualClock clock;
-    SimulatedLogic logic;
-    std::shared_ptr<Application> app;
 };
 
 TEST(SimulatedLogicCleanupTest, NoPluginEmptiesTheSlotItWasOpenedFromOnItsOwnTrack) {

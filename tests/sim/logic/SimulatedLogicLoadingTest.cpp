@@ -3,12 +3,9 @@
 // strips, stereo-only effects hidden from a Mono strip, MIDI-controlled effects among the Audio FX
 // of a track marked so.
 
-#include "platform/ax/Application.h"
-#include "platform/ax/Node.h"
 #include "platform/fakes/FakeComponentRegistry.h"
-#include "platform/fakes/VirtualClock.h"
 #include "sim/logic/LogicOptions.h"
-#include "sim/logic/SimulatedLogic.h"
+#include "tests/sim/logic/SimulatedLogicFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -18,6 +15,7 @@ using namespace orvane;
 using namespace orvane::platform;
 using namespace orvane::sim::logic;
 using namespace std::chrono_literals;
+using orvane::sim::logic::testing::SimulatedLogicFixture;
 using Kind = LogicProject::Kind;
 using Input = LogicProject::Input;
 
@@ -32,16 +30,9 @@ LogicProject::Track track(int number, const QString& name, Kind kind, LogicProje
     return made;
 }
 
-class SimulatedLogicLoadingTest : public ::testing::Test {
+class SimulatedLogicLoadingTest : public ::testing::Test, protected SimulatedLogicFixture {
 protected:
-    void wait(platform::Clock::Duration duration) {
-        clock.sleep(duration);
-        logic.runDueReactions();
-    }
     QStringList effects() const { return logic.project().track(logic.project().selected)->strip.audioFx; }
-
-    VirtualClock clock;
-    SimulatedLogic logic{LogicProject::demo(), 4321, clock};
 };
 
 TEST_F(SimulatedLogicLoadingTest, APressedPluginShowsInItsSlotAsItsLookSays) {

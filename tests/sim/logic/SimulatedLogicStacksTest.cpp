@@ -3,10 +3,7 @@
 // as a dialog or a sheet that the project's user answers, Drum Machine Designer's window, and the
 // stack it makes of the track it is loaded on, which one undo takes back unless set otherwise.
 
-#include "platform/ax/Application.h"
-#include "platform/ax/Node.h"
-#include "platform/fakes/VirtualClock.h"
-#include "sim/logic/SimulatedLogic.h"
+#include "tests/sim/logic/SimulatedLogicFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -18,6 +15,7 @@ using namespace orvane::platform;
 using namespace orvane::platform::ax;
 using namespace orvane::sim::logic;
 using namespace std::chrono_literals;
+using orvane::sim::logic::testing::SimulatedLogicFixture;
 using Form = LogicProject::DeletionQuestion::Form;
 using Place = SimulatedLogic::NewTrackLook::Place;
 
@@ -32,14 +30,12 @@ LogicProject withQuestion(Form form, std::optional<bool> answer, int afterMs) {
 class SimulatedLogicStacksTest : public ::testing::Test {
 protected:
     void start(const LogicProject& project) {
-        logic.emplace(project, 4321, clock);
-        app = logic->application();
+        sim.emplace(project);
+        logic = &sim->logic;
+        app = sim->app;
     }
-    Error press(const QString& handle) { return app->performAction(*logic->node(handle), "AXPress", {}); }
-    void wait(platform::Clock::Duration duration) {
-        clock.sleep(duration);
-        logic->runDueReactions();
-    }
+    Error press(const QString& handle) { return sim->press(handle); }
+    void wait(platform::Clock::Duration duration) { sim->wait(duration); }
     QStringList listed() const {
         QStringList shown;
         for (const auto& header : logic->node("tracksPane")->children())
@@ -63,8 +59,8 @@ protected:
         wait(300ms);
     }
 
-    VirtualClock clock;
-    std::optional<SimulatedLogic> logic;
+    std::optional<SimulatedLogicFixture> sim;
+    SimulatedLogic* logic = nullptr;
     std::shared_ptr<Application> app;
 };
 

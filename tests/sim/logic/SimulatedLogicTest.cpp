@@ -2,11 +2,8 @@
 // application's request side and input through its receiver, on virtual time, in French and in
 // other interface languages.
 
-#include "sim/logic/SimulatedLogic.h"
 #include "platform/MacKeyCodes.h"
-#include "platform/ax/Application.h"
-#include "platform/ax/Node.h"
-#include "platform/fakes/VirtualClock.h"
+#include "tests/sim/logic/SimulatedLogicFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -19,15 +16,16 @@ using namespace orvane::platform;
 using namespace orvane::platform::ax;
 using namespace orvane::sim::logic;
 using namespace std::chrono_literals;
+using orvane::sim::logic::testing::SimulatedLogicFixture;
 using Language = LogicTexts::Language;
 using Text = LogicTexts::Text;
 
 namespace {
 
-class SimulatedLogicTest : public ::testing::TestWithParam<Language> {
+class SimulatedLogicTest : public ::testing::TestWithParam<Language>, protected SimulatedLogicFixture {
 protected:
     explicit SimulatedLogicTest(LogicProject project = LogicProject::demo(GetParam()))
-        : logic(std::move(project), 4321, clock), app(logic.application()) {}
+        : SimulatedLogicFixture(std::move(project)) {}
 
     std::optional<Value> read(const QString& handle, const QString& attribute, Application::Wait wait = {}) {
         const auto node = logic.node(handle);
@@ -39,9 +37,6 @@ protected:
     }
     std::optional<Value> readApplication(const QString& attribute) {
         return read(QStringLiteral("application"), attribute);
-    }
-    Error press(const QString& handle, const QString& action = QStringLiteral("AXPress")) {
-        return app->performAction(*logic.node(handle), action, {});
     }
     QString text(Text text) const { return LogicTexts::text(text, GetParam()); }
     void key(quint16 code, quint64 flags = 0) {
@@ -68,10 +63,6 @@ protected:
     }
     QList<std::shared_ptr<Node>> headers() { return logic.node("tracksPane")->children(); }
     int selected() const { return logic.project().selected; }
-
-    VirtualClock clock;
-    SimulatedLogic logic;
-    std::shared_ptr<Application> app;
 };
 
 TEST_P(SimulatedLogicTest, ShowsLogicsTreeInItsLanguage) {
@@ -447,6 +438,20 @@ TEST_P(SimulatedLogicTest, FrontmostIsSettableAndGatesClicksForTheFrontOnly) {
     EXPECT_FALSE(logic.offerMouse(InputReceiver::Mouse::LeftDown, centre("track/2/header"), true));
     EXPECT_TRUE(logic.offerMouse(InputReceiver::Mouse::LeftDown, centre("track/2/header"), false));
     EXPECT_EQ(app->setAttributeValue(*app->root(), "AXFrontmost", Value("oui"), {}), Error::IllegalArgument);
+}
+
+TEST_P(SimulatedLogicTest, AnUnknownKindOfMouseEventIsNotTaken) {
+    const QPointF point = centre("track/2/header");
+    for (const quint8 kind : {quint8(0), quint8(4), quint8(255)}) {
+        SCOPED_TRACE(int(kind));
+        EXPECT_FALSE(logic.offerMouse(InputReceiver::Mouse(kind), point, false));
+    }
+    EXPECT_TRUE(logic.log().filter("mouse").isEmpty());
+    // A press and a release around it still make a click.
+    logic.offerMouse(InputReceiver::Mouse::LeftDown, point, false);
+    logic.offerMouse(InputReceiver::Mouse(7), point, false);
+    logic.offerMouse(InputReceiver::Mouse::LeftUp, point, false);
+    EXPECT_EQ(selected(), 2);
 }
 
 TEST_P(SimulatedLogicTest, EachChangeOfTheProjectIsReported) {

@@ -3,10 +3,7 @@
 // selection going back), deleted tracks and Logic's question first, and the history of
 // insertions and creations that Edit › Undo walks back.
 
-#include "platform/ax/Application.h"
-#include "platform/ax/Node.h"
-#include "platform/fakes/VirtualClock.h"
-#include "sim/logic/SimulatedLogic.h"
+#include "tests/sim/logic/SimulatedLogicFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -17,21 +14,17 @@ using namespace orvane::platform;
 using namespace orvane::platform::ax;
 using namespace orvane::sim::logic;
 using namespace std::chrono_literals;
+using orvane::sim::logic::testing::SimulatedLogicFixture;
 using Language = LogicTexts::Language;
 using Text = LogicTexts::Text;
 
 namespace {
 
-class SimulatedLogicTracksTest : public ::testing::Test {
+class SimulatedLogicTracksTest : public ::testing::Test, protected SimulatedLogicFixture {
 protected:
     explicit SimulatedLogicTracksTest(Language language = Language::fr)
-        : logic(LogicProject::demo(language), 4321, clock), app(logic.application()) {}
+        : SimulatedLogicFixture(LogicProject::demo(language)) {}
 
-    Error press(const QString& handle) { return app->performAction(*logic.node(handle), "AXPress", {}); }
-    void wait(platform::Clock::Duration duration) {
-        clock.sleep(duration);
-        logic.runDueReactions();
-    }
     QStringList names() const {
         QStringList shown;
         for (const LogicProject::Track& track : logic.project().tracks)
@@ -46,10 +39,6 @@ protected:
         return shown;
     }
     QString selectedName() const { return logic.project().track(logic.project().selected)->name; }
-
-    VirtualClock clock;
-    SimulatedLogic logic;
-    std::shared_ptr<Application> app;
 };
 
 const QStringList demoNames{"Basse", "Voix", "Batterie", "Kick", "Caisse claire", "Réverbe", "Stereo Out"};

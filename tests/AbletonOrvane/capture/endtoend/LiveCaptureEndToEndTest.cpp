@@ -3,15 +3,15 @@
 // window the capture's track opens found and photographed by LiveWindows, and a Live device
 // located in the photographs of Live's main window by both methods and the decision.
 
+#include "AbletonOrvane/bridge/AbletonApp.h"
 #include "AbletonOrvane/capture/LiveCaptureBridge.h"
 #include "AbletonOrvane/capture/LiveCaptureError.h"
 #include "AbletonOrvane/capture/LiveDeviceFrame.h"
 #include "AbletonOrvane/capture/LiveVisualCapture.h"
 #include "AbletonOrvane/capture/LiveWindows.h"
-#include "AbletonOrvane/driver/AbletonApp.h"
-#include "OrvaneCore/capture/CaptureError.h"
 #include "OrvaneCore/capture/ScreenCapture.h"
 #include "OrvaneCore/capture/ScreenCapturePermission.h"
+#include "OrvaneCore/model/CaptureError.h"
 #include "platform/LinuxScreenCapture.h"
 #include "platform/LinuxWorkspace.h"
 #include "platform/SharedInstance.h"
@@ -438,6 +438,7 @@ protected:
                              return std::nullopt;
                          },
                          [] { return QList<AudioPlugin>{}; },
+                         {},
                          accessibility,
                          QStringLiteral("Accessibilité"),
                          realTime,
@@ -537,8 +538,9 @@ TEST_F(LiveItemEndToEndTest, AVST3IsPhotographedInItsWindowAndALiveDeviceCutOutO
     ASSERT_TRUE(box);
     EXPECT_EQ(box->pixel(3, box->height() - 4), NameColour::of("Reverb").rgb());
     EXPECT_EQ(box->pixel(box->width() - 4, box->height() - 4), NameColour::of("Reverb").rgb());
-    // Both capture tracks are gone from the Set.
-    EXPECT_EQ(live->state().value("tracks").toArray().size(), 1);
+    // Both capture tracks are gone from the Set, once Live has written it.
+    EXPECT_TRUE(waitFor([&] { return live->state().value("tracks").toArray().size() == 1; }))
+        << live->state().value("tracks").toArray().size() << " tracks";
 }
 
 TEST_F(LiveItemEndToEndTest, APluginWindowThatNeverOpensFailsTheItem) {

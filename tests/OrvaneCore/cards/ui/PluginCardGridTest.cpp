@@ -125,6 +125,41 @@ TEST_F(PluginCardGridTest, BackFromAnotherLayoutTheGridOpensOnTheCardFirstInView
     EXPECT_EQ(grid->verticalScrollBar()->value(), 0);
 }
 
+// Every card takes the badge lines the widest listed card needs: found again for families
+// listed before, and anew once the variant store picks a member with another version.
+TEST_F(PluginCardGridTest, CardsTakeTheBadgeLinesOfTheWidestListedCard) {
+    AudioPlugin mono = plug("Verb (m)", F::au, "m");
+    mono.version = "2024.11.305 build 88412, release candidate";
+    AudioPlugin stereo = plug("Verb (s)", F::au, "s");
+    stereo.version = "1.0";
+    const PluginFamily verb = only({mono, stereo});
+    const PluginFamily solo = only({plug("Solo", F::au, "one")});
+    const auto height = [&](const QList<PluginFamily>& families) {
+        grid->setFamilies(families);
+        h.queue.runPending();
+        QApplication::processEvents();
+        return grid->gridSize().height();
+    };
+    h.variants.setDefaultVariant(stereo);
+    const QList<PluginFamily> both{verb, solo};
+    const int oneLine = height({solo});
+    EXPECT_EQ(height(both), oneLine);
+
+    h.variants.setDefaultVariant(mono);
+    const int twoLines = height({verb, solo});
+    EXPECT_GT(twoLines, oneLine);
+    // A list shown a moment ago, again: as the change left it.
+    EXPECT_EQ(height(both), twoLines);
+    EXPECT_EQ(height({solo}), oneLine);
+    EXPECT_EQ(height(both), twoLines);
+    EXPECT_EQ(height({solo, verb}), twoLines);
+
+    // The library may hand its list before the store's change reaches the grid.
+    h.variants.setDefaultVariant(stereo);
+    h.queue.runPending();
+    EXPECT_EQ(grid->gridSize().height(), oneLine);
+}
+
 TEST_F(PluginCardGridTest, CardsSitInColumnsWithTheSpacingBetweenThem) {
     QList<AudioPlugin> plugins;
     for (int i = 0; i < 9; ++i)

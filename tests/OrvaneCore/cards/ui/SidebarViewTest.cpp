@@ -138,6 +138,13 @@ TEST_F(SidebarViewTest, TheSourceSwitchesReadWholeBesideTheScrollBar) {
         for (const SourceSwitchRow* row : view->sourceRows())
             EXPECT_EQ(row->shownTitle().toStdString(), row->source().title.toStdString());
         EXPECT_LE(view->idealWidth(), SidebarView::maximumColumnWidth);
+        // The DAW's own devices counted after the sidebar took its width: still whole.
+        for (SourceSwitchRow* row : view->sourceRows()) {
+            SidebarModel::SourceSwitch counted = row->source();
+            counted.count = 107;
+            row->setSwitch(counted);
+            EXPECT_EQ(row->shownTitle().toStdString(), row->source().title.toStdString());
+        }
     }
 }
 
