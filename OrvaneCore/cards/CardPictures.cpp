@@ -9,6 +9,15 @@ namespace {
 constexpr int keptBeyondBytes = 64;
 constexpr int sizeStep = 64;
 
+// A picture decoded smaller than its limit is whole: a decode at any limit it fits gives it again.
+bool holdsWholeAt(const PluginThumbnail& thumbnail, int size) {
+    const std::optional<QImage>& loaded = thumbnail.image();
+    if (!loaded || loaded->isNull())
+        return false;
+    const int side = std::max(loaded->width(), loaded->height());
+    return side < thumbnail.maxPixel() && side <= size;
+}
+
 } // namespace
 
 CardPictures::CardPictures(int maxPixel, ThumbnailStore& store, int capacity, qsizetype maxBytes, QObject* parent)
@@ -41,7 +50,7 @@ std::optional<QImage> CardPictures::image(const AudioPlugin& plugin, const QSize
         if (entries_.size() >= capacity_)
             dropOldest();
         found = entries_.insert(key, Entry{.thumbnail = load(plugin, key, size)});
-    } else if (found->thumbnail->maxPixel() != size) {
+    } else if (found->thumbnail->maxPixel() != size && !holdsWholeAt(*found->thumbnail, size)) {
         found->thumbnail = load(plugin, key, size);
         found->resizing = found->thumbnail->image() == std::nullopt && !found->scaled.isNull();
     } else if (!(found->thumbnail->plugin() == plugin)) {

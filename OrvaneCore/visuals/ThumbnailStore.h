@@ -103,6 +103,8 @@ public:
     // decodes of the pages it left; asking again for a picture being decoded waits for that decode.
     void image(const AudioPlugin& plugin, int maxPixelSize, ImageCompletion done);
     void imageForKey(const QString& key, int maxPixelSize, ImageCompletion done);
+    // Decodes running or waiting for their turn.
+    bool isDecoding() const { return runningDecodes_ > 0 || !queuedDecodes_.isEmpty(); }
     // Any thread: a regular file of at most 64 MiB, scaled down to `maxPixelSize`, never enlarged.
     static std::optional<QImage> loadThumbnail(const QString& path, int maxPixelSize);
     // "WaveShellDefault": drawn at first need, then kept.

@@ -3,7 +3,6 @@
 #include "OrvaneCore/model/Orvane.h"
 #include "platform/AppPaths.h"
 #include "platform/SharedInstance.h"
-#include "platform/Worker.h"
 #include "platform/fakes/FakeUserDefaults.h"
 #include "platform/fakes/ManualMainQueue.h"
 #include "platform/fakes/VirtualClock.h"
@@ -41,9 +40,9 @@ protected:
             (QFile::remove(folder + key + ".png") && QFile::rename(folder + ".tmp.png", folder + key + ".png")));
         storage->reload();
     }
-    // Lets every decode end and hands its result over.
+    // Lets every decode end, those waiting for their turn too, and hands its result over.
     void settle() {
-        ASSERT_TRUE(platform::Worker::waitForAll(std::chrono::seconds(10)));
+        ASSERT_TRUE(queue.runUntil([&] { return !storage->isDecoding(); }));
         queue.runPending();
     }
     static std::optional<QColor> colorOf(const PluginThumbnail& thumbnail) {
@@ -175,6 +174,8 @@ TEST_F(PluginThumbnailTest, CardPicturesBeyondTheirBytesKeepOnlyTheLatestPainted
 
     // Each kept one weighs its decode and its letterboxed copy.
     EXPECT_EQ(pictures.bytes(), 64 * (40 * 20 * 4 + 20 * 20 * 4));
+    // A new revision misses the store's cache: a kept picture would show until it is decoded again.
+    writePicture("pic0", Qt::red, 40, 20);
     EXPECT_EQ(pictures.image(pictured(0), QSize(20, 20)), std::nullopt); // loaded again
     EXPECT_TRUE(pictures.image(pictured(painted - 1), QSize(20, 20)));
 }

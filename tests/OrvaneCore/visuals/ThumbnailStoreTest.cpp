@@ -15,6 +15,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -389,24 +390,29 @@ TEST_F(ThumbnailStoreTest, TheLatestPictureAskedForIsDecodedBeforeTheQueuedOnes)
         writePicture(shared + QStringLiteral("p%1.png").arg(i), Qt::red, 200, 100);
     start();
 
-    int answered = 0;
+    std::vector<int> answered; // the earlier ones, in the order of their answers
     for (int i = 0; i < earlier; ++i)
-        store->imageForKey(QStringLiteral("p%1").arg(i), 64, [&](std::optional<QImage>) { ++answered; });
+        store->imageForKey(QStringLiteral("p%1").arg(i), 64, [&, i](std::optional<QImage>) { answered.push_back(i); });
     // Asked twice while queued: one decode answers both.
-    std::vector<int> answeredBefore;
+    std::vector<size_t> answeredBefore;
     std::vector<QSize> sizes;
     for (int twice = 0; twice < 2; ++twice) {
         store->imageForKey(QStringLiteral("p%1").arg(earlier), 64, [&](std::optional<QImage> image) {
-            answeredBefore.push_back(answered);
+            answeredBefore.push_back(answered.size());
             sizes.push_back(image ? image->size() : QSize());
         });
     }
     ASSERT_TRUE(queue.runUntil([&] { return answeredBefore.size() == 2; }));
-    // Only the decodes already running when it was asked for came first.
-    EXPECT_LE(answeredBefore.front(), 2);
     EXPECT_EQ(answeredBefore.front(), answeredBefore.back());
     EXPECT_EQ(sizes, std::vector<QSize>(2, QSize(64, 32)));
-    EXPECT_TRUE(queue.runUntil([&] { return answered == earlier; }));
+    ASSERT_TRUE(queue.runUntil([&] { return answered.size() == size_t(earlier); }));
+    // It starts as soon as one of the decodes running when it was asked for ends, so it is answered
+    // before the ones that were waiting longest, however long the other decodes take beside it.
+    const auto position = [&](int i) {
+        return size_t(std::find(answered.begin(), answered.end(), i) - answered.begin());
+    };
+    EXPECT_LE(answeredBefore.front(), position(2));
+    EXPECT_LE(answeredBefore.front(), position(3));
 }
 
 TEST_F(ThumbnailStoreTest, TheCacheKeepsTheLatestPicturesWithinItsBytes) {
