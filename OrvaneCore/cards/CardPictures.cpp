@@ -6,7 +6,7 @@ namespace orvane {
 
 namespace {
 
-constexpr int keptBeyondBytes = 64;
+constexpr int keptBeyondBytes = 24;
 constexpr int sizeStep = 64;
 
 // A picture decoded smaller than its limit is whole: a decode at any limit it fits gives it again.

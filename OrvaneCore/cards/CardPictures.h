@@ -17,10 +17,10 @@ class CardPictures : public QObject {
     Q_OBJECT
 
 public:
-    // `capacity` pictures at most; beyond `maxBytes`, only the 64 most recently painted stay
-    // (some pages of any view).
+    // `capacity` pictures at most; beyond `maxBytes`, only the 24 most recently painted stay
+    // (a page of the grid and more).
     CardPictures(int maxPixel, ThumbnailStore& store = ThumbnailStore::shared(), int capacity = 256,
-                 qsizetype maxBytes = qsizetype(12) * 1024 * 1024, QObject* parent = nullptr);
+                 qsizetype maxBytes = qsizetype(6) * 1024 * 1024, QObject* parent = nullptr);
     ~CardPictures() override;
 
     // What has been loaded so far for the plug-in's picture, scaled down once to fit `frame`

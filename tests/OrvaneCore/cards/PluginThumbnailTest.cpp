@@ -159,7 +159,7 @@ TEST_F(PluginThumbnailTest, CardPicturesAreDecodedNearTheirFrameAndShowTheFormer
 }
 
 TEST_F(PluginThumbnailTest, CardPicturesBeyondTheirBytesKeepOnlyTheLatestPainted) {
-    constexpr int painted = 70;
+    constexpr int painted = 30;
     for (int i = 0; i < painted; ++i)
         writePicture(QStringLiteral("pic%1").arg(i), Qt::red, 40, 20);
     CardPictures pictures(720, *storage, 256, 1);
@@ -173,7 +173,7 @@ TEST_F(PluginThumbnailTest, CardPicturesBeyondTheirBytesKeepOnlyTheLatestPainted
     }
 
     // Each kept one weighs its decode and its letterboxed copy.
-    EXPECT_EQ(pictures.bytes(), 64 * (40 * 20 * 4 + 20 * 20 * 4));
+    EXPECT_EQ(pictures.bytes(), 24 * (40 * 20 * 4 + 20 * 20 * 4));
     // A new revision misses the store's cache: a kept picture would show until it is decoded again.
     writePicture("pic0", Qt::red, 40, 20);
     EXPECT_EQ(pictures.image(pictured(0), QSize(20, 20)), std::nullopt); // loaded again

@@ -417,16 +417,16 @@ TEST_F(ThumbnailStoreTest, TheLatestPictureAskedForIsDecodedBeforeTheQueuedOnes)
 
 TEST_F(ThumbnailStoreTest, TheCacheKeepsTheLatestPicturesWithinItsBytes) {
     defaults.set("sharedVisualsMerged", true);
-    // Some 6 MiB each once decoded.
+    // Some 1.5 MiB each once decoded: three fit.
     const QStringList keys = {"a", "b", "c", "d"};
     for (const QString& key : keys)
-        writePicture(shared + key + ".png", Qt::red, 1500, 1000);
+        writePicture(shared + key + ".png", Qt::red, 700, 560);
     start();
     for (const QString& key : keys)
-        EXPECT_FALSE(ask(key, 1500).atOnce);
+        EXPECT_FALSE(ask(key, 700).atOnce);
 
-    EXPECT_TRUE(ask("d", 1500).atOnce);
-    EXPECT_FALSE(ask("a", 1500).atOnce);
+    EXPECT_TRUE(ask("d", 700).atOnce);
+    EXPECT_FALSE(ask("a", 700).atOnce);
 }
 
 TEST_F(ThumbnailStoreTest, OutsideFilesNeverHangOrCrashTheDecoder) {
