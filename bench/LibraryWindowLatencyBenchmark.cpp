@@ -23,11 +23,8 @@
 #include "OrvaneCore/shell/ui/ContentViewWindow.h"
 #include "OrvaneCore/shell/ui/FamilyTableView.h"
 #include "OrvaneCore/shell/ui/LibraryScreen.h"
-#include "bench/support/CaptureServices.h"
+#include "bench/support/PicturedWindowServices.h"
 #include "bench/support/SyntheticLibrary.h"
-#include "bench/support/WindowPicture.h"
-#include "platform/AppPaths.h"
-#include "platform/SharedInstance.h"
 #include "platform/ui/DarkPalette.h"
 #include "tests/OrvaneCore/shell/ui/LibraryWindowServices.h"
 
@@ -37,9 +34,7 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QDialog>
-#include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QImage>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -56,7 +51,6 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
-#include <unistd.h>
 
 using namespace orvane;
 using orvane::bench::SyntheticLibrary;
@@ -69,19 +63,7 @@ int pluginCount() {
     const int count = qEnvironmentVariableIntValue("ORVANE_BENCH_PLUGINS", &given);
     return given && count > 0 ? count : 20'000;
 }
-constexpr int pictureCount = 5'000;
 constexpr QSize windowSize{1100, 720};
-
-QString pictureKey(int i) {
-    return QStringLiteral("picture-%1").arg(i);
-}
-
-// The synthetic plug-ins, each with one of the pictures.
-QList<AudioPlugin> pictured(QList<AudioPlugin> plugins) {
-    for (int i = 0; i < plugins.size(); ++i)
-        plugins[i].visualKeyOverride = pictureKey(i % pictureCount);
-    return plugins;
-}
 
 // Counts the paints of a widget and its children, and whether one began after the content changed.
 class PaintProbe : public QObject {
@@ -142,18 +124,6 @@ void settle(platform::ManualMainQueue* queue) {
         QApplication::processEvents(QEventLoop::AllEvents);
         if (queue)
             queue->runPending();
-    }
-}
-
-// Until the pictures asked for by the cases before have been decoded and delivered (nothing
-// posted for a tenth of a second), so a case does not share the processor with their decoding.
-void quiesce(platform::ManualMainQueue& queue) {
-    QElapsedTimer since;
-    since.start();
-    for (int quiet = 0; quiet < 20 && since.elapsed() < 10'000;) {
-        QApplication::processEvents(QEventLoop::AllEvents);
-        quiet = queue.runPending() == 0 ? quiet + 1 : 0;
-        QThread::msleep(5);
     }
 }
 
@@ -268,34 +238,10 @@ private:
     std::unique_ptr<PaintProbe> probe_;
 };
 
-// Installed before the picture store is made: it reads its folder from them.
-struct ProgramSetting {
-    std::shared_ptr<DAWDriver> driver = orvane::bench::CaptureServices::capturingDriver();
-    Orvane::ConfigurationScope configuration{QStringLiteral("LogicOrvane"), driver};
-    QTemporaryDir home;
-    platform::AppPaths appPaths = [this] {
-        platform::AppPaths inside;
-        inside.applicationSupport = home.filePath("data");
-        return inside;
-    }();
-    platform::SharedInstance<platform::AppPaths>::Scope pathsScope{appPaths};
-};
-
-// The window on its library, the pictures on disk (one PNG linked under 5,000 names, each
-// decoded on its own) and the stores installed where the views reach the shared ones.
-struct Window : ProgramSetting, orvane::testing::LibraryWindowServices {
+// The window on its library, with its pictures.
+struct Window : orvane::bench::PicturedWindowServices {
     Window() {
         QApplication::setPalette(platform::DarkPalette::palette());
-        const QString folder = thumbnails.directory();
-        QDir().mkpath(folder);
-        const QString first = folder + ThumbnailStore::escapedKey(pictureKey(0)) + ".png";
-        if (QFile file(first); file.open(QIODevice::WriteOnly))
-            file.write(orvane::bench::windowPicture());
-        for (int i = 1; i < pictureCount; ++i) {
-            const QString name = folder + ThumbnailStore::escapedKey(pictureKey(i)) + ".png";
-            (void)::link(QFile::encodeName(first).constData(), QFile::encodeName(name).constData());
-        }
-        thumbnails.start();
         const SyntheticLibrary::Result made = SyntheticLibrary::make(pluginCount());
         plugins = pictured(made.plugins);
         for (const QString& key : made.favoriteKeys)
@@ -355,14 +301,6 @@ struct Window : ProgramSetting, orvane::testing::LibraryWindowServices {
     }
 
     QList<AudioPlugin> plugins;
-    platform::SharedInstance<ThumbnailStore>::Scope thumbnailsScope{thumbnails};
-    platform::SharedInstance<PluginVariantStore>::Scope variantsScope{variants};
-    platform::SharedInstance<PluginFormatPreference>::Scope formatsScope{formats};
-    platform::SharedInstance<FavoritesStore>::Scope favoritesScope{favorites};
-    platform::SharedInstance<FavoriteGroupsStore>::Scope groupsScope{groups};
-    platform::SharedInstance<InsertionCenter>::Scope journalScope{journal};
-    platform::SharedInstance<AccessibilityPermission>::Scope permissionScope{permission};
-    PluginLibrary library{LibraryServices::collaborators()};
     std::unique_ptr<ContentViewWindow> window;
     std::unique_ptr<PaintProbe> probe;
 };
@@ -370,7 +308,7 @@ struct Window : ProgramSetting, orvane::testing::LibraryWindowServices {
 // One window for every case: it takes seconds to build. Each case starts at rest.
 Window& window() {
     static Window* made = new Window;
-    quiesce(made->queue);
+    made->quiesce();
     return *made;
 }
 Anchor& anchor() {

@@ -28,8 +28,9 @@ namespace orvane {
 namespace {
 
 const QString sharedVisualsMergedKey = QStringLiteral("sharedVisualsMerged");
-// 2,000 cards of 256 px fit.
-constexpr qsizetype cacheBytes = qsizetype(512) * 1024 * 1024;
+// The views keep the pictures they show: this is for the ones another view, or a scroll back,
+// asks for again soon (a page of the grid, hundreds of the table's).
+constexpr qsizetype cacheBytes = qsizetype(4) * 1024 * 1024;
 ThumbnailStore::Stamp stampOf(const struct stat& info) {
     return {qint64(info.st_mtim.tv_sec) * 1'000'000'000 + info.st_mtim.tv_nsec, quint64(info.st_ino)};
 }

@@ -98,9 +98,13 @@ public:
 
     // The picture at most `maxPixelSize` on its larger side; a Waves shell without one gets the
     // default picture. `done` runs on the main thread: at once from the cache or for a key
-    // without picture, after a decode on a worker otherwise.
+    // without picture, after a decode on a worker otherwise. A few decodes run at once, the
+    // latest asked for first (the rows just painted), so that a scroll never waits behind the
+    // decodes of the pages it left; asking again for a picture being decoded waits for that decode.
     void image(const AudioPlugin& plugin, int maxPixelSize, ImageCompletion done);
     void imageForKey(const QString& key, int maxPixelSize, ImageCompletion done);
+    // Decodes running or waiting for their turn.
+    bool isDecoding() const { return runningDecodes_ > 0 || !queuedDecodes_.isEmpty(); }
     // Any thread: a regular file of at most 64 MiB, scaled down to `maxPixelSize`, never enlarged.
     static std::optional<QImage> loadThumbnail(const QString& path, int maxPixelSize);
     // "WaveShellDefault": drawn at first need, then kept.
@@ -117,7 +121,14 @@ signals:
     void usesSharedFolderChanged();
 
 private:
+    struct Decode {
+        QString cacheKey;
+        QString file;
+        int maxPixelSize = 0;
+    };
     void raiseRevision(const QString& key);
+    void startDecodes();
+    void decoded(const QString& cacheKey, std::optional<QImage> picture);
     void migrateLegacyFileNames();
     // Called on the calling thread of save(): the PNG to a hidden temporary file, then the rename.
     static void writePNG(const QImage& picture, const QString& target);
@@ -131,6 +142,10 @@ private:
     QHash<QString, int> revisions_;
     // Keyed "key#size#revision": a changed picture gets a new entry and old ones age out.
     QCache<QString, QImage> cache_;
+    // Not started yet, the latest last; and the completions of each decode asked for, by cache key.
+    QList<Decode> queuedDecodes_;
+    QHash<QString, std::vector<ImageCompletion>> awaited_;
+    int runningDecodes_ = 0;
     QHash<QString, Stamp> stamps_;
     QFileSystemWatcher* watcher_ = nullptr;
     std::optional<platform::DelayedWork> pendingReload_;

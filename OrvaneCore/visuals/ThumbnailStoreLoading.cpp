@@ -22,6 +22,8 @@ namespace {
 
 constexpr qint64 maxPictureBytes = qint64(64) * 1024 * 1024;
 constexpr auto reloadDelay = std::chrono::milliseconds(400);
+// Enough to keep up with a scroll, few enough to leave the cores to the painting.
+constexpr int decodesAtOnce = 2;
 
 QImage fitted(const QImage& image, int maxPixelSize) {
     if (std::max(image.width(), image.height()) <= maxPixelSize)
@@ -84,14 +86,36 @@ void ThumbnailStore::imageForKey(const QString& key, int maxPixelSize, ImageComp
         done(std::nullopt);
         return;
     }
-    QPointer<ThumbnailStore> self(this);
-    platform::Worker::run([file = *file, maxPixelSize] { return loadThumbnail(file, maxPixelSize); },
-                          [self, cacheKey, done = std::move(done)](std::optional<QImage> picture) {
-                              if (picture && self)
-                                  self->cache_.insert(cacheKey, new QImage(*picture), picture->sizeInBytes());
-                              done(std::move(picture));
-                          },
-                          queue_);
+    if (auto waiting = awaited_.find(cacheKey); waiting != awaited_.end()) {
+        waiting->push_back(std::move(done));
+        return;
+    }
+    awaited_[cacheKey].push_back(std::move(done));
+    queuedDecodes_.append({cacheKey, *file, maxPixelSize});
+    startDecodes();
+}
+
+void ThumbnailStore::startDecodes() {
+    while (runningDecodes_ < decodesAtOnce && !queuedDecodes_.isEmpty()) {
+        Decode next = queuedDecodes_.takeLast();
+        ++runningDecodes_;
+        // A decode that failed for want of memory answers like an unreadable file.
+        platform::Worker::run(
+            this, [file = next.file, maxPixelSize = next.maxPixelSize] { return loadThumbnail(file, maxPixelSize); },
+            [this, cacheKey = next.cacheKey](platform::WorkOutcome<std::optional<QImage>> outcome) {
+                decoded(cacheKey, outcome.isSuccess() ? std::move(outcome.value()) : std::nullopt);
+            },
+            queue_);
+    }
+}
+
+void ThumbnailStore::decoded(const QString& cacheKey, std::optional<QImage> picture) {
+    --runningDecodes_;
+    if (picture)
+        cache_.insert(cacheKey, new QImage(*picture), picture->sizeInBytes());
+    for (const ImageCompletion& done : awaited_.take(cacheKey))
+        done(picture);
+    startDecodes();
 }
 
 std::optional<QImage> ThumbnailStore::loadThumbnail(const QString& path, int maxPixelSize) {

@@ -20,9 +20,16 @@
 
 namespace orvane {
 
+namespace {
+
+// Some pages of rows: the picture store's cache answers a longer scroll back at once.
+constexpr int picturesKept = 64;
+
+} // namespace
+
 FamilyTableView::FamilyTableView(const Collaborators& collaborators, QWidget* parent)
-    : QTableView(parent), actions_(collaborators, *this), smallPictures_(120, actions_.thumbnails()),
-      largePictures_(200, actions_.thumbnails()) {
+    : QTableView(parent), actions_(collaborators, *this), smallPictures_(120, actions_.thumbnails(), picturesKept),
+      largePictures_(200, actions_.thumbnails(), picturesKept) {
     delegate_ = new FamilyTableDelegate(actions_.hidden(), actions_.favorites(), actions_.variants(), smallPictures_,
                                         largePictures_, this);
     setItemDelegate(delegate_);

@@ -1,9 +1,8 @@
-#include "OrvaneCore/cards/CardPictures.h"
 #include "OrvaneCore/cards/PluginThumbnail.h"
+#include "OrvaneCore/cards/CardPictures.h"
 #include "OrvaneCore/model/Orvane.h"
 #include "platform/AppPaths.h"
 #include "platform/SharedInstance.h"
-#include "platform/Worker.h"
 #include "platform/fakes/FakeUserDefaults.h"
 #include "platform/fakes/ManualMainQueue.h"
 #include "platform/fakes/VirtualClock.h"
@@ -41,9 +40,9 @@ protected:
             (QFile::remove(folder + key + ".png") && QFile::rename(folder + ".tmp.png", folder + key + ".png")));
         storage->reload();
     }
-    // Lets every decode end and hands its result over.
+    // Lets every decode end, those waiting for their turn too, and hands its result over.
     void settle() {
-        ASSERT_TRUE(platform::Worker::waitForAll(std::chrono::seconds(10)));
+        ASSERT_TRUE(queue.runUntil([&] { return !storage->isDecoding(); }));
         queue.runPending();
     }
     static std::optional<QColor> colorOf(const PluginThumbnail& thumbnail) {
@@ -138,6 +137,47 @@ TEST_F(PluginThumbnailTest, CardPicturesComeScaledAndLetterboxedToTheirFrame) {
     const std::optional<QImage> small = pictures.image(plugin, QSize(100, 100));
     ASSERT_TRUE(small);
     EXPECT_EQ(small->size(), QSize(40, 20));
+}
+
+TEST_F(PluginThumbnailTest, CardPicturesAreDecodedNearTheirFrameAndShowTheFormerSizeWhileResized) {
+    writePicture("pic", Qt::red, 400, 200);
+    CardPictures pictures(720, *storage);
+    pictures.image(plugin, QSize(40, 40));
+    settle();
+    ASSERT_TRUE(pictures.image(plugin, QSize(40, 40)));
+    // The decode at 64 px and its copy letterboxed to the frame, not the picture at 720 px.
+    EXPECT_EQ(pictures.bytes(), 64 * 32 * 4 + 40 * 40 * 4);
+
+    const std::optional<QImage> meanwhile = pictures.image(plugin, QSize(300, 300));
+    ASSERT_TRUE(meanwhile);
+    EXPECT_EQ(meanwhile->size(), QSize(40, 40));
+    settle();
+    const std::optional<QImage> resized = pictures.image(plugin, QSize(300, 300));
+    ASSERT_TRUE(resized);
+    EXPECT_EQ(resized->size(), QSize(300, 300));
+    EXPECT_EQ(resized->pixelColor(150, 150), QColor(Qt::red));
+}
+
+TEST_F(PluginThumbnailTest, CardPicturesBeyondTheirBytesKeepOnlyTheLatestPainted) {
+    constexpr int painted = 30;
+    for (int i = 0; i < painted; ++i)
+        writePicture(QStringLiteral("pic%1").arg(i), Qt::red, 40, 20);
+    CardPictures pictures(720, *storage, 256, 1);
+    const auto pictured = [](int i) {
+        return AudioPlugin{.id = "p", .visualKeyOverride = QStringLiteral("pic%1").arg(i)};
+    };
+    for (int i = 0; i < painted; ++i) {
+        pictures.image(pictured(i), QSize(20, 20));
+        settle();
+        ASSERT_TRUE(pictures.image(pictured(i), QSize(20, 20))) << i;
+    }
+
+    // Each kept one weighs its decode and its letterboxed copy.
+    EXPECT_EQ(pictures.bytes(), 24 * (40 * 20 * 4 + 20 * 20 * 4));
+    // A new revision misses the store's cache: a kept picture would show until it is decoded again.
+    writePicture("pic0", Qt::red, 40, 20);
+    EXPECT_EQ(pictures.image(pictured(0), QSize(20, 20)), std::nullopt); // loaded again
+    EXPECT_TRUE(pictures.image(pictured(painted - 1), QSize(20, 20)));
 }
 
 } // namespace

@@ -15,6 +15,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -380,6 +381,52 @@ TEST_F(ThumbnailStoreTest, PicturesAreDecodedPerSizeAndRevisionAndCached) {
     EXPECT_FALSE(changed.atOnce);
     EXPECT_EQ(changed.image->size(), QSize(64, 128));
     EXPECT_EQ(changed.image->pixelColor(10, 10), QColor(Qt::blue));
+}
+
+TEST_F(ThumbnailStoreTest, TheLatestPictureAskedForIsDecodedBeforeTheQueuedOnes) {
+    defaults.set("sharedVisualsMerged", true);
+    constexpr int earlier = 40;
+    for (int i = 0; i <= earlier; ++i)
+        writePicture(shared + QStringLiteral("p%1.png").arg(i), Qt::red, 200, 100);
+    start();
+
+    std::vector<int> answered; // the earlier ones, in the order of their answers
+    for (int i = 0; i < earlier; ++i)
+        store->imageForKey(QStringLiteral("p%1").arg(i), 64, [&, i](std::optional<QImage>) { answered.push_back(i); });
+    // Asked twice while queued: one decode answers both.
+    std::vector<size_t> answeredBefore;
+    std::vector<QSize> sizes;
+    for (int twice = 0; twice < 2; ++twice) {
+        store->imageForKey(QStringLiteral("p%1").arg(earlier), 64, [&](std::optional<QImage> image) {
+            answeredBefore.push_back(answered.size());
+            sizes.push_back(image ? image->size() : QSize());
+        });
+    }
+    ASSERT_TRUE(queue.runUntil([&] { return answeredBefore.size() == 2; }));
+    EXPECT_EQ(answeredBefore.front(), answeredBefore.back());
+    EXPECT_EQ(sizes, std::vector<QSize>(2, QSize(64, 32)));
+    ASSERT_TRUE(queue.runUntil([&] { return answered.size() == size_t(earlier); }));
+    // It starts as soon as one of the decodes running when it was asked for ends, so it is answered
+    // before the ones that were waiting longest, however long the other decodes take beside it.
+    const auto position = [&](int i) {
+        return size_t(std::find(answered.begin(), answered.end(), i) - answered.begin());
+    };
+    EXPECT_LE(answeredBefore.front(), position(2));
+    EXPECT_LE(answeredBefore.front(), position(3));
+}
+
+TEST_F(ThumbnailStoreTest, TheCacheKeepsTheLatestPicturesWithinItsBytes) {
+    defaults.set("sharedVisualsMerged", true);
+    // Some 1.5 MiB each once decoded: three fit.
+    const QStringList keys = {"a", "b", "c", "d"};
+    for (const QString& key : keys)
+        writePicture(shared + key + ".png", Qt::red, 700, 560);
+    start();
+    for (const QString& key : keys)
+        EXPECT_FALSE(ask(key, 700).atOnce);
+
+    EXPECT_TRUE(ask("d", 700).atOnce);
+    EXPECT_FALSE(ask("a", 700).atOnce);
 }
 
 TEST_F(ThumbnailStoreTest, OutsideFilesNeverHangOrCrashTheDecoder) {

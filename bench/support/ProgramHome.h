@@ -1,0 +1,28 @@
+#pragma once
+// The program's edition, its DAW driver and a home of its own in a temporary folder, for the
+// window benchmarks. A base installed before the picture store is made: it reads its folder from them.
+
+#include "OrvaneCore/model/Orvane.h"
+#include "bench/support/CaptureServices.h"
+#include "platform/AppPaths.h"
+#include "platform/SharedInstance.h"
+
+#include <QTemporaryDir>
+
+#include <memory>
+
+namespace orvane::bench {
+
+struct ProgramHome {
+    std::shared_ptr<DAWDriver> driver = CaptureServices::capturingDriver();
+    Orvane::ConfigurationScope configuration{QStringLiteral("LogicOrvane"), driver};
+    QTemporaryDir home;
+    platform::AppPaths appPaths = [this] {
+        platform::AppPaths inside;
+        inside.applicationSupport = home.filePath("data");
+        return inside;
+    }();
+    platform::SharedInstance<platform::AppPaths>::Scope pathsScope{appPaths};
+};
+
+} // namespace orvane::bench
