@@ -1,6 +1,10 @@
 #include "platform/ComponentBundle.h"
 
+#include "platform/text/MacRomanEncoding.h"
+
 #include <QVariantList>
+
+#include <limits>
 
 namespace orvane::platform {
 
@@ -16,6 +20,21 @@ std::optional<QString> stringValue(const QVariantMap& map, const QString& key) {
 QVariant valueOf(const QVariantMap& map, const QString& key) {
     const auto found = map.constFind(key);
     return found == map.constEnd() ? QVariant() : *found;
+}
+
+std::optional<quint32> code(const QVariant& value) {
+    switch (value.typeId()) {
+    case QMetaType::QString:
+        return MacRomanEncoding::fourCharCode(value.toString());
+    case QMetaType::LongLong: {
+        const qint64 number = value.toLongLong();
+        if (number < 0 || number > std::numeric_limits<quint32>::max())
+            return std::nullopt;
+        return quint32(number);
+    }
+    default:
+        return std::nullopt;
+    }
 }
 
 } // namespace
@@ -43,7 +62,14 @@ ComponentBundle ComponentBundle::of(const QVariantMap& info) {
             .version = valueOf(component, QStringLiteral("version")),
             .tags = valueOf(component, QStringLiteral("tags")),
             .name = stringValue(component, QStringLiteral("name")),
+            .description = std::nullopt,
         });
+        Component& made = bundle.components.back();
+        const auto type = code(made.type);
+        const auto subtype = code(made.subtype);
+        const auto manufacturer = code(made.manufacturer);
+        if (type && subtype && manufacturer)
+            made.description = ComponentRegistry::Description{*type, *subtype, *manufacturer};
     }
     bundle.componentsOnly = !entries.isEmpty() && bundle.components.size() == std::size_t(entries.size());
     return bundle;

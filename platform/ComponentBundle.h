@@ -3,6 +3,8 @@
 // once: the bundle's names and versions and its "AudioComponents" entries. Small and flat, so
 // that thousands of them are kept, shared and dropped cheaply on the scan's thread.
 
+#include "platform/ComponentRegistry.h"
+
 #include <QString>
 #include <QVariant>
 #include <QVariantMap>
@@ -13,7 +15,9 @@ namespace orvane::platform {
 
 struct ComponentBundle {
     // One dictionary of "AudioComponents": its values as the list holds them (an invalid
-    // QVariant when missing), the name only when it is a string.
+    // QVariant when missing), the name only when it is a string, and the three codes as the
+    // registry reads them (four characters of Mac OS Roman, or a number of 32 bits), none unless
+    // all three read.
     struct Component {
         QVariant type;
         QVariant subtype;
@@ -21,6 +25,7 @@ struct ComponentBundle {
         QVariant version;
         QVariant tags;
         std::optional<QString> name;
+        std::optional<ComponentRegistry::Description> description;
 
         bool operator==(const Component&) const = default;
     };
