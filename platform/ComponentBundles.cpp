@@ -135,6 +135,7 @@ void ComponentBundles::readAhead(const QStringList& bundlePaths) {
         reads[i].path = QDir::cleanPath(pending[qsizetype(i)]);
         reads[i].bundle = readBundle(reads[i].path, &reads[i].fileBytes);
     });
+    currentScan->bundles.reserve(currentScan->bundles.size() + qsizetype(reads.size()));
     for (const Read& read : reads) {
         if (!currentScan->bundles.contains(read.path))
             keep(*currentScan, read.path, read.bundle, read.fileBytes);
