@@ -8,6 +8,7 @@
 #include "OrvaneCore/library/PluginScanner.h"
 #include "bench/support/PeakMemory.h"
 #include "bench/support/SyntheticPluginFolder.h"
+#include "platform/Bundle.h"
 #include "platform/ComponentBundles.h"
 #include "platform/LinuxComponentRegistry.h"
 #include "platform/fakes/BundleFixture.h"

@@ -28,9 +28,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         registry.add(u"aumu", u"old1", u"Mkr1", QStringLiteral("Maker: Fuzz"));
         return RegisteredComponents(registry);
     }();
-    const platform::Bundle bundle{QStringLiteral("/Fuzz/Fuzz.component"), *info};
     const std::vector<AudioPlugin> plugins =
-        PluginScanner::plugins(bundle, QUrl::fromLocalFile(bundle.path), PluginLocation::user, registered);
+        PluginScanner::plugins(platform::ComponentBundle::of(*info), QUrl::fromLocalFile("/Fuzz/Fuzz.component"),
+                               PluginLocation::user, registered);
     for (const AudioPlugin& plugin : plugins) {
         // What the library derives from every record.
         (void)plugin.componentKey();

@@ -1,5 +1,6 @@
 #include "platform/ComponentBundles.h"
 
+#include "platform/Bundle.h"
 #include "platform/SpreadWork.h"
 
 #include <QDir>
@@ -23,8 +24,8 @@ QString ComponentBundles::userFolder(const AppPaths& paths) {
 namespace {
 
 struct ScanCache {
-    QHash<QString, QStringList> listings;          // by folder, as given
-    QHash<QString, std::optional<Bundle>> bundles; // by clean path
+    QHash<QString, QStringList> listings;                           // by folder, as given
+    QHash<QString, std::shared_ptr<const ComponentBundle>> bundles; // by clean path
     qint64 bytes = 0;
 };
 
@@ -74,20 +75,23 @@ ComponentBundles::ScanScope::ScanScope() : owns_(currentScan == nullptr) {
 ComponentBundles::ScanScope::~ScanScope() {
     if (!owns_)
         return;
-    // Thousands of parsed dictionaries: freed on several threads.
-    std::vector<std::optional<Bundle>> parsed;
-    parsed.reserve(std::size_t(currentScan->bundles.size()));
-    for (auto& bundle : currentScan->bundles)
-        parsed.push_back(std::move(bundle));
     delete currentScan;
     currentScan = nullptr;
-    SpreadWork::forEach(parsed.size(), 64, [&](std::size_t i) { parsed[i].reset(); });
 }
 
 namespace {
 
+// Read and parsed, and the dictionary dropped on the thread that parsed it.
+std::shared_ptr<const ComponentBundle> readBundle(const QString& path, qint64* fileBytes) {
+    const std::optional<Bundle> bundle = Bundle::read(path, ComponentBundles::maxInfoPlistBytes, fileBytes);
+    if (!bundle)
+        return nullptr;
+    return std::make_shared<const ComponentBundle>(ComponentBundle::of(bundle->info));
+}
+
 // Keeps what was read while the scope's budget allows.
-void keep(ScanCache& scan, const QString& path, const std::optional<Bundle>& bundle, qint64 fileBytes) {
+void keep(ScanCache& scan, const QString& path, const std::shared_ptr<const ComponentBundle>& bundle,
+          qint64 fileBytes) {
     const qint64 cost = bundle ? fileBytes : 0;
     if (scan.bytes + cost <= ComponentBundles::maxScopeBytes) {
         scan.bytes += cost;
@@ -97,9 +101,9 @@ void keep(ScanCache& scan, const QString& path, const std::optional<Bundle>& bun
 
 } // namespace
 
-std::optional<Bundle> ComponentBundles::read(const QString& bundlePath) {
+std::shared_ptr<const ComponentBundle> ComponentBundles::read(const QString& bundlePath) {
     if (!currentScan)
-        return Bundle::read(bundlePath, maxInfoPlistBytes);
+        return readBundle(bundlePath, nullptr);
     // Keys are clean paths: a path found as it is needs no cleaning.
     if (const auto found = currentScan->bundles.constFind(bundlePath); found != currentScan->bundles.constEnd())
         return *found;
@@ -108,7 +112,7 @@ std::optional<Bundle> ComponentBundles::read(const QString& bundlePath) {
     if (found != currentScan->bundles.constEnd())
         return *found;
     qint64 fileBytes = 0;
-    const std::optional<Bundle> bundle = Bundle::read(path, maxInfoPlistBytes, &fileBytes);
+    std::shared_ptr<const ComponentBundle> bundle = readBundle(path, &fileBytes);
     keep(*currentScan, path, bundle, fileBytes);
     return bundle;
 }
@@ -123,14 +127,15 @@ void ComponentBundles::readAhead(const QStringList& bundlePaths) {
     }
     struct Read {
         QString path;
-        std::optional<Bundle> bundle;
+        std::shared_ptr<const ComponentBundle> bundle;
         qint64 fileBytes = 0;
     };
     std::vector<Read> reads(std::size_t(pending.size()));
     SpreadWork::forEach(reads.size(), 64, [&, &pending = std::as_const(pending)](std::size_t i) {
         reads[i].path = QDir::cleanPath(pending[qsizetype(i)]);
-        reads[i].bundle = Bundle::read(reads[i].path, maxInfoPlistBytes, &reads[i].fileBytes);
+        reads[i].bundle = readBundle(reads[i].path, &reads[i].fileBytes);
     });
+    currentScan->bundles.reserve(currentScan->bundles.size() + qsizetype(reads.size()));
     for (const Read& read : reads) {
         if (!currentScan->bundles.contains(read.path))
             keep(*currentScan, read.path, read.bundle, read.fileBytes);

@@ -4,11 +4,11 @@
 // Info.plist is read and parsed once for both.
 
 #include "platform/AppPaths.h"
-#include "platform/Bundle.h"
+#include "platform/ComponentBundle.h"
 
 #include <QString>
 #include <QStringList>
-#include <optional>
+#include <memory>
 
 namespace orvane::platform {
 
@@ -26,9 +26,10 @@ public:
     // ScanScope is open on this thread, listed once and then given again.
     static QStringList list(const QString& folder);
 
-    // A bundle's Info.plist, read when it is a regular file of at most `maxInfoPlistBytes`; while
-    // a ScanScope is open on this thread, read once and then given again.
-    static std::optional<Bundle> read(const QString& bundlePath);
+    // What a scan reads of a bundle's Info.plist, read when it is a regular file of at most
+    // `maxInfoPlistBytes` (null when it cannot be read); while a ScanScope is open on this
+    // thread, read once and then given again.
+    static std::shared_ptr<const ComponentBundle> read(const QString& bundlePath);
 
     // Reads the bundles at `bundlePaths` into the open scope of this thread, several at once, as
     // read() would one after the other; does nothing without a scope.

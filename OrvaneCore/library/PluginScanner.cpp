@@ -9,7 +9,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QVariantList>
-#include <QVariantMap>
 
 #include <algorithm>
 #include <charconv>
@@ -25,13 +24,6 @@ using platform::TextTrimming;
 const QString& unknownManufacturer() {
     static const QString text = QStringLiteral("Inconnu");
     return text;
-}
-
-std::optional<QString> stringValue(const QVariantMap& map, const QString& key) {
-    const auto found = map.constFind(key);
-    if (found == map.constEnd() || found->typeId() != QMetaType::QString)
-        return std::nullopt;
-    return found->toString();
 }
 
 int digitValue(QChar c, int base) {
@@ -97,20 +89,6 @@ QStringList cleanedTags(const QVariant& value) {
     return tags;
 }
 
-// The "AudioComponents" elements, when the value is a non-empty list of dictionaries only.
-std::optional<QVariantList> componentList(const QVariant& value) {
-    if (value.typeId() != QMetaType::QVariantList)
-        return std::nullopt;
-    QVariantList list = value.toList();
-    if (list.isEmpty())
-        return std::nullopt;
-    for (const QVariant& item : list) {
-        if (item.typeId() != QMetaType::QVariantMap)
-            return std::nullopt;
-    }
-    return list;
-}
-
 struct BundleFacts {
     QString path;
     QUrl url;
@@ -121,17 +99,17 @@ struct BundleFacts {
     PluginLocation location;
 };
 
-AudioPlugin componentRecord(const BundleFacts& bundle, const QVariantMap& component) {
-    const QString type = PluginScanner::codeText(component.value(QStringLiteral("type")));
-    const QString subtype = PluginScanner::codeText(component.value(QStringLiteral("subtype")));
-    const QString manufacturer = PluginScanner::codeText(component.value(QStringLiteral("manufacturer")));
+AudioPlugin componentRecord(const BundleFacts& bundle, const platform::ComponentBundle::Component& component) {
+    const QString type = PluginScanner::codeText(component.type);
+    const QString subtype = PluginScanner::codeText(component.subtype);
+    const QString manufacturer = PluginScanner::codeText(component.manufacturer);
     const PluginScanner::SplitName split =
-        PluginScanner::splitName(stringValue(component, QStringLiteral("name")).value_or(bundle.name), manufacturer);
-    const QStringList tags = cleanedTags(component.value(QStringLiteral("tags")));
+        PluginScanner::splitName(component.name ? *component.name : bundle.name, manufacturer);
+    const QStringList tags = cleanedTags(component.tags);
     PluginType detected = PluginType::fromAUTypeName(type);
     if (detected == PluginType::unknown)
         detected = PluginType::fromTags(tags).value_or(PluginType::unknown);
-    std::optional<QString> version = PluginScanner::versionText(component.value(QStringLiteral("version")));
+    std::optional<QString> version = PluginScanner::versionText(component.version);
     if (!version)
         version = bundle.version;
     return AudioPlugin{
@@ -189,32 +167,40 @@ std::vector<Listing> listed(const std::vector<PluginScanner::Directory>& directo
     return listings;
 }
 
-std::vector<AudioPlugin> sortedRecords(const std::vector<Listing>& listings, const RegisteredComponents& registered) {
-    // Bundles are taken on this thread, which shares a scan's reads; records and collation keys
-    // are made on several.
-    struct Found {
-        const QString* path;
-        PluginLocation location;
-        std::optional<platform::Bundle> bundle;
-        std::vector<AudioPlugin> plugins;
-        std::vector<platform::LocalizedCollator::SortKey> keys;
-    };
+// A bundle of a listing, read, with the records and collation keys made of it.
+struct Found {
+    const QString* path;
+    PluginLocation location;
+    std::shared_ptr<const platform::ComponentBundle> bundle;
+    std::vector<AudioPlugin> plugins;
+    std::vector<platform::LocalizedCollator::SortKey> keys;
+};
+
+// Taken on this thread, which shares a scan's reads.
+std::vector<Found> readBundles(const std::vector<Listing>& listings) {
     std::vector<Found> found;
     for (const Listing& listing : listings) {
+        found.reserve(found.size() + std::size_t(listing.bundlePaths.size()));
         for (const QString& path : listing.bundlePaths) {
             // A plain absolute path is the one its file URL gives back.
             const bool plain = path.startsWith(u'/') && !path.startsWith(QStringLiteral("//"));
-            std::optional<platform::Bundle> bundle = platform::ComponentBundles::read(
+            std::shared_ptr<const platform::ComponentBundle> bundle = platform::ComponentBundles::read(
                 plain ? path : QDir::cleanPath(QUrl::fromLocalFile(path).toLocalFile()));
             found.push_back({&path, listing.location, std::move(bundle), {}, {}});
         }
     }
+    return found;
+}
+
+// Records and collation keys are made on several threads, each dropping the bundles it read.
+std::vector<AudioPlugin> sortedRecords(std::vector<Found>& found, const RegisteredComponents& registered) {
     platform::SpreadWork::forEach(found.size(), 64, [&](std::size_t i) {
         Found& bundle = found[i];
         if (!bundle.bundle)
             return;
         bundle.plugins =
             PluginScanner::plugins(*bundle.bundle, QUrl::fromLocalFile(*bundle.path), bundle.location, registered);
+        bundle.bundle.reset();
         // Each thread collates with a collator of its own.
         const platform::LocalizedCollator& collator = platform::LocalizedCollator::current();
         bundle.keys.reserve(bundle.plugins.size());
@@ -253,30 +239,40 @@ std::vector<AudioPlugin> PluginScanner::scan() const {
 
 std::vector<AudioPlugin> PluginScanner::scan(const platform::ComponentRegistry& registry) const {
     // The registry of this platform reads the same bundles: both share one parse of each, read
-    // ahead on several threads.
-    const platform::ComponentBundles::ScanScope scope;
-    const std::vector<Listing> listings = listed(directories);
-    QStringList paths;
-    for (const Listing& listing : listings)
-        paths += listing.bundlePaths;
-    platform::ComponentBundles::readAhead(paths);
-    return sortedRecords(listings, RegisteredComponents(registry));
+    // ahead on several threads. The scope closes before the records are made, so that the bundles
+    // are dropped where they are last used.
+    std::vector<Listing> listings;
+    std::optional<RegisteredComponents> registered;
+    std::vector<Found> found;
+    {
+        const platform::ComponentBundles::ScanScope scope;
+        listings = listed(directories);
+        QStringList paths;
+        for (const Listing& listing : listings)
+            paths += listing.bundlePaths;
+        platform::ComponentBundles::readAhead(paths);
+        registered.emplace(registry);
+        found = readBundles(listings);
+    }
+    return sortedRecords(found, *registered);
 }
 
 std::vector<AudioPlugin> PluginScanner::scan(const RegisteredComponents& registered) const {
-    return sortedRecords(listed(directories), registered);
+    const std::vector<Listing> listings = listed(directories);
+    std::vector<Found> found = readBundles(listings);
+    return sortedRecords(found, registered);
 }
 
 std::vector<AudioPlugin> PluginScanner::plugins(const QUrl& bundleURL, PluginLocation location,
                                                 const RegisteredComponents& registered) {
-    const std::optional<platform::Bundle> bundle =
+    const std::shared_ptr<const platform::ComponentBundle> bundle =
         platform::ComponentBundles::read(QDir::cleanPath(bundleURL.toLocalFile()));
     if (!bundle)
         return {};
     return plugins(*bundle, bundleURL, location, registered);
 }
 
-std::vector<AudioPlugin> PluginScanner::plugins(const platform::Bundle& bundle, const QUrl& bundleURL,
+std::vector<AudioPlugin> PluginScanner::plugins(const platform::ComponentBundle& bundle, const QUrl& bundleURL,
                                                 PluginLocation location, const RegisteredComponents& registered) {
     const QString path = QDir::cleanPath(bundleURL.toLocalFile());
     const QString fileBaseName = QFileInfo(path).completeBaseName();
@@ -284,21 +280,18 @@ std::vector<AudioPlugin> PluginScanner::plugins(const platform::Bundle& bundle, 
         .path = path,
         .url = bundleURL,
         .fileBaseName = fileBaseName,
-        .name = bundle.string(QStringLiteral("CFBundleName")).value_or(fileBaseName),
-        .identifier = bundle.string(QStringLiteral("CFBundleIdentifier")),
-        .version = bundle.string(QStringLiteral("CFBundleShortVersionString")),
+        .name = bundle.name.value_or(fileBaseName),
+        .identifier = bundle.identifier,
+        .version = bundle.shortVersion ? bundle.shortVersion : bundle.version,
         .location = location,
     };
-    if (!facts.version)
-        facts.version = bundle.string(QStringLiteral("CFBundleVersion"));
-
-    const std::optional<QVariantList> components = componentList(bundle.info.value(QStringLiteral("AudioComponents")));
-    if (!components)
+    // Only a non-empty list of dictionaries describes components.
+    if (!bundle.componentsOnly)
         return {legacyRecord(facts, registered)};
     std::vector<AudioPlugin> plugins;
-    plugins.reserve(std::size_t(components->size()));
-    for (const QVariant& component : *components)
-        plugins.push_back(componentRecord(facts, component.toMap()));
+    plugins.reserve(bundle.components.size());
+    for (const platform::ComponentBundle::Component& component : bundle.components)
+        plugins.push_back(componentRecord(facts, component));
     return plugins;
 }
 

@@ -8,7 +8,7 @@
 #include "OrvaneCore/model/AudioPlugin.h"
 #include "OrvaneCore/model/PluginLocation.h"
 #include "platform/AppPaths.h"
-#include "platform/Bundle.h"
+#include "platform/ComponentBundle.h"
 
 #include <QString>
 #include <QStringView>
@@ -56,7 +56,7 @@ struct PluginScanner {
     static std::vector<AudioPlugin> plugins(const QUrl& bundleURL, PluginLocation location,
                                             const RegisteredComponents& registered);
     // The same from a bundle already read, found at `bundleURL`.
-    static std::vector<AudioPlugin> plugins(const platform::Bundle& bundle, const QUrl& bundleURL,
+    static std::vector<AudioPlugin> plugins(const platform::ComponentBundle& bundle, const QUrl& bundleURL,
                                             PluginLocation location, const RegisteredComponents& registered);
 
     // A code value of the property list as text: a string unchanged, a number's four bytes as

@@ -26,8 +26,10 @@ RegisteredComponents::RegisteredComponents() : RegisteredComponents(platform::Co
 
 RegisteredComponents::RegisteredComponents(const platform::ComponentRegistry& registry) {
     const std::vector<platform::ComponentRegistry::Component> components = registry.components();
-    // Thousands of names: normalised on several threads, then filed here in the registry's order.
+    // Thousands of names: normalised and typed on several threads, then filed here in the
+    // registry's order.
     struct Keys {
+        PluginType type = PluginType::unknown;
         QString key;
         std::optional<QString> shortKey; // after the first colon, when another
     };
@@ -35,6 +37,9 @@ RegisteredComponents::RegisteredComponents(const platform::ComponentRegistry& re
     platform::SpreadWork::forEach(components.size(), 256, [&](std::size_t i) {
         const platform::ComponentRegistry::Component& component = components[i];
         if (!component.description || !component.name)
+            return;
+        keys[i].type = PluginType::fromAUTypeCode(component.description->type);
+        if (keys[i].type == PluginType::unknown)
             return;
         const QString& fullName = *component.name;
         keys[i].key = normalizedName(fullName);
@@ -45,11 +50,10 @@ RegisteredComponents::RegisteredComponents(const platform::ComponentRegistry& re
                 keys[i].shortKey = std::move(shortKey);
         }
     });
+    componentsByName.reserve(qsizetype(components.size()));
     for (std::size_t i = 0; i < components.size(); ++i) {
         const platform::ComponentRegistry::Component& component = components[i];
-        if (!component.description || !component.name)
-            continue;
-        const PluginType type = PluginType::fromAUTypeCode(component.description->type);
+        const PluginType type = keys[i].type;
         if (type == PluginType::unknown)
             continue;
         const Entry entry{*component.name, type,

@@ -152,49 +152,64 @@ Node::Attribute& Node::slotLocked(const QString& name) {
         return *found;
     names_.push_back(id);
     placesChangedLocked();
-    return attributes_.emplace_back();
+    // A new slot holds no value until one is set.
+    Attribute& attribute = attributes_.emplace_back();
+    attribute.extras = std::make_unique<Extras>();
+    return attribute;
 }
 
-Node::Callbacks& Node::Attribute::callbacksMade() {
-    if (!callbacks)
-        callbacks = std::make_unique<Callbacks>();
-    return *callbacks;
+Node::Extras& Node::Attribute::extrasMade() {
+    if (!extras) {
+        extras = std::make_unique<Extras>();
+        extras->hasValue = true;
+    }
+    return *extras;
 }
 
 bool Node::Attribute::settable() const {
-    return callbacks && callbacks->settable;
+    return extras && extras->settable;
+}
+
+void Node::Attribute::compact() {
+    if (extras && extras->hasValue && !extras->error && !extras->getter && !extras->settable && !extras->setter)
+        extras.reset();
 }
 
 Node& Node::set(const QString& name, Value value) {
     std::lock_guard lock(treeMutex());
     Attribute& attribute = slotLocked(name);
     attribute.value = std::move(value);
-    if (attribute.callbacks)
-        attribute.callbacks->getter = nullptr;
-    attribute.error.reset();
+    if (attribute.extras) {
+        attribute.extras->getter = nullptr;
+        attribute.extras->error.reset();
+        attribute.extras->hasValue = true;
+        attribute.compact();
+    }
     return *this;
 }
 
 Node& Node::setGetter(const QString& name, Getter getter) {
     std::lock_guard lock(treeMutex());
     Attribute& attribute = slotLocked(name);
-    attribute.callbacksMade().getter = std::move(getter);
-    attribute.value.reset();
-    attribute.error.reset();
+    Extras& extras = attribute.extrasMade();
+    extras.getter = std::move(getter);
+    extras.hasValue = false;
+    extras.error.reset();
+    attribute.value = Value(QString());
     return *this;
 }
 
 Node& Node::setError(const QString& name, Error error) {
     std::lock_guard lock(treeMutex());
-    slotLocked(name).error = error;
+    slotLocked(name).extrasMade().error = error;
     return *this;
 }
 
 Node& Node::setSettable(const QString& name, Setter setter) {
     std::lock_guard lock(treeMutex());
-    Attribute& attribute = slotLocked(name);
-    attribute.callbacksMade().settable = true;
-    attribute.callbacksMade().setter = std::move(setter);
+    Extras& extras = slotLocked(name).extrasMade();
+    extras.settable = true;
+    extras.setter = std::move(setter);
     return *this;
 }
 
@@ -216,40 +231,51 @@ std::optional<Value> Node::value(const QString& name) const {
     return value;
 }
 
+Node::Scripted& Node::scriptedMade() {
+    if (!scripted_)
+        scripted_ = std::make_unique<Scripted>();
+    return *scripted_;
+}
+
 Node& Node::addAction(const QString& name, Action action) {
     std::lock_guard lock(treeMutex());
-    auto found = std::find_if(actions_.begin(), actions_.end(), [&](const auto& entry) { return entry.first == name; });
-    if (found != actions_.end())
+    auto& actions = scriptedMade().actions;
+    auto found = std::find_if(actions.begin(), actions.end(), [&](const auto& entry) { return entry.first == name; });
+    if (found != actions.end())
         found->second = std::move(action);
     else
-        actions_.emplace_back(name, std::move(action));
+        actions.emplace_back(name, std::move(action));
     return *this;
 }
 
 Node& Node::removeAction(const QString& name) {
     std::lock_guard lock(treeMutex());
-    std::erase_if(actions_, [&](const auto& entry) { return entry.first == name; });
+    if (scripted_)
+        std::erase_if(scripted_->actions, [&](const auto& entry) { return entry.first == name; });
     return *this;
 }
 
 QStringList Node::actionNames() const {
     std::lock_guard lock(treeMutex());
     QStringList names;
-    for (const auto& [name, action] : actions_)
-        names.append(name);
+    if (scripted_) {
+        for (const auto& [name, action] : scripted_->actions)
+            names.append(name);
+    }
     return names;
 }
 
 Node& Node::setMultipleReply(Error error, std::optional<Value> values) {
     std::lock_guard lock(treeMutex());
-    multipleReply_ = MultipleReply{error, std::move(values)};
+    scriptedMade().multipleReply = MultipleReply{error, std::move(values)};
     hasMultipleReply_ = true;
     return *this;
 }
 
 Node& Node::clearMultipleReply() {
     std::lock_guard lock(treeMutex());
-    multipleReply_.reset();
+    if (scripted_)
+        scripted_->multipleReply.reset();
     hasMultipleReply_ = false;
     return *this;
 }
@@ -292,20 +318,24 @@ Error Node::write(AttributeName::Id name, const Value& value) {
     Attribute* found = findLocked(name);
     if (!found || !found->settable())
         return Error::AttributeUnsupported;
-    if (found->callbacks && found->callbacks->setter) {
-        const Setter setter = found->callbacks->setter;
+    if (found->extras->setter) {
+        const Setter setter = found->extras->setter;
         lock.unlock();
         return setter(*this, value);
     }
     found->value = value;
+    found->extras->hasValue = true;
     return Error::Success;
 }
 
 Error Node::perform(const QString& action) {
     std::unique_lock lock(treeMutex());
+    if (!scripted_)
+        return Error::ActionUnsupported;
+    const auto& actions = scripted_->actions;
     const auto found =
-        std::find_if(actions_.begin(), actions_.end(), [&](const auto& entry) { return entry.first == action; });
-    if (found == actions_.end())
+        std::find_if(actions.begin(), actions.end(), [&](const auto& entry) { return entry.first == action; });
+    if (found == actions.end())
         return Error::ActionUnsupported;
     const Action callback = found->second;
     lock.unlock();
@@ -328,7 +358,7 @@ std::optional<Node::MultipleReply> Node::multipleReply() const {
     if (!hasMultipleReply_)
         return std::nullopt;
     std::lock_guard lock(treeMutex());
-    return multipleReply_;
+    return scripted_ ? scripted_->multipleReply : std::nullopt;
 }
 
 } // namespace orvane::platform::ax

@@ -107,22 +107,28 @@ private:
     friend class Accessibility;
     friend class Application;
 
-    // Rare, so kept out of the way of the values that every read goes through.
-    struct Callbacks {
+    // Rare, so kept out of the way of the values that every read goes through: a scripted error,
+    // callbacks, or a slot that holds no value.
+    struct Extras {
+        std::optional<Error> error;
         Getter getter;
         Setter setter;
         bool settable = false;
+        bool hasValue = false;
     };
-    // Kept small: a walk reads a good many of them, each in a node of its own.
+    // Kept small: a walk reads a good many of them, each in a node of its own. A plain stored
+    // value has no extras.
     struct Attribute {
-        std::optional<Value> value;
-        std::optional<Error> error;
-        std::unique_ptr<Callbacks> callbacks;
+        Value value{QString()};
+        std::unique_ptr<Extras> extras;
 
-        Callbacks& callbacksMade();
+        Extras& extrasMade();
+        bool hasValue() const;
         bool settable() const;
         // The stored value when a read gives it as it is (no scripted error, no getter).
         const Value* plainValue() const;
+        // Drops the extras once they hold nothing but the value.
+        void compact();
     };
     struct MultipleReply {
         Error error;
@@ -182,10 +188,15 @@ private:
     mutable std::optional<Value> childrenValue_;
     QList<std::shared_ptr<Node>> children_;
     std::weak_ptr<Node> parent_;
-    std::vector<std::pair<QString, Action>> actions_;
     // Set on an application's root node only.
     std::weak_ptr<Application> application_;
-    std::optional<MultipleReply> multipleReply_;
+    // What few nodes have, kept apart.
+    struct Scripted {
+        std::vector<std::pair<QString, Action>> actions;
+        std::optional<MultipleReply> multipleReply;
+    };
+    std::unique_ptr<Scripted> scripted_;
+    Scripted& scriptedMade();
 };
 
 inline void Node::prefetch(const Node* node) {
@@ -195,8 +206,14 @@ inline void Node::prefetch(const Node* node) {
         __builtin_prefetch(start + offset);
 }
 
+inline bool Node::Attribute::hasValue() const {
+    return !extras || extras->hasValue;
+}
+
 inline const Value* Node::Attribute::plainValue() const {
-    return value && !error && !(callbacks && callbacks->getter) ? &*value : nullptr;
+    if (!extras)
+        return &value;
+    return extras->hasValue && !extras->error && !extras->getter ? &value : nullptr;
 }
 
 inline const Node::Attribute* Node::findLocked(AttributeName::Id name) const {
@@ -215,14 +232,16 @@ inline Node::Attribute* Node::findLocked(AttributeName::Id name) {
 template <typename Deliver> Error Node::readLocked(AttributeName::Id name, Getter& getter, Deliver&& deliver) const {
     const Attribute* found = findLocked(name);
     if (found) {
-        if (found->error)
-            return *found->error;
-        if (found->callbacks && found->callbacks->getter) {
-            getter = found->callbacks->getter;
-            return Error::Success;
+        if (const Extras* extras = found->extras.get()) {
+            if (extras->error)
+                return *extras->error;
+            if (extras->getter) {
+                getter = extras->getter;
+                return Error::Success;
+            }
         }
-        if (found->value) {
-            deliver(*found->value);
+        if (found->hasValue()) {
+            deliver(found->value);
             return Error::Success;
         }
     }

@@ -97,6 +97,44 @@ TEST_F(AccessibilityTest, AReadAnswersTheScriptedErrorThenTheGetterThenTheValueT
     read(button, "AXTitle", Error::AttributeUnsupported);
 }
 
+TEST_F(AccessibilityTest, TheLastChangeOfAnAttributeDecidesItsReadsAndWrites) {
+    const auto getter = [](const Node&) { return Value::integer(3); };
+    button->set("AXTitle", "Play").setGetter("AXTitle", getter);
+    button->setGetter("AXValue", getter).set("AXValue", "Stop");
+    button->setSettable("AXFocused").set("AXFocused", Value::boolean(false));
+    button->set("AXHelp", "aide").setSettable("AXHelp").setError("AXHelp", Error::CannotComplete);
+    button->setError("AXEnabled", Error::CannotComplete)
+        .setSettable("AXEnabled")
+        .set("AXEnabled", Value::boolean(true));
+
+    struct Case {
+        QString attribute;
+        Error error;
+        std::optional<Value> value;
+        Error write;
+    };
+    const Case cases[] = {
+        {"AXTitle", Error::Success, Value::integer(3), Error::AttributeUnsupported},
+        {"AXValue", Error::Success, Value("Stop"), Error::AttributeUnsupported},
+        {"AXFocused", Error::Success, Value::boolean(false), Error::Success},
+        {"AXHelp", Error::CannotComplete, std::nullopt, Error::Success},
+        {"AXEnabled", Error::Success, Value::boolean(true), Error::Success},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(read(button, c.attribute, c.error), c.value) << qPrintable(c.attribute);
+        // The several-attribute request reads stored values its own way.
+        std::optional<Value> values;
+        ASSERT_EQ(
+            ax.copyMultipleAttributeValues(button->element(), {c.attribute}, Accessibility::CopyOption::None, values),
+            Error::Success);
+        EXPECT_EQ(values, Value(Value::List{c.value.value_or(Value::error(c.error))})) << qPrintable(c.attribute);
+        EXPECT_EQ(ax.setAttributeValue(button->element(), c.attribute, "écrit"), c.write) << qPrintable(c.attribute);
+    }
+    // A write stores its value under a scripted error, which still answers first.
+    read(button, "AXHelp", Error::CannotComplete);
+    EXPECT_EQ(read(button, "AXFocused", Error::Success), Value("écrit"));
+}
+
 TEST_F(AccessibilityTest, SeveralAttributesComeBackInOneRequestWithErrorsInPlace) {
     button->set("AXTitle", "Play");
     const QStringList attributes = {"AXRole", "AXHelp", "AXTitle"};
