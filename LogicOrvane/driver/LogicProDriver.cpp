@@ -39,10 +39,10 @@ void LogicProDriver::logEnvironment() {
 
 QString LogicProDriver::insert(const InsertionRequest& request) {
     return journaled([&]() -> QString {
-        newTrackReselections = 0;
+        newTrackReselections_.start();
         lastStripChoice_.reset();
         const auto forget = qScopeGuard([this] {
-            insertionWindow.reset();
+            insertionWindow_.reset();
             announcedStrip_.reset();
         });
         try {

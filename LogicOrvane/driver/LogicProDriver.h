@@ -20,7 +20,9 @@
 #include "LogicOrvane/driver/LogicLanguageDetection.h"
 #include "LogicOrvane/driver/LogicPluginTables.h"
 #include "LogicOrvane/driver/LogicServices.h"
+#include "LogicOrvane/driver/MIDIControlledPolicy.h"
 #include "LogicOrvane/driver/MenuWalkEntry.h"
+#include "LogicOrvane/driver/NewTrackReselections.h"
 #include "LogicOrvane/driver/NewTrackTarget.h"
 #include "LogicOrvane/driver/SelectedStack.h"
 #include "LogicOrvane/driver/Slot.h"
@@ -504,15 +506,18 @@ public:
     // when it is no submenu, is enabled and names none of Logic's plug-ins.
     std::optional<AXNode> noPluginItem(const QList<AXNode>& items);
 
+    // The window the work at hand runs in, once found; none between operations.
+    const std::optional<AXNode>& insertionWindow() const { return insertionWindow_; }
+    // The work goes on in `window` (a stack's strip-clean-up continued in the main window).
+    void workIn(const AXNode& window) { insertionWindow_ = window; }
+    // Whether the Browser skip of the walks has been journalled in this session.
+    bool browserSkipLogged() const { return browserSkipLogged_; }
+    NewTrackReselections& newTrackReselections() { return newTrackReselections_; }
+    MIDIControlledPolicy& midiControlledPolicy() { return midiControlledPolicy_; }
+
     const qint32 pid;
     const AXNode app;
     const Log log;
-    // Automatic reselections of the new track in this insertion; each insertion starts at 0.
-    int newTrackReselections = 0;
-    bool aumfSlotDecided = false;
-    bool instrumentReplacementAccepted = false;
-    std::optional<AXNode> insertionWindow;
-    bool browserSkipLogged = false;
 
 private:
     using HeaderVisit =
@@ -569,6 +574,11 @@ private:
     // The guard of the road under way.
     CaptureGuard* capture_ = nullptr;
     std::optional<LogicLanguageDetection> language_;
+    // Automatic reselections of the new track in this insertion.
+    NewTrackReselections newTrackReselections_;
+    MIDIControlledPolicy midiControlledPolicy_;
+    std::optional<AXNode> insertionWindow_;
+    bool browserSkipLogged_ = false;
 };
 
 } // namespace orvane::logic

@@ -110,7 +110,7 @@ QString LogicProDriver::clearStrip(StripCleanup cleanup) {
     const auto start = services_.clock.now();
     app.setAttribute(QStringLiteral("AXFrontmost"), platform::ax::Value::boolean(true));
     lastStripChoice_.reset();
-    const WindowReset reset(insertionWindow);
+    const WindowReset reset(insertionWindow_);
     const QString title = cleanup.title();
 
     WindowFrame working = findInsertionWindow(false);
@@ -131,7 +131,7 @@ QString LogicProDriver::clearStrip(StripCleanup cleanup) {
                                 .arg(stripName, windowTitle.isEmpty() ? QStringLiteral("?") : windowTitle));
         working = main;
         strip = mainStrip;
-        insertionWindow = main.window;
+        workIn(main.window);
     }
 
     log(LogLevel::info, QStringLiteral("Tranche : « %1 ».").arg(stripName));

@@ -70,7 +70,7 @@ QPointF LogicProDriver::guardedClickPoint(const Slot& slot, bool nearRightEdge) 
     } else {
         // Without a window whose frame can be read, nothing says the click would land on this
         // track's strip: it is refused rather than sent blind.
-        const std::optional<AXNode> window = insertionWindow ? insertionWindow : projectWindow(app);
+        const std::optional<AXNode> window = insertionWindow_ ? insertionWindow_ : projectWindow(app);
         const std::optional<QRectF> windowFrame = window ? window->frame() : std::nullopt;
         if (!readable(windowFrame)) {
             log(LogLevel::warning, QStringLiteral("Clic souris annulé : partie visible de la fenêtre illisible."));
@@ -122,7 +122,7 @@ std::optional<InsertionError> LogicProDriver::announcedStripRefusal(const QStrin
     // for another track, and a Mixer strip's slot belongs to its own track.
     if (!test && denotes(nameOf(announcedStrip_->first), announcedStrip_->second))
         return std::nullopt;
-    const std::optional<AXNode> window = test || !insertionWindow ? projectWindow(app) : insertionWindow;
+    const std::optional<AXNode> window = test || !insertionWindow_ ? projectWindow(app) : insertionWindow_;
     const std::optional<QRectF> windowFrame = window ? window->frame() : std::nullopt;
     if (!windowFrame)
         return InsertionError(InsertionError::Case::noMainWindow);
@@ -323,13 +323,14 @@ std::optional<AXNode> LogicProDriver::keepNewTrackSelected(const std::optional<A
                                            "place) : rien n'a été inséré. Elle reste dans le projet.")
                                 .arg(wanted, shown.value_or(QStringLiteral("aucune tranche")));
     if (shown && mayReselectAutomatically(*shown, wanted, QStringLiteral("nouvelle piste"), target.layout, window)) {
-        if (newTrackReselections > 1) {
+        const std::optional<int> taken = newTrackReselections_.take();
+        if (!taken) {
             log(LogLevel::warning,
                 QStringLiteral("Logic est revenu sur « %1 », mais les 2 resélections automatiques sont épuisées.")
                     .arg(*shown));
             throw InsertionError::instrumentTrackRequired(failure);
         }
-        const int reselection = ++newTrackReselections;
+        const int reselection = *taken;
         log(LogLevel::warning, QStringLiteral("Logic est revenu tout seul sur la piste de départ « %1 » : resélection "
                                               "de la nouvelle piste « %2 » (%3/2)…")
                                    .arg(*shown, wanted)

@@ -106,7 +106,8 @@ QString LogicProDriver::insertIntoSelectedStrip(const InsertionRequest& request,
     const QString& name = request.pluginName;
     InsertionSlot kind = InsertionSlot::instrument;
     if (request.type == PluginType::musicEffect) {
-        if (!request.isCapture && !(request.forcedSlot == InsertionSlot::instrument && aumfSlotDecided))
+        if (!request.isCapture &&
+            !(request.forcedSlot == InsertionSlot::instrument && midiControlledPolicy_.slotDecided()))
             return insertMIDIControlledEffect(request, target);
         log(LogLevel::info, QStringLiteral("« %1 » est un effet MIDI-contrôlé (AU aumf) : insertion dans le slot "
                                            "Instrument, rubrique « %2 », sans changer le format Mono / Stéréo de la "

@@ -208,8 +208,9 @@ Slot LogicProDriver::chooseSlot(const AXNode& strip, InsertionSlot kind, bool ve
         if (chosen->pluginName) {
             const QString line =
                 QStringLiteral("Instrument chargé « %1 » : il va être remplacé").arg(*chosen->pluginName) +
-                (instrumentReplacementAccepted ? QStringLiteral(" (remplacement accepté).") : QStringLiteral("."));
-            log(capture_ || instrumentReplacementAccepted ? LogLevel::info : LogLevel::warning, line);
+                (midiControlledPolicy_.replacementAccepted() ? QStringLiteral(" (remplacement accepté).")
+                                                             : QStringLiteral("."));
+            log(capture_ || midiControlledPolicy_.replacementAccepted() ? LogLevel::info : LogLevel::warning, line);
         } else {
             log(LogLevel::info, QStringLiteral("Slot Instrument vide."));
         }

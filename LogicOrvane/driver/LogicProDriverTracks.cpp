@@ -42,8 +42,8 @@ TrackHeader headerFrom(const AXNode& row, const AXNode::Snapshot& snapshot, cons
 bool LogicProDriver::skipsBrowserPanel(const AXNode::Snapshot& snapshot, int depth) {
     if (depth != 1 || !isBrowserPanel(snapshot, browserNames()))
         return false;
-    if (!browserSkipLogged) {
-        browserSkipLogged = true;
+    if (!browserSkipLogged_) {
+        browserSkipLogged_ = true;
         log(LogLevel::info, QStringLiteral("Panneau Browser ouvert : ignoré pendant le parcours de la fenêtre."));
     }
     return true;

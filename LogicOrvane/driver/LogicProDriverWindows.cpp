@@ -29,7 +29,7 @@ WindowFrame LogicProDriver::findInsertionWindow(bool capturing) {
     const auto frame = window ? window->frame() : std::nullopt;
     if (!frame)
         throw InsertionError(InsertionError::Case::noMainWindow);
-    insertionWindow = window;
+    insertionWindow_ = window;
     const QString title = window->title().value_or(QString());
     log(LogLevel::info,
         QStringLiteral("%1 : « %2 » (%3).")

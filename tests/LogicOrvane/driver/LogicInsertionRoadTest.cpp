@@ -126,7 +126,7 @@ TEST_F(LogicInsertionRoadTest, EachTypeGoesIntoItsSlotAndTheLoadIsConfirmed) {
         EXPECT_EQ(track(c.selected).strip.instrument, c.instrument);
         EXPECT_EQ(track(c.selected).strip.midiFx, c.midiFx);
         EXPECT_TRUE(prompter.alerts.empty());
-        EXPECT_EQ(driver->insertionWindow, std::nullopt);
+        EXPECT_EQ(driver->insertionWindow(), std::nullopt);
     }
 }
 
@@ -672,8 +672,8 @@ TEST_F(LogicMIDIControlledEffectTest, TheSlotIsDecidedByTheTrackAndTheUsersChoic
                   joined(c.lines));
         EXPECT_EQ(prompter.alerts.size(), c.answer ? 1u : 0u);
         EXPECT_EQ(track(project.selected).strip.instrument.toStdString(), c.instrument.toStdString());
-        EXPECT_FALSE(driver->aumfSlotDecided);
-        EXPECT_FALSE(driver->instrumentReplacementAccepted);
+        EXPECT_FALSE(driver->midiControlledPolicy().slotDecided());
+        EXPECT_FALSE(driver->midiControlledPolicy().replacementAccepted());
     }
 }
 

@@ -221,7 +221,7 @@ TEST_F(LogicWindowsAndStripsOnSimulatedLogicTest, AnElementAnsweringPastTheTimeO
     } catch (const InsertionError& error) {
         EXPECT_EQ(error, InsertionError(InsertionError::Case::noMainWindow));
     }
-    EXPECT_EQ(driver->insertionWindow, std::nullopt);
+    EXPECT_EQ(driver->insertionWindow(), std::nullopt);
 }
 
 // The requests of the track-header walk of a 200-track project with its Mixer shown: one
