@@ -15,7 +15,10 @@
 namespace orvane::logic {
 
 LogicProDriver::LogicProDriver(qint32 pid, Log log, LogicServices services)
-    : pid(pid), app(AXNode::application(pid)), log(std::move(log)), services_(services) {
+    : pid(pid), app(AXNode::application(pid)), log(std::move(log)),
+      services_(services), context_{app, services_.clock, this->log, services_.defaults},
+      labels_(context_, services_.workspace, services_.paths), browser_(context_),
+      menuSearch_(context_, labels_, services_.captureGuard) {
     app.setMessagingTimeout(messagingTimeout);
 }
 
@@ -33,7 +36,7 @@ template <typename Work> auto LogicProDriver::journaled(Work&& work) {
 void LogicProDriver::logEnvironment() {
     journaled([&] {
         log(LogLevel::info, QStringLiteral("Logic utilisé : ") + LogicApp::installationSummary(services_.workspace));
-        log(LogLevel::info, QStringLiteral("Langue de Logic : ") + language().summary);
+        log(LogLevel::info, QStringLiteral("Langue de Logic : ") + labels_.language().summary);
     });
 }
 

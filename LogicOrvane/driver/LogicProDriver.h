@@ -14,14 +14,14 @@
 #include "LogicOrvane/driver/InsertionError.h"
 #include "LogicOrvane/driver/InstrumentRemoval.h"
 #include "LogicOrvane/driver/InstrumentTrackNeeded.h"
-#include "LogicOrvane/driver/KeyedMenuItems.h"
+#include "LogicOrvane/driver/InterfaceLanguage.h"
 #include "LogicOrvane/driver/LogicAlerts.h"
+#include "LogicOrvane/driver/LogicBrowser.h"
+#include "LogicOrvane/driver/LogicContext.h"
 #include "LogicOrvane/driver/LogicLabel.h"
-#include "LogicOrvane/driver/LogicLanguageDetection.h"
-#include "LogicOrvane/driver/LogicPluginTables.h"
 #include "LogicOrvane/driver/LogicServices.h"
 #include "LogicOrvane/driver/MIDIControlledPolicy.h"
-#include "LogicOrvane/driver/MenuWalkEntry.h"
+#include "LogicOrvane/driver/MenuSearch.h"
 #include "LogicOrvane/driver/NewTrackReselections.h"
 #include "LogicOrvane/driver/NewTrackTarget.h"
 #include "LogicOrvane/driver/SelectedStack.h"
@@ -40,8 +40,6 @@
 #include "OrvaneCore/model/InsertionSlot.h"
 #include "OrvaneCore/model/PluginType.h"
 
-#include <QHash>
-#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -60,6 +58,9 @@ public:
 
     // Sets the messaging time-out of Logic's application element.
     LogicProDriver(qint32 pid, Log log, LogicServices services = {});
+    // Its parts keep references to the session's context.
+    LogicProDriver(const LogicProDriver&) = delete;
+    LogicProDriver& operator=(const LogicProDriver&) = delete;
 
     // DAWSession.
     void logEnvironment() override;
@@ -88,19 +89,6 @@ public:
     void rememberLegacyMenu(const QString& componentKey) const;
     void forgetLegacyMenu(const QString& componentKey) const;
 
-    // Interface language and labels.
-    // Detected once per driver from the Edit menu's and the project window's titles.
-    const LogicLanguageDetection& language();
-    // The Edit menu of the menu bar: the item titled by the label `edit`, else the fourth item.
-    std::optional<AXNode> languageMenuItem() const;
-    // The label's first text in the detected language, else its first English text, else its name.
-    QString localizedLabel(LogicLabel label);
-    // Once per label and text: a control was recognised by its place under a text the label
-    // table lacks.
-    void reportUnlistedLabel(LogicLabel label, const std::optional<QString>& text);
-    // A labelled item was not found among the elements seen.
-    void reportLabelNotFound(const QString& labelText, const QStringList& elementsSeen);
-
     // The project's windows for the work at hand (LogicProDriverWindows.cpp).
     // The window of an insertion (the capture's project window when capturing, else the window
     // in front), stored in insertionWindow; throws noMainWindow without one or its frame.
@@ -119,14 +107,8 @@ public:
     std::optional<AXNode> tracksWindow();
     // The headers the window shows, top to bottom; empty when none.
     QList<TrackHeader> trackHeaders(const AXNode& window);
-    // The Browser skip rule of every walk: whether an element at `depth` is the Browser panel
-    // shown beside the window's content (a direct child), which the walk then leaves out with
-    // its subtree. The first skip of the session is written to the journal.
-    bool skipsBrowserPanel(const AXNode::Snapshot& snapshot, int depth);
 
     // Logic's Browser panel (LogicProDriverBrowser.cpp).
-    // The Library button's names in the running Logic, read once per session (possibly none).
-    const QSet<QString>& browserNames();
     BrowserPanelState browserPanelState();
     // Opens or closes the Browser with the Library button; whether it is in that state at the end.
     bool setBrowserOpen(bool open);
@@ -201,9 +183,6 @@ public:
     std::optional<AXNode> ensureStereoInput(const AXNode& strip, const AXNode& window, const QRectF& frame);
 
     // Menus, the menu bar and synthesised input (LogicProDriverMenus.cpp, LogicProDriverInput.cpp).
-    // The element's menu: its populated "AXMenu" child at once, else after pressing it (0.5 s
-    // time-out, left on the element) and polling every 50 ms for 0.6 s.
-    std::optional<AXNode> pressForMenu(const AXNode& element);
     // A left click at the point (global, y downwards), the pointer put back where it was.
     void postMouseClick(QPointF point);
     // Escape to Logic until no menu of Logic is open: one re-send past 0.4 s, a warning at 0.8 s.
@@ -253,9 +232,6 @@ public:
     // family's category and its manufacturer, else anywhere in the menu. Throws
     // auPluginNotInMenu when the category was found, else menuItemNotFound.
     AXNode findPluginItem(const AXNode& menu, const InsertionRequest& request);
-    // menuDidNotOpen for a menu that closed (or that another replaced) while the plug-in was
-    // looked for in it, journalled: its items say nothing of the plug-in.
-    InsertionError menuClosedDuringSearch(const QString& pluginName);
 
     // Inserting through a slot's menu, with Logic's legacy form of it for its own plug-ins
     // (LogicProDriverSlotInsertion.cpp).
@@ -291,48 +267,6 @@ public:
     // trackIsStack, the test track's guard and the load's errors.
     QString loadStereoUtilityOnTestTrack(bool monoRequested, bool replaceExisting);
 
-    // The plug-in search in slot menus (LogicProDriverMenuSearch.cpp). Searches only press an
-    // item to open its submenu; the caller presses the item returned.
-    // Submenus opened during one search, by the key of their item's title: (title, else "?"; menu).
-    using SubmenuCache = QHash<QString, std::pair<QString, AXNode>>;
-    // The item's submenu from the cache, else opened and cached (one that does not open is not).
-    std::optional<AXNode> cachedSubmenu(const AXNode& item, SubmenuCache& cache);
-    // No submenu, a submenu that does not open, or one of channel variants only.
-    bool isPluginLeafItem(const AXNode& item);
-    // Breadth-first: titled items, excluded titles passed over entirely, the current menu always
-    // finished past the entry limit; built-in plug-ins' submenus entered only when asked.
-    QList<MenuWalkEntry> collectMenuItems(const AXNode& menu, const QStringList& startPath,
-                                          const QSet<QString>& excludedKeys, bool openBuiltInSubmenus,
-                                          qsizetype entryLimit, int depthLimit);
-    // The item of one of Logic's own plug-ins, by name then approximately: in its category, at the
-    // root, one level below, in the Legacy submenu, in the whole menu; else menuItemNotFound with
-    // `rootTitles`, or menuDidNotOpen when the menu closed before the approximate search.
-    AXNode findNativePluginItem(const AXNode& menu, const InsertionRequest& request, const QStringList& rootTitles);
-    // The root item of the Audio Units MIDI-controlled effects, by the structure of its title.
-    std::optional<AXNode> auMIDIEffectsItem(const QList<AXNode>& rootItems);
-    // The last resort: the submenus already in the tree, breadth-first up to 6000 menus; a match
-    // under the manufacturer's submenu first, then under an Audio Units submenu, then the first.
-    std::optional<AXNode> searchWholeMenu(const AXNode& menu, const InsertionRequest& request);
-    // Each alias by bestPluginNameMatchIndex, then, when allowed, approximately.
-    std::optional<AXNode> matchAliases(const QStringList& aliases, const QList<AXNode>& items, bool approximate);
-    // The item and the titles followed.
-    std::optional<std::pair<AXNode, QStringList>> followNativePath(const LogicPluginTables::SubmenuPath& path,
-                                                                   const AXNode& start, const QStringList& aliases,
-                                                                   bool approximate);
-    // The item and the title of the grouping submenu that held it.
-    std::optional<std::pair<AXNode, QString>> searchCategoryGroups(const AXNode& categoryMenu,
-                                                                   const QStringList& aliases, bool approximate);
-    // The aliases among the items of a walk that leaves built-in plug-ins' submenus closed, by
-    // name then approximately; a folder the walk opened is no candidate.
-    std::optional<AXNode> walkAndMatch(const QStringList& aliases, const AXNode& menu, const QStringList& startPath,
-                                       const QSet<QString>& excludedKeys);
-    // The submenu's items, indented by depth, in journal lines of 40.
-    void dumpSubmenu(const AXNode& submenu, const QString& title);
-    // matchAliases of items whose titles are already read and keyed.
-    std::optional<AXNode> matchKeyedAliases(const QStringList& aliases, const KeyedMenuItems& items, bool approximate);
-    // Its approximate matches only, the aliases' words (nameWords) already made.
-    std::optional<AXNode> approximateKeyedMatch(const QStringList& aliases, const QList<QStringList>& aliasWords,
-                                                const KeyedMenuItems& items);
     // Refuses (captureTrackNotSelected) a strip that is not the capture's test track, noting its
     // name as foreign unless the test track has borne it.
     void requireTestTrackStrip(const std::optional<AXNode>& strip);
@@ -510,9 +444,10 @@ public:
     const std::optional<AXNode>& insertionWindow() const { return insertionWindow_; }
     // The work goes on in `window` (a stack's strip-clean-up continued in the main window).
     void workIn(const AXNode& window) { insertionWindow_ = window; }
-    // Whether the Browser skip of the walks has been journalled in this session.
-    bool browserSkipLogged() const { return browserSkipLogged_; }
     NewTrackReselections& newTrackReselections() { return newTrackReselections_; }
+    InterfaceLanguage& labels() { return labels_; }
+    LogicBrowser& browser() { return browser_; }
+    MenuSearch& menuSearch() { return menuSearch_; }
     MIDIControlledPolicy& midiControlledPolicy() { return midiControlledPolicy_; }
 
     const qint32 pid;
@@ -536,9 +471,6 @@ private:
     // The inspector walk behind inspectorStrip: the strip chosen; without one, `where` holds why
     // a strip found was refused (empty when none was found).
     StripLocation inspectorReading(const AXNode& window, const QRectF& frame);
-    // The Browser's state in the window: the Library button's value, else whether one of the
-    // window's direct children is the panel.
-    BrowserPanelState browserStateIn(const AXNode& window, const std::optional<ElementWithSnapshot>& button);
     // The removal loop both effect sections share.
     QStringList removeEffects(InsertionSlot section, const AXNode& window, const QRectF& frame);
 
@@ -561,24 +493,22 @@ private:
     std::optional<QString> testTrack() const;
 
     LogicServices services_;
+    const LogicContext context_;
+    InterfaceLanguage labels_;
+    LogicBrowser browser_;
+    MenuSearch menuSearch_;
     // The strip finder's last Mixer strip count and strip choice, each journalled when it changes.
     std::optional<qint64> lastStripCount_;
     std::optional<QString> lastStripChoice_;
-    // The labels whose unlisted texts were reported, once each.
-    QSet<QString> reportedLabels_;
     // The strip the insertion announced ("Tranche trouvée") and its name: the item pressed in its
     // slot's menu goes to that track.
     std::optional<std::pair<AXNode, QString>> announcedStrip_;
-    // The Library button's names, read once per session by the Browser routines.
-    std::optional<QSet<QString>> localizedBrowserNames_;
     // The guard of the road under way.
     CaptureGuard* capture_ = nullptr;
-    std::optional<LogicLanguageDetection> language_;
     // Automatic reselections of the new track in this insertion.
     NewTrackReselections newTrackReselections_;
     MIDIControlledPolicy midiControlledPolicy_;
     std::optional<AXNode> insertionWindow_;
-    bool browserSkipLogged_ = false;
 };
 
 } // namespace orvane::logic

@@ -376,7 +376,7 @@ void LogicProDriver::chooseNoPlugin(const Slot& slot, bool isInstrument) {
                 if (const QString itemTitle = entry.title().value_or(QString()); !itemTitle.isEmpty())
                     titles << itemTitle;
             }
-            reportLabelNotFound(QStringLiteral("No Plug-in"), titles);
+            labels_.reportLabelNotFound(QStringLiteral("No Plug-in"), titles);
             throw InsertionError::menuItemNotFound(QStringLiteral("Aucun module / No Plug-in"), titles);
         }
         // Read first: the item leaves the tree with its menu.
@@ -405,7 +405,7 @@ std::optional<AXNode> LogicProDriver::noPluginItem(const QList<AXNode>& items) {
         const QString key = alphanumericKey(title);
         if (startsWithAny(key, LogicLabel(LogicLabel::noPluginNegation).matchKeys()) &&
             containsAnyKey(key, LogicLabel(LogicLabel::pluginWord).matchKeys())) {
-            reportUnlistedLabel(noPlugin, title);
+            labels_.reportUnlistedLabel(noPlugin, title);
             return item;
         }
     }
@@ -418,7 +418,7 @@ std::optional<AXNode> LogicProDriver::noPluginItem(const QList<AXNode>& items) {
             continue;
         if (menuChild(item) || !item.isEnabled() || isNativePluginName(title))
             return std::nullopt;
-        reportUnlistedLabel(noPlugin, title);
+        labels_.reportUnlistedLabel(noPlugin, title);
         return item;
     }
     return std::nullopt;

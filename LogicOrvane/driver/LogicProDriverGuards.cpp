@@ -205,7 +205,7 @@ bool LogicProDriver::openPluginWindow(InsertionSlot kind, bool replaceFirstEffec
         for (const auto& [child, snapshot] : children)
             seen << snapshot.role.value_or(QStringLiteral("?")) + QStringLiteral(" « ") +
                         snapshot.description.value_or(QString()) + QStringLiteral(" »");
-        reportLabelNotFound(QStringLiteral("bouton « open » du slot « %1 »").arg(label), seen);
+        labels_.reportLabelNotFound(QStringLiteral("bouton « open » du slot « %1 »").arg(label), seen);
         return false;
     }
     const AXNode& button = *controls->openButton;
@@ -347,6 +347,23 @@ std::optional<AXNode> LogicProDriver::keepNewTrackSelected(const std::optional<A
     log(LogLevel::error, QStringLiteral("Tranche de l'inspecteur « %1 » au lieu de la nouvelle piste « %2 ».")
                              .arg(shown.value_or(QStringLiteral("introuvable")), wanted));
     throw InsertionError::instrumentTrackRequired(failure);
+}
+
+void LogicProDriver::requireTestTrackStrip(const std::optional<AXNode>& strip) {
+    const auto test = testTrack();
+    if (!test) {
+        log(LogLevel::error, QStringLiteral("Capture sans piste de test : insertion refusée."));
+        throw InsertionError::captureTrackNotSelected(QStringLiteral("?"));
+    }
+    const auto description = strip ? strip->stringAttribute(QStringLiteral("AXDescription")) : std::nullopt;
+    if (description) {
+        if (sameTrackName(*description, *test))
+            return;
+        services_.captureGuard->noteForeign(*description);
+    }
+    log(LogLevel::error, QStringLiteral("Tranche de l'inspecteur « %1 » au lieu de la piste de test « %2 ».")
+                             .arg(description.value_or(QStringLiteral("introuvable")), *test));
+    throw InsertionError::captureTrackNotSelected(*test);
 }
 
 } // namespace orvane::logic

@@ -150,7 +150,7 @@ QStringList LogicProDriver::regionLayoutSignature(const AXNode& window, const QL
         const auto [element, depth] = std::move(queue.front());
         queue.pop_front();
         const AXNode::Snapshot snapshot = element.snapshot();
-        if (skipsBrowserPanel(snapshot, depth))
+        if (browser_.skipsPanel(snapshot, depth))
             continue;
         if (snapshot.role == QLatin1String("AXLayoutArea") && snapshot.frame && snapshot.description &&
             descriptions.contains(*snapshot.description)) {

@@ -38,7 +38,7 @@ LogicProDriver::LegacyMenuOutcome LogicProDriver::tryLegacyMenu(const Slot& slot
             hasLegacySubmenu = hasLegacySubmenu || isLegacyTitleKey(alphanumericKey(title));
         }
         if (!hasLegacySubmenu)
-            reportLabelNotFound(QStringLiteral("Legacy (sous-menu du menu legacy)"), titles);
+            labels_.reportLabelNotFound(QStringLiteral("Legacy (sous-menu du menu legacy)"), titles);
     }
     try {
         chooseInOpenMenu(*menu, targetSlot, request);

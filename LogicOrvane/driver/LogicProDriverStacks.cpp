@@ -97,7 +97,7 @@ std::optional<qint64> LogicProDriver::regionCount(const TrackHeader& header, con
         const auto [element, depth] = std::move(queue.front());
         queue.pop_front();
         const AXNode::Snapshot snapshot = element.snapshot();
-        if (skipsBrowserPanel(snapshot, depth))
+        if (browser_.skipsPanel(snapshot, depth))
             continue;
         if (snapshot.role == QLatin1String("AXLayoutArea") && snapshot.description == header.axDescription)
             return std::count_if(snapshot.children.cbegin(), snapshot.children.cend(),

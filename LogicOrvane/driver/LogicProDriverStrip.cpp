@@ -98,7 +98,7 @@ std::optional<AXNode> LogicProDriver::mixerArea(const AXNode& window) {
             next = 0;
         }
         const AXNode::Snapshot snapshot = element.snapshot();
-        if (skipsBrowserPanel(snapshot, depth))
+        if (browser_.skipsPanel(snapshot, depth))
             continue;
         // The inspector's strips are not the Mixer's; a check box named so is only its switch.
         if (isInspectorName(snapshot.description) && snapshot.role != QLatin1String("AXCheckBox"))
@@ -146,7 +146,7 @@ StripLocation LogicProDriver::inspectorReading(const AXNode& window, const QRect
         const AXNode::Snapshot snapshot = element.snapshot();
         if (snapshot.frame && snapshot.frame->left() > limit)
             continue;
-        if (skipsBrowserPanel(snapshot, depth))
+        if (browser_.skipsPanel(snapshot, depth))
             continue;
         const bool inside = inherited || isInspectorName(snapshot.description);
         if (snapshot.role == QLatin1String("AXLayoutItem") && snapshot.frame &&

@@ -39,16 +39,6 @@ TrackHeader headerFrom(const AXNode& row, const AXNode::Snapshot& snapshot, cons
 
 } // namespace
 
-bool LogicProDriver::skipsBrowserPanel(const AXNode::Snapshot& snapshot, int depth) {
-    if (depth != 1 || !isBrowserPanel(snapshot, browserNames()))
-        return false;
-    if (!browserSkipLogged_) {
-        browserSkipLogged_ = true;
-        log(LogLevel::info, QStringLiteral("Panneau Browser ouvert : ignoré pendant le parcours de la fenêtre."));
-    }
-    return true;
-}
-
 std::optional<AXNode> LogicProDriver::tracksWindow() {
     QList<AXNode> standard;
     for (const AXNode& window : elementList(app.attribute(QStringLiteral("AXWindows")))) {
@@ -72,7 +62,7 @@ void LogicProDriver::walkTrackHeaders(const AXNode& window, const HeaderVisit& v
         const auto [element, depth] = std::move(queue.front());
         queue.pop_front();
         const AXNode::Snapshot snapshot = element.snapshot();
-        if (skipsBrowserPanel(snapshot, depth))
+        if (browser_.skipsPanel(snapshot, depth))
             continue;
         if (snapshot.role == QLatin1String("AXLayoutItem") && snapshot.frame) {
             if (snapshot.frame->height() >= headerMaxHeight)

@@ -73,7 +73,7 @@ std::optional<AXNode> LogicProDriver::findMenuPath(const AXNode& menu, const QLi
                 return item;
             }
             // Pressing an item without a submenu would load it.
-            const auto submenu = menuChild(*item) ? pressForMenu(*item) : std::nullopt;
+            const auto submenu = menuChild(*item) ? menuSearch_.pressForMenu(*item) : std::nullopt;
             if (!submenu)
                 break;
             current = *submenu;

@@ -53,11 +53,11 @@ WindowFrame LogicProDriver::ensureMainWindow(const QString& purpose) {
     app.setAttribute(QStringLiteral("AXFrontmost"), platform::ax::Value::boolean(true));
     auto window = tracksWindow();
     if (!window) {
-        const QString windowMenu = localizedLabel(LogicLabel::windowMenu);
-        const QString openItem = localizedLabel(LogicLabel::openMainWindow);
+        const QString windowMenu = labels_.localizedLabel(LogicLabel::windowMenu);
+        const QString openItem = labels_.localizedLabel(LogicLabel::openMainWindow);
         const QString command = windowMenu + QStringLiteral(" › ") + openItem;
         log(LogLevel::info, QStringLiteral("Fenêtre principale « … - %1 » fermée : %2 pour %3…")
-                                .arg(localizedLabel(LogicLabel::tracks), command, purpose));
+                                .arg(labels_.localizedLabel(LogicLabel::tracks), command, purpose));
         if (const auto failed = pressMenuBarItem(LogicLabel::windowMenu, LogicLabel::openMainWindow)) {
             log(LogLevel::error, QStringLiteral("Fenêtre principale non rouverte : %1.").arg(*failed));
             throw InsertionError::mainWindowUnavailable(

@@ -113,7 +113,7 @@ TEST_F(LogicTracksWindowTest, TheBrowserPanelIsLeftOutOfEveryWalkAndSaidOncePerD
         EXPECT_EQ(found, names);
     }
     EXPECT_EQ(journal, QStringList{"info: Panneau Browser ouvert : ignoré pendant le parcours de la fenêtre."});
-    EXPECT_TRUE(driver().browserSkipLogged());
+    EXPECT_TRUE(driver().browser().skipLogged());
 }
 
 } // namespace

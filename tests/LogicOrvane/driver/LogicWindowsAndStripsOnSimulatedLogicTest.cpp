@@ -231,7 +231,7 @@ TEST_F(LogicWindowsAndStripsOnSimulatedLogicTest, AnElementAnsweringPastTheTimeO
 TEST_F(LogicWindowsAndStripsOnSimulatedLogicTest, TheHeaderWalkOfALargeProjectReadsEachElementOnce) {
     startWith(LogicProject::manyTracks(200), "fr");
     const AXNode window = ax("window/main");
-    driver->browserNames();
+    driver->browser().names();
 
     using platform::ax::Node;
     qint64 examined = 0, headerChildren = 0, headers = 0, reachable = 0;

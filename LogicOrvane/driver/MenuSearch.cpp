@@ -1,21 +1,20 @@
-// Finding a plug-in in the menu of a channel strip's slot: the menu operations built on the name
-// rules of LogicNames (items by name, the per-search submenu cache, plug-in entries, the bounded
-// walk), the search of Logic's own plug-ins, the last-resort search of the whole menu, and the
-// capture's guard on the strip it inserts into.
+#include "LogicOrvane/driver/MenuSearch.h"
 
 #include "LogicOrvane/driver/ElementText.h"
 #include "LogicOrvane/driver/InsertionError.h"
 #include "LogicOrvane/driver/KeyedMenuItems.h"
 #include "LogicOrvane/driver/LogicNames.h"
-#include "LogicOrvane/driver/LogicProDriver.h"
 #include "LogicOrvane/driver/MenuItems.h"
 #include "OrvaneCore/model/Plural.h"
 #include "OrvaneCore/model/TextNormalization.h"
 
+#include <chrono>
 #include <deque>
 #include <vector>
 
 namespace orvane::logic {
+
+using namespace std::chrono_literals;
 
 namespace {
 
@@ -75,9 +74,33 @@ QSet<QString> keySet(const QStringList& keys) {
     return set;
 }
 
+std::optional<AXNode> populatedMenuChild(const AXNode& element) {
+    const auto menu = menuChild(element);
+    if (menu && !menu->children().isEmpty())
+        return menu;
+    return std::nullopt;
+}
+
 } // namespace
 
-std::optional<AXNode> LogicProDriver::cachedSubmenu(const AXNode& item, SubmenuCache& cache) {
+MenuSearch::MenuSearch(const LogicContext& context, InterfaceLanguage& language, CaptureGuard* captureGuard)
+    : context_(context), language_(language), captureGuard_(captureGuard) {}
+
+std::optional<AXNode> MenuSearch::pressForMenu(const AXNode& element) {
+    if (const auto loaded = populatedMenuChild(element))
+        return loaded;
+    element.setMessagingTimeout(0.5f);
+    element.perform(QStringLiteral("AXPress"));
+    const auto deadline = context_.clock.now() + 600ms;
+    do {
+        if (const auto menu = populatedMenuChild(element))
+            return menu;
+        context_.clock.sleep(50ms);
+    } while (context_.clock.now() < deadline);
+    return std::nullopt;
+}
+
+std::optional<AXNode> MenuSearch::cachedSubmenu(const AXNode& item, SubmenuCache& cache) {
     const auto title = item.title();
     const QString key = title ? alphanumericKey(*title) : QString();
     if (const auto cached = cache.constFind(key); cached != cache.cend())
@@ -88,7 +111,7 @@ std::optional<AXNode> LogicProDriver::cachedSubmenu(const AXNode& item, SubmenuC
     return submenu;
 }
 
-bool LogicProDriver::isPluginLeafItem(const AXNode& item) {
+bool MenuSearch::isPluginLeafItem(const AXNode& item) {
     if (!menuChild(item))
         return true;
     const auto submenu = pressForMenu(item);
@@ -102,9 +125,9 @@ bool LogicProDriver::isPluginLeafItem(const AXNode& item) {
     return true;
 }
 
-QList<MenuWalkEntry> LogicProDriver::collectMenuItems(const AXNode& menu, const QStringList& startPath,
-                                                      const QSet<QString>& excludedKeys, bool openBuiltInSubmenus,
-                                                      qsizetype entryLimit, int depthLimit) {
+QList<MenuWalkEntry> MenuSearch::collectMenuItems(const AXNode& menu, const QStringList& startPath,
+                                                  const QSet<QString>& excludedKeys, bool openBuiltInSubmenus,
+                                                  qsizetype entryLimit, int depthLimit) {
     struct Pending {
         AXNode menu;
         QStringList path;
@@ -143,14 +166,14 @@ QList<MenuWalkEntry> LogicProDriver::collectMenuItems(const AXNode& menu, const 
     return entries;
 }
 
-AXNode LogicProDriver::findNativePluginItem(const AXNode& menu, const InsertionRequest& request,
-                                            const QStringList& rootTitles) {
+AXNode MenuSearch::findNativePluginItem(const AXNode& menu, const InsertionRequest& request,
+                                        const QStringList& rootTitles) {
     const QString& plugin = request.pluginName;
     QList<AXNode> rootItems = menuItems(menu);
     const auto category = LogicPluginTables::Category::withKey(request.nativeCategory);
     const QStringList aliases = nativeMenuNames(plugin);
     if (aliases.size() > 1)
-        log(LogLevel::info, QStringLiteral("Alias recherchés : ") + aliases.join(QStringLiteral(" · ")));
+        context_.log(LogLevel::info, QStringLiteral("Alias recherchés : ") + aliases.join(QStringLiteral(" · ")));
 
     // The root titles are read and keyed once for the whole search.
     KeyedMenu root{menu, KeyedMenuItems(std::move(rootItems)), false, std::nullopt};
@@ -200,33 +223,34 @@ AXNode LogicProDriver::findNativePluginItem(const AXNode& menu, const InsertionR
         if (approximate && !menu.role())
             throw menuClosedDuringSearch(plugin);
         if (approximate)
-            log(LogLevel::info,
-                QStringLiteral("Pas de correspondance exacte pour « %1 » : recherche approchée…").arg(plugin));
+            context_.log(LogLevel::info,
+                         QStringLiteral("Pas de correspondance exacte pour « %1 » : recherche approchée…").arg(plugin));
         if (categoryItem) {
             if (const auto categoryMenu = cachedSubmenu(*categoryItem, cache)) {
                 const auto path = LogicPluginTables::submenuPaths().constFind(plugin);
                 if (path != LogicPluginTables::submenuPaths().cend()) {
                     if (const auto found = followNativePath(*path, *categoryMenu, aliases, approximate)) {
-                        log(LogLevel::info, QStringLiteral("Chemin natif : ") +
-                                                (QStringList{categoryTitle} + found->second).join(pathSeparator));
+                        context_.log(LogLevel::info,
+                                     QStringLiteral("Chemin natif : ") +
+                                         (QStringList{categoryTitle} + found->second).join(pathSeparator));
                         return found->first;
                     }
                 }
                 if (const auto item = match(keyed(*categoryMenu), approximate)) {
-                    log(LogLevel::info,
-                        QStringLiteral("Chemin natif : ") + categoryTitle + pathSeparator + titleOr(*item, plugin));
+                    context_.log(LogLevel::info, QStringLiteral("Chemin natif : ") + categoryTitle + pathSeparator +
+                                                     titleOr(*item, plugin));
                     return *item;
                 }
                 if (const auto grouped = searchCategoryGroups(*categoryMenu, aliases, approximate)) {
-                    log(LogLevel::info, QStringLiteral("Chemin natif : ") + categoryTitle + pathSeparator +
-                                            grouped->second + pathSeparator + titleOr(grouped->first, plugin));
+                    context_.log(LogLevel::info, QStringLiteral("Chemin natif : ") + categoryTitle + pathSeparator +
+                                                     grouped->second + pathSeparator + titleOr(grouped->first, plugin));
                     return grouped->first;
                 }
             }
         }
         if (const auto item = match(root, approximate); item && isPluginLeafItem(*item)) {
-            log(LogLevel::info,
-                QStringLiteral("Chemin natif : ") + titleOr(*item, plugin) + QStringLiteral(" (racine du menu)"));
+            context_.log(LogLevel::info, QStringLiteral("Chemin natif : ") + titleOr(*item, plugin) +
+                                             QStringLiteral(" (racine du menu)"));
             return *item;
         }
         for (qsizetype index = 0; index < rootKeyed.titled.size(); ++index) {
@@ -238,8 +262,9 @@ AXNode LogicProDriver::findNativePluginItem(const AXNode& menu, const InsertionR
             if (!submenu)
                 continue;
             if (const auto item = match(keyed(*submenu), approximate)) {
-                log(LogLevel::info, QStringLiteral("Chemin natif : ") + titleOr(rootItem, QStringLiteral("?")) +
-                                        pathSeparator + titleOr(*item, plugin));
+                context_.log(LogLevel::info, QStringLiteral("Chemin natif : ") +
+                                                 titleOr(rootItem, QStringLiteral("?")) + pathSeparator +
+                                                 titleOr(*item, plugin));
                 return *item;
             }
         }
@@ -252,8 +277,8 @@ AXNode LogicProDriver::findNativePluginItem(const AXNode& menu, const InsertionR
                 if (const auto title = item.title())
                     titles << *title;
             }
-            log(LogLevel::warning, QStringLiteral("« %1 » absent de « %2 » : ").arg(plugin, categoryTitle) +
-                                       joinedWithOverflow(titles, QStringLiteral(", "), 150));
+            context_.log(LogLevel::warning, QStringLiteral("« %1 » absent de « %2 » : ").arg(plugin, categoryTitle) +
+                                                joinedWithOverflow(titles, QStringLiteral(", "), 150));
         }
     }
 
@@ -270,7 +295,7 @@ AXNode LogicProDriver::findNativePluginItem(const AXNode& menu, const InsertionR
     if (legacyItem) {
         if (const auto legacyMenu = cachedSubmenu(*legacyItem, cache)) {
             const QString legacyTitle = legacyItem->title().value_or(QStringLiteral("Legacy"));
-            if (CaptureGuard* const guard = captureGuard(request); guard && guard->takeLegacyMenuDump())
+            if (request.isCapture && captureGuard_ && captureGuard_->takeLegacyMenuDump())
                 dumpSubmenu(*legacyMenu, legacyTitle);
             if (const auto item = walkAndMatch(aliases, *legacyMenu, {legacyTitle}, {}))
                 return *item;
@@ -284,21 +309,21 @@ AXNode LogicProDriver::findNativePluginItem(const AXNode& menu, const InsertionR
                                            rootTitles);
 }
 
-std::optional<AXNode> LogicProDriver::auMIDIEffectsItem(const QList<AXNode>& rootItems) {
+std::optional<AXNode> MenuSearch::auMIDIEffectsItem(const QList<AXNode>& rootItems) {
     for (const AXNode& item : rootItems) {
         const auto title = item.title();
         if (!title)
             continue;
         if (nameWords(*title).contains(QStringLiteral("au")) &&
             alphanumericKey(*title).contains(QLatin1String("midi"))) {
-            reportUnlistedLabel(LogicLabel::auMIDIControlledEffects, title);
+            language_.reportUnlistedLabel(LogicLabel::auMIDIControlledEffects, title);
             return item;
         }
     }
     return std::nullopt;
 }
 
-std::optional<AXNode> LogicProDriver::searchWholeMenu(const AXNode& menu, const InsertionRequest& request) {
+std::optional<AXNode> MenuSearch::searchWholeMenu(const AXNode& menu, const InsertionRequest& request) {
     constexpr qsizetype menuLimit = 6000;
     const QString nameKey = alphanumericKey(request.pluginName);
     const QString manufacturerKey = alphanumericKey(request.manufacturer);
@@ -354,38 +379,39 @@ std::optional<AXNode> LogicProDriver::searchWholeMenu(const AXNode& menu, const 
     QStringList path{chosen->title};
     for (qsizetype at = chosen->menu; at > 0; at = queue[at].parent)
         path.prepend(queue[at].title);
-    log(LogLevel::info, QStringLiteral("Trouvé par recherche : ") + path.join(pathSeparator));
+    context_.log(LogLevel::info, QStringLiteral("Trouvé par recherche : ") + path.join(pathSeparator));
     return chosen->item;
 }
 
-std::optional<AXNode> LogicProDriver::matchAliases(const QStringList& aliases, const QList<AXNode>& items,
-                                                   bool approximate) {
+std::optional<AXNode> MenuSearch::matchAliases(const QStringList& aliases, const QList<AXNode>& items,
+                                               bool approximate) {
     return matchKeyedAliases(aliases, KeyedMenuItems(items), approximate);
 }
 
-std::optional<AXNode> LogicProDriver::matchKeyedAliases(const QStringList& aliases, const KeyedMenuItems& items,
-                                                        bool approximate) {
+std::optional<AXNode> MenuSearch::matchKeyedAliases(const QStringList& aliases, const KeyedMenuItems& items,
+                                                    bool approximate) {
     if (const auto item = exactKeyedMatch(aliases, items))
         return item;
     return approximate ? approximateKeyedMatch(aliases, wordsOf(aliases), items) : std::nullopt;
 }
 
-std::optional<AXNode> LogicProDriver::approximateKeyedMatch(const QStringList& aliases,
-                                                            const QList<QStringList>& aliasWords,
-                                                            const KeyedMenuItems& items) {
+std::optional<AXNode> MenuSearch::approximateKeyedMatch(const QStringList& aliases,
+                                                        const QList<QStringList>& aliasWords,
+                                                        const KeyedMenuItems& items) {
     for (qsizetype alias = 0; alias < aliases.size(); ++alias) {
         if (const auto index = bestWordMatchIndexOfWords(aliasWords[alias], items.titles, items.keys)) {
-            log(LogLevel::info, QStringLiteral("Correspondance approchée : « %1 » pour « %2 ».")
-                                    .arg(items.titles[*index], aliases[alias]));
+            context_.log(LogLevel::info, QStringLiteral("Correspondance approchée : « %1 » pour « %2 ».")
+                                             .arg(items.titles[*index], aliases[alias]));
             return items.titled[*index];
         }
     }
     return std::nullopt;
 }
 
-std::optional<std::pair<AXNode, QStringList>>
-LogicProDriver::followNativePath(const LogicPluginTables::SubmenuPath& path, const AXNode& start,
-                                 const QStringList& aliases, bool approximate) {
+std::optional<std::pair<AXNode, QStringList>> MenuSearch::followNativePath(const LogicPluginTables::SubmenuPath& path,
+                                                                           const AXNode& start,
+                                                                           const QStringList& aliases,
+                                                                           bool approximate) {
     AXNode current = start;
     QStringList followed;
     for (const QStringList& step : path) {
@@ -420,7 +446,7 @@ LogicProDriver::followNativePath(const LogicPluginTables::SubmenuPath& path, con
 }
 
 std::optional<std::pair<AXNode, QString>>
-LogicProDriver::searchCategoryGroups(const AXNode& categoryMenu, const QStringList& aliases, bool approximate) {
+MenuSearch::searchCategoryGroups(const AXNode& categoryMenu, const QStringList& aliases, bool approximate) {
     constexpr qsizetype itemLimit = 60;
     const QList<AXNode> items = menuItems(categoryMenu).mid(0, itemLimit);
     for (const AXNode& item : items) {
@@ -451,8 +477,8 @@ LogicProDriver::searchCategoryGroups(const AXNode& categoryMenu, const QStringLi
     return std::nullopt;
 }
 
-std::optional<AXNode> LogicProDriver::walkAndMatch(const QStringList& aliases, const AXNode& menu,
-                                                   const QStringList& startPath, const QSet<QString>& excludedKeys) {
+std::optional<AXNode> MenuSearch::walkAndMatch(const QStringList& aliases, const AXNode& menu,
+                                               const QStringList& startPath, const QSet<QString>& excludedKeys) {
     const QList<MenuWalkEntry> entries = collectMenuItems(menu, startPath, excludedKeys, false, 500, 5);
     const QString scope = startPath.isEmpty()
                               ? QStringLiteral("tout le menu")
@@ -468,53 +494,44 @@ std::optional<AXNode> LogicProDriver::walkAndMatch(const QStringList& aliases, c
     const NameKeys keys(titles, std::move(titleKeys));
     for (const QString& alias : aliases) {
         if (const auto index = bestPluginNameMatchIndex(alias, keys)) {
-            log(LogLevel::info,
+            context_.log(
+                LogLevel::info,
                 QStringLiteral("Trouvé en parcourant %1 : %2").arg(scope, entries[*index].path().join(pathSeparator)));
             return entries[*index].item;
         }
     }
     for (const QString& alias : aliases) {
         if (const auto index = bestWordMatchIndex(alias, titles, keys)) {
-            log(LogLevel::info, QStringLiteral("Correspondance approchée en parcourant %1 : %2 pour « %3 »")
-                                    .arg(scope, entries[*index].path().join(pathSeparator), alias));
+            context_.log(LogLevel::info, QStringLiteral("Correspondance approchée en parcourant %1 : %2 pour « %3 »")
+                                             .arg(scope, entries[*index].path().join(pathSeparator), alias));
             return entries[*index].item;
         }
     }
     const qsizetype count = entries.size();
-    log(LogLevel::info, QStringLiteral("« %1 » absent de %2 (%3 %4).")
-                            .arg(aliases.isEmpty() ? QStringLiteral("?") : aliases.first(), scope,
-                                 Plural::counted(count, QStringLiteral("élément")),
-                                 count < 2 ? QStringLiteral("parcouru") : QStringLiteral("parcourus")));
+    context_.log(LogLevel::info, QStringLiteral("« %1 » absent de %2 (%3 %4).")
+                                     .arg(aliases.isEmpty() ? QStringLiteral("?") : aliases.first(), scope,
+                                          Plural::counted(count, QStringLiteral("élément")),
+                                          count < 2 ? QStringLiteral("parcouru") : QStringLiteral("parcourus")));
     return std::nullopt;
 }
 
-void LogicProDriver::dumpSubmenu(const AXNode& submenu, const QString& title) {
+void MenuSearch::dumpSubmenu(const AXNode& submenu, const QString& title) {
     constexpr qsizetype chunk = 40;
     const QList<MenuWalkEntry> entries = collectMenuItems(submenu, {}, {}, true, 400, 4);
-    log(LogLevel::info, QStringLiteral("Contenu du sous-menu « %1 » (%2) :")
-                            .arg(title, Plural::counted(entries.size(), QStringLiteral("élément"))));
+    context_.log(LogLevel::info, QStringLiteral("Contenu du sous-menu « %1 » (%2) :")
+                                     .arg(title, Plural::counted(entries.size(), QStringLiteral("élément"))));
     QStringList lines;
     for (const MenuWalkEntry& entry : entries)
         lines << QString(4 * (entry.depth + 1), u' ') + entry.title;
     for (qsizetype start = 0; start < lines.size(); start += chunk)
-        log(LogLevel::info, lines.mid(start, chunk).join(u'\n'));
+        context_.log(LogLevel::info, lines.mid(start, chunk).join(u'\n'));
 }
 
-void LogicProDriver::requireTestTrackStrip(const std::optional<AXNode>& strip) {
-    const auto test = testTrack();
-    if (!test) {
-        log(LogLevel::error, QStringLiteral("Capture sans piste de test : insertion refusée."));
-        throw InsertionError::captureTrackNotSelected(QStringLiteral("?"));
-    }
-    const auto description = strip ? strip->stringAttribute(QStringLiteral("AXDescription")) : std::nullopt;
-    if (description) {
-        if (sameTrackName(*description, *test))
-            return;
-        services_.captureGuard->noteForeign(*description);
-    }
-    log(LogLevel::error, QStringLiteral("Tranche de l'inspecteur « %1 » au lieu de la piste de test « %2 ».")
-                             .arg(description.value_or(QStringLiteral("introuvable")), *test));
-    throw InsertionError::captureTrackNotSelected(*test);
+InsertionError MenuSearch::menuClosedDuringSearch(const QString& pluginName) {
+    context_.log(
+        LogLevel::warning,
+        QStringLiteral("Le menu s'est fermé pendant la recherche de « %1 » : rien n'a été inséré.").arg(pluginName));
+    return InsertionError(InsertionError::Case::menuDidNotOpen);
 }
 
 } // namespace orvane::logic
