@@ -100,8 +100,10 @@ void stripReads(benchmark::State& state) {
     bench::compareWithPlainWalks(
         state, project,
         {
-            {"headers", [](LogicProDriver& driver,
-                           const AXNode& window) { benchmark::DoNotOptimize(driver.trackHeaders(window)); }},
+            {"headers",
+             [](LogicProDriver& driver, const AXNode& window) {
+                 benchmark::DoNotOptimize(driver.trackList().trackHeaders(window));
+             }},
             {"inspector",
              [&](LogicProDriver& driver, const AXNode& window) {
                  benchmark::DoNotOptimize(driver.inspectorStrip(window, frame));

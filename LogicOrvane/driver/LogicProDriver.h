@@ -1,9 +1,10 @@
 #pragma once
 // The object through which the Logic edition drives Logic Pro for one operation (an insertion, a
 // strip clean-up, a capture run or a language detection): Logic's application element, the
-// session's journal routine and the per-session flags and caches. One instance per session, used
-// on that session's thread; every routine of the driver is a member or a pure routine beside it,
-// in the LogicProDriver*.cpp files by group.
+// session's journal routine, and the parts that keep their own state (the interface language, the
+// Browser, the slot-menu search, the track list, the remembered components), each given the
+// session's context. One instance per session, used on that session's thread; the road's routines
+// are members, in the LogicProDriver*.cpp files by group.
 
 #include "LogicOrvane/driver/BrowserClosing.h"
 #include "LogicOrvane/driver/BrowserPanelState.h"
@@ -24,6 +25,7 @@
 #include "LogicOrvane/driver/MenuSearch.h"
 #include "LogicOrvane/driver/NewTrackReselections.h"
 #include "LogicOrvane/driver/NewTrackTarget.h"
+#include "LogicOrvane/driver/RememberedComponents.h"
 #include "LogicOrvane/driver/SelectedStack.h"
 #include "LogicOrvane/driver/Slot.h"
 #include "LogicOrvane/driver/SlotControls.h"
@@ -32,7 +34,7 @@
 #include "LogicOrvane/driver/StripStart.h"
 #include "LogicOrvane/driver/TestTrackIdentity.h"
 #include "LogicOrvane/driver/TrackHeader.h"
-#include "LogicOrvane/driver/TrackHeaderControls.h"
+#include "LogicOrvane/driver/TrackList.h"
 #include "LogicOrvane/driver/WindowFrame.h"
 #include "OrvaneCore/insertion/AXNode.h"
 #include "OrvaneCore/model/DAWSession.h"
@@ -52,8 +54,6 @@ class InsertionError;
 
 class LogicProDriver : public DAWSession {
 public:
-    static QString stereoOnlyKeysSetting() { return QStringLiteral("stereoOnlyComponentKeys"); }
-    static QString legacyMenuKeysSetting() { return QStringLiteral("legacyMenuComponentKeys"); }
     static constexpr float messagingTimeout = 2.0f;
 
     // Sets the messaging time-out of Logic's application element.
@@ -82,13 +82,6 @@ public:
     bool confirmStackReplacement(const QString& name, const QString& dmdName, std::optional<qint64> subtracks,
                                  std::optional<qint64> regions);
 
-    // Remembered component keys, kept sorted in the user defaults.
-    bool isStereoOnlyComponent(const QString& componentKey) const;
-    void rememberStereoOnly(const QString& componentKey) const;
-    bool isLegacyMenuComponent(const QString& componentKey) const;
-    void rememberLegacyMenu(const QString& componentKey) const;
-    void forgetLegacyMenu(const QString& componentKey) const;
-
     // The project's windows for the work at hand (LogicProDriverWindows.cpp).
     // The window of an insertion (the capture's project window when capturing, else the window
     // in front), stored in insertionWindow; throws noMainWindow without one or its frame.
@@ -100,13 +93,6 @@ public:
     WindowFrame ensureMainWindow(const QString& purpose);
     // Closes an open Browser for the work named by `purpose`; the caller reopens it afterwards.
     BrowserClosing closeBrowserWhileWorking(const QString& purpose);
-
-    // The tracks window and its track headers (LogicProDriverTracks.cpp). They only read.
-    // The standard window titled "<project> - <Tracks>", else the first standard window showing
-    // track headers; none otherwise.
-    std::optional<AXNode> tracksWindow();
-    // The headers the window shows, top to bottom; empty when none.
-    QList<TrackHeader> trackHeaders(const AXNode& window);
 
     // Logic's Browser panel (LogicProDriverBrowser.cpp).
     BrowserPanelState browserPanelState();
@@ -448,6 +434,8 @@ public:
     InterfaceLanguage& labels() { return labels_; }
     LogicBrowser& browser() { return browser_; }
     MenuSearch& menuSearch() { return menuSearch_; }
+    TrackList& trackList() { return trackList_; }
+    const RememberedComponents& remembered() const { return remembered_; }
     MIDIControlledPolicy& midiControlledPolicy() { return midiControlledPolicy_; }
 
     const qint32 pid;
@@ -455,13 +443,6 @@ public:
     const Log log;
 
 private:
-    using HeaderVisit =
-        std::function<bool(const AXNode& row, const AXNode::Snapshot& snapshot,
-                           const QList<ElementWithSnapshot>& children, const TrackHeaderControls& controls)>;
-    // The walk behind the header reads: `visit` sees each track header met, breadth-first from the
-    // window, and stops the walk by answering false. Headers are not entered.
-    void walkTrackHeaders(const AXNode& window, const HeaderVisit& visit);
-    void remember(const QString& setting, const QString& componentKey, bool present) const;
     LogicAlerts alerts() const;
     // Runs a DAWSession call; an error that is no InsertionError is first logged with its own text.
     template <typename Work> auto journaled(Work&& work);
@@ -497,6 +478,8 @@ private:
     InterfaceLanguage labels_;
     LogicBrowser browser_;
     MenuSearch menuSearch_;
+    TrackList trackList_;
+    RememberedComponents remembered_;
     // The strip finder's last Mixer strip count and strip choice, each journalled when it changes.
     std::optional<qint64> lastStripCount_;
     std::optional<QString> lastStripChoice_;

@@ -12,14 +12,14 @@ namespace orvane::logic {
 using namespace std::chrono_literals;
 
 BrowserPanelState LogicProDriver::browserPanelState() {
-    const auto window = tracksWindow();
+    const auto window = trackList_.tracksWindow();
     if (!window)
         return BrowserPanelState::unknown;
     return browser_.stateIn(*window, libraryButton(*window));
 }
 
 bool LogicProDriver::setBrowserOpen(bool open) {
-    const auto window = tracksWindow();
+    const auto window = trackList_.tracksWindow();
     if (!window) {
         log(LogLevel::info, QStringLiteral("Pas de fenêtre principale « … - %1 » ouverte : Browser non cherché.")
                                 .arg(labels_.localizedLabel(LogicLabel::tracks)));

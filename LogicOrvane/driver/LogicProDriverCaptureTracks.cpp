@@ -116,7 +116,7 @@ bool LogicProDriver::deleteTestTrack(const QString& name) {
     } catch (const InsertionError&) {
         return false;
     }
-    const qsizetype named = headersNamed(trackHeaders(main->window), name);
+    const qsizetype named = headersNamed(trackList_.trackHeaders(main->window), name);
     if (named == 0)
         return notDeleted(QStringLiteral("en-tête introuvable"));
     if (named > 1)
@@ -126,7 +126,7 @@ bool LogicProDriver::deleteTestTrack(const QString& name) {
         return notDeleted(unselectable);
     // Logic may have moved the selection since: Delete Track acts on whatever is selected now.
     const auto shown = stableStripName(main->window, main->frame, 1200ms);
-    const QList<TrackHeader> before = trackHeaders(main->window);
+    const QList<TrackHeader> before = trackList_.trackHeaders(main->window);
     const auto selected =
         std::count_if(before.cbegin(), before.cend(), [](const TrackHeader& h) { return h.selected; });
     const auto header =
@@ -140,7 +140,7 @@ bool LogicProDriver::deleteTestTrack(const QString& name) {
     const auto deadline = services_.clock.now() + 3s;
     do {
         services_.clock.sleep(300ms);
-        const QList<TrackHeader> headers = trackHeaders(main->window);
+        const QList<TrackHeader> headers = trackList_.trackHeaders(main->window);
         if (headers.size() == before.size() - 1 && headersNamed(headers, name) == 0) {
             log(LogLevel::success, QStringLiteral("Piste de test « %1 » supprimée.").arg(name));
             return true;
@@ -247,7 +247,7 @@ std::optional<TestTrackIdentity> LogicProDriver::followTestTrackRename(const QSt
         if (layout && layout->testIndex != index)
             guard->setTestIndex(index);
     };
-    const QList<TrackHeader> headers = trackHeaders(main->window);
+    const QList<TrackHeader> headers = trackList_.trackHeaders(main->window);
     QList<qsizetype> matches;
     for (qsizetype index = 0; index < headers.size(); ++index) {
         if (sameTrackName(headers[index].name, testName))
@@ -310,7 +310,7 @@ bool LogicProDriver::reselectOriginalTrack(const QString& name, std::optional<qs
             QStringLiteral("Piste « %1 » non resélectionnée : fenêtre du projet introuvable.").arg(name));
         return false;
     }
-    const QList<TrackHeader> headers = trackHeaders(main->window);
+    const QList<TrackHeader> headers = trackList_.trackHeaders(main->window);
     QString target;
     if (const auto found = firstHeaderNamed(headers, name)) {
         target = headers[*found].name;

@@ -143,7 +143,7 @@ QString LogicProDriver::clearStrip(StripCleanup cleanup) {
     }
 
     // The stack's header and lane are in the main window, whichever window shows its strip.
-    const AXNode stackWindow = tracksWindow().value_or(working.window);
+    const AXNode stackWindow = trackList_.tracksWindow().value_or(working.window);
     const std::optional<SelectedStack> stack = selectedStack(strip, stackWindow);
     if (stack) {
         const QString kind = stack->dmdName ? QStringLiteral("une pile ") + *stack->dmdName

@@ -234,7 +234,7 @@ bool LogicProDriver::openPluginWindow(InsertionSlot kind, bool replaceFirstEffec
 
 bool LogicProDriver::mayReselectAutomatically(const QString& inspectorName, const QString& wanted, const QString& what,
                                               const TrackLayout& layout, const AXNode& window) {
-    const QList<TrackHeader> headers = trackHeaders(window);
+    const QList<TrackHeader> headers = trackList_.trackHeaders(window);
     const auto selected =
         std::find_if(headers.begin(), headers.end(), [](const TrackHeader& header) { return header.selected; });
     const bool countUnchanged = headers.size() == layout.headerCount;

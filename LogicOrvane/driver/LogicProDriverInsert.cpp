@@ -173,7 +173,8 @@ QString LogicProDriver::insertIntoSelectedStrip(const InsertionRequest& request,
             if (error.kind() != InsertionError::Case::notInstrumentTrack || kind != InsertionSlot::instrument)
                 throw;
             if (!capturing && !target) {
-                const QList<TrackHeader> headers = trackHeaders(tracksWindow().value_or(window.window));
+                const QList<TrackHeader> headers =
+                    trackList_.trackHeaders(trackList_.tracksWindow().value_or(window.window));
                 const auto selected = std::find_if(headers.cbegin(), headers.cend(),
                                                    [](const TrackHeader& header) { return header.selected; });
                 QString what = QStringLiteral("n'a pas de slot Instrument (piste audio, aux ou sortie)");
@@ -208,7 +209,7 @@ QString LogicProDriver::insertIntoSelectedStrip(const InsertionRequest& request,
 
     // A Mono track without instrument shows no stereo-only effect: the stereo placeholder first
     // when asked, else the strip switched to Stéréo.
-    if (kind == InsertionSlot::audioFX && isStereoOnlyComponent(request.componentKey)) {
+    if (kind == InsertionSlot::audioFX && remembered_.isStereoOnly(request.componentKey)) {
         if (isInstrumentSlotEmpty(*strip)) {
             if (!request.loadStereoPlaceholder)
                 throw InsertionError::emptyInstrumentSlotMono(name);
@@ -244,7 +245,7 @@ QString LogicProDriver::insertIntoSelectedStrip(const InsertionRequest& request,
         loadedBefore = loadedNames(*strip);
         log(LogLevel::info, QStringLiteral("Nouvelle tentative d'insertion sur la tranche Stéréo…"));
         insertThroughSlotMenu(chosen, kind, request);
-        rememberStereoOnly(request.componentKey);
+        remembered_.rememberStereoOnly(request.componentKey);
         log(LogLevel::info, QStringLiteral("« %1 » mémorisé comme plugin stéréo uniquement.").arg(name));
     }
     return confirmLoad(request, chosen, *strip, stripName, loadedBefore, window, started);

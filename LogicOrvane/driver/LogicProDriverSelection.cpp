@@ -98,7 +98,7 @@ void addLaneLines(const AXNode::Snapshot& lane, QStringList& lines) {
 } // namespace
 
 std::optional<HeaderPosition> LogicProDriver::uniqueHeader(const AXNode& window, const QString& name) {
-    const QList<TrackHeader> headers = trackHeaders(window);
+    const QList<TrackHeader> headers = trackList_.trackHeaders(window);
     const QList<qsizetype> matching = matchingHeaders(headers, name);
     if (matching.size() != 1)
         return std::nullopt;
@@ -179,19 +179,19 @@ bool LogicProDriver::selectTrack(const QString& name, const AXNode& window, cons
     window.setAttribute(QStringLiteral("AXMain"), platform::ax::Value::boolean(true));
     services_.clock.sleep(200ms);
 
-    const QList<TrackHeader> start = trackHeaders(window);
+    const QList<TrackHeader> start = trackList_.trackHeaders(window);
     const QStringList baseline = regionLayoutSignature(window, start);
     const qsizetype arrowLimit = start.size() + extraArrows;
     qsizetype sent = 0;
     const auto arrows = [&sent] { return Plural::counted(sent, QStringLiteral("flèche")); };
     while (sent < arrowLimit) {
-        QList<TrackHeader> headers = trackHeaders(window);
+        QList<TrackHeader> headers = trackList_.trackHeaders(window);
         std::optional<qsizetype> selected = firstSelected(headers);
         if (!selected) {
             const Clock::TimePoint deadline = services_.clock.now() + 1s;
             while (!selected && services_.clock.now() < deadline) {
                 services_.clock.sleep(150ms);
-                headers = trackHeaders(window);
+                headers = trackList_.trackHeaders(window);
                 selected = firstSelected(headers);
             }
         }
@@ -234,7 +234,7 @@ bool LogicProDriver::selectTrack(const QString& name, const AXNode& window, cons
         const Clock::TimePoint deadline = services_.clock.now() + 1s;
         for (;;) {
             services_.clock.sleep(120ms);
-            headers = trackHeaders(window);
+            headers = trackList_.trackHeaders(window);
             const std::optional<qsizetype> now = firstSelected(headers);
             if (now && *now != from && previousPoll == now) {
                 changed = true;

@@ -186,8 +186,8 @@ StripLocation LogicProDriver::inspectorReading(const AXNode& window, const QRect
     // Without the inspector nothing says the leftmost strip is the selected track's: the track
     // list must say so.
     const QString name = stripName(chosen->strip);
-    const auto tracks = tracksWindow();
-    const QList<TrackHeader> headers = tracks ? trackHeaders(*tracks) : QList<TrackHeader>();
+    const auto tracks = trackList_.tracksWindow();
+    const QList<TrackHeader> headers = tracks ? trackList_.trackHeaders(*tracks) : QList<TrackHeader>();
     const auto selected =
         std::find_if(headers.begin(), headers.end(), [](const TrackHeader& header) { return header.selected; });
     if (selected != headers.end() && sameTrackName(name, selected->name))

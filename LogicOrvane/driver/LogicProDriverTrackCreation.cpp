@@ -66,7 +66,7 @@ CaptureTracks LogicProDriver::createSoftwareInstrumentTrack(bool forInsertion) {
     if (!startName)
         throw InsertionError::slotsNotFound(InsertionSlot::instrument);
     const QString start = *startName;
-    const QList<TrackHeader> before = trackHeaders(window);
+    const QList<TrackHeader> before = trackList_.trackHeaders(window);
     QStringList namesBefore;
     for (const TrackHeader& header : before)
         namesBefore << header.name;
@@ -91,7 +91,7 @@ CaptureTracks LogicProDriver::createSoftwareInstrumentTrack(bool forInsertion) {
     const auto appearanceDeadline = services_.clock.now() + appearanceWait;
     do {
         services_.clock.sleep(appearancePoll);
-        const QList<TrackHeader> headers = trackHeaders(window);
+        const QList<TrackHeader> headers = trackList_.trackHeaders(window);
         const QStringList added = addedNames(headers, namesBefore);
         if (added.size() != 1)
             continue;
@@ -116,7 +116,7 @@ CaptureTracks LogicProDriver::createSoftwareInstrumentTrack(bool forInsertion) {
         if (pass > 0) {
             const auto shown = stableStripName(window, frame, stableNameWait);
             if (!denotes(shown, name)) {
-                const QList<TrackHeader> headers = trackHeaders(window);
+                const QList<TrackHeader> headers = trackList_.trackHeaders(window);
                 const auto newIndex = firstHeaderNamed(headers, name);
                 const auto selectedIndex = firstSelectedHeader(headers);
                 std::optional<qsizetype> startNow = startIndex;
@@ -158,7 +158,7 @@ CaptureTracks LogicProDriver::createSoftwareInstrumentTrack(bool forInsertion) {
     }
 
     const StripLocation location = selectedStrip(window, frame);
-    const QList<TrackHeader> headers = trackHeaders(window);
+    const QList<TrackHeader> headers = trackList_.trackHeaders(window);
     if (!denotes(stripName(location), name) || !isInstrumentStrip(*location.strip)) {
         log(LogLevel::error, QStringLiteral("La %1 « %2 » n'est pas restée sélectionnée (sélection : %3).")
                                  .arg(trackWord, name, selectedHeadersText(headers)));

@@ -51,7 +51,7 @@ AXNode LogicProDriver::safeStrip(const WindowFrame& window) {
 
 WindowFrame LogicProDriver::ensureMainWindow(const QString& purpose) {
     app.setAttribute(QStringLiteral("AXFrontmost"), platform::ax::Value::boolean(true));
-    auto window = tracksWindow();
+    auto window = trackList_.tracksWindow();
     if (!window) {
         const QString windowMenu = labels_.localizedLabel(LogicLabel::windowMenu);
         const QString openItem = labels_.localizedLabel(LogicLabel::openMainWindow);
@@ -68,7 +68,7 @@ WindowFrame LogicProDriver::ensureMainWindow(const QString& purpose) {
         const auto deadline = services_.clock.now() + 3s;
         while (!window && services_.clock.now() < deadline) {
             services_.clock.sleep(200ms);
-            window = tracksWindow();
+            window = trackList_.tracksWindow();
         }
         if (!window) {
             log(LogLevel::error,

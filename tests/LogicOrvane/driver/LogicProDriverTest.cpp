@@ -76,25 +76,25 @@ protected:
 TEST_F(LogicProDriverTest, RememberedListsAreWrittenSortedAndOnlyWhenTheyChange) {
     Journal journal;
     const LogicProDriver session = driver(journal);
-    EXPECT_FALSE(session.isStereoOnlyComponent("b"));
-    session.rememberStereoOnly("b");
-    session.rememberStereoOnly("a");
-    EXPECT_EQ(defaults.stringArray(LogicProDriver::stereoOnlyKeysSetting()), (QStringList{"a", "b"}));
-    EXPECT_TRUE(session.isStereoOnlyComponent("b"));
+    EXPECT_FALSE(session.remembered().isStereoOnly("b"));
+    session.remembered().rememberStereoOnly("b");
+    session.remembered().rememberStereoOnly("a");
+    EXPECT_EQ(defaults.stringArray(RememberedComponents::stereoOnlyKeysSetting()), (QStringList{"a", "b"}));
+    EXPECT_TRUE(session.remembered().isStereoOnly("b"));
     const int writes = defaults.writes();
-    session.rememberStereoOnly("a");
-    session.forgetLegacyMenu("a");
+    session.remembered().rememberStereoOnly("a");
+    session.remembered().forgetLegacyMenu("a");
     EXPECT_EQ(defaults.writes(), writes);
 
-    session.rememberLegacyMenu("x");
-    EXPECT_TRUE(session.isLegacyMenuComponent("x"));
-    session.forgetLegacyMenu("x");
-    EXPECT_EQ(defaults.object(LogicProDriver::legacyMenuKeysSetting()), QVariantList{});
+    session.remembered().rememberLegacyMenu("x");
+    EXPECT_TRUE(session.remembered().isLegacyMenu("x"));
+    session.remembered().forgetLegacyMenu("x");
+    EXPECT_EQ(defaults.object(RememberedComponents::legacyMenuKeysSetting()), QVariantList{});
     // Another type reads as an empty list and is replaced.
-    defaults.set(LogicProDriver::stereoOnlyKeysSetting(), "a");
-    EXPECT_FALSE(session.isStereoOnlyComponent("a"));
-    session.rememberStereoOnly("c");
-    EXPECT_EQ(defaults.stringArray(LogicProDriver::stereoOnlyKeysSetting()), QStringList{"c"});
+    defaults.set(RememberedComponents::stereoOnlyKeysSetting(), "a");
+    EXPECT_FALSE(session.remembered().isStereoOnly("a"));
+    session.remembered().rememberStereoOnly("c");
+    EXPECT_EQ(defaults.stringArray(RememberedComponents::stereoOnlyKeysSetting()), QStringList{"c"});
 }
 
 TEST_F(LogicProDriverTest, TheLanguageIsDetectedOnceInEachLanguage) {

@@ -225,7 +225,7 @@ TEST_F(LogicReselectionTest, TheStripHandedOnIsTheOneTheGuardApprovedNotTheOneGi
     const auto begin = clock.now();
     driver->stableStripName(window(), frame(), 1200ms);
     const auto named = clock.now();
-    driver->trackHeaders(window());
+    driver->trackList().trackHeaders(window());
     const auto headersRead = clock.now();
     ASSERT_GT(headersRead, named);
 

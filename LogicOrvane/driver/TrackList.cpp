@@ -1,13 +1,12 @@
-// The window that shows the project's track list, and the track headers it shows: two read-only
-// walks most of the driver stands on, and the Browser skip rule every walk applies.
+#include "LogicOrvane/driver/TrackList.h"
 
 #include "LogicOrvane/driver/Controls.h"
-#include "LogicOrvane/driver/LogicProDriver.h"
 #include "LogicOrvane/driver/Windows.h"
 
 #include <algorithm>
 #include <deque>
 #include <utility>
+#include <vector>
 
 namespace orvane::logic {
 
@@ -39,9 +38,11 @@ TrackHeader headerFrom(const AXNode& row, const AXNode::Snapshot& snapshot, cons
 
 } // namespace
 
-std::optional<AXNode> LogicProDriver::tracksWindow() {
+TrackList::TrackList(const LogicContext& context, LogicBrowser& browser) : context_(context), browser_(browser) {}
+
+std::optional<AXNode> TrackList::tracksWindow() {
     QList<AXNode> standard;
-    for (const AXNode& window : elementList(app.attribute(QStringLiteral("AXWindows")))) {
+    for (const AXNode& window : elementList(context_.app.attribute(QStringLiteral("AXWindows")))) {
         if (isStandardWindow(window))
             standard << window;
     }
@@ -56,7 +57,7 @@ std::optional<AXNode> LogicProDriver::tracksWindow() {
     return std::nullopt;
 }
 
-void LogicProDriver::walkTrackHeaders(const AXNode& window, const HeaderVisit& visit) {
+void TrackList::walkTrackHeaders(const AXNode& window, const HeaderVisit& visit) {
     std::deque<std::pair<AXNode, int>> queue{{window, 0}};
     for (int examined = 0; examined < headerWalkLimit && !queue.empty(); ++examined) {
         const auto [element, depth] = std::move(queue.front());
@@ -81,7 +82,7 @@ void LogicProDriver::walkTrackHeaders(const AXNode& window, const HeaderVisit& v
     }
 }
 
-QList<TrackHeader> LogicProDriver::trackHeaders(const AXNode& window) {
+QList<TrackHeader> TrackList::trackHeaders(const AXNode& window) {
     std::vector<std::pair<qreal, TrackHeader>> found;
     walkTrackHeaders(window, [&](const AXNode& row, const AXNode::Snapshot& snapshot,
                                  const QList<ElementWithSnapshot>& children, const TrackHeaderControls& controls) {
