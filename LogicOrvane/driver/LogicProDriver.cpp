@@ -19,6 +19,10 @@ LogicProDriver::LogicProDriver(qint32 pid, Log log, LogicServices services)
       services_(services), context_{app, services_.clock, this->log, services_.defaults},
       labels_(context_, services_.workspace, services_.paths), browser_(context_),
       menuSearch_(context_, labels_, services_.captureGuard), trackList_(context_, browser_),
+      strips_(context_, browser_, trackList_,
+              [this](const AXNode& strip, const std::optional<QList<ElementWithSnapshot>>& children) {
+                  return stripSlots(strip, children);
+              }),
       remembered_(services_.defaults) {
     app.setMessagingTimeout(messagingTimeout);
 }
@@ -44,7 +48,7 @@ void LogicProDriver::logEnvironment() {
 QString LogicProDriver::insert(const InsertionRequest& request) {
     return journaled([&]() -> QString {
         newTrackReselections_.start();
-        lastStripChoice_.reset();
+        strips_.forgetChoice();
         const auto forget = qScopeGuard([this] {
             insertionWindow_.reset();
             announcedStrip_.reset();

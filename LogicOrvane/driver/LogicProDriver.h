@@ -29,6 +29,7 @@
 #include "LogicOrvane/driver/SelectedStack.h"
 #include "LogicOrvane/driver/Slot.h"
 #include "LogicOrvane/driver/SlotControls.h"
+#include "LogicOrvane/driver/StripFinder.h"
 #include "LogicOrvane/driver/StripLocation.h"
 #include "LogicOrvane/driver/StripSlot.h"
 #include "LogicOrvane/driver/StripStart.h"
@@ -98,23 +99,6 @@ public:
     BrowserPanelState browserPanelState();
     // Opens or closes the Browser with the Library button; whether it is in that state at the end.
     bool setBrowserOpen(bool open);
-
-    // Locating the selected channel strip (LogicProDriverStrip.cpp). They block while they read
-    // and never throw.
-    // The window to work in: the main or focused window when it is a project or Mixer window,
-    // else any such window, else the project window.
-    std::optional<AXNode> frontProjectWindow();
-    // The Mixer's layout area in the window (integrated or separate); none without a Mixer.
-    std::optional<AXNode> mixerArea(const AXNode& window);
-    // The inspector's left strip; when the inspector is not recognised, the leftmost strip, but
-    // only when it is the track selected in the track list.
-    std::optional<AXNode> inspectorStrip(const AXNode& window, const QRectF& frame);
-    // One reading of the selected strip, from the Mixer and the inspector.
-    StripLocation locateSelectedStrip(const AXNode& window, const QRectF& frame);
-    // Up to seven readings 100 ms apart, until one finds a strip with slots.
-    StripLocation awaitSelectedStrip(const AXNode& window, const QRectF& frame);
-    // awaitSelectedStrip, with its "Tranche « … »" line written when it changed.
-    StripLocation selectedStrip(const AXNode& window, const QRectF& frame);
 
     // The keyboard focus on the Tracks area, which arrow keys need (LogicProDriverFocus.cpp).
     // The selected track header of the window, else the first one met; none without a header.
@@ -435,6 +419,7 @@ public:
     LogicBrowser& browser() { return browser_; }
     MenuSearch& menuSearch() { return menuSearch_; }
     TrackList& trackList() { return trackList_; }
+    StripFinder& strips() { return strips_; }
     const RememberedComponents& remembered() const { return remembered_; }
     MIDIControlledPolicy& midiControlledPolicy() { return midiControlledPolicy_; }
 
@@ -449,9 +434,6 @@ private:
     // The undo loop of both goals.
     bool undoUntil(int maximum, const QString& successText, const QString& failureText,
                    const std::function<bool(const AXNode&)>& goal);
-    // The inspector walk behind inspectorStrip: the strip chosen; without one, `where` holds why
-    // a strip found was refused (empty when none was found).
-    StripLocation inspectorReading(const AXNode& window, const QRectF& frame);
     // The removal loop both effect sections share.
     QStringList removeEffects(InsertionSlot section, const AXNode& window, const QRectF& frame);
 
@@ -479,10 +461,8 @@ private:
     LogicBrowser browser_;
     MenuSearch menuSearch_;
     TrackList trackList_;
+    StripFinder strips_;
     RememberedComponents remembered_;
-    // The strip finder's last Mixer strip count and strip choice, each journalled when it changes.
-    std::optional<qint64> lastStripCount_;
-    std::optional<QString> lastStripChoice_;
     // The strip the insertion announced ("Tranche trouvée") and its name: the item pressed in its
     // slot's menu goes to that track.
     std::optional<std::pair<AXNode, QString>> announcedStrip_;

@@ -109,7 +109,7 @@ private:
 QString LogicProDriver::clearStrip(StripCleanup cleanup) {
     const auto start = services_.clock.now();
     app.setAttribute(QStringLiteral("AXFrontmost"), platform::ax::Value::boolean(true));
-    lastStripChoice_.reset();
+    strips_.forgetChoice();
     const WindowReset reset(insertionWindow_);
     const QString title = cleanup.title();
 
@@ -250,7 +250,7 @@ InstrumentRemoval LogicProDriver::removeInstrument(const AXNode& strip, const AX
     const auto deadline = services_.clock.now() + removalWait;
     do {
         services_.clock.sleep(removalPoll);
-        const StripLocation location = selectedStrip(window, frame);
+        const StripLocation location = strips_.selectedStrip(window, frame);
         if (!location.strip || stripSlots(*location.strip).isEmpty())
             continue;
         try {
@@ -273,7 +273,7 @@ QStringList LogicProDriver::removeMIDIEffects(const AXNode& window, const QRectF
 
 std::pair<QString, QList<StripSlot>> LogicProDriver::selectedStripEffects(InsertionSlot section, const AXNode& window,
                                                                           const QRectF& frame) {
-    const StripLocation location = selectedStrip(window, frame);
+    const StripLocation location = strips_.selectedStrip(window, frame);
     if (!location.strip)
         throw InsertionError::slotsNotFound(section);
     const QList<StripSlot> slotList = stripSlots(*location.strip);

@@ -59,7 +59,7 @@ QPointF LogicProDriver::guardedClickPoint(const Slot& slot, bool nearRightEdge) 
         const std::optional<QRectF> windowFrame = window ? window->frame() : std::nullopt;
         if (!windowFrame)
             throw InsertionError(InsertionError::Case::noMainWindow);
-        const std::optional<AXNode> strip = selectedStrip(*window, *windowFrame).strip;
+        const std::optional<AXNode> strip = strips_.selectedStrip(*window, *windowFrame).strip;
         requireTestTrackStrip(strip);
         const std::optional<QRectF> stripFrame = strip->frame();
         if (!stripFrame || !grown(*stripFrame).contains(*frame)) {
@@ -77,7 +77,7 @@ QPointF LogicProDriver::guardedClickPoint(const Slot& slot, bool nearRightEdge) 
             throw InsertionError(InsertionError::Case::menuDidNotOpen);
         }
         QRectF visible = *windowFrame;
-        if (const std::optional<AXNode> mixer = mixerArea(*window)) {
+        if (const std::optional<AXNode> mixer = strips_.mixerArea(*window)) {
             if (const std::optional<QRectF> mixerFrame = mixer->frame())
                 visible = visible.intersected(*mixerFrame);
         }
@@ -126,7 +126,7 @@ std::optional<InsertionError> LogicProDriver::announcedStripRefusal(const QStrin
     const std::optional<QRectF> windowFrame = window ? window->frame() : std::nullopt;
     if (!windowFrame)
         return InsertionError(InsertionError::Case::noMainWindow);
-    const std::optional<AXNode> strip = selectedStrip(*window, *windowFrame).strip;
+    const std::optional<AXNode> strip = strips_.selectedStrip(*window, *windowFrame).strip;
     if (test) {
         try {
             requireTestTrackStrip(strip);
@@ -158,7 +158,7 @@ bool LogicProDriver::openPluginWindow(InsertionSlot kind, bool replaceFirstEffec
     const std::optional<QRectF> windowFrame = window ? window->frame() : std::nullopt;
     if (!windowFrame)
         return false;
-    const std::optional<AXNode> strip = selectedStrip(*window, *windowFrame).strip;
+    const std::optional<AXNode> strip = strips_.selectedStrip(*window, *windowFrame).strip;
     if (!strip)
         return false;
     const QList<StripSlot> slotList = stripSlots(*strip);
@@ -278,10 +278,10 @@ std::optional<AXNode> LogicProDriver::keepTestTrackSelected(const std::optional<
         return std::nullopt;
     }
     if (sameTrackName(*shown, *test))
-        return selectedStrip(window, frame).strip;
+        return strips_.selectedStrip(window, frame).strip;
     // The strip handed on is always the one the guard has just approved, never one read earlier.
     const auto guardedSelection = [&] {
-        const std::optional<AXNode> selection = selectedStrip(window, frame).strip;
+        const std::optional<AXNode> selection = strips_.selectedStrip(window, frame).strip;
         requireTestTrackStrip(selection);
         return selection;
     };
@@ -318,7 +318,7 @@ std::optional<AXNode> LogicProDriver::keepNewTrackSelected(const std::optional<A
         return strip;
     const std::optional<QString> shown = stableStripName(window, frame, stableNameTimeout);
     if (denotes(shown, wanted))
-        return selectedStrip(window, frame).strip;
+        return strips_.selectedStrip(window, frame).strip;
     const QString failure = QStringLiteral("La nouvelle piste « %1 » n'est plus la piste sélectionnée (« %2 » à la "
                                            "place) : rien n'a été inséré. Elle reste dans le projet.")
                                 .arg(wanted, shown.value_or(QStringLiteral("aucune tranche")));
@@ -338,7 +338,7 @@ std::optional<AXNode> LogicProDriver::keepNewTrackSelected(const std::optional<A
         if (selectTrackAndHold(wanted, window, frame)) {
             log(LogLevel::success,
                 QStringLiteral("Nouvelle piste « %1 » resélectionnée et stable (%2/2).").arg(wanted).arg(reselection));
-            return selectedStrip(window, frame).strip;
+            return strips_.selectedStrip(window, frame).strip;
         }
         log(LogLevel::error,
             QStringLiteral("Nouvelle piste « %1 » non resélectionnée (ou sélection instable).").arg(wanted));

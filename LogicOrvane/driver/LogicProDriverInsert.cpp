@@ -126,9 +126,10 @@ QString LogicProDriver::insertIntoSelectedStrip(const InsertionRequest& request,
 
     app.setAttribute(QStringLiteral("AXFrontmost"), platform::ax::Value::boolean(true));
     const WindowFrame window = findInsertionWindow(capturing);
-    std::optional<AXNode> strip =
-        capturing ? keepTestTrackSelected(selectedStrip(window.window, window.frame).strip, window.window, window.frame)
-                  : std::optional<AXNode>(safeStrip(window));
+    std::optional<AXNode> strip = capturing
+                                      ? keepTestTrackSelected(strips_.selectedStrip(window.window, window.frame).strip,
+                                                              window.window, window.frame)
+                                      : std::optional<AXNode>(safeStrip(window));
     if (target)
         strip = keepNewTrackSelected(strip, *target, window.window, window.frame);
     if (!strip) {
@@ -271,7 +272,7 @@ QString LogicProDriver::confirmLoad(const InsertionRequest& request, const Slot&
     QStringList now;
     for (;;) {
         // The strip of another track (Logic's selection moved on) would confirm a load that is not there.
-        std::optional<AXNode> found = selectedStrip(window.window, window.frame).strip;
+        std::optional<AXNode> found = strips_.selectedStrip(window.window, window.frame).strip;
         if (found && !sameTrackName(stripNameOf(*found), stripName))
             found.reset();
         if (found)

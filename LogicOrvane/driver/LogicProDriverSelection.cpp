@@ -123,13 +123,13 @@ HeaderPosition LogicProDriver::settledHeaderPosition(const QString& name, qsizet
 
 std::optional<QString> LogicProDriver::stableStripName(const AXNode& window, const QRectF& frame,
                                                        Clock::Duration timeout) {
-    std::optional<QString> previous = nameOf(selectedStrip(window, frame));
+    std::optional<QString> previous = nameOf(strips_.selectedStrip(window, frame));
     const Clock::TimePoint deadline = services_.clock.now() + timeout;
     if (services_.clock.now() >= deadline)
         return previous;
     for (;;) {
         services_.clock.sleep(150ms);
-        const std::optional<QString> reading = nameOf(selectedStrip(window, frame));
+        const std::optional<QString> reading = nameOf(strips_.selectedStrip(window, frame));
         if (reading && previous && *reading == *previous)
             return reading;
         if (services_.clock.now() > deadline)
@@ -167,7 +167,7 @@ QStringList LogicProDriver::regionLayoutSignature(const AXNode& window, const QL
 }
 
 bool LogicProDriver::selectTrack(const QString& name, const AXNode& window, const QRectF& frame) {
-    if (names(nameOf(selectedStrip(window, frame)), name))
+    if (names(nameOf(strips_.selectedStrip(window, frame)), name))
         return true;
     if (browserPanelState() != BrowserPanelState::closed) {
         log(LogLevel::warning, QStringLiteral("Sélection de la piste « ") + name +
@@ -267,7 +267,7 @@ bool LogicProDriver::selectTrack(const QString& name, const AXNode& window, cons
 
     const Clock::TimePoint deadline = services_.clock.now() + 1500ms;
     for (;;) {
-        if (names(nameOf(selectedStrip(window, frame)), name)) {
+        if (names(nameOf(strips_.selectedStrip(window, frame)), name)) {
             log(LogLevel::info, QStringLiteral("Piste « ") + name + QStringLiteral(" » sélectionnée (") + arrows() +
                                     QStringLiteral(")."));
             return true;
@@ -288,7 +288,7 @@ bool LogicProDriver::selectTrackAndHold(const QString& name, const AXNode& windo
     const Clock::TimePoint deadline = services_.clock.now() + 500ms;
     do {
         services_.clock.sleep(125ms);
-        if (names(nameOf(selectedStrip(window, frame)), name))
+        if (names(nameOf(strips_.selectedStrip(window, frame)), name))
             continue;
         if (!names(stableStripName(window, frame, 1200ms), name))
             return false;

@@ -234,7 +234,7 @@ std::optional<QStringList> LogicProDriver::loadedMIDIFXNames() {
     const auto frame = window ? window->frame() : std::nullopt;
     if (!frame)
         return std::nullopt;
-    const StripLocation location = selectedStrip(*window, *frame);
+    const StripLocation location = strips_.selectedStrip(*window, *frame);
     if (!location.strip)
         return std::nullopt;
     const auto loaded = loadedMIDIEffectSlots(stripSlots(*location.strip));

@@ -118,7 +118,7 @@ QString LogicProDriver::clearStack(const SelectedStack& stack, const AXNode& win
         return QStringLiteral("pile de pistes « %1 » : pas d'instrument à retirer").arg(name);
     }
     const QString& dmd = *stack.dmdName;
-    const StripLocation location = selectedStrip(window, frame);
+    const StripLocation location = strips_.selectedStrip(window, frame);
     if (location.strip) {
         const auto effects = audioEffectSlots(stripSlots(*location.strip));
         if (const qsizetype loaded = effects ? occupiedSlots(*effects).size() : 0; loaded > 0) {
@@ -255,7 +255,7 @@ QString LogicProDriver::replaceStackWithNewTrack(const SelectedStack& stack, con
                                stack.index < headers.size() && headers[stack.index].selected &&
                                isStackAt(headers, stack.index, name) &&
                                matches(stableStripName(window, frame, stripTitleWait), name);
-    const StripLocation location = stackSelected ? selectedStrip(window, frame) : StripLocation{};
+    const StripLocation location = stackSelected ? strips_.selectedStrip(window, frame) : StripLocation{};
     if (!location.strip || !drumMachineDesignerSlot(stripSlots(*location.strip)))
         throw notDeleted(QStringLiteral("la piste sélectionnée n'est pas certainement la pile (sélection : %1)")
                              .arg(selectedHeadersText(headers)));
@@ -432,7 +432,7 @@ std::optional<QString> LogicProDriver::newTrackRemovalProblem(bool selected, con
     if (selectedCount(headers) != 1 || !headers[place].selected)
         return QStringLiteral("sélection incertaine (%1)").arg(selectedHeadersText(headers));
     const StripLocation location = matches(stableStripName(window, frame, stripTitleWait), newTrack)
-                                       ? selectedStrip(window, frame)
+                                       ? strips_.selectedStrip(window, frame)
                                        : StripLocation{};
     if (!location.strip || !matches(location.strip->stringAttribute(QStringLiteral("AXDescription")), newTrack))
         return QStringLiteral("l'inspecteur ne la montre pas avec certitude");

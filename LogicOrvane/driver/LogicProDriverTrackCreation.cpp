@@ -103,7 +103,7 @@ CaptureTracks LogicProDriver::createSoftwareInstrumentTrack(bool forInsertion) {
                                "par l'app avant d'en supprimer une)")
                     .arg(name));
         created = name;
-        const StripLocation location = selectedStrip(window, frame);
+        const StripLocation location = strips_.selectedStrip(window, frame);
         confirmed = denotes(stripName(location), name) && isInstrumentStrip(*location.strip);
     } while (!confirmed && services_.clock.now() < appearanceDeadline);
     if (!created)
@@ -150,14 +150,14 @@ CaptureTracks LogicProDriver::createSoftwareInstrumentTrack(bool forInsertion) {
         const auto deadline = services_.clock.now() + stabilityWait;
         while (!moved && services_.clock.now() < deadline) {
             services_.clock.sleep(stabilityPoll);
-            moved = !denotes(stripName(selectedStrip(window, frame)), name) &&
+            moved = !denotes(stripName(strips_.selectedStrip(window, frame)), name) &&
                     !denotes(stableStripName(window, frame, stableNameWait), name);
         }
         if (!moved)
             break;
     }
 
-    const StripLocation location = selectedStrip(window, frame);
+    const StripLocation location = strips_.selectedStrip(window, frame);
     const QList<TrackHeader> headers = trackList_.trackHeaders(window);
     if (!denotes(stripName(location), name) || !isInstrumentStrip(*location.strip)) {
         log(LogLevel::error, QStringLiteral("La %1 « %2 » n'est pas restée sélectionnée (sélection : %3).")

@@ -60,7 +60,7 @@ bool LogicProDriver::undoUntil(int maximum, const QString& successText, const QS
     services_.clock.sleep(200ms);
     const auto reached = [&](const StripLocation& location) { return location.strip && goal(*location.strip); };
     for (int undo = 1; undo <= maximum; ++undo) {
-        if (reached(selectedStrip(*window, *frame))) {
+        if (reached(strips_.selectedStrip(*window, *frame))) {
             log(LogLevel::success, QStringLiteral("%1 (%2).").arg(successText, undoCount(undo - 1)));
             return true;
         }
@@ -70,7 +70,7 @@ bool LogicProDriver::undoUntil(int maximum, const QString& successText, const QS
         const auto deadline = services_.clock.now() + undoWait;
         do {
             services_.clock.sleep(undoPoll);
-            if (reached(selectedStrip(*window, *frame))) {
+            if (reached(strips_.selectedStrip(*window, *frame))) {
                 log(LogLevel::success, QStringLiteral("%1 (%2).").arg(successText, undoCount(undo)));
                 return true;
             }

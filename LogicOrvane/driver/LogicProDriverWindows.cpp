@@ -25,7 +25,7 @@ QString windowName(const AXNode& window) {
 } // namespace
 
 WindowFrame LogicProDriver::findInsertionWindow(bool capturing) {
-    const auto window = capturing ? projectWindow(app) : frontProjectWindow();
+    const auto window = capturing ? projectWindow(app) : strips_.frontProjectWindow();
     const auto frame = window ? window->frame() : std::nullopt;
     if (!frame)
         throw InsertionError(InsertionError::Case::noMainWindow);
@@ -41,7 +41,7 @@ WindowFrame LogicProDriver::findInsertionWindow(bool capturing) {
 }
 
 AXNode LogicProDriver::safeStrip(const WindowFrame& window) {
-    const StripLocation location = selectedStrip(window.window, window.frame);
+    const StripLocation location = strips_.selectedStrip(window.window, window.frame);
     if (location.strip)
         return *location.strip;
     log(LogLevel::warning,

@@ -39,8 +39,8 @@ protected:
     }
     AXNode ax(const QString& handle) const { return AXNode(logic->node(handle)->element()); }
     QString selectedName() {
-        const auto window = driver->frontProjectWindow();
-        const StripLocation location = driver->selectedStrip(*window, *window->frame());
+        const auto window = driver->strips().frontProjectWindow();
+        const StripLocation location = driver->strips().selectedStrip(*window, *window->frame());
         return location.strip ? location.strip->stringAttribute("AXDescription").value_or("?") : "aucune";
     }
 

@@ -206,7 +206,7 @@ TEST_F(LogicWindowsProgramTest, AHoverClickOnASlotsOpenButtonOpensItsPluginWindo
     const WindowFrame window = driver->findInsertionWindow(false);
     ASSERT_TRUE(driver->selectTrack("Basse", window.window, window.frame)) << journal.join("\n").toStdString();
     ASSERT_TRUE(waitFor([&] { return selectedInState() == 1; }));
-    const auto strip = driver->selectedStrip(window.window, window.frame).strip;
+    const auto strip = driver->strips().selectedStrip(window.window, window.frame).strip;
     ASSERT_TRUE(strip);
     std::optional<AXNode> openButton;
     for (const StripSlot& slot : driver->stripSlots(*strip)) {
