@@ -56,7 +56,7 @@ QString LogicDAWDriver::languageSummary(std::optional<qint64> processIdentifier,
     if (processIdentifier && accessibilityGranted) {
         LogicProDriver driver(
             qint32(*processIdentifier), [](LogLevel, const QString&) {}, services_);
-        return driver.language().summary;
+        return driver.labels().language().summary;
     }
     const QString reason = processIdentifier ? QStringLiteral("autorisation de pilotage absente")
                                              : QStringLiteral("Logic Pro n'est pas lancé");

@@ -86,7 +86,7 @@ void effectInsertion(benchmark::State& state) {
         const AXNode window = run.window();
         const QRectF frame = run.logic.project().mainWindow;
         const qint64 beforeReading = run.logic.application()->requestCount();
-        reading += seconds([&] { benchmark::DoNotOptimize(run.driver.selectedStrip(window, frame)); });
+        reading += seconds([&] { benchmark::DoNotOptimize(run.driver.strips().selectedStrip(window, frame)); });
         readingRequests = run.logic.application()->requestCount() - beforeReading;
         const qint64 before = run.logic.application()->requestCount();
         const auto start = run.clock.now();

@@ -208,8 +208,9 @@ void searchWholeMenu(benchmark::State& state) {
     qint64 searchRequests = 0, plainRequests = 0;
     for (auto _ : state) {
         qint64 before = bench.requests();
-        search +=
-            seconds([&] { benchmark::DoNotOptimize(bench.driver.searchWholeMenu(menu, lastMakersLastRequest())); });
+        search += seconds([&] {
+            benchmark::DoNotOptimize(bench.driver.menuSearch().searchWholeMenu(menu, lastMakersLastRequest()));
+        });
         searchRequests = bench.requests() - before;
         before = bench.requests();
         plain += seconds([&] { benchmark::DoNotOptimize(plainWholeMenuReads(menu, 6000)); });
@@ -221,14 +222,15 @@ void searchWholeMenu(benchmark::State& state) {
     state.counters["search_ms"] = 1e3 * search / runs;
     state.counters["plain_ms"] = 1e3 * plain / runs;
     state.counters["search_x_plain"] = search / plain;
-    coldBaseline(state,
-                 [](Bench& cold, const AXNode& menu) { cold.driver.searchWholeMenu(menu, lastMakersLastRequest()); });
+    coldBaseline(state, [](Bench& cold, const AXNode& menu) {
+        cold.driver.menuSearch().searchWholeMenu(menu, lastMakersLastRequest());
+    });
 }
 
 void findAbsentNativePlugin(benchmark::State& state) {
     const auto find = [](Bench& bench, const AXNode& menu) {
         try {
-            bench.driver.findNativePluginItem(menu, absentRequest(), {});
+            bench.driver.menuSearch().findNativePluginItem(menu, absentRequest(), {});
         } catch (const InsertionError&) {
             return;
         }
@@ -299,7 +301,7 @@ void findAbsentAudioUnit(benchmark::State& state) {
         searchRequests = bench.requests() - before;
         before = bench.requests();
         whole += seconds([&] {
-            if (bench.driver.searchWholeMenu(menu, absentAudioUnitRequest()))
+            if (bench.driver.menuSearch().searchWholeMenu(menu, absentAudioUnitRequest()))
                 std::abort();
         });
         wholeRequests = bench.requests() - before;

@@ -97,23 +97,27 @@ void plainMixerReads(const MixerReads& reads) {
 void stripReads(benchmark::State& state) {
     const auto project = sim::logic::LogicProject::manyTracks(200);
     const QRectF frame = project.mainWindow;
-    bench::compareWithPlainWalks(
-        state, project,
-        {
-            {"headers", [](LogicProDriver& driver,
-                           const AXNode& window) { benchmark::DoNotOptimize(driver.trackHeaders(window)); }},
-            {"inspector",
-             [&](LogicProDriver& driver, const AXNode& window) {
-                 benchmark::DoNotOptimize(driver.inspectorStrip(window, frame));
-             }},
-            {"mixer",
-             [](LogicProDriver& driver, const AXNode& window) { benchmark::DoNotOptimize(driver.mixerArea(window)); },
-             [](LogicProDriver& driver, const AXNode& window) {
-                 auto reads = std::make_shared<MixerReads>(mixerReads(driver, window));
-                 return bench::PlainReads{qint64(reads->snapshots.size() + reads->selections.size()),
-                                          [reads] { plainMixerReads(*reads); }};
-             }},
-        });
+    bench::compareWithPlainWalks(state, project,
+                                 {
+                                     {"headers",
+                                      [](LogicProDriver& driver, const AXNode& window) {
+                                          benchmark::DoNotOptimize(driver.trackList().trackHeaders(window));
+                                      }},
+                                     {"inspector",
+                                      [&](LogicProDriver& driver, const AXNode& window) {
+                                          benchmark::DoNotOptimize(driver.strips().inspectorStrip(window, frame));
+                                      }},
+                                     {"mixer",
+                                      [](LogicProDriver& driver, const AXNode& window) {
+                                          benchmark::DoNotOptimize(driver.strips().mixerArea(window));
+                                      },
+                                      [](LogicProDriver& driver, const AXNode& window) {
+                                          auto reads = std::make_shared<MixerReads>(mixerReads(driver, window));
+                                          return bench::PlainReads{
+                                              qint64(reads->snapshots.size() + reads->selections.size()),
+                                              [reads] { plainMixerReads(*reads); }};
+                                      }},
+                                 });
 }
 
 } // namespace

@@ -26,7 +26,7 @@ void arrowChecks(benchmark::State& state) {
                                  {
                                      {"arrow_checks",
                                       [](LogicProDriver& driver, const AXNode& window) {
-                                          const QList<TrackHeader> headers = driver.trackHeaders(window);
+                                          const QList<TrackHeader> headers = driver.trackList().trackHeaders(window);
                                           const QStringList signature = driver.regionLayoutSignature(window, headers);
                                           if (signature.size() != 10000)
                                               std::abort();

@@ -5,6 +5,7 @@
 // functions of their arguments and of constant tables; any thread.
 
 #include "LogicOrvane/driver/NameKeys.h"
+#include "LogicOrvane/driver/NameParentheses.h"
 
 #include <QSet>
 #include <QString>
@@ -13,14 +14,6 @@
 
 namespace orvane::logic {
 
-// The text without spaces and tabs at either end (line breaks stay).
-QString trimmedSpacesAndTabs(const QString& text);
-// Every parenthesised part and the white space before it removed, then trimmed: "EQ (Stereo) Pro"
-// gives "EQ Pro"; an unclosed parenthesis stays.
-QString strippingParentheses(const QString& text);
-// A slot label's parentheses balanced: a trailing ")" that closes nothing dropped, an unclosed
-// "(" closed; trimmed.
-QString balancedParentheses(const QString& text);
 // The folded words of the name, its parenthesised parts removed first unless already done.
 QStringList nameWords(const QString& name, bool parenthesesRemoved = false);
 // The first candidate of the same key, else the first whose key without parentheses is the name's
@@ -30,8 +23,6 @@ std::optional<qsizetype> bestNameMatchIndex(const QString& name, const NameKeys&
 // The same for a plug-in's name among menu titles, but the prefix pass passes over a title that is
 // itself the name of one of Logic's own plug-ins: "Distortion" is no "Distortion II".
 std::optional<qsizetype> bestPluginNameMatchIndex(const QString& name, const NameKeys& candidates);
-// The key of the text without its parenthesised parts, given the text's key.
-QString keyWithoutParentheses(const QString& text, const QString& key);
 // The word-by-word match: the accepted candidate sharing the most words with the name, the shorter
 // text on equal scores, the earlier on equal lengths.
 std::optional<qsizetype> bestWordMatchIndex(const QString& name, const QStringList& candidates);

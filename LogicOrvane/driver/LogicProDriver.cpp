@@ -15,7 +15,15 @@
 namespace orvane::logic {
 
 LogicProDriver::LogicProDriver(qint32 pid, Log log, LogicServices services)
-    : pid(pid), app(AXNode::application(pid)), log(std::move(log)), services_(services) {
+    : pid(pid), app(AXNode::application(pid)), log(std::move(log)),
+      services_(services), context_{app, services_.clock, this->log, services_.defaults},
+      labels_(context_, services_.workspace, services_.paths), browser_(context_),
+      menuSearch_(context_, labels_, services_.captureGuard), trackList_(context_, browser_),
+      strips_(context_, browser_, trackList_,
+              [this](const AXNode& strip, const std::optional<QList<ElementWithSnapshot>>& children) {
+                  return stripSlots(strip, children);
+              }),
+      remembered_(services_.defaults) {
     app.setMessagingTimeout(messagingTimeout);
 }
 
@@ -33,16 +41,16 @@ template <typename Work> auto LogicProDriver::journaled(Work&& work) {
 void LogicProDriver::logEnvironment() {
     journaled([&] {
         log(LogLevel::info, QStringLiteral("Logic utilisé : ") + LogicApp::installationSummary(services_.workspace));
-        log(LogLevel::info, QStringLiteral("Langue de Logic : ") + language().summary);
+        log(LogLevel::info, QStringLiteral("Langue de Logic : ") + labels_.language().summary);
     });
 }
 
 QString LogicProDriver::insert(const InsertionRequest& request) {
     return journaled([&]() -> QString {
-        newTrackReselections = 0;
-        lastStripChoice_.reset();
+        newTrackReselections_.start();
+        strips_.forgetChoice();
         const auto forget = qScopeGuard([this] {
-            insertionWindow.reset();
+            insertionWindow_.reset();
             announcedStrip_.reset();
         });
         try {
@@ -73,41 +81,6 @@ bool LogicProDriver::confirmStackReplacement(const QString& name, const QString&
 
 LogicAlerts LogicProDriver::alerts() const {
     return LogicAlerts(services_.prompter, services_.defaults);
-}
-
-bool LogicProDriver::isStereoOnlyComponent(const QString& componentKey) const {
-    return services_.defaults.stringArray(stereoOnlyKeysSetting()).contains(componentKey);
-}
-
-void LogicProDriver::rememberStereoOnly(const QString& componentKey) const {
-    remember(stereoOnlyKeysSetting(), componentKey, true);
-}
-
-bool LogicProDriver::isLegacyMenuComponent(const QString& componentKey) const {
-    return services_.defaults.stringArray(legacyMenuKeysSetting()).contains(componentKey);
-}
-
-void LogicProDriver::rememberLegacyMenu(const QString& componentKey) const {
-    remember(legacyMenuKeysSetting(), componentKey, true);
-}
-
-void LogicProDriver::forgetLegacyMenu(const QString& componentKey) const {
-    remember(legacyMenuKeysSetting(), componentKey, false);
-}
-
-void LogicProDriver::remember(const QString& setting, const QString& componentKey, bool present) const {
-    const QStringList stored = services_.defaults.stringArray(setting);
-    QSet<QString> keys(stored.cbegin(), stored.cend());
-    const bool changed = present ? !keys.contains(componentKey) : keys.contains(componentKey);
-    if (!changed)
-        return;
-    if (present)
-        keys.insert(componentKey);
-    else
-        keys.remove(componentKey);
-    QStringList sorted(keys.cbegin(), keys.cend());
-    std::sort(sorted.begin(), sorted.end());
-    services_.defaults.set(setting, sorted);
 }
 
 bool LogicProDriver::logicHasQuit() const {

@@ -1,9 +1,10 @@
 #pragma once
 // The object through which the Logic edition drives Logic Pro for one operation (an insertion, a
 // strip clean-up, a capture run or a language detection): Logic's application element, the
-// session's journal routine and the per-session flags and caches. One instance per session, used
-// on that session's thread; every routine of the driver is a member or a pure routine beside it,
-// in the LogicProDriver*.cpp files by group.
+// session's journal routine, and the parts that keep their own state (the interface language, the
+// Browser, the slot-menu search, the track list, the remembered components), each given the
+// session's context. One instance per session, used on that session's thread; the road's routines
+// are members, in the LogicProDriver*.cpp files by group.
 
 #include "LogicOrvane/driver/BrowserClosing.h"
 #include "LogicOrvane/driver/BrowserPanelState.h"
@@ -14,23 +15,27 @@
 #include "LogicOrvane/driver/InsertionError.h"
 #include "LogicOrvane/driver/InstrumentRemoval.h"
 #include "LogicOrvane/driver/InstrumentTrackNeeded.h"
-#include "LogicOrvane/driver/KeyedMenuItems.h"
+#include "LogicOrvane/driver/InterfaceLanguage.h"
 #include "LogicOrvane/driver/LogicAlerts.h"
+#include "LogicOrvane/driver/LogicBrowser.h"
+#include "LogicOrvane/driver/LogicContext.h"
 #include "LogicOrvane/driver/LogicLabel.h"
-#include "LogicOrvane/driver/LogicLanguageDetection.h"
-#include "LogicOrvane/driver/LogicPluginTables.h"
 #include "LogicOrvane/driver/LogicServices.h"
-#include "LogicOrvane/driver/MenuWalkEntry.h"
+#include "LogicOrvane/driver/MIDIControlledPolicy.h"
+#include "LogicOrvane/driver/MenuSearch.h"
+#include "LogicOrvane/driver/NewTrackReselections.h"
 #include "LogicOrvane/driver/NewTrackTarget.h"
+#include "LogicOrvane/driver/RememberedComponents.h"
 #include "LogicOrvane/driver/SelectedStack.h"
 #include "LogicOrvane/driver/Slot.h"
 #include "LogicOrvane/driver/SlotControls.h"
+#include "LogicOrvane/driver/StripFinder.h"
 #include "LogicOrvane/driver/StripLocation.h"
 #include "LogicOrvane/driver/StripSlot.h"
 #include "LogicOrvane/driver/StripStart.h"
 #include "LogicOrvane/driver/TestTrackIdentity.h"
 #include "LogicOrvane/driver/TrackHeader.h"
-#include "LogicOrvane/driver/TrackHeaderControls.h"
+#include "LogicOrvane/driver/TrackList.h"
 #include "LogicOrvane/driver/WindowFrame.h"
 #include "OrvaneCore/insertion/AXNode.h"
 #include "OrvaneCore/model/DAWSession.h"
@@ -38,8 +43,6 @@
 #include "OrvaneCore/model/InsertionSlot.h"
 #include "OrvaneCore/model/PluginType.h"
 
-#include <QHash>
-#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -53,8 +56,6 @@ class InsertionError;
 
 class LogicProDriver : public DAWSession {
 public:
-    static QString stereoOnlyKeysSetting() { return QStringLiteral("stereoOnlyComponentKeys"); }
-    static QString legacyMenuKeysSetting() { return QStringLiteral("legacyMenuComponentKeys"); }
     static constexpr float messagingTimeout = 2.0f;
 
     // Sets the messaging time-out of Logic's application element.
@@ -65,6 +66,10 @@ public:
             return std::make_unique<LogicProDriver>(qint32(processIdentifier), std::move(log), services);
         };
     }
+
+    // Its parts keep references to the session's context.
+    LogicProDriver(const LogicProDriver&) = delete;
+    LogicProDriver& operator=(const LogicProDriver&) = delete;
 
     // DAWSession.
     void logEnvironment() override;
@@ -86,26 +91,6 @@ public:
     bool confirmStackReplacement(const QString& name, const QString& dmdName, std::optional<qint64> subtracks,
                                  std::optional<qint64> regions);
 
-    // Remembered component keys, kept sorted in the user defaults.
-    bool isStereoOnlyComponent(const QString& componentKey) const;
-    void rememberStereoOnly(const QString& componentKey) const;
-    bool isLegacyMenuComponent(const QString& componentKey) const;
-    void rememberLegacyMenu(const QString& componentKey) const;
-    void forgetLegacyMenu(const QString& componentKey) const;
-
-    // Interface language and labels.
-    // Detected once per driver from the Edit menu's and the project window's titles.
-    const LogicLanguageDetection& language();
-    // The Edit menu of the menu bar: the item titled by the label `edit`, else the fourth item.
-    std::optional<AXNode> languageMenuItem() const;
-    // The label's first text in the detected language, else its first English text, else its name.
-    QString localizedLabel(LogicLabel label);
-    // Once per label and text: a control was recognised by its place under a text the label
-    // table lacks.
-    void reportUnlistedLabel(LogicLabel label, const std::optional<QString>& text);
-    // A labelled item was not found among the elements seen.
-    void reportLabelNotFound(const QString& labelText, const QStringList& elementsSeen);
-
     // The project's windows for the work at hand (LogicProDriverWindows.cpp).
     // The window of an insertion (the capture's project window when capturing, else the window
     // in front), stored in insertionWindow; throws noMainWindow without one or its frame.
@@ -118,40 +103,10 @@ public:
     // Closes an open Browser for the work named by `purpose`; the caller reopens it afterwards.
     BrowserClosing closeBrowserWhileWorking(const QString& purpose);
 
-    // The tracks window and its track headers (LogicProDriverTracks.cpp). They only read.
-    // The standard window titled "<project> - <Tracks>", else the first standard window showing
-    // track headers; none otherwise.
-    std::optional<AXNode> tracksWindow();
-    // The headers the window shows, top to bottom; empty when none.
-    QList<TrackHeader> trackHeaders(const AXNode& window);
-    // The Browser skip rule of every walk: whether an element at `depth` is the Browser panel
-    // shown beside the window's content (a direct child), which the walk then leaves out with
-    // its subtree. The first skip of the session is written to the journal.
-    bool skipsBrowserPanel(const AXNode::Snapshot& snapshot, int depth);
-
     // Logic's Browser panel (LogicProDriverBrowser.cpp).
-    // The Library button's names in the running Logic, read once per session (possibly none).
-    const QSet<QString>& browserNames();
     BrowserPanelState browserPanelState();
     // Opens or closes the Browser with the Library button; whether it is in that state at the end.
     bool setBrowserOpen(bool open);
-
-    // Locating the selected channel strip (LogicProDriverStrip.cpp). They block while they read
-    // and never throw.
-    // The window to work in: the main or focused window when it is a project or Mixer window,
-    // else any such window, else the project window.
-    std::optional<AXNode> frontProjectWindow();
-    // The Mixer's layout area in the window (integrated or separate); none without a Mixer.
-    std::optional<AXNode> mixerArea(const AXNode& window);
-    // The inspector's left strip; when the inspector is not recognised, the leftmost strip, but
-    // only when it is the track selected in the track list.
-    std::optional<AXNode> inspectorStrip(const AXNode& window, const QRectF& frame);
-    // One reading of the selected strip, from the Mixer and the inspector.
-    StripLocation locateSelectedStrip(const AXNode& window, const QRectF& frame);
-    // Up to seven readings 100 ms apart, until one finds a strip with slots.
-    StripLocation awaitSelectedStrip(const AXNode& window, const QRectF& frame);
-    // awaitSelectedStrip, with its "Tranche « … »" line written when it changed.
-    StripLocation selectedStrip(const AXNode& window, const QRectF& frame);
 
     // The keyboard focus on the Tracks area, which arrow keys need (LogicProDriverFocus.cpp).
     // The selected track header of the window, else the first one met; none without a header.
@@ -206,9 +161,6 @@ public:
     std::optional<AXNode> ensureStereoInput(const AXNode& strip, const AXNode& window, const QRectF& frame);
 
     // Menus, the menu bar and synthesised input (LogicProDriverMenus.cpp, LogicProDriverInput.cpp).
-    // The element's menu: its populated "AXMenu" child at once, else after pressing it (0.5 s
-    // time-out, left on the element) and polling every 50 ms for 0.6 s.
-    std::optional<AXNode> pressForMenu(const AXNode& element);
     // A left click at the point (global, y downwards), the pointer put back where it was.
     void postMouseClick(QPointF point);
     // Escape to Logic until no menu of Logic is open: one re-send past 0.4 s, a warning at 0.8 s.
@@ -258,9 +210,6 @@ public:
     // family's category and its manufacturer, else anywhere in the menu. Throws
     // auPluginNotInMenu when the category was found, else menuItemNotFound.
     AXNode findPluginItem(const AXNode& menu, const InsertionRequest& request);
-    // menuDidNotOpen for a menu that closed (or that another replaced) while the plug-in was
-    // looked for in it, journalled: its items say nothing of the plug-in.
-    InsertionError menuClosedDuringSearch(const QString& pluginName);
 
     // Inserting through a slot's menu, with Logic's legacy form of it for its own plug-ins
     // (LogicProDriverSlotInsertion.cpp).
@@ -296,48 +245,6 @@ public:
     // trackIsStack, the test track's guard and the load's errors.
     QString loadStereoUtilityOnTestTrack(bool monoRequested, bool replaceExisting);
 
-    // The plug-in search in slot menus (LogicProDriverMenuSearch.cpp). Searches only press an
-    // item to open its submenu; the caller presses the item returned.
-    // Submenus opened during one search, by the key of their item's title: (title, else "?"; menu).
-    using SubmenuCache = QHash<QString, std::pair<QString, AXNode>>;
-    // The item's submenu from the cache, else opened and cached (one that does not open is not).
-    std::optional<AXNode> cachedSubmenu(const AXNode& item, SubmenuCache& cache);
-    // No submenu, a submenu that does not open, or one of channel variants only.
-    bool isPluginLeafItem(const AXNode& item);
-    // Breadth-first: titled items, excluded titles passed over entirely, the current menu always
-    // finished past the entry limit; built-in plug-ins' submenus entered only when asked.
-    QList<MenuWalkEntry> collectMenuItems(const AXNode& menu, const QStringList& startPath,
-                                          const QSet<QString>& excludedKeys, bool openBuiltInSubmenus,
-                                          qsizetype entryLimit, int depthLimit);
-    // The item of one of Logic's own plug-ins, by name then approximately: in its category, at the
-    // root, one level below, in the Legacy submenu, in the whole menu; else menuItemNotFound with
-    // `rootTitles`, or menuDidNotOpen when the menu closed before the approximate search.
-    AXNode findNativePluginItem(const AXNode& menu, const InsertionRequest& request, const QStringList& rootTitles);
-    // The root item of the Audio Units MIDI-controlled effects, by the structure of its title.
-    std::optional<AXNode> auMIDIEffectsItem(const QList<AXNode>& rootItems);
-    // The last resort: the submenus already in the tree, breadth-first up to 6000 menus; a match
-    // under the manufacturer's submenu first, then under an Audio Units submenu, then the first.
-    std::optional<AXNode> searchWholeMenu(const AXNode& menu, const InsertionRequest& request);
-    // Each alias by bestPluginNameMatchIndex, then, when allowed, approximately.
-    std::optional<AXNode> matchAliases(const QStringList& aliases, const QList<AXNode>& items, bool approximate);
-    // The item and the titles followed.
-    std::optional<std::pair<AXNode, QStringList>> followNativePath(const LogicPluginTables::SubmenuPath& path,
-                                                                   const AXNode& start, const QStringList& aliases,
-                                                                   bool approximate);
-    // The item and the title of the grouping submenu that held it.
-    std::optional<std::pair<AXNode, QString>> searchCategoryGroups(const AXNode& categoryMenu,
-                                                                   const QStringList& aliases, bool approximate);
-    // The aliases among the items of a walk that leaves built-in plug-ins' submenus closed, by
-    // name then approximately; a folder the walk opened is no candidate.
-    std::optional<AXNode> walkAndMatch(const QStringList& aliases, const AXNode& menu, const QStringList& startPath,
-                                       const QSet<QString>& excludedKeys);
-    // The submenu's items, indented by depth, in journal lines of 40.
-    void dumpSubmenu(const AXNode& submenu, const QString& title);
-    // matchAliases of items whose titles are already read and keyed.
-    std::optional<AXNode> matchKeyedAliases(const QStringList& aliases, const KeyedMenuItems& items, bool approximate);
-    // Its approximate matches only, the aliases' words (nameWords) already made.
-    std::optional<AXNode> approximateKeyedMatch(const QStringList& aliases, const QList<QStringList>& aliasWords,
-                                                const KeyedMenuItems& items);
     // Refuses (captureTrackNotSelected) a strip that is not the capture's test track, noting its
     // name as foreign unless the test track has borne it.
     void requireTestTrackStrip(const std::optional<AXNode>& strip);
@@ -511,36 +418,30 @@ public:
     // when it is no submenu, is enabled and names none of Logic's plug-ins.
     std::optional<AXNode> noPluginItem(const QList<AXNode>& items);
 
+    // The window the work at hand runs in, once found; none between operations.
+    const std::optional<AXNode>& insertionWindow() const { return insertionWindow_; }
+    // The work goes on in `window` (a stack's strip-clean-up continued in the main window).
+    void workIn(const AXNode& window) { insertionWindow_ = window; }
+    NewTrackReselections& newTrackReselections() { return newTrackReselections_; }
+    InterfaceLanguage& labels() { return labels_; }
+    LogicBrowser& browser() { return browser_; }
+    MenuSearch& menuSearch() { return menuSearch_; }
+    TrackList& trackList() { return trackList_; }
+    StripFinder& strips() { return strips_; }
+    const RememberedComponents& remembered() const { return remembered_; }
+    MIDIControlledPolicy& midiControlledPolicy() { return midiControlledPolicy_; }
+
     const qint32 pid;
     const AXNode app;
     const Log log;
-    // Automatic reselections of the new track in this insertion; each insertion starts at 0.
-    int newTrackReselections = 0;
-    bool aumfSlotDecided = false;
-    bool instrumentReplacementAccepted = false;
-    std::optional<AXNode> insertionWindow;
-    bool browserSkipLogged = false;
 
 private:
-    using HeaderVisit =
-        std::function<bool(const AXNode& row, const AXNode::Snapshot& snapshot,
-                           const QList<ElementWithSnapshot>& children, const TrackHeaderControls& controls)>;
-    // The walk behind the header reads: `visit` sees each track header met, breadth-first from the
-    // window, and stops the walk by answering false. Headers are not entered.
-    void walkTrackHeaders(const AXNode& window, const HeaderVisit& visit);
-    void remember(const QString& setting, const QString& componentKey, bool present) const;
     LogicAlerts alerts() const;
     // Runs a DAWSession call; an error that is no InsertionError is first logged with its own text.
     template <typename Work> auto journaled(Work&& work);
     // The undo loop of both goals.
     bool undoUntil(int maximum, const QString& successText, const QString& failureText,
                    const std::function<bool(const AXNode&)>& goal);
-    // The inspector walk behind inspectorStrip: the strip chosen; without one, `where` holds why
-    // a strip found was refused (empty when none was found).
-    StripLocation inspectorReading(const AXNode& window, const QRectF& frame);
-    // The Browser's state in the window: the Library button's value, else whether one of the
-    // window's direct children is the panel.
-    BrowserPanelState browserStateIn(const AXNode& window, const std::optional<ElementWithSnapshot>& button);
     // The removal loop both effect sections share.
     QStringList removeEffects(InsertionSlot section, const AXNode& window, const QRectF& frame);
 
@@ -563,19 +464,22 @@ private:
     std::optional<QString> testTrack() const;
 
     LogicServices services_;
-    // The strip finder's last Mixer strip count and strip choice, each journalled when it changes.
-    std::optional<qint64> lastStripCount_;
-    std::optional<QString> lastStripChoice_;
-    // The labels whose unlisted texts were reported, once each.
-    QSet<QString> reportedLabels_;
+    const LogicContext context_;
+    InterfaceLanguage labels_;
+    LogicBrowser browser_;
+    MenuSearch menuSearch_;
+    TrackList trackList_;
+    StripFinder strips_;
+    RememberedComponents remembered_;
     // The strip the insertion announced ("Tranche trouvée") and its name: the item pressed in its
     // slot's menu goes to that track.
     std::optional<std::pair<AXNode, QString>> announcedStrip_;
-    // The Library button's names, read once per session by the Browser routines.
-    std::optional<QSet<QString>> localizedBrowserNames_;
     // The guard of the road under way.
     CaptureGuard* capture_ = nullptr;
-    std::optional<LogicLanguageDetection> language_;
+    // Automatic reselections of the new track in this insertion.
+    NewTrackReselections newTrackReselections_;
+    MIDIControlledPolicy midiControlledPolicy_;
+    std::optional<AXNode> insertionWindow_;
 };
 
 } // namespace orvane::logic

@@ -4,7 +4,6 @@
 #include "LogicOrvane/driver/Controls.h"
 #include "LogicOrvane/driver/LogicProDriver.h"
 #include "LogicOrvane/driver/Windows.h"
-#include "OrvaneCore/model/TextNormalization.h"
 
 #include <chrono>
 
@@ -12,60 +11,18 @@ namespace orvane::logic {
 
 using namespace std::chrono_literals;
 
-namespace {
-
-constexpr qsizetype helpNameMaxLength = 20;
-
-} // namespace
-
-const QSet<QString>& LogicProDriver::browserNames() {
-    if (localizedBrowserNames_)
-        return *localizedBrowserNames_;
-    QSet<QString> names;
-    const auto window = projectWindow(app);
-    const auto button = window ? libraryButton(*window) : std::nullopt;
-    if (button) {
-        const AXNode::Snapshot& snapshot = button->second;
-        for (const auto* text : {&snapshot.title, &snapshot.description}) {
-            const QString key = alphanumericKey(text->value_or(QString()));
-            if (!key.isEmpty())
-                names.insert(key);
-        }
-        if (snapshot.help) {
-            // "Library  (Y), shows…": the name before the first comma and the first double space.
-            const QString name = snapshot.help->section(u',', 0, 0).section(QStringLiteral("  "), 0, 0);
-            const QString key = alphanumericKey(name);
-            if (!key.isEmpty() && key.size() <= helpNameMaxLength)
-                names.insert(key);
-        }
-    }
-    localizedBrowserNames_ = names;
-    return *localizedBrowserNames_;
-}
-
-BrowserPanelState LogicProDriver::browserStateIn(const AXNode& window,
-                                                 const std::optional<ElementWithSnapshot>& button) {
-    if (button && button->second.value)
-        return *button->second.value == QStringLiteral("1") ? BrowserPanelState::open : BrowserPanelState::closed;
-    for (const AXNode& child : window.children()) {
-        if (skipsBrowserPanel(child.snapshot(), 1))
-            return BrowserPanelState::open;
-    }
-    return BrowserPanelState::closed;
-}
-
 BrowserPanelState LogicProDriver::browserPanelState() {
-    const auto window = tracksWindow();
+    const auto window = trackList_.tracksWindow();
     if (!window)
         return BrowserPanelState::unknown;
-    return browserStateIn(*window, libraryButton(*window));
+    return browser_.stateIn(*window, libraryButton(*window));
 }
 
 bool LogicProDriver::setBrowserOpen(bool open) {
-    const auto window = tracksWindow();
+    const auto window = trackList_.tracksWindow();
     if (!window) {
         log(LogLevel::info, QStringLiteral("Pas de fenêtre principale « … - %1 » ouverte : Browser non cherché.")
-                                .arg(localizedLabel(LogicLabel::tracks)));
+                                .arg(labels_.localizedLabel(LogicLabel::tracks)));
         return false;
     }
     const auto button = libraryButton(*window);
@@ -74,7 +31,7 @@ bool LogicProDriver::setBrowserOpen(bool open) {
         return false;
     }
     const BrowserPanelState wanted = open ? BrowserPanelState::open : BrowserPanelState::closed;
-    if (browserStateIn(*window, button) == wanted)
+    if (browser_.stateIn(*window, button) == wanted)
         return true;
 
     button->first.setMessagingTimeout(0.5f);
@@ -88,7 +45,7 @@ bool LogicProDriver::setBrowserOpen(bool open) {
     while (true) {
         services_.clock.sleep(100ms);
         // A poll that does not find the button does not count.
-        if (const auto again = libraryButton(*window); again && browserStateIn(*window, again) == wanted) {
+        if (const auto again = libraryButton(*window); again && browser_.stateIn(*window, again) == wanted) {
             log(LogLevel::info, open ? QStringLiteral("Browser rouvert.") : QStringLiteral("Browser refermé."));
             return true;
         }

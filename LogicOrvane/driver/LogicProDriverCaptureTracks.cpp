@@ -42,7 +42,7 @@ QStringList LogicProDriver::mixerStripNames() {
     for (const AXNode& window : elementList(app.attribute(QStringLiteral("AXWindows")))) {
         if (!isStandardWindow(window))
             continue;
-        const auto mixer = mixerArea(window);
+        const auto mixer = strips_.mixerArea(window);
         if (!mixer)
             continue;
         QStringList names;
@@ -116,7 +116,7 @@ bool LogicProDriver::deleteTestTrack(const QString& name) {
     } catch (const InsertionError&) {
         return false;
     }
-    const qsizetype named = headersNamed(trackHeaders(main->window), name);
+    const qsizetype named = headersNamed(trackList_.trackHeaders(main->window), name);
     if (named == 0)
         return notDeleted(QStringLiteral("en-tête introuvable"));
     if (named > 1)
@@ -126,7 +126,7 @@ bool LogicProDriver::deleteTestTrack(const QString& name) {
         return notDeleted(unselectable);
     // Logic may have moved the selection since: Delete Track acts on whatever is selected now.
     const auto shown = stableStripName(main->window, main->frame, 1200ms);
-    const QList<TrackHeader> before = trackHeaders(main->window);
+    const QList<TrackHeader> before = trackList_.trackHeaders(main->window);
     const auto selected =
         std::count_if(before.cbegin(), before.cend(), [](const TrackHeader& h) { return h.selected; });
     const auto header =
@@ -140,7 +140,7 @@ bool LogicProDriver::deleteTestTrack(const QString& name) {
     const auto deadline = services_.clock.now() + 3s;
     do {
         services_.clock.sleep(300ms);
-        const QList<TrackHeader> headers = trackHeaders(main->window);
+        const QList<TrackHeader> headers = trackList_.trackHeaders(main->window);
         if (headers.size() == before.size() - 1 && headersNamed(headers, name) == 0) {
             log(LogLevel::success, QStringLiteral("Piste de test « %1 » supprimée.").arg(name));
             return true;
@@ -159,7 +159,7 @@ std::optional<StripStart> LogicProDriver::recordCaptureStart() {
     if (!frame)
         return std::nullopt;
     const StripStart start{window->title().value_or(QString()),
-                           descriptionOf(awaitSelectedStrip(*window, *frame).strip)};
+                           descriptionOf(strips_.awaitSelectedStrip(*window, *frame).strip)};
     log(LogLevel::info, QStringLiteral("Départ de la capture : fenêtre « %1 », tranche « %2 ».")
                             .arg(start.windowTitle, start.stripName.value_or(QStringLiteral("aucune"))));
     return start;
@@ -188,12 +188,12 @@ void LogicProDriver::returnToCaptureStart(const StripStart& start, bool reselect
         return;
     }
     const QString& strip = *start.stripName;
-    if (bears(descriptionOf(awaitSelectedStrip(*window, *frame).strip), strip)) {
+    if (bears(descriptionOf(strips_.awaitSelectedStrip(*window, *frame).strip), strip)) {
         log(LogLevel::success,
             QStringLiteral("Retour à la fenêtre « %1 », tranche « %2 » sélectionnée.").arg(title, strip));
         return;
     }
-    const auto mixer = mixerArea(*window);
+    const auto mixer = strips_.mixerArea(*window);
     std::optional<AXNode> target;
     if (mixer) {
         for (const AXNode& child : mixer->children()) {
@@ -213,7 +213,7 @@ void LogicProDriver::returnToCaptureStart(const StripStart& start, bool reselect
         QStringLiteral("AXSelectedChildren"), platform::ax::Value(platform::ax::Value::List{target->element()}));
     services_.clock.sleep(300ms);
     // Logic may have drawn its Mixer anew on the selection.
-    const AXNode selection = mixerArea(*window).value_or(*mixer);
+    const AXNode selection = strips_.mixerArea(*window).value_or(*mixer);
     QStringList selected;
     for (const AXNode& each : selectedChildren(selection))
         selected << descriptionOf(each).value_or(QStringLiteral("?"));
@@ -247,7 +247,7 @@ std::optional<TestTrackIdentity> LogicProDriver::followTestTrackRename(const QSt
         if (layout && layout->testIndex != index)
             guard->setTestIndex(index);
     };
-    const QList<TrackHeader> headers = trackHeaders(main->window);
+    const QList<TrackHeader> headers = trackList_.trackHeaders(main->window);
     QList<qsizetype> matches;
     for (qsizetype index = 0; index < headers.size(); ++index) {
         if (sameTrackName(headers[index].name, testName))
@@ -285,7 +285,7 @@ std::optional<TestTrackIdentity> LogicProDriver::followTestTrackRename(const QSt
             reason = QStringLiteral("le nom « %1 » est porté par plusieurs pistes").arg(header.name);
         else if (!header.selected)
             reason = QStringLiteral("la piste en position %1 n'est pas sélectionnée").arg(position);
-        else if (!bears(descriptionOf(awaitSelectedStrip(main->window, main->frame).strip), header.name))
+        else if (!bears(descriptionOf(strips_.awaitSelectedStrip(main->window, main->frame).strip), header.name))
             reason = QStringLiteral("l'inspecteur ne montre pas « %1 »").arg(header.name);
         else {
             log(LogLevel::info, QStringLiteral("Piste de test « %1 » renommée « %2 » par Logic (même position %3, "
@@ -310,7 +310,7 @@ bool LogicProDriver::reselectOriginalTrack(const QString& name, std::optional<qs
             QStringLiteral("Piste « %1 » non resélectionnée : fenêtre du projet introuvable.").arg(name));
         return false;
     }
-    const QList<TrackHeader> headers = trackHeaders(main->window);
+    const QList<TrackHeader> headers = trackList_.trackHeaders(main->window);
     QString target;
     if (const auto found = firstHeaderNamed(headers, name)) {
         target = headers[*found].name;
@@ -342,7 +342,7 @@ bool LogicProDriver::reselectOriginalTrack(const QString& name, std::optional<qs
                                 .arg(name, target)
                                 .arg(index + 1));
     }
-    if (bears(descriptionOf(awaitSelectedStrip(main->window, main->frame).strip), target)) {
+    if (bears(descriptionOf(strips_.awaitSelectedStrip(main->window, main->frame).strip), target)) {
         log(LogLevel::info, QStringLiteral("Piste de départ « %1 » déjà sélectionnée (rien à faire).").arg(target));
         return true;
     }

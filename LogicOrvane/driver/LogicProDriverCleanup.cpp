@@ -109,8 +109,8 @@ private:
 QString LogicProDriver::clearStrip(StripCleanup cleanup) {
     const auto start = services_.clock.now();
     app.setAttribute(QStringLiteral("AXFrontmost"), platform::ax::Value::boolean(true));
-    lastStripChoice_.reset();
-    const WindowReset reset(insertionWindow);
+    strips_.forgetChoice();
+    const WindowReset reset(insertionWindow_);
     const QString title = cleanup.title();
 
     WindowFrame working = findInsertionWindow(false);
@@ -131,7 +131,7 @@ QString LogicProDriver::clearStrip(StripCleanup cleanup) {
                                 .arg(stripName, windowTitle.isEmpty() ? QStringLiteral("?") : windowTitle));
         working = main;
         strip = mainStrip;
-        insertionWindow = main.window;
+        workIn(main.window);
     }
 
     log(LogLevel::info, QStringLiteral("Tranche : « %1 ».").arg(stripName));
@@ -143,7 +143,7 @@ QString LogicProDriver::clearStrip(StripCleanup cleanup) {
     }
 
     // The stack's header and lane are in the main window, whichever window shows its strip.
-    const AXNode stackWindow = tracksWindow().value_or(working.window);
+    const AXNode stackWindow = trackList_.tracksWindow().value_or(working.window);
     const std::optional<SelectedStack> stack = selectedStack(strip, stackWindow);
     if (stack) {
         const QString kind = stack->dmdName ? QStringLiteral("une pile ") + *stack->dmdName
@@ -250,7 +250,7 @@ InstrumentRemoval LogicProDriver::removeInstrument(const AXNode& strip, const AX
     const auto deadline = services_.clock.now() + removalWait;
     do {
         services_.clock.sleep(removalPoll);
-        const StripLocation location = selectedStrip(window, frame);
+        const StripLocation location = strips_.selectedStrip(window, frame);
         if (!location.strip || stripSlots(*location.strip).isEmpty())
             continue;
         try {
@@ -273,7 +273,7 @@ QStringList LogicProDriver::removeMIDIEffects(const AXNode& window, const QRectF
 
 std::pair<QString, QList<StripSlot>> LogicProDriver::selectedStripEffects(InsertionSlot section, const AXNode& window,
                                                                           const QRectF& frame) {
-    const StripLocation location = selectedStrip(window, frame);
+    const StripLocation location = strips_.selectedStrip(window, frame);
     if (!location.strip)
         throw InsertionError::slotsNotFound(section);
     const QList<StripSlot> slotList = stripSlots(*location.strip);
@@ -376,7 +376,7 @@ void LogicProDriver::chooseNoPlugin(const Slot& slot, bool isInstrument) {
                 if (const QString itemTitle = entry.title().value_or(QString()); !itemTitle.isEmpty())
                     titles << itemTitle;
             }
-            reportLabelNotFound(QStringLiteral("No Plug-in"), titles);
+            labels_.reportLabelNotFound(QStringLiteral("No Plug-in"), titles);
             throw InsertionError::menuItemNotFound(QStringLiteral("Aucun module / No Plug-in"), titles);
         }
         // Read first: the item leaves the tree with its menu.
@@ -405,7 +405,7 @@ std::optional<AXNode> LogicProDriver::noPluginItem(const QList<AXNode>& items) {
         const QString key = alphanumericKey(title);
         if (startsWithAny(key, LogicLabel(LogicLabel::noPluginNegation).matchKeys()) &&
             containsAnyKey(key, LogicLabel(LogicLabel::pluginWord).matchKeys())) {
-            reportUnlistedLabel(noPlugin, title);
+            labels_.reportUnlistedLabel(noPlugin, title);
             return item;
         }
     }
@@ -418,7 +418,7 @@ std::optional<AXNode> LogicProDriver::noPluginItem(const QList<AXNode>& items) {
             continue;
         if (menuChild(item) || !item.isEnabled() || isNativePluginName(title))
             return std::nullopt;
-        reportUnlistedLabel(noPlugin, title);
+        labels_.reportUnlistedLabel(noPlugin, title);
         return item;
     }
     return std::nullopt;

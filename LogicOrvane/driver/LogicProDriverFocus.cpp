@@ -29,8 +29,8 @@ std::optional<AXNode> elementAttribute(const AXNode& element, const QString& nam
 
 std::optional<AXNode> LogicProDriver::selectedTrackHeaderElement(const AXNode& window) {
     std::optional<AXNode> first, selected;
-    walkTrackHeaders(window, [&](const AXNode& row, const AXNode::Snapshot&, const QList<ElementWithSnapshot>&,
-                                 const TrackHeaderControls&) {
+    trackList_.walkTrackHeaders(window, [&](const AXNode& row, const AXNode::Snapshot&,
+                                            const QList<ElementWithSnapshot>&, const TrackHeaderControls&) {
         const auto flag = row.attribute(QStringLiteral("AXSelected"));
         if (flag && flag->asBoolean() == true) {
             selected = row;

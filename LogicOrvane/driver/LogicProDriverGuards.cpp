@@ -59,7 +59,7 @@ QPointF LogicProDriver::guardedClickPoint(const Slot& slot, bool nearRightEdge) 
         const std::optional<QRectF> windowFrame = window ? window->frame() : std::nullopt;
         if (!windowFrame)
             throw InsertionError(InsertionError::Case::noMainWindow);
-        const std::optional<AXNode> strip = selectedStrip(*window, *windowFrame).strip;
+        const std::optional<AXNode> strip = strips_.selectedStrip(*window, *windowFrame).strip;
         requireTestTrackStrip(strip);
         const std::optional<QRectF> stripFrame = strip->frame();
         if (!stripFrame || !grown(*stripFrame).contains(*frame)) {
@@ -70,14 +70,14 @@ QPointF LogicProDriver::guardedClickPoint(const Slot& slot, bool nearRightEdge) 
     } else {
         // Without a window whose frame can be read, nothing says the click would land on this
         // track's strip: it is refused rather than sent blind.
-        const std::optional<AXNode> window = insertionWindow ? insertionWindow : projectWindow(app);
+        const std::optional<AXNode> window = insertionWindow_ ? insertionWindow_ : projectWindow(app);
         const std::optional<QRectF> windowFrame = window ? window->frame() : std::nullopt;
         if (!readable(windowFrame)) {
             log(LogLevel::warning, QStringLiteral("Clic souris annulé : partie visible de la fenêtre illisible."));
             throw InsertionError(InsertionError::Case::menuDidNotOpen);
         }
         QRectF visible = *windowFrame;
-        if (const std::optional<AXNode> mixer = mixerArea(*window)) {
+        if (const std::optional<AXNode> mixer = strips_.mixerArea(*window)) {
             if (const std::optional<QRectF> mixerFrame = mixer->frame())
                 visible = visible.intersected(*mixerFrame);
         }
@@ -122,11 +122,11 @@ std::optional<InsertionError> LogicProDriver::announcedStripRefusal(const QStrin
     // for another track, and a Mixer strip's slot belongs to its own track.
     if (!test && denotes(nameOf(announcedStrip_->first), announcedStrip_->second))
         return std::nullopt;
-    const std::optional<AXNode> window = test || !insertionWindow ? projectWindow(app) : insertionWindow;
+    const std::optional<AXNode> window = test || !insertionWindow_ ? projectWindow(app) : insertionWindow_;
     const std::optional<QRectF> windowFrame = window ? window->frame() : std::nullopt;
     if (!windowFrame)
         return InsertionError(InsertionError::Case::noMainWindow);
-    const std::optional<AXNode> strip = selectedStrip(*window, *windowFrame).strip;
+    const std::optional<AXNode> strip = strips_.selectedStrip(*window, *windowFrame).strip;
     if (test) {
         try {
             requireTestTrackStrip(strip);
@@ -158,7 +158,7 @@ bool LogicProDriver::openPluginWindow(InsertionSlot kind, bool replaceFirstEffec
     const std::optional<QRectF> windowFrame = window ? window->frame() : std::nullopt;
     if (!windowFrame)
         return false;
-    const std::optional<AXNode> strip = selectedStrip(*window, *windowFrame).strip;
+    const std::optional<AXNode> strip = strips_.selectedStrip(*window, *windowFrame).strip;
     if (!strip)
         return false;
     const QList<StripSlot> slotList = stripSlots(*strip);
@@ -205,7 +205,7 @@ bool LogicProDriver::openPluginWindow(InsertionSlot kind, bool replaceFirstEffec
         for (const auto& [child, snapshot] : children)
             seen << snapshot.role.value_or(QStringLiteral("?")) + QStringLiteral(" « ") +
                         snapshot.description.value_or(QString()) + QStringLiteral(" »");
-        reportLabelNotFound(QStringLiteral("bouton « open » du slot « %1 »").arg(label), seen);
+        labels_.reportLabelNotFound(QStringLiteral("bouton « open » du slot « %1 »").arg(label), seen);
         return false;
     }
     const AXNode& button = *controls->openButton;
@@ -234,7 +234,7 @@ bool LogicProDriver::openPluginWindow(InsertionSlot kind, bool replaceFirstEffec
 
 bool LogicProDriver::mayReselectAutomatically(const QString& inspectorName, const QString& wanted, const QString& what,
                                               const TrackLayout& layout, const AXNode& window) {
-    const QList<TrackHeader> headers = trackHeaders(window);
+    const QList<TrackHeader> headers = trackList_.trackHeaders(window);
     const auto selected =
         std::find_if(headers.begin(), headers.end(), [](const TrackHeader& header) { return header.selected; });
     const bool countUnchanged = headers.size() == layout.headerCount;
@@ -278,10 +278,10 @@ std::optional<AXNode> LogicProDriver::keepTestTrackSelected(const std::optional<
         return std::nullopt;
     }
     if (sameTrackName(*shown, *test))
-        return selectedStrip(window, frame).strip;
+        return strips_.selectedStrip(window, frame).strip;
     // The strip handed on is always the one the guard has just approved, never one read earlier.
     const auto guardedSelection = [&] {
-        const std::optional<AXNode> selection = selectedStrip(window, frame).strip;
+        const std::optional<AXNode> selection = strips_.selectedStrip(window, frame).strip;
         requireTestTrackStrip(selection);
         return selection;
     };
@@ -318,18 +318,19 @@ std::optional<AXNode> LogicProDriver::keepNewTrackSelected(const std::optional<A
         return strip;
     const std::optional<QString> shown = stableStripName(window, frame, stableNameTimeout);
     if (denotes(shown, wanted))
-        return selectedStrip(window, frame).strip;
+        return strips_.selectedStrip(window, frame).strip;
     const QString failure = QStringLiteral("La nouvelle piste « %1 » n'est plus la piste sélectionnée (« %2 » à la "
                                            "place) : rien n'a été inséré. Elle reste dans le projet.")
                                 .arg(wanted, shown.value_or(QStringLiteral("aucune tranche")));
     if (shown && mayReselectAutomatically(*shown, wanted, QStringLiteral("nouvelle piste"), target.layout, window)) {
-        if (newTrackReselections > 1) {
+        const std::optional<int> taken = newTrackReselections_.take();
+        if (!taken) {
             log(LogLevel::warning,
                 QStringLiteral("Logic est revenu sur « %1 », mais les 2 resélections automatiques sont épuisées.")
                     .arg(*shown));
             throw InsertionError::instrumentTrackRequired(failure);
         }
-        const int reselection = ++newTrackReselections;
+        const int reselection = *taken;
         log(LogLevel::warning, QStringLiteral("Logic est revenu tout seul sur la piste de départ « %1 » : resélection "
                                               "de la nouvelle piste « %2 » (%3/2)…")
                                    .arg(*shown, wanted)
@@ -337,7 +338,7 @@ std::optional<AXNode> LogicProDriver::keepNewTrackSelected(const std::optional<A
         if (selectTrackAndHold(wanted, window, frame)) {
             log(LogLevel::success,
                 QStringLiteral("Nouvelle piste « %1 » resélectionnée et stable (%2/2).").arg(wanted).arg(reselection));
-            return selectedStrip(window, frame).strip;
+            return strips_.selectedStrip(window, frame).strip;
         }
         log(LogLevel::error,
             QStringLiteral("Nouvelle piste « %1 » non resélectionnée (ou sélection instable).").arg(wanted));
@@ -346,6 +347,23 @@ std::optional<AXNode> LogicProDriver::keepNewTrackSelected(const std::optional<A
     log(LogLevel::error, QStringLiteral("Tranche de l'inspecteur « %1 » au lieu de la nouvelle piste « %2 ».")
                              .arg(shown.value_or(QStringLiteral("introuvable")), wanted));
     throw InsertionError::instrumentTrackRequired(failure);
+}
+
+void LogicProDriver::requireTestTrackStrip(const std::optional<AXNode>& strip) {
+    const auto test = testTrack();
+    if (!test) {
+        log(LogLevel::error, QStringLiteral("Capture sans piste de test : insertion refusée."));
+        throw InsertionError::captureTrackNotSelected(QStringLiteral("?"));
+    }
+    const auto description = strip ? strip->stringAttribute(QStringLiteral("AXDescription")) : std::nullopt;
+    if (description) {
+        if (sameTrackName(*description, *test))
+            return;
+        services_.captureGuard->noteForeign(*description);
+    }
+    log(LogLevel::error, QStringLiteral("Tranche de l'inspecteur « %1 » au lieu de la piste de test « %2 ».")
+                             .arg(description.value_or(QStringLiteral("introuvable")), *test));
+    throw InsertionError::captureTrackNotSelected(*test);
 }
 
 } // namespace orvane::logic

@@ -71,7 +71,7 @@ std::optional<AXNode> LogicProDriver::ensureStereoInput(const AXNode& strip, con
         const auto deadline = services_.clock.now() + switchWait;
         do {
             services_.clock.sleep(switchPoll);
-            if (const std::optional<AXNode> found = selectedStrip(window, frame).strip)
+            if (const std::optional<AXNode> found = strips_.selectedStrip(window, frame).strip)
                 current = *found;
             const std::optional<ElementWithSnapshot> reread = inputFormatControl(current);
             if (!reread)

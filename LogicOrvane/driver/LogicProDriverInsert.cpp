@@ -106,7 +106,8 @@ QString LogicProDriver::insertIntoSelectedStrip(const InsertionRequest& request,
     const QString& name = request.pluginName;
     InsertionSlot kind = InsertionSlot::instrument;
     if (request.type == PluginType::musicEffect) {
-        if (!request.isCapture && !(request.forcedSlot == InsertionSlot::instrument && aumfSlotDecided))
+        if (!request.isCapture &&
+            !(request.forcedSlot == InsertionSlot::instrument && midiControlledPolicy_.slotDecided()))
             return insertMIDIControlledEffect(request, target);
         log(LogLevel::info, QStringLiteral("« %1 » est un effet MIDI-contrôlé (AU aumf) : insertion dans le slot "
                                            "Instrument, rubrique « %2 », sans changer le format Mono / Stéréo de la "
@@ -125,9 +126,10 @@ QString LogicProDriver::insertIntoSelectedStrip(const InsertionRequest& request,
 
     app.setAttribute(QStringLiteral("AXFrontmost"), platform::ax::Value::boolean(true));
     const WindowFrame window = findInsertionWindow(capturing);
-    std::optional<AXNode> strip =
-        capturing ? keepTestTrackSelected(selectedStrip(window.window, window.frame).strip, window.window, window.frame)
-                  : std::optional<AXNode>(safeStrip(window));
+    std::optional<AXNode> strip = capturing
+                                      ? keepTestTrackSelected(strips_.selectedStrip(window.window, window.frame).strip,
+                                                              window.window, window.frame)
+                                      : std::optional<AXNode>(safeStrip(window));
     if (target)
         strip = keepNewTrackSelected(strip, *target, window.window, window.frame);
     if (!strip) {
@@ -172,7 +174,8 @@ QString LogicProDriver::insertIntoSelectedStrip(const InsertionRequest& request,
             if (error.kind() != InsertionError::Case::notInstrumentTrack || kind != InsertionSlot::instrument)
                 throw;
             if (!capturing && !target) {
-                const QList<TrackHeader> headers = trackHeaders(tracksWindow().value_or(window.window));
+                const QList<TrackHeader> headers =
+                    trackList_.trackHeaders(trackList_.tracksWindow().value_or(window.window));
                 const auto selected = std::find_if(headers.cbegin(), headers.cend(),
                                                    [](const TrackHeader& header) { return header.selected; });
                 QString what = QStringLiteral("n'a pas de slot Instrument (piste audio, aux ou sortie)");
@@ -207,7 +210,7 @@ QString LogicProDriver::insertIntoSelectedStrip(const InsertionRequest& request,
 
     // A Mono track without instrument shows no stereo-only effect: the stereo placeholder first
     // when asked, else the strip switched to Stéréo.
-    if (kind == InsertionSlot::audioFX && isStereoOnlyComponent(request.componentKey)) {
+    if (kind == InsertionSlot::audioFX && remembered_.isStereoOnly(request.componentKey)) {
         if (isInstrumentSlotEmpty(*strip)) {
             if (!request.loadStereoPlaceholder)
                 throw InsertionError::emptyInstrumentSlotMono(name);
@@ -243,7 +246,7 @@ QString LogicProDriver::insertIntoSelectedStrip(const InsertionRequest& request,
         loadedBefore = loadedNames(*strip);
         log(LogLevel::info, QStringLiteral("Nouvelle tentative d'insertion sur la tranche Stéréo…"));
         insertThroughSlotMenu(chosen, kind, request);
-        rememberStereoOnly(request.componentKey);
+        remembered_.rememberStereoOnly(request.componentKey);
         log(LogLevel::info, QStringLiteral("« %1 » mémorisé comme plugin stéréo uniquement.").arg(name));
     }
     return confirmLoad(request, chosen, *strip, stripName, loadedBefore, window, started);
@@ -269,7 +272,7 @@ QString LogicProDriver::confirmLoad(const InsertionRequest& request, const Slot&
     QStringList now;
     for (;;) {
         // The strip of another track (Logic's selection moved on) would confirm a load that is not there.
-        std::optional<AXNode> found = selectedStrip(window.window, window.frame).strip;
+        std::optional<AXNode> found = strips_.selectedStrip(window.window, window.frame).strip;
         if (found && !sameTrackName(stripNameOf(*found), stripName))
             found.reset();
         if (found)

@@ -53,10 +53,7 @@ bool LogicProDriver::isMIDIControlledEffectName(const QString& name) {
 
 QString LogicProDriver::insertMIDIControlledEffect(const InsertionRequest& request,
                                                    const std::optional<NewTrackTarget>& target) {
-    const auto endOfPolicy = qScopeGuard([this] {
-        aumfSlotDecided = false;
-        instrumentReplacementAccepted = false;
-    });
+    const auto endOfPolicy = qScopeGuard([this] { midiControlledPolicy_.end(); });
     const QString& name = request.pluginName;
     app.setAttribute(QStringLiteral("AXFrontmost"), platform::ax::Value::boolean(true));
     const AXNode strip = safeStrip(findInsertionWindow(false));
@@ -76,7 +73,7 @@ QString LogicProDriver::insertMIDIControlledEffect(const InsertionRequest& reque
 
     const auto asEffect = [&] { return insertIntoSelectedStrip(request.withType(PluginType::effect), target); };
     const auto inInstrumentSlot = [&] {
-        aumfSlotDecided = true;
+        midiControlledPolicy_.decideInstrumentSlot();
         InsertionRequest decided = request;
         decided.forcedSlot = InsertionSlot::instrument;
         return insertIntoSelectedStrip(decided, target);
@@ -89,7 +86,7 @@ QString LogicProDriver::insertMIDIControlledEffect(const InsertionRequest& reque
                                "inséré.")
                     .arg(*instrument, track));
         log(LogLevel::info, QStringLiteral("Remplacement de l'instrument « %1 » accepté.").arg(*instrument));
-        instrumentReplacementAccepted = true;
+        midiControlledPolicy_.acceptReplacement();
         log(LogLevel::info, QStringLiteral("« %1 » (effet MIDI-contrôlé) → slot Instrument : remplacement de « %2 » "
                                            "accepté.")
                                 .arg(name, *instrument));

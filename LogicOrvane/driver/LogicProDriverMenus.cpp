@@ -18,13 +18,6 @@ using platform::ax::Error;
 
 const QString pressAction = QStringLiteral("AXPress");
 
-std::optional<AXNode> populatedMenuChild(const AXNode& element) {
-    const auto menu = menuChild(element);
-    if (menu && !menu->children().isEmpty())
-        return menu;
-    return std::nullopt;
-}
-
 // The element's title key is one of the label's keys.
 bool bears(const AXNode& element, LogicLabel label) {
     const auto title = element.title();
@@ -65,20 +58,6 @@ std::optional<QList<AXNode>> menuBarItems(const AXNode& app) {
 
 } // namespace
 
-std::optional<AXNode> LogicProDriver::pressForMenu(const AXNode& element) {
-    if (const auto loaded = populatedMenuChild(element))
-        return loaded;
-    element.setMessagingTimeout(0.5f);
-    element.perform(pressAction);
-    const auto deadline = services_.clock.now() + 600ms;
-    do {
-        if (const auto menu = populatedMenuChild(element))
-            return menu;
-        services_.clock.sleep(50ms);
-    } while (services_.clock.now() < deadline);
-    return std::nullopt;
-}
-
 std::optional<AXNode> LogicProDriver::trackMenuBarItem() {
     const auto bar = menuBarItems(app);
     if (!bar)
@@ -88,7 +67,7 @@ std::optional<AXNode> LogicProDriver::trackMenuBarItem() {
         return labelled;
     if (items.size() < 5)
         return std::nullopt;
-    reportUnlistedLabel(LogicLabel::trackMenu, items[4].title());
+    labels_.reportUnlistedLabel(LogicLabel::trackMenu, items[4].title());
     return items[4];
 }
 
@@ -96,7 +75,7 @@ std::optional<AXNode> LogicProDriver::trackMenuItem(LogicLabel label) {
     const auto barItem = trackMenuBarItem();
     const auto menu = barItem ? menuChild(*barItem) : std::nullopt;
     if (!menu) {
-        reportLabelNotFound(QStringLiteral("Track"), {});
+        labels_.reportLabelNotFound(QStringLiteral("Track"), {});
         return std::nullopt;
     }
     const QList<AXNode> items = menuItems(*menu);
@@ -109,7 +88,7 @@ std::optional<AXNode> LogicProDriver::trackMenuItem(LogicLabel label) {
         if (const auto found = firstBearing(menuItems(*submenu), label))
             return found;
     }
-    reportLabelNotFound(label.primaryText(), titlesOf(items));
+    labels_.reportLabelNotFound(label.primaryText(), titlesOf(items));
     return std::nullopt;
 }
 
@@ -133,17 +112,18 @@ std::optional<QString> LogicProDriver::pressMenuBarItem(LogicLabel menuLabel, Lo
     const auto barItem = firstBearing(barItems, menuLabel);
     const auto menu = barItem ? menuChild(*barItem) : std::nullopt;
     if (!menu) {
-        reportLabelNotFound(menuLabel.primaryText(), titlesOf(barItems));
-        return QStringLiteral("menu « %1 » introuvable").arg(localizedLabel(menuLabel));
+        labels_.reportLabelNotFound(menuLabel.primaryText(), titlesOf(barItems));
+        return QStringLiteral("menu « %1 » introuvable").arg(labels_.localizedLabel(menuLabel));
     }
-    const QString menuName = nonEmptyTitle(*barItem).value_or(localizedLabel(menuLabel));
+    const QString menuName = nonEmptyTitle(*barItem).value_or(labels_.localizedLabel(menuLabel));
     const QList<AXNode> items = menuItems(*menu);
     const auto item = firstBearing(items, itemLabel);
     if (!item) {
-        reportLabelNotFound(itemLabel.primaryText(), titlesOf(items));
-        return QStringLiteral("« %1 » introuvable dans le menu « %2 »").arg(localizedLabel(itemLabel), menuName);
+        labels_.reportLabelNotFound(itemLabel.primaryText(), titlesOf(items));
+        return QStringLiteral("« %1 » introuvable dans le menu « %2 »")
+            .arg(labels_.localizedLabel(itemLabel), menuName);
     }
-    const QString name = nonEmptyTitle(*item).value_or(localizedLabel(itemLabel));
+    const QString name = nonEmptyTitle(*item).value_or(labels_.localizedLabel(itemLabel));
     if (auto failed = pressMenuCommand(*item, name, QStringLiteral("« %1 » est désactivé").arg(name)))
         return failed;
     log(LogLevel::info, QStringLiteral("Menu %1 › « %2 ».").arg(menuName, name));

@@ -98,7 +98,7 @@ void addLaneLines(const AXNode::Snapshot& lane, QStringList& lines) {
 } // namespace
 
 std::optional<HeaderPosition> LogicProDriver::uniqueHeader(const AXNode& window, const QString& name) {
-    const QList<TrackHeader> headers = trackHeaders(window);
+    const QList<TrackHeader> headers = trackList_.trackHeaders(window);
     const QList<qsizetype> matching = matchingHeaders(headers, name);
     if (matching.size() != 1)
         return std::nullopt;
@@ -123,13 +123,13 @@ HeaderPosition LogicProDriver::settledHeaderPosition(const QString& name, qsizet
 
 std::optional<QString> LogicProDriver::stableStripName(const AXNode& window, const QRectF& frame,
                                                        Clock::Duration timeout) {
-    std::optional<QString> previous = nameOf(selectedStrip(window, frame));
+    std::optional<QString> previous = nameOf(strips_.selectedStrip(window, frame));
     const Clock::TimePoint deadline = services_.clock.now() + timeout;
     if (services_.clock.now() >= deadline)
         return previous;
     for (;;) {
         services_.clock.sleep(150ms);
-        const std::optional<QString> reading = nameOf(selectedStrip(window, frame));
+        const std::optional<QString> reading = nameOf(strips_.selectedStrip(window, frame));
         if (reading && previous && *reading == *previous)
             return reading;
         if (services_.clock.now() > deadline)
@@ -150,7 +150,7 @@ QStringList LogicProDriver::regionLayoutSignature(const AXNode& window, const QL
         const auto [element, depth] = std::move(queue.front());
         queue.pop_front();
         const AXNode::Snapshot snapshot = element.snapshot();
-        if (skipsBrowserPanel(snapshot, depth))
+        if (browser_.skipsPanel(snapshot, depth))
             continue;
         if (snapshot.role == QLatin1String("AXLayoutArea") && snapshot.frame && snapshot.description &&
             descriptions.contains(*snapshot.description)) {
@@ -167,7 +167,7 @@ QStringList LogicProDriver::regionLayoutSignature(const AXNode& window, const QL
 }
 
 bool LogicProDriver::selectTrack(const QString& name, const AXNode& window, const QRectF& frame) {
-    if (names(nameOf(selectedStrip(window, frame)), name))
+    if (names(nameOf(strips_.selectedStrip(window, frame)), name))
         return true;
     if (browserPanelState() != BrowserPanelState::closed) {
         log(LogLevel::warning, QStringLiteral("Sélection de la piste « ") + name +
@@ -179,19 +179,19 @@ bool LogicProDriver::selectTrack(const QString& name, const AXNode& window, cons
     window.setAttribute(QStringLiteral("AXMain"), platform::ax::Value::boolean(true));
     services_.clock.sleep(200ms);
 
-    const QList<TrackHeader> start = trackHeaders(window);
+    const QList<TrackHeader> start = trackList_.trackHeaders(window);
     const QStringList baseline = regionLayoutSignature(window, start);
     const qsizetype arrowLimit = start.size() + extraArrows;
     qsizetype sent = 0;
     const auto arrows = [&sent] { return Plural::counted(sent, QStringLiteral("flèche")); };
     while (sent < arrowLimit) {
-        QList<TrackHeader> headers = trackHeaders(window);
+        QList<TrackHeader> headers = trackList_.trackHeaders(window);
         std::optional<qsizetype> selected = firstSelected(headers);
         if (!selected) {
             const Clock::TimePoint deadline = services_.clock.now() + 1s;
             while (!selected && services_.clock.now() < deadline) {
                 services_.clock.sleep(150ms);
-                headers = trackHeaders(window);
+                headers = trackList_.trackHeaders(window);
                 selected = firstSelected(headers);
             }
         }
@@ -234,7 +234,7 @@ bool LogicProDriver::selectTrack(const QString& name, const AXNode& window, cons
         const Clock::TimePoint deadline = services_.clock.now() + 1s;
         for (;;) {
             services_.clock.sleep(120ms);
-            headers = trackHeaders(window);
+            headers = trackList_.trackHeaders(window);
             const std::optional<qsizetype> now = firstSelected(headers);
             if (now && *now != from && previousPoll == now) {
                 changed = true;
@@ -267,7 +267,7 @@ bool LogicProDriver::selectTrack(const QString& name, const AXNode& window, cons
 
     const Clock::TimePoint deadline = services_.clock.now() + 1500ms;
     for (;;) {
-        if (names(nameOf(selectedStrip(window, frame)), name)) {
+        if (names(nameOf(strips_.selectedStrip(window, frame)), name)) {
             log(LogLevel::info, QStringLiteral("Piste « ") + name + QStringLiteral(" » sélectionnée (") + arrows() +
                                     QStringLiteral(")."));
             return true;
@@ -288,7 +288,7 @@ bool LogicProDriver::selectTrackAndHold(const QString& name, const AXNode& windo
     const Clock::TimePoint deadline = services_.clock.now() + 500ms;
     do {
         services_.clock.sleep(125ms);
-        if (names(nameOf(selectedStrip(window, frame)), name))
+        if (names(nameOf(strips_.selectedStrip(window, frame)), name))
             continue;
         if (!names(stableStripName(window, frame, 1200ms), name))
             return false;

@@ -38,7 +38,7 @@ LogicProDriver::LegacyMenuOutcome LogicProDriver::tryLegacyMenu(const Slot& slot
             hasLegacySubmenu = hasLegacySubmenu || isLegacyTitleKey(alphanumericKey(title));
         }
         if (!hasLegacySubmenu)
-            reportLabelNotFound(QStringLiteral("Legacy (sous-menu du menu legacy)"), titles);
+            labels_.reportLabelNotFound(QStringLiteral("Legacy (sous-menu du menu legacy)"), titles);
     }
     try {
         chooseInOpenMenu(*menu, targetSlot, request);
@@ -55,7 +55,7 @@ void LogicProDriver::insertThroughSlotMenu(const Slot& slot, InsertionSlot targe
     const QString& name = request.pluginName;
     bool legacyTried = false;
     bool absentFromLegacy = false;
-    if (request.isNative && isLegacyMenuComponent(request.componentKey)) {
+    if (request.isNative && remembered_.isLegacyMenu(request.componentKey)) {
         log(LogLevel::info,
             QStringLiteral("« %1 » mémorisé dans le menu legacy : ouverture directe de ce menu.").arg(name));
         const LegacyMenuOutcome outcome = tryLegacyMenu(slot, targetSlot, request);
@@ -79,7 +79,7 @@ void LogicProDriver::insertThroughSlotMenu(const Slot& slot, InsertionSlot targe
     }
     if (!missing) {
         if (legacyTried)
-            forgetLegacyMenu(request.componentKey);
+            remembered_.forgetLegacyMenu(request.componentKey);
         return;
     }
     if (absentFromLegacy)
@@ -93,7 +93,7 @@ void LogicProDriver::insertThroughSlotMenu(const Slot& slot, InsertionSlot targe
     const QString& path = missing->details().text;
     switch (tryLegacyMenu(slot, targetSlot, request)) {
     case LegacyMenuOutcome::inserted:
-        rememberLegacyMenu(request.componentKey);
+        remembered_.rememberLegacyMenu(request.componentKey);
         log(LogLevel::info,
             QStringLiteral("« %1 » trouvé dans le menu legacy : mémorisé pour les prochaines insertions.").arg(name));
         return;

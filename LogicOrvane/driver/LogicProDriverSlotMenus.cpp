@@ -240,7 +240,7 @@ QString LogicProDriver::chooseVariant(const AXNode& item, bool monoRequested) {
     const QString monoPath = name + QStringLiteral(" › Mono");
     std::optional<AXNode> submenu;
     if (menuChild(item))
-        submenu = pressForMenu(item);
+        submenu = menuSearch_.pressForMenu(item);
     QList<AXNode> entries;
     if (submenu) {
         for (const AXNode& entry : menuItems(*submenu)) {
@@ -345,7 +345,7 @@ void LogicProDriver::chooseInOpenMenu(const AXNode& menu, InsertionSlot targetSl
             (isMissingFromMenu(error) || error.kind() == InsertionError::Case::pressFailed) && !menu.role();
         sendEscape();
         if (closed)
-            throw menuClosedDuringSearch(request.pluginName);
+            throw menuSearch_.menuClosedDuringSearch(request.pluginName);
         throw;
     } catch (...) {
         sendEscape();
@@ -354,19 +354,13 @@ void LogicProDriver::chooseInOpenMenu(const AXNode& menu, InsertionSlot targetSl
     log(LogLevel::info, QStringLiteral("Élément cliqué : « %1 »").arg(path));
 }
 
-InsertionError LogicProDriver::menuClosedDuringSearch(const QString& pluginName) {
-    log(LogLevel::warning,
-        QStringLiteral("Le menu s'est fermé pendant la recherche de « %1 » : rien n'a été inséré.").arg(pluginName));
-    return InsertionError(InsertionError::Case::menuDidNotOpen);
-}
-
 AXNode LogicProDriver::findPluginItem(const AXNode& menu, const InsertionRequest& request) {
     const QList<AXNode> rootItems = menuItems(menu);
     const QStringList rootTitles = titlesOf(rootItems);
     log(LogLevel::info,
         QStringLiteral("Menu : ") + joinedWithOverflow(rootTitles, QStringLiteral(" · "), listingLimit));
     if (request.isNative)
-        return findNativePluginItem(menu, request, rootTitles);
+        return menuSearch_.findNativePluginItem(menu, request, rootTitles);
 
     const QList<LogicLabel> labels = categoryLabels(request.type);
     std::optional<AXNode> category;
@@ -376,7 +370,7 @@ AXNode LogicProDriver::findPluginItem(const AXNode& menu, const InsertionRequest
             break;
     }
     if (!category) {
-        category = request.type == PluginType::musicEffect ? auMIDIEffectsItem(rootItems)
+        category = request.type == PluginType::musicEffect ? menuSearch_.auMIDIEffectsItem(rootItems)
                                                            : findMenuItem(QStringLiteral("Audio Units"), rootItems);
     }
     const QString sep = QString::fromUtf8(" › ");
@@ -385,7 +379,7 @@ AXNode LogicProDriver::findPluginItem(const AXNode& menu, const InsertionRequest
     QString note;
 
     if (category) {
-        if (const auto categoryMenu = pressForMenu(*category)) {
+        if (const auto categoryMenu = menuSearch_.pressForMenu(*category)) {
             const QString categoryTitle =
                 category->title().value_or(QString()).isEmpty() ? QStringLiteral("Audio Units") : *category->title();
             const QString ofCategory = family::French::de(categoryTitle);
@@ -412,7 +406,7 @@ AXNode LogicProDriver::findPluginItem(const AXNode& menu, const InsertionRequest
                             joinedWithOverflow(titlesOf(makers), QStringLiteral(", "), listingLimit));
             }
             if (maker) {
-                if (const auto makerMenu = pressForMenu(*maker)) {
+                if (const auto makerMenu = menuSearch_.pressForMenu(*maker)) {
                     const QString makerTitle = maker->title().value_or(QStringLiteral("?"));
                     const QList<AXNode> plugins = menuItems(*makerMenu);
                     if (const auto plugin = findMenuItem(request.pluginName, plugins)) {
@@ -443,12 +437,12 @@ AXNode LogicProDriver::findPluginItem(const AXNode& menu, const InsertionRequest
         QStringList labelTexts;
         for (const LogicLabel label : labels)
             labelTexts << label.primaryText();
-        reportLabelNotFound(labelTexts.join(QStringLiteral(" / ")), rootTitles);
+        labels_.reportLabelNotFound(labelTexts.join(QStringLiteral(" / ")), rootTitles);
         log(LogLevel::warning,
             QStringLiteral("Sous-menu « %1 » introuvable, recherche dans tout le menu…").arg(firstLabel));
     }
 
-    if (const auto found = searchWholeMenu(menu, request))
+    if (const auto found = menuSearch_.searchWholeMenu(menu, request))
         return *found;
     if (category)
         throw InsertionError::auPluginNotInMenu(request.pluginName, pathText,

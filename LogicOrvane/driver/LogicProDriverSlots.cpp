@@ -113,9 +113,9 @@ QList<StripSlot> LogicProDriver::stripSlots(const AXNode& strip,
             if (!firstSlotWidth ||
                 std::abs(snapshot.frame->width() - *firstSlotWidth) > groupWidthTolerance * *firstSlotWidth)
                 continue;
-            reportUnlistedLabel(LogicLabel::list, controls->listText);
-            reportUnlistedLabel(LogicLabel::open, controls->openText);
-            reportUnlistedLabel(LogicLabel::bypass, controls->bypassText);
+            labels_.reportUnlistedLabel(LogicLabel::list, controls->listText);
+            labels_.reportUnlistedLabel(LogicLabel::open, controls->openText);
+            labels_.reportUnlistedLabel(LogicLabel::bypass, controls->bypassText);
         }
         slotList.append({group->first, *snapshot.frame, *snapshot.role, snapshot.summary(), std::nullopt,
                          slotPluginName(snapshot), controls->listButton});
@@ -141,7 +141,7 @@ Slot LogicProDriver::chooseSlot(const AXNode& strip, InsertionSlot kind, bool ve
 
     if (kind == InsertionSlot::midiFX) {
         if (!midi) {
-            reportLabelNotFound(QStringLiteral("slot MIDI FX vide (MIDI plug-in)"), childDescriptions(strip));
+            labels_.reportLabelNotFound(QStringLiteral("slot MIDI FX vide (MIDI plug-in)"), childDescriptions(strip));
             throw InsertionError(InsertionError::Case::notInstrumentTrack);
         }
         return Slot::from(*midi, kind);
@@ -150,7 +150,7 @@ Slot LogicProDriver::chooseSlot(const AXNode& strip, InsertionSlot kind, bool ve
     if (kind == InsertionSlot::audioFX) {
         const auto section = audioEffectSlots(slotList);
         if (!section) {
-            reportLabelNotFound(QStringLiteral("slot Audio FX vide (audio plug-in)"), childDescriptions(strip));
+            labels_.reportLabelNotFound(QStringLiteral("slot Audio FX vide (audio plug-in)"), childDescriptions(strip));
             throw InsertionError::noFreeSlot(InsertionSlot::audioFX);
         }
         const QList<StripSlot> loaded = occupiedSlots(*section);
@@ -192,8 +192,8 @@ Slot LogicProDriver::chooseSlot(const AXNode& strip, InsertionSlot kind, bool ve
         chosen = instrument != candidates.end() ? *instrument : candidates.value(0, nullptr);
         if (!chosen) {
             if (verbose)
-                reportLabelNotFound(QStringLiteral("slot Instrument (entre MIDI FX et Audio FX)"),
-                                    childDescriptions(strip));
+                labels_.reportLabelNotFound(QStringLiteral("slot Instrument (entre MIDI FX et Audio FX)"),
+                                            childDescriptions(strip));
             throw InsertionError::slotsNotFound(InsertionSlot::instrument);
         }
     } else {
@@ -208,8 +208,9 @@ Slot LogicProDriver::chooseSlot(const AXNode& strip, InsertionSlot kind, bool ve
         if (chosen->pluginName) {
             const QString line =
                 QStringLiteral("Instrument chargé « %1 » : il va être remplacé").arg(*chosen->pluginName) +
-                (instrumentReplacementAccepted ? QStringLiteral(" (remplacement accepté).") : QStringLiteral("."));
-            log(capture_ || instrumentReplacementAccepted ? LogLevel::info : LogLevel::warning, line);
+                (midiControlledPolicy_.replacementAccepted() ? QStringLiteral(" (remplacement accepté).")
+                                                             : QStringLiteral("."));
+            log(capture_ || midiControlledPolicy_.replacementAccepted() ? LogLevel::info : LogLevel::warning, line);
         } else {
             log(LogLevel::info, QStringLiteral("Slot Instrument vide."));
         }
@@ -233,7 +234,7 @@ std::optional<QStringList> LogicProDriver::loadedMIDIFXNames() {
     const auto frame = window ? window->frame() : std::nullopt;
     if (!frame)
         return std::nullopt;
-    const StripLocation location = selectedStrip(*window, *frame);
+    const StripLocation location = strips_.selectedStrip(*window, *frame);
     if (!location.strip)
         return std::nullopt;
     const auto loaded = loadedMIDIEffectSlots(stripSlots(*location.strip));

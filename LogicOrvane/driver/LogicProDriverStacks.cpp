@@ -63,7 +63,7 @@ std::optional<SelectedStack> LogicProDriver::selectedStack(const AXNode& strip, 
     if (std::any_of(slotList.cbegin(), slotList.cend(),
                     [](const StripSlot& slot) { return slot.emptyKind == InsertionSlot::midiFX; }))
         return std::nullopt;
-    const QList<TrackHeader> headers = trackHeaders(window);
+    const QList<TrackHeader> headers = trackList_.trackHeaders(window);
     if (selectedCount(headers) != 1)
         return std::nullopt;
     const auto selected =
@@ -97,7 +97,7 @@ std::optional<qint64> LogicProDriver::regionCount(const TrackHeader& header, con
         const auto [element, depth] = std::move(queue.front());
         queue.pop_front();
         const AXNode::Snapshot snapshot = element.snapshot();
-        if (skipsBrowserPanel(snapshot, depth))
+        if (browser_.skipsPanel(snapshot, depth))
             continue;
         if (snapshot.role == QLatin1String("AXLayoutArea") && snapshot.description == header.axDescription)
             return std::count_if(snapshot.children.cbegin(), snapshot.children.cend(),
@@ -118,7 +118,7 @@ QString LogicProDriver::clearStack(const SelectedStack& stack, const AXNode& win
         return QStringLiteral("pile de pistes « %1 » : pas d'instrument à retirer").arg(name);
     }
     const QString& dmd = *stack.dmdName;
-    const StripLocation location = selectedStrip(window, frame);
+    const StripLocation location = strips_.selectedStrip(window, frame);
     if (location.strip) {
         const auto effects = audioEffectSlots(stripSlots(*location.strip));
         if (const qsizetype loaded = effects ? occupiedSlots(*effects).size() : 0; loaded > 0) {
@@ -160,7 +160,7 @@ QString LogicProDriver::clearStack(const SelectedStack& stack, const AXNode& win
                 QStringLiteral("La pile « %1 » ne pourra pas être resélectionnée sans risque (%2) : rien n'a été "
                                "créé ni supprimé. Cliquez sur un nom de piste dans Logic puis recommencez.")
                     .arg(name, *problem));
-        const QList<TrackHeader> headers = trackHeaders(window);
+        const QList<TrackHeader> headers = trackList_.trackHeaders(window);
         if (headers.size() != stack.headerCount || stack.index >= headers.size() || !headers[stack.index].selected ||
             !sameTrackName(headers[stack.index].name, name) ||
             !matches(stableStripName(window, frame, stripTitleWait), name))
@@ -231,7 +231,7 @@ QString LogicProDriver::replaceStackWithNewTrack(const SelectedStack& stack, con
     const qsizetype expected = stack.headerCount + 1;
     const auto notDeleted = [&](const QString& reason) { return stackNotDeletedError(name, reason, newTrack); };
 
-    QList<TrackHeader> headers = trackHeaders(window);
+    QList<TrackHeader> headers = trackList_.trackHeaders(window);
     if (headers.size() != expected)
         throw notDeleted(QStringLiteral("%1 pistes visibles au lieu de %2").arg(headers.size()).arg(expected));
     if (!isStackAt(headers, stack.index, name) || headersNamed(headers, name) != 1)
@@ -250,12 +250,12 @@ QString LogicProDriver::replaceStackWithNewTrack(const SelectedStack& stack, con
 
     if (!selectTrackAndHold(name, window, frame))
         throw notDeleted(QStringLiteral("elle n'a pas pu être resélectionnée"));
-    headers = trackHeaders(window);
+    headers = trackList_.trackHeaders(window);
     const bool stackSelected = headers.size() == expected && selectedCount(headers) == 1 &&
                                stack.index < headers.size() && headers[stack.index].selected &&
                                isStackAt(headers, stack.index, name) &&
                                matches(stableStripName(window, frame, stripTitleWait), name);
-    const StripLocation location = stackSelected ? selectedStrip(window, frame) : StripLocation{};
+    const StripLocation location = stackSelected ? strips_.selectedStrip(window, frame) : StripLocation{};
     if (!location.strip || !drumMachineDesignerSlot(stripSlots(*location.strip)))
         throw notDeleted(QStringLiteral("la piste sélectionnée n'est pas certainement la pile (sélection : %1)")
                              .arg(selectedHeadersText(headers)));
@@ -271,7 +271,7 @@ QString LogicProDriver::replaceStackWithNewTrack(const SelectedStack& stack, con
     bool dialogBefore = false;
     while (true) {
         services_.clock.sleep(pollInterval);
-        headers = trackHeaders(window);
+        headers = trackList_.trackHeaders(window);
         if (!stackShown(headers, name))
             break;
         const bool dialog = isConfirmationShowing();
@@ -283,7 +283,7 @@ QString LogicProDriver::replaceStackWithNewTrack(const SelectedStack& stack, con
         } else if (!dialog && dialogBefore) {
             // The user answered Logic's dialog: the stack is gone, or it was cancelled.
             services_.clock.sleep(600ms);
-            if (!stackShown(trackHeaders(window), name))
+            if (!stackShown(trackList_.trackHeaders(window), name))
                 break;
             log(LogLevel::info,
                 QStringLiteral("Suppression de la pile « %1 » annulée dans la boîte de Logic : pile conservée.")
@@ -296,7 +296,7 @@ QString LogicProDriver::replaceStackWithNewTrack(const SelectedStack& stack, con
     }
 
     services_.clock.sleep(400ms);
-    headers = trackHeaders(window);
+    headers = trackList_.trackHeaders(window);
     QStringList notes;
     if (!stack.header.stackExpanded && headers.size() != stack.headerCount)
         notes << QStringLiteral("%1 pistes visibles au lieu de %2").arg(headers.size()).arg(stack.headerCount);
@@ -377,7 +377,7 @@ std::optional<QString> LogicProDriver::removeNewEmptyTrack(const QString& newTra
     bool warned = false;
     while (true) {
         services_.clock.sleep(pollInterval);
-        const QList<TrackHeader> headers = trackHeaders(window);
+        const QList<TrackHeader> headers = trackList_.trackHeaders(window);
         if (headers.isEmpty() || (headers.size() == stack.headerCount && headersNamed(headers, newTrack) == 0))
             break;
         if (!warned && isConfirmationShowing()) {
@@ -399,14 +399,14 @@ std::optional<QString> LogicProDriver::removeNewEmptyTrack(const QString& newTra
         log(LogLevel::info, QStringLiteral("Pile « %1 » resélectionnée.").arg(stack.name));
     else
         log(LogLevel::warning, QStringLiteral("La pile « %1 » n'a pas pu être resélectionnée (sélection : %2).")
-                                   .arg(stack.name, selectedHeadersText(trackHeaders(window))));
+                                   .arg(stack.name, selectedHeadersText(trackList_.trackHeaders(window))));
     return std::nullopt;
 }
 
 std::optional<QString> LogicProDriver::newTrackRemovalProblem(bool selected, const SelectedStack& stack,
                                                               const QString& newTrack, qsizetype newIndex,
                                                               const AXNode& window, const QRectF& frame) {
-    const QList<TrackHeader> headers = trackHeaders(window);
+    const QList<TrackHeader> headers = trackList_.trackHeaders(window);
     const qsizetype expected = stack.headerCount + 1;
     if (headers.size() != expected)
         return Plural::counted(headers.size(), QStringLiteral("piste visible"), QStringLiteral("pistes visibles")) +
@@ -432,7 +432,7 @@ std::optional<QString> LogicProDriver::newTrackRemovalProblem(bool selected, con
     if (selectedCount(headers) != 1 || !headers[place].selected)
         return QStringLiteral("sélection incertaine (%1)").arg(selectedHeadersText(headers));
     const StripLocation location = matches(stableStripName(window, frame, stripTitleWait), newTrack)
-                                       ? selectedStrip(window, frame)
+                                       ? strips_.selectedStrip(window, frame)
                                        : StripLocation{};
     if (!location.strip || !matches(location.strip->stringAttribute(QStringLiteral("AXDescription")), newTrack))
         return QStringLiteral("l'inspecteur ne la montre pas avec certitude");

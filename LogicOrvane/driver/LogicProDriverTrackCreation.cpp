@@ -66,7 +66,7 @@ CaptureTracks LogicProDriver::createSoftwareInstrumentTrack(bool forInsertion) {
     if (!startName)
         throw InsertionError::slotsNotFound(InsertionSlot::instrument);
     const QString start = *startName;
-    const QList<TrackHeader> before = trackHeaders(window);
+    const QList<TrackHeader> before = trackList_.trackHeaders(window);
     QStringList namesBefore;
     for (const TrackHeader& header : before)
         namesBefore << header.name;
@@ -91,7 +91,7 @@ CaptureTracks LogicProDriver::createSoftwareInstrumentTrack(bool forInsertion) {
     const auto appearanceDeadline = services_.clock.now() + appearanceWait;
     do {
         services_.clock.sleep(appearancePoll);
-        const QList<TrackHeader> headers = trackHeaders(window);
+        const QList<TrackHeader> headers = trackList_.trackHeaders(window);
         const QStringList added = addedNames(headers, namesBefore);
         if (added.size() != 1)
             continue;
@@ -103,7 +103,7 @@ CaptureTracks LogicProDriver::createSoftwareInstrumentTrack(bool forInsertion) {
                                "par l'app avant d'en supprimer une)")
                     .arg(name));
         created = name;
-        const StripLocation location = selectedStrip(window, frame);
+        const StripLocation location = strips_.selectedStrip(window, frame);
         confirmed = denotes(stripName(location), name) && isInstrumentStrip(*location.strip);
     } while (!confirmed && services_.clock.now() < appearanceDeadline);
     if (!created)
@@ -116,7 +116,7 @@ CaptureTracks LogicProDriver::createSoftwareInstrumentTrack(bool forInsertion) {
         if (pass > 0) {
             const auto shown = stableStripName(window, frame, stableNameWait);
             if (!denotes(shown, name)) {
-                const QList<TrackHeader> headers = trackHeaders(window);
+                const QList<TrackHeader> headers = trackList_.trackHeaders(window);
                 const auto newIndex = firstHeaderNamed(headers, name);
                 const auto selectedIndex = firstSelectedHeader(headers);
                 std::optional<qsizetype> startNow = startIndex;
@@ -150,15 +150,15 @@ CaptureTracks LogicProDriver::createSoftwareInstrumentTrack(bool forInsertion) {
         const auto deadline = services_.clock.now() + stabilityWait;
         while (!moved && services_.clock.now() < deadline) {
             services_.clock.sleep(stabilityPoll);
-            moved = !denotes(stripName(selectedStrip(window, frame)), name) &&
+            moved = !denotes(stripName(strips_.selectedStrip(window, frame)), name) &&
                     !denotes(stableStripName(window, frame, stableNameWait), name);
         }
         if (!moved)
             break;
     }
 
-    const StripLocation location = selectedStrip(window, frame);
-    const QList<TrackHeader> headers = trackHeaders(window);
+    const StripLocation location = strips_.selectedStrip(window, frame);
+    const QList<TrackHeader> headers = trackList_.trackHeaders(window);
     if (!denotes(stripName(location), name) || !isInstrumentStrip(*location.strip)) {
         log(LogLevel::error, QStringLiteral("La %1 « %2 » n'est pas restée sélectionnée (sélection : %3).")
                                  .arg(trackWord, name, selectedHeadersText(headers)));

@@ -60,7 +60,7 @@ bool LogicProDriver::undoUntil(int maximum, const QString& successText, const QS
     services_.clock.sleep(200ms);
     const auto reached = [&](const StripLocation& location) { return location.strip && goal(*location.strip); };
     for (int undo = 1; undo <= maximum; ++undo) {
-        if (reached(selectedStrip(*window, *frame))) {
+        if (reached(strips_.selectedStrip(*window, *frame))) {
             log(LogLevel::success, QStringLiteral("%1 (%2).").arg(successText, undoCount(undo - 1)));
             return true;
         }
@@ -70,7 +70,7 @@ bool LogicProDriver::undoUntil(int maximum, const QString& successText, const QS
         const auto deadline = services_.clock.now() + undoWait;
         do {
             services_.clock.sleep(undoPoll);
-            if (reached(selectedStrip(*window, *frame))) {
+            if (reached(strips_.selectedStrip(*window, *frame))) {
                 log(LogLevel::success, QStringLiteral("%1 (%2).").arg(successText, undoCount(undo)));
                 return true;
             }
@@ -87,13 +87,13 @@ bool LogicProDriver::performUndo() {
         services_.input.postKey(pid, platform::MacKeyCodes::z, platform::MacKeyCodes::command, false);
         return true;
     };
-    const auto barItem = languageMenuItem();
+    const auto barItem = labels_.languageMenuItem();
     const auto menu = barItem ? menuChild(*barItem) : std::nullopt;
     if (!menu)
         return commandZ(QStringLiteral("menu Édition introuvable"));
     const auto barTitle = barItem->title();
     if (!LogicLabel(LogicLabel::edit).matchKeys().contains(alphanumericKey(barTitle.value_or(QString()))))
-        reportUnlistedLabel(LogicLabel::edit, barTitle);
+        labels_.reportUnlistedLabel(LogicLabel::edit, barTitle);
     const QString menuName = barTitle.value_or(QStringLiteral("Édition"));
     const auto item = undoMenuItem(*menu);
     if (!item) {
@@ -102,7 +102,7 @@ bool LogicProDriver::performUndo() {
             if (const auto title = each.title())
                 titles << *title;
         }
-        reportLabelNotFound(QStringLiteral("Undo"), titles);
+        labels_.reportLabelNotFound(QStringLiteral("Undo"), titles);
         return commandZ(QStringLiteral("« Annuler » absent du menu ") + menuName);
     }
     const QString itemName = item->title().value_or(QStringLiteral("Annuler"));
@@ -124,7 +124,7 @@ std::optional<AXNode> LogicProDriver::undoMenuItem(const AXNode& menu) {
             continue;
         const auto title = item.title();
         if (!undo.isPrefix(title))
-            reportUnlistedLabel(undo, title);
+            labels_.reportUnlistedLabel(undo, title);
         return item;
     }
     const LogicLabel history = LogicLabel::undoHistory;

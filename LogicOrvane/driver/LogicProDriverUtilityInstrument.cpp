@@ -73,7 +73,7 @@ std::optional<AXNode> LogicProDriver::findMenuPath(const AXNode& menu, const QLi
                 return item;
             }
             // Pressing an item without a submenu would load it.
-            const auto submenu = menuChild(*item) ? pressForMenu(*item) : std::nullopt;
+            const auto submenu = menuChild(*item) ? menuSearch_.pressForMenu(*item) : std::nullopt;
             if (!submenu)
                 break;
             current = *submenu;
@@ -106,7 +106,7 @@ AXNode LogicProDriver::fillEmptyInstrumentSlot(const AXNode& strip, const AXNode
     sendEscape();
     AXNode current = strip;
     const auto spot = [&] {
-        current = selectedStrip(window, frame).strip.value_or(strip);
+        current = strips_.selectedStrip(window, frame).strip.value_or(strip);
         return spotInstrumentSlot(current);
     };
     const Slot spotted = spot();
@@ -124,7 +124,7 @@ AXNode LogicProDriver::fillEmptyInstrumentSlot(const AXNode& strip, const AXNode
 
     const auto start = services_.clock.now();
     for (;;) {
-        current = selectedStrip(window, frame).strip.value_or(current);
+        current = strips_.selectedStrip(window, frame).strip.value_or(current);
         std::optional<Slot> instrument;
         if (!stripSlots(current).isEmpty()) {
             try {
@@ -153,7 +153,7 @@ QString LogicProDriver::loadStereoUtilityOnTestTrack(bool monoRequested, bool re
     const auto frame = window ? window->frame() : std::nullopt;
     if (!frame)
         throw InsertionError(InsertionError::Case::noMainWindow);
-    const auto strip = keepTestTrackSelected(selectedStrip(*window, *frame).strip, *window, *frame);
+    const auto strip = keepTestTrackSelected(strips_.selectedStrip(*window, *frame).strip, *window, *frame);
     if (!strip)
         throw InsertionError::slotsNotFound(InsertionSlot::instrument);
     if (const auto creator = drumMachineDesignerSlot(stripSlots(*strip)))
@@ -172,7 +172,7 @@ QString LogicProDriver::loadStereoUtilityOnTestTrack(bool monoRequested, bool re
     QString content = previous;
     const auto start = services_.clock.now();
     for (;;) {
-        if (const auto reread = selectedStrip(*window, *frame).strip) {
+        if (const auto reread = strips_.selectedStrip(*window, *frame).strip) {
             try {
                 content = chooseSlot(*reread, InsertionSlot::instrument, false, false).content;
             } catch (const InsertionError&) {

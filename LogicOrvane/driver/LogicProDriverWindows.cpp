@@ -25,11 +25,11 @@ QString windowName(const AXNode& window) {
 } // namespace
 
 WindowFrame LogicProDriver::findInsertionWindow(bool capturing) {
-    const auto window = capturing ? projectWindow(app) : frontProjectWindow();
+    const auto window = capturing ? projectWindow(app) : strips_.frontProjectWindow();
     const auto frame = window ? window->frame() : std::nullopt;
     if (!frame)
         throw InsertionError(InsertionError::Case::noMainWindow);
-    insertionWindow = window;
+    insertionWindow_ = window;
     const QString title = window->title().value_or(QString());
     log(LogLevel::info,
         QStringLiteral("%1 : « %2 » (%3).")
@@ -41,7 +41,7 @@ WindowFrame LogicProDriver::findInsertionWindow(bool capturing) {
 }
 
 AXNode LogicProDriver::safeStrip(const WindowFrame& window) {
-    const StripLocation location = selectedStrip(window.window, window.frame);
+    const StripLocation location = strips_.selectedStrip(window.window, window.frame);
     if (location.strip)
         return *location.strip;
     log(LogLevel::warning,
@@ -51,13 +51,13 @@ AXNode LogicProDriver::safeStrip(const WindowFrame& window) {
 
 WindowFrame LogicProDriver::ensureMainWindow(const QString& purpose) {
     app.setAttribute(QStringLiteral("AXFrontmost"), platform::ax::Value::boolean(true));
-    auto window = tracksWindow();
+    auto window = trackList_.tracksWindow();
     if (!window) {
-        const QString windowMenu = localizedLabel(LogicLabel::windowMenu);
-        const QString openItem = localizedLabel(LogicLabel::openMainWindow);
+        const QString windowMenu = labels_.localizedLabel(LogicLabel::windowMenu);
+        const QString openItem = labels_.localizedLabel(LogicLabel::openMainWindow);
         const QString command = windowMenu + QStringLiteral(" › ") + openItem;
         log(LogLevel::info, QStringLiteral("Fenêtre principale « … - %1 » fermée : %2 pour %3…")
-                                .arg(localizedLabel(LogicLabel::tracks), command, purpose));
+                                .arg(labels_.localizedLabel(LogicLabel::tracks), command, purpose));
         if (const auto failed = pressMenuBarItem(LogicLabel::windowMenu, LogicLabel::openMainWindow)) {
             log(LogLevel::error, QStringLiteral("Fenêtre principale non rouverte : %1.").arg(*failed));
             throw InsertionError::mainWindowUnavailable(
@@ -68,7 +68,7 @@ WindowFrame LogicProDriver::ensureMainWindow(const QString& purpose) {
         const auto deadline = services_.clock.now() + 3s;
         while (!window && services_.clock.now() < deadline) {
             services_.clock.sleep(200ms);
-            window = tracksWindow();
+            window = trackList_.tracksWindow();
         }
         if (!window) {
             log(LogLevel::error,

@@ -1,6 +1,6 @@
 #include "LogicOrvane/driver/NameKeys.h"
 
-#include "LogicOrvane/driver/LogicNames.h"
+#include "LogicOrvane/driver/NameParentheses.h"
 #include "OrvaneCore/model/TextNormalization.h"
 
 namespace orvane::logic {

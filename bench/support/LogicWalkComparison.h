@@ -102,7 +102,7 @@ inline void compareWithPlainWalks(benchmark::State& state, const sim::logic::Log
                 logic::LogicServices{defaults, queue, clock, workspace, paths, prompter, input});
             const auto windows = AXNode::elements(driver.app.attribute(QStringLiteral("AXWindows")));
             const AXNode window = windows.last();
-            driver.browserNames();
+            driver.browser().names();
             for (const LogicWalkOperation& operation : operations) {
                 const std::string key = std::string(side.name) + '_' + operation.name;
                 // Found before the walk, so that the walk and the plain reads both follow a read of

@@ -85,7 +85,7 @@ TEST_F(LogicBrowserPanelTest, TheStateIsTheButtonsValueElseThePanelAmongTheWindo
                                     "info: Browser refermé."}));
 
     // The names the Library button gives the panel: its description, and its help's first words.
-    EXPECT_EQ(driver().browserNames(), (QSet<QString>{"bibliotheque", "navigateur"}));
+    EXPECT_EQ(driver().browser().names(), (QSet<QString>{"bibliotheque", "navigateur"}));
 }
 
 TEST_F(LogicBrowserPanelTest, APressAnsweredLateIsJudgedByThePollAndARefusedOneFallsBackToAClick) {
@@ -143,10 +143,10 @@ TEST_F(LogicBrowserPanelTest, TheBrowserIsClosedForTheWorkAndSaidSo) {
 TEST_F(LogicBrowserPanelTest, AHelpNameOfMoreThanTwentyCharactersAddsNoName) {
     button->set("AXHelp", QStringLiteral("Bibliothèque des sons et des réglages, affiche"));
     button->set("AXTitle", QStringLiteral("Sons"));
-    EXPECT_EQ(driver().browserNames(), (QSet<QString>{"bibliotheque", "sons"}));
+    EXPECT_EQ(driver().browser().names(), (QSet<QString>{"bibliotheque", "sons"}));
     // Read once per driver.
     button->set("AXTitle", QStringLiteral("Autre"));
-    EXPECT_EQ(driver().browserNames(), (QSet<QString>{"bibliotheque", "sons"}));
+    EXPECT_EQ(driver().browser().names(), (QSet<QString>{"bibliotheque", "sons"}));
 }
 
 } // namespace

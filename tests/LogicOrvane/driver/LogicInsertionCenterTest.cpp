@@ -239,7 +239,7 @@ TEST(LogicInsertionCenterMonoTest, AStereoOnlyEffectOnAMonoTrackAsksForThePlaceh
         SCOPED_TRACE(c.label);
         LogicCentre centre(3);
         const AudioPlugin spread = native("Stereo Spread", "Imaging");
-        centre.h.defaults.set(LogicProDriver::stereoOnlyKeysSetting(), QStringList{spread.componentKey()});
+        centre.h.defaults.set(RememberedComponents::stereoOnlyKeysSetting(), QStringList{spread.componentKey()});
         centre.h.prompter.answerButton(c.button);
         centre.h.center.insert(spread);
         ASSERT_TRUE(centre.h.finish());

@@ -126,7 +126,7 @@ TEST_F(LogicInsertionRoadTest, EachTypeGoesIntoItsSlotAndTheLoadIsConfirmed) {
         EXPECT_EQ(track(c.selected).strip.instrument, c.instrument);
         EXPECT_EQ(track(c.selected).strip.midiFx, c.midiFx);
         EXPECT_TRUE(prompter.alerts.empty());
-        EXPECT_EQ(driver->insertionWindow, std::nullopt);
+        EXPECT_EQ(driver->insertionWindow(), std::nullopt);
     }
 }
 
@@ -392,7 +392,7 @@ TEST_F(LogicInsertionRoadTest, AStereoOnlyEffectGoesOnAMonoTrackOnceTheTrackIsSt
         sim::logic::LogicSlotMenu::Look look;
         look.stereoOnly = {"Ensemble"};
         logic->setSlotMenuLook(look);
-        defaults.set(LogicProDriver::stereoOnlyKeysSetting(), c.remembered ? QStringList{key} : QStringList{});
+        defaults.set(RememberedComponents::stereoOnlyKeysSetting(), c.remembered ? QStringList{key} : QStringList{});
         InsertionRequest request = native("Ensemble", PluginType::effect, key);
         request.loadStereoPlaceholder = c.placeholder;
         EXPECT_EQ(outcome(request), c.outcome.toStdString()) << joined(journal);
@@ -401,7 +401,7 @@ TEST_F(LogicInsertionRoadTest, AStereoOnlyEffectGoesOnAMonoTrackOnceTheTrackIsSt
                   joined(c.lines));
         EXPECT_EQ(track(c.selected).strip.instrument.toStdString(), c.instrument.toStdString());
         EXPECT_EQ(joined(track(c.selected).strip.audioFx), joined(c.audioFx));
-        EXPECT_EQ(defaults.stringArray(LogicProDriver::stereoOnlyKeysSetting()),
+        EXPECT_EQ(defaults.stringArray(RememberedComponents::stereoOnlyKeysSetting()),
                   c.remembered || c.audioFx.contains("Ensemble") ? QStringList{key} : QStringList{});
     }
 }
@@ -672,8 +672,8 @@ TEST_F(LogicMIDIControlledEffectTest, TheSlotIsDecidedByTheTrackAndTheUsersChoic
                   joined(c.lines));
         EXPECT_EQ(prompter.alerts.size(), c.answer ? 1u : 0u);
         EXPECT_EQ(track(project.selected).strip.instrument.toStdString(), c.instrument.toStdString());
-        EXPECT_FALSE(driver->aumfSlotDecided);
-        EXPECT_FALSE(driver->instrumentReplacementAccepted);
+        EXPECT_FALSE(driver->midiControlledPolicy().slotDecided());
+        EXPECT_FALSE(driver->midiControlledPolicy().replacementAccepted());
     }
 }
 

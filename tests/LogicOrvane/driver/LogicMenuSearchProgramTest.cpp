@@ -47,7 +47,7 @@ TEST(LogicMenuSearchProgram, FindsChannelEQInTheFrenchSlotMenu) {
     InsertionRequest request("Channel EQ", "Logic Pro", PluginType::effect, "logic-Channel EQ");
     request.isNative = true;
     request.nativeCategory = "EQ";
-    const AXNode item = driver.findNativePluginItem(*menu, request, rootTitles);
+    const AXNode item = driver.menuSearch().findNativePluginItem(*menu, request, rootTitles);
     EXPECT_EQ(item.title(), "Channel EQ");
     const auto parent = item.parent();
     ASSERT_TRUE(parent);

@@ -153,7 +153,7 @@ TEST_F(LogicMenuSearchTest, FindsLogicsOwnPluginsInTheirPlacesAndSaysWhere) {
     const AXNode menu = scriptedMenu(frenchMenu);
     for (const auto& c : cases) {
         journal.clear();
-        const AXNode item = driver().findNativePluginItem(menu, request(c.plugin, c.category), {});
+        const AXNode item = driver().menuSearch().findNativePluginItem(menu, request(c.plugin, c.category), {});
         EXPECT_EQ(item, itemAt(menu, c.found)) << c.plugin;
         EXPECT_EQ(journal, c.journal) << c.plugin;
     }
@@ -163,7 +163,7 @@ TEST_F(LogicMenuSearchTest, APluginAbsentEverywhereFailsAfterSayingWhereItWasLoo
     const AXNode menu = scriptedMenu(frenchMenu);
     const QStringList rootTitles{"Aucun module", "Égaliseur"};
     try {
-        driver().findNativePluginItem(menu, request("Match EQ", "EQ"), rootTitles);
+        driver().menuSearch().findNativePluginItem(menu, request("Match EQ", "EQ"), rootTitles);
         ADD_FAILURE() << "found";
     } catch (const InsertionError& error) {
         EXPECT_EQ(error, InsertionError::menuItemNotFound("EQ › Match EQ (plugin natif de Logic)", rootTitles));
@@ -179,7 +179,7 @@ TEST_F(LogicMenuSearchTest, APluginAbsentEverywhereFailsAfterSayingWhereItWasLoo
 
     journal.clear();
     const AXNode small = scriptedMenu({{"Legacy", {{"Old Thing"}}}});
-    EXPECT_THROW(driver().findNativePluginItem(small, request("Phat FX"), {}), InsertionError);
+    EXPECT_THROW(driver().menuSearch().findNativePluginItem(small, request("Phat FX"), {}), InsertionError);
     EXPECT_EQ(journal.mid(1), QStringList({"info: « Phat FX » absent de tout le sous-menu « Legacy » (1 élément "
                                            "parcouru).",
                                            "info: « Phat FX » absent de tout le menu (0 élément parcouru)."}));
@@ -219,7 +219,7 @@ TEST_F(LogicMenuSearchTest, APluginLogicDoesNotListIsTakenNeitherForAnotherOfIts
     for (const auto& c : cases) {
         journal.clear();
         try {
-            const AXNode item = driver().findNativePluginItem(c.menu, request(c.plugin, c.category), {});
+            const AXNode item = driver().menuSearch().findNativePluginItem(c.menu, request(c.plugin, c.category), {});
             EXPECT_EQ(item, c.found.isEmpty() ? c.menu : itemAt(c.menu, c.found)) << c.plugin << "\n"
                                                                                   << journal.join("\n").toStdString();
         } catch (const InsertionError& error) {
@@ -235,16 +235,16 @@ TEST_F(LogicMenuSearchTest, ACaptureDumpsTheLegacyMenuOncePerBatch) {
         "info: Contenu du sous-menu « Anciens modules » (4 éléments) :",
         "info:     Dynamique\n        Silver Compressor\n            Mono\n            Stéréo",
     };
-    driver().findNativePluginItem(menu, request("Silver Compressor", std::nullopt, true), {});
+    driver().menuSearch().findNativePluginItem(menu, request("Silver Compressor", std::nullopt, true), {});
     EXPECT_EQ(journal.mid(1, 2), dump);
     journal.clear();
-    driver().findNativePluginItem(menu, request("Silver Compressor", std::nullopt, true), {});
+    driver().menuSearch().findNativePluginItem(menu, request("Silver Compressor", std::nullopt, true), {});
     EXPECT_FALSE(journal.contains(dump.first()));
     legacyDump.reset();
     journal.clear();
-    driver().findNativePluginItem(menu, request("Silver Compressor", std::nullopt, false), {});
+    driver().menuSearch().findNativePluginItem(menu, request("Silver Compressor", std::nullopt, false), {});
     EXPECT_FALSE(journal.contains(dump.first()));
-    driver().findNativePluginItem(menu, request("Silver Compressor", std::nullopt, true), {});
+    driver().menuSearch().findNativePluginItem(menu, request("Silver Compressor", std::nullopt, true), {});
     EXPECT_TRUE(journal.contains(dump.first()));
 }
 
@@ -254,18 +254,18 @@ TEST_F(LogicMenuSearchTest, CategoryGroupsSkipPluginsAndVariantMenus) {
         {"Thing", {{"Mono"}, {"Stéréo"}, {"Surround 5.1"}}},
         {"Vintage EQ Collection", {{"Vintage Console EQ"}, {"Vintage Tube EQ"}}},
     });
-    EXPECT_EQ(driver().searchCategoryGroups(category, {"Stéréo"}, false), std::nullopt);
-    const auto found = driver().searchCategoryGroups(category, {"Vintage Tube EQ"}, false);
+    EXPECT_EQ(driver().menuSearch().searchCategoryGroups(category, {"Stéréo"}, false), std::nullopt);
+    const auto found = driver().menuSearch().searchCategoryGroups(category, {"Vintage Tube EQ"}, false);
     ASSERT_TRUE(found);
     EXPECT_EQ(found->first, itemAt(category, {"Vintage EQ Collection", "Vintage Tube EQ"}));
     EXPECT_EQ(found->second, "Vintage EQ Collection");
 
-    EXPECT_TRUE(driver().isPluginLeafItem(itemAt(category, {"Channel EQ"})));
-    EXPECT_FALSE(driver().isPluginLeafItem(itemAt(category, {"Vintage EQ Collection"})));
-    EXPECT_TRUE(driver().isPluginLeafItem(itemAt(category, {"Vintage EQ Collection", "Vintage Tube EQ"})));
+    EXPECT_TRUE(driver().menuSearch().isPluginLeafItem(itemAt(category, {"Channel EQ"})));
+    EXPECT_FALSE(driver().menuSearch().isPluginLeafItem(itemAt(category, {"Vintage EQ Collection"})));
+    EXPECT_TRUE(driver().menuSearch().isPluginLeafItem(itemAt(category, {"Vintage EQ Collection", "Vintage Tube EQ"})));
     // The current menu is always finished.
-    EXPECT_EQ(driver().collectMenuItems(category, {"Égaliseur"}, {}, true, 1, 5).size(), 3);
-    const auto walked = driver().collectMenuItems(category, {"Égaliseur"}, {"thing"}, false, 500, 5);
+    EXPECT_EQ(driver().menuSearch().collectMenuItems(category, {"Égaliseur"}, {}, true, 1, 5).size(), 3);
+    const auto walked = driver().menuSearch().collectMenuItems(category, {"Égaliseur"}, {"thing"}, false, 500, 5);
     ASSERT_EQ(walked.size(), 4);
     EXPECT_EQ(walked[3].path(), QStringList({"Égaliseur", "Vintage EQ Collection", "Vintage Tube EQ"}));
     EXPECT_EQ(walked[3].depth, 1);
@@ -273,7 +273,7 @@ TEST_F(LogicMenuSearchTest, CategoryGroupsSkipPluginsAndVariantMenus) {
 
 TEST_F(LogicMenuSearchTest, ApproximateMatchesComeInTheSecondPass) {
     const AXNode menu = scriptedMenu({{"Réverbération", {{"Space Designer (Hall)"}}}});
-    const AXNode item = driver().findNativePluginItem(menu, request("Designer Space", "Reverb"), {});
+    const AXNode item = driver().menuSearch().findNativePluginItem(menu, request("Designer Space", "Reverb"), {});
     EXPECT_EQ(item, itemAt(menu, {"Réverbération", "Space Designer (Hall)"}));
     EXPECT_EQ(journal, QStringList({"info: Pas de correspondance exacte pour « Designer Space » : recherche approchée…",
                                     "info: Correspondance approchée : « Space Designer (Hall) » pour « Designer Space "
@@ -296,16 +296,16 @@ TEST_F(LogicMenuSearchTest, TheWholeMenuSearchPrefersTheManufacturersPathThenAnA
     };
     for (const auto& c : cases) {
         journal.clear();
-        const auto item = driver().searchWholeMenu(menu, request("Acme Verb", {}, false, c.manufacturer));
+        const auto item = driver().menuSearch().searchWholeMenu(menu, request("Acme Verb", {}, false, c.manufacturer));
         EXPECT_EQ(item, itemAt(menu, c.found)) << c.manufacturer;
         EXPECT_EQ(journal, QStringList{"info: Trouvé par recherche : " + c.found.join(" › ")});
     }
-    EXPECT_EQ(driver().searchWholeMenu(menu, request("Phat FX")), std::nullopt);
-    EXPECT_EQ(driver().searchWholeMenu(menu, request("")), std::nullopt);
+    EXPECT_EQ(driver().menuSearch().searchWholeMenu(menu, request("Phat FX")), std::nullopt);
+    EXPECT_EQ(driver().menuSearch().searchWholeMenu(menu, request("")), std::nullopt);
 
     const AXNode roots = scriptedMenu({{"Instruments AU"}, {"Audio MIDI"}, {"Effets MIDI AU contrôlés"}});
-    EXPECT_EQ(driver().auMIDIEffectsItem(menuItems(roots)), itemAt(roots, {"Effets MIDI AU contrôlés"}));
-    EXPECT_EQ(driver().auMIDIEffectsItem(menuItems(roots).mid(0, 2)), std::nullopt);
+    EXPECT_EQ(driver().menuSearch().auMIDIEffectsItem(menuItems(roots)), itemAt(roots, {"Effets MIDI AU contrôlés"}));
+    EXPECT_EQ(driver().menuSearch().auMIDIEffectsItem(menuItems(roots).mid(0, 2)), std::nullopt);
 }
 
 TEST_F(LogicMenuSearchTest, TheCaptureGuardRefusesAnyStripButTheTestTrack) {
@@ -370,9 +370,9 @@ protected:
 
 TEST_F(LogicSlotMenuSearchTest, FindsLogicsOwnPluginsOpeningTheSubmenusOnTheWay) {
     const AXNode menu = openSlotMenu("inspector/strip/audioFx/1");
-    const AXNode channelEQ = driver().findNativePluginItem(menu, request("Channel EQ", "EQ"), {});
+    const AXNode channelEQ = driver().menuSearch().findNativePluginItem(menu, request("Channel EQ", "EQ"), {});
     EXPECT_EQ(channelEQ, handle("slotMenu/5/0"));
-    const AXNode tubeEQ = driver().findNativePluginItem(menu, request("Vintage Tube EQ", "EQ"), {});
+    const AXNode tubeEQ = driver().menuSearch().findNativePluginItem(menu, request("Vintage Tube EQ", "EQ"), {});
     EXPECT_EQ(tubeEQ, handle("slotMenu/5/3/2"));
     EXPECT_EQ(journal, QStringList({"info: Chemin natif : Égaliseur › Channel EQ",
                                     "info: Chemin natif : Égaliseur › Collection d'égaliseurs vintage › Vintage Tube "
@@ -380,7 +380,7 @@ TEST_F(LogicSlotMenuSearchTest, FindsLogicsOwnPluginsOpeningTheSubmenusOnTheWay)
 
     // A capture reaching the legacy menu dumps it, every submenu opened.
     journal.clear();
-    const AXNode goldVerb = driver().findNativePluginItem(menu, request("GoldVerb", "Reverb", true), {});
+    const AXNode goldVerb = driver().menuSearch().findNativePluginItem(menu, request("GoldVerb", "Reverb", true), {});
     EXPECT_EQ(goldVerb, handle("slotMenu/15/2/1"));
     EXPECT_TRUE(journal.contains("info: Contenu du sous-menu « Anciens modules » (33 éléments) :"))
         << journal.join("\n").toStdString();
@@ -400,7 +400,7 @@ TEST_F(LogicSlotMenuSearchTest, FindsLogicsOwnPluginsOpeningTheSubmenusOnTheWay)
 TEST_F(LogicSlotMenuSearchTest, TheWholeMenuSearchReadsTheLoadedSubmenusAndTheItemIsPicked) {
     logic->setSlotSubmenus(true, 0ms);
     const AXNode menu = openSlotMenu("inspector/strip/audioFx/1");
-    const auto item = driver().searchWholeMenu(menu, request("Acme Verb", {}, false, "Acme"));
+    const auto item = driver().menuSearch().searchWholeMenu(menu, request("Acme Verb", {}, false, "Acme"));
     ASSERT_TRUE(item);
     EXPECT_EQ(journal, QStringList{"info: Trouvé par recherche : Audio Units › Acme › Acme Verb"});
     EXPECT_EQ(item->perform("AXPress"), platform::ax::Error::Success);

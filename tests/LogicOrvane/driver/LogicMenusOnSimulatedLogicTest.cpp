@@ -39,7 +39,7 @@ protected:
 TEST_F(LogicMenusOnSimulatedLogicTest, ATrackCommandOneSubmenuDownIsPressedAndNeitherDeeperNorWindowOnesAre) {
     startWith(LogicProject::demo(Language::fr));
     logic->setMenuLayout(SimulatedLogic::MenuLayout::nested);
-    const QString language = driver->language().summary;
+    const QString language = driver->labels().language().summary;
 
     EXPECT_EQ(driver->pressTrackMenuItem(LogicLabel::newSoftwareInstrumentTrack), std::nullopt);
     EXPECT_EQ(driver->pressTrackMenuItem(LogicLabel::deleteTrack), "« Delete Track » introuvable dans le menu Track");

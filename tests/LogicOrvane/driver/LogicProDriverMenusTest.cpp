@@ -136,7 +136,7 @@ TEST_F(LogicProDriverMenusTest, PressForMenuTakesALoadedMenuAtOnceAndElseWaitsSi
     const NodePtr menu = add(loaded, "AXMenu");
     add(menu, "AXMenuItem", "Un");
     const auto start = clock.now();
-    EXPECT_EQ(driver().pressForMenu(ax(loaded)), ax(menu));
+    EXPECT_EQ(driver().menuSearch().pressForMenu(ax(loaded)), ax(menu));
     EXPECT_EQ(presses, 0);
     EXPECT_EQ(clock.now(), start);
 
@@ -145,7 +145,7 @@ TEST_F(LogicProDriverMenusTest, PressForMenuTakesALoadedMenuAtOnceAndElseWaitsSi
     counted(emptyFirst);
     add(emptyFirst, "AXMenu");
     add(add(emptyFirst, "AXMenu"), "AXMenuItem", "Un");
-    EXPECT_EQ(driver().pressForMenu(ax(emptyFirst)), std::nullopt);
+    EXPECT_EQ(driver().menuSearch().pressForMenu(ax(emptyFirst)), std::nullopt);
     EXPECT_EQ(presses, 1);
     EXPECT_EQ(clock.now() - start, 600ms);
     EXPECT_EQ(emptyFirst->messagingTimeout(), 0.5f);
@@ -165,7 +165,7 @@ TEST_F(LogicProDriverMenusTest, PressForMenuTakesALoadedMenuAtOnceAndElseWaitsSi
                 return Value(Value::List{item->element()});
             return Value(Value::List{});
         });
-        const auto found = driver().pressForMenu(ax(button));
+        const auto found = driver().menuSearch().pressForMenu(ax(button));
         EXPECT_EQ(found, taken ? std::optional(ax(late)) : std::nullopt) << delay.count();
         button->removeFromParent();
     }
@@ -413,7 +413,7 @@ TEST_F(LogicProDriverMenusTest, MenuBarCommandsArePressedByLabelAndEveryRefusalI
 
     // A command the menu lacks.
     journal.lines.clear();
-    const QString language = driver().language().summary;
+    const QString language = driver().labels().language().summary;
     EXPECT_EQ(driver().pressMenuBarItem(LogicLabel::windowMenu, LogicLabel::deleteTrack),
               "« Supprimer la piste » introuvable dans le menu « Fenêtre »");
     QStringList windowItems;
@@ -427,7 +427,7 @@ TEST_F(LogicProDriverMenusTest, MenuBarCommandsArePressedByLabelAndEveryRefusalI
 TEST_F(LogicProDriverMenusTest, ATrackMenuTitledInAnotherLanguageIsTheFifthItemOfTheBar) {
     startLogic();
     logic->rename("menu/track", "Ścieżka");
-    const QString language = driver().language().summary;
+    const QString language = driver().labels().language().summary;
     EXPECT_EQ(driver().pressTrackMenuItem(LogicLabel::deleteTrack), std::nullopt);
     EXPECT_EQ(driver().pressTrackMenuItem(LogicLabel::deleteTrack), std::nullopt);
     const QString structural = "info: « Track » reconnu par la structure, libellé « Ścieżka » absent de LogicLabels "
@@ -453,7 +453,7 @@ TEST_F(LogicProDriverMenusTest, TrackCommandsAreFoundOneSubmenuDownAndWindowComm
     for (const char* title : {"Pomme", "Logic Pro", "Fichier", "Édition"})
         add(bar, "AXMenuBarItem", title);
     root->set("AXMenuBar", Value(bar->element()));
-    const QString language = driver().language().summary;
+    const QString language = driver().labels().language().summary;
     EXPECT_EQ(driver().trackMenuBarItem(), std::nullopt);
     EXPECT_EQ(driver().pressTrackMenuItem(LogicLabel::newSoftwareInstrumentTrack),
               "« New Software Instrument Track » introuvable dans le menu Track");

@@ -1,12 +1,12 @@
 #include "LogicOrvane/driver/LogicProDriver.h"
+#include "LogicOrvane/driver/ElementText.h"
 #include "LogicOrvane/driver/InsertionError.h"
+#include "LogicOrvane/driver/LogicNames.h"
+#include "LogicOrvane/driver/StripSlots.h"
 #include "LogicOrvane/driver/Windows.h"
 #include "platform/ax/Application.h"
 #include "platform/ax/Node.h"
 #include "tests/LogicOrvane/driver/LogicDriverFixture.h"
-#include "LogicOrvane/driver/ElementText.h"
-#include "LogicOrvane/driver/LogicNames.h"
-#include "LogicOrvane/driver/StripSlots.h"
 
 #include <gtest/gtest.h>
 #include <thread>
@@ -76,25 +76,25 @@ protected:
 TEST_F(LogicProDriverTest, RememberedListsAreWrittenSortedAndOnlyWhenTheyChange) {
     Journal journal;
     const LogicProDriver session = driver(journal);
-    EXPECT_FALSE(session.isStereoOnlyComponent("b"));
-    session.rememberStereoOnly("b");
-    session.rememberStereoOnly("a");
-    EXPECT_EQ(defaults.stringArray(LogicProDriver::stereoOnlyKeysSetting()), (QStringList{"a", "b"}));
-    EXPECT_TRUE(session.isStereoOnlyComponent("b"));
+    EXPECT_FALSE(session.remembered().isStereoOnly("b"));
+    session.remembered().rememberStereoOnly("b");
+    session.remembered().rememberStereoOnly("a");
+    EXPECT_EQ(defaults.stringArray(RememberedComponents::stereoOnlyKeysSetting()), (QStringList{"a", "b"}));
+    EXPECT_TRUE(session.remembered().isStereoOnly("b"));
     const int writes = defaults.writes();
-    session.rememberStereoOnly("a");
-    session.forgetLegacyMenu("a");
+    session.remembered().rememberStereoOnly("a");
+    session.remembered().forgetLegacyMenu("a");
     EXPECT_EQ(defaults.writes(), writes);
 
-    session.rememberLegacyMenu("x");
-    EXPECT_TRUE(session.isLegacyMenuComponent("x"));
-    session.forgetLegacyMenu("x");
-    EXPECT_EQ(defaults.object(LogicProDriver::legacyMenuKeysSetting()), QVariantList{});
+    session.remembered().rememberLegacyMenu("x");
+    EXPECT_TRUE(session.remembered().isLegacyMenu("x"));
+    session.remembered().forgetLegacyMenu("x");
+    EXPECT_EQ(defaults.object(RememberedComponents::legacyMenuKeysSetting()), QVariantList{});
     // Another type reads as an empty list and is replaced.
-    defaults.set(LogicProDriver::stereoOnlyKeysSetting(), "a");
-    EXPECT_FALSE(session.isStereoOnlyComponent("a"));
-    session.rememberStereoOnly("c");
-    EXPECT_EQ(defaults.stringArray(LogicProDriver::stereoOnlyKeysSetting()), QStringList{"c"});
+    defaults.set(RememberedComponents::stereoOnlyKeysSetting(), "a");
+    EXPECT_FALSE(session.remembered().isStereoOnly("a"));
+    session.remembered().rememberStereoOnly("c");
+    EXPECT_EQ(defaults.stringArray(RememberedComponents::stereoOnlyKeysSetting()), QStringList{"c"});
 }
 
 TEST_F(LogicProDriverTest, TheLanguageIsDetectedOnceInEachLanguage) {
@@ -105,39 +105,39 @@ TEST_F(LogicProDriverTest, TheLanguageIsDetectedOnceInEachLanguage) {
         start(language, code);
         Journal journal;
         LogicProDriver session = driver(journal);
-        EXPECT_EQ(session.language().code, code);
-        EXPECT_EQ(session.language().language, LogicLanguage::fromRaw(QString::fromLatin1(code)));
-        EXPECT_FALSE(session.language().summary.contains("⚠"));
+        EXPECT_EQ(session.labels().language().code, code);
+        EXPECT_EQ(session.labels().language().language, LogicLanguage::fromRaw(QString::fromLatin1(code)));
+        EXPECT_FALSE(session.labels().language().summary.contains("⚠"));
         const qint64 requests = logic->application()->requestCount();
-        session.language();
+        session.labels().language();
         EXPECT_EQ(logic->application()->requestCount(), requests);
     }
     Journal journal;
     LogicProDriver italian = driver(journal);
-    EXPECT_EQ(italian.localizedLabel(LogicLabel::windowMenu), "Finestra");
-    EXPECT_EQ(italian.localizedLabel(LogicLabel::audioUnits), "Audio Units");
+    EXPECT_EQ(italian.labels().localizedLabel(LogicLabel::windowMenu), "Finestra");
+    EXPECT_EQ(italian.labels().localizedLabel(LogicLabel::audioUnits), "Audio Units");
 }
 
 TEST_F(LogicProDriverTest, AnInterfaceThatIsNotInTheLanguageOfTheSettingIsFlagged) {
     start(Language::fr, "de");
     Journal journal;
     LogicProDriver session = driver(journal);
-    EXPECT_EQ(session.language().summary,
+    EXPECT_EQ(session.labels().language().summary,
               "fr — réglage : de (langues préférées : de) ; menu « Édition » → fr ; fenêtre « … - Pistes » → fr ; ⚠ "
               "l'interface ne correspond pas au réglage");
     session.logEnvironment();
     EXPECT_EQ(journal.lines, (QStringList{"info: Logic utilisé : Logic Pro 11.1 (build 6140) — com.apple.logic10 — " +
                                               workspace.registered["com.apple.logic10"].first() + " (fermé)",
-                                          "info: Langue de Logic : " + session.language().summary}));
+                                          "info: Langue de Logic : " + session.labels().language().summary}));
 }
 
 TEST_F(LogicProDriverTest, WithoutLogicsInterfaceLabelsAreEnglish) {
     workspace.registered.clear();
     Journal journal;
     LogicProDriver session = driver(journal);
-    EXPECT_EQ(session.language().summary, "? — réglage illisible");
-    EXPECT_EQ(session.localizedLabel(LogicLabel::windowMenu), "Window");
-    EXPECT_EQ(session.localizedLabel(LogicLabel::vintageEQCollection), "Vintage EQ Collection");
+    EXPECT_EQ(session.labels().language().summary, "? — réglage illisible");
+    EXPECT_EQ(session.labels().localizedLabel(LogicLabel::windowMenu), "Window");
+    EXPECT_EQ(session.labels().localizedLabel(LogicLabel::vintageEQCollection), "Vintage EQ Collection");
 }
 
 TEST_F(LogicProDriverTest, TheEditMenuCandidateIsTheLabelledItemElseTheFourth) {
@@ -148,21 +148,21 @@ TEST_F(LogicProDriverTest, TheEditMenuCandidateIsTheLabelledItemElseTheFourth) {
     for (const char* title : {"A", "B", "C"})
         bar->addChild(Node::make("AXMenuBarItem"))->set("AXTitle", title);
     Journal journal;
-    EXPECT_EQ(driver(journal).languageMenuItem(), std::nullopt);
+    EXPECT_EQ(driver(journal).labels().languageMenuItem(), std::nullopt);
     bar->addChild(Node::make("AXMenuBarItem"))->set("AXTitle", "D");
-    EXPECT_EQ(driver(journal).languageMenuItem()->title(), "D");
+    EXPECT_EQ(driver(journal).labels().languageMenuItem()->title(), "D");
     bar->addChild(Node::make("AXMenuBarItem"))->set("AXTitle", "MODIFICA");
-    EXPECT_EQ(driver(journal).languageMenuItem()->title(), "MODIFICA");
+    EXPECT_EQ(driver(journal).labels().languageMenuItem()->title(), "MODIFICA");
 }
 
 TEST_F(LogicProDriverTest, LabelReportsOncePerTextAndAtMostEightyElements) {
     workspace.registered.clear();
     Journal journal;
     LogicProDriver session = driver(journal);
-    session.reportUnlistedLabel(LogicLabel::bypass, "Umgehen");
-    session.reportUnlistedLabel(LogicLabel::bypass, "UMGEHEN!");
-    session.reportUnlistedLabel(LogicLabel::bypass, "");
-    session.reportUnlistedLabel(LogicLabel::open, "Umgehen");
+    session.labels().reportUnlistedLabel(LogicLabel::bypass, "Umgehen");
+    session.labels().reportUnlistedLabel(LogicLabel::bypass, "UMGEHEN!");
+    session.labels().reportUnlistedLabel(LogicLabel::bypass, "");
+    session.labels().reportUnlistedLabel(LogicLabel::open, "Umgehen");
     ASSERT_EQ(journal.lines.size(), 2);
     EXPECT_EQ(journal.lines[0], "info: « bypass » reconnu par la structure, libellé « Umgehen » absent de LogicLabels "
                                 "(langue de Logic = ? — réglage illisible).");
@@ -170,11 +170,11 @@ TEST_F(LogicProDriverTest, LabelReportsOncePerTextAndAtMostEightyElements) {
     QStringList seen{""};
     for (int i = 1; i <= 85; ++i)
         seen << QString::number(i);
-    session.reportLabelNotFound("Window", seen);
+    session.labels().reportLabelNotFound("Window", seen);
     EXPECT_TRUE(journal.lines.last().startsWith(
         "warning: Libellé « Window » introuvable : langue de Logic = ? — réglage illisible ? Éléments vus : 1 · 2 · "));
     EXPECT_TRUE(journal.lines.last().endsWith(" · 80 · … et 5 autres."));
-    session.reportLabelNotFound("Window", {"", ""});
+    session.labels().reportLabelNotFound("Window", {"", ""});
     EXPECT_TRUE(journal.lines.last().endsWith("Éléments vus : (aucun)."));
     session.warnTestTrackUnidentified("Inst 3", "deux pistes portent ce nom");
     EXPECT_EQ(journal.lines.last(),

@@ -72,11 +72,11 @@ TEST_F(LogicRegionCountTest, RegionsAreTheLaneItemsAndAWalkStoppedShortCountsNon
             old->removeFromParent();
         windows.clear();
         journal.clear();
-        driver().browserSkipLogged = false;
+        driver.reset();
         const NodePtr made = window("Rythmes - Pistes");
         each.build(*this, made);
         EXPECT_EQ(driver().regionCount(each.header, ax(made)), each.regions);
-        EXPECT_EQ(driver().browserSkipLogged, each.browserSkipped);
+        EXPECT_EQ(driver().browser().skipLogged(), each.browserSkipped);
     }
 }
 

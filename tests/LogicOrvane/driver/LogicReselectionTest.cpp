@@ -225,7 +225,7 @@ TEST_F(LogicReselectionTest, TheStripHandedOnIsTheOneTheGuardApprovedNotTheOneGi
     const auto begin = clock.now();
     driver->stableStripName(window(), frame(), 1200ms);
     const auto named = clock.now();
-    driver->trackHeaders(window());
+    driver->trackList().trackHeaders(window());
     const auto headersRead = clock.now();
     ASSERT_GT(headersRead, named);
 
@@ -273,7 +273,8 @@ TEST_F(LogicReselectionTest, ANewTrackLostOtherwiseThanByAReturnFailsAtOnce) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         startOn(c.selected);
-        driver->newTrackReselections = c.reselections;
+        for (int taken = 0; taken < c.reselections; ++taken)
+            driver->newTrackReselections().take();
         std::optional<InsertionError> error;
         EXPECT_EQ(keepNewTrack({"Voix", fromBasseToVoix}, error), std::nullopt);
         EXPECT_EQ(error, InsertionError::instrumentTrackRequired(
@@ -294,7 +295,7 @@ TEST_F(LogicReselectionTest, ANewTrackLeftByLogicsReturnIsSelectedAgain) {
     startOn(1);
     EXPECT_EQ(nameOf(keepNewTrack({"Voix", fromBasseToVoix}, error)), "Voix");
     EXPECT_EQ(error, std::nullopt);
-    EXPECT_EQ(driver->newTrackReselections, 1);
+    EXPECT_EQ(driver->newTrackReselections().count(), 1);
     EXPECT_EQ(joined(guardLines()),
               joined({"warning: Logic est revenu tout seul sur la piste de départ « Basse » : resélection de la "
                       "nouvelle piste « Voix » (1/2)…",

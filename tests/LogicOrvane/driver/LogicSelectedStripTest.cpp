@@ -46,7 +46,9 @@ protected:
         }
         return main;
     }
-    StripLocation selected(const NodePtr& main) { return driver().selectedStrip(ax(main), {0, 0, 1600, 1000}); }
+    StripLocation selected(const NodePtr& main) {
+        return driver().strips().selectedStrip(ax(main), {0, 0, 1600, 1000});
+    }
     static QString nameOf(const StripLocation& location) {
         return location.strip ? location.strip->stringAttribute("AXDescription").value_or("?")
                               : QStringLiteral("aucune");
@@ -145,7 +147,7 @@ TEST_F(LogicSelectedStripTest, AnUnrecognisedInspectorGivesItsLeftmostStripOnlyW
 TEST_F(LogicSelectedStripTest, TheInspectorsAreaIsNoMixerEvenUnrecognisedAndAMixerWindowIsAWindowToWorkIn) {
     const auto main = project("Basse", {}, {}, "Inspektorat");
     // The inspector's area has AXSelectedChildren; its strip's help still tells it apart.
-    EXPECT_EQ(driver().mixerArea(ax(main)), std::nullopt);
+    EXPECT_EQ(driver().strips().mixerArea(ax(main)), std::nullopt);
 
     // A separate Mixer window that is AXMain, with a title that is no project window's.
     const auto mixer = window("Démo - Mixer", {100, 100, 1300, 520});
@@ -153,15 +155,15 @@ TEST_F(LogicSelectedStripTest, TheInspectorsAreaIsNoMixerEvenUnrecognisedAndAMix
     const auto voice = strip(area, "Voix", {110, 130, 110, 480});
     area->set("AXSelectedChildren", Value(Value::List{voice->element()}));
     app->root()->set("AXMainWindow", mixer->element());
-    EXPECT_EQ(driver().frontProjectWindow(), ax(mixer));
-    EXPECT_EQ(driver().mixerArea(ax(mixer)), ax(area));
-    const StripLocation location = driver().selectedStrip(ax(mixer), {100, 100, 1300, 520});
+    EXPECT_EQ(driver().strips().frontProjectWindow(), ax(mixer));
+    EXPECT_EQ(driver().strips().mixerArea(ax(mixer)), ax(area));
+    const StripLocation location = driver().strips().selectedStrip(ax(mixer), {100, 100, 1300, 520});
     EXPECT_EQ(nameOf(location), "Voix");
     EXPECT_EQ(location.where, "tranche sélectionnée dans le Mixer");
 
     // Without AXSelectedChildren the area is no Mixer, and the main window is the one to work in.
     area->remove("AXSelectedChildren");
-    EXPECT_EQ(driver().frontProjectWindow(), ax(main));
+    EXPECT_EQ(driver().strips().frontProjectWindow(), ax(main));
 }
 
 TEST_F(LogicSelectedStripTest, AStripWithoutSlotsIsGivenAtTheSeventhReading) {

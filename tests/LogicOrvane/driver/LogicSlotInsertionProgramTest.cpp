@@ -97,7 +97,7 @@ TEST_F(LogicSlotInsertionProgramTest, ABuiltInPlugInOnlyInTheLegacyMenuIsRemembe
     InsertionRequest request("Tremolo", "Apple", PluginType::effect, "aufx:trem:appl");
     request.isNative = true;
     request.nativeCategory = "Modulation";
-    const QString settingKey = LogicProDriver::legacyMenuKeysSetting();
+    const QString settingKey = RememberedComponents::legacyMenuKeysSetting();
 
     insertEffect(request);
     EXPECT_EQ(loadedPlugins(), QStringList{"Tremolo"});

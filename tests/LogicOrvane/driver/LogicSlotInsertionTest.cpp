@@ -208,7 +208,7 @@ TEST_F(LogicSlotInsertionTest, LogicsOwnPlugInsGoThroughTheLegacyMenuWhenTheOrdi
         slotNode->removeAction("AXPress");
         slotNode->removeAction(legacyAction);
         menus(c.ordinary, c.legacy);
-        defaults.set(LogicProDriver::legacyMenuKeysSetting(), c.storedBefore);
+        defaults.set(RememberedComponents::legacyMenuKeysSetting(), c.storedBefore);
         const int writesBefore = defaults.writes();
         opened.clear();
         shown->pressed.clear();
@@ -217,7 +217,7 @@ TEST_F(LogicSlotInsertionTest, LogicsOwnPlugInsGoThroughTheLegacyMenuWhenTheOrdi
         EXPECT_EQ(insert(chorus()), c.error);
         EXPECT_EQ(opened, c.opened);
         EXPECT_EQ(shown->pressed, c.error ? QStringList{} : QStringList{"Old Chorus"});
-        EXPECT_EQ(defaults.stringArray(LogicProDriver::legacyMenuKeysSetting()), c.storedAfter);
+        EXPECT_EQ(defaults.stringArray(RememberedComponents::legacyMenuKeysSetting()), c.storedAfter);
         EXPECT_EQ(defaults.writes() - writesBefore, c.writes);
         expectLinesInOrder(c.lines);
         EXPECT_FALSE(shown->open) << "a menu was left open";
@@ -244,7 +244,7 @@ TEST_F(LogicSlotInsertionTest, AnotherMakersPlugInMissingFromTheMenuNeverTriesTh
     EXPECT_EQ(insert(request), InsertionError::menuItemNotFound(QString::fromUtf8("Audio Units › Acme › Old Chorus"),
                                                                 {"Aucun module", "Modulation"}));
     EXPECT_EQ(opened, QStringList{"ordinaire"});
-    EXPECT_TRUE(defaults.stringArray(LogicProDriver::legacyMenuKeysSetting()).isEmpty());
+    EXPECT_TRUE(defaults.stringArray(RememberedComponents::legacyMenuKeysSetting()).isEmpty());
 }
 
 TEST_F(LogicSlotInsertionTest, AnotherPlugInsChannelVariantIsNeverTakenForTheMissingPlugIn) {

@@ -27,7 +27,7 @@ namespace {
 class LogicStackReplacementTest : public ::testing::Test, protected LogicSelectionFixture {
 protected:
     SelectedStack selected() {
-        const StripLocation location = driver->selectedStrip(window(), frame());
+        const StripLocation location = driver->strips().selectedStrip(window(), frame());
         const auto stack = location.strip ? driver->selectedStack(*location.strip, window()) : std::nullopt;
         if (!stack)
             ADD_FAILURE() << "no stack selected";
@@ -106,7 +106,7 @@ TEST_F(LogicStackReplacementTest, TheSelectedStackIsReadWithItsSubTracksItsRegio
         LogicProject project = LogicProject::drumStack();
         each.change(project);
         startWith(project);
-        const StripLocation location = driver->selectedStrip(window(), frame());
+        const StripLocation location = driver->strips().selectedStrip(window(), frame());
         ASSERT_TRUE(location.strip);
         EXPECT_EQ(driver->selectedStack(*location.strip, window()), each.expected);
     }

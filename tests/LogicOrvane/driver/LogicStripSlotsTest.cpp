@@ -142,7 +142,7 @@ TEST_F(LogicStripSlotsTest, TheInstrumentSlotLiesBetweenTheMIDIAndAudioEffects) 
     journal.clear();
     EXPECT_EQ(choose(loaded, InsertionSlot::instrument).content, "Alchemy");
     EXPECT_EQ(journal.last(), "warning: Instrument chargé « Alchemy » : il va être remplacé.");
-    driver().instrumentReplacementAccepted = true;
+    driver().midiControlledPolicy().acceptReplacement();
     choose(loaded, InsertionSlot::instrument);
     EXPECT_EQ(journal.last(), "info: Instrument chargé « Alchemy » : il va être remplacé (remplacement accepté).");
     EXPECT_EQ(choose(loaded, InsertionSlot::midiFX).frame.top(), 40);

@@ -319,7 +319,7 @@ TEST_F(LogicTrackHeaderReadsTest, TheRegionSignatureListsTheLanesFramedElementsR
     add("AXGroup", {{"AXDescription", "sans cadre"}}, {}, region);
     // A lane described as no header is not read.
     add("AXLayoutArea", {{"AXDescription", "Piste Autre"}}, QRectF(524, 140, 1000, 46), area);
-    const auto headers = driver().trackHeaders(ax(main));
+    const auto headers = driver().trackList().trackHeaders(ax(main));
     EXPECT_EQ(driver().regionLayoutSignature(ax(main), headers),
               (QStringList{"Piste Basse|AXGroup|note|5,4 2×2", "Piste Basse|AXLayoutItem|Région 1|10,2 40×42",
                            "Piste Basse|AXStaticText||0,3 20×10"}));

@@ -44,7 +44,7 @@ TEST_F(LogicTracksWindowTest, TheTitleWinsOverHeadersAndOnlyItsLastPieceCounts) 
             if (c.windows[index].second)
                 header(add("AXGroup", {}, {}, made), "Basse", {10, 100, 260, 46});
         }
-        const auto found = driver().tracksWindow();
+        const auto found = driver().trackList().tracksWindow();
         if (c.expected < 0)
             EXPECT_EQ(found, std::nullopt);
         else
@@ -83,7 +83,7 @@ TEST_F(LogicTracksWindowTest, HeadersPassTheHeaderTestAndComeTopToBottom) {
     stack->set("AXSelected", platform::ax::Value::boolean(false));
     add("AXDisclosureTriangle", {{"AXValue", "1"}}, {}, stack);
 
-    const QList<TrackHeader> headers = driver().trackHeaders(ax(main));
+    const QList<TrackHeader> headers = driver().trackList().trackHeaders(ax(main));
     const QList<TrackHeader> expected{
         {"Imbriquée", "Piste Imbriquée", false, false, false},
         {"Basse", "Piste Basse", true, false, false},
@@ -108,12 +108,12 @@ TEST_F(LogicTracksWindowTest, TheBrowserPanelIsLeftOutOfEveryWalkAndSaidOncePerD
     const QStringList names{"Basse", "Profonde"};
     for (int walk = 0; walk < 3; ++walk) {
         QStringList found;
-        for (const TrackHeader& each : driver().trackHeaders(ax(main)))
+        for (const TrackHeader& each : driver().trackList().trackHeaders(ax(main)))
             found << each.name;
         EXPECT_EQ(found, names);
     }
     EXPECT_EQ(journal, QStringList{"info: Panneau Browser ouvert : ignoré pendant le parcours de la fenêtre."});
-    EXPECT_TRUE(driver().browserSkipLogged);
+    EXPECT_TRUE(driver().browser().skipLogged());
 }
 
 } // namespace

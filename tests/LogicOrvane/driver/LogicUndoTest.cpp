@@ -197,7 +197,7 @@ TEST_F(LogicUndoTest, AnUndoIsPressedInTheEditMenuOrSentAsCommandZ) {
         EXPECT_EQ(driver->performUndo(), each.sent);
         QStringList expected = each.lines;
         for (QString& line : expected)
-            line.replace("%1", driver->language().summary);
+            line.replace("%1", driver->labels().language().summary);
         EXPECT_EQ(lines(), expected);
         EXPECT_EQ(posted(), each.keys);
         // Pressed or typed, Logic undid the insertion.
@@ -256,7 +256,7 @@ TEST_F(LogicUndoTest, TheUndoItemByItsShortcutElseByItsTitle) {
         EXPECT_EQ(driver->undoMenuItem(menu), ax("menu/edit/undo"));
         QStringList expected = each.lines;
         for (QString& line : expected)
-            line.replace("%1", driver->language().summary);
+            line.replace("%1", driver->labels().language().summary);
         EXPECT_EQ(lines(), expected);
     }
 }

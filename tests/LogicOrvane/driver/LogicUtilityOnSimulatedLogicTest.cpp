@@ -32,7 +32,7 @@ protected:
     }
     QString bassInstrument() const { return logic->project().track(1)->strip.instrument; }
     AXNode selectedStrip() {
-        const auto strip = driver->selectedStrip(window(), frame()).strip;
+        const auto strip = driver->strips().selectedStrip(window(), frame()).strip;
         EXPECT_TRUE(strip);
         return strip.value_or(window());
     }

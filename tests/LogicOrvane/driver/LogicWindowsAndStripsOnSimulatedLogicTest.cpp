@@ -39,8 +39,8 @@ protected:
     }
     AXNode ax(const QString& handle) const { return AXNode(logic->node(handle)->element()); }
     QString selectedName() {
-        const auto window = driver->frontProjectWindow();
-        const StripLocation location = driver->selectedStrip(*window, *window->frame());
+        const auto window = driver->strips().frontProjectWindow();
+        const StripLocation location = driver->strips().selectedStrip(*window, *window->frame());
         return location.strip ? location.strip->stringAttribute("AXDescription").value_or("?") : "aucune";
     }
 
@@ -54,7 +54,7 @@ TEST_F(LogicWindowsAndStripsOnSimulatedLogicTest, AClosedMainWindowIsReopenedThr
     logic->setMainWindowReopenDelay(1s);
     ax("window/main/close").perform("AXPress");
     ASSERT_FALSE(logic->mainWindowShown());
-    EXPECT_EQ(driver->tracksWindow(), std::nullopt);
+    EXPECT_EQ(driver->trackList().tracksWindow(), std::nullopt);
 
     const WindowFrame reopened = driver->ensureMainWindow("créer la piste");
     EXPECT_EQ(reopened.window, ax("window/main"));
@@ -171,10 +171,10 @@ TEST_F(LogicWindowsAndStripsOnSimulatedLogicTest, TheStripsSlotsByWordsByHelpOrN
 TEST_F(LogicWindowsAndStripsOnSimulatedLogicTest, HeadersListedBottomToTopComeBackInScreenOrder) {
     startWith(LogicProject::demo(Language::en), "en");
     logic->setHeadersListedReversed(true);
-    const auto window = driver->tracksWindow();
+    const auto window = driver->trackList().tracksWindow();
     ASSERT_EQ(window, ax("window/main"));
     QStringList names;
-    for (const TrackHeader& header : driver->trackHeaders(*window))
+    for (const TrackHeader& header : driver->trackList().trackHeaders(*window))
         names << header.name + (header.selected ? "*" : "") + (header.isStack ? "+" : "");
     EXPECT_EQ(names, (QStringList{"Basse*", "Voix", "Batterie+", "Kick", "Caisse claire", "Réverbe", "Stereo Out"}));
 }
@@ -209,7 +209,7 @@ TEST_F(LogicWindowsAndStripsOnSimulatedLogicTest, AnElementAnsweringPastTheTimeO
     startWith(LogicProject::demo(Language::fr), "fr");
     logic->setResponseTime("track/2/header", 3s);
     QStringList names;
-    for (const TrackHeader& header : driver->trackHeaders(ax("window/main")))
+    for (const TrackHeader& header : driver->trackList().trackHeaders(ax("window/main")))
         names << header.name;
     EXPECT_EQ(names, (QStringList{"Basse", "Batterie", "Kick", "Caisse claire", "Réverbe", "Stereo Out"}));
     EXPECT_TRUE(journal.isEmpty());
@@ -221,7 +221,7 @@ TEST_F(LogicWindowsAndStripsOnSimulatedLogicTest, AnElementAnsweringPastTheTimeO
     } catch (const InsertionError& error) {
         EXPECT_EQ(error, InsertionError(InsertionError::Case::noMainWindow));
     }
-    EXPECT_EQ(driver->insertionWindow, std::nullopt);
+    EXPECT_EQ(driver->insertionWindow(), std::nullopt);
 }
 
 // The requests of the track-header walk of a 200-track project with its Mixer shown: one
@@ -231,7 +231,7 @@ TEST_F(LogicWindowsAndStripsOnSimulatedLogicTest, AnElementAnsweringPastTheTimeO
 TEST_F(LogicWindowsAndStripsOnSimulatedLogicTest, TheHeaderWalkOfALargeProjectReadsEachElementOnce) {
     startWith(LogicProject::manyTracks(200), "fr");
     const AXNode window = ax("window/main");
-    driver->browserNames();
+    driver->browser().names();
 
     using platform::ax::Node;
     qint64 examined = 0, headerChildren = 0, headers = 0, reachable = 0;
@@ -268,7 +268,7 @@ TEST_F(LogicWindowsAndStripsOnSimulatedLogicTest, TheHeaderWalkOfALargeProjectRe
     const qint64 browserTest = logic->application()->requestCount() - requests - windowGroups.size();
 
     const auto before = logic->application()->requestCount();
-    const QList<TrackHeader> found = driver->trackHeaders(window);
+    const QList<TrackHeader> found = driver->trackList().trackHeaders(window);
     EXPECT_EQ(found.size(), 200);
     EXPECT_EQ(headers, 200);
     EXPECT_EQ(logic->application()->requestCount() - before, 8000 + headerChildren + headers + browserTest);

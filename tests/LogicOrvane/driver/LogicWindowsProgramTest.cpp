@@ -122,13 +122,13 @@ TEST_F(LogicWindowsProgramTest, TheSelectedStripIsTheSelectedTracksOverTheSocket
                                     "Mixer fermé)."}))
         << journal.join("\n").toStdString();
     QStringList names;
-    for (const TrackHeader& header : driver->trackHeaders(window.window))
+    for (const TrackHeader& header : driver->trackList().trackHeaders(window.window))
         names << header.name + (header.selected ? "*" : "");
     EXPECT_EQ(names, (QStringList{"Basse", "Voix*", "Réverbe"}));
 }
 
 TEST_F(LogicWindowsProgramTest, TheStartTrackIsSelectedAgainWithTheArrows) {
-    const auto window = driver->tracksWindow();
+    const auto window = driver->trackList().tracksWindow();
     ASSERT_TRUE(window);
     const QRectF frame = *window->frame();
     ASSERT_TRUE(driver->selectTrack("Réverbe", *window, frame)) << journal.join("\n").toStdString();
@@ -153,7 +153,7 @@ protected:
 };
 
 TEST_F(LogicFocusProgramTest, NoArrowLeavesWhileTheEditorKeepsTheFocus) {
-    const auto window = driver->tracksWindow();
+    const auto window = driver->trackList().tracksWindow();
     ASSERT_TRUE(window);
     EXPECT_FALSE(driver->selectTrack("Réverbe", *window, *window->frame()));
     EXPECT_TRUE(input.log().isEmpty());
@@ -164,7 +164,7 @@ TEST_F(LogicFocusProgramTest, NoArrowLeavesWhileTheEditorKeepsTheFocus) {
 }
 
 TEST_F(LogicWindowsProgramTest, AClosedMainWindowIsReopened) {
-    const auto main = driver->tracksWindow();
+    const auto main = driver->trackList().tracksWindow();
     ASSERT_TRUE(main);
     QList<AXNode> close;
     for (const AXNode& child : main->children()) {
@@ -173,7 +173,7 @@ TEST_F(LogicWindowsProgramTest, AClosedMainWindowIsReopened) {
     }
     ASSERT_EQ(close.size(), 1);
     close.first().perform("AXPress");
-    ASSERT_TRUE(waitFor([&] { return !driver->tracksWindow(); }));
+    ASSERT_TRUE(waitFor([&] { return !driver->trackList().tracksWindow(); }));
 
     const WindowFrame reopened = driver->ensureMainWindow("créer la piste");
     EXPECT_EQ(reopened.window.title(), "Trio - Pistes");
@@ -194,7 +194,7 @@ TEST_F(LogicWindowsProgramTest, TheBrowserIsShownAndHiddenAndDrawn) {
     EXPECT_EQ(journal, (QStringList{"info: Browser rouvert.", "info: Browser refermé.", "info: Browser rouvert."}));
 
     // The picture of the main window at quitting shows the panel at the window's right.
-    const auto frame = driver->tracksWindow()->frame();
+    const auto frame = driver->trackList().tracksWindow()->frame();
     ASSERT_TRUE(frame);
     quit();
     const QImage shot(home.filePath("shots/logic-main.png"));
@@ -206,7 +206,7 @@ TEST_F(LogicWindowsProgramTest, AHoverClickOnASlotsOpenButtonOpensItsPluginWindo
     const WindowFrame window = driver->findInsertionWindow(false);
     ASSERT_TRUE(driver->selectTrack("Basse", window.window, window.frame)) << journal.join("\n").toStdString();
     ASSERT_TRUE(waitFor([&] { return selectedInState() == 1; }));
-    const auto strip = driver->selectedStrip(window.window, window.frame).strip;
+    const auto strip = driver->strips().selectedStrip(window.window, window.frame).strip;
     ASSERT_TRUE(strip);
     std::optional<AXNode> openButton;
     for (const StripSlot& slot : driver->stripSlots(*strip)) {

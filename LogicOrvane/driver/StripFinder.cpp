@@ -1,10 +1,8 @@
-// Where the selected track's channel strip is: the window to work in, the Mixer's layout area,
-// the inspector's left strip, and the one answer made of them, with a French text saying where
-// the strip was found and why. Everything here only reads.
+#include "LogicOrvane/driver/StripFinder.h"
 
 #include "LogicOrvane/driver/Controls.h"
+#include "LogicOrvane/driver/LogicLabel.h"
 #include "LogicOrvane/driver/LogicNames.h"
-#include "LogicOrvane/driver/LogicProDriver.h"
 #include "LogicOrvane/driver/Windows.h"
 #include "OrvaneCore/model/Plural.h"
 #include "OrvaneCore/model/TextNormalization.h"
@@ -63,14 +61,17 @@ const InspectorCandidate* leftmost(const std::vector<const InspectorCandidate*>&
 
 } // namespace
 
-std::optional<AXNode> LogicProDriver::frontProjectWindow() {
+StripFinder::StripFinder(const LogicContext& context, LogicBrowser& browser, TrackList& trackList, SlotReader slotsOf)
+    : context_(context), browser_(browser), trackList_(trackList), slotsOf_(std::move(slotsOf)) {}
+
+std::optional<AXNode> StripFinder::frontProjectWindow() {
     QList<AXNode> candidates;
     for (const char* attribute : {"AXMainWindow", "AXFocusedWindow"}) {
-        const auto value = app.attribute(QLatin1String(attribute));
+        const auto value = context_.app.attribute(QLatin1String(attribute));
         if (const auto element = value ? value->asElement() : std::nullopt)
             candidates << AXNode(*element);
     }
-    candidates << elementList(app.attribute(QStringLiteral("AXWindows")));
+    candidates << elementList(context_.app.attribute(QStringLiteral("AXWindows")));
     QList<AXNode> seen;
     for (const AXNode& window : std::as_const(candidates)) {
         if (seen.contains(window))
@@ -81,10 +82,10 @@ std::optional<AXNode> LogicProDriver::frontProjectWindow() {
         if (isMainWindowTitle(window.title()) || mixerArea(window))
             return window;
     }
-    return projectWindow(app);
+    return projectWindow(context_.app);
 }
 
-std::optional<AXNode> LogicProDriver::mixerArea(const AXNode& window) {
+std::optional<AXNode> StripFinder::mixerArea(const AXNode& window) {
     // The queue holds each examined element's list of children, shared with its snapshot, rather
     // than a copy of every child: the walk usually ends long before the children of a list of
     // tracks are reached.
@@ -98,7 +99,7 @@ std::optional<AXNode> LogicProDriver::mixerArea(const AXNode& window) {
             next = 0;
         }
         const AXNode::Snapshot snapshot = element.snapshot();
-        if (skipsBrowserPanel(snapshot, depth))
+        if (browser_.skipsPanel(snapshot, depth))
             continue;
         // The inspector's strips are not the Mixer's; a check box named so is only its switch.
         if (isInspectorName(snapshot.description) && snapshot.role != QLatin1String("AXCheckBox"))
@@ -116,7 +117,7 @@ std::optional<AXNode> LogicProDriver::mixerArea(const AXNode& window) {
                     items << std::move(child);
             }
             const bool withSlots = std::any_of(items.begin(), items.end(), [this](const ElementWithSnapshot& item) {
-                return !stripSlots(item.first, withSnapshots(item.second.children)).isEmpty();
+                return !slotsOf_(item.first, withSnapshots(item.second.children)).isEmpty();
             });
             const bool inspectors = std::any_of(items.begin(), items.end(), [](const ElementWithSnapshot& item) {
                 return hasLeftInspectorHelp(item.second.help);
@@ -131,11 +132,11 @@ std::optional<AXNode> LogicProDriver::mixerArea(const AXNode& window) {
     return std::nullopt;
 }
 
-std::optional<AXNode> LogicProDriver::inspectorStrip(const AXNode& window, const QRectF& frame) {
+std::optional<AXNode> StripFinder::inspectorStrip(const AXNode& window, const QRectF& frame) {
     return inspectorReading(window, frame).strip;
 }
 
-StripLocation LogicProDriver::inspectorReading(const AXNode& window, const QRectF& frame) {
+StripLocation StripFinder::inspectorReading(const AXNode& window, const QRectF& frame) {
     const qreal limit = frame.left() + 0.55 * frame.width();
     std::vector<InspectorCandidate> candidates;
     std::deque<std::tuple<AXNode, int, bool>> queue{{window, 0, false}};
@@ -146,11 +147,11 @@ StripLocation LogicProDriver::inspectorReading(const AXNode& window, const QRect
         const AXNode::Snapshot snapshot = element.snapshot();
         if (snapshot.frame && snapshot.frame->left() > limit)
             continue;
-        if (skipsBrowserPanel(snapshot, depth))
+        if (browser_.skipsPanel(snapshot, depth))
             continue;
         const bool inside = inherited || isInspectorName(snapshot.description);
         if (snapshot.role == QLatin1String("AXLayoutItem") && snapshot.frame &&
-            !stripSlots(element, withSnapshots(snapshot.children)).isEmpty()) {
+            !slotsOf_(element, withSnapshots(snapshot.children)).isEmpty()) {
             candidates.push_back({element, *snapshot.frame, inside, hasLeftInspectorHelp(snapshot.help)});
             continue;
         }
@@ -160,11 +161,12 @@ StripLocation LogicProDriver::inspectorReading(const AXNode& window, const QRect
         }
     }
     const auto count = qint64(candidates.size());
-    if (lastStripCount_ != count) {
-        lastStripCount_ = count;
-        log(LogLevel::info, Plural::counted(count, QStringLiteral("tranche")) + QStringLiteral(" de console ") +
-                                (count < 2 ? QStringLiteral("trouvée") : QStringLiteral("trouvées")) +
-                                QStringLiteral(" (%1 éléments AX parcourus).").arg(examined));
+    if (lastCount_ != count) {
+        lastCount_ = count;
+        context_.log(LogLevel::info, Plural::counted(count, QStringLiteral("tranche")) +
+                                         QStringLiteral(" de console ") +
+                                         (count < 2 ? QStringLiteral("trouvée") : QStringLiteral("trouvées")) +
+                                         QStringLiteral(" (%1 éléments AX parcourus).").arg(examined));
     }
 
     std::vector<const InspectorCandidate*> inside, all;
@@ -181,13 +183,14 @@ StripLocation LogicProDriver::inspectorReading(const AXNode& window, const QRect
     const InspectorCandidate* chosen = leftmost(all);
     if (!chosen)
         return {std::nullopt, {}};
-    log(LogLevel::warning,
+    context_.log(
+        LogLevel::warning,
         QStringLiteral("Inspecteur non détecté : utilisation de la tranche la plus à gauche (table de mixage ?)."));
     // Without the inspector nothing says the leftmost strip is the selected track's: the track
     // list must say so.
     const QString name = stripName(chosen->strip);
-    const auto tracks = tracksWindow();
-    const QList<TrackHeader> headers = tracks ? trackHeaders(*tracks) : QList<TrackHeader>();
+    const auto tracks = trackList_.tracksWindow();
+    const QList<TrackHeader> headers = tracks ? trackList_.trackHeaders(*tracks) : QList<TrackHeader>();
     const auto selected =
         std::find_if(headers.begin(), headers.end(), [](const TrackHeader& header) { return header.selected; });
     if (selected != headers.end() && sameTrackName(name, selected->name))
@@ -200,7 +203,7 @@ StripLocation LogicProDriver::inspectorReading(const AXNode& window, const QRect
                               .arg(quotedName(name), track)};
 }
 
-StripLocation LogicProDriver::locateSelectedStrip(const AXNode& window, const QRectF& frame) {
+StripLocation StripFinder::locateSelectedStrip(const AXNode& window, const QRectF& frame) {
     const bool projectWindow = isMainWindowTitle(window.title());
     const QString mixer = projectWindow ? QStringLiteral("le Mixer intégré") : QStringLiteral("le Mixer");
     const auto area = mixerArea(window);
@@ -252,19 +255,19 @@ StripLocation LogicProDriver::locateSelectedStrip(const AXNode& window, const QR
     return {std::nullopt, QStringLiteral("aucune tranche n'est sélectionnée dans ") + mixer};
 }
 
-StripLocation LogicProDriver::awaitSelectedStrip(const AXNode& window, const QRectF& frame) {
+StripLocation StripFinder::awaitSelectedStrip(const AXNode& window, const QRectF& frame) {
     StripLocation location;
     for (int attempt = 1; attempt <= selectedStripAttempts; ++attempt) {
         if (attempt > 1)
-            services_.clock.sleep(100ms);
+            context_.clock.sleep(100ms);
         location = locateSelectedStrip(window, frame);
-        if (location.strip && !stripSlots(*location.strip).isEmpty())
+        if (location.strip && !slotsOf_(*location.strip, std::nullopt).isEmpty())
             break;
     }
     return location;
 }
 
-StripLocation LogicProDriver::selectedStrip(const AXNode& window, const QRectF& frame) {
+StripLocation StripFinder::selectedStrip(const AXNode& window, const QRectF& frame) {
     const StripLocation location = awaitSelectedStrip(window, frame);
     QString name = QStringLiteral("aucune");
     if (location.strip) {
@@ -273,9 +276,9 @@ StripLocation LogicProDriver::selectedStrip(const AXNode& window, const QRectF& 
             name = QStringLiteral("?");
     }
     const QString line = QStringLiteral("Tranche « %1 » : %2.").arg(name, location.where);
-    if (line != lastStripChoice_)
-        log(LogLevel::info, line);
-    lastStripChoice_ = line;
+    if (line != lastChoice_)
+        context_.log(LogLevel::info, line);
+    lastChoice_ = line;
     return location;
 }
 

@@ -1,13 +1,12 @@
-// The window that shows the project's track list, and the track headers it shows: two read-only
-// walks most of the driver stands on, and the Browser skip rule every walk applies.
+#include "LogicOrvane/driver/TrackList.h"
 
 #include "LogicOrvane/driver/Controls.h"
-#include "LogicOrvane/driver/LogicProDriver.h"
 #include "LogicOrvane/driver/Windows.h"
 
 #include <algorithm>
 #include <deque>
 #include <utility>
+#include <vector>
 
 namespace orvane::logic {
 
@@ -39,19 +38,11 @@ TrackHeader headerFrom(const AXNode& row, const AXNode::Snapshot& snapshot, cons
 
 } // namespace
 
-bool LogicProDriver::skipsBrowserPanel(const AXNode::Snapshot& snapshot, int depth) {
-    if (depth != 1 || !isBrowserPanel(snapshot, browserNames()))
-        return false;
-    if (!browserSkipLogged) {
-        browserSkipLogged = true;
-        log(LogLevel::info, QStringLiteral("Panneau Browser ouvert : ignoré pendant le parcours de la fenêtre."));
-    }
-    return true;
-}
+TrackList::TrackList(const LogicContext& context, LogicBrowser& browser) : context_(context), browser_(browser) {}
 
-std::optional<AXNode> LogicProDriver::tracksWindow() {
+std::optional<AXNode> TrackList::tracksWindow() {
     QList<AXNode> standard;
-    for (const AXNode& window : elementList(app.attribute(QStringLiteral("AXWindows")))) {
+    for (const AXNode& window : elementList(context_.app.attribute(QStringLiteral("AXWindows")))) {
         if (isStandardWindow(window))
             standard << window;
     }
@@ -66,13 +57,13 @@ std::optional<AXNode> LogicProDriver::tracksWindow() {
     return std::nullopt;
 }
 
-void LogicProDriver::walkTrackHeaders(const AXNode& window, const HeaderVisit& visit) {
+void TrackList::walkTrackHeaders(const AXNode& window, const HeaderVisit& visit) {
     std::deque<std::pair<AXNode, int>> queue{{window, 0}};
     for (int examined = 0; examined < headerWalkLimit && !queue.empty(); ++examined) {
         const auto [element, depth] = std::move(queue.front());
         queue.pop_front();
         const AXNode::Snapshot snapshot = element.snapshot();
-        if (skipsBrowserPanel(snapshot, depth))
+        if (browser_.skipsPanel(snapshot, depth))
             continue;
         if (snapshot.role == QLatin1String("AXLayoutItem") && snapshot.frame) {
             if (snapshot.frame->height() >= headerMaxHeight)
@@ -91,7 +82,7 @@ void LogicProDriver::walkTrackHeaders(const AXNode& window, const HeaderVisit& v
     }
 }
 
-QList<TrackHeader> LogicProDriver::trackHeaders(const AXNode& window) {
+QList<TrackHeader> TrackList::trackHeaders(const AXNode& window) {
     std::vector<std::pair<qreal, TrackHeader>> found;
     walkTrackHeaders(window, [&](const AXNode& row, const AXNode::Snapshot& snapshot,
                                  const QList<ElementWithSnapshot>& children, const TrackHeaderControls& controls) {

@@ -1,26 +1,27 @@
-// The driver's view of Logic's interface language, its labels in that language and the two label
-// diagnostics of the journal.
+#include "LogicOrvane/driver/InterfaceLanguage.h"
 
 #include "LogicOrvane/driver/ElementText.h"
-#include "LogicOrvane/driver/LogicProDriver.h"
 #include "LogicOrvane/driver/Windows.h"
 #include "OrvaneCore/model/TextNormalization.h"
 
 namespace orvane::logic {
 
-const LogicLanguageDetection& LogicProDriver::language() {
+InterfaceLanguage::InterfaceLanguage(const LogicContext& context, const platform::Workspace& workspace,
+                                     const platform::AppPaths& paths)
+    : context_(context), workspace_(workspace), paths_(paths) {}
+
+const LogicLanguageDetection& InterfaceLanguage::language() {
     if (!language_) {
         const auto menu = languageMenuItem();
-        const auto window = projectWindow(app);
-        language_ =
-            LogicLanguageDetection::detect(menu ? menu->title() : std::nullopt, window ? window->title() : std::nullopt,
-                                           services_.workspace, services_.paths);
+        const auto window = projectWindow(context_.app);
+        language_ = LogicLanguageDetection::detect(menu ? menu->title() : std::nullopt,
+                                                   window ? window->title() : std::nullopt, workspace_, paths_);
     }
     return *language_;
 }
 
-std::optional<AXNode> LogicProDriver::languageMenuItem() const {
-    const auto bar = app.attribute(QStringLiteral("AXMenuBar"));
+std::optional<AXNode> InterfaceLanguage::languageMenuItem() const {
+    const auto bar = context_.app.attribute(QStringLiteral("AXMenuBar"));
     const auto element = bar ? bar->asElement() : std::nullopt;
     if (!element)
         return std::nullopt;
@@ -36,7 +37,7 @@ std::optional<AXNode> LogicProDriver::languageMenuItem() const {
     return std::nullopt;
 }
 
-QString LogicProDriver::localizedLabel(LogicLabel label) {
+QString InterfaceLanguage::localizedLabel(LogicLabel label) {
     if (const auto detected = language().language) {
         const QStringList& texts = label.row().texts(*detected);
         if (!texts.isEmpty())
@@ -45,19 +46,20 @@ QString LogicProDriver::localizedLabel(LogicLabel label) {
     return label.primaryText();
 }
 
-void LogicProDriver::reportUnlistedLabel(LogicLabel label, const std::optional<QString>& text) {
+void InterfaceLanguage::reportUnlistedLabel(LogicLabel label, const std::optional<QString>& text) {
     if (!text || text->isEmpty())
         return;
     const QString key = label.rawValue() + u'|' + alphanumericKey(*text);
     if (reportedLabels_.contains(key))
         return;
     reportedLabels_.insert(key);
-    log(LogLevel::info,
+    context_.log(
+        LogLevel::info,
         QStringLiteral("« %1 » reconnu par la structure, libellé « %2 » absent de LogicLabels (langue de Logic = %3).")
             .arg(label.primaryText(), *text, language().summary));
 }
 
-void LogicProDriver::reportLabelNotFound(const QString& labelText, const QStringList& elementsSeen) {
+void InterfaceLanguage::reportLabelNotFound(const QString& labelText, const QStringList& elementsSeen) {
     QStringList seen;
     for (const QString& element : elementsSeen) {
         if (!element.isEmpty())
@@ -65,8 +67,9 @@ void LogicProDriver::reportLabelNotFound(const QString& labelText, const QString
     }
     const QString list =
         seen.isEmpty() ? QStringLiteral("(aucun)") : joinedWithOverflow(seen, QStringLiteral(" · "), 80);
-    log(LogLevel::warning, QStringLiteral("Libellé « %1 » introuvable : langue de Logic = %2 ? Éléments vus : %3.")
-                               .arg(labelText, language().summary, list));
+    context_.log(LogLevel::warning,
+                 QStringLiteral("Libellé « %1 » introuvable : langue de Logic = %2 ? Éléments vus : %3.")
+                     .arg(labelText, language().summary, list));
 }
 
 } // namespace orvane::logic
