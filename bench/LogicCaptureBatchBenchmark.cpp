@@ -312,8 +312,9 @@ void programWindows(benchmark::State& state) {
         const auto wallStart = std::chrono::steady_clock::now();
         for (int window = 1; window <= windowCount; ++window) {
             try {
-                const WindowFrame frame = driver.findInsertionWindow(false);
-                const Slot slot = driver.chooseSlot(driver.safeStrip(frame), InsertionSlot::audioFX, false, true);
+                const WindowFrame frame = driver.windows().findInsertionWindow(false);
+                const Slot slot =
+                    driver.chooseSlot(driver.windows().safeStrip(frame), InsertionSlot::audioFX, false, true);
                 driver.insertThroughSlotMenu(slot, InsertionSlot::audioFX, effects[(window - 1) % effects.size()]);
             } catch (const InsertionError& error) {
                 state.SkipWithError(qPrintable(QStringLiteral("insertion %1 failed: ").arg(window) + error.message()));

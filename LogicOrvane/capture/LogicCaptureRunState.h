@@ -4,8 +4,8 @@
 // MIDI FX, and what the summary will count beside the capture service's counters. Owned by the
 // run's thread; nothing of it is kept after the run.
 
+#include "LogicOrvane/capture/StripStart.h"
 #include "LogicOrvane/driver/BrowserPanelState.h"
-#include "LogicOrvane/driver/StripStart.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,5 +1,6 @@
 #include "LogicOrvane/capture/LogicDAWCaptureSession.h"
 
+#include "LogicOrvane/capture/LogicCaptureTracks.h"
 #include "LogicOrvane/driver/LogicProDriver.h"
 #include "LogicOrvane/driver/TrackCreationFailure.h"
 #include "OrvaneCore/capture/MainThreadAwait.h"
@@ -27,11 +28,13 @@ bool LogicDAWCaptureSession::logEnvironment() {
 }
 
 std::optional<std::optional<StripStart>> LogicDAWCaptureSession::recordCaptureStart() {
-    return step([](LogicProDriver& driver) { return driver.recordCaptureStart(); });
+    return step([](LogicProDriver& driver) { return LogicCaptureTracks(driver).recordCaptureStart(); });
 }
 
 bool LogicDAWCaptureSession::returnToCaptureStart(const StripStart& start, bool reselectStrip) {
-    return step([start, reselectStrip](LogicProDriver& driver) { driver.returnToCaptureStart(start, reselectStrip); })
+    return step([start, reselectStrip](LogicProDriver& driver) {
+               LogicCaptureTracks(driver).returnToCaptureStart(start, reselectStrip);
+           })
         .has_value();
 }
 
@@ -106,7 +109,7 @@ std::optional<bool> LogicDAWCaptureSession::reselectOriginalTrack(const QString&
                                                                   std::optional<qsizetype> expectedHeaderCount,
                                                                   const QStringList& existingNames) {
     return step([=](LogicProDriver& driver) {
-        return driver.reselectOriginalTrack(name, startIndex, expectedHeaderCount, existingNames);
+        return LogicCaptureTracks(driver).reselectOriginalTrack(name, startIndex, expectedHeaderCount, existingNames);
     });
 }
 
@@ -114,7 +117,7 @@ std::optional<std::optional<TestTrackIdentity>>
 LogicDAWCaptureSession::followTestTrackRename(const QString& testName, qsizetype creationIndex,
                                               const QStringList& existingNames, qsizetype headerCount) {
     return step([=](LogicProDriver& driver) {
-        return driver.followTestTrackRename(testName, creationIndex, existingNames, headerCount);
+        return LogicCaptureTracks(driver).followTestTrackRename(testName, creationIndex, existingNames, headerCount);
     });
 }
 

@@ -334,6 +334,10 @@ bool sameTrackName(const QString& first, const QString& second) {
     return first == second || defaultTrackNameKey(first) == defaultTrackNameKey(second);
 }
 
+qsizetype trackNamesCount(const QStringList& names, const QString& name) {
+    return std::count_if(names.cbegin(), names.cend(), [&](const QString& each) { return sameTrackName(each, name); });
+}
+
 const QStringList& auSubmenuTitleKeys() {
     static const QStringList keys = [] {
         QStringList made;

@@ -48,6 +48,8 @@ QString defaultTrackNameKey(const QString& trackName);
 // Two track names designate one track: equal, or the same default numbered name ("Inst 3",
 // "Instrument 3").
 bool sameTrackName(const QString& first, const QString& second);
+// How many of `names` designate the track `name` (sameTrackName).
+qsizetype trackNamesCount(const QStringList& names, const QString& name);
 
 // The keys of the titles of the Audio Units submenus, in every language.
 const QStringList& auSubmenuTitleKeys();

@@ -23,6 +23,9 @@ LogicProDriver::LogicProDriver(qint32 pid, Log log, LogicServices services)
               [this](const AXNode& strip, const std::optional<QList<ElementWithSnapshot>>& children) {
                   return stripSlots(strip, children);
               }),
+      windows_(context_, labels_, trackList_, strips_,
+               {[this](LogicLabel menu, LogicLabel item) { return pressMenuBarItem(menu, item); },
+                [this] { return browserPanelState(); }, [this](bool open) { return setBrowserOpen(open); }}),
       remembered_(services_.defaults) {
     app.setMessagingTimeout(messagingTimeout);
 }
@@ -50,7 +53,7 @@ QString LogicProDriver::insert(const InsertionRequest& request) {
         newTrackReselections_.start();
         strips_.forgetChoice();
         const auto forget = qScopeGuard([this] {
-            insertionWindow_.reset();
+            windows_.finishWork();
             announcedStrip_.reset();
         });
         try {
@@ -96,12 +99,6 @@ CaptureGuard* LogicProDriver::captureGuard(const InsertionRequest& request) cons
 
 std::optional<QString> LogicProDriver::testTrack() const {
     return services_.captureGuard ? services_.captureGuard->testTrack() : std::nullopt;
-}
-
-void LogicProDriver::warnTestTrackUnidentified(const QString& trackName, const QString& reason) const {
-    log(LogLevel::warning, QStringLiteral("Piste de test « %1 » introuvable sous son nom et non identifiable avec "
-                                          "certitude (%2) : elle ne sera ni utilisée ni supprimée.")
-                               .arg(trackName, reason));
 }
 
 } // namespace orvane::logic

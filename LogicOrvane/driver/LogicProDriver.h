@@ -2,11 +2,11 @@
 // The object through which the Logic edition drives Logic Pro for one operation (an insertion, a
 // strip clean-up, a capture run or a language detection): Logic's application element, the
 // session's journal routine, and the parts that keep their own state (the interface language, the
-// Browser, the slot-menu search, the track list, the remembered components), each given the
-// session's context. One instance per session, used on that session's thread; the road's routines
-// are members, in the LogicProDriver*.cpp files by group.
+// Browser, the slot-menu search, the track list, the strip finder, the project's windows, the
+// remembered components), each given the session's context. One instance per session, used on
+// that session's thread; the road's routines are members, in the LogicProDriver*.cpp files by
+// group.
 
-#include "LogicOrvane/driver/BrowserClosing.h"
 #include "LogicOrvane/driver/BrowserPanelState.h"
 #include "LogicOrvane/driver/CaptureTracks.h"
 #include "LogicOrvane/driver/ElementWithSnapshot.h"
@@ -25,6 +25,7 @@
 #include "LogicOrvane/driver/MenuSearch.h"
 #include "LogicOrvane/driver/NewTrackReselections.h"
 #include "LogicOrvane/driver/NewTrackTarget.h"
+#include "LogicOrvane/driver/ProjectWindows.h"
 #include "LogicOrvane/driver/RememberedComponents.h"
 #include "LogicOrvane/driver/SelectedStack.h"
 #include "LogicOrvane/driver/Slot.h"
@@ -32,11 +33,8 @@
 #include "LogicOrvane/driver/StripFinder.h"
 #include "LogicOrvane/driver/StripLocation.h"
 #include "LogicOrvane/driver/StripSlot.h"
-#include "LogicOrvane/driver/StripStart.h"
-#include "LogicOrvane/driver/TestTrackIdentity.h"
 #include "LogicOrvane/driver/TrackHeader.h"
 #include "LogicOrvane/driver/TrackList.h"
-#include "LogicOrvane/driver/WindowFrame.h"
 #include "OrvaneCore/insertion/AXNode.h"
 #include "OrvaneCore/model/DAWSession.h"
 #include "OrvaneCore/model/InsertionRequest.h"
@@ -90,18 +88,6 @@ public:
     bool confirmInstrumentReplacement(const QString& track, const QString& instrument, const QString& plugin);
     bool confirmStackReplacement(const QString& name, const QString& dmdName, std::optional<qint64> subtracks,
                                  std::optional<qint64> regions);
-
-    // The project's windows for the work at hand (LogicProDriverWindows.cpp).
-    // The window of an insertion (the capture's project window when capturing, else the window
-    // in front), stored in insertionWindow; throws noMainWindow without one or its frame.
-    WindowFrame findInsertionWindow(bool capturing);
-    // The window's selected strip; throws noStripSelected, with the lookup's where text, without one.
-    AXNode safeStrip(const WindowFrame& window);
-    // The main window open, raised and main, reopened through Window › Open Main Window when
-    // closed; throws mainWindowUnavailable.
-    WindowFrame ensureMainWindow(const QString& purpose);
-    // Closes an open Browser for the work named by `purpose`; the caller reopens it afterwards.
-    BrowserClosing closeBrowserWhileWorking(const QString& purpose);
 
     // Logic's Browser panel (LogicProDriverBrowser.cpp).
     BrowserPanelState browserPanelState();
@@ -308,11 +294,8 @@ public:
                         const QString& stripName, const QStringList& loadedBefore, const WindowFrame& window,
                         platform::Clock::TimePoint started);
 
-    // The capture's test-track bookkeeping lost its track.
-    void warnTestTrackUnidentified(const QString& trackName, const QString& reason) const;
-
-    // New software-instrument tracks, and the test track of a capture run deleted
-    // (LogicProDriverTrackCreation.cpp, LogicProDriverCaptureTracks.cpp).
+    // New software-instrument tracks, and a track deleted (LogicProDriverTrackCreation.cpp,
+    // LogicProDriverTrackDeletion.cpp).
     // Creates a track through Track › New Software Instrument Track below the selected one, waits
     // for it to show and to stay selected (undoing two returns of Logic to the start track), and
     // for a capture records the start and a track Logic showed instead. Throws
@@ -328,25 +311,6 @@ public:
     // Deletes the one track of that name once it is the only selected track and the inspector
     // shows it; true once the list has one header fewer and none of that name.
     bool deleteTestTrack(const QString& name);
-
-    // Where a capture run started and the project left as it was found (LogicProDriverCaptureTracks.cpp).
-    // A track is followed or reselected only when it is identified with certainty; each outcome
-    // is in the journal and none throws.
-    // Logic's main window (else its focused window, else its first window): its title and
-    // selected strip, journalled; none without a window or its frame.
-    std::optional<StripStart> recordCaptureStart();
-    // The start window brought to the front and, when `reselectStrip`, its start strip reselected
-    // in its Mixer unless it is still the selected one.
-    void returnToCaptureStart(const StripStart& start, bool reselectStrip);
-    // The test track under its name, under an equivalent default name Logic gave it, or at its
-    // creation position under a new and unique name while selected and shown; the shared layout's
-    // test index kept current. None when it cannot be told with certainty.
-    std::optional<TestTrackIdentity> followTestTrackRename(const QString& testName, qsizetype creationIndex,
-                                                           const QStringList& existingNames, qsizetype headerCount);
-    // The start track selected again: found by its name, else at its start position while the
-    // header count is unchanged and the name there is new and unique. Whether it is selected.
-    bool reselectOriginalTrack(const QString& name, std::optional<qsizetype> startIndex,
-                               std::optional<qsizetype> expectedHeaderCount, const QStringList& existingNames);
 
     // Undo through Edit › Undo (LogicProDriverUndo.cpp). The loops never throw: they answer false
     // once they have logged why, or silently without a project window or its frame.
@@ -418,10 +382,7 @@ public:
     // when it is no submenu, is enabled and names none of Logic's plug-ins.
     std::optional<AXNode> noPluginItem(const QList<AXNode>& items);
 
-    // The window the work at hand runs in, once found; none between operations.
-    const std::optional<AXNode>& insertionWindow() const { return insertionWindow_; }
-    // The work goes on in `window` (a stack's strip-clean-up continued in the main window).
-    void workIn(const AXNode& window) { insertionWindow_ = window; }
+    ProjectWindows& windows() { return windows_; }
     NewTrackReselections& newTrackReselections() { return newTrackReselections_; }
     InterfaceLanguage& labels() { return labels_; }
     LogicBrowser& browser() { return browser_; }
@@ -430,6 +391,9 @@ public:
     StripFinder& strips() { return strips_; }
     const RememberedComponents& remembered() const { return remembered_; }
     MIDIControlledPolicy& midiControlledPolicy() { return midiControlledPolicy_; }
+    const LogicContext& context() const { return context_; }
+    // The capture's guard the session was given; none where nothing captures.
+    CaptureGuard* guard() const { return services_.captureGuard; }
 
     const qint32 pid;
     const AXNode app;
@@ -470,6 +434,7 @@ private:
     MenuSearch menuSearch_;
     TrackList trackList_;
     StripFinder strips_;
+    ProjectWindows windows_;
     RememberedComponents remembered_;
     // The strip the insertion announced ("Tranche trouvée") and its name: the item pressed in its
     // slot's menu goes to that track.
@@ -479,7 +444,6 @@ private:
     // Automatic reselections of the new track in this insertion.
     NewTrackReselections newTrackReselections_;
     MIDIControlledPolicy midiControlledPolicy_;
-    std::optional<AXNode> insertionWindow_;
 };
 
 } // namespace orvane::logic

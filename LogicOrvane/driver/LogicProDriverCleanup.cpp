@@ -12,6 +12,7 @@
 #include "OrvaneCore/model/Plural.h"
 #include "OrvaneCore/model/TextNormalization.h"
 
+#include <QScopeGuard>
 #include <algorithm>
 #include <chrono>
 #include <optional>
@@ -92,35 +93,23 @@ bool containsAnyKey(const QString& key, const QStringList& parts) {
                        [&key](const QString& part) { return !part.isEmpty() && key.contains(part); });
 }
 
-// Clears the operation's window however the clean-up ends.
-class WindowReset {
-public:
-    explicit WindowReset(std::optional<AXNode>& window) : window_(window) {}
-    ~WindowReset() { window_.reset(); }
-    WindowReset(const WindowReset&) = delete;
-    WindowReset& operator=(const WindowReset&) = delete;
-
-private:
-    std::optional<AXNode>& window_;
-};
-
 } // namespace
 
 QString LogicProDriver::clearStrip(StripCleanup cleanup) {
     const auto start = services_.clock.now();
     app.setAttribute(QStringLiteral("AXFrontmost"), platform::ax::Value::boolean(true));
     strips_.forgetChoice();
-    const WindowReset reset(insertionWindow_);
+    const auto finish = qScopeGuard([this] { windows_.finishWork(); });
     const QString title = cleanup.title();
 
-    WindowFrame working = findInsertionWindow(false);
-    AXNode strip = safeStrip(working);
+    WindowFrame working = windows_.findInsertionWindow(false);
+    AXNode strip = windows_.safeStrip(working);
     const QString stripName = titleOf(strip);
 
     if (cleanup != StripCleanup::audioFX && drumMachineDesignerSlot(stripSlots(strip)) &&
         !isMainWindowTitle(working.window.title())) {
-        const WindowFrame main = ensureMainWindow(QStringLiteral("traiter la pile « %1 »").arg(stripName));
-        const AXNode mainStrip = safeStrip(main);
+        const WindowFrame main = windows_.ensureMainWindow(QStringLiteral("traiter la pile « %1 »").arg(stripName));
+        const AXNode mainStrip = windows_.safeStrip(main);
         const auto mainTitle = mainStrip.stringAttribute(QStringLiteral("AXDescription"));
         if (!mainTitle || mainTitle->isEmpty() || !sameTrackName(*mainTitle, stripName))
             throw InsertionError::noStripSelected(
@@ -131,7 +120,7 @@ QString LogicProDriver::clearStrip(StripCleanup cleanup) {
                                 .arg(stripName, windowTitle.isEmpty() ? QStringLiteral("?") : windowTitle));
         working = main;
         strip = mainStrip;
-        workIn(main.window);
+        windows_.workIn(main.window);
     }
 
     log(LogLevel::info, QStringLiteral("Tranche : « %1 ».").arg(stripName));

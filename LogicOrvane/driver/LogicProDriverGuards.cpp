@@ -70,7 +70,8 @@ QPointF LogicProDriver::guardedClickPoint(const Slot& slot, bool nearRightEdge) 
     } else {
         // Without a window whose frame can be read, nothing says the click would land on this
         // track's strip: it is refused rather than sent blind.
-        const std::optional<AXNode> window = insertionWindow_ ? insertionWindow_ : projectWindow(app);
+        const std::optional<AXNode> window =
+            windows_.insertionWindow() ? windows_.insertionWindow() : projectWindow(app);
         const std::optional<QRectF> windowFrame = window ? window->frame() : std::nullopt;
         if (!readable(windowFrame)) {
             log(LogLevel::warning, QStringLiteral("Clic souris annulé : partie visible de la fenêtre illisible."));
@@ -122,7 +123,8 @@ std::optional<InsertionError> LogicProDriver::announcedStripRefusal(const QStrin
     // for another track, and a Mixer strip's slot belongs to its own track.
     if (!test && denotes(nameOf(announcedStrip_->first), announcedStrip_->second))
         return std::nullopt;
-    const std::optional<AXNode> window = test || !insertionWindow_ ? projectWindow(app) : insertionWindow_;
+    const std::optional<AXNode> window =
+        test || !windows_.insertionWindow() ? projectWindow(app) : windows_.insertionWindow();
     const std::optional<QRectF> windowFrame = window ? window->frame() : std::nullopt;
     if (!windowFrame)
         return InsertionError(InsertionError::Case::noMainWindow);

@@ -43,7 +43,7 @@ QString stripNameOf(const AXNode& strip) {
 
 QString LogicProDriver::insertOnNewTrack(const InsertionRequest& request, const InstrumentTrackNeeded& needed) {
     const QString& name = request.pluginName;
-    ensureMainWindow(QStringLiteral("créer une nouvelle piste d'instrument logiciel"));
+    windows_.ensureMainWindow(QStringLiteral("créer une nouvelle piste d'instrument logiciel"));
     if (services_.defaults.boolValue(LogicAlerts::alwaysCreateSetting(), false)) {
         log(LogLevel::info, QStringLiteral("La piste « %1 » %2 : « Ne plus demander » est coché, une nouvelle piste "
                                            "d'instrument logiciel est créée.")
@@ -61,7 +61,7 @@ QString LogicProDriver::insertOnNewTrack(const InsertionRequest& request, const 
         log(LogLevel::info, QStringLiteral("Nouvelle piste acceptée."));
     }
     app.setAttribute(QStringLiteral("AXFrontmost"), platform::ax::Value::boolean(true));
-    const BrowserClosing browser = closeBrowserWhileWorking(QStringLiteral("créer la nouvelle piste"));
+    const BrowserClosing browser = windows_.closeBrowserWhileWorking(QStringLiteral("créer la nouvelle piste"));
     if (browser == BrowserClosing::failed)
         throw InsertionError::instrumentTrackRequired(
             QStringLiteral("Fermez le Browser de Logic (touche B) puis recommencez. Aucune piste n'a été créée."));
@@ -125,11 +125,11 @@ QString LogicProDriver::insertIntoSelectedStrip(const InsertionRequest& request,
     const QString slotTitle = kind.title();
 
     app.setAttribute(QStringLiteral("AXFrontmost"), platform::ax::Value::boolean(true));
-    const WindowFrame window = findInsertionWindow(capturing);
+    const WindowFrame window = windows_.findInsertionWindow(capturing);
     std::optional<AXNode> strip = capturing
                                       ? keepTestTrackSelected(strips_.selectedStrip(window.window, window.frame).strip,
                                                               window.window, window.frame)
-                                      : std::optional<AXNode>(safeStrip(window));
+                                      : std::optional<AXNode>(windows_.safeStrip(window));
     if (target)
         strip = keepNewTrackSelected(strip, *target, window.window, window.frame);
     if (!strip) {

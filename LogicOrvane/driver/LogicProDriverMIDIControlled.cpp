@@ -56,7 +56,7 @@ QString LogicProDriver::insertMIDIControlledEffect(const InsertionRequest& reque
     const auto endOfPolicy = qScopeGuard([this] { midiControlledPolicy_.end(); });
     const QString& name = request.pluginName;
     app.setAttribute(QStringLiteral("AXFrontmost"), platform::ax::Value::boolean(true));
-    const AXNode strip = safeStrip(findInsertionWindow(false));
+    const AXNode strip = windows_.safeStrip(windows_.findInsertionWindow(false));
     const QString described = strip.stringAttribute(QStringLiteral("AXDescription")).value_or(QString());
     const QString track = described.isEmpty() ? QStringLiteral("?") : described;
 

@@ -148,7 +148,7 @@ QString LogicProDriver::clearStack(const SelectedStack& stack, const AXNode& win
     app.setAttribute(QStringLiteral("AXFrontmost"), platform::ax::Value::boolean(true));
     if (const int closed = closeStackPluginWindows(name); closed > 0)
         log(LogLevel::info, QStringLiteral("Fenêtre %1 fermée (%2).").arg(dmd).arg(closed));
-    const BrowserClosing browser = closeBrowserWhileWorking(QStringLiteral("remplacer la pile"));
+    const BrowserClosing browser = windows_.closeBrowserWhileWorking(QStringLiteral("remplacer la pile"));
     if (browser == BrowserClosing::failed)
         throw InsertionError::stackNotReplaced(
             QStringLiteral("Fermez le Browser de Logic (touche B) puis recommencez. La pile « %1 » n'a pas été "

@@ -57,7 +57,7 @@ QStringList addedNames(const QList<TrackHeader>& headers, const QStringList& bef
 } // namespace
 
 CaptureTracks LogicProDriver::createSoftwareInstrumentTrack(bool forInsertion) {
-    const WindowFrame main = ensureMainWindow(QStringLiteral("travailler sur les pistes"));
+    const WindowFrame main = windows_.ensureMainWindow(QStringLiteral("travailler sur les pistes"));
     const AXNode& window = main.window;
     const QRectF& frame = main.frame;
     const QString trackWord = forInsertion ? QStringLiteral("nouvelle piste") : QStringLiteral("piste de test");

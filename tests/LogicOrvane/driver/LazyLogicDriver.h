@@ -3,7 +3,7 @@
 // services are read then), its journal lines kept in `journal` as "level: text". Reset, it is
 // made again at the next call.
 //     LazyLogicDriver driver{pid, journal, [this] { return LogicServices{defaults, queue, clock}; }};
-//     driver().findInsertionWindow(false);
+//     driver().windows().findInsertionWindow(false);
 
 #include "LogicOrvane/driver/LogicProDriver.h"
 #include "LogicOrvane/driver/LogicServices.h"

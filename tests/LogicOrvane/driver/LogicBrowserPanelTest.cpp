@@ -124,7 +124,7 @@ TEST_F(LogicBrowserPanelTest, WithoutAMainWindowTheStateIsUnknownAndNothingIsPre
     main->set("AXTitle", QStringLiteral("Plug-in"));
     main->set("AXSubrole", QStringLiteral("AXFloatingWindow"));
     EXPECT_EQ(driver().browserPanelState(), BrowserPanelState::unknown);
-    EXPECT_EQ(driver().closeBrowserWhileWorking("l'insertion"), BrowserClosing::failed);
+    EXPECT_EQ(driver().windows().closeBrowserWhileWorking("l'insertion"), BrowserClosing::failed);
     EXPECT_FALSE(driver().setBrowserOpen(true));
     EXPECT_EQ(presses, 0);
     EXPECT_EQ(journal, (QStringList{"warning: État du Browser de Logic inconnu (bouton Library introuvable).",
@@ -132,9 +132,9 @@ TEST_F(LogicBrowserPanelTest, WithoutAMainWindowTheStateIsUnknownAndNothingIsPre
 }
 
 TEST_F(LogicBrowserPanelTest, TheBrowserIsClosedForTheWorkAndSaidSo) {
-    EXPECT_EQ(driver().closeBrowserWhileWorking("l'insertion"), BrowserClosing::nothingToDo);
+    EXPECT_EQ(driver().windows().closeBrowserWhileWorking("l'insertion"), BrowserClosing::nothingToDo);
     show(true);
-    EXPECT_EQ(driver().closeBrowserWhileWorking("l'insertion"), BrowserClosing::closed);
+    EXPECT_EQ(driver().windows().closeBrowserWhileWorking("l'insertion"), BrowserClosing::closed);
     EXPECT_FALSE(panel);
     EXPECT_EQ(journal, (QStringList{"info: Browser refermé.",
                                     "info: Browser de Logic fermé le temps de l'insertion (rouvert à la fin)."}));

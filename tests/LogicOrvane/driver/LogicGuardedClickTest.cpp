@@ -62,7 +62,7 @@ TEST_F(LogicGuardedClickTest, ARefusedClickSendsNothingAndSaysWhy) {
          {"warning: Clic souris annulé : partie visible de la fenêtre illisible."}},
         {"window frame unreadable",
          [](LogicGuardedClickTest& t) {
-             t.driver->workIn(t.window());
+             t.driver->windows().workIn(t.window());
              t.logic->node("window/main")->setError("AXSize", platform::ax::Error::CannotComplete);
          },
          instrument,

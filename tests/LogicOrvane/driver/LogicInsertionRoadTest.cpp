@@ -126,7 +126,7 @@ TEST_F(LogicInsertionRoadTest, EachTypeGoesIntoItsSlotAndTheLoadIsConfirmed) {
         EXPECT_EQ(track(c.selected).strip.instrument, c.instrument);
         EXPECT_EQ(track(c.selected).strip.midiFx, c.midiFx);
         EXPECT_TRUE(prompter.alerts.empty());
-        EXPECT_EQ(driver->insertionWindow(), std::nullopt);
+        EXPECT_EQ(driver->windows().insertionWindow(), std::nullopt);
     }
 }
 

@@ -1,4 +1,5 @@
 #include "LogicOrvane/driver/LogicProDriver.h"
+#include "LogicOrvane/capture/LogicCaptureTracks.h"
 #include "LogicOrvane/driver/ElementText.h"
 #include "LogicOrvane/driver/InsertionError.h"
 #include "LogicOrvane/driver/LogicNames.h"
@@ -176,7 +177,7 @@ TEST_F(LogicProDriverTest, LabelReportsOncePerTextAndAtMostEightyElements) {
     EXPECT_TRUE(journal.lines.last().endsWith(" · 80 · … et 5 autres."));
     session.labels().reportLabelNotFound("Window", {"", ""});
     EXPECT_TRUE(journal.lines.last().endsWith("Éléments vus : (aucun)."));
-    session.warnTestTrackUnidentified("Inst 3", "deux pistes portent ce nom");
+    LogicCaptureTracks(session).warnTestTrackUnidentified("Inst 3", "deux pistes portent ce nom");
     EXPECT_EQ(journal.lines.last(),
               "warning: Piste de test « Inst 3 » introuvable sous son nom et non identifiable avec "
               "certitude (deux pistes portent ce nom) : elle ne sera ni utilisée ni supprimée.");

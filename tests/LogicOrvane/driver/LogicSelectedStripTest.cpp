@@ -135,7 +135,7 @@ TEST_F(LogicSelectedStripTest, AnUnrecognisedInspectorGivesItsLeftmostStripOnlyW
     const QString where = QStringLiteral("inspecteur non reconnu : la tranche la plus à gauche, « Voix », n'est pas "
                                          "forcément la bonne (la piste sélectionnée, « Inst 2 »)");
     try {
-        driver().safeStrip({ax(main), {0, 0, 1600, 1000}});
+        driver().windows().safeStrip({ax(main), {0, 0, 1600, 1000}});
         FAIL() << "a strip was given";
     } catch (const InsertionError& error) {
         EXPECT_EQ(error, InsertionError::noStripSelected(where));

@@ -36,16 +36,17 @@ protected:
     LogicProDriver& driver() { return *program.driver; }
     // The plug-ins the selected strip shows now, top first.
     QStringList loadedPlugins() {
-        const WindowFrame window = driver().findInsertionWindow(false);
+        const WindowFrame window = driver().windows().findInsertionWindow(false);
         QStringList names;
-        for (const StripSlot& slot : driver().stripSlots(driver().safeStrip(window)))
+        for (const StripSlot& slot : driver().stripSlots(driver().windows().safeStrip(window)))
             if (slot.pluginName)
                 names << *slot.pluginName;
         return names;
     }
     void insertEffect(const InsertionRequest& request) {
-        const WindowFrame window = driver().findInsertionWindow(false);
-        const Slot slot = driver().chooseSlot(driver().safeStrip(window), InsertionSlot::audioFX, false, false);
+        const WindowFrame window = driver().windows().findInsertionWindow(false);
+        const Slot slot =
+            driver().chooseSlot(driver().windows().safeStrip(window), InsertionSlot::audioFX, false, false);
         driver().insertThroughSlotMenu(slot, InsertionSlot::audioFX, request);
     }
 
@@ -81,8 +82,8 @@ TEST_F(LogicSlotInsertionProgramTest, AMonoAudioStripIsSwitchedToStereoForAStere
         EXPECT_EQ(error.kind(), InsertionError::Case::menuItemNotFound);
     }
 
-    const WindowFrame window = driver().findInsertionWindow(false);
-    const auto switched = driver().ensureStereoInput(driver().safeStrip(window), window.window, window.frame);
+    const WindowFrame window = driver().windows().findInsertionWindow(false);
+    const auto switched = driver().ensureStereoInput(driver().windows().safeStrip(window), window.window, window.frame);
     ASSERT_TRUE(switched);
     const auto format = inputFormatControl(*switched);
     ASSERT_TRUE(format);

@@ -164,7 +164,7 @@ TEST_F(LogicStripCleanupTest, EachCleanupSaysWhatItRemovedInTheStripsOrder) {
         after.input = c.strip.input;
         EXPECT_EQ(track(2).strip, after);
         EXPECT_EQ(track(1).strip.audioFx, QStringList{"Compressor"});
-        EXPECT_EQ(driver->insertionWindow(), std::nullopt);
+        EXPECT_EQ(driver->windows().insertionWindow(), std::nullopt);
     }
 }
 
@@ -215,7 +215,7 @@ TEST_F(LogicStripCleanupTest, ARemovalSeenWithinTwoSecondsCountsAndOneNeverSeenS
         EXPECT_EQ(error.message().toStdString(),
                   InsertionError::stripCleanupStalled("Alchemy").message().toStdString());
         EXPECT_EQ(clock.now() - begin, 2400ms);
-        EXPECT_EQ(driver->insertionWindow(), std::nullopt);
+        EXPECT_EQ(driver->windows().insertionWindow(), std::nullopt);
     }
     // The effects stay where they were.
     EXPECT_EQ(track(2).strip.audioFx, QStringList{"Compressor"});
@@ -350,7 +350,7 @@ TEST_F(LogicStripCleanupTest, ADrumMachineDesignerStackChosenInTheMixerWindowIsT
               "Sélectionnez une tranche dans le Mixer ou une piste (la fenêtre principale montre « Basse » et non la "
               "pile « Drum Machine » choisie dans le Mixer). Rien n'a été modifié.");
     EXPECT_EQ(logic->project().tracks, project.tracks);
-    EXPECT_EQ(driver->insertionWindow(), std::nullopt);
+    EXPECT_EQ(driver->windows().insertionWindow(), std::nullopt);
 }
 
 TEST_F(LogicStripCleanupTest, AStacksInstrumentIsLeftToTheStackStepAfterTheLineThatDescribesIt) {

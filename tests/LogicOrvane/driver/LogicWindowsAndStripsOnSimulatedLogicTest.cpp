@@ -56,7 +56,7 @@ TEST_F(LogicWindowsAndStripsOnSimulatedLogicTest, AClosedMainWindowIsReopenedThr
     ASSERT_FALSE(logic->mainWindowShown());
     EXPECT_EQ(driver->trackList().tracksWindow(), std::nullopt);
 
-    const WindowFrame reopened = driver->ensureMainWindow("créer la piste");
+    const WindowFrame reopened = driver->windows().ensureMainWindow("créer la piste");
     EXPECT_EQ(reopened.window, ax("window/main"));
     EXPECT_EQ(reopened.frame, logic->project().mainWindow);
     EXPECT_EQ(journal, (QStringList{"info: Fenêtre principale « … - Pistes » fermée : Fenêtre › Ouvrir la fenêtre "
@@ -71,7 +71,7 @@ TEST_F(LogicWindowsAndStripsOnSimulatedLogicTest, AClosedMainWindowIsReopenedThr
     journal.clear();
     const auto start = clock.now();
     try {
-        driver->ensureMainWindow("créer la piste");
+        driver->windows().ensureMainWindow("créer la piste");
         FAIL() << "no main window came";
     } catch (const InsertionError& error) {
         EXPECT_EQ(error, InsertionError::mainWindowUnavailable(
@@ -87,13 +87,13 @@ TEST_F(LogicWindowsAndStripsOnSimulatedLogicTest, TheProjectWindowBeatsALargerPl
     startWith(LogicProject::demo(Language::de), "de");
     logic->setPluginLook("Alchemy", {sim::logic::LogicPluginLook::Opening::atOnce, {}, QSizeF(2400, 1400), false, {}});
     logic->openPluginWindow("Alchemy");
-    EXPECT_EQ(driver->findInsertionWindow(true).window, ax("window/main"));
+    EXPECT_EQ(driver->windows().findInsertionWindow(true).window, ax("window/main"));
     EXPECT_EQ(journal, QStringList{"info: Fenêtre de la capture : « Démo - Spuren » (fenêtre principale)."});
 
     logic->showWindow(SimulatedLogic::ExtraWindow::mixer);
     const QString mixer = logic->windowHandles().first();
     logic->makeMain(mixer);
-    EXPECT_EQ(driver->findInsertionWindow(false).window, ax(mixer));
+    EXPECT_EQ(driver->windows().findInsertionWindow(false).window, ax(mixer));
     EXPECT_EQ(journal.last(), "info: Fenêtre au premier plan : « Démo - Mixer » (fenêtre du projet).");
     EXPECT_EQ(selectedName(), "Basse");
     EXPECT_EQ(journal.last(), "info: Tranche « Basse » : tranche sélectionnée dans le Mixer.");
@@ -190,7 +190,7 @@ TEST_F(LogicWindowsAndStripsOnSimulatedLogicTest, TheBrowserShownLateAndWithoutV
     journal.clear();
     EXPECT_EQ(driver->browserPanelState(), BrowserPanelState::open);
     EXPECT_TRUE(driver->setBrowserOpen(true));
-    EXPECT_EQ(driver->closeBrowserWhileWorking("l'insertion"), BrowserClosing::closed);
+    EXPECT_EQ(driver->windows().closeBrowserWhileWorking("l'insertion"), BrowserClosing::closed);
     EXPECT_FALSE(logic->project().browserShown);
     EXPECT_EQ(journal, (QStringList{"info: Panneau Browser ouvert : ignoré pendant le parcours de la fenêtre.",
                                     "info: Browser refermé.",
@@ -216,12 +216,12 @@ TEST_F(LogicWindowsAndStripsOnSimulatedLogicTest, AnElementAnsweringPastTheTimeO
 
     logic->node("window/main")->remove("AXSize");
     try {
-        driver->findInsertionWindow(false);
+        driver->windows().findInsertionWindow(false);
         FAIL() << "a window without frame was taken";
     } catch (const InsertionError& error) {
         EXPECT_EQ(error, InsertionError(InsertionError::Case::noMainWindow));
     }
-    EXPECT_EQ(driver->insertionWindow(), std::nullopt);
+    EXPECT_EQ(driver->windows().insertionWindow(), std::nullopt);
 }
 
 // The requests of the track-header walk of a 200-track project with its Mixer shown: one

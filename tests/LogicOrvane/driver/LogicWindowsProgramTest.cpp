@@ -113,9 +113,9 @@ protected:
 };
 
 TEST_F(LogicWindowsProgramTest, TheSelectedStripIsTheSelectedTracksOverTheSocket) {
-    const WindowFrame window = driver->findInsertionWindow(false);
+    const WindowFrame window = driver->windows().findInsertionWindow(false);
     EXPECT_EQ(window.window.title(), "Trio - Pistes");
-    EXPECT_EQ(driver->safeStrip(window).stringAttribute("AXDescription"), "Voix");
+    EXPECT_EQ(driver->windows().safeStrip(window).stringAttribute("AXDescription"), "Voix");
     EXPECT_EQ(journal, (QStringList{"info: Fenêtre au premier plan : « Trio - Pistes » (fenêtre principale).",
                                     "info: 1 tranche de console trouvée (26 éléments AX parcourus).",
                                     "info: Tranche « Voix » : tranche gauche de l'inspecteur (piste sélectionnée ; "
@@ -175,7 +175,7 @@ TEST_F(LogicWindowsProgramTest, AClosedMainWindowIsReopened) {
     close.first().perform("AXPress");
     ASSERT_TRUE(waitFor([&] { return !driver->trackList().tracksWindow(); }));
 
-    const WindowFrame reopened = driver->ensureMainWindow("créer la piste");
+    const WindowFrame reopened = driver->windows().ensureMainWindow("créer la piste");
     EXPECT_EQ(reopened.window.title(), "Trio - Pistes");
     EXPECT_EQ(journal.first(),
               "info: Fenêtre principale « … - Pistes » fermée : Fenêtre › Ouvrir la fenêtre principale pour créer la "
@@ -203,7 +203,7 @@ TEST_F(LogicWindowsProgramTest, TheBrowserIsShownAndHiddenAndDrawn) {
 }
 
 TEST_F(LogicWindowsProgramTest, AHoverClickOnASlotsOpenButtonOpensItsPluginWindowAmongLogicsWindows) {
-    const WindowFrame window = driver->findInsertionWindow(false);
+    const WindowFrame window = driver->windows().findInsertionWindow(false);
     ASSERT_TRUE(driver->selectTrack("Basse", window.window, window.frame)) << journal.join("\n").toStdString();
     ASSERT_TRUE(waitFor([&] { return selectedInState() == 1; }));
     const auto strip = driver->strips().selectedStrip(window.window, window.frame).strip;

@@ -2,6 +2,7 @@
 // the test track followed through Logic's renames only when it is certain, the start track
 // reselected by name or by its unchanged place, and the start window and strip brought back.
 
+#include "LogicOrvane/capture/LogicCaptureTracks.h"
 #include "LogicOrvane/driver/LogicProDriver.h"
 #include "tests/LogicOrvane/driver/LogicSelectionFixture.h"
 
@@ -48,8 +49,9 @@ protected:
         project.selected = 8;
         return project;
     }
+    LogicCaptureTracks tracks() { return LogicCaptureTracks(*driver); }
     std::optional<TestTrackIdentity> follow(qsizetype index = 2, qsizetype headerCount = 8) {
-        return driver->followTestTrackRename("Inst 8", index, demoNames(), headerCount);
+        return tracks().followTestTrackRename("Inst 8", index, demoNames(), headerCount);
     }
     QStringList warnings() const { return lines().filter(QRegularExpression("^(warning|error): ")); }
 };
@@ -71,7 +73,7 @@ TEST_F(LogicCaptureRunTracksTest, TheTestTrackIsFollowedUnderAnEquivalentDefault
 TEST_F(LogicCaptureRunTracksTest, TheTestTrackUnderItsOwnNameIsFollowedSilentlyWhereverItIs) {
     startWith(withTestTrack("Inst 8"));
     journal.clear();
-    EXPECT_EQ(driver->followTestTrackRename("Inst 8", 5, demoNames(), 9), (TestTrackIdentity{"Inst 8", 2}));
+    EXPECT_EQ(tracks().followTestTrackRename("Inst 8", 5, demoNames(), 9), (TestTrackIdentity{"Inst 8", 2}));
     EXPECT_TRUE(warnings().isEmpty()) << joined(journal);
     EXPECT_FALSE(CaptureTestTrack::shared().layout());
 }
@@ -168,7 +170,7 @@ TEST_F(LogicCaptureRunTracksTest, TheStartTrackIsReselectedByNameWithTheBrowserC
     project.selected = 2;
     project.browserShown = true;
     startWith(project);
-    EXPECT_TRUE(driver->reselectOriginalTrack("Basse", 0, 7, demoNames()));
+    EXPECT_TRUE(tracks().reselectOriginalTrack("Basse", 0, 7, demoNames()));
     EXPECT_EQ(logic->project().selected, 1);
     EXPECT_TRUE(logic->project().browserShown);
     const QStringList seen = lines();
@@ -236,7 +238,7 @@ TEST_F(LogicCaptureRunTracksTest, TheStartTrackIsReselectedOnlyWhenItIsCertain) 
         startWith(project);
         // The user acts while the run goes on: at its next request of Logic.
         logic->after(0ms, [&] { each.user(*logic); });
-        EXPECT_EQ(driver->reselectOriginalTrack("Voix", each.index, 7, demoNames()), each.reselected);
+        EXPECT_EQ(tracks().reselectOriginalTrack("Voix", each.index, 7, demoNames()), each.reselected);
         const QStringList seen = lines();
         for (const QString& line : each.last)
             EXPECT_TRUE(seen.contains(line)) << line.toStdString() << "\n" << joined(seen);
@@ -247,18 +249,18 @@ TEST_F(LogicCaptureRunTracksTest, TheStartTrackIsReselectedOnlyWhenItIsCertain) 
 
 TEST_F(LogicCaptureRunTracksTest, TheStartIsRecordedWithTheSelectedStrip) {
     startWith(LogicProject::demo());
-    EXPECT_EQ(driver->recordCaptureStart(), (StripStart{mainTitle, "Basse"}));
+    EXPECT_EQ(tracks().recordCaptureStart(), (StripStart{mainTitle, "Basse"}));
     EXPECT_EQ(lines(), QStringList{"info: Départ de la capture : fenêtre « Démo - Pistes », tranche « Basse »."});
 
     LogicProject empty = LogicProject::demo();
     empty.selected = 0;
     startWith(empty);
-    EXPECT_EQ(driver->recordCaptureStart(), (StripStart{mainTitle, std::nullopt}));
+    EXPECT_EQ(tracks().recordCaptureStart(), (StripStart{mainTitle, std::nullopt}));
     EXPECT_EQ(lines().value(lines().size() - 1),
               "info: Départ de la capture : fenêtre « Démo - Pistes », tranche « aucune ».");
 
     logic->quit();
-    EXPECT_EQ(driver->recordCaptureStart(), std::nullopt);
+    EXPECT_EQ(tracks().recordCaptureStart(), std::nullopt);
 }
 
 TEST_F(LogicCaptureRunTracksTest, TheStartWindowComesBackWithItsStripReselectedInTheMixer) {
@@ -304,7 +306,7 @@ TEST_F(LogicCaptureRunTracksTest, TheStartWindowComesBackWithItsStripReselectedI
         project.selected = each.selected;
         startWith(project);
         logic->after(0ms, [&] { each.fault(*logic); });
-        driver->returnToCaptureStart(StripStart{mainTitle, "Basse"}, each.reselect);
+        tracks().returnToCaptureStart(StripStart{mainTitle, "Basse"}, each.reselect);
         EXPECT_EQ(journal.value(journal.size() - 1), each.last) << joined(journal);
         EXPECT_EQ(logic->project().selected, each.selectedAfter);
     }
@@ -314,7 +316,7 @@ TEST_F(LogicCaptureRunTracksTest, AStartWindowClosedDuringTheRunIsLeftAlone) {
     startWith(LogicProject::demo());
     logic->after(0ms, [&] { logic->closeMainWindow(); });
     const qsizetype before = logic->log().size();
-    driver->returnToCaptureStart(StripStart{mainTitle, "Basse"}, true);
+    tracks().returnToCaptureStart(StripStart{mainTitle, "Basse"}, true);
     EXPECT_EQ(lines(), QStringList{"info: Fenêtre de départ « Démo - Pistes » fermée : pas de retour sur elle."});
     EXPECT_FALSE(logic->mainWindowShown());
     EXPECT_TRUE(logic->log().mid(before).filter("main").isEmpty()) << joined(logic->log().mid(before));
