@@ -27,7 +27,8 @@ void arrowChecks(benchmark::State& state) {
                                      {"arrow_checks",
                                       [](LogicProDriver& driver, const AXNode& window) {
                                           const QList<TrackHeader> headers = driver.trackList().trackHeaders(window);
-                                          const QStringList signature = driver.regionLayoutSignature(window, headers);
+                                          const QStringList signature =
+                                              driver.selection().regionLayoutSignature(window, headers);
                                           if (signature.size() != 10000)
                                               std::abort();
                                           benchmark::DoNotOptimize(signature);

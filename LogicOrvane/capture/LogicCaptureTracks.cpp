@@ -143,7 +143,8 @@ std::optional<TestTrackIdentity> LogicCaptureTracks::followTestTrackRename(const
             keepTestIndex(found);
             return TestTrackIdentity{testName, found};
         }
-        const HeaderPosition settled = session_.settledHeaderPosition(headers[found].name, found, main->window);
+        const HeaderPosition settled =
+            session_.selection().settledHeaderPosition(headers[found].name, found, main->window);
         context_.log(LogLevel::info,
                      QStringLiteral("Piste de test « %1 » renommée « %2 » par Logic (nom par défaut équivalent, "
                                     "position %3) : suivie sous ce nom.")
@@ -244,7 +245,7 @@ bool LogicCaptureTracks::reselectOriginalTrack(const QString& name, std::optiona
                 .arg(target));
         return false;
     }
-    const bool selected = session_.selectTrack(target, main->window, main->frame);
+    const bool selected = session_.selection().selectTrack(target, main->window, main->frame);
     if (selected)
         context_.log(LogLevel::success, QStringLiteral("Piste « %1 » resélectionnée.").arg(target));
     else

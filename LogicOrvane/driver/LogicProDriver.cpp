@@ -26,6 +26,9 @@ LogicProDriver::LogicProDriver(qint32 pid, Log log, LogicServices services)
       windows_(context_, labels_, trackList_, strips_,
                {[this](LogicLabel menu, LogicLabel item) { return pressMenuBarItem(menu, item); },
                 [this] { return browserPanelState(); }, [this](bool open) { return setBrowserOpen(open); }}),
+      selection_(
+          context_, services_.input, pid, trackList_, strips_, browser_,
+          {[this] { return browserPanelState(); }, [this](const AXNode& window) { return ensureTracksFocus(window); }}),
       remembered_(services_.defaults) {
     app.setMessagingTimeout(messagingTimeout);
 }

@@ -3,7 +3,7 @@
 // strip clean-up, a capture run or a language detection): Logic's application element, the
 // session's journal routine, and the parts that keep their own state (the interface language, the
 // Browser, the slot-menu search, the track list, the strip finder, the project's windows, the
-// remembered components), each given the session's context. One instance per session, used on
+// track selection, the remembered components), each given the session's context. One instance per session, used on
 // that session's thread; the road's routines are members, in the LogicProDriver*.cpp files by
 // group.
 
@@ -35,6 +35,7 @@
 #include "LogicOrvane/driver/StripSlot.h"
 #include "LogicOrvane/driver/TrackHeader.h"
 #include "LogicOrvane/driver/TrackList.h"
+#include "LogicOrvane/driver/TrackSelection.h"
 #include "OrvaneCore/insertion/AXNode.h"
 #include "OrvaneCore/model/DAWSession.h"
 #include "OrvaneCore/model/InsertionRequest.h"
@@ -104,27 +105,6 @@ public:
     std::optional<QString> keyboardFocusProblem(const AXNode& window);
     // keyboardFocusProblem, after giving the Tracks pane the focus once when only the focus is wrong.
     std::optional<QString> ensureTracksFocus(const AXNode& window);
-
-    // Selecting a track with the arrow keys, and the header reads around it
-    // (LogicProDriverSelection.cpp). They block while they wait and never throw.
-    // The only header whose name matches; none when no header or several do.
-    std::optional<HeaderPosition> uniqueHeader(const AXNode& window, const QString& name);
-    // The unique header's position once two reads 500 ms apart agree (3 s at most); the name and
-    // index given when it cannot be read at first.
-    HeaderPosition settledHeaderPosition(const QString& name, qsizetype fallbackIndex, const AXNode& window);
-    // The selected strip's name once two reads 150 ms apart agree, else the last one read when
-    // `timeout` has passed.
-    std::optional<QString> stableStripName(const AXNode& window, const QRectF& frame,
-                                           platform::Clock::Duration timeout);
-    // Where every element of the regions' lanes lies, relative to its lane, sorted: an arrow that
-    // moved a region changes it.
-    QStringList regionLayoutSignature(const AXNode& window, const QList<TrackHeader>& headers);
-    // Moves Logic's selection to the track with Up and Down arrows, each guarded (Browser closed,
-    // focus on the Tracks area, regions unmoved, at most headers + 4 arrows); true once the
-    // inspector shows the track.
-    bool selectTrack(const QString& name, const AXNode& window, const QRectF& frame);
-    // selectTrack, then the inspector still showing the track 0.5 s later.
-    bool selectTrackAndHold(const QString& name, const AXNode& window, const QRectF& frame);
 
     // A strip's slots and the slot of an insertion (LogicProDriverSlots.cpp).
     // The strip's plug-in slots, top first; its children are read when not given.
@@ -383,6 +363,7 @@ public:
     std::optional<AXNode> noPluginItem(const QList<AXNode>& items);
 
     ProjectWindows& windows() { return windows_; }
+    TrackSelection& selection() { return selection_; }
     NewTrackReselections& newTrackReselections() { return newTrackReselections_; }
     InterfaceLanguage& labels() { return labels_; }
     LogicBrowser& browser() { return browser_; }
@@ -435,6 +416,7 @@ private:
     TrackList trackList_;
     StripFinder strips_;
     ProjectWindows windows_;
+    TrackSelection selection_;
     RememberedComponents remembered_;
     // The strip the insertion announced ("Tranche trouvée") and its name: the item pressed in its
     // slot's menu goes to that track.

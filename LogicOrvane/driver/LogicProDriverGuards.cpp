@@ -274,7 +274,7 @@ std::optional<AXNode> LogicProDriver::keepTestTrackSelected(const std::optional<
         requireTestTrackStrip(strip);
         return strip;
     }
-    const std::optional<QString> shown = stableStripName(window, frame, stableNameTimeout);
+    const std::optional<QString> shown = selection_.stableStripName(window, frame, stableNameTimeout);
     if (!shown) {
         requireTestTrackStrip(std::nullopt);
         return std::nullopt;
@@ -300,7 +300,7 @@ std::optional<AXNode> LogicProDriver::keepTestTrackSelected(const std::optional<
                                           "la piste de test « %2 » (%3/2)…")
                                .arg(*shown, *test)
                                .arg(*reselection));
-    if (selectTrackAndHold(*test, window, frame)) {
+    if (selection_.selectTrackAndHold(*test, window, frame)) {
         const std::optional<AXNode> selection = guardedSelection();
         log(LogLevel::success,
             QStringLiteral("Piste de test « %1 » resélectionnée et stable (%2/2).").arg(*test).arg(*reselection));
@@ -318,7 +318,7 @@ std::optional<AXNode> LogicProDriver::keepNewTrackSelected(const std::optional<A
     const QString& wanted = target.name;
     if (denotes(nameOf(strip), wanted))
         return strip;
-    const std::optional<QString> shown = stableStripName(window, frame, stableNameTimeout);
+    const std::optional<QString> shown = selection_.stableStripName(window, frame, stableNameTimeout);
     if (denotes(shown, wanted))
         return strips_.selectedStrip(window, frame).strip;
     const QString failure = QStringLiteral("La nouvelle piste « %1 » n'est plus la piste sélectionnée (« %2 » à la "
@@ -337,7 +337,7 @@ std::optional<AXNode> LogicProDriver::keepNewTrackSelected(const std::optional<A
                                               "de la nouvelle piste « %2 » (%3/2)…")
                                    .arg(*shown, wanted)
                                    .arg(reselection));
-        if (selectTrackAndHold(wanted, window, frame)) {
+        if (selection_.selectTrackAndHold(wanted, window, frame)) {
             log(LogLevel::success,
                 QStringLiteral("Nouvelle piste « %1 » resélectionnée et stable (%2/2).").arg(wanted).arg(reselection));
             return strips_.selectedStrip(window, frame).strip;

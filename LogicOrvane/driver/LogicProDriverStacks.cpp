@@ -163,7 +163,7 @@ QString LogicProDriver::clearStack(const SelectedStack& stack, const AXNode& win
         const QList<TrackHeader> headers = trackList_.trackHeaders(window);
         if (headers.size() != stack.headerCount || stack.index >= headers.size() || !headers[stack.index].selected ||
             !sameTrackName(headers[stack.index].name, name) ||
-            !matches(stableStripName(window, frame, stripTitleWait), name))
+            !matches(selection_.stableStripName(window, frame, stripTitleWait), name))
             throw InsertionError::stackNotReplaced(
                 QStringLiteral("La sélection a changé dans Logic (sélection : %1) : rien n'a été créé ni supprimé.")
                     .arg(selectedHeadersText(headers)));
@@ -248,13 +248,13 @@ QString LogicProDriver::replaceStackWithNewTrack(const SelectedStack& stack, con
             subtracks = *next - *first - 1;
     }
 
-    if (!selectTrackAndHold(name, window, frame))
+    if (!selection_.selectTrackAndHold(name, window, frame))
         throw notDeleted(QStringLiteral("elle n'a pas pu être resélectionnée"));
     headers = trackList_.trackHeaders(window);
     const bool stackSelected = headers.size() == expected && selectedCount(headers) == 1 &&
                                stack.index < headers.size() && headers[stack.index].selected &&
                                isStackAt(headers, stack.index, name) &&
-                               matches(stableStripName(window, frame, stripTitleWait), name);
+                               matches(selection_.stableStripName(window, frame, stripTitleWait), name);
     const StripLocation location = stackSelected ? strips_.selectedStrip(window, frame) : StripLocation{};
     if (!location.strip || !drumMachineDesignerSlot(stripSlots(*location.strip)))
         throw notDeleted(QStringLiteral("la piste sélectionnée n'est pas certainement la pile (sélection : %1)")
@@ -313,8 +313,8 @@ QString LogicProDriver::replaceStackWithNewTrack(const SelectedStack& stack, con
                          .arg(*newNumber)
                          .arg(*stackNumber);
     }
-    if (!matches(stableStripName(window, frame, stripTitleWait), newTrack)) {
-        if (place && selectTrackAndHold(newTrack, window, frame))
+    if (!matches(selection_.stableStripName(window, frame, stripTitleWait), newTrack)) {
+        if (place && selection_.selectTrackAndHold(newTrack, window, frame))
             log(LogLevel::info,
                 QStringLiteral("Nouvelle piste « %1 » resélectionnée après la suppression de la pile.").arg(newTrack));
         else
@@ -363,7 +363,7 @@ std::optional<QString> LogicProDriver::removeNewEmptyTrack(const QString& newTra
     services_.clock.sleep(400ms);
     if (const auto problem = newTrackRemovalProblem(false, stack, newTrack, newIndex, window, frame))
         return newTrackLeftNote(*problem, newTrack);
-    if (!selectTrackAndHold(newTrack, window, frame))
+    if (!selection_.selectTrackAndHold(newTrack, window, frame))
         return newTrackLeftNote(QStringLiteral("elle n'a pas pu être sélectionnée"), newTrack);
     if (const auto problem = newTrackRemovalProblem(true, stack, newTrack, newIndex, window, frame))
         return newTrackLeftNote(*problem, newTrack);
@@ -393,9 +393,9 @@ std::optional<QString> LogicProDriver::removeNewEmptyTrack(const QString& newTra
     log(LogLevel::success,
         QStringLiteral("Nouvelle piste « %1 » supprimée : le projet est revenu à son état d'avant.").arg(newTrack));
     services_.clock.sleep(300ms);
-    if (matches(stableStripName(window, frame, stripTitleWait), stack.name))
+    if (matches(selection_.stableStripName(window, frame, stripTitleWait), stack.name))
         return std::nullopt;
-    if (selectTrackAndHold(stack.name, window, frame))
+    if (selection_.selectTrackAndHold(stack.name, window, frame))
         log(LogLevel::info, QStringLiteral("Pile « %1 » resélectionnée.").arg(stack.name));
     else
         log(LogLevel::warning, QStringLiteral("La pile « %1 » n'a pas pu être resélectionnée (sélection : %2).")
@@ -431,7 +431,7 @@ std::optional<QString> LogicProDriver::newTrackRemovalProblem(bool selected, con
         return std::nullopt;
     if (selectedCount(headers) != 1 || !headers[place].selected)
         return QStringLiteral("sélection incertaine (%1)").arg(selectedHeadersText(headers));
-    const StripLocation location = matches(stableStripName(window, frame, stripTitleWait), newTrack)
+    const StripLocation location = matches(selection_.stableStripName(window, frame, stripTitleWait), newTrack)
                                        ? strips_.selectedStrip(window, frame)
                                        : StripLocation{};
     if (!location.strip || !matches(location.strip->stringAttribute(QStringLiteral("AXDescription")), newTrack))

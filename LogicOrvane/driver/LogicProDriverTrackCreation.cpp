@@ -62,7 +62,7 @@ CaptureTracks LogicProDriver::createSoftwareInstrumentTrack(bool forInsertion) {
     const QRectF& frame = main.frame;
     const QString trackWord = forInsertion ? QStringLiteral("nouvelle piste") : QStringLiteral("piste de test");
 
-    const auto startName = stableStripName(window, frame, stableNameWait);
+    const auto startName = selection_.stableStripName(window, frame, stableNameWait);
     if (!startName)
         throw InsertionError::slotsNotFound(InsertionSlot::instrument);
     const QString start = *startName;
@@ -114,7 +114,7 @@ CaptureTracks LogicProDriver::createSoftwareInstrumentTrack(bool forInsertion) {
 
     for (int pass = 0; pass < stabilityPasses; ++pass) {
         if (pass > 0) {
-            const auto shown = stableStripName(window, frame, stableNameWait);
+            const auto shown = selection_.stableStripName(window, frame, stableNameWait);
             if (!denotes(shown, name)) {
                 const QList<TrackHeader> headers = trackList_.trackHeaders(window);
                 const auto newIndex = firstHeaderNamed(headers, name);
@@ -129,7 +129,7 @@ CaptureTracks LogicProDriver::createSoftwareInstrumentTrack(bool forInsertion) {
                         QStringLiteral("Logic est revenu sur la piste de départ « %1 » juste après la création (essai "
                                        "%2/2) : nouvelle sélection de la %3 « %4 »…")
                             .arg(start, QString::number(pass), trackWord, name));
-                    selectTrack(name, window, frame);
+                    selection_.selectTrack(name, window, frame);
                 } else {
                     const QString shownName = shown.value_or(QStringLiteral("aucune tranche"));
                     log(LogLevel::error,
@@ -151,7 +151,7 @@ CaptureTracks LogicProDriver::createSoftwareInstrumentTrack(bool forInsertion) {
         while (!moved && services_.clock.now() < deadline) {
             services_.clock.sleep(stabilityPoll);
             moved = !denotes(stripName(strips_.selectedStrip(window, frame)), name) &&
-                    !denotes(stableStripName(window, frame, stableNameWait), name);
+                    !denotes(selection_.stableStripName(window, frame, stableNameWait), name);
         }
         if (!moved)
             break;
@@ -167,7 +167,7 @@ CaptureTracks LogicProDriver::createSoftwareInstrumentTrack(bool forInsertion) {
     const auto newIndex = firstHeaderNamed(headers, name);
     if (!newIndex)
         throw TrackCreationFailure::notSelected(name);
-    const HeaderPosition settled = settledHeaderPosition(name, *newIndex, window);
+    const HeaderPosition settled = selection_.settledHeaderPosition(name, *newIndex, window);
     const QString subject = forInsertion ? QStringLiteral("Nouvelle piste") : QStringLiteral("Piste de test");
     if (settled.name != name)
         log(LogLevel::info,

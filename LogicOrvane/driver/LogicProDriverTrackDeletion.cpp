@@ -106,10 +106,10 @@ bool LogicProDriver::deleteTestTrack(const QString& name) {
     if (named > 1)
         return notDeleted(QStringLiteral("nom porté par %1 pistes").arg(named));
     const QString unselectable = QStringLiteral("elle n'a pas pu être sélectionnée");
-    if (!selectTrack(name, main->window, main->frame))
+    if (!selection_.selectTrack(name, main->window, main->frame))
         return notDeleted(unselectable);
     // Logic may have moved the selection since: Delete Track acts on whatever is selected now.
-    const auto shown = stableStripName(main->window, main->frame, 1200ms);
+    const auto shown = selection_.stableStripName(main->window, main->frame, 1200ms);
     const QList<TrackHeader> before = trackList_.trackHeaders(main->window);
     const auto selected =
         std::count_if(before.cbegin(), before.cend(), [](const TrackHeader& h) { return h.selected; });

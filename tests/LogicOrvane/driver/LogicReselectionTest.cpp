@@ -223,7 +223,7 @@ TEST_F(LogicReselectionTest, TheStripHandedOnIsTheOneTheGuardApprovedNotTheOneGi
     };
     slowStart();
     const auto begin = clock.now();
-    driver->stableStripName(window(), frame(), 1200ms);
+    driver->selection().stableStripName(window(), frame(), 1200ms);
     const auto named = clock.now();
     driver->trackList().trackHeaders(window());
     const auto headersRead = clock.now();

@@ -27,7 +27,7 @@ const QStringList twoDownArrows{"down 125 0", "up 125 0", "down 125 0", "up 125 
 
 class LogicTrackSelectionTest : public ::testing::Test, protected LogicSelectionFixture {
 protected:
-    bool select(const QString& name) { return driver->selectTrack(name, window(), frame()); }
+    bool select(const QString& name) { return driver->selection().selectTrack(name, window(), frame()); }
     // Logic takes the selection back to track 1 `delay` after any other track is selected.
     void selectionReturnsToTheFirstTrack(platform::Clock::Duration delay) {
         logic->setOnChange([this, delay](const LogicProject& project) {
@@ -223,23 +223,23 @@ TEST_F(LogicTrackSelectionTest, AfterTheArrowLimitTheInspectorDecides) {
 
 TEST_F(LogicTrackSelectionTest, TheHoldFailsWhenLogicTakesTheSelectionBack) {
     startWith(LogicProject::demo(Language::fr));
-    EXPECT_TRUE(driver->selectTrackAndHold("Batterie", window(), frame()));
+    EXPECT_TRUE(driver->selection().selectTrackAndHold("Batterie", window(), frame()));
     EXPECT_EQ(logic->project().selected, 3);
 
     // Back to Basse 400 ms after any move; the stable reading then names Basse.
     ax("track/1/radio").perform("AXPress");
     selectionReturnsToTheFirstTrack(400ms);
-    EXPECT_FALSE(driver->selectTrackAndHold("Batterie", window(), frame()));
+    EXPECT_FALSE(driver->selection().selectTrackAndHold("Batterie", window(), frame()));
     EXPECT_EQ(logic->project().selected, 1);
 }
 
 TEST_F(LogicTrackSelectionTest, TheStripNameIsReadUntilTwoReadsAgree) {
     startWith(LogicProject::demo(Language::fr));
     auto start = clock.now();
-    EXPECT_EQ(driver->stableStripName(window(), frame(), 1200ms), "Basse");
+    EXPECT_EQ(driver->selection().stableStripName(window(), frame(), 1200ms), "Basse");
     EXPECT_EQ(clock.now() - start, 150ms);
     // No time at all: the first reading.
-    EXPECT_EQ(driver->stableStripName(window(), frame(), 0ms), "Basse");
+    EXPECT_EQ(driver->selection().stableStripName(window(), frame(), 0ms), "Basse");
 
     // A name that changes at every read: the last one read once the time is up.
     int flips = 0;
@@ -251,7 +251,7 @@ TEST_F(LogicTrackSelectionTest, TheStripNameIsReadUntilTwoReadsAgree) {
     });
     ax("track/2/radio").perform("AXPress");
     start = clock.now();
-    EXPECT_EQ(driver->stableStripName(window(), frame(), 1200ms), "Basse");
+    EXPECT_EQ(driver->selection().stableStripName(window(), frame(), 1200ms), "Basse");
     EXPECT_EQ(clock.now() - start, 1350ms);
 }
 
@@ -287,7 +287,7 @@ TEST_F(LogicTrackSelectionTest, TheSettledPositionWaitsForTwoAgreeingReads) {
         if (c.meanwhile)
             c.meanwhile(*logic);
         const auto start = clock.now();
-        EXPECT_EQ(driver->settledHeaderPosition(c.name, 9, window()), c.expected);
+        EXPECT_EQ(driver->selection().settledHeaderPosition(c.name, 9, window()), c.expected);
         EXPECT_EQ(clock.now() - start, c.waited);
     }
 }
@@ -320,7 +320,7 @@ TEST_F(LogicTrackHeaderReadsTest, TheRegionSignatureListsTheLanesFramedElementsR
     // A lane described as no header is not read.
     add("AXLayoutArea", {{"AXDescription", "Piste Autre"}}, QRectF(524, 140, 1000, 46), area);
     const auto headers = driver().trackList().trackHeaders(ax(main));
-    EXPECT_EQ(driver().regionLayoutSignature(ax(main), headers),
+    EXPECT_EQ(driver().selection().regionLayoutSignature(ax(main), headers),
               (QStringList{"Piste Basse|AXGroup|note|5,4 2×2", "Piste Basse|AXLayoutItem|Région 1|10,2 40×42",
                            "Piste Basse|AXStaticText||0,3 20×10"}));
 }

@@ -131,9 +131,9 @@ TEST_F(LogicWindowsProgramTest, TheStartTrackIsSelectedAgainWithTheArrows) {
     const auto window = driver->trackList().tracksWindow();
     ASSERT_TRUE(window);
     const QRectF frame = *window->frame();
-    ASSERT_TRUE(driver->selectTrack("Réverbe", *window, frame)) << journal.join("\n").toStdString();
+    ASSERT_TRUE(driver->selection().selectTrack("Réverbe", *window, frame)) << journal.join("\n").toStdString();
     ASSERT_TRUE(waitFor([&] { return selectedInState() == 3; }));
-    EXPECT_TRUE(driver->selectTrackAndHold("Voix", *window, frame)) << journal.join("\n").toStdString();
+    EXPECT_TRUE(driver->selection().selectTrackAndHold("Voix", *window, frame)) << journal.join("\n").toStdString();
     EXPECT_TRUE(waitFor([&] { return selectedInState() == 2; }));
     // Every key posted to this Logic, its receipt in time or not: a loaded program may confirm a key
     // after its post stopped waiting, and the selection above shows that both keys arrived.
@@ -155,7 +155,7 @@ protected:
 TEST_F(LogicFocusProgramTest, NoArrowLeavesWhileTheEditorKeepsTheFocus) {
     const auto window = driver->trackList().tracksWindow();
     ASSERT_TRUE(window);
-    EXPECT_FALSE(driver->selectTrack("Réverbe", *window, *window->frame()));
+    EXPECT_FALSE(driver->selection().selectTrack("Réverbe", *window, *window->frame()));
     EXPECT_TRUE(input.log().isEmpty());
     EXPECT_EQ(journal.last(), "error: Sélection de la piste « Réverbe » arrêtée : focus clavier hors de la zone Pistes "
                               "(AXGroup « Éditeur Piano Roll ») (même après AXFocused sur le volet Pistes). Aucune "
@@ -204,7 +204,8 @@ TEST_F(LogicWindowsProgramTest, TheBrowserIsShownAndHiddenAndDrawn) {
 
 TEST_F(LogicWindowsProgramTest, AHoverClickOnASlotsOpenButtonOpensItsPluginWindowAmongLogicsWindows) {
     const WindowFrame window = driver->windows().findInsertionWindow(false);
-    ASSERT_TRUE(driver->selectTrack("Basse", window.window, window.frame)) << journal.join("\n").toStdString();
+    ASSERT_TRUE(driver->selection().selectTrack("Basse", window.window, window.frame))
+        << journal.join("\n").toStdString();
     ASSERT_TRUE(waitFor([&] { return selectedInState() == 1; }));
     const auto strip = driver->strips().selectedStrip(window.window, window.frame).strip;
     ASSERT_TRUE(strip);

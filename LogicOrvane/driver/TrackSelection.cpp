@@ -3,8 +3,10 @@
 // so each one is guarded: the Browser closed, the focus on the Tracks area, the regions' layout
 // unchanged after it, and a bounded count. The inspector's strip has the last word.
 
+#include "LogicOrvane/driver/TrackSelection.h"
+
 #include "LogicOrvane/driver/ElementText.h"
-#include "LogicOrvane/driver/LogicProDriver.h"
+#include "LogicOrvane/driver/LogicNames.h"
 #include "OrvaneCore/model/Plural.h"
 #include "platform/MacKeyCodes.h"
 
@@ -97,7 +99,12 @@ void addLaneLines(const AXNode::Snapshot& lane, QStringList& lines) {
 
 } // namespace
 
-std::optional<HeaderPosition> LogicProDriver::uniqueHeader(const AXNode& window, const QString& name) {
+TrackSelection::TrackSelection(const LogicContext& context, platform::InputSynth& input, qint32 pid,
+                               TrackList& trackList, StripFinder& strips, LogicBrowser& browser, Commands commands)
+    : context_(context), input_(input), pid_(pid), trackList_(trackList), strips_(strips), browser_(browser),
+      commands_(std::move(commands)) {}
+
+std::optional<HeaderPosition> TrackSelection::uniqueHeader(const AXNode& window, const QString& name) {
     const QList<TrackHeader> headers = trackList_.trackHeaders(window);
     const QList<qsizetype> matching = matchingHeaders(headers, name);
     if (matching.size() != 1)
@@ -105,14 +112,14 @@ std::optional<HeaderPosition> LogicProDriver::uniqueHeader(const AXNode& window,
     return HeaderPosition{headers[matching.first()].name, matching.first()};
 }
 
-HeaderPosition LogicProDriver::settledHeaderPosition(const QString& name, qsizetype fallbackIndex,
+HeaderPosition TrackSelection::settledHeaderPosition(const QString& name, qsizetype fallbackIndex,
                                                      const AXNode& window) {
     auto previous = uniqueHeader(window, name);
     if (!previous)
         return {name, fallbackIndex};
-    const Clock::TimePoint deadline = services_.clock.now() + 3s;
-    while (services_.clock.now() < deadline) {
-        services_.clock.sleep(500ms);
+    const Clock::TimePoint deadline = context_.clock.now() + 3s;
+    while (context_.clock.now() < deadline) {
+        context_.clock.sleep(500ms);
         const auto reading = uniqueHeader(window, name);
         if (!reading || reading == previous)
             return *previous;
@@ -121,24 +128,24 @@ HeaderPosition LogicProDriver::settledHeaderPosition(const QString& name, qsizet
     return *previous;
 }
 
-std::optional<QString> LogicProDriver::stableStripName(const AXNode& window, const QRectF& frame,
+std::optional<QString> TrackSelection::stableStripName(const AXNode& window, const QRectF& frame,
                                                        Clock::Duration timeout) {
     std::optional<QString> previous = nameOf(strips_.selectedStrip(window, frame));
-    const Clock::TimePoint deadline = services_.clock.now() + timeout;
-    if (services_.clock.now() >= deadline)
+    const Clock::TimePoint deadline = context_.clock.now() + timeout;
+    if (context_.clock.now() >= deadline)
         return previous;
     for (;;) {
-        services_.clock.sleep(150ms);
+        context_.clock.sleep(150ms);
         const std::optional<QString> reading = nameOf(strips_.selectedStrip(window, frame));
         if (reading && previous && *reading == *previous)
             return reading;
-        if (services_.clock.now() > deadline)
+        if (context_.clock.now() > deadline)
             return reading;
         previous = reading;
     }
 }
 
-QStringList LogicProDriver::regionLayoutSignature(const AXNode& window, const QList<TrackHeader>& headers) {
+QStringList TrackSelection::regionLayoutSignature(const AXNode& window, const QList<TrackHeader>& headers) {
     QSet<QString> descriptions;
     for (const TrackHeader& header : headers) {
         if (!header.axDescription.isEmpty())
@@ -166,18 +173,19 @@ QStringList LogicProDriver::regionLayoutSignature(const AXNode& window, const QL
     return lines;
 }
 
-bool LogicProDriver::selectTrack(const QString& name, const AXNode& window, const QRectF& frame) {
+bool TrackSelection::selectTrack(const QString& name, const AXNode& window, const QRectF& frame) {
     if (names(nameOf(strips_.selectedStrip(window, frame)), name))
         return true;
-    if (browserPanelState() != BrowserPanelState::closed) {
-        log(LogLevel::warning, QStringLiteral("Sélection de la piste « ") + name +
-                                   QStringLiteral(" » non faite : Browser de Logic ouvert (ou état inconnu)."));
+    if (commands_.browserPanelState() != BrowserPanelState::closed) {
+        context_.log(LogLevel::warning,
+                     QStringLiteral("Sélection de la piste « ") + name +
+                         QStringLiteral(" » non faite : Browser de Logic ouvert (ou état inconnu)."));
         return false;
     }
-    app.setAttribute(QStringLiteral("AXFrontmost"), platform::ax::Value::boolean(true));
+    context_.app.setAttribute(QStringLiteral("AXFrontmost"), platform::ax::Value::boolean(true));
     window.perform(QStringLiteral("AXRaise"));
     window.setAttribute(QStringLiteral("AXMain"), platform::ax::Value::boolean(true));
-    services_.clock.sleep(200ms);
+    context_.clock.sleep(200ms);
 
     const QList<TrackHeader> start = trackList_.trackHeaders(window);
     const QStringList baseline = regionLayoutSignature(window, start);
@@ -188,52 +196,53 @@ bool LogicProDriver::selectTrack(const QString& name, const AXNode& window, cons
         QList<TrackHeader> headers = trackList_.trackHeaders(window);
         std::optional<qsizetype> selected = firstSelected(headers);
         if (!selected) {
-            const Clock::TimePoint deadline = services_.clock.now() + 1s;
-            while (!selected && services_.clock.now() < deadline) {
-                services_.clock.sleep(150ms);
+            const Clock::TimePoint deadline = context_.clock.now() + 1s;
+            while (!selected && context_.clock.now() < deadline) {
+                context_.clock.sleep(150ms);
                 headers = trackList_.trackHeaders(window);
                 selected = firstSelected(headers);
             }
         }
         const QList<qsizetype> targets = matchingHeaders(headers, name);
         if (targets.size() != 1) {
-            log(LogLevel::warning,
-                QStringLiteral("Piste « ") + name + QStringLiteral(" » : ") +
-                    (targets.isEmpty() ? QStringLiteral("en-tête introuvable")
-                                       : QStringLiteral("nom porté par %1 pistes").arg(targets.size())) +
-                    QStringLiteral(", sélection non faite."));
+            context_.log(LogLevel::warning,
+                         QStringLiteral("Piste « ") + name + QStringLiteral(" » : ") +
+                             (targets.isEmpty() ? QStringLiteral("en-tête introuvable")
+                                                : QStringLiteral("nom porté par %1 pistes").arg(targets.size())) +
+                             QStringLiteral(", sélection non faite."));
             return false;
         }
         const qsizetype target = targets.first();
         if (!selected) {
-            log(LogLevel::warning, QStringLiteral("Sélection de la piste « ") + name +
-                                       QStringLiteral(" » : aucune piste sélectionnée parmi les en-têtes "
-                                                      "(sous-piste repliée ?) : aucune flèche envoyée."));
+            context_.log(LogLevel::warning, QStringLiteral("Sélection de la piste « ") + name +
+                                                QStringLiteral(" » : aucune piste sélectionnée parmi les en-têtes "
+                                                               "(sous-piste repliée ?) : aucune flèche envoyée."));
             return false;
         }
         const qsizetype from = *selected;
         if (from == target)
             break;
-        if (const auto problem = ensureTracksFocus(window)) {
-            log(LogLevel::error, QStringLiteral("Sélection de la piste « ") + name + QStringLiteral(" » arrêtée : ") +
-                                     *problem +
-                                     QStringLiteral(". Aucune flèche envoyée (elles pourraient modifier des notes "
-                                                    "dans un éditeur)."));
+        if (const auto problem = commands_.ensureTracksFocus(window)) {
+            context_.log(LogLevel::error,
+                         QStringLiteral("Sélection de la piste « ") + name + QStringLiteral(" » arrêtée : ") +
+                             *problem +
+                             QStringLiteral(". Aucune flèche envoyée (elles pourraient modifier des notes "
+                                            "dans un éditeur)."));
             return false;
         }
         const QString before = selectedHeadersText(headers);
         const bool down = from < target;
         const quint16 key = down ? platform::MacKeyCodes::downArrow : platform::MacKeyCodes::upArrow;
         const QString arrow = down ? QStringLiteral("↓") : QStringLiteral("↑");
-        services_.input.postKey(pid, key, 0, true);
-        services_.input.postKey(pid, key, 0, false);
+        input_.postKey(pid_, key, 0, true);
+        input_.postKey(pid_, key, 0, false);
         ++sent;
 
         bool changed = false;
         std::optional<qsizetype> previousPoll;
-        const Clock::TimePoint deadline = services_.clock.now() + 1s;
+        const Clock::TimePoint deadline = context_.clock.now() + 1s;
         for (;;) {
-            services_.clock.sleep(120ms);
+            context_.clock.sleep(120ms);
             headers = trackList_.trackHeaders(window);
             const std::optional<qsizetype> now = firstSelected(headers);
             if (now && *now != from && previousPoll == now) {
@@ -241,58 +250,59 @@ bool LogicProDriver::selectTrack(const QString& name, const AXNode& window, cons
                 break;
             }
             previousPoll = now;
-            if (services_.clock.now() > deadline)
+            if (context_.clock.now() > deadline)
                 break;
         }
-        log(LogLevel::info, QStringLiteral("Flèche ") + arrow + QStringLiteral(" n°") + QString::number(sent) +
-                                QStringLiteral(" vers « ") + name + QStringLiteral(" » (position ") +
-                                QString::number(target + 1) + QStringLiteral(") : avant ") + before +
-                                QStringLiteral(" ; après ") + selectedHeadersText(headers) + QStringLiteral("."));
+        context_.log(LogLevel::info, QStringLiteral("Flèche ") + arrow + QStringLiteral(" n°") + QString::number(sent) +
+                                         QStringLiteral(" vers « ") + name + QStringLiteral(" » (position ") +
+                                         QString::number(target + 1) + QStringLiteral(") : avant ") + before +
+                                         QStringLiteral(" ; après ") + selectedHeadersText(headers) +
+                                         QStringLiteral("."));
         if (regionLayoutSignature(window, headers) != baseline) {
-            log(LogLevel::error, QStringLiteral("Sélection de la piste « ") + name +
-                                     QStringLiteral(" » arrêtée : la position des régions a changé après la flèche ") +
-                                     arrow +
-                                     QStringLiteral(". Vérifiez vos régions dans Logic (Édition › Annuler si l'une a "
-                                                    "été déplacée)."));
+            context_.log(LogLevel::error,
+                         QStringLiteral("Sélection de la piste « ") + name +
+                             QStringLiteral(" » arrêtée : la position des régions a changé après la flèche ") + arrow +
+                             QStringLiteral(". Vérifiez vos régions dans Logic (Édition › Annuler si l'une a "
+                                            "été déplacée)."));
             return false;
         }
         if (!changed) {
-            log(LogLevel::warning, QStringLiteral("Sélection de la piste « ") + name +
-                                       QStringLiteral(" » : la flèche ") + arrow +
-                                       QStringLiteral(" n'a pas changé la piste sélectionnée (raccourci modifié, ou "
-                                                      "Logic pas au premier plan ?)."));
+            context_.log(LogLevel::warning,
+                         QStringLiteral("Sélection de la piste « ") + name + QStringLiteral(" » : la flèche ") + arrow +
+                             QStringLiteral(" n'a pas changé la piste sélectionnée (raccourci modifié, ou "
+                                            "Logic pas au premier plan ?)."));
             return false;
         }
     }
 
-    const Clock::TimePoint deadline = services_.clock.now() + 1500ms;
+    const Clock::TimePoint deadline = context_.clock.now() + 1500ms;
     for (;;) {
         if (names(nameOf(strips_.selectedStrip(window, frame)), name)) {
-            log(LogLevel::info, QStringLiteral("Piste « ") + name + QStringLiteral(" » sélectionnée (") + arrows() +
-                                    QStringLiteral(")."));
+            context_.log(LogLevel::info, QStringLiteral("Piste « ") + name + QStringLiteral(" » sélectionnée (") +
+                                             arrows() + QStringLiteral(")."));
             return true;
         }
-        services_.clock.sleep(200ms);
-        if (services_.clock.now() > deadline) {
-            log(LogLevel::warning, QStringLiteral("Sélection de la piste « ") + name +
-                                       QStringLiteral(" » non confirmée par l'inspecteur (") + arrows() +
-                                       QStringLiteral(")."));
+        context_.clock.sleep(200ms);
+        if (context_.clock.now() > deadline) {
+            context_.log(LogLevel::warning, QStringLiteral("Sélection de la piste « ") + name +
+                                                QStringLiteral(" » non confirmée par l'inspecteur (") + arrows() +
+                                                QStringLiteral(")."));
             return false;
         }
     }
 }
 
-bool LogicProDriver::selectTrackAndHold(const QString& name, const AXNode& window, const QRectF& frame) {
+bool TrackSelection::selectTrackAndHold(const QString& name, const AXNode& window, const QRectF& frame) {
     if (!selectTrack(name, window, frame))
         return false;
-    const Clock::TimePoint deadline = services_.clock.now() + 500ms;
+    const Clock::TimePoint deadline = context_.clock.now() + 500ms;
     do {
-        services_.clock.sleep(125ms);
+        context_.clock.sleep(125ms);
         if (names(nameOf(strips_.selectedStrip(window, frame)), name))
             continue;
         if (!names(stableStripName(window, frame, 1200ms), name))
             return false;
-    } while (services_.clock.now() < deadline);
+    } while (context_.clock.now() < deadline);
     return true;
 }
 
