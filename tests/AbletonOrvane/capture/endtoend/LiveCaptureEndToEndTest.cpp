@@ -549,7 +549,9 @@ TEST_F(LiveItemEndToEndTest, APluginWindowThatNeverOpensFailsTheItem) {
     ASSERT_TRUE(std::holds_alternative<LiveCaptureError>(outcome)) << std::get<QString>(outcome).toStdString();
     EXPECT_EQ(std::get<LiveCaptureError>(outcome).kind(), LiveCaptureError::Case::pluginWindowDidNotOpen);
     EXPECT_FALSE(stored(verb));
-    EXPECT_EQ(live->state().value("tracks").toArray().size(), 1);
+    // The capture track is gone from the Set, once Live has written it.
+    EXPECT_TRUE(waitFor([&] { return live->state().value("tracks").toArray().size() == 1; }))
+        << live->state().value("tracks").toArray().size() << " tracks";
 }
 
 TEST_F(LiveItemEndToEndTest, ATrackLiveKeptIsCountedAndItsOpenWindowNeverTakenForTheNextPlugin) {
