@@ -5,8 +5,8 @@
 #include "OrvaneCore/layouts/ui/CoverFlowView.h"
 #include "OrvaneCore/model/PluginFamily.h"
 #include "OrvaneCore/visuals/ThumbnailStore.h"
+#include "bench/support/TemporaryAppPaths.h"
 #include "bench/support/WindowPicture.h"
-#include "platform/AppPaths.h"
 #include "platform/SharedInstance.h"
 #include "tests/support/core/LibraryServices.h"
 
@@ -17,7 +17,6 @@
 #include <QFile>
 #include <QImage>
 #include <QKeyEvent>
-#include <QTemporaryDir>
 
 using namespace orvane;
 
@@ -33,7 +32,7 @@ QString keyOf(int i) {
 
 struct Fixture {
     Fixture() {
-        const QString shared = paths.applicationSupport + "/OrvaneShared/Thumbnails/";
+        const QString shared = temporary.paths.applicationSupport + "/OrvaneShared/Thumbnails/";
         QDir().mkpath(shared);
         const QByteArray bytes = bench::windowPicture();
         for (int i = 0; i < picturedCount; ++i) {
@@ -73,13 +72,7 @@ struct Fixture {
         benchmark::DoNotOptimize(image.bits());
     }
 
-    QTemporaryDir dir;
-    platform::AppPaths paths = [this] {
-        platform::AppPaths inside;
-        inside.applicationSupport = dir.filePath("data");
-        return inside;
-    }();
-    platform::SharedInstance<platform::AppPaths>::Scope pathsScope{paths};
+    bench::TemporaryAppPaths temporary;
     testing::LibraryServices stores;
     // The picture store reads its folders and the merge flag when it is made.
     bool merged = [this] {

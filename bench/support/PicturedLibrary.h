@@ -7,15 +7,14 @@
 #include "OrvaneCore/library/PluginLibrary.h"
 #include "OrvaneCore/visuals/ThumbnailStore.h"
 #include "bench/support/SyntheticLibrary.h"
+#include "bench/support/TemporaryAppPaths.h"
 #include "bench/support/WindowPicture.h"
-#include "platform/AppPaths.h"
 #include "platform/SharedInstance.h"
 #include "tests/support/core/LibraryServices.h"
 
 #include <QDir>
 #include <QFile>
 #include <QImage>
-#include <QTemporaryDir>
 
 namespace orvane::bench {
 
@@ -23,7 +22,7 @@ struct PicturedLibrary : orvane::testing::LibraryServices {
     static constexpr int pictureCount = 100;
 
     explicit PicturedLibrary(int count) {
-        const QString folder = paths.applicationSupport + "/OrvaneShared/Thumbnails/";
+        const QString folder = temporary.paths.applicationSupport + "/OrvaneShared/Thumbnails/";
         QDir().mkpath(folder);
         const QByteArray png = windowPicture();
         for (int i = 0; i < pictureCount; ++i) {
@@ -50,13 +49,7 @@ struct PicturedLibrary : orvane::testing::LibraryServices {
         queue.runUntil([&] { return answered == pictureCount; }, std::chrono::minutes(2));
     }
 
-    QTemporaryDir dir;
-    platform::AppPaths paths = [this] {
-        platform::AppPaths inside;
-        inside.applicationSupport = dir.filePath("data");
-        return inside;
-    }();
-    platform::SharedInstance<platform::AppPaths>::Scope pathsScope{paths};
+    TemporaryAppPaths temporary;
     // The picture store reads its folders and the merge flag when it is made.
     bool merged = [this] {
         storeDefaults.set("sharedVisualsMerged", true);

@@ -4,10 +4,7 @@
 
 #include "OrvaneCore/model/Orvane.h"
 #include "bench/support/CaptureServices.h"
-#include "platform/AppPaths.h"
-#include "platform/SharedInstance.h"
-
-#include <QTemporaryDir>
+#include "bench/support/TemporaryAppPaths.h"
 
 #include <memory>
 
@@ -16,13 +13,7 @@ namespace orvane::bench {
 struct ProgramHome {
     std::shared_ptr<DAWDriver> driver = CaptureServices::capturingDriver();
     Orvane::ConfigurationScope configuration{QStringLiteral("LogicOrvane"), driver};
-    QTemporaryDir home;
-    platform::AppPaths appPaths = [this] {
-        platform::AppPaths inside;
-        inside.applicationSupport = home.filePath("data");
-        return inside;
-    }();
-    platform::SharedInstance<platform::AppPaths>::Scope pathsScope{appPaths};
+    TemporaryAppPaths temporary;
 };
 
 } // namespace orvane::bench
