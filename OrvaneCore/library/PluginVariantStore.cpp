@@ -6,7 +6,9 @@
 #include "platform/SharedInstance.h"
 
 #include <QThread>
+#include <QVarLengthArray>
 #include <QVariantMap>
+
 #include <algorithm>
 
 namespace orvane {
@@ -82,24 +84,25 @@ AudioPlugin PluginVariantStore::preferredVariantAcrossFormats(const QList<AudioP
     const AudioPlugin& anchor = chosen ? *chosen : lastUsed ? *lastUsed : PluginOrdering::stereoPreferred(variants);
     const std::optional<QString> code = anchor.variantCode();
 
-    QList<AudioPlugin> candidates;
+    // The members themselves, copied once when one is chosen: this runs for every family shown.
+    QVarLengthArray<const AudioPlugin*, 8> candidates;
     for (const AudioPlugin& variant : variants) {
         if (variant.variantCode() == code)
-            candidates.append(variant);
+            candidates.append(&variant);
     }
     if (candidates.isEmpty())
         return variants.first();
     QList<PluginFormat> available;
     for (const PluginFormat format : PluginFormat::allCases) {
         if (std::any_of(candidates.cbegin(), candidates.cend(),
-                        [&](const AudioPlugin& c) { return c.format == format; }))
+                        [&](const AudioPlugin* c) { return c->format == format; }))
             available.append(format);
     }
     const std::optional<PluginFormat> format =
         chosen && available.contains(chosen->format) ? chosen->format : formats_.preferredFormat(available);
     const auto inFormat = std::find_if(candidates.cbegin(), candidates.cend(),
-                                       [&](const AudioPlugin& c) { return format && c.format == *format; });
-    return inFormat != candidates.cend() ? *inFormat : candidates.first();
+                                       [&](const AudioPlugin* c) { return format && c->format == *format; });
+    return inFormat != candidates.cend() ? **inFormat : *candidates.first();
 }
 
 void PluginVariantStore::setDefaultVariant(const AudioPlugin& plugin) {

@@ -97,6 +97,9 @@ QList<PluginFormat> PluginFamily::formats(const std::optional<QString>& variantC
 }
 
 AudioPlugin PluginFamily::representative() const {
+    // Most families have one member, which every rule below would choose.
+    if (variants.size() == 1)
+        return variants.first();
     if (preferredKey) {
         for (const AudioPlugin& member : matching) {
             if (member.componentKey() == *preferredKey)

@@ -33,12 +33,13 @@ QList<FamilyTableModel::ColumnSpec> FamilyTableModel::tableColumns(bool hasConte
 FamilyTableModel::FamilyTableModel(QObject* parent)
     : QAbstractTableModel(parent), columns_(tableColumns(false, false)) {}
 
-bool FamilyTableModel::setFamilies(const QList<PluginFamily>& families, bool manualOrder, bool touchMode) {
+FamilyTableModel::Change FamilyTableModel::setFamilies(const QList<PluginFamily>& families, bool manualOrder,
+                                                       bool touchMode) {
     const QList<ColumnSpec> columns = tableColumns(manualOrder, touchMode);
     const bool sameLayout = columns == columns_ && manualOrder == manualOrder_;
     // The list the model holds already (lists share their data when copied).
     if (sameLayout && families.constData() == listed_.constData() && families.size() == listed_.size())
-        return false;
+        return Change::none;
     const bool sameIDs = listed_.size() == families.size() &&
                          std::equal(families.cbegin(), families.cend(), listed_.cbegin(),
                                     [](const PluginFamily& a, const PluginFamily& b) { return a.id == b.id; });
@@ -53,9 +54,10 @@ bool FamilyTableModel::setFamilies(const QList<PluginFamily>& families, bool man
         for (PluginFamily& row : rows)
             row = families[at.value(row.id)];
         const QList<PluginFamily> before = std::exchange(rows_, rows);
-        for (const auto& [first, last] : FamilyRows::changedRuns(before, rows_))
+        const auto changed = FamilyRows::changedRuns(before, rows_);
+        for (const auto& [first, last] : changed)
             emit dataChanged(index(first, 0), index(last, int(columns_.size()) - 1));
-        return false;
+        return changed.isEmpty() ? Change::none : Change::data;
     }
     beginResetModel();
     listed_ = families;
@@ -66,7 +68,7 @@ bool FamilyTableModel::setFamilies(const QList<PluginFamily>& families, bool man
     rows_ = arranged();
     rowsByID_.forget();
     endResetModel();
-    return true;
+    return Change::reset;
 }
 
 platform::LocalizedCollator::SortKey FamilyTableModel::key(const QString& text) const {

@@ -38,9 +38,10 @@ public:
 
     explicit FamilyTableModel(QObject* parent = nullptr);
 
+    // What setting a list did to the rows.
+    enum class Change { none, data, reset };
     // `manualOrder`: a favourite-order context holds, so the listed order stays whatever the sort.
-    // True when the rows were reset.
-    bool setFamilies(const QList<PluginFamily>& families, bool manualOrder, bool touchMode);
+    Change setFamilies(const QList<PluginFamily>& families, bool manualOrder, bool touchMode);
     const QList<ColumnSpec>& columns() const { return columns_; }
     std::optional<Column> column(int section) const;
     std::optional<int> section(Column column) const;

@@ -26,6 +26,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 namespace orvane {
 
@@ -281,14 +282,26 @@ FamilyTableDelegate::ContentWidths FamilyTableDelegate::contentWidths(const Fami
     };
     ContentWidths widths;
     QSet<PluginType::Value> types;
+    QSet<PluginLocation> locations;
     for (int row = 0; row < model.rowCount(); ++row) {
         const PluginFamily& family = model.family(row);
-        const AudioPlugin representative = family.representative();
+        // Members that agree on what these columns show need not have the shown one chosen, which
+        // copies it: most families are such.
+        const AudioPlugin& first = family.variants.first();
+        const bool agree =
+            std::all_of(family.variants.cbegin() + 1, family.variants.cend(), [&first](const AudioPlugin& member) {
+                return member.version == first.version && member.location == first.location &&
+                       member.effectiveType() == first.effectiveType();
+            });
+        const std::optional<AudioPlugin> chosen = agree ? std::nullopt : std::optional(family.representative());
+        const AudioPlugin& representative = chosen ? *chosen : first;
         widest(body, family.manufacturer, widths.manufacturer);
         widest(digits, FamilyTableModel::versionText(representative), widths.version);
-        widest(body, representative.location.label(), widths.location);
+        locations.insert(representative.location);
         types.insert(representative.effectiveType());
     }
+    for (const PluginLocation& location : std::as_const(locations))
+        widest(body, location.label(), widths.location);
     for (const PluginType::Value type : std::as_const(types))
         widths.type = std::max(widths.type, CapsulePainter::size(TypeBadge{type}.label()).width());
     for (qreal* width : {&widths.manufacturer, &widths.type, &widths.version, &widths.location})

@@ -87,10 +87,10 @@ void FamilyTableView::setFamilies(const QList<PluginFamily>& families,
     context_ = context;
     delegate_->setReorderContext(context);
     delegate_->setTouchMode(touchMode);
-    const bool reset = model_.setFamilies(families, context.has_value(), touchMode);
-    if (!reset && wasTouch == touchMode) {
+    const FamilyTableModel::Change change = model_.setFamilies(families, context.has_value(), touchMode);
+    if (change != FamilyTableModel::Change::reset && wasTouch == touchMode) {
         // The same rows, their values perhaps changed: a maker's displayed name, a version.
-        if (delegate_->contentWidths(model_) != content_)
+        if (change == FamilyTableModel::Change::data && delegate_->contentWidths(model_) != content_)
             applyColumns();
         viewport()->update();
         return;

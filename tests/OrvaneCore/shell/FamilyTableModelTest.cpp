@@ -76,11 +76,11 @@ TEST_F(FamilyTableModelTest, TheSameRowsChangeTheirDataWithoutAReset) {
     QObject::connect(&model, &QAbstractItemModel::modelReset, [&] { ++resets; });
     QObject::connect(&model, &QAbstractItemModel::dataChanged, [&] { ++changes; });
     // The list it holds already: nothing to tell.
-    EXPECT_FALSE(model.setFamilies(listed, false, false));
+    EXPECT_EQ(model.setFamilies(listed, false, false), FamilyTableModel::Change::none);
     EXPECT_EQ(changes, 0);
     // The same ids with new data.
     const QList<PluginFamily> renewed{only({maker(plug("A", F::au, "a"), "Beta")}), listed[1]};
-    EXPECT_FALSE(model.setFamilies(renewed, false, false));
+    EXPECT_EQ(model.setFamilies(renewed, false, false), FamilyTableModel::Change::data);
     EXPECT_EQ(resets, 0);
     EXPECT_EQ(changes, 1);
     EXPECT_EQ(column(Column::manufacturer).first(), "Beta");
