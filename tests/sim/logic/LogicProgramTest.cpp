@@ -40,6 +40,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <string>
 #include <thread>
 
 using namespace orvane;
@@ -395,6 +396,32 @@ protected:
         return value;
     }
 
+    // What the root holds, for a failure's message: its window-manager check and its top windows
+    // with their pids, frames and map states.
+    std::string describeRoot() {
+        std::string text = "_NET_SUPPORTING_WM_CHECK " +
+                           std::to_string(property(root, "_NET_SUPPORTING_WM_CHECK", XCB_ATOM_WINDOW)) +
+                           (xcb_connection_has_error(connection) ? ", connection broken" : "") + "; windows:";
+        xcb_query_tree_reply_t* tree = xcb_query_tree_reply(connection, xcb_query_tree(connection, root), nullptr);
+        const xcb_window_t* children = tree ? xcb_query_tree_children(tree) : nullptr;
+        for (int index = 0; tree && index < xcb_query_tree_children_length(tree); ++index) {
+            xcb_get_geometry_reply_t* geometry =
+                xcb_get_geometry_reply(connection, xcb_get_geometry(connection, children[index]), nullptr);
+            xcb_get_window_attributes_reply_t* attributes = xcb_get_window_attributes_reply(
+                connection, xcb_get_window_attributes(connection, children[index]), nullptr);
+            text += " " + std::to_string(children[index]) + " pid " +
+                    std::to_string(property(children[index], "_NET_WM_PID", XCB_ATOM_CARDINAL));
+            if (geometry)
+                text += " " + std::to_string(geometry->width) + "x" + std::to_string(geometry->height);
+            if (attributes)
+                text += attributes->map_state == XCB_MAP_STATE_VIEWABLE ? " mapped" : " unmapped";
+            std::free(geometry);
+            std::free(attributes);
+        }
+        std::free(tree);
+        return text;
+    }
+
     // The mapped window of `pid` at `frame`; 0 when there is none.
     quint32 windowAt(const QRectF& frame, qint32 pid) {
         xcb_query_tree_reply_t* tree = xcb_query_tree_reply(connection, xcb_query_tree(connection, root), nullptr);
@@ -433,7 +460,9 @@ TEST_F(XvfbLogicTest, ItsWindowsStandWhereItsTreeSaysForTheUsersInputAMoveAndAPh
 
     // Without a window manager, Logic in front names its main window on the root.
     quint32 window = 0;
-    ASSERT_TRUE(waitFor([&] { return (window = property(root, "_NET_ACTIVE_WINDOW", XCB_ATOM_WINDOW)) != 0; }));
+    ASSERT_TRUE(waitFor([&] { return (window = property(root, "_NET_ACTIVE_WINDOW", XCB_ATOM_WINDOW)) != 0; }))
+        << describeRoot() << "; Logic's pid " << logic.pid
+        << ", its errors: " << logic.process.readAllStandardError().toStdString();
     EXPECT_EQ(property(window, "_NET_WM_PID", XCB_ATOM_CARDINAL), quint32(logic.pid));
 
     const QList<Header> headers = headersOf(mainWindowOf(logic.pid));
