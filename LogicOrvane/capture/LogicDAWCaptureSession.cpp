@@ -1,6 +1,7 @@
 #include "LogicOrvane/capture/LogicDAWCaptureSession.h"
 
 #include "LogicOrvane/capture/LogicCaptureTracks.h"
+#include "LogicOrvane/driver/InstrumentTrackCreation.h"
 #include "LogicOrvane/driver/LogicProDriver.h"
 #include "LogicOrvane/driver/TrackCreationFailure.h"
 #include "OrvaneCore/capture/MainThreadAwait.h"
@@ -57,7 +58,7 @@ bool LogicDAWCaptureSession::closeBrowserIfOpen() {
 std::optional<LogicCaptureSession::TrackCreation> LogicDAWCaptureSession::createTestTrack() {
     return step([](LogicProDriver& driver) -> TrackCreation {
         try {
-            return driver.createSoftwareInstrumentTrack(false);
+            return InstrumentTrackCreation(driver).create(false);
         } catch (const TrackCreationFailure& failure) {
             return failure.kind() == TrackCreationFailure::Case::notCreated
                        ? InsertionError::testTrackNotCreated(failure.text())

@@ -1,16 +1,6 @@
 #include "LogicOrvane/driver/LogicProDriver.h"
 
-#include "LogicOrvane/driver/InsertionError.h"
 #include "LogicOrvane/driver/LogicApp.h"
-#include "LogicOrvane/driver/LogicNames.h"
-#include "OrvaneCore/model/Plural.h"
-
-#include <QHash>
-#include <QRegularExpression>
-#include <QScopeGuard>
-#include <algorithm>
-#include <exception>
-#include <stdexcept>
 
 namespace orvane::logic {
 
@@ -33,37 +23,10 @@ LogicProDriver::LogicProDriver(qint32 pid, Log log, LogicServices services)
     app.setMessagingTimeout(messagingTimeout);
 }
 
-template <typename Work> auto LogicProDriver::journaled(Work&& work) {
-    try {
-        return work();
-    } catch (const InsertionError&) {
-        throw;
-    } catch (const std::exception& error) {
-        log(LogLevel::error, QStringLiteral("Erreur inattendue du pilote Logic : ") + QString::fromUtf8(error.what()));
-        throw;
-    }
-}
-
 void LogicProDriver::logEnvironment() {
     journaled([&] {
         log(LogLevel::info, QStringLiteral("Logic utilisé : ") + LogicApp::installationSummary(services_.workspace));
         log(LogLevel::info, QStringLiteral("Langue de Logic : ") + labels_.language().summary);
-    });
-}
-
-QString LogicProDriver::insert(const InsertionRequest& request) {
-    return journaled([&]() -> QString {
-        newTrackReselections_.start();
-        strips_.forgetChoice();
-        const auto forget = qScopeGuard([this] {
-            windows_.finishWork();
-            announcedStrip_.reset();
-        });
-        try {
-            return insertIntoSelectedStrip(request, std::nullopt);
-        } catch (const InstrumentTrackNeeded& needed) {
-            return insertOnNewTrack(request, needed);
-        }
     });
 }
 
@@ -87,13 +50,6 @@ bool LogicProDriver::confirmStackReplacement(const QString& name, const QString&
 
 LogicAlerts LogicProDriver::alerts() const {
     return LogicAlerts(services_.prompter, services_.defaults);
-}
-
-bool LogicProDriver::logicHasQuit() const {
-    if (app.role())
-        return false;
-    const auto running = LogicApp::runningApplication(services_.workspace);
-    return !running || running->processIdentifier() != pid;
 }
 
 CaptureGuard* LogicProDriver::captureGuard(const InsertionRequest& request) const {

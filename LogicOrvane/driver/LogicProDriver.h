@@ -8,13 +8,12 @@
 // group.
 
 #include "LogicOrvane/driver/BrowserPanelState.h"
-#include "LogicOrvane/driver/CaptureTracks.h"
 #include "LogicOrvane/driver/ElementWithSnapshot.h"
 #include "LogicOrvane/driver/HeaderPosition.h"
 #include "LogicOrvane/driver/InputFormat.h"
 #include "LogicOrvane/driver/InsertionError.h"
+#include "LogicOrvane/driver/InsertionUnderWay.h"
 #include "LogicOrvane/driver/InstrumentRemoval.h"
-#include "LogicOrvane/driver/InstrumentTrackNeeded.h"
 #include "LogicOrvane/driver/InterfaceLanguage.h"
 #include "LogicOrvane/driver/LogicAlerts.h"
 #include "LogicOrvane/driver/LogicBrowser.h"
@@ -44,6 +43,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -187,6 +187,12 @@ public:
     void insertThroughSlotMenu(const Slot& slot, InsertionSlot targetSlot, const InsertionRequest& request);
     // One attempt in the legacy menu; throws only the menu walk's errors other than menuItemNotFound.
     LegacyMenuOutcome tryLegacyMenu(const Slot& slot, InsertionSlot targetSlot, const InsertionRequest& request);
+    // The plug-in was not found in the slot's menus (another slot or form may offer it).
+    static bool isMissingFromMenu(const InsertionError& error) {
+        const auto kind = error.kind();
+        return kind == InsertionError::Case::menuItemNotFound || kind == InsertionError::Case::notInLogicMenus ||
+               kind == InsertionError::Case::auPluginNotInMenu;
+    }
 
     // A utility instrument in a software-instrument strip's Instrument slot, which makes Logic
     // treat the track as stereo (LogicProDriverUtilityInstrument.cpp).
@@ -248,40 +254,8 @@ public:
     std::optional<AXNode> keepNewTrackSelected(const std::optional<AXNode>& strip, const NewTrackTarget& target,
                                                const AXNode& window, const QRectF& frame);
 
-    // The insertion road (LogicProDriverInsert.cpp) and the placement of MIDI-controlled effects
-    // (LogicProDriverMIDIControlled.cpp).
-    // One pass of the road on the selected track, or on the new track of `target`: the slot
-    // chosen, the plug-in pressed in its menu (retried once on the Stéréo strip), the load
-    // confirmed. Throws InsertionError, or InstrumentTrackNeeded when the track cannot take the
-    // instrument and a new track may be proposed.
-    QString insertIntoSelectedStrip(const InsertionRequest& request, const std::optional<NewTrackTarget>& target);
-    // A MIDI-controlled effect into the Instrument slot or after the last effect, never removing an
-    // instrument without the user's consent; `target` as for insertIntoSelectedStrip.
-    QString insertMIDIControlledEffect(const InsertionRequest& request,
-                                       const std::optional<NewTrackTarget>& target = std::nullopt);
-    // Whether the plug-in an Instrument slot shows is one of the library's MIDI-controlled effects;
-    // a shortened name an instrument shares counts as an instrument.
-    bool isMIDIControlledEffectName(const QString& name);
-    // The library's names of MIDI-controlled effects, and of instruments and generators, by their
-    // effective type, read on the main thread.
-    std::pair<QStringList, QStringList> libraryNamesForInstrumentSlot();
-    // Watches the selected strip for 1.5 s for the plug-in pressed into `chosen` on `strip` (named
-    // `stripName` before the press): by its names, by the slot's place, by what changed since
-    // `loadedBefore` (the strip's plug-ins before the press), else by the slot's own texts. The
-    // success text with the time since `started`, else the "envoyé à Logic" text with a warning
-    // (the load may have happened all the same). Another track's strip is never read as this one.
-    QString confirmLoad(const InsertionRequest& request, const Slot& chosen, const AXNode& strip,
-                        const QString& stripName, const QStringList& loadedBefore, const WindowFrame& window,
-                        platform::Clock::TimePoint started);
-
-    // New software-instrument tracks, and a track deleted (LogicProDriverTrackCreation.cpp,
-    // LogicProDriverTrackDeletion.cpp).
-    // Creates a track through Track › New Software Instrument Track below the selected one, waits
-    // for it to show and to stay selected (undoing two returns of Logic to the start track), and
-    // for a capture records the start and a track Logic showed instead. Throws
-    // TrackCreationFailure, slotsNotFound (instrument) without a selected strip, or
-    // ensureMainWindow's failure.
-    CaptureTracks createSoftwareInstrumentTrack(bool forInsertion);
+    // What a new track's creation reads in the Mixer, and a track deleted
+    // (LogicProDriverTrackDeletion.cpp).
     // The strip names of the largest Mixer among the standard windows; empty without a Mixer.
     QStringList mixerStripNames();
     // After a creation whose track never showed in the list: looks for a new strip in the Mixer,
@@ -375,6 +349,13 @@ public:
     const LogicContext& context() const { return context_; }
     // The capture's guard the session was given; none where nothing captures.
     CaptureGuard* guard() const { return services_.captureGuard; }
+    // The guard a request runs under: the capture's for an insertion of the capture, none for the
+    // user's.
+    CaptureGuard* captureGuard(const InsertionRequest& request) const;
+    // What the clicks and menu presses know of the insertion under way, which the road tells them.
+    InsertionUnderWay& insertionUnderWay() { return insertionUnderWay_; }
+    // What the session reaches outside Logic, for the steps working on it.
+    const LogicServices& services() const { return services_; }
 
     const qint32 pid;
     const AXNode app;
@@ -383,28 +364,25 @@ public:
 private:
     LogicAlerts alerts() const;
     // Runs a DAWSession call; an error that is no InsertionError is first logged with its own text.
-    template <typename Work> auto journaled(Work&& work);
+    template <typename Work> auto journaled(Work&& work) {
+        try {
+            return work();
+        } catch (const InsertionError&) {
+            throw;
+        } catch (const std::exception& error) {
+            log(LogLevel::error,
+                QStringLiteral("Erreur inattendue du pilote Logic : ") + QString::fromUtf8(error.what()));
+            throw;
+        }
+    }
     // The undo loop of both goals.
     bool undoUntil(int maximum, const QString& successText, const QString& failureText,
                    const std::function<bool(const AXNode&)>& goal);
     // The removal loop both effect sections share.
     QStringList removeEffects(InsertionSlot section, const AXNode& window, const QRectF& frame);
 
-    // The road's fallback: the user asked (unless told never to ask), the Browser closed, a new
-    // software-instrument track created and the road run again on it.
-    QString insertOnNewTrack(const InsertionRequest& request, const InstrumentTrackNeeded& needed);
-    // The names of the plug-ins loaded on the strip, top first.
-    QStringList loadedNames(const AXNode& strip);
-    // The plug-in was not found in the slot's menus (another slot or form may offer it).
-    static bool isMissingFromMenu(const InsertionError& error);
     // Presses the item found at `path` once the inspector still shows the announced strip.
     void pressOnAnnouncedStrip(const AXNode& entry, const QString& path);
-    // Logic's application element no longer answers and no Logic of this process runs.
-    bool logicHasQuit() const;
-
-    // The guard a request runs under: the capture's for an insertion of the capture, none for the
-    // user's.
-    CaptureGuard* captureGuard(const InsertionRequest& request) const;
     // The test track of the capture under way, through the session's capture guard; none without.
     std::optional<QString> testTrack() const;
 
@@ -418,11 +396,7 @@ private:
     ProjectWindows windows_;
     TrackSelection selection_;
     RememberedComponents remembered_;
-    // The strip the insertion announced ("Tranche trouvée") and its name: the item pressed in its
-    // slot's menu goes to that track.
-    std::optional<std::pair<AXNode, QString>> announcedStrip_;
-    // The guard of the road under way.
-    CaptureGuard* capture_ = nullptr;
+    InsertionUnderWay insertionUnderWay_;
     // Automatic reselections of the new track in this insertion.
     NewTrackReselections newTrackReselections_;
     MIDIControlledPolicy midiControlledPolicy_;

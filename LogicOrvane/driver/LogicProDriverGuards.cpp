@@ -117,11 +117,12 @@ void LogicProDriver::checkMenuOnAnnouncedStrip(const QString& found) {
 
 std::optional<InsertionError> LogicProDriver::announcedStripRefusal(const QString& found) {
     const std::optional<QString> test = testTrack();
-    if (!test && !announcedStrip_)
+    const std::optional<QString> announced = insertionUnderWay_.announcedName();
+    if (!test && !announced)
         return std::nullopt;
     // The announced strip still showing its track is enough: the inspector's strip is drawn anew
     // for another track, and a Mixer strip's slot belongs to its own track.
-    if (!test && denotes(nameOf(announcedStrip_->first), announcedStrip_->second))
+    if (!test && insertionUnderWay_.announcedStripShowsItsTrack())
         return std::nullopt;
     const std::optional<AXNode> window =
         test || !windows_.insertionWindow() ? projectWindow(app) : windows_.insertionWindow();
@@ -140,18 +141,17 @@ std::optional<InsertionError> LogicProDriver::announcedStripRefusal(const QStrin
         }
         return std::nullopt;
     }
-    const QString& announced = announcedStrip_->second;
     const std::optional<QString> shown = nameOf(strip);
-    if (denotes(shown, announced))
+    if (denotes(shown, *announced))
         return std::nullopt;
     const QString instead = shown && !shown->isEmpty() ? *shown : QStringLiteral("aucune tranche");
     log(LogLevel::error, QStringLiteral("%1, mais la tranche de l'inspecteur n'est plus « %2 » (« %3 » à la place) : "
                                         "menu fermé (Échap), rien n'est inséré.")
-                             .arg(found, announced, instead));
+                             .arg(found, *announced, instead));
     return InsertionError::noStripSelected(
         QStringLiteral("la piste sélectionnée a changé pendant l'insertion (« %1 » au lieu de « %2 ») : rien n'a été "
                        "inséré")
-            .arg(instead, announced));
+            .arg(instead, *announced));
 }
 
 bool LogicProDriver::openPluginWindow(InsertionSlot kind, bool replaceFirstEffect) {

@@ -210,7 +210,9 @@ Slot LogicProDriver::chooseSlot(const AXNode& strip, InsertionSlot kind, bool ve
                 QStringLiteral("Instrument chargé « %1 » : il va être remplacé").arg(*chosen->pluginName) +
                 (midiControlledPolicy_.replacementAccepted() ? QStringLiteral(" (remplacement accepté).")
                                                              : QStringLiteral("."));
-            log(capture_ || midiControlledPolicy_.replacementAccepted() ? LogLevel::info : LogLevel::warning, line);
+            log(insertionUnderWay_.forCapture() || midiControlledPolicy_.replacementAccepted() ? LogLevel::info
+                                                                                               : LogLevel::warning,
+                line);
         } else {
             log(LogLevel::info, QStringLiteral("Slot Instrument vide."));
         }

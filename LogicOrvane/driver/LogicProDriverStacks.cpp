@@ -5,6 +5,7 @@
 // answered, and when the user cancels the deletion there, the new track goes if it is still empty.
 
 #include "LogicOrvane/driver/ElementText.h"
+#include "LogicOrvane/driver/InstrumentTrackCreation.h"
 #include "LogicOrvane/driver/LogicNames.h"
 #include "LogicOrvane/driver/LogicProDriver.h"
 #include "LogicOrvane/driver/StackReplacementCancelled.h"
@@ -215,7 +216,7 @@ QString LogicProDriver::replaceStackWithNewTrack(const SelectedStack& stack, con
     const QString& name = stack.name;
     CaptureTracks created;
     try {
-        created = createSoftwareInstrumentTrack(true);
+        created = InstrumentTrackCreation(*this).create(true);
     } catch (const TrackCreationFailure& failure) {
         if (failure.kind() == TrackCreationFailure::Case::notSelected)
             throw InsertionError::stackNotReplaced(

@@ -7,6 +7,7 @@
 #include "LogicOrvane/LogicDAWDriver.h"
 #include "LogicOrvane/capture/LogicCaptureGuard.h"
 #include "LogicOrvane/driver/InsertionError.h"
+#include "LogicOrvane/driver/InsertionRoad.h"
 #include "LogicOrvane/driver/LogicAlerts.h"
 #include "LogicOrvane/driver/LogicProDriver.h"
 #include "platform/fakes/FakeComponentRegistry.h"
@@ -697,7 +698,7 @@ TEST_F(LogicMIDIControlledEffectTest, TheInstrumentSlotsPlugInIsAMIDIControlledE
     for (const auto& c : cases) {
         SCOPED_TRACE(c.shown.toStdString());
         journal.clear();
-        EXPECT_EQ(driver->isMIDIControlledEffectName(c.shown), c.effect);
+        EXPECT_EQ(InsertionRoad(*driver).isMIDIControlledEffectName(c.shown), c.effect);
         EXPECT_EQ(joined(journal), joined(c.lines));
     }
 }
@@ -711,8 +712,8 @@ TEST_F(LogicMIDIControlledEffectTest, TheEditionsSessionsReadTheLibraryTheBindin
     const LogicDAWDriver binding(services);
     const std::unique_ptr<DAWSession> session = binding.makeSession(pid, [](LogLevel, const QString&) {});
     auto& logicSession = dynamic_cast<LogicProDriver&>(*session);
-    EXPECT_TRUE(logicSession.isMIDIControlledEffectName("Pulse Gate"));
-    EXPECT_FALSE(logicSession.isMIDIControlledEffectName("Echo Mod"));
+    EXPECT_TRUE(InsertionRoad(logicSession).isMIDIControlledEffectName("Pulse Gate"));
+    EXPECT_FALSE(InsertionRoad(logicSession).isMIDIControlledEffectName("Echo Mod"));
 }
 
 } // namespace

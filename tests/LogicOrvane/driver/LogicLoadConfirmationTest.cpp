@@ -3,6 +3,7 @@
 // shortened name or another name, in the slot chosen or elsewhere, or never; the text returned
 // and the journal word for word.
 
+#include "LogicOrvane/driver/InsertionRoad.h"
 #include "LogicOrvane/driver/LogicProDriver.h"
 #include "tests/LogicOrvane/driver/LogicSelectionFixture.h"
 #include "tests/LogicOrvane/driver/LogicTreeFixture.h"
@@ -147,8 +148,8 @@ TEST_F(LogicLoadConfirmationTest, TheLoadIsConfirmedByNameByPlaceOrByWhatChanged
         const InsertionRequest request(c.plugin, "Apple", PluginType::effect, "aufx:chqe:appl");
         const auto started = clock.now();
         const QString text =
-            driver->confirmLoad(request, slot(c.chosen, c.kind, c.content, c.far), ax("inspector/strip"), "Basse",
-                                {"Alchemy", "Compressor"}, {window(), frame()}, started);
+            InsertionRoad(*driver).confirmLoad(request, slot(c.chosen, c.kind, c.content, c.far), ax("inspector/strip"),
+                                               "Basse", {"Alchemy", "Compressor"}, {window(), frame()}, started);
         EXPECT_EQ(text, c.text);
         QStringList warnings;
         for (const QString& line : lines())
@@ -171,8 +172,8 @@ TEST_F(LogicSlotTextsConfirmationTest, WithoutAStripTheChosenSlotsOwnTextsConfir
     const Slot chosen{ax(slotNode), InsertionSlot::audioFX, QRectF(5, 40, 100, 20), "AXGroup", {}, {}, std::nullopt};
     const InsertionRequest request("Channel EQ", "Apple", PluginType::effect, "aufx:chqe:appl");
     const auto started = clock.now();
-    const QString text =
-        driver().confirmLoad(request, chosen, ax(gone), "Basse", {}, {ax(project), QRectF(0, 0, 1600, 1000)}, started);
+    const QString text = InsertionRoad(driver()).confirmLoad(request, chosen, ax(gone), "Basse", {},
+                                                             {ax(project), QRectF(0, 0, 1600, 1000)}, started);
     // Seven readings of a strip that never shows, 100 ms apart, after the first wait.
     EXPECT_EQ(text, "« Channel EQ » inséré (Audio FX) en 1.10 s.");
 }

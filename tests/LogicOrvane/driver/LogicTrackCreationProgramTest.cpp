@@ -1,6 +1,7 @@
 // A new software-instrument track created in the simulated Logic program, run as a child process
 // in French and read over its socket in real time, then undone through the program's Edit menu.
 
+#include "LogicOrvane/driver/InstrumentTrackCreation.h"
 #include "LogicOrvane/driver/LogicProDriver.h"
 #include "tests/LogicOrvane/driver/LogicProgram.h"
 #include "tests/platform/WaitFor.h"
@@ -48,7 +49,7 @@ TEST(LogicTrackCreationProgram, ANewTrackIsCreatedAndStaysSelectedThenTheEditMen
     LogicProDriver& driver = *program.driver;
     const QStringList& journal = program.journal;
 
-    const CaptureTracks created = driver.createSoftwareInstrumentTrack(true);
+    const CaptureTracks created = InstrumentTrackCreation(driver).create(true);
     EXPECT_EQ(created.test, "Inst 8");
     EXPECT_EQ(created.index, 1);
     EXPECT_EQ(created.headerCount, 8);

@@ -6,6 +6,7 @@
 #include "LogicOrvane/capture/CaptureTestTrack.h"
 #include "LogicOrvane/capture/LogicCaptureGuard.h"
 #include "LogicOrvane/driver/InsertionError.h"
+#include "LogicOrvane/driver/InstrumentTrackCreation.h"
 #include "LogicOrvane/driver/LogicProDriver.h"
 #include "LogicOrvane/driver/TrackCreationFailure.h"
 #include "tests/LogicOrvane/driver/LogicSelectionFixture.h"
@@ -42,7 +43,7 @@ protected:
     // The failure of a creation that was to fail.
     TrackCreationFailure failure(bool forInsertion = true) {
         try {
-            driver->createSoftwareInstrumentTrack(forInsertion);
+            InstrumentTrackCreation(*driver).create(forInsertion);
         } catch (const TrackCreationFailure& failed) {
             return failed;
         }
@@ -63,7 +64,7 @@ protected:
 TEST_F(LogicTrackCreationTest, ANewTrackIsCreatedBelowTheStartTrackAndStaysSelected) {
     start(LogicProject::demo());
     const auto begin = clock.now();
-    const CaptureTracks created = driver->createSoftwareInstrumentTrack(true);
+    const CaptureTracks created = InstrumentTrackCreation(*driver).create(true);
     EXPECT_EQ(created, (CaptureTracks{"Inst 8", "Basse", demoNames, 1, 8, 0, 7}));
     EXPECT_EQ(lines(), (QStringList{startLine, pressLine,
                                     "success: Nouvelle piste d'instrument logiciel « Inst 8 » créée et sélectionnée "
@@ -77,7 +78,7 @@ TEST_F(LogicTrackCreationTest, ANewTrackIsCreatedBelowTheStartTrackAndStaysSelec
 
 TEST_F(LogicTrackCreationTest, ACaptureRecordsItsStartAndTheTrackLogicShowedInstead) {
     start(LogicProject::demo());
-    const CaptureTracks created = driver->createSoftwareInstrumentTrack(false);
+    const CaptureTracks created = InstrumentTrackCreation(*driver).create(false);
     EXPECT_EQ(created.test, "Inst 8");
     EXPECT_EQ(testTrack.start(), (CaptureTestTrack::Start{"Basse", 0, 7, demoNames}));
     EXPECT_EQ(lines().first(), "info: Piste sélectionnée avant la capture : « Basse » (elle ne sera pas modifiée) ; 7 "
@@ -106,7 +107,7 @@ TEST_F(LogicTrackCreationTest, TheStartPositionFallsBackToTheSelectedHeaderAndIs
         logic->rename("track/1/name", "Bass");
         if (!selected)
             logic->node("track/1/header")->set("AXSelected", platform::ax::Value::boolean(false));
-        driver->createSoftwareInstrumentTrack(false);
+        InstrumentTrackCreation(*driver).create(false);
         EXPECT_EQ(lines().first(),
                   QStringLiteral("info: Piste sélectionnée avant la capture : « Basse » (elle ne sera pas modifiée) ; "
                                  "7 en-têtes de piste visibles%1.")
@@ -126,7 +127,7 @@ TEST_F(LogicTrackCreationTest, TwoReturnsToTheStartTrackAreUndoneAndAThirdEndsTh
             "warning: Logic est revenu sur la piste de départ « Basse » juste après la création (essai 2/2) : nouvelle "
             "sélection de la nouvelle piste « Inst 8 »…"};
         if (returns == 2) {
-            EXPECT_EQ(driver->createSoftwareInstrumentTrack(true).test, "Inst 8");
+            EXPECT_EQ(InstrumentTrackCreation(*driver).create(true).test, "Inst 8");
             EXPECT_EQ(lines().last(), "success: Nouvelle piste d'instrument logiciel « Inst 8 » créée et sélectionnée "
                                       "(position 2 sur 8).");
         } else {
@@ -142,7 +143,7 @@ TEST_F(LogicTrackCreationTest, TwoReturnsToTheStartTrackAreUndoneAndAThirdEndsTh
 
 TEST_F(LogicTrackCreationTest, ARenameByLogicIsFollowedAndATakenNameIsRefused) {
     start(LogicProject::demo(), {200ms, {}, 0, 400ms, 800ms, 0ms});
-    const CaptureTracks created = driver->createSoftwareInstrumentTrack(true);
+    const CaptureTracks created = InstrumentTrackCreation(*driver).create(true);
     EXPECT_EQ(created.test, "Instrument 8");
     EXPECT_EQ(lines().mid(2),
               (QStringList{"info: Nouvelle piste « Inst 8 » renommée « Instrument 8 » par Logic (nom par défaut "
@@ -239,7 +240,7 @@ TEST_F(LogicTrackCreationTest, ARefusedPressOrNoSelectedStripCreatesNothing) {
     EXPECT_THROW(
         {
             try {
-                driver->createSoftwareInstrumentTrack(true);
+                InstrumentTrackCreation(*driver).create(true);
             } catch (const InsertionError& error) {
                 EXPECT_EQ(error, InsertionError::slotsNotFound(InsertionSlot::instrument));
                 throw;

@@ -2,6 +2,8 @@
 // Instrument slot and, on some tracks, in the Audio FX menu. A loaded instrument is never removed
 // without the user's consent; what the Instrument slot shows is told apart by the library's names.
 
+#include "LogicOrvane/driver/InsertionRoad.h"
+
 #include "LogicOrvane/driver/InsertionError.h"
 #include "LogicOrvane/driver/LogicNames.h"
 #include "LogicOrvane/driver/LogicProDriver.h"
@@ -14,12 +16,12 @@
 
 namespace orvane::logic {
 
-std::pair<QStringList, QStringList> LogicProDriver::libraryNamesForInstrumentSlot() {
-    return onMainThread([this] {
+std::pair<QStringList, QStringList> InsertionRoad::libraryNamesForInstrumentSlot() {
+    return session_.onMainThread([this] {
         std::pair<QStringList, QStringList> names;
-        if (!services_.libraryPlugins)
+        if (!session_.services().libraryPlugins)
             return names;
-        for (const AudioPlugin& plugin : services_.libraryPlugins()) {
+        for (const AudioPlugin& plugin : session_.services().libraryPlugins()) {
             const PluginType type = plugin.effectiveType();
             if (type == PluginType::musicEffect)
                 names.first << plugin.name;
@@ -30,7 +32,7 @@ std::pair<QStringList, QStringList> LogicProDriver::libraryNamesForInstrumentSlo
     });
 }
 
-bool LogicProDriver::isMIDIControlledEffectName(const QString& name) {
+bool InsertionRoad::isMIDIControlledEffectName(const QString& name) {
     const auto [effects, instruments] = libraryNamesForInstrumentSlot();
     const QString key = alphanumericKey(name);
     if (!key.isEmpty() && std::any_of(effects.cbegin(), effects.cend(),
@@ -43,28 +45,29 @@ bool LogicProDriver::isMIDIControlledEffectName(const QString& name) {
     if (!matches(effects))
         return false;
     if (matches(instruments)) {
-        log(LogLevel::info, QStringLiteral("Slot Instrument « %1 » : nom raccourci commun à un instrument et à un "
-                                           "effet MIDI-contrôlé, considéré comme un instrument.")
-                                .arg(name));
+        context_.log(LogLevel::info,
+                     QStringLiteral("Slot Instrument « %1 » : nom raccourci commun à un instrument et à un "
+                                    "effet MIDI-contrôlé, considéré comme un instrument.")
+                         .arg(name));
         return false;
     }
     return true;
 }
 
-QString LogicProDriver::insertMIDIControlledEffect(const InsertionRequest& request,
-                                                   const std::optional<NewTrackTarget>& target) {
+QString InsertionRoad::insertMIDIControlledEffect(const InsertionRequest& request,
+                                                  const std::optional<NewTrackTarget>& target) {
     const auto endOfPolicy = qScopeGuard([this] { midiControlledPolicy_.end(); });
     const QString& name = request.pluginName;
-    app.setAttribute(QStringLiteral("AXFrontmost"), platform::ax::Value::boolean(true));
+    context_.app.setAttribute(QStringLiteral("AXFrontmost"), platform::ax::Value::boolean(true));
     const AXNode strip = windows_.safeStrip(windows_.findInsertionWindow(false));
     const QString described = strip.stringAttribute(QStringLiteral("AXDescription")).value_or(QString());
     const QString track = described.isEmpty() ? QStringLiteral("?") : described;
 
     // A failure to read the Instrument slot means the track has none.
     std::optional<QString> content;
-    if (!drumMachineDesignerSlot(stripSlots(strip))) {
+    if (!drumMachineDesignerSlot(session_.stripSlots(strip))) {
         try {
-            content = chooseSlot(strip, InsertionSlot::instrument, false, false).content;
+            content = session_.chooseSlot(strip, InsertionSlot::instrument, false, false).content;
         } catch (const InsertionError&) {
         }
     }
@@ -79,27 +82,29 @@ QString LogicProDriver::insertMIDIControlledEffect(const InsertionRequest& reque
         return insertIntoSelectedStrip(decided, target);
     };
     const auto askToReplace = [&] {
-        if (!confirmInstrumentReplacement(track, *instrument, name))
+        if (!session_.confirmInstrumentReplacement(track, *instrument, name))
             throw InsertionError::cancelledByUser(
                 QStringLiteral("Insertion annulée à votre demande : l'instrument « %1 "
                                "» de la piste « %2 » est conservé ; rien n'a été "
                                "inséré.")
                     .arg(*instrument, track));
-        log(LogLevel::info, QStringLiteral("Remplacement de l'instrument « %1 » accepté.").arg(*instrument));
+        context_.log(LogLevel::info, QStringLiteral("Remplacement de l'instrument « %1 » accepté.").arg(*instrument));
         midiControlledPolicy_.acceptReplacement();
-        log(LogLevel::info, QStringLiteral("« %1 » (effet MIDI-contrôlé) → slot Instrument : remplacement de « %2 » "
-                                           "accepté.")
-                                .arg(name, *instrument));
+        context_.log(LogLevel::info,
+                     QStringLiteral("« %1 » (effet MIDI-contrôlé) → slot Instrument : remplacement de « %2 » "
+                                    "accepté.")
+                         .arg(name, *instrument));
         return inInstrumentSlot();
     };
     const auto toInstrumentSlot = [&](const QString& reason) {
-        log(LogLevel::info, QStringLiteral("« %1 » (effet MIDI-contrôlé) → slot Instrument : %2.").arg(name, reason));
+        context_.log(LogLevel::info,
+                     QStringLiteral("« %1 » (effet MIDI-contrôlé) → slot Instrument : %2.").arg(name, reason));
         return inInstrumentSlot();
     };
     const auto afterLastEffect = [&](const QString& reason) {
-        log(LogLevel::info,
-            QStringLiteral("« %1 » (effet MIDI-contrôlé) → slot Audio FX, après le dernier effet chargé : %2.")
-                .arg(name, reason));
+        context_.log(LogLevel::info,
+                     QStringLiteral("« %1 » (effet MIDI-contrôlé) → slot Audio FX, après le dernier effet chargé : %2.")
+                         .arg(name, reason));
     };
 
     if (request.forcedSlot == InsertionSlot::audioFX) {
@@ -108,9 +113,10 @@ QString LogicProDriver::insertMIDIControlledEffect(const InsertionRequest& reque
     }
     if (request.forcedSlot == InsertionSlot::instrument) {
         if (instrument) {
-            log(LogLevel::info, QStringLiteral("« %1 » : slot Instrument demandé au clic droit. Confirmation demandée "
-                                               "avant de remplacer l'instrument « %2 »…")
-                                    .arg(name, *instrument));
+            context_.log(LogLevel::info,
+                         QStringLiteral("« %1 » : slot Instrument demandé au clic droit. Confirmation demandée "
+                                        "avant de remplacer l'instrument « %2 »…")
+                             .arg(name, *instrument));
             return askToReplace();
         }
         return toInstrumentSlot(!content ? QStringLiteral("choix du clic droit")
@@ -134,15 +140,16 @@ QString LogicProDriver::insertMIDIControlledEffect(const InsertionRequest& reque
     try {
         return asEffect();
     } catch (const InsertionError& error) {
-        if (!isMissingFromMenu(error))
+        if (!LogicProDriver::isMissingFromMenu(error))
             throw;
     }
-    log(LogLevel::info, QStringLiteral("« %1 » absent du menu Audio FX de Logic.").arg(name));
+    context_.log(LogLevel::info, QStringLiteral("« %1 » absent du menu Audio FX de Logic.").arg(name));
     if (!instrument)
         return toInstrumentSlot(QStringLiteral("absent du menu Audio FX"));
-    log(LogLevel::info, QStringLiteral("« %1 » : absent du menu Audio FX. Confirmation demandée avant de remplacer "
-                                       "l'instrument « %2 »…")
-                            .arg(name, *instrument));
+    context_.log(LogLevel::info,
+                 QStringLiteral("« %1 » : absent du menu Audio FX. Confirmation demandée avant de remplacer "
+                                "l'instrument « %2 »…")
+                     .arg(name, *instrument));
     return askToReplace();
 }
 

@@ -1,10 +1,8 @@
-// A new software-instrument track created through Logic's Track menu, for an insertion that the
-// selected track cannot take or for a capture's test track: it must show in the track list, be
-// the selected track and stay so. Logic sometimes returns to the start track just after a
-// creation; two such returns are undone, anything else is a failure that names what it saw.
+#include "LogicOrvane/driver/InstrumentTrackCreation.h"
 
 #include "LogicOrvane/driver/ElementText.h"
 #include "LogicOrvane/driver/InsertionError.h"
+#include "LogicOrvane/driver/LogicContext.h"
 #include "LogicOrvane/driver/LogicNames.h"
 #include "LogicOrvane/driver/LogicProDriver.h"
 #include "LogicOrvane/driver/TrackCreationFailure.h"
@@ -56,7 +54,11 @@ QStringList addedNames(const QList<TrackHeader>& headers, const QStringList& bef
 
 } // namespace
 
-CaptureTracks LogicProDriver::createSoftwareInstrumentTrack(bool forInsertion) {
+InstrumentTrackCreation::InstrumentTrackCreation(LogicProDriver& session)
+    : session_(session), context_(session.context()), windows_(session.windows()), selection_(session.selection()),
+      trackList_(session.trackList()), strips_(session.strips()) {}
+
+CaptureTracks InstrumentTrackCreation::create(bool forInsertion) {
     const WindowFrame main = windows_.ensureMainWindow(QStringLiteral("travailler sur les pistes"));
     const AXNode& window = main.window;
     const QRectF& frame = main.frame;
@@ -72,25 +74,27 @@ CaptureTracks LogicProDriver::createSoftwareInstrumentTrack(bool forInsertion) {
         namesBefore << header.name;
     const std::optional<qsizetype> startIndex =
         headersNamed(before, start) == 1 ? firstHeaderNamed(before, start) : firstSelectedHeader(before);
-    if (!forInsertion && services_.captureGuard)
-        services_.captureGuard->recordStart(TestTrackStart{start, startIndex, before.size(), namesBefore});
+    CaptureGuard* const guard = session_.guard();
+    if (!forInsertion && guard)
+        guard->recordStart(TestTrackStart{start, startIndex, before.size(), namesBefore});
     const qsizetype count = before.size();
-    log(LogLevel::info,
+    context_.log(
+        LogLevel::info,
         QStringLiteral("Piste sélectionnée %1 : « %2 » (elle ne sera pas modifiée) ; %3 de piste %4%5.")
             .arg(forInsertion ? QStringLiteral("au départ") : QStringLiteral("avant la capture"), start,
                  Plural::counted(count, QStringLiteral("en-tête")),
                  count < 2 ? QStringLiteral("visible") : QStringLiteral("visibles"),
                  startIndex ? QStringLiteral(", piste de départ en position %1").arg(*startIndex + 1) : QString()));
 
-    const QStringList mixerBefore = mixerStripNames();
-    if (const auto failed = pressTrackMenuItem(LogicLabel::newSoftwareInstrumentTrack))
+    const QStringList mixerBefore = session_.mixerStripNames();
+    if (const auto failed = session_.pressTrackMenuItem(LogicLabel::newSoftwareInstrumentTrack))
         throw TrackCreationFailure::notCreated(*failed);
 
     std::optional<QString> created;
     bool confirmed = false;
-    const auto appearanceDeadline = services_.clock.now() + appearanceWait;
+    const auto appearanceDeadline = context_.clock.now() + appearanceWait;
     do {
-        services_.clock.sleep(appearancePoll);
+        context_.clock.sleep(appearancePoll);
         const QList<TrackHeader> headers = trackList_.trackHeaders(window);
         const QStringList added = addedNames(headers, namesBefore);
         if (added.size() != 1)
@@ -104,12 +108,12 @@ CaptureTracks LogicProDriver::createSoftwareInstrumentTrack(bool forInsertion) {
                     .arg(name));
         created = name;
         const StripLocation location = strips_.selectedStrip(window, frame);
-        confirmed = denotes(stripName(location), name) && isInstrumentStrip(*location.strip);
-    } while (!confirmed && services_.clock.now() < appearanceDeadline);
+        confirmed = denotes(stripName(location), name) && session_.isInstrumentStrip(*location.strip);
+    } while (!confirmed && context_.clock.now() < appearanceDeadline);
     if (!created)
         throw TrackCreationFailure::notCreated(QStringLiteral("aucune nouvelle piste n'est apparue dans la liste des "
                                                               "pistes") +
-                                               verifyMixerAfterFailedCreation(mixerBefore, trackWord));
+                                               session_.verifyMixerAfterFailedCreation(mixerBefore, trackWord));
     const QString name = *created;
 
     for (int pass = 0; pass < stabilityPasses; ++pass) {
@@ -125,14 +129,16 @@ CaptureTracks LogicProDriver::createSoftwareInstrumentTrack(bool forInsertion) {
                 const bool startSelectedAgain =
                     startNow && selectedIndex && *selectedIndex == *startNow && headers.size() == before.size() + 1;
                 if (shown && (sameTrackName(*shown, start) || startSelectedAgain)) {
-                    log(LogLevel::warning,
+                    context_.log(
+                        LogLevel::warning,
                         QStringLiteral("Logic est revenu sur la piste de départ « %1 » juste après la création (essai "
                                        "%2/2) : nouvelle sélection de la %3 « %4 »…")
                             .arg(start, QString::number(pass), trackWord, name));
                     selection_.selectTrack(name, window, frame);
                 } else {
                     const QString shownName = shown.value_or(QStringLiteral("aucune tranche"));
-                    log(LogLevel::error,
+                    context_.log(
+                        LogLevel::error,
                         QStringLiteral("Après la création, l'inspecteur montre « %1 » (sélection : %2) au lieu de la "
                                        "%3 « %4 »%5 ; piste de départ « %6 »%7 : ce n'est pas un retour de Logic sur "
                                        "la piste de départ, pas de resélection automatique.")
@@ -140,16 +146,16 @@ CaptureTracks LogicProDriver::createSoftwareInstrumentTrack(bool forInsertion) {
                                  newIndex ? QStringLiteral(" (position %1)").arg(*newIndex + 1)
                                           : QStringLiteral(" (en-tête introuvable)"),
                                  start, startNow ? QStringLiteral(" (position %1)").arg(*startNow + 1) : QString()));
-                    if (!forInsertion && shown && services_.captureGuard)
-                        services_.captureGuard->setForeign(*shown);
+                    if (!forInsertion && shown && guard)
+                        guard->setForeign(*shown);
                     throw TrackCreationFailure::notSelected(name);
                 }
             }
         }
         bool moved = false;
-        const auto deadline = services_.clock.now() + stabilityWait;
-        while (!moved && services_.clock.now() < deadline) {
-            services_.clock.sleep(stabilityPoll);
+        const auto deadline = context_.clock.now() + stabilityWait;
+        while (!moved && context_.clock.now() < deadline) {
+            context_.clock.sleep(stabilityPoll);
             moved = !denotes(stripName(strips_.selectedStrip(window, frame)), name) &&
                     !denotes(selection_.stableStripName(window, frame, stableNameWait), name);
         }
@@ -159,9 +165,9 @@ CaptureTracks LogicProDriver::createSoftwareInstrumentTrack(bool forInsertion) {
 
     const StripLocation location = strips_.selectedStrip(window, frame);
     const QList<TrackHeader> headers = trackList_.trackHeaders(window);
-    if (!denotes(stripName(location), name) || !isInstrumentStrip(*location.strip)) {
-        log(LogLevel::error, QStringLiteral("La %1 « %2 » n'est pas restée sélectionnée (sélection : %3).")
-                                 .arg(trackWord, name, selectedHeadersText(headers)));
+    if (!denotes(stripName(location), name) || !session_.isInstrumentStrip(*location.strip)) {
+        context_.log(LogLevel::error, QStringLiteral("La %1 « %2 » n'est pas restée sélectionnée (sélection : %3).")
+                                          .arg(trackWord, name, selectedHeadersText(headers)));
         throw TrackCreationFailure::notSelected(name);
     }
     const auto newIndex = firstHeaderNamed(headers, name);
@@ -170,12 +176,14 @@ CaptureTracks LogicProDriver::createSoftwareInstrumentTrack(bool forInsertion) {
     const HeaderPosition settled = selection_.settledHeaderPosition(name, *newIndex, window);
     const QString subject = forInsertion ? QStringLiteral("Nouvelle piste") : QStringLiteral("Piste de test");
     if (settled.name != name)
-        log(LogLevel::info,
+        context_.log(
+            LogLevel::info,
             QStringLiteral("%1 « %2 » renommée « %3 » par Logic (nom par défaut équivalent) : référence « %3 ».")
                 .arg(subject, name, settled.name));
-    log(LogLevel::success, QStringLiteral("%1 « %2 » créée et sélectionnée (position %3 sur %4).")
-                               .arg(forInsertion ? QStringLiteral("Nouvelle piste d'instrument logiciel") : subject,
-                                    settled.name, QString::number(settled.index + 1), QString::number(headers.size())));
+    context_.log(LogLevel::success,
+                 QStringLiteral("%1 « %2 » créée et sélectionnée (position %3 sur %4).")
+                     .arg(forInsertion ? QStringLiteral("Nouvelle piste d'instrument logiciel") : subject, settled.name,
+                          QString::number(settled.index + 1), QString::number(headers.size())));
     return {settled.name, start, namesBefore, settled.index, headers.size(), startIndex, before.size()};
 }
 
