@@ -3,6 +3,7 @@
 #include "LogicOrvane/driver/InsertionError.h"
 #include "LogicOrvane/driver/LogicApp.h"
 #include "LogicOrvane/driver/LogicNames.h"
+#include "LogicOrvane/driver/StripCleaner.h"
 #include "OrvaneCore/model/Plural.h"
 
 #include <QHash>
@@ -68,7 +69,7 @@ QString LogicProDriver::insert(const InsertionRequest& request) {
 }
 
 QString LogicProDriver::clear(StripCleanup cleanup) {
-    return journaled([&] { return clearStrip(cleanup); });
+    return journaled([&] { return cleaner().clear(cleanup); });
 }
 
 bool LogicProDriver::confirmNewInstrumentTrack(const QString& track, const QString& what, const QString& plugin) {
