@@ -4,6 +4,7 @@
 // plain breadth-first snapshot walk that makes as many snapshot requests in the same tree in the same run. The target
 // is within 1.2× of that plain walk.
 
+#include "LogicOrvane/driver/StackReplacement.h"
 #include "bench/support/LogicWalkComparison.h"
 
 #include <cstdlib>
@@ -23,7 +24,7 @@ void regionCount(benchmark::State& state) {
             {"region_count",
              [](LogicProDriver& driver, const AXNode& window) {
                  const TrackHeader laneless{"Piste 2", "Piste 2 « Piste 2 »", false, false, false};
-                 const auto regions = driver.regionCount(laneless, window);
+                 const auto regions = driver.stackReplacement().regionCount(laneless, window);
                  // Stopped at the cap.
                  if (regions)
                      std::abort();

@@ -1,6 +1,7 @@
 #include "LogicOrvane/driver/LogicProDriver.h"
 
 #include "LogicOrvane/driver/LogicApp.h"
+#include "LogicOrvane/driver/StripCleaner.h"
 
 namespace orvane::logic {
 
@@ -31,7 +32,7 @@ void LogicProDriver::logEnvironment() {
 }
 
 QString LogicProDriver::clear(StripCleanup cleanup) {
-    return journaled([&] { return clearStrip(cleanup); });
+    return journaled([&] { return cleaner().clear(cleanup); });
 }
 
 bool LogicProDriver::confirmNewInstrumentTrack(const QString& track, const QString& what, const QString& plugin) {

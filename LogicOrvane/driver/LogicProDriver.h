@@ -13,7 +13,6 @@
 #include "LogicOrvane/driver/InputFormat.h"
 #include "LogicOrvane/driver/InsertionError.h"
 #include "LogicOrvane/driver/InsertionUnderWay.h"
-#include "LogicOrvane/driver/InstrumentRemoval.h"
 #include "LogicOrvane/driver/InterfaceLanguage.h"
 #include "LogicOrvane/driver/LogicAlerts.h"
 #include "LogicOrvane/driver/LogicBrowser.h"
@@ -26,13 +25,11 @@
 #include "LogicOrvane/driver/NewTrackTarget.h"
 #include "LogicOrvane/driver/ProjectWindows.h"
 #include "LogicOrvane/driver/RememberedComponents.h"
-#include "LogicOrvane/driver/SelectedStack.h"
 #include "LogicOrvane/driver/Slot.h"
 #include "LogicOrvane/driver/SlotControls.h"
 #include "LogicOrvane/driver/StripFinder.h"
 #include "LogicOrvane/driver/StripLocation.h"
 #include "LogicOrvane/driver/StripSlot.h"
-#include "LogicOrvane/driver/TrackHeader.h"
 #include "LogicOrvane/driver/TrackList.h"
 #include "LogicOrvane/driver/TrackSelection.h"
 #include "OrvaneCore/insertion/AXNode.h"
@@ -52,6 +49,8 @@
 namespace orvane::logic {
 
 class InsertionError;
+class StackReplacement;
+class StripCleaner;
 
 class LogicProDriver : public DAWSession {
 public:
@@ -279,62 +278,10 @@ public:
     // Undo History.
     std::optional<AXNode> undoMenuItem(const AXNode& menu);
 
-    // Track Stacks met by the strip clean-up, and a Drum Machine Designer stack replaced by a new
-    // empty track (LogicProDriverStacks.cpp). Logic's own dialogs are waited for, never answered.
-    // The selected track as a stack whose main strip is `strip`; none for any other track.
-    std::optional<SelectedStack> selectedStack(const AXNode& strip, const AXNode& window);
-    // The regions on the track's lane (0 without a lane); none when the walk stopped at its cap
-    // before it met the lane, or the header has no description to know the lane by.
-    std::optional<qint64> regionCount(const TrackHeader& header, const AXNode& window);
-    // What the clean-up does with the stack's instrument: nothing for a plain, a still loaded or
-    // an expanded stack (the phrase says why); else, once the user agrees, the stack replaced.
-    // Throws StackReplacementCancelled, stackNotReplaced and the replacement's failures.
-    QString clearStack(const SelectedStack& stack, const AXNode& window, const QRectF& frame);
-    // Closes the stack's plug-in windows (untitled or titled as the stack, with a scroll area and
-    // without a default or cancel button); their count.
-    int closeStackPluginWindows(const QString& name);
-    // A new empty track created below the stack, the stack reselected and deleted, each step
-    // checked on the headers. Throws stackNotReplaced, StackReplacementCancelled (the deletion
-    // cancelled in Logic, with the note of the new track's removal) and the creation's failures.
-    QString replaceStackWithNewTrack(const SelectedStack& stack, const QString& dmdName, const AXNode& window,
-                                     const QRectF& frame);
-    // The stack left in place after the new track came: logged, and the error that says so.
-    InsertionError stackNotDeletedError(const QString& stackName, const QString& reason, const QString& newTrack);
-    // Logic shows a dialog, a system dialog or a sheet.
-    bool isConfirmationShowing();
-    // The new track deleted once it is safe; none once the project is back as it was, else the
-    // note saying why the track stays.
-    std::optional<QString> removeNewEmptyTrack(const QString& newTrack, qsizetype newIndex, const SelectedStack& stack,
-                                               const AXNode& window, const QRectF& frame);
-    // Why the new track may not be deleted (its place, regions, selection, strip); none when it may.
-    std::optional<QString> newTrackRemovalProblem(bool selected, const SelectedStack& stack, const QString& newTrack,
-                                                  qsizetype newIndex, const AXNode& window, const QRectF& frame);
-    // The new track left in the project: logged, and the note that says so.
-    QString newTrackLeftNote(const QString& reason, const QString& newTrack);
-
-    // Emptying the selected strip the way a user does: each slot's menu opened and its
-    // no-plug-in item pressed, the strip read again until the slot shows empty
-    // (LogicProDriverCleanup.cpp).
-    // The summary line with the time taken; throws InsertionError. insertionWindow is cleared
-    // however it ends.
-    QString clearStrip(StripCleanup cleanup);
-    // Throws stripCleanupStalled when the slot is not seen empty within 2 s.
-    InstrumentRemoval removeInstrument(const AXNode& strip, const AXNode& window, const QRectF& frame);
-    // The effects removed from the bottom up, 20 at most; throws slotsNotFound, stripCleanupStalled,
-    // noStripSelected when another track shows during the removals, or chooseNoPlugin's error.
-    QStringList removeAudioEffects(const AXNode& window, const QRectF& frame);
-    QStringList removeMIDIEffects(const AXNode& window, const QRectF& frame);
-    // The clean-up's reading of an effects section (audioFX or midiFX) of the selected strip: the
-    // strip's name ("?" untitled) and its loaded effects, top to bottom; throws slotsNotFound for
-    // that section.
-    std::pair<QString, QList<StripSlot>> selectedStripEffects(InsertionSlot section, const AXNode& window,
-                                                              const QRectF& frame);
-    // Presses the no-plug-in item of the slot's menu; the menu closed with Escape before any
-    // failure is passed on (menuItemNotFound, pressFailed, a refused Instrument menu).
-    void chooseNoPlugin(const Slot& slot, bool isInstrument);
-    // The item by its words, else by its place: the first titled item that is no search field,
-    // when it is no submenu, is enabled and names none of Logic's plug-ins.
-    std::optional<AXNode> noPluginItem(const QList<AXNode>& items);
+    // The strip clean-up and the Track Stack replacement on the session's parts, each made for one
+    // operation (LogicProDriverCleanup.cpp).
+    StripCleaner cleaner();
+    StackReplacement stackReplacement();
 
     ProjectWindows& windows() { return windows_; }
     TrackSelection& selection() { return selection_; }
@@ -378,8 +325,6 @@ private:
     // The undo loop of both goals.
     bool undoUntil(int maximum, const QString& successText, const QString& failureText,
                    const std::function<bool(const AXNode&)>& goal);
-    // The removal loop both effect sections share.
-    QStringList removeEffects(InsertionSlot section, const AXNode& window, const QRectF& frame);
 
     // Presses the item found at `path` once the inspector still shows the announced strip.
     void pressOnAnnouncedStrip(const AXNode& entry, const QString& path);

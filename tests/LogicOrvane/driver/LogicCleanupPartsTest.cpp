@@ -2,6 +2,7 @@
 // words, by its words' form or by its place, and the run of MIDI FX slots above the empty one.
 
 #include "LogicOrvane/driver/LogicProDriver.h"
+#include "LogicOrvane/driver/StripCleaner.h"
 #include "LogicOrvane/driver/StripSlots.h"
 #include "platform/ax/Application.h"
 #include "platform/ax/Node.h"
@@ -89,7 +90,7 @@ TEST_F(LogicCleanupPartsTest, TheNoPluginItemByItsWordsItsFormOrItsPlace) {
         SCOPED_TRACE(c.name);
         journal.clear();
         const QList<AXNode> menu = items(c.menu);
-        const auto found = driver->noPluginItem(menu);
+        const auto found = driver->cleaner().noPluginItem(menu);
         EXPECT_EQ(found, c.found ? std::optional<AXNode>(menu[*c.found]) : std::nullopt);
         EXPECT_EQ(journal.filter("reconnu par la structure").size(), c.reported ? 1 : 0)
             << journal.join('\n').toStdString();

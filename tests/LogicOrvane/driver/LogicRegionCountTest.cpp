@@ -3,6 +3,7 @@
 // answering none rather than zero.
 
 #include "LogicOrvane/driver/LogicProDriver.h"
+#include "LogicOrvane/driver/StackReplacement.h"
 #include "tests/LogicOrvane/driver/LogicTreeFixture.h"
 
 #include <gtest/gtest.h>
@@ -75,7 +76,7 @@ TEST_F(LogicRegionCountTest, RegionsAreTheLaneItemsAndAWalkStoppedShortCountsNon
         driver.reset();
         const NodePtr made = window("Rythmes - Pistes");
         each.build(*this, made);
-        EXPECT_EQ(driver().regionCount(each.header, ax(made)), each.regions);
+        EXPECT_EQ(driver().stackReplacement().regionCount(each.header, ax(made)), each.regions);
         EXPECT_EQ(driver().browser().skipLogged(), each.browserSkipped);
     }
 }

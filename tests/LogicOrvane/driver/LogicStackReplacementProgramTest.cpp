@@ -5,6 +5,7 @@
 
 #include "LogicOrvane/driver/InsertionError.h"
 #include "LogicOrvane/driver/LogicProDriver.h"
+#include "LogicOrvane/driver/StripCleaner.h"
 #include "platform/AtomicFile.h"
 #include "sim/logic/LogicProject.h"
 #include "tests/LogicOrvane/driver/LogicProgram.h"
@@ -51,7 +52,7 @@ TEST(LogicStackReplacementProgram, TheStackIsReplacedWhenTheUserConfirmsLogicsDi
 
         const auto begin = std::chrono::steady_clock::now();
         if (confirms) {
-            const QString summary = driver.clearStrip(StripCleanup::instrument);
+            const QString summary = driver.cleaner().clear(StripCleanup::instrument);
             EXPECT_TRUE(
                 summary.startsWith("Retirer l'instrument : Pile Drum Machine Designer « Drum Machine » remplacée "
                                    "par la nouvelle piste « Inst 7 » — "))
@@ -62,7 +63,7 @@ TEST(LogicStackReplacementProgram, TheStackIsReplacedWhenTheUserConfirmsLogicsDi
                                                  "Logic pour revenir en arrière."));
         } else {
             try {
-                driver.clearStrip(StripCleanup::instrument);
+                driver.cleaner().clear(StripCleanup::instrument);
                 ADD_FAILURE() << "the stack was replaced";
             } catch (const InsertionError& cancelled) {
                 EXPECT_EQ(cancelled.message(),

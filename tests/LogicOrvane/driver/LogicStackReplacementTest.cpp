@@ -6,6 +6,7 @@
 
 #include "LogicOrvane/driver/InsertionError.h"
 #include "LogicOrvane/driver/LogicProDriver.h"
+#include "LogicOrvane/driver/StackReplacement.h"
 #include "LogicOrvane/driver/StackReplacementCancelled.h"
 #include "tests/LogicOrvane/driver/LogicSelectionFixture.h"
 
@@ -28,7 +29,8 @@ class LogicStackReplacementTest : public ::testing::Test, protected LogicSelecti
 protected:
     SelectedStack selected() {
         const StripLocation location = driver->strips().selectedStrip(window(), frame());
-        const auto stack = location.strip ? driver->selectedStack(*location.strip, window()) : std::nullopt;
+        const auto stack =
+            location.strip ? driver->stackReplacement().selectedStack(*location.strip, window()) : std::nullopt;
         if (!stack)
             ADD_FAILURE() << "no stack selected";
         return stack.value_or(SelectedStack{});
@@ -37,7 +39,7 @@ protected:
     QString clear() {
         const SelectedStack stack = selected();
         journal.clear();
-        return driver->clearStack(stack, window(), frame());
+        return driver->stackReplacement().clearStack(stack, window(), frame());
     }
     QStringList listed() const {
         QStringList shown;
@@ -108,7 +110,7 @@ TEST_F(LogicStackReplacementTest, TheSelectedStackIsReadWithItsSubTracksItsRegio
         startWith(project);
         const StripLocation location = driver->strips().selectedStrip(window(), frame());
         ASSERT_TRUE(location.strip);
-        EXPECT_EQ(driver->selectedStack(*location.strip, window()), each.expected);
+        EXPECT_EQ(driver->stackReplacement().selectedStack(*location.strip, window()), each.expected);
     }
 }
 
@@ -172,7 +174,7 @@ TEST_F(LogicStackReplacementTest, UncountedRegionsAreSaidSoInTheQuestionWhereRet
     stack.regions = std::nullopt;
     stack.subtracks = 0;
     prompter.answerButton(1);
-    EXPECT_THROW(driver->clearStack(stack, window(), frame()), StackReplacementCancelled);
+    EXPECT_THROW(driver->stackReplacement().clearStack(stack, window(), frame()), StackReplacementCancelled);
     ASSERT_EQ(prompter.alerts.size(), 1u);
     EXPECT_TRUE(prompter.alerts[0].text.contains("\n\nRégions de la piste principale non comptées.\nVous pourrez"));
     EXPECT_EQ(prompter.alerts[0].defaultButton, 1);
@@ -348,15 +350,15 @@ TEST_F(LogicStackReplacementTest, OnlyTheStackPluginWindowsCloseAndLogicsQuestio
     logic->openPluginWindow("Drum Machine Designer");
     logic->openPluginWindow("Drum Machine Designer 2");
     logic->showDialog("Enregistrer les modifications ?");
-    EXPECT_TRUE(driver->isConfirmationShowing());
-    EXPECT_EQ(driver->closeStackPluginWindows(stackName), 1);
+    EXPECT_TRUE(driver->stackReplacement().isConfirmationShowing());
+    EXPECT_EQ(driver->stackReplacement().closeStackPluginWindows(stackName), 1);
     // The other stack's window and the question are left.
     EXPECT_EQ(logic->windowHandles().size(), 1);
     EXPECT_TRUE(logic->dialogShown());
     logic->answerDialog(false);
-    EXPECT_TRUE(driver->isConfirmationShowing());
-    EXPECT_EQ(driver->closeStackPluginWindows("Basse"), 1);
-    EXPECT_FALSE(driver->isConfirmationShowing());
+    EXPECT_TRUE(driver->stackReplacement().isConfirmationShowing());
+    EXPECT_EQ(driver->stackReplacement().closeStackPluginWindows("Basse"), 1);
+    EXPECT_FALSE(driver->stackReplacement().isConfirmationShowing());
 }
 
 TEST_F(LogicStackReplacementTest, AQuestionNobodyAnswersIsLeftToTheUserAndTheWaitEndsAfter120Seconds) {

@@ -5,6 +5,7 @@
 
 #include "LogicOrvane/driver/InsertionError.h"
 #include "LogicOrvane/driver/LogicProDriver.h"
+#include "LogicOrvane/driver/StripCleaner.h"
 #include "platform/ax/Application.h"
 #include "tests/LogicOrvane/driver/LogicSelectionFixture.h"
 
@@ -57,7 +58,7 @@ protected:
     // The error of a clean-up that was to fail.
     InsertionError failure(StripCleanup cleanup) {
         try {
-            driver->clearStrip(cleanup);
+            driver->cleaner().clear(cleanup);
         } catch (const InsertionError& error) {
             return error;
         }
@@ -158,7 +159,7 @@ TEST_F(LogicStripCleanupTest, EachCleanupSaysWhatItRemovedInTheStripsOrder) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         startWith(oneTrack(c.kind, c.strip));
-        EXPECT_EQ(driver->clearStrip(c.cleanup).toStdString(), c.summary.toStdString());
+        EXPECT_EQ(driver->cleaner().clear(c.cleanup).toStdString(), c.summary.toStdString());
         EXPECT_EQ(steps(), c.steps) << joined(steps());
         Strip after = c.after;
         after.input = c.strip.input;
@@ -177,7 +178,7 @@ TEST_F(LogicStripCleanupTest, TheCountGrowsWhenLogicShowsOneMoreEffect) {
             logic->after(100ms, [&] { logic->insertPlugin("inspector/strip/audioFx/0", "Chorus"); });
         }
     });
-    EXPECT_EQ(driver->clearStrip(StripCleanup::audioFX).toStdString(),
+    EXPECT_EQ(driver->cleaner().clear(StripCleanup::audioFX).toStdString(),
               "Vider tous les effets audio : 4 effets audio retirés (ChromaVerb, Compressor, Channel EQ, Chorus) — "
               "2.40 s.");
     EXPECT_EQ(journal.filter(QString::fromUtf8("Retrait de l'effet")),
@@ -189,7 +190,7 @@ TEST_F(LogicStripCleanupTest, TheCountGrowsWhenLogicShowsOneMoreEffect) {
 
 TEST_F(LogicStripCleanupTest, TwentyEffectsAreRemovedThenTheRestIsNamedInAWarning) {
     startWith(oneTrack(Kind::audio, {{}, {}, effects(25), {}}));
-    const QString summary = driver->clearStrip(StripCleanup::audioFX);
+    const QString summary = driver->cleaner().clear(StripCleanup::audioFX);
     EXPECT_TRUE(summary.startsWith("Vider tous les effets audio : 20 effets audio retirés (Chorus 25, Tape Delay 24"))
         << summary.toStdString();
     EXPECT_EQ(track(2).strip.audioFx, effects(5));
@@ -204,7 +205,7 @@ TEST_F(LogicStripCleanupTest, ARemovalSeenWithinTwoSecondsCountsAndOneNeverSeenS
     const LogicProject project = oneTrack(Kind::softwareInstrument, {{}, "Alchemy", {"Compressor"}, {}});
     startWith(project);
     logic->setRemovalDelay(1900ms);
-    EXPECT_EQ(driver->clearStrip(StripCleanup::instrument).toStdString(),
+    EXPECT_EQ(driver->cleaner().clear(StripCleanup::instrument).toStdString(),
               "Retirer l'instrument : Instrument « Alchemy » retiré — 2.25 s.");
 
     for (const std::optional<Duration> delay : {std::optional<Duration>(2200ms), std::optional<Duration>()}) {
@@ -263,17 +264,18 @@ TEST_F(LogicStripCleanupTest, EachRemovalOpensOneMenuAndReadsTheStripOncePerPoll
         return logic->application()->requestCount() - before;
     };
     startWith(project);
-    driver->selectedStripEffects(InsertionSlot::audioFX, window(), frame());
-    const qint64 reading = requests([&] { driver->selectedStripEffects(InsertionSlot::audioFX, window(), frame()); });
+    driver->cleaner().selectedStripEffects(InsertionSlot::audioFX, window(), frame());
+    const qint64 reading =
+        requests([&] { driver->cleaner().selectedStripEffects(InsertionSlot::audioFX, window(), frame()); });
     ASSERT_GT(reading, 0);
     // Seen at the first poll, then at the fourth (150, 300 and 450 ms find it still there).
     QList<qint64> removals;
     for (const Duration delay : {Duration(0ms), Duration(460ms)}) {
         startWith(project);
         logic->setRemovalDelay(delay);
-        driver->selectedStripEffects(InsertionSlot::audioFX, window(), frame());
+        driver->cleaner().selectedStripEffects(InsertionSlot::audioFX, window(), frame());
         removals << requests(
-            [&] { EXPECT_EQ(driver->removeAudioEffects(window(), frame()), QStringList{"Channel EQ"}); });
+            [&] { EXPECT_EQ(driver->cleaner().removeAudioEffects(window(), frame()), QStringList{"Channel EQ"}); });
         EXPECT_EQ(menuOpenings(), 1);
     }
     EXPECT_EQ(removals[1] - removals[0], 3 * reading);
@@ -284,7 +286,7 @@ TEST_F(LogicStripCleanupTest, TheNoPluginItemIsFoundByItsWordsOrByItsPlaceAndPre
     startWith(project);
     logic->setNoPluginItem(SimulatedLogic::NoPluginItem::byPosition);
     logic->acknowledgeLate("slotMenu/1", "AXPress");
-    EXPECT_EQ(driver->clearStrip(StripCleanup::audioFX).toStdString(),
+    EXPECT_EQ(driver->cleaner().clear(StripCleanup::audioFX).toStdString(),
               "Vider tous les effets audio : 1 effet audio retiré (Channel EQ) — 0.75 s.");
     EXPECT_TRUE(journal.filter("reconnu par la structure")
                     .value(0)
@@ -388,7 +390,7 @@ TEST_F(LogicStripCleanupTest, AStacksInstrumentIsLeftToTheStackStepAfterTheLineT
         const std::size_t asked = prompter.alerts.size();
         QString summary;
         try {
-            summary = driver->clearStrip(c.cleanup);
+            summary = driver->cleaner().clear(c.cleanup);
         } catch (const InsertionError& error) {
             summary = error.message();
         }

@@ -4,10 +4,10 @@
 // checked on the track headers before the next; Logic's own dialogs are waited for and never
 // answered, and when the user cancels the deletion there, the new track goes if it is still empty.
 
+#include "LogicOrvane/driver/StackReplacement.h"
+
 #include "LogicOrvane/driver/ElementText.h"
-#include "LogicOrvane/driver/InstrumentTrackCreation.h"
 #include "LogicOrvane/driver/LogicNames.h"
-#include "LogicOrvane/driver/LogicProDriver.h"
 #include "LogicOrvane/driver/StackReplacementCancelled.h"
 #include "LogicOrvane/driver/StripSlots.h"
 #include "LogicOrvane/driver/TrackCreationFailure.h"
@@ -58,8 +58,14 @@ QString loadedText(qsizetype count) {
 
 } // namespace
 
-std::optional<SelectedStack> LogicProDriver::selectedStack(const AXNode& strip, const AXNode& window) {
-    const QList<StripSlot> slotList = stripSlots(strip);
+StackReplacement::StackReplacement(const LogicContext& context, LogicBrowser& browser, TrackList& trackList,
+                                   StripFinder& strips, TrackSelection& selection, ProjectWindows& windows,
+                                   Commands commands)
+    : context_(context), browser_(browser), trackList_(trackList), strips_(strips), selection_(selection),
+      windows_(windows), commands_(std::move(commands)) {}
+
+std::optional<SelectedStack> StackReplacement::selectedStack(const AXNode& strip, const AXNode& window) {
+    const QList<StripSlot> slotList = commands_.stripSlots(strip);
     // An empty MIDI FX slot belongs to a software-instrument track.
     if (std::any_of(slotList.cbegin(), slotList.cend(),
                     [](const StripSlot& slot) { return slot.emptyKind == InsertionSlot::midiFX; }))
@@ -87,7 +93,7 @@ std::optional<SelectedStack> LogicProDriver::selectedStack(const AXNode& strip, 
     return stack;
 }
 
-std::optional<qint64> LogicProDriver::regionCount(const TrackHeader& header, const AXNode& window) {
+std::optional<qint64> StackReplacement::regionCount(const TrackHeader& header, const AXNode& window) {
     if (header.axDescription.isEmpty())
         return std::nullopt;
     std::deque<std::pair<AXNode, int>> queue{{window, 0}};
@@ -111,44 +117,46 @@ std::optional<qint64> LogicProDriver::regionCount(const TrackHeader& header, con
     return 0;
 }
 
-QString LogicProDriver::clearStack(const SelectedStack& stack, const AXNode& window, const QRectF& frame) {
+QString StackReplacement::clearStack(const SelectedStack& stack, const AXNode& window, const QRectF& frame) {
     const QString& name = stack.name;
     if (!stack.dmdName) {
-        log(LogLevel::info,
-            QStringLiteral("Pile de pistes « %1 » : pas de slot Instrument, rien à retirer.").arg(name));
+        context_.log(LogLevel::info,
+                     QStringLiteral("Pile de pistes « %1 » : pas de slot Instrument, rien à retirer.").arg(name));
         return QStringLiteral("pile de pistes « %1 » : pas d'instrument à retirer").arg(name);
     }
     const QString& dmd = *stack.dmdName;
     const StripLocation location = strips_.selectedStrip(window, frame);
     if (location.strip) {
-        const auto effects = audioEffectSlots(stripSlots(*location.strip));
+        const auto effects = audioEffectSlots(commands_.stripSlots(*location.strip));
         if (const qsizetype loaded = effects ? occupiedSlots(*effects).size() : 0; loaded > 0) {
-            log(LogLevel::info,
-                QStringLiteral("Pile %1 « %2 » : %3, pile conservée.").arg(dmd, name, loadedText(loaded)));
+            context_.log(LogLevel::info,
+                         QStringLiteral("Pile %1 « %2 » : %3, pile conservée.").arg(dmd, name, loadedText(loaded)));
             return QStringLiteral("pile %1 « %2 » conservée : %3 (« Tout vider » les retire, puis propose de "
                                   "remplacer la pile)")
                 .arg(dmd, name, loadedText(loaded));
         }
     }
     if (stack.header.stackExpanded) {
-        log(LogLevel::info, QStringLiteral("Pile %1 « %2 » dépliée : remplacement non proposé (la nouvelle piste "
-                                           "pourrait être créée parmi les sous-pistes).")
-                                .arg(dmd, name));
+        context_.log(LogLevel::info,
+                     QStringLiteral("Pile %1 « %2 » dépliée : remplacement non proposé (la nouvelle piste "
+                                    "pourrait être créée parmi les sous-pistes).")
+                         .arg(dmd, name));
         return QStringLiteral("pile %1 « %2 » conservée : repliez-la (triangle à gauche de son nom) puis "
                               "recommencez pour la remplacer par une piste vide")
             .arg(dmd, name);
     }
-    log(LogLevel::info, QStringLiteral("Pile %1 « %2 » : il ne reste que %1, qui ne se retire pas seul. Proposition "
-                                       "de remplacer la pile par une nouvelle piste d'instrument logiciel…")
-                            .arg(dmd, name));
-    if (!confirmStackReplacement(name, dmd, stack.subtracks, stack.regions)) {
-        log(LogLevel::info,
-            QStringLiteral("Remplacement refusé : pile « %1 » conservée, rien n'a été modifié.").arg(name));
+    context_.log(LogLevel::info,
+                 QStringLiteral("Pile %1 « %2 » : il ne reste que %1, qui ne se retire pas seul. Proposition "
+                                "de remplacer la pile par une nouvelle piste d'instrument logiciel…")
+                     .arg(dmd, name));
+    if (!commands_.confirmStackReplacement(name, dmd, stack.subtracks, stack.regions)) {
+        context_.log(LogLevel::info,
+                     QStringLiteral("Remplacement refusé : pile « %1 » conservée, rien n'a été modifié.").arg(name));
         throw StackReplacementCancelled();
     }
-    app.setAttribute(QStringLiteral("AXFrontmost"), platform::ax::Value::boolean(true));
+    context_.app.setAttribute(QStringLiteral("AXFrontmost"), platform::ax::Value::boolean(true));
     if (const int closed = closeStackPluginWindows(name); closed > 0)
-        log(LogLevel::info, QStringLiteral("Fenêtre %1 fermée (%2).").arg(dmd).arg(closed));
+        context_.log(LogLevel::info, QStringLiteral("Fenêtre %1 fermée (%2).").arg(dmd).arg(closed));
     const BrowserClosing browser = windows_.closeBrowserWhileWorking(QStringLiteral("remplacer la pile"));
     if (browser == BrowserClosing::failed)
         throw InsertionError::stackNotReplaced(
@@ -156,7 +164,7 @@ QString LogicProDriver::clearStack(const SelectedStack& stack, const AXNode& win
                            "modifiée, aucune piste n'a été créée.")
                 .arg(name));
     const auto replace = [&] {
-        if (const auto problem = ensureTracksFocus(window))
+        if (const auto problem = commands_.ensureTracksFocus(window))
             throw InsertionError::stackNotReplaced(
                 QStringLiteral("La pile « %1 » ne pourra pas être resélectionnée sans risque (%2) : rien n'a été "
                                "créé ni supprimé. Cliquez sur un nom de piste dans Logic puis recommencez.")
@@ -174,17 +182,17 @@ QString LogicProDriver::clearStack(const SelectedStack& stack, const AXNode& win
         return replace();
     try {
         const QString phrase = replace();
-        setBrowserOpen(true);
+        commands_.setBrowserOpen(true);
         return phrase;
     } catch (...) {
-        setBrowserOpen(true);
+        commands_.setBrowserOpen(true);
         throw;
     }
 }
 
-int LogicProDriver::closeStackPluginWindows(const QString& name) {
+int StackReplacement::closeStackPluginWindows(const QString& name) {
     int closed = 0;
-    for (const AXNode& window : elementList(app.attribute(QStringLiteral("AXWindows")))) {
+    for (const AXNode& window : elementList(context_.app.attribute(QStringLiteral("AXWindows")))) {
         const AXNode::Snapshot snapshot = window.snapshot();
         if (snapshot.subrole != QLatin1String("AXDialog"))
             continue;
@@ -207,16 +215,16 @@ int LogicProDriver::closeStackPluginWindows(const QString& name) {
         }
     }
     if (closed > 0)
-        services_.clock.sleep(300ms);
+        context_.clock.sleep(300ms);
     return closed;
 }
 
-QString LogicProDriver::replaceStackWithNewTrack(const SelectedStack& stack, const QString& dmdName,
-                                                 const AXNode& window, const QRectF& frame) {
+QString StackReplacement::replaceStackWithNewTrack(const SelectedStack& stack, const QString& dmdName,
+                                                   const AXNode& window, const QRectF& frame) {
     const QString& name = stack.name;
     CaptureTracks created;
     try {
-        created = InstrumentTrackCreation(*this).create(true);
+        created = commands_.createTrack();
     } catch (const TrackCreationFailure& failure) {
         if (failure.kind() == TrackCreationFailure::Case::notSelected)
             throw InsertionError::stackNotReplaced(
@@ -257,46 +265,48 @@ QString LogicProDriver::replaceStackWithNewTrack(const SelectedStack& stack, con
                                isStackAt(headers, stack.index, name) &&
                                matches(selection_.stableStripName(window, frame, stripTitleWait), name);
     const StripLocation location = stackSelected ? strips_.selectedStrip(window, frame) : StripLocation{};
-    if (!location.strip || !drumMachineDesignerSlot(stripSlots(*location.strip)))
+    if (!location.strip || !drumMachineDesignerSlot(commands_.stripSlots(*location.strip)))
         throw notDeleted(QStringLiteral("la piste sélectionnée n'est pas certainement la pile (sélection : %1)")
                              .arg(selectedHeadersText(headers)));
-    log(LogLevel::info, QStringLiteral("Pile « %1 » resélectionnée (position %2, %3 pistes) : suppression…")
-                            .arg(name)
-                            .arg(stack.index + 1)
-                            .arg(headers.size()));
-    if (const auto failed = pressTrackMenuItem(LogicLabel::deleteTrack))
+    context_.log(LogLevel::info, QStringLiteral("Pile « %1 » resélectionnée (position %2, %3 pistes) : suppression…")
+                                     .arg(name)
+                                     .arg(stack.index + 1)
+                                     .arg(headers.size()));
+    if (const auto failed = commands_.pressTrackMenuItem(LogicLabel::deleteTrack))
         throw notDeleted(*failed);
 
-    Clock::TimePoint deadline = services_.clock.now() + deletionWait;
+    Clock::TimePoint deadline = context_.clock.now() + deletionWait;
     bool warned = false;
     bool dialogBefore = false;
     while (true) {
-        services_.clock.sleep(pollInterval);
+        context_.clock.sleep(pollInterval);
         headers = trackList_.trackHeaders(window);
         if (!stackShown(headers, name))
             break;
         const bool dialog = isConfirmationShowing();
         if (dialog && !warned) {
             warned = true;
-            log(LogLevel::warning, QStringLiteral("Logic demande une confirmation : répondez dans Logic (l'app ne "
-                                                  "clique jamais à votre place)."));
-            deadline = services_.clock.now() + dialogWait;
+            context_.log(LogLevel::warning,
+                         QStringLiteral("Logic demande une confirmation : répondez dans Logic (l'app ne "
+                                        "clique jamais à votre place)."));
+            deadline = context_.clock.now() + dialogWait;
         } else if (!dialog && dialogBefore) {
             // The user answered Logic's dialog: the stack is gone, or it was cancelled.
-            services_.clock.sleep(600ms);
+            context_.clock.sleep(600ms);
             if (!stackShown(trackList_.trackHeaders(window), name))
                 break;
-            log(LogLevel::info,
+            context_.log(
+                LogLevel::info,
                 QStringLiteral("Suppression de la pile « %1 » annulée dans la boîte de Logic : pile conservée.")
                     .arg(name));
             throw StackReplacementCancelled(removeNewEmptyTrack(newTrack, newIndex, stack, window, frame));
         }
         dialogBefore = dialog;
-        if (services_.clock.now() >= deadline)
+        if (context_.clock.now() >= deadline)
             throw notDeleted(QStringLiteral("Logic n'a pas supprimé la pile (vérifiez dans Logic)"));
     }
 
-    services_.clock.sleep(400ms);
+    context_.clock.sleep(400ms);
     headers = trackList_.trackHeaders(window);
     QStringList notes;
     if (!stack.header.stackExpanded && headers.size() != stack.headerCount)
@@ -316,16 +326,19 @@ QString LogicProDriver::replaceStackWithNewTrack(const SelectedStack& stack, con
     }
     if (!matches(selection_.stableStripName(window, frame, stripTitleWait), newTrack)) {
         if (place && selection_.selectTrackAndHold(newTrack, window, frame))
-            log(LogLevel::info,
+            context_.log(
+                LogLevel::info,
                 QStringLiteral("Nouvelle piste « %1 » resélectionnée après la suppression de la pile.").arg(newTrack));
         else
             notes << QStringLiteral("la nouvelle piste n'est pas sélectionnée");
     }
     const QString doubts = notes.join(QStringLiteral(" ; "));
     if (!notes.isEmpty())
-        log(LogLevel::warning, QStringLiteral("Pile « %1 » supprimée, mais à vérifier : %2.").arg(name, doubts));
+        context_.log(LogLevel::warning,
+                     QStringLiteral("Pile « %1 » supprimée, mais à vérifier : %2.").arg(name, doubts));
     else
-        log(LogLevel::success,
+        context_.log(
+            LogLevel::success,
             QStringLiteral("Pile « %1 » supprimée%2 et remplacée par « %3 », sélectionnée. Édition › Annuler (⌘Z) "
                            "dans Logic pour revenir en arrière.")
                 .arg(name,
@@ -336,17 +349,17 @@ QString LogicProDriver::replaceStackWithNewTrack(const SelectedStack& stack, con
            (notes.isEmpty() ? QString() : QStringLiteral(" (à vérifier : %1)").arg(doubts));
 }
 
-InsertionError LogicProDriver::stackNotDeletedError(const QString& stackName, const QString& reason,
-                                                    const QString& newTrack) {
-    log(LogLevel::error, QStringLiteral("Pile « %1 » non supprimée : %2.").arg(stackName, reason));
+InsertionError StackReplacement::stackNotDeletedError(const QString& stackName, const QString& reason,
+                                                      const QString& newTrack) {
+    context_.log(LogLevel::error, QStringLiteral("Pile « %1 » non supprimée : %2.").arg(stackName, reason));
     return InsertionError::stackNotReplaced(
         QStringLiteral("La pile « %1 » n'a pas été supprimée (%2). La nouvelle piste « %3 » reste dans le projet ; "
                        "supprimez la pile à la main si vous le souhaitez.")
             .arg(stackName, reason, newTrack));
 }
 
-bool LogicProDriver::isConfirmationShowing() {
-    for (const AXNode& window : elementList(app.attribute(QStringLiteral("AXWindows")))) {
+bool StackReplacement::isConfirmationShowing() {
+    for (const AXNode& window : elementList(context_.app.attribute(QStringLiteral("AXWindows")))) {
         const AXNode::Snapshot snapshot = window.snapshot();
         if (snapshot.subrole == QLatin1String("AXDialog") || snapshot.subrole == QLatin1String("AXSystemDialog"))
             return true;
@@ -357,56 +370,60 @@ bool LogicProDriver::isConfirmationShowing() {
     return false;
 }
 
-std::optional<QString> LogicProDriver::removeNewEmptyTrack(const QString& newTrack, qsizetype newIndex,
-                                                           const SelectedStack& stack, const AXNode& window,
-                                                           const QRectF& frame) {
-    log(LogLevel::info, QStringLiteral("Retrait de la nouvelle piste vide « %1 » créée par l'app…").arg(newTrack));
-    services_.clock.sleep(400ms);
+std::optional<QString> StackReplacement::removeNewEmptyTrack(const QString& newTrack, qsizetype newIndex,
+                                                             const SelectedStack& stack, const AXNode& window,
+                                                             const QRectF& frame) {
+    context_.log(LogLevel::info,
+                 QStringLiteral("Retrait de la nouvelle piste vide « %1 » créée par l'app…").arg(newTrack));
+    context_.clock.sleep(400ms);
     if (const auto problem = newTrackRemovalProblem(false, stack, newTrack, newIndex, window, frame))
         return newTrackLeftNote(*problem, newTrack);
     if (!selection_.selectTrackAndHold(newTrack, window, frame))
         return newTrackLeftNote(QStringLiteral("elle n'a pas pu être sélectionnée"), newTrack);
     if (const auto problem = newTrackRemovalProblem(true, stack, newTrack, newIndex, window, frame))
         return newTrackLeftNote(*problem, newTrack);
-    services_.clock.sleep(500ms);
+    context_.clock.sleep(500ms);
     if (const auto problem = newTrackRemovalProblem(true, stack, newTrack, newIndex, window, frame))
         return newTrackLeftNote(QStringLiteral("seconde lecture : ") + *problem, newTrack);
-    if (const auto failed = pressTrackMenuItem(LogicLabel::deleteTrack))
+    if (const auto failed = commands_.pressTrackMenuItem(LogicLabel::deleteTrack))
         return newTrackLeftNote(*failed, newTrack);
 
-    Clock::TimePoint deadline = services_.clock.now() + deletionWait;
+    Clock::TimePoint deadline = context_.clock.now() + deletionWait;
     bool warned = false;
     while (true) {
-        services_.clock.sleep(pollInterval);
+        context_.clock.sleep(pollInterval);
         const QList<TrackHeader> headers = trackList_.trackHeaders(window);
         if (headers.isEmpty() || (headers.size() == stack.headerCount && headersNamed(headers, newTrack) == 0))
             break;
         if (!warned && isConfirmationShowing()) {
             warned = true;
-            log(LogLevel::warning, QStringLiteral("Logic demande une confirmation pour « %1 » : répondez dans Logic "
-                                                  "(l'app ne clique jamais à votre place).")
-                                       .arg(newTrack));
-            deadline = services_.clock.now() + dialogWait;
+            context_.log(LogLevel::warning,
+                         QStringLiteral("Logic demande une confirmation pour « %1 » : répondez dans Logic "
+                                        "(l'app ne clique jamais à votre place).")
+                             .arg(newTrack));
+            deadline = context_.clock.now() + dialogWait;
         }
-        if (services_.clock.now() >= deadline)
+        if (context_.clock.now() >= deadline)
             return newTrackLeftNote(QStringLiteral("suppression non confirmée, vérifiez dans Logic"), newTrack);
     }
-    log(LogLevel::success,
+    context_.log(
+        LogLevel::success,
         QStringLiteral("Nouvelle piste « %1 » supprimée : le projet est revenu à son état d'avant.").arg(newTrack));
-    services_.clock.sleep(300ms);
+    context_.clock.sleep(300ms);
     if (matches(selection_.stableStripName(window, frame, stripTitleWait), stack.name))
         return std::nullopt;
     if (selection_.selectTrackAndHold(stack.name, window, frame))
-        log(LogLevel::info, QStringLiteral("Pile « %1 » resélectionnée.").arg(stack.name));
+        context_.log(LogLevel::info, QStringLiteral("Pile « %1 » resélectionnée.").arg(stack.name));
     else
-        log(LogLevel::warning, QStringLiteral("La pile « %1 » n'a pas pu être resélectionnée (sélection : %2).")
-                                   .arg(stack.name, selectedHeadersText(trackList_.trackHeaders(window))));
+        context_.log(LogLevel::warning,
+                     QStringLiteral("La pile « %1 » n'a pas pu être resélectionnée (sélection : %2).")
+                         .arg(stack.name, selectedHeadersText(trackList_.trackHeaders(window))));
     return std::nullopt;
 }
 
-std::optional<QString> LogicProDriver::newTrackRemovalProblem(bool selected, const SelectedStack& stack,
-                                                              const QString& newTrack, qsizetype newIndex,
-                                                              const AXNode& window, const QRectF& frame) {
+std::optional<QString> StackReplacement::newTrackRemovalProblem(bool selected, const SelectedStack& stack,
+                                                                const QString& newTrack, qsizetype newIndex,
+                                                                const AXNode& window, const QRectF& frame) {
     const QList<TrackHeader> headers = trackList_.trackHeaders(window);
     const qsizetype expected = stack.headerCount + 1;
     if (headers.size() != expected)
@@ -439,25 +456,26 @@ std::optional<QString> LogicProDriver::newTrackRemovalProblem(bool selected, con
         return QStringLiteral("l'inspecteur ne la montre pas avec certitude");
     const AXNode& strip = *location.strip;
     const bool emptyInstrument = [&] {
-        if (!isInstrumentStrip(strip))
+        if (!commands_.isInstrumentStrip(strip))
             return false;
         try {
-            return chooseSlot(strip, InsertionSlot::instrument, false, false).content.isEmpty();
+            return commands_.instrumentSlot(strip).content.isEmpty();
         } catch (const InsertionError&) {
             return false;
         }
     }();
     if (!emptyInstrument)
         return QStringLiteral("son slot Instrument n'est pas vide");
-    const auto effects = audioEffectSlots(stripSlots(strip));
+    const auto effects = audioEffectSlots(commands_.stripSlots(strip));
     if (const qsizetype loaded = effects ? occupiedSlots(*effects).size() : 0; loaded > 0)
         return QStringLiteral("elle contient ") +
                Plural::counted(loaded, QStringLiteral("effet audio"), QStringLiteral("effets audio"));
     return std::nullopt;
 }
 
-QString LogicProDriver::newTrackLeftNote(const QString& reason, const QString& newTrack) {
-    log(LogLevel::warning, QStringLiteral("Nouvelle piste « %1 » laissée dans le projet : %2.").arg(newTrack, reason));
+QString StackReplacement::newTrackLeftNote(const QString& reason, const QString& newTrack) {
+    context_.log(LogLevel::warning,
+                 QStringLiteral("Nouvelle piste « %1 » laissée dans le projet : %2.").arg(newTrack, reason));
     return QStringLiteral("La nouvelle piste « %1 » est restée dans le projet (%2) : supprimez-la à la main si vous "
                           "le souhaitez (Piste › Supprimer la piste).")
         .arg(newTrack, reason);
