@@ -49,7 +49,7 @@ protected:
         program.setProcessEnvironment(environment);
         program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         program.start(executable, {});
-        ASSERT_TRUE(program.waitForStarted(5000));
+        ASSERT_TRUE(program.waitForStarted(orvane::platform::testPatienceMs));
         ASSERT_TRUE(orvane::platform::waitFor([&] { return QFileInfo::exists(file("org.orvane." + name)); }, 60s));
         ASSERT_TRUE(orvane::platform::waitFor(
             [&] {
@@ -61,7 +61,7 @@ protected:
                 return socket.waitForBytesWritten(1000);
             },
             30s));
-        ASSERT_TRUE(program.waitForFinished(30000));
+        ASSERT_TRUE(program.waitForFinished(orvane::platform::testPatienceMs));
         EXPECT_EQ(program.exitCode(), 0);
     }
 

@@ -69,7 +69,7 @@ protected:
         process.setProcessEnvironment(environment);
         process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         process.start(logicExecutable, {});
-        ASSERT_TRUE(process.waitForStarted(5000));
+        ASSERT_TRUE(process.waitForStarted(testPatienceMs));
     }
     // Started and listening for a second start.
     void startFirst() {
@@ -91,7 +91,7 @@ protected:
     void send(const QByteArray& bytes) {
         QLocalSocket socket;
         socket.connectToServer(socketPath());
-        ASSERT_TRUE(socket.waitForConnected(2000));
+        ASSERT_TRUE(socket.waitForConnected(testPatienceMs));
         socket.write(bytes);
         socket.waitForBytesWritten(1000);
         waitFor([&] { return socket.state() == QLocalSocket::UnconnectedState; }, 3s);

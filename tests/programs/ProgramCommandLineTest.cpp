@@ -1,3 +1,4 @@
+#include "tests/platform/WaitFor.h"
 #include "tests/support/IsolatedProgramEnvironment.h"
 
 #include <QProcess>
@@ -46,7 +47,8 @@ protected:
         process.setProcessEnvironment(environment);
         process.start(program.executable, arguments);
         Outcome outcome;
-        outcome.finished = process.waitForStarted(10000) && process.waitForFinished(60000);
+        outcome.finished = process.waitForStarted(orvane::platform::testPatienceMs) &&
+                           process.waitForFinished(orvane::platform::testPatienceMs);
         if (!outcome.finished) {
             process.kill();
             process.waitForFinished(5000);

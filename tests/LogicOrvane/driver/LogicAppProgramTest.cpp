@@ -2,14 +2,15 @@
 // installed in this machine's Applications folder, not one started from elsewhere (another demo's,
 // another test's), whichever started first.
 
-#include "LogicOrvane/driver/LogicApp.h"
 #include "LogicOrvane/LogicDAWDriver.h"
+#include "LogicOrvane/driver/LogicApp.h"
 #include "platform/AppPaths.h"
 #include "platform/LinuxWorkspace.h"
 #include "platform/fakes/FakeUserDefaults.h"
 #include "platform/fakes/ManualMainQueue.h"
 #include "platform/fakes/ScriptedPrompter.h"
 #include "platform/fakes/VirtualClock.h"
+#include "tests/platform/WaitFor.h"
 #include "tests/sim/RuntimeFolder.h"
 
 #include <QDir>
@@ -66,14 +67,14 @@ protected:
             if (program->state() == QProcess::NotRunning)
                 continue;
             ::kill(pid_t(program->processId()), SIGTERM);
-            EXPECT_TRUE(program->waitForFinished(10000));
+            EXPECT_TRUE(program->waitForFinished(testPatienceMs));
         }
     }
     static void start(QProcess& program, const QString& executable, const QProcessEnvironment& environment) {
         program.setProcessEnvironment(environment);
         program.start(executable, {"--language", "fr"});
-        ASSERT_TRUE(program.waitForStarted(5000));
-        ASSERT_TRUE(program.waitForReadyRead(20000)) << "no ready line";
+        ASSERT_TRUE(program.waitForStarted(testPatienceMs));
+        ASSERT_TRUE(program.waitForReadyRead(testPatienceMs)) << "no ready line";
     }
 
     sim::RuntimeFolder runtime;
@@ -108,7 +109,7 @@ TEST_F(TwoLogicPrograms, TheEditionDrivesTheOneInstalledOnItsMachineAndJournalsI
 
     // With this machine's Logic gone, the other one is not taken for it.
     ::kill(pid_t(own.processId()), SIGTERM);
-    ASSERT_TRUE(own.waitForFinished(10000));
+    ASSERT_TRUE(own.waitForFinished(testPatienceMs));
     EXPECT_EQ(driver.runningApplication(), nullptr);
     EXPECT_EQ(driver.installationSummary(),
               "Logic Pro 11.1 (build 6140) — com.apple.logic10 — " + installed + " (fermé)");

@@ -77,9 +77,9 @@ TEST(LogicProDriverProgram, PressesATrackCommandByItsLabelAndSelectsATrackByACli
     QProcess logic;
     logic.start(QStringLiteral(ORVANE_SIM_LOGIC_BUNDLE "/Contents/MacOS/Logic Pro"),
                 {"--language", "fr", "--state-file", state});
-    ASSERT_TRUE(logic.waitForStarted(5000));
+    ASSERT_TRUE(logic.waitForStarted(testPatienceMs));
     const auto pid = qint32(logic.processId());
-    ASSERT_TRUE(logic.waitForReadyRead(20000));
+    ASSERT_TRUE(logic.waitForReadyRead(testPatienceMs));
     EXPECT_EQ(selectedTrack(state), "Basse");
 
     AppPaths paths;
@@ -117,7 +117,7 @@ TEST(LogicProDriverProgram, PressesATrackCommandByItsLabelAndSelectsATrackByACli
     EXPECT_EQ(input.pointer(), QPointF(5, 5));
 
     ::kill(pid, SIGTERM);
-    EXPECT_TRUE(logic.waitForFinished(10000));
+    EXPECT_TRUE(logic.waitForFinished(testPatienceMs));
 }
 
 } // namespace

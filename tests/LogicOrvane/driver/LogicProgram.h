@@ -14,6 +14,7 @@
 #include "platform/fakes/OneProcessWorkspace.h"
 #include "platform/fakes/ScriptedPrompter.h"
 #include "platform/fakes/VirtualClock.h"
+#include "tests/platform/WaitFor.h"
 #include "tests/sim/RuntimeFolder.h"
 
 #include <QProcess>
@@ -45,7 +46,7 @@ public:
         environment.insert("ORVANE_SYSTEM_ROOT", paths.systemRoot);
         process.setProcessEnvironment(environment);
         process.start(QStringLiteral(ORVANE_SIM_LOGIC_BUNDLE "/Contents/MacOS/Logic Pro"), arguments);
-        if (!process.waitForStarted(5000) || !process.waitForReadyRead(20000))
+        if (!process.waitForStarted(platform::testPatienceMs) || !process.waitForReadyRead(platform::testPatienceMs))
             return false;
         pid = qint32(process.processId());
         workspace->setProcess(pid);
@@ -59,12 +60,12 @@ public:
         const auto application = LogicApp::runningApplication(*workspace);
         return application ? std::optional<qint64>(application->processIdentifier()) : std::nullopt;
     }
-    // Ends the program with SIGTERM; true when it ended within 10 s (or was not running).
+    // Ends the program with SIGTERM; true when it ended within the tests' patience (or was not running).
     bool stop() {
         if (process.state() == QProcess::NotRunning)
             return true;
         ::kill(pid, SIGTERM);
-        return process.waitForFinished(10000);
+        return process.waitForFinished(platform::testPatienceMs);
     }
 
     sim::RuntimeFolder runtime;

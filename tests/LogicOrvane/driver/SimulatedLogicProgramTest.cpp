@@ -55,9 +55,9 @@ protected:
         environment.insert("HOME", home.path());
         logic.setProcessEnvironment(environment);
         logic.start(QStringLiteral(ORVANE_SIM_LOGIC_BUNDLE "/Contents/MacOS/Logic Pro"), {});
-        ASSERT_TRUE(logic.waitForStarted(5000));
+        ASSERT_TRUE(logic.waitForStarted(testPatienceMs));
         pid = logic.processId();
-        ASSERT_TRUE(logic.waitForReadyRead(10000));
+        ASSERT_TRUE(logic.waitForReadyRead(testPatienceMs));
         machine = std::make_unique<LinuxWorkspace>(paths);
         workspace = std::make_unique<OneProcessWorkspace>(*machine);
         workspace->setProcess(pid);
@@ -67,7 +67,7 @@ protected:
         if (logic.state() == QProcess::NotRunning)
             return;
         ::kill(pid_t(pid), SIGTERM);
-        EXPECT_TRUE(logic.waitForFinished(10000));
+        EXPECT_TRUE(logic.waitForFinished(testPatienceMs));
     }
 
     sim::RuntimeFolder runtime;

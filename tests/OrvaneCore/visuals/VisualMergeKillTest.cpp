@@ -1,5 +1,6 @@
 #include "OrvaneCore/visuals/VisualMergeEngine.h"
 #include "tests/OrvaneCore/visuals/VisualMergeFixture.h"
+#include "tests/platform/WaitFor.h"
 
 #include <QBuffer>
 #include <QProcess>
@@ -78,7 +79,7 @@ protected:
         child.start(ORVANE_MERGE_VISUALS, {paths.applicationSupport});
         ASSERT_TRUE(child.waitForStarted());
         for (int seen = 0; seen < lines;) {
-            if (!child.canReadLine() && !child.waitForReadyRead(10000))
+            if (!child.canReadLine() && !child.waitForReadyRead(orvane::platform::testPatienceMs))
                 break;
             while (child.canReadLine() && seen < lines) {
                 child.readLine();
@@ -87,7 +88,7 @@ protected:
         }
         std::this_thread::sleep_for(delay);
         child.kill();
-        ASSERT_TRUE(child.waitForFinished(10000));
+        ASSERT_TRUE(child.waitForFinished(orvane::platform::testPatienceMs));
     }
     // Checks the state a merge of every key must leave, whatever the runs before it went through.
     void expectWholeMerge(const Engine::Result& clean) {

@@ -166,10 +166,10 @@ protected:
 
 TEST_F(LiveCaptureEndToEndTest, TheFourCommandsAnswerAndTheCaptureTracksPluginWindowIsFoundPhotographedAndGone) {
     // The first deletion is refused, so that a capture track is left over.
-    start({{"tracks", QJsonArray{QJsonObject{{"name", "1-MIDI"}, {"midi", true}},
-                                 QJsonObject{{"name", "2-Audio"}, {"midi", false}}}},
-           {"selected", 1},
-           {"refused_deletions", 1}});
+    ASSERT_NO_FATAL_FAILURE(start({{"tracks", QJsonArray{QJsonObject{{"name", "1-MIDI"}, {"midi", true}},
+                                                         QJsonObject{{"name", "2-Audio"}, {"midi", false}}}},
+                                   {"selected", 1},
+                                   {"refused_deletions", 1}}));
     const QString track = LiveCaptureBridge::captureTrackName();
     const QString view = "vue détaillée oui, chaîne d'appareils oui, navigateur masqué (visible avant)";
 
@@ -227,9 +227,9 @@ TEST_F(LiveCaptureEndToEndTest, TheFourCommandsAnswerAndTheCaptureTracksPluginWi
 }
 
 TEST_F(LiveCaptureEndToEndTest, ALoadedDeviceIsFoundByTheTreeAndTheDifferenceAndItsBoxKept) {
-    start({{"tracks", QJsonArray{QJsonObject{{"name", "1-MIDI"}, {"midi", true}},
-                                 QJsonObject{{"name", "2-Audio"}, {"midi", false}}}},
-           {"selected", 1}});
+    ASSERT_NO_FATAL_FAILURE(start({{"tracks", QJsonArray{QJsonObject{{"name", "1-MIDI"}, {"midi", true}},
+                                                         QJsonObject{{"name", "2-Audio"}, {"midi", false}}}},
+                                   {"selected", 1}}));
     const LiveNativeCatalog::Device reverb = audioEffect("Reverb");
 
     // The reference: the capture's track empty and selected, drawn so.
@@ -285,8 +285,8 @@ TEST_F(LiveCaptureEndToEndTest, ALoadedDeviceIsFoundByTheTreeAndTheDifferenceAnd
 }
 
 TEST_F(LiveCaptureEndToEndTest, TheLastOfSixDevicesInANarrowWindowIsCutByItsEdge) {
-    start({{"tracks", QJsonArray{QJsonObject{{"name", "1-MIDI"}, {"midi", true}}}},
-           {"window", QJsonObject{{"x", 0}, {"y", 0}, {"width", 1650}, {"height", 900}}}});
+    ASSERT_NO_FATAL_FAILURE(start({{"tracks", QJsonArray{QJsonObject{{"name", "1-MIDI"}, {"midi", true}}}},
+                                   {"window", QJsonObject{{"x", 0}, {"y", 0}, {"width", 1650}, {"height", 900}}}}));
     for (const LiveNativeCatalog::Device& device :
          {audioEffect("Delay"), audioEffect("EQ Eight"), audioEffect("Utility"),
           audioEffect("Compressor", {"Dynamics"}), audioEffect("Limiter", {"Dynamics"}), audioEffect("Reverb")})
@@ -323,7 +323,7 @@ TEST_F(LiveCaptureEndToEndTest, PluginWindowsOpenLateOrNeverAsLivesDescriptionSa
 
     QJsonObject late = set;
     late.insert("behaviour", QJsonObject{{"plugin_window_delay_ms", 1500}});
-    start(late);
+    ASSERT_NO_FATAL_FAILURE(start(late));
     const auto [loaded, prepared] = load();
     EXPECT_FALSE(windows.livePluginWindow(prepared.device, prepared.track));
     ASSERT_TRUE(waitFor([&] { return windows.livePluginWindow(prepared.device, prepared.track).has_value(); }));
@@ -331,7 +331,7 @@ TEST_F(LiveCaptureEndToEndTest, PluginWindowsOpenLateOrNeverAsLivesDescriptionSa
 
     QJsonObject never = set;
     never.insert("behaviour", QJsonObject{{"auto_open_plugin_windows", false}});
-    start(never);
+    ASSERT_NO_FATAL_FAILURE(start(never));
     const auto unopened = load().second;
     EXPECT_FALSE(waitFor([&] { return windows.livePluginWindow(unopened.device, unopened.track).has_value(); },
                          std::chrono::milliseconds(1500)));
@@ -381,7 +381,7 @@ TEST_F(LiveCaptureEndToEndTest, TheTreeMethodReadsWhatLivesDescriptionLeavesInIt
                                 {"behaviour", c.behaviour}};
         if (!c.views.isEmpty())
             description.insert("views", c.views);
-        start(description);
+        ASSERT_NO_FATAL_FAILURE(start(description));
         bridge->prepareNative(audioEffect("Reverb"), true);
         std::optional<LiveWindow> main;
         // The load is drawn once the window shows the device (or has moved for it).
@@ -515,7 +515,7 @@ int windowNumber(const QString& success) {
 }
 
 TEST_F(LiveItemEndToEndTest, AVST3IsPhotographedInItsWindowAndALiveDeviceCutOutOfLivesWindow) {
-    start({{"tracks", oneTrack}});
+    ASSERT_NO_FATAL_FAILURE(start({{"tracks", oneTrack}}));
     const auto plugin = captured(verb);
     ASSERT_TRUE(std::holds_alternative<QString>(plugin))
         << std::get<LiveCaptureError>(plugin).description().toStdString();
@@ -544,7 +544,8 @@ TEST_F(LiveItemEndToEndTest, AVST3IsPhotographedInItsWindowAndALiveDeviceCutOutO
 }
 
 TEST_F(LiveItemEndToEndTest, APluginWindowThatNeverOpensFailsTheItem) {
-    start({{"tracks", oneTrack}, {"behaviour", QJsonObject{{"auto_open_plugin_windows", false}}}});
+    ASSERT_NO_FATAL_FAILURE(
+        start({{"tracks", oneTrack}, {"behaviour", QJsonObject{{"auto_open_plugin_windows", false}}}}));
     const auto outcome = captured(verb);
     ASSERT_TRUE(std::holds_alternative<LiveCaptureError>(outcome)) << std::get<QString>(outcome).toStdString();
     EXPECT_EQ(std::get<LiveCaptureError>(outcome).kind(), LiveCaptureError::Case::pluginWindowDidNotOpen);
@@ -555,7 +556,7 @@ TEST_F(LiveItemEndToEndTest, APluginWindowThatNeverOpensFailsTheItem) {
 }
 
 TEST_F(LiveItemEndToEndTest, ATrackLiveKeptIsCountedAndItsOpenWindowNeverTakenForTheNextPlugin) {
-    start({{"tracks", oneTrack}, {"refused_deletions", 1}});
+    ASSERT_NO_FATAL_FAILURE(start({{"tracks", oneTrack}, {"refused_deletions", 1}}));
     const auto first = captured(verb);
     ASSERT_TRUE(std::holds_alternative<QString>(first))
         << std::get<LiveCaptureError>(first).description().toStdString();
@@ -581,7 +582,7 @@ TEST_F(LiveItemEndToEndTest, ATrackLiveKeptIsCountedAndItsOpenWindowNeverTakenFo
 }
 
 TEST_F(LiveItemEndToEndTest, TheWindowOfAPluginTheUserLoadedIsPhotographed) {
-    start({{"tracks", oneTrack}});
+    ASSERT_NO_FATAL_FAILURE(start({{"tracks", oneTrack}}));
     // The user's own load, on the selected track.
     live->client(realTime, h.queue).send({{"cmd", "load_path"}, {"path", QJsonArray{"VST3", "Acme", "Verb"}}}, 10);
     ASSERT_TRUE(waitFor([&] { return !windows.livePluginWindows().isEmpty(); }));
@@ -623,7 +624,7 @@ TEST_F(LiveBatchEndToEndTest, TwoDevicesAndTwoPluginsAreCapturedAfterAnEarlierCa
                               {"midi", false},
                               {"devices", QJsonArray{QJsonObject{{"name", "Reverb"}, {"type", 2}}}},
                               {"data", QJsonObject{{"orvane_capture_track", true}}}});
-    start({{"tracks", set}, {"selected", 2}});
+    ASSERT_NO_FATAL_FAILURE(start({{"tracks", set}, {"selected", 2}}));
     run(four);
     EXPECT_EQ(service.lastMessage(), "Terminé : 4 capturés, 0 échec.") << journal().join('\n').toStdString();
     EXPECT_TRUE(journalHas("Piste temporaire restante d'une capture précédente ("));
@@ -637,7 +638,7 @@ TEST_F(LiveBatchEndToEndTest, TwoDevicesAndTwoPluginsAreCapturedAfterAnEarlierCa
 }
 
 TEST_F(LiveBatchEndToEndTest, LiveQuittingAfterTheSecondLoadStopsTheRun) {
-    start({{"tracks", twoTracks}, {"quit_after_loads", 2}});
+    ASSERT_NO_FATAL_FAILURE(start({{"tracks", twoTracks}, {"quit_after_loads", 2}}));
     run(four);
     EXPECT_TRUE(service.lastMessage().value_or("").startsWith("Arrêté (Ableton Live a été fermé)"))
         << service.lastMessage().value_or("").toStdString() << "\n"
