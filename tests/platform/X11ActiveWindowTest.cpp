@@ -22,7 +22,7 @@ protected:
         const QString xvfb = QStandardPaths::findExecutable("Xvfb");
         if (xvfb.isEmpty())
             GTEST_SKIP() << "Xvfb is not installed";
-        server.start(xvfb, {"-displayfd", "1", "-nolisten", "tcp", "-screen", "0", "640x480x24"});
+        server.start(xvfb, {"-displayfd", "1", "-nolisten", "tcp", "-noreset", "-screen", "0", "640x480x24"});
         ASSERT_TRUE(server.waitForStarted(testPatienceMs));
         ASSERT_TRUE(server.waitForReadyRead(testPatienceMs));
         display = ":" + QString::fromLatin1(server.readLine().trimmed());

@@ -3,7 +3,9 @@
 // (empty when Xvfb did not start). Where Xvfb is installed (CI, after scripts/setup.sh), a server
 // that does not start is a failure of the test, not a reason to skip it. The display is handed
 // out only once the server takes a connection on it; a server that printed its display but takes
-// none (ended, or its socket taken away by another server ending beside it) is started again.
+// none (ended, or its socket taken away by another server ending beside it) is started again. It
+// never resets when its last client leaves, which would drop what that client put on the root and
+// refuse the clients that connect meanwhile.
 
 #include "tests/platform/WaitFor.h"
 
@@ -31,8 +33,8 @@ public:
         for (int attempt = 0; attempt < 3 && display_.isEmpty(); ++attempt) {
             server_.start(QStringLiteral("Xvfb"),
                           {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-nolisten"),
-                           QStringLiteral("tcp"), QStringLiteral("-screen"), QStringLiteral("0"),
-                           QStringLiteral("%1x%2x24").arg(screen.width()).arg(screen.height())});
+                           QStringLiteral("tcp"), QStringLiteral("-noreset"), QStringLiteral("-screen"),
+                           QStringLiteral("0"), QStringLiteral("%1x%2x24").arg(screen.width()).arg(screen.height())});
             if (!server_.waitForStarted() || !waitFor([&] { return server_.canReadLine(); }, startAllowance))
                 return;
             const QString number = QString::fromLatin1(server_.readLine()).trimmed();
