@@ -19,10 +19,9 @@ public:
     bool forCapture() const { return guard_ != nullptr; }
 
     void announce(const AXNode& strip, const QString& name) { announced_ = Announced{strip, name}; }
-    // The announced strip's name; none before a strip was announced.
+    // The announced strip and its name then; none before a strip was announced.
+    std::optional<AXNode> announcedStrip() const;
     std::optional<QString> announcedName() const;
-    // The announced strip still shows the track it was announced for.
-    bool announcedStripShowsItsTrack() const;
 
     void end();
 

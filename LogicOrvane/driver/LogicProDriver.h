@@ -3,9 +3,11 @@
 // strip clean-up, a capture run or a language detection): Logic's application element, the
 // session's journal routine, and the parts that keep their own state (the interface language, the
 // Browser, the slot-menu search, the track list, the strip finder, the project's windows, the
-// track selection, the remembered components), each given the session's context. One instance per session, used on
-// that session's thread; the road's routines are members, in the LogicProDriver*.cpp files by
-// group.
+// track selection, the remembered components, the insertion under way), each given the session's
+// context. The road's steps (InsertionRoad, InstrumentTrackCreation, StripCleaner,
+// StackReplacement) are made for one operation on it; what they share (slots, menus, guarded
+// clicks, undo) stays here, in the LogicProDriver*.cpp files by group. One instance per session,
+// used on that session's thread.
 
 #include "LogicOrvane/driver/BrowserPanelState.h"
 #include "LogicOrvane/driver/ElementWithSnapshot.h"

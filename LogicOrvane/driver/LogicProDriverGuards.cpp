@@ -122,7 +122,7 @@ std::optional<InsertionError> LogicProDriver::announcedStripRefusal(const QStrin
         return std::nullopt;
     // The announced strip still showing its track is enough: the inspector's strip is drawn anew
     // for another track, and a Mixer strip's slot belongs to its own track.
-    if (!test && insertionUnderWay_.announcedStripShowsItsTrack())
+    if (!test && denotes(nameOf(insertionUnderWay_.announcedStrip()), *announced))
         return std::nullopt;
     const std::optional<AXNode> window =
         test || !windows_.insertionWindow() ? projectWindow(app) : windows_.insertionWindow();
